@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the tests and the programs need; only runs apt-get when one is missing.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ clang pkg-config ccache
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-multimedia-dev libgl-dev
+    mariadb-server mariadb-client
+    liblog4cxx-dev libzip-dev libxml2-dev libgcrypt20-dev libshp-dev libjpeg62-turbo-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
