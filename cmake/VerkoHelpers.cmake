@@ -1,6 +1,16 @@
 # verko_library(NAME SOURCES ... LIBS ...): one static library per src folder, with Qt precompiled.
 function(verko_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    list(FILTER ARG_SOURCES INCLUDE REGEX "\\.(cpp|h)$")
+    set(cpp ${ARG_SOURCES})
+    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+    if(NOT cpp)
+        # Headers only so far: still a target that dependants can link.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+        return()
+    endif()
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})

@@ -1,0 +1,52 @@
+#pragma once
+// A direct MySQL connection on Qt SQL's QMYSQL driver. Every connection sets the session as the whole program
+// expects it: sql_mode 'NO_ENGINE_SUBSTITUTION', utf8mb4, the machine's time zone, CLIENT_FOUND_ROWS (so "rows
+// affected" counts rows matched) and multi-statement texts.
+#include <QtCore/QString>
+#include <QtSql/QSqlDatabase>
+
+
+struct TSqlConnectionParams {
+    QString Host = QStringLiteral("localhost");
+    int Port = 3306;
+    QString Database;          // may be empty: connected to no schema
+    QString User;
+    QString Password;
+    int ConnectTimeoutSeconds = 120;
+};
+
+class TSqlConnection {
+public:
+    TSqlConnection();
+    ~TSqlConnection();            // closes and removes the Qt connection
+    TSqlConnection(const TSqlConnection&) = delete;
+    TSqlConnection& operator=(const TSqlConnection&) = delete;
+
+    TSqlConnectionParams& Params() { return FParams; }
+    const TSqlConnectionParams& Params() const { return FParams; }
+
+    // Raises ESqlError (with the server's error number) when the connection cannot be opened.
+    void Open();
+    void Open(const TSqlConnectionParams& params);
+    void Close();
+    bool IsOpen() const;
+
+    void StartTransaction();      // ESqlError when one is already running
+    void Commit();
+    void Rollback();              // no-op without a transaction
+    bool InTransaction() const { return FInTransaction; }
+
+    QString ServerVersion() const;
+    QString ClientVersion() const;
+    qint64 ConnectionId() const;  // the server's thread id of this session
+
+    // The Qt connection, for the query class and for the driver's own escaping.
+    QSqlDatabase& Database() { return FDb; }
+
+private:
+    TSqlConnectionParams FParams;
+    QString FName;
+    QSqlDatabase FDb;
+    bool FInTransaction = false;
+};
+
