@@ -25,7 +25,9 @@ function(verko_test name)
     cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} verko_testsupport GTest::gtest GTest::gmock)
-    target_precompile_headers(${name} REUSE_FROM verko_testsupport)
+    # A precompiled header of its own: the libraries a test links bring their own definitions (log4cxx's
+    # -D_REENTRANT ...), so a header shared with verko_testsupport would not match.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant> <memory> <vector>)
     add_dependencies(verko_tests ${name})
     set(props LABELS ${name})
     if(ARG_DATABASE)
