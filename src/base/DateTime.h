@@ -36,6 +36,8 @@ public:
     // century window of 50 years; EConvertError with "'%s' ist kein gültiges Datum" when it cannot be read.
     static TDateTime ParseGermanDate(const QString& text);
     static bool TryParseGermanDate(const QString& text, TDateTime& result);
+    // "10:30", "8:5:3", "10:30:15,250": a time of day alone, date part 0.
+    static bool TryParseGermanTime(const QString& text, TDateTime& result);
 
     friend constexpr bool operator==(TDateTime a, TDateTime b) { return a.FValue == b.FValue; }
     friend constexpr auto operator<=>(TDateTime a, TDateTime b) { return a.FValue <=> b.FValue; }
