@@ -1,0 +1,338 @@
+#include "base/IniFile.h"
+
+#include "base/CodePage.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+
+#include <limits>
+
+namespace {
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool IsSectionLine(const QString& line, QString* name = nullptr) {
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return false;
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return false;
+    if (name)
+        *name = t.mid(1, close - 1).trimmed();
+    return true;
+}
+
+// A key line is "key=value" outside comments; the key must not be empty.
+bool IsKeyLine(const QString& line, QString* key = nullptr, QString* value = nullptr) {
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(u';') || IsSectionLine(t))
+        return false;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq <= 0)
+        return false;
+    const QString k = t.left(eq).trimmed();
+    if (k.isEmpty())
+        return false;
+    if (key)
+        *key = k;
+    if (value) {
+        QString v = t.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+            v = v.mid(1, v.size() - 2);
+        *value = v;
+    }
+    return true;
+}
+
+qsizetype FindSection(const QStringList& lines, const QString& section, qsizetype from = 0) {
+    QString name;
+    for (qsizetype i = from; i < lines.size(); ++i)
+        if (IsSectionLine(lines[i], &name) && SameName(name, section))
+            return i;
+    return -1;
+}
+
+qsizetype SectionEnd(const QStringList& lines, qsizetype header) {
+    qsizetype i = header + 1;
+    while (i < lines.size() && !IsSectionLine(lines[i]))
+        ++i;
+    return i;
+}
+
+qsizetype FindKey(const QStringList& lines, const QString& section, const QString& ident, QString* value = nullptr) {
+    const qsizetype header = FindSection(lines, section);
+    if (header < 0)
+        return -1;
+    const qsizetype end = SectionEnd(lines, header);
+    QString key;
+    for (qsizetype i = header + 1; i < end; ++i)
+        if (IsKeyLine(lines[i], &key, value) && SameName(key, ident))
+            return i;
+    return -1;
+}
+
+QStringList LoadLines(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringList();
+    const QString text = FromCp1252(file.readAll());
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    return lines;
+}
+
+bool ParseInteger(const QString& text, int& result) {
+    QString t = text;
+    bool negative = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.front() == u'-';
+        t.remove(0, 1);
+    }
+    bool ok = false;
+    qint64 value = 0;
+    if (t.startsWith(u'$') || t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        const QString digits = t.mid(t.front() == u'$' ? 1 : 2);
+        if (digits.isEmpty() || digits.startsWith(u'-') || digits.startsWith(u'+'))
+            return false;
+        value = digits.toLongLong(&ok, 16);
+        // Hexadecimal fills 32 bits, as the Windows world reads it: $FFFFFFFF is -1.
+        if (!ok || value > 0xFFFFFFFFLL)
+            return false;
+        value = qint32(quint32(value));
+    } else {
+        if (t.isEmpty() || !t.front().isDigit())
+            return false;
+        value = t.toLongLong(&ok, 10);
+        if (!ok)
+            return false;
+    }
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return false;
+    result = int(value);
+    return true;
+}
+
+bool ParseGermanFloat(const QString& text, double& result) {
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
+    if (!pattern.match(text).hasMatch())
+        return false;
+    QString t = text;
+    t.replace(u',', u'.');
+    bool ok = false;
+    result = QLocale::c().toDouble(t, &ok);
+    return ok;
+}
+
+// The Windows world's general format: 15 significant digits, decimal comma, "1E20", "1,5E-10".
+QString GermanFloat(double value) {
+    QString t = QString::number(value, 'g', 15).toUpper();
+    const qsizetype e = t.indexOf(u'E');
+    if (e >= 0) {
+        QString exponent = t.mid(e + 1);
+        const bool negative = exponent.startsWith(u'-');
+        exponent.remove(QRegularExpression(QStringLiteral("^[+-]?0*")));
+        t = t.left(e) + u'E' + (negative ? QStringLiteral("-") : QString()) +
+            (exponent.isEmpty() ? QStringLiteral("0") : exponent);
+    }
+    t.replace(u'.', u',');
+    return t;
+}
+
+} // namespace
+
+TIniFile::TIniFile(QString fileName) : FFileName(std::move(fileName)), FLines(LoadLines(FFileName)) {}
+
+TIniFile::~TIniFile() {
+    try {
+        UpdateFile();
+    } catch (...) {
+        // A destructor must not throw; callers that care call UpdateFile themselves.
+    }
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const {
+    QString value;
+    if (FindKey(FLines, section, ident, &value) < 0)
+        return defaultValue;
+    return value;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+    // A line break would end the line and start a key of its own in the file.
+    QString v = value;
+    v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    Change({TChangeKind::Write, section, ident, v});
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const {
+    int result = defaultValue;
+    if (!ParseInteger(ReadString(section, ident, QString()), result))
+        return defaultValue;
+    return result;
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
+    WriteString(section, ident, QString::number(value));
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const {
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& ident, bool value) {
+    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const {
+    double result = defaultValue;
+    if (!ParseGermanFloat(ReadString(section, ident, QString()), result))
+        return defaultValue;
+    return result;
+}
+
+void TIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
+    WriteString(section, ident, GermanFloat(value));
+}
+
+TDateTime TIniFile::ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) const {
+    TDateTime result;
+    if (!TDateTime::TryParseGermanDate(ReadString(section, ident, QString()), result))
+        return defaultValue;
+    return result.DatePart();
+}
+
+void TIniFile::WriteDate(const QString& section, const QString& ident, TDateTime value) {
+    WriteString(section, ident, value.ToGermanDate());
+}
+
+TDateTime TIniFile::ReadDateTime(const QString& section, const QString& ident, TDateTime defaultValue) const {
+    TDateTime result;
+    if (!TDateTime::TryParseGermanDate(ReadString(section, ident, QString()), result))
+        return defaultValue;
+    return result;
+}
+
+void TIniFile::WriteDateTime(const QString& section, const QString& ident, TDateTime value) {
+    WriteString(section, ident, value.TimePart().IsEmpty() ? value.ToGermanDate() : value.ToGermanDateTime());
+}
+
+bool TIniFile::SectionExists(const QString& section) const {
+    return FindSection(FLines, section) >= 0;
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& ident) const {
+    return FindKey(FLines, section, ident) >= 0;
+}
+
+QStringList TIniFile::ReadSections() const {
+    QStringList result;
+    QString name;
+    for (const QString& line : FLines)
+        if (IsSectionLine(line, &name) && !result.contains(name, Qt::CaseInsensitive))
+            result.append(name);
+    return result;
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const {
+    QStringList result;
+    const qsizetype header = FindSection(FLines, section);
+    if (header < 0)
+        return result;
+    const qsizetype end = SectionEnd(FLines, header);
+    QString key;
+    for (qsizetype i = header + 1; i < end; ++i)
+        if (IsKeyLine(FLines[i], &key) && !result.contains(key, Qt::CaseInsensitive))
+            result.append(key);
+    return result;
+}
+
+QStringList TIniFile::ReadSectionValues(const QString& section) const {
+    QStringList result;
+    for (const QString& key : ReadSection(section))
+        result.append(key + u'=' + ReadString(section, key, QString()));
+    return result;
+}
+
+void TIniFile::EraseSection(const QString& section) {
+    Change({TChangeKind::EraseSection, section, QString(), QString()});
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& ident) {
+    Change({TChangeKind::DeleteKey, section, ident, QString()});
+}
+
+void TIniFile::Change(TChange change) {
+    Apply(change);
+    FChanges.push_back(std::move(change));
+}
+
+void TIniFile::Apply(const TChange& change) {
+    QStringList& lines = FLines;
+    switch (change.Kind) {
+    case TChangeKind::Write: {
+        const QString line = change.Ident + u'=' + change.Value;
+        const qsizetype header = FindSection(lines, change.Section);
+        if (header < 0) {
+            if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
+                lines.append(QString());
+            lines.append(u'[' + change.Section + u']');
+            lines.append(line);
+            return;
+        }
+        const qsizetype key = FindKey(lines, change.Section, change.Ident);
+        if (key >= 0) {
+            lines[key] = line;
+            return;
+        }
+        // After the last line of the section that is not blank, so the blank line before the next section stays.
+        qsizetype at = SectionEnd(lines, header);
+        while (at > header + 1 && lines[at - 1].trimmed().isEmpty())
+            --at;
+        lines.insert(at, line);
+        return;
+    }
+    case TChangeKind::DeleteKey: {
+        const qsizetype key = FindKey(lines, change.Section, change.Ident);
+        if (key >= 0)
+            lines.removeAt(key);
+        return;
+    }
+    case TChangeKind::EraseSection: {
+        // Every section of that name, so that the section is gone afterwards even in a file that repeats it.
+        qsizetype header;
+        while ((header = FindSection(lines, change.Section)) >= 0)
+            lines.remove(header, SectionEnd(lines, header) - header);
+        return;
+    }
+    }
+}
+
+void TIniFile::UpdateFile() {
+    if (FChanges.empty())
+        return;
+    // Apply this object's changes to the file as it is now, so that keys other programs wrote meanwhile stay.
+    const QStringList held = FLines;
+    FLines = LoadLines(FFileName);
+    for (const TChange& change : FChanges)
+        Apply(change);
+    QByteArray bytes;
+    for (const QString& line : FLines)
+        bytes += ToCp1252(line) + "\r\n";
+    // Written in place, not by renaming a new file over it: a shared file keeps its owner, group and mode.
+    QFile file(FFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        FLines = held;
+        throw EIniFileException(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(FFileName));
+    }
+    FChanges.clear();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// INI files of the Windows world with the Windows rules: sections and keys compared without regard to case, the
+// first of two equal sections or keys wins, keys and values trimmed, one enclosing pair of quotes taken off a value,
+// Windows-1252 text, CRLF line ends. Lines the class cannot read (comments, broken lines, foreign bytes) are kept
+// as they are.
+//
+// Changes are held in memory until UpdateFile (or the destructor). UpdateFile reads the file again and applies
+// only the keys this object changed, so another program writing other keys of the same file in the meantime loses
+// nothing, and of two writers of one key the last one wins, as with the Windows functions that write key by key.
+#include "base/DateTime.h"
+#include "base/Exception.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <vector>
+
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TIniFile {
+public:
+    explicit TIniFile(QString fileName); // a missing or unreadable file reads as empty
+    ~TIniFile();                         // writes pending changes; failures are lost, so call UpdateFile first
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    const QString& FileName() const { return FFileName; }
+
+    QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
+    void WriteString(const QString& section, const QString& ident, const QString& value);
+    // Decimal, "$1F" or "0x1F", with a sign; anything else, or a number beyond 32 bits, gives the default.
+    int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
+    void WriteInteger(const QString& section, const QString& ident, int value);
+    // An integer other than 0 is true; "1" and "0" are written.
+    bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
+    void WriteBool(const QString& section, const QString& ident, bool value);
+    // German decimal comma ("1,5", "2,5E-3").
+    double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
+    void WriteFloat(const QString& section, const QString& ident, double value);
+    // German dates ("dd.MM.yyyy", read leniently); an unreadable text gives the default.
+    TDateTime ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) const;
+    void WriteDate(const QString& section, const QString& ident, TDateTime value);
+    TDateTime ReadDateTime(const QString& section, const QString& ident, TDateTime defaultValue) const;
+    void WriteDateTime(const QString& section, const QString& ident, TDateTime value); // time only when not 0
+
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& ident) const;
+    QStringList ReadSections() const;
+    QStringList ReadSection(const QString& section) const;       // the keys, in file order
+    QStringList ReadSectionValues(const QString& section) const; // "key=value", in file order
+    void EraseSection(const QString& section);
+    void DeleteKey(const QString& section, const QString& ident);
+
+    // Writes the pending changes; EIniFileException when the file cannot be written (the changes stay pending).
+    void UpdateFile();
+    bool Modified() const { return !FChanges.empty(); }
+
+private:
+    enum class TChangeKind { Write, DeleteKey, EraseSection };
+    struct TChange {
+        TChangeKind Kind;
+        QString Section;
+        QString Ident;
+        QString Value;
+    };
+
+    void Apply(const TChange& change);
+    void Change(TChange change);
+
+    QString FFileName;
+    QStringList FLines;
+    std::vector<TChange> FChanges;
+};
