@@ -1,10 +1,9 @@
 #include "base/IniFile.h"
 
 #include "base/CodePage.h"
+#include "base/Format.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QLocale>
-#include <QtCore/QRegularExpression>
 
 #include <limits>
 
@@ -122,32 +121,6 @@ bool ParseInteger(const QString& text, int& result) {
     return true;
 }
 
-bool ParseGermanFloat(const QString& text, double& result) {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
-    if (!pattern.match(text).hasMatch())
-        return false;
-    QString t = text;
-    t.replace(u',', u'.');
-    bool ok = false;
-    result = QLocale::c().toDouble(t, &ok);
-    return ok;
-}
-
-// The Windows world's general format: 15 significant digits, decimal comma, "1E20", "1,5E-10".
-QString GermanFloat(double value) {
-    QString t = QString::number(value, 'g', 15).toUpper();
-    const qsizetype e = t.indexOf(u'E');
-    if (e >= 0) {
-        QString exponent = t.mid(e + 1);
-        const bool negative = exponent.startsWith(u'-');
-        exponent.remove(QRegularExpression(QStringLiteral("^[+-]?0*")));
-        t = t.left(e) + u'E' + (negative ? QStringLiteral("-") : QString()) +
-            (exponent.isEmpty() ? QStringLiteral("0") : exponent);
-    }
-    t.replace(u'.', u',');
-    return t;
-}
-
 } // namespace
 
 TIniFile::TIniFile(QString fileName) : FFileName(std::move(fileName)), FLines(LoadLines(FFileName)) {}
@@ -195,13 +168,13 @@ void TIniFile::WriteBool(const QString& section, const QString& ident, bool valu
 
 double TIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const {
     double result = defaultValue;
-    if (!ParseGermanFloat(ReadString(section, ident, QString()), result))
+    if (!TryStrToFloatGerman(ReadString(section, ident, QString()), result))
         return defaultValue;
     return result;
 }
 
 void TIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
-    WriteString(section, ident, GermanFloat(value));
+    WriteString(section, ident, FloatToStrGerman(value));
 }
 
 TDateTime TIniFile::ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) const {

@@ -37,7 +37,7 @@ public:
     // An integer other than 0 is true; "1" and "0" are written.
     bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
     void WriteBool(const QString& section, const QString& ident, bool value);
-    // German decimal comma ("1,5", "2,5E-3").
+    // German decimal comma ("1,5", "2,5E-3"), read and written by the German number helpers.
     double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
     void WriteFloat(const QString& section, const QString& ident, double value);
     // German dates ("dd.MM.yyyy", read leniently); an unreadable text gives the default.

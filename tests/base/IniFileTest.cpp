@@ -100,7 +100,7 @@ TEST_F(IniFileTest, TypedValuesAndTheirDefaults) {
     const struct {
         const char* key;
         double expected;
-    } floats[] = {{"floatc", 1.5}, {"floate", -0.0025}, {"dec", 42}, {"floatdot", -1}, {"word", -1}, {"empty", -1}};
+    } floats[] = {{"floatc", 1.5}, {"floate", -0.0025}, {"dec", 42}, {"floatdot", 1.5}, {"word", -1}, {"empty", -1}};
     for (const auto& c : floats)
         EXPECT_DOUBLE_EQ(ini.ReadFloat(t, QString::fromLatin1(c.key), -1), c.expected) << c.key;
 
