@@ -1,0 +1,248 @@
+#include "opf/Object.h"
+
+#include "opf/OPFManager.h"
+#include "opf/ObjectList.h"
+#include "opf/OpfException.h"
+#include "opf/OpfLog.h"
+#include "opf/Visitor.h"
+
+#include <QtCore/QMetaProperty>
+#include <QtCore/QMutex>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <unordered_map>
+
+namespace {
+
+// Which properties of a class are children of the walk and which are simple properties that Assign copies,
+// found once per class. QObject's own properties (objectName) are neither.
+struct TPropertyTable {
+    std::vector<int> Children;
+    std::vector<int> Simple;
+};
+
+bool IsObjectProperty(const QMetaProperty& property) {
+    const QMetaType type = property.metaType();
+    if (!(type.flags() & QMetaType::PointerToQObject))
+        return false;
+    const QMetaObject* target = type.metaObject();
+    return target && target->inherits(&TtiObject::staticMetaObject);
+}
+
+const TPropertyTable& PropertyTable(const QMetaObject* meta) {
+    static QMutex mutex;
+    // Node-based: references to the tables stay valid while other classes are added.
+    static std::unordered_map<const QMetaObject*, TPropertyTable> tables;
+    QMutexLocker lock(&mutex);
+    auto found = tables.find(meta);
+    if (found != tables.end())
+        return found->second;
+    TPropertyTable& table = tables[meta];
+    for (int i = TtiObject::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isReadable())
+            continue;
+        if (IsObjectProperty(property))
+            table.Children.push_back(i);
+        else if (property.isWritable() && !(property.metaType().flags() & QMetaType::PointerToQObject))
+            table.Simple.push_back(i);
+    }
+    return table;
+}
+
+TtiObject* ObjectPropertyValue(const TtiObject* object, int index) {
+    return qobject_cast<TtiObject*>(object->metaObject()->property(index).read(object).value<QObject*>());
+}
+
+// Calls visit for each child in walk order, reading each property and each list position only when its turn
+// comes, so that what an earlier child's visit changed (items a read just added) is seen. Stops when visit
+// returns false and returns false then.
+template <class F>
+bool ForEachChild(const TtiObject* object, F&& visit) {
+    for (int index : PropertyTable(object->metaObject()).Children)
+        if (TtiObject* child = ObjectPropertyValue(object, index); child && !visit(child))
+            return false;
+    if (auto* list = qobject_cast<const TtiObjectList*>(object))
+        for (int i = 0; i < list->Count(); ++i)
+            if (!visit(list->Items(i)))
+                return false;
+    return true;
+}
+
+bool DirtyState(TPerObjectState state) { return state == posCreate || state == posUpdate || state == posDelete; }
+
+} // namespace
+
+TtiObject::TtiObject() = default;
+
+TtiObject::~TtiObject() = default;
+
+void TtiObject::SetObjectState(TPerObjectState state) {
+    FObjectState = state;
+    Q_EMIT ObjectStateChanged();
+}
+
+void TtiObject::SetOwner(TtiObject* owner) { FOwner = owner; }
+
+bool TtiObject::Dirty() const {
+    if (DirtyState(FObjectState))
+        return true;
+    return !ForEachChild(this, [this](TtiObject* child) { return !(child->Owner() == this && child->Dirty()); });
+}
+
+void TtiObject::SetDirty(bool value) {
+    if (!value) {
+        SetObjectState(posClean);
+        return;
+    }
+    switch (FObjectState) {
+    case posEmpty:
+        // The identifier first: when the generator fails the object stays as it was.
+        if (FOID.IsNull())
+            FOID = TtiOPFManager::Get().OIDGenerator().NextOID();
+        SetObjectState(posCreate);
+        break;
+    case posPK:
+    case posClean:
+        SetObjectState(posUpdate);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TtiObject::Deleted() const { return FObjectState == posDelete || FObjectState == posDeleted; }
+
+void TtiObject::SetDeleted(bool value) {
+    if (!value || Deleted())
+        return;
+    SetObjectState(FObjectState == posCreate ? posDeleted : posDelete);
+}
+
+QString TtiObject::ClassName() const { return QString::fromLatin1(metaObject()->className()); }
+
+QString TtiObject::Caption() const { return ClassName(); }
+
+QString TtiObject::AsDebugString() const {
+    return QStringLiteral("%1, %2, OID %3").arg(ClassName(), ObjectStateAsString(FObjectState), FOID.AsString());
+}
+
+bool TtiObject::IsValid(TtiObjectErrors&) const { return true; }
+
+std::unique_ptr<TtiObject> TtiObject::Clone() const {
+    QObject* instance = metaObject()->newInstance();
+    auto* object = qobject_cast<TtiObject*>(instance);
+    if (!object) {
+        delete instance;
+        throw EtiOPFProgrammerException(QStringLiteral("Clone: class %1 has no Q_INVOKABLE default constructor")
+                                            .arg(ClassName()));
+    }
+    std::unique_ptr<TtiObject> copy(object);
+    copy->Assign(*this);
+    return copy;
+}
+
+void TtiObject::Assign(const TtiObject& source) {
+    if (&source == this)
+        return;
+    const QMetaObject* common = nullptr;
+    if (source.metaObject()->inherits(metaObject()))
+        common = metaObject();
+    else if (metaObject()->inherits(source.metaObject()))
+        common = source.metaObject();
+    else
+        throw EtiOPFProgrammerException(
+            QStringLiteral("Assign: %1 cannot be assigned from %2").arg(ClassName(), source.ClassName()));
+
+    FOID = source.FOID;
+    FObjectState = source.FObjectState;
+    if (qobject_cast<TtiObjectList*>(source.Owner()))
+        SetOwner(source.Owner());
+    for (int index : PropertyTable(common).Simple) {
+        const QMetaProperty property = common->property(index);
+        property.write(this, property.read(&source));
+    }
+    AssignClassProps(source);
+}
+
+void TtiObject::AssignClassProps(const TtiObject&) {}
+
+void TtiObject::InitNew(TtiObject* owner, const QString& databaseName, const QString& layerName) {
+    if (owner)
+        SetOwner(owner);
+    FObjectState = posCreate;
+    FOID = TtiOPFManager::Get().OIDGenerator().NextOID(databaseName, layerName);
+    if (tiLogEnabled(lsObjCreation))
+        tiLog(lsObjCreation, QStringLiteral("CreateNew: ") + AsDebugString());
+}
+
+// One visitor's walk over an object tree. Every object is entered at most once per walk: the model refers in both
+// directions (a group's year records refer back to the group), which would otherwise never end, and a save
+// visitor that reached one object twice would write it twice.
+class TtiWalk {
+public:
+    explicit TtiWalk(TtiVisitor& visitor) : FVisitor(visitor) {}
+
+    void Run(TtiObject& start) {
+        if (FVisitor.IterationStyle() == isTopDownRecurse) {
+            Enter(nullptr, &start, 0);
+            return;
+        }
+        Collect(nullptr, &start, 0);
+        for (const auto& [object, depth] : FCollected) {
+            if (!FVisitor.ContinueVisiting())
+                break;
+            if (object)
+                FVisitor.Touch(object, depth);
+        }
+    }
+
+private:
+    // Top down, touching each object before its children; false once the visitor stopped the walk.
+    bool Enter(TtiObject* parent, TtiObject* candidate, int depth) {
+        if (FEntered.contains(candidate) || !FVisitor.EntersBranch(parent, candidate))
+            return true;
+        if (!FVisitor.ContinueVisiting())
+            return false;
+        FEntered.insert(candidate);
+        if (FVisitor.Offer(candidate, depth))
+            FVisitor.Touch(candidate, depth);
+        return ForEachChild(candidate, [&](TtiObject* child) { return Enter(candidate, child, depth + 1); });
+    }
+
+    // Single pass: every accepted object first, in walk order; FContinueVisiting is looked at only when they run.
+    void Collect(TtiObject* parent, TtiObject* candidate, int depth) {
+        if (FEntered.contains(candidate) || !FVisitor.EntersBranch(parent, candidate))
+            return;
+        FEntered.insert(candidate);
+        if (FVisitor.Offer(candidate, depth))
+            FCollected.emplace_back(candidate, depth);
+        ForEachChild(candidate, [&](TtiObject* child) {
+            Collect(candidate, child, depth + 1);
+            return true;
+        });
+    }
+
+    TtiVisitor& FVisitor;
+    QSet<const TtiObject*> FEntered;
+    std::vector<std::pair<QPointer<TtiObject>, int>> FCollected;
+};
+
+void TtiObject::Iterate(TtiVisitor& visitor) { TtiWalk(visitor).Run(*this); }
+
+std::vector<TtiObject*> TtiObject::Children() const {
+    std::vector<TtiObject*> children;
+    ForEachChild(this, [&](TtiObject* child) {
+        children.push_back(child);
+        return true;
+    });
+    return children;
+}
+
+void TtiObject::Read() { TtiOPFManager::Get().Read(*this); }
+
+void TtiObject::ReadPK() { TtiOPFManager::Get().ReadPK(*this); }
+
+void TtiObject::ReadThis() { TtiOPFManager::Get().ReadThis(*this); }
+
+void TtiObject::Save() { TtiOPFManager::Get().Save(*this); }

@@ -1,0 +1,132 @@
+#pragma once
+// Who owns what in the object model:
+// - A list owns its items when OwnsObjects is true (the default): it holds them as std::unique_ptr and frees
+//   them when they leave the list or the list goes. A list that does not own its items holds raw pointers; it
+//   never frees them and never changes their Owner.
+// - An object owns its child lists and child objects: it holds them as std::unique_ptr and makes itself their
+//   Owner when it creates them (MakeOwned). So "owned" is checkable at run time: a child is owned by the object
+//   it is reached from exactly when its Owner() is that object. The walks that must stay inside what an object
+//   owns (loading on demand, marking deleted, marking new lists read, Dirty) use that test.
+// - References to catalogue entries and to other people's objects are not owned: the referring object holds a raw
+//   pointer or an identifier, never frees it, and the referenced object's Owner stays its own owner's.
+// - Owner() is a non-owning back pointer. QObject parent ownership is not used for model objects.
+//
+// Published properties are Q_PROPERTYs, declared in the model's field order. A Q_PROPERTY whose type is a pointer
+// to a TtiObject subclass (Q_PROPERTY(TFoo* Name READ Name)) is a child of the walk, owned or referenced; every
+// other readable and writable Q_PROPERTY is a simple property that Assign copies. A header that only forward
+// declares such a class adds Q_MOC_INCLUDE("model/Foo.h"), because moc needs the complete type. Every concrete
+// class declares Q_OBJECT and a Q_INVOKABLE default constructor: Clone and a list's Assign create new instances
+// through the meta-object.
+#include "opf/ObjectErrors.h"
+#include "opf/ObjectState.h"
+#include "opf/Oid.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class TtiVisitor;
+
+class TtiObject : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE TtiObject();
+    ~TtiObject() override;
+
+    // A new object ready to be stored: Owner := owner when given, posCreate, a new identifier from the generator
+    // of the database (empty names: the defaults). Classes add their own steps by overriding InitNew.
+    template <class T>
+    static std::unique_ptr<T> CreateNew(TtiObject* owner = nullptr, const QString& databaseName = QString(),
+                                        const QString& layerName = QString());
+
+    TOID& OID() { return FOID; }
+    const TOID& OID() const { return FOID; }
+
+    TPerObjectState ObjectState() const { return FObjectState; }
+    // Always notifies (ObjectStateChanged), even when the state stays the same.
+    void SetObjectState(TPerObjectState state);
+
+    TtiObject* Owner() const { return FOwner; }
+    virtual void SetOwner(TtiObject* owner);
+
+    // True when this object or any object it owns is in posCreate, posUpdate or posDelete.
+    bool Dirty() const;
+    // True: posEmpty -> posCreate (with a new identifier when it has none), posPK and posClean -> posUpdate, every
+    // other state stays. False: posClean.
+    virtual void SetDirty(bool value);
+    // posDelete or posDeleted.
+    bool Deleted() const;
+    // True marks the object for deletion (posDelete; posDeleted when it was never stored). False does nothing.
+    virtual void SetDeleted(bool value);
+
+    QString ClassName() const;
+    virtual QString Caption() const;   // default: the class name
+    // Class name, state and identifier, for debug texts.
+    QString AsDebugString() const;
+    // Adds what is wrong to errors (which it does not empty) and returns whether nothing is.
+    virtual bool IsValid(TtiObjectErrors& errors) const;
+
+    // A new instance of this object's class (through its Q_INVOKABLE default constructor), assigned from this.
+    std::unique_ptr<TtiObject> Clone() const;
+    template <class T>
+    std::unique_ptr<T> CloneAs() const;
+    // Copies the identifier and the state (without notifying), the owner when the source's owner is a list, every
+    // simple published property, then the class properties (AssignClassProps). The source must be of this
+    // object's class or of a class derived from it, or this object of a class derived from the source's; the
+    // properties of the less derived class are copied.
+    virtual void Assign(const TtiObject& source);
+
+    // Walks this object and what hangs below it with the visitor (see TtiVisitor for the rules).
+    void Iterate(TtiVisitor& visitor);
+    // The children of the walk, in walk order: the values of the object-typed published properties (base classes
+    // first, declaration order; null values left out), then, for a list, its items. Calls the getters.
+    std::vector<TtiObject*> Children() const;
+
+    // The standard visitor groups on the default database: "StandardTask_Read", "StandardTask_ReadPK",
+    // "StandardTask_ReadThis", "StandardTask_Save".
+    virtual void Read();
+    virtual void ReadPK();
+    virtual void ReadThis();
+    virtual void Save();
+
+Q_SIGNALS:
+    void ObjectStateChanged();
+
+protected:
+    // Copies what Assign's property copy does not reach: child lists, child objects, references, identifiers.
+    virtual void AssignClassProps(const TtiObject& source);
+    // The body of CreateNew, on a freshly constructed object.
+    virtual void InitNew(TtiObject* owner, const QString& databaseName, const QString& layerName);
+    // A new child that this object owns (its Owner is this object).
+    template <class T>
+    std::unique_ptr<T> MakeOwned() {
+        auto child = std::make_unique<T>();
+        child->SetOwner(this);
+        return child;
+    }
+
+private:
+    TOID FOID;
+    TPerObjectState FObjectState = posEmpty;
+    TtiObject* FOwner = nullptr;
+};
+
+template <class T>
+std::unique_ptr<T> TtiObject::CreateNew(TtiObject* owner, const QString& databaseName, const QString& layerName) {
+    static_assert(std::is_base_of_v<TtiObject, T>);
+    auto object = std::make_unique<T>();
+    static_cast<TtiObject&>(*object).InitNew(owner, databaseName, layerName);
+    return object;
+}
+
+template <class T>
+std::unique_ptr<T> TtiObject::CloneAs() const {
+    static_assert(std::is_base_of_v<TtiObject, T>);
+    std::unique_ptr<TtiObject> copy = Clone();
+    if (!qobject_cast<T*>(copy.get()))
+        return nullptr;
+    return std::unique_ptr<T>(static_cast<T*>(copy.release()));
+}

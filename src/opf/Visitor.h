@@ -1,0 +1,78 @@
+#pragma once
+// TtiVisitor: one operation carried out over an object tree by TtiObject::Iterate.
+//
+// The walk (isTopDownRecurse, the default): for the start object and then, depth first, for every child (the
+// object-typed published properties, then a list's items; see TtiObject::Children) with the object it was
+// reached from as parent:
+//   1. EntersBranch(parent, candidate) (parent nullptr for the start object); false skips the candidate and
+//      everything below it;
+//   2. when FContinueVisiting is false the walk ends for good;
+//   3. AcceptsObject() with Visited() set to the candidate; an accepted candidate is recorded in Touched() and
+//      Execute runs on it at once, before its children are looked at (so the items a read just added are walked);
+//   4. its children.
+// isTopDownSinglePass first collects every accepted object of the tree (EntersBranch and AcceptsObject as above,
+// FContinueVisiting not looked at), then executes them in that order, stopping once FContinueVisiting is false.
+// An object is entered at most once per walk.
+//
+// Visitors of a visitor group are created for one group run and freed after it; the visitor manager calls Final
+// for each touched object after the commit.
+#include "opf/Object.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <vector>
+
+enum TtiIterationStyle {
+    isTopDownRecurse,
+    isTopDownSinglePass,
+};
+
+class TtiVisitor {
+public:
+    TtiVisitor();
+    virtual ~TtiVisitor();
+    TtiVisitor(const TtiVisitor&) = delete;
+    TtiVisitor& operator=(const TtiVisitor&) = delete;
+
+    // The C++ class name of the visitor, for messages and logs.
+    QString ClassName() const;
+
+    TtiObject* Visited() const { return FVisited; }
+    int Depth() const { return FDepth; }   // 0 for the start object
+    bool ContinueVisiting() const { return FContinueVisiting; }
+    void SetContinueVisiting(bool value) { FContinueVisiting = value; }
+    TtiIterationStyle IterationStyle() const { return FIterationStyle; }
+    void SetIterationStyle(TtiIterationStyle style) { FIterationStyle = style; }
+
+    // Whether the walk goes on from parent into candidate; default true.
+    virtual bool EntersBranch(TtiObject* parent, TtiObject* candidate);
+    // Whether Visited() is to be touched; default true.
+    virtual bool AcceptsObject();
+    // The action on an accepted object; default nothing.
+    virtual void Execute(TtiObject* visited);
+    // After the commit of a group run, once per touched object: posDelete becomes posDeleted, posDeleted stays,
+    // every other state becomes posClean.
+    virtual void Final(TtiObject* visited);
+
+    // The accepted objects, in acceptance order (an object freed meanwhile reads as null).
+    const std::vector<QPointer<TtiObject>>& Touched() const { return FTouched; }
+
+    // The branch rule of walks that stay inside what an object owns: the start object, and every candidate whose
+    // Owner is the object the walk comes from.
+    static bool IsOwnedBranch(const TtiObject* parent, const TtiObject* candidate) {
+        return !parent || candidate->Owner() == parent;
+    }
+
+protected:
+    bool FContinueVisiting = true;
+
+private:
+    friend class TtiWalk;
+    bool Offer(TtiObject* candidate, int depth);
+    void Touch(TtiObject* object, int depth);
+
+    TtiObject* FVisited = nullptr;
+    int FDepth = 0;
+    TtiIterationStyle FIterationStyle = isTopDownRecurse;
+    std::vector<QPointer<TtiObject>> FTouched;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// Visitor groups by name (compared without regard to case), each a list of visitor factories in registration
+// order. Execute runs one group over one object:
+//   1. one new visitor of each factory, in registration order;
+//   2. one pooled connection of the database, a transaction on it;
+//   3. per visitor: a new query on that connection, a full walk of the object (TtiObject::Iterate), the query
+//      released; so registration order is statement order;
+//   4. commit, then Final once for every (visitor, object) pair the walks touched, in the order they were touched;
+//      the connection goes back to the pool;
+//   5. on any exception: roll back, give the connection back, no Final, and the exception goes on unchanged.
+// A group run started while another runs (a getter reading a catalogue on first use) gets a second pooled
+// connection with its own transaction.
+#include "opf/Visitor.h"
+
+#include <QtCore/QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TtiPersistenceLayers;
+
+using TtiVisitorFactory = std::function<std::unique_ptr<TtiVisitor>()>;
+
+class TtiVisitorManager {
+public:
+    explicit TtiVisitorManager(TtiPersistenceLayers& layers) : FLayers(layers) {}
+
+    void RegisterVisitor(const QString& groupName, TtiVisitorFactory factory);
+    template <class T>
+    void RegisterVisitor(const QString& groupName) {
+        RegisterVisitor(groupName, [] { return std::make_unique<T>(); });
+    }
+    void UnRegisterAll() { FGroups.clear(); }
+    bool IsGroupRegistered(const QString& groupName) const { return FindGroup(groupName) != nullptr; }
+
+    // An unknown group raises EtiOPFProgrammerException
+    // "Attempt to execute visitors for an unknown visitor group "<name>"".
+    void Execute(const QString& groupName, TtiObject& object, const QString& databaseName = QString(),
+                 const QString& layerName = QString());
+
+private:
+    struct TGroup {
+        QString Name;
+        std::vector<TtiVisitorFactory> Factories;
+    };
+    const TGroup* FindGroup(const QString& groupName) const;
+
+    TtiPersistenceLayers& FLayers;
+    std::vector<TGroup> FGroups;
+};

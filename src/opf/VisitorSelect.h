@@ -1,0 +1,16 @@
+#pragma once
+// TtiVisitorSelect: the read family. On each accepted object: PrepareStatement, FillParams, Open (logged with its
+// parameters), then for each row while the query is not at its end and ContinueScan holds: BeforeRow,
+// MapRowToObject, AfterRow, next row; Close (also when a step failed), then CleanUp.
+#include "opf/ObjectVisitor.h"
+
+class TtiVisitorSelect : public TtiObjectVisitor {
+public:
+    void Execute(TtiObject* visited) final;
+
+protected:
+    virtual void BeforeRow();
+    // Copies the current row into the model; every read visitor overrides it.
+    virtual void MapRowToObject();
+    virtual void AfterRow();
+};

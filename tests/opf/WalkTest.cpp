@@ -1,0 +1,132 @@
+#include "opf/TestObjects.h"
+#include "opf/Visitor.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace verko::test {
+namespace {
+
+QString NameOf(const TtiObject* object) {
+    if (auto* item = qobject_cast<const TTestItem*>(object))
+        return item->Name();
+    if (qobject_cast<const TTestParent*>(object))
+        return QStringLiteral("parent");
+    return QStringLiteral("list");
+}
+
+// Records what it touches and at which depth; the optional rules steer the walk.
+class TRecordingVisitor : public TtiVisitor {
+public:
+    std::function<bool(TtiObject*, TtiObject*)> Enters;
+    std::function<bool(TtiObject*)> Accepts;
+    std::function<void(TtiObject*)> OnExecute;
+    QStringList Log;
+
+    bool EntersBranch(TtiObject* parent, TtiObject* candidate) override {
+        return Enters ? Enters(parent, candidate) : true;
+    }
+    bool AcceptsObject() override { return Accepts ? Accepts(Visited()) : true; }
+    void Execute(TtiObject* visited) override {
+        Log << QStringLiteral("%1@%2").arg(NameOf(visited)).arg(Depth());
+        if (OnExecute)
+            OnExecute(visited);
+    }
+};
+
+// A derived parent: its child, a list of two items, a referenced catalogue entry, and the derived class's extra.
+struct TTree {
+    TTestItem catalogueEntry{QStringLiteral("ref")};
+    TTestDerived parent;
+    TTree() {
+        parent.Child()->SetName(QStringLiteral("child"));
+        parent.Liste()->Add(std::make_unique<TTestItem>(QStringLiteral("a")));
+        parent.Liste()->Add(std::make_unique<TTestItem>(QStringLiteral("b")));
+        parent.SetRef(&catalogueEntry);
+        parent.Extra()->SetName(QStringLiteral("extra"));
+    }
+};
+
+// Base-class properties first in declaration order, then the derived class's; each object before its children.
+TEST(Walk, TopDownInPropertyOrderBaseClassFirst) {
+    TTree tree;
+    TRecordingVisitor visitor;
+    tree.parent.Iterate(visitor);
+    EXPECT_EQ(visitor.Log.join(' '), "parent@0 child@1 list@1 a@2 b@2 ref@1 extra@1");
+    EXPECT_EQ(visitor.Touched().size(), 7u);
+}
+
+TEST(Walk, BranchAndAcceptRules) {
+    struct Case {
+        const char* name;
+        std::function<void(TRecordingVisitor&)> setUp;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a refused branch skips its subtree",
+         [](TRecordingVisitor& v) {
+             v.Enters = [](TtiObject*, TtiObject* c) { return !qobject_cast<TtiObjectList*>(c); };
+         },
+         "parent@0 child@1 ref@1 extra@1"},
+        {"owned branches only leave the reference out",
+         [](TRecordingVisitor& v) { v.Enters = &TtiVisitor::IsOwnedBranch; },
+         "parent@0 child@1 list@1 a@2 b@2 extra@1"},
+        {"a refused object is not touched but its children are walked",
+         [](TRecordingVisitor& v) {
+             v.Accepts = [](TtiObject* o) { return !qobject_cast<TtiObjectList*>(o); };
+         },
+         "parent@0 child@1 a@2 b@2 ref@1 extra@1"},
+        {"FContinueVisiting false ends the walk for good",
+         [](TRecordingVisitor& v) {
+             v.OnExecute = [&v](TtiObject* o) {
+                 if (NameOf(o) == "a")
+                     v.SetContinueVisiting(false);
+             };
+         },
+         "parent@0 child@1 list@1 a@2"},
+        {"single pass collects first and stops running once FContinueVisiting is false",
+         [](TRecordingVisitor& v) {
+             v.SetIterationStyle(isTopDownSinglePass);
+             v.Accepts = [](TtiObject* o) { return qobject_cast<TTestItem*>(o) != nullptr; };
+             v.OnExecute = [&v](TtiObject* o) {
+                 if (NameOf(o) == "b")
+                     v.SetContinueVisiting(false);
+             };
+         },
+         "child@1 a@2 b@2"},
+    };
+    for (const Case& c : cases) {
+        TTree tree;
+        TRecordingVisitor visitor;
+        c.setUp(visitor);
+        tree.parent.Iterate(visitor);
+        EXPECT_EQ(visitor.Log.join(' '), c.expected) << c.name;
+    }
+}
+
+// A read that adds items while the walk is on the list: the new items are walked next.
+TEST(Walk, ItemsAddedByTheVisitorAreWalked) {
+    TTree tree;
+    TRecordingVisitor visitor;
+    visitor.OnExecute = [](TtiObject* o) {
+        if (auto* list = qobject_cast<TTestItemList*>(o))
+            list->Add(std::make_unique<TTestItem>(QStringLiteral("new")));
+    };
+    tree.parent.Iterate(visitor);
+    EXPECT_EQ(visitor.Log.join(' '), "parent@0 child@1 list@1 a@2 b@2 new@2 ref@1 extra@1");
+}
+
+// References in both directions end, and an object reached twice is touched once.
+TEST(Walk, EveryObjectIsEnteredOnce) {
+    TTestParent parent;
+    parent.Child()->SetName(QStringLiteral("c"));
+    parent.Liste()->Add(std::make_unique<TTestItem>(QStringLiteral("x")));
+    parent.Child()->SetBack(&parent);
+    parent.SetRef(parent.Liste()->Items(0));
+    TRecordingVisitor visitor;
+    parent.Iterate(visitor);
+    EXPECT_EQ(visitor.Log.join(' '), "parent@0 c@1 list@1 x@2");
+}
+
+} // namespace
+} // namespace verko::test
