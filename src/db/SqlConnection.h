@@ -5,48 +5,52 @@
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
 
-
 struct TSqlConnectionParams {
     QString Host = QStringLiteral("localhost");
     int Port = 3306;
-    QString Database;          // may be empty: connected to no schema
+    QString Database; // may be empty: connected to no schema
     QString User;
     QString Password;
     int ConnectTimeoutSeconds = 120;
+    QString Socket; // Unix socket; empty: the client library's default, which it takes for "localhost"
 };
 
 class TSqlConnection {
 public:
     TSqlConnection();
-    ~TSqlConnection();            // closes and removes the Qt connection
+    ~TSqlConnection(); // closes and removes the Qt connection
     TSqlConnection(const TSqlConnection&) = delete;
     TSqlConnection& operator=(const TSqlConnection&) = delete;
 
     TSqlConnectionParams& Params() { return FParams; }
     const TSqlConnectionParams& Params() const { return FParams; }
 
-    // Raises ESqlError (with the server's error number) when the connection cannot be opened.
+    // Raises ESqlError (with the server's error number) when the connection cannot be opened: 1045 wrong user or
+    // password, 1049 unknown database, 2003 server not reachable (the client library's 2002 for a refused TCP
+    // connect or a missing socket is reported as 2003, the number callers know for an unreachable server).
     void Open();
     void Open(const TSqlConnectionParams& params);
     void Close();
     bool IsOpen() const;
 
-    void StartTransaction();      // ESqlError when one is already running
-    void Commit();
-    void Rollback();              // no-op without a transaction
+    void StartTransaction(); // ESqlError when one is already running
+    void Commit();           // ESqlError without a transaction and when the commit fails
+    void Rollback();         // no-op without a transaction; never raises
     bool InTransaction() const { return FInTransaction; }
 
     QString ServerVersion() const;
     QString ClientVersion() const;
-    qint64 ConnectionId() const;  // the server's thread id of this session
+    qint64 ConnectionId() const; // the server's thread id of this session
 
     // The Qt connection, for the query class and for the driver's own escaping.
     QSqlDatabase& Database() { return FDb; }
 
 private:
+    void SetUpSession();
+    void Exec(const QString& sql);
+
     TSqlConnectionParams FParams;
     QString FName;
     QSqlDatabase FDb;
     bool FInTransaction = false;
 };
-

@@ -3,63 +3,57 @@
 // client-side by literals that the driver itself escapes (QSqlDriver::formatValue); names inside quoted texts,
 // identifiers in backquotes and comments are left alone, as are ":=" and "::". A name may occur several times and
 // is matched without regard to case. A text may hold several statements; every result set is drained, the last
-// one is kept for reading, and the rows affected of all statements are summed.
+// one that has columns is kept for reading, and the rows affected of all statements are summed.
 #include "base/DateTime.h"
+#include "db/SqlParams.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <vector>
 
-
 class TSqlConnection;
-
-// One parameter occurrence found in a statement text; exposed for the parser's tests and the fuzz target.
-struct TSqlParamToken {
-    int Start = 0;   // offset of the ':'
-    int Length = 0;  // ':' plus the name
-    QString Name;
-};
-// Finds the parameter occurrences of a text, in text order.
-std::vector<TSqlParamToken> FindSqlParams(const QString& sql);
 
 class TSqlQuery {
 public:
     explicit TSqlQuery(TSqlConnection& connection);
     ~TSqlQuery();
 
-    void SetSQL(const QString& sql);     // clears the parameter values and the result
+    void SetSQL(const QString& sql); // clears the parameter values and the result
     const QString& SQL() const { return FSQL; }
 
     // Parameter names in the order of their first appearance (the audit log writes them in this order).
     QStringList ParamNames() const;
     bool HasParam(const QString& name) const;
 
-    // Typed binders; a name that does not occur in the text raises ESqlError.
+    // Typed binders; a name that does not occur in the text raises ESqlError, and so does a float that is not finite
+    // (the server has no literal for it).
     void SetParamAsString(const QString& name, const QString& value);
     void SetParamAsInteger(const QString& name, qint32 value);
     void SetParamAsInt64(const QString& name, qint64 value);
     void SetParamAsFloat(const QString& name, double value);
     void SetParamAsBoolean(const QString& name, bool value);
-    void SetParamAsDateTime(const QString& name, TDateTime value);  // 0 is not NULL here: see SetParamIsNull
+    void SetParamAsDateTime(const QString& name, TDateTime value); // 0 is not NULL here: see SetParamIsNull
     void SetParamAsBlob(const QString& name, const QByteArray& value);
     void SetParamIsNull(const QString& name);
-    void SetParam(const QString& name, const QVariant& value);           // a null QVariant binds NULL
+    void SetParam(const QString& name, const QVariant& value); // a null QVariant binds NULL
     QVariant ParamValue(const QString& name) const;
 
     // The statement text with every parameter replaced by its literal; unbound parameters raise ESqlError.
     QString RenderedSQL() const;
-    // "name := value" per parameter, in order of first appearance, one per line (audit log and error texts).
+    // "name := value" per parameter, in order of first appearance, one per line (CR LF between them), the value as
+    // its literal; parameters whose name holds "Passwort" or "Password" show "***" (audit log and error texts).
     QString ParamsAsText() const;
 
     // Runs the text. Failures raise ESqlError whose message carries the server's text, the statement and, for
-    // changing statements, the parameters; ErrorNumber() of the exception is the server's number.
-    void Open();                 // expects a result set (the last one is kept)
-    qint64 ExecSQL();            // returns the rows affected, summed over all statements
+    // ExecSQL, the parameters; ErrorNumber() of the exception is the server's number.
+    void Open();      // reads a result set (the last one with columns; none leaves the query active at EOF)
+    qint64 ExecSQL(); // returns the rows affected, summed over all statements
     qint64 RowsAffected() const { return FRowsAffected; }
     QVariant LastInsertId() const { return FLastInsertId; }
-    void Close();                // drops the kept rows
+    void Close(); // drops the kept rows
 
     // Reading the kept result set.
     bool Active() const { return FActive; }
@@ -67,35 +61,42 @@ public:
     void Next();
     void First();
     int RecordCount() const { return int(FRows.size()); }
-    int FieldCount() const;      // 0 at EOF, as the persistence framework expects
+    int FieldCount() const; // 0 at EOF, as the persistence framework expects
     QString FieldName(int index) const;
-    int FieldIndex(const QString& name) const;   // case-insensitive, first match; -1 when missing
+    int FieldIndex(const QString& name) const; // case-insensitive, first match; -1 when missing
     bool FieldIsNull(const QString& name) const;
     bool FieldIsNullByIndex(int index) const;
-    QVariant FieldValue(const QString& name) const;      // raises ESqlError for an unknown field
+    QVariant FieldValue(const QString& name) const; // raises ESqlError for an unknown field
     QVariant FieldValueByIndex(int index) const;
-    QString FieldAsString(const QString& name) const;    // NULL gives ""
-    qint32 FieldAsInteger(const QString& name) const;    // NULL gives 0
+    QString FieldAsString(const QString& name) const; // NULL gives ""
+    qint32 FieldAsInteger(const QString& name) const; // NULL gives 0
     qint64 FieldAsInt64(const QString& name) const;
     double FieldAsFloat(const QString& name) const;
     bool FieldAsBoolean(const QString& name) const;
-    TDateTime FieldAsDateTime(const QString& name) const;  // NULL gives 0
+    TDateTime FieldAsDateTime(const QString& name) const; // NULL gives 0
     QByteArray FieldAsBlob(const QString& name) const;
 
 private:
+    enum class TKind { Null, String, Integer, Int64, Float, Boolean, DateTime, Blob };
     struct TParam {
-        QString Name;            // as first written in the text
-        QVariant Value;
+        QString Name; // as first written in the text
+        TKind Kind = TKind::Null;
+        QVariant Value; // TDateTime as its double
         bool Bound = false;
     };
     int ParamIndex(const QString& name) const;
     TParam& Param(const QString& name);
+    void Bind(const QString& name, TKind kind, const QVariant& value);
+    QString Literal(const TParam& param) const;
     void Run(bool wantResult);
+    const QVariant& Field(const QString& name) const;
 
     TSqlConnection& FConnection;
     QString FSQL;
     std::vector<TSqlParamToken> FTokens;
-    std::vector<TParam> FParams;
+    std::vector<int> FTokenParams;   // index into FParams per token
+    std::vector<TParam> FParams;     // in order of first appearance
+    QHash<QString, int> FParamIndex; // lower-case name -> index into FParams
     QStringList FFieldNames;
     std::vector<std::vector<QVariant>> FRows;
     int FRow = 0;
@@ -103,4 +104,3 @@ private:
     qint64 FRowsAffected = 0;
     QVariant FLastInsertId;
 };
-

@@ -1,0 +1,453 @@
+#include "db/SqlQuery.h"
+
+#include "base/Exception.h"
+#include "db/SqlConnection.h"
+#include "db/SqlError.h"
+
+#include <QtCore/QDateTime>
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlField>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <cmath>
+
+namespace {
+
+QString NotFound(const QString& what, const QString& name) {
+    return QStringLiteral("TSqlQuery: %1 \"%2\" not found").arg(what, name);
+}
+
+bool IsSecret(const QString& name) {
+    return name.contains(QLatin1String("passwort"), Qt::CaseInsensitive) ||
+           name.contains(QLatin1String("password"), Qt::CaseInsensitive);
+}
+
+QString FormatField(const QSqlDriver* driver, QMetaType type, const QVariant& value) {
+    QSqlField field(QStringLiteral("p"), type);
+    field.setValue(value);
+    return driver->formatValue(field);
+}
+
+// Days and time of day as TDateTime composes them (a negative date carries its time with the opposite sign).
+TDateTime ComposeDateTime(const QDate& date, const QTime& time) {
+    const double day = TDateTime::FromDate(date).Value();
+    const double fraction = TDateTime::FromTime(time).Value();
+    return TDateTime(day < 0 ? day - fraction : day + fraction);
+}
+
+TDateTime DateTimeFromText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return TDateTime();
+    if (t.size() <= 12 && t.contains(':'))
+        return TDateTime::FromTime(QTime::fromString(t, Qt::ISODateWithMs));
+    const QDate date = QDate::fromString(t.left(10), Qt::ISODate);
+    const QTime time = t.size() > 11 ? QTime::fromString(t.mid(11), Qt::ISODateWithMs) : QTime(0, 0);
+    if (date.isValid() && time.isValid())
+        return ComposeDateTime(date, time);
+    // The server's zero date: no date at all.
+    if (t.startsWith(QLatin1String("0000-00-00")))
+        return TDateTime();
+    throw EConvertError(QStringLiteral("'%1' ist kein gültiges Datum").arg(text));
+}
+
+} // namespace
+
+TSqlQuery::TSqlQuery(TSqlConnection& connection) : FConnection(connection) {}
+
+TSqlQuery::~TSqlQuery() = default;
+
+void TSqlQuery::SetSQL(const QString& sql) {
+    Close();
+    FRowsAffected = 0;
+    FLastInsertId = QVariant();
+    FSQL = sql;
+    FTokens = FindSqlParams(sql);
+    FParams.clear();
+    FParamIndex.clear();
+    FTokenParams.clear();
+    FTokenParams.reserve(FTokens.size());
+    for (const TSqlParamToken& token : FTokens) {
+        const QString key = token.Name.toLower();
+        auto it = FParamIndex.constFind(key);
+        if (it == FParamIndex.constEnd()) {
+            it = FParamIndex.insert(key, int(FParams.size()));
+            TParam param;
+            param.Name = token.Name;
+            FParams.push_back(std::move(param));
+        }
+        FTokenParams.push_back(it.value());
+    }
+}
+
+QStringList TSqlQuery::ParamNames() const {
+    QStringList names;
+    names.reserve(qsizetype(FParams.size()));
+    for (const TParam& param : FParams)
+        names << param.Name;
+    return names;
+}
+
+bool TSqlQuery::HasParam(const QString& name) const {
+    return ParamIndex(name) >= 0;
+}
+
+int TSqlQuery::ParamIndex(const QString& name) const {
+    return FParamIndex.value(name.toLower(), -1);
+}
+
+TSqlQuery::TParam& TSqlQuery::Param(const QString& name) {
+    const int index = ParamIndex(name);
+    if (index < 0)
+        throw ESqlError(NotFound(QStringLiteral("parameter"), name));
+    return FParams[std::size_t(index)];
+}
+
+void TSqlQuery::Bind(const QString& name, TKind kind, const QVariant& value) {
+    TParam& param = Param(name);
+    param.Kind = kind;
+    param.Value = value;
+    param.Bound = true;
+}
+
+void TSqlQuery::SetParamAsString(const QString& name, const QString& value) {
+    Bind(name, TKind::String, value);
+}
+
+void TSqlQuery::SetParamAsInteger(const QString& name, qint32 value) {
+    Bind(name, TKind::Integer, value);
+}
+
+void TSqlQuery::SetParamAsInt64(const QString& name, qint64 value) {
+    Bind(name, TKind::Int64, value);
+}
+
+void TSqlQuery::SetParamAsFloat(const QString& name, double value) {
+    if (!std::isfinite(value))
+        throw ESqlError(QStringLiteral("TSqlQuery: parameter \"%1\" is not a finite number").arg(name));
+    Bind(name, TKind::Float, value);
+}
+
+void TSqlQuery::SetParamAsBoolean(const QString& name, bool value) {
+    Bind(name, TKind::Boolean, value);
+}
+
+void TSqlQuery::SetParamAsDateTime(const QString& name, TDateTime value) {
+    Bind(name, TKind::DateTime, value.Value());
+}
+
+void TSqlQuery::SetParamAsBlob(const QString& name, const QByteArray& value) {
+    Bind(name, TKind::Blob, value);
+}
+
+void TSqlQuery::SetParamIsNull(const QString& name) {
+    Bind(name, TKind::Null, QVariant());
+}
+
+void TSqlQuery::SetParam(const QString& name, const QVariant& value) {
+    if (value.isNull()) {
+        SetParamIsNull(name);
+        return;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        SetParamAsBoolean(name, value.toBool());
+        break;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+        SetParamAsInteger(name, value.toInt());
+        break;
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        SetParamAsInt64(name, value.toLongLong());
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        // Exact beyond the signed range as well; formatValue writes the unsigned number.
+        Bind(name, TKind::Int64, value.toULongLong());
+        break;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        SetParamAsFloat(name, value.toDouble());
+        break;
+    case QMetaType::QDate:
+        SetParamAsDateTime(name, TDateTime::FromDate(value.toDate()));
+        break;
+    case QMetaType::QDateTime:
+        SetParamAsDateTime(name, TDateTime::FromDateTime(value.toDateTime()));
+        break;
+    case QMetaType::QByteArray:
+        SetParamAsBlob(name, value.toByteArray());
+        break;
+    default:
+        if (!value.canConvert<QString>())
+            throw ESqlError(QStringLiteral("TSqlQuery: parameter \"%1\" cannot take a value of type %2")
+                                .arg(name, QString::fromLatin1(value.metaType().name())));
+        SetParamAsString(name, value.toString());
+    }
+}
+
+QVariant TSqlQuery::ParamValue(const QString& name) const {
+    const int index = ParamIndex(name);
+    if (index < 0)
+        throw ESqlError(NotFound(QStringLiteral("parameter"), name));
+    const TParam& param = FParams[std::size_t(index)];
+    if (param.Kind == TKind::DateTime)
+        return TDateTime(param.Value.toDouble()).ToDateTime();
+    return param.Value;
+}
+
+// Every literal comes from the driver's formatValue. Strings go through the MySQL driver's byte-array path, which
+// is mysql_real_escape_string on their UTF-8 bytes (it knows the session's character set and backslash mode);
+// without an open connection that path is not available and Qt's own string quoting serves for display. BLOBs
+// are hex: the MySQL driver would pass raw bytes through a UTF-8 decoder, so the base driver's hex digits are
+// taken and marked as a hex literal.
+QString TSqlQuery::Literal(const TParam& param) const {
+    const QSqlDriver* driver = const_cast<TSqlConnection&>(FConnection).Database().driver();
+    switch (param.Kind) {
+    case TKind::Null:
+        return FormatField(driver, QMetaType(QMetaType::QString), QVariant());
+    case TKind::String:
+        if (driver->isOpen())
+            return FormatField(driver, QMetaType(QMetaType::QByteArray), param.Value.toString().toUtf8());
+        return FormatField(driver, QMetaType(QMetaType::QString), param.Value);
+    case TKind::Integer:
+    case TKind::Int64:
+        return FormatField(driver, param.Value.metaType(), param.Value);
+    case TKind::Float: {
+        QSqlField field(QStringLiteral("p"), QMetaType(QMetaType::Double));
+        field.setPrecision(QLocale::FloatingPointShortest);
+        field.setValue(param.Value);
+        return driver->formatValue(field);
+    }
+    case TKind::Boolean:
+        return FormatField(driver, QMetaType(QMetaType::Bool), param.Value);
+    case TKind::DateTime: {
+        // Written from the date and time of day, not through QDateTime, whose local time would move a time in a
+        // daylight-saving gap.
+        const TDateTime value(param.Value.toDouble());
+        const QString text = value.ToDate().toString(QStringLiteral("yyyy-MM-dd")) + ' ' +
+                             value.ToTime().toString(QStringLiteral("hh:mm:ss"));
+        return FormatField(driver, QMetaType(QMetaType::QString), text);
+    }
+    case TKind::Blob: {
+        QSqlField field(QStringLiteral("p"), QMetaType(QMetaType::QByteArray));
+        field.setValue(param.Value);
+        return QLatin1Char('X') + driver->QSqlDriver::formatValue(field);
+    }
+    }
+    return QString();
+}
+
+QString TSqlQuery::RenderedSQL() const {
+    QStringList literals;
+    literals.reserve(qsizetype(FParams.size()));
+    for (const TParam& param : FParams) {
+        if (!param.Bound)
+            throw ESqlError(QStringLiteral("TSqlQuery: parameter \"%1\" has no value").arg(param.Name));
+        literals << Literal(param);
+    }
+    return RenderSqlParams(FSQL, FTokens, [&](std::size_t i) { return literals[FTokenParams[i]]; });
+}
+
+QString TSqlQuery::ParamsAsText() const {
+    QStringList lines;
+    lines.reserve(qsizetype(FParams.size()));
+    for (const TParam& param : FParams) {
+        QString value;
+        if (IsSecret(param.Name))
+            value = QStringLiteral("***");
+        else if (!param.Bound)
+            value = QStringLiteral("<no value>");
+        else
+            value = Literal(param);
+        lines << param.Name + QStringLiteral(" := ") + value;
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void TSqlQuery::Open() {
+    Run(true);
+}
+
+qint64 TSqlQuery::ExecSQL() {
+    Run(false);
+    return FRowsAffected;
+}
+
+void TSqlQuery::Run(bool wantResult) {
+    Close();
+    FRowsAffected = 0;
+    FLastInsertId = QVariant();
+    try {
+        if (!FConnection.IsOpen())
+            throw ESqlError(QStringLiteral("TSqlQuery: the connection is not open"));
+        const QString text = RenderedSQL();
+        QSqlQuery query(FConnection.Database());
+        query.setForwardOnly(true);
+        bool hasResult = false;
+        bool ok = query.exec(text);
+        // A failing statement k of n ends the server's work on the text; nextResult() then reports it and there is
+        // nothing left to drain, so the connection stays in step.
+        while (ok) {
+            if (query.isSelect()) {
+                const QSqlRecord record = query.record();
+                QStringList names;
+                for (int i = 0; i < record.count(); ++i)
+                    names << record.fieldName(i);
+                std::vector<std::vector<QVariant>> rows;
+                while (query.next()) {
+                    std::vector<QVariant> row(std::size_t(record.count()));
+                    for (int i = 0; i < record.count(); ++i) {
+                        if (!query.isNull(i))
+                            row[std::size_t(i)] = query.value(i);
+                    }
+                    rows.push_back(std::move(row));
+                }
+                FFieldNames = names;
+                FRows = std::move(rows);
+                hasResult = true;
+            } else {
+                const int affected = query.numRowsAffected();
+                if (affected > 0)
+                    FRowsAffected += affected;
+                const QVariant id = query.lastInsertId();
+                if (id.isValid())
+                    FLastInsertId = id;
+            }
+            if (!query.nextResult()) {
+                ok = query.lastError().type() == QSqlError::NoError;
+                break;
+            }
+        }
+        if (!ok) {
+            const QSqlError error = query.lastError();
+            FFieldNames.clear();
+            FRows.clear();
+            throw ESqlError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
+                            error.nativeErrorCode().toInt());
+        }
+        FRow = 0;
+        FActive = wantResult || hasResult;
+    } catch (const ESqlError& e) {
+        QString message = e.Message() + QStringLiteral("\r\n\r\nTSqlQuery: [Prepare] ") + FSQL;
+        if (!wantResult)
+            message += QStringLiteral("\r\n[Params]\r\n") + ParamsAsText();
+        throw ESqlError(message, e.ErrorNumber());
+    }
+}
+
+void TSqlQuery::Close() {
+    FActive = false;
+    FFieldNames.clear();
+    FRows.clear();
+    FRow = 0;
+}
+
+bool TSqlQuery::Eof() const {
+    return std::size_t(FRow) >= FRows.size();
+}
+
+void TSqlQuery::Next() {
+    if (!Eof())
+        ++FRow;
+}
+
+void TSqlQuery::First() {
+    FRow = 0;
+}
+
+int TSqlQuery::FieldCount() const {
+    return Eof() ? 0 : int(FFieldNames.size());
+}
+
+QString TSqlQuery::FieldName(int index) const {
+    return FFieldNames.value(index);
+}
+
+int TSqlQuery::FieldIndex(const QString& name) const {
+    for (qsizetype i = 0; i < FFieldNames.size(); ++i) {
+        if (FFieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+const QVariant& TSqlQuery::Field(const QString& name) const {
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw ESqlError(NotFound(QStringLiteral("field"), name));
+    static const QVariant null;
+    return Eof() ? null : FRows[std::size_t(FRow)][std::size_t(index)];
+}
+
+bool TSqlQuery::FieldIsNull(const QString& name) const {
+    return Field(name).isNull();
+}
+
+bool TSqlQuery::FieldIsNullByIndex(int index) const {
+    return FieldValueByIndex(index).isNull();
+}
+
+QVariant TSqlQuery::FieldValue(const QString& name) const {
+    return Field(name);
+}
+
+QVariant TSqlQuery::FieldValueByIndex(int index) const {
+    if (index < 0 || index >= FFieldNames.size())
+        throw ESqlError(QStringLiteral("TSqlQuery: field index %1 out of range").arg(index));
+    return Eof() ? QVariant() : FRows[std::size_t(FRow)][std::size_t(index)];
+}
+
+QString TSqlQuery::FieldAsString(const QString& name) const {
+    return Field(name).toString();
+}
+
+qint32 TSqlQuery::FieldAsInteger(const QString& name) const {
+    // The low 32 bits, as a 32-bit reader of a wider column gets them.
+    return static_cast<qint32>(Field(name).toLongLong());
+}
+
+qint64 TSqlQuery::FieldAsInt64(const QString& name) const {
+    return Field(name).toLongLong();
+}
+
+double TSqlQuery::FieldAsFloat(const QString& name) const {
+    return Field(name).toDouble();
+}
+
+bool TSqlQuery::FieldAsBoolean(const QString& name) const {
+    return Field(name).toBool();
+}
+
+TDateTime TSqlQuery::FieldAsDateTime(const QString& name) const {
+    const QVariant& value = Field(name);
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+        return TDateTime();
+    case QMetaType::QDateTime: {
+        // The server's zero date arrives as an invalid value: no date.
+        const QDateTime dt = value.toDateTime();
+        return dt.isValid() ? ComposeDateTime(dt.date(), dt.time()) : TDateTime();
+    }
+    case QMetaType::QDate:
+        return TDateTime::FromDate(value.toDate());
+    case QMetaType::QTime:
+        return TDateTime::FromTime(value.toTime());
+    default:
+        return DateTimeFromText(value.toString());
+    }
+}
+
+QByteArray TSqlQuery::FieldAsBlob(const QString& name) const {
+    const QVariant& value = Field(name);
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString().toUtf8();
+    return value.toByteArray();
+}

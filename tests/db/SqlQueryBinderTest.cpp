@@ -1,0 +1,260 @@
+// Values bound to ":name" parameters reach the server as the very data they were (stored and read back), and
+// names inside strings, identifiers and comments stay text, as the server reads them.
+#include "SqlTestConnection.h"
+#include "db/SqlError.h"
+#include "db/SqlQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace verko::test {
+namespace {
+
+enum class TBindKind { String, Integer, Int64, Float, Boolean, DateTime, Blob, Null };
+
+struct TBind {
+    const char* Name;
+    TBindKind Kind;
+    QVariant Value; // a TDateTime as its double
+};
+
+void Bind(TSqlQuery& query, const TBind& bind) {
+    switch (bind.Kind) {
+    case TBindKind::String:
+        query.SetParamAsString(bind.Name, bind.Value.toString());
+        break;
+    case TBindKind::Integer:
+        query.SetParamAsInteger(bind.Name, bind.Value.toInt());
+        break;
+    case TBindKind::Int64:
+        query.SetParamAsInt64(bind.Name, bind.Value.toLongLong());
+        break;
+    case TBindKind::Float:
+        query.SetParamAsFloat(bind.Name, bind.Value.toDouble());
+        break;
+    case TBindKind::Boolean:
+        query.SetParamAsBoolean(bind.Name, bind.Value.toBool());
+        break;
+    case TBindKind::DateTime:
+        query.SetParamAsDateTime(bind.Name, TDateTime(bind.Value.toDouble()));
+        break;
+    case TBindKind::Blob:
+        query.SetParamAsBlob(bind.Name, bind.Value.toByteArray());
+        break;
+    case TBindKind::Null:
+        query.SetParamIsNull(bind.Name);
+        break;
+    }
+}
+
+// Compares the current row column by column through the typed getter the expected value's type names; a null
+// QVariant expects NULL.
+void ExpectRow(const TSqlQuery& query, const QVariantList& expected, const std::string& name) {
+    ASSERT_FALSE(query.Eof()) << name;
+    ASSERT_EQ(query.FieldCount(), expected.size()) << name;
+    for (int i = 0; i < expected.size(); ++i) {
+        const QString field = query.FieldName(i);
+        const QVariant& e = expected[i];
+        const std::string where = name + ", column " + field.toStdString();
+        if (e.isNull()) {
+            EXPECT_TRUE(query.FieldIsNull(field)) << where;
+            EXPECT_EQ(query.FieldAsString(field), QString()) << where;
+            EXPECT_EQ(query.FieldAsInt64(field), 0) << where;
+            EXPECT_TRUE(query.FieldAsDateTime(field).IsEmpty()) << where;
+            continue;
+        }
+        EXPECT_FALSE(query.FieldIsNull(field)) << where;
+        if (e.metaType() == QMetaType::fromType<TDateTime>()) {
+            EXPECT_EQ(query.FieldAsDateTime(field).Value(), e.value<TDateTime>().Value()) << where;
+            continue;
+        }
+        switch (e.metaType().id()) {
+        case QMetaType::QString:
+            EXPECT_EQ(query.FieldAsString(field).toStdString(), e.toString().toStdString()) << where;
+            break;
+        case QMetaType::QByteArray:
+            EXPECT_EQ(query.FieldAsBlob(field).toHex().toStdString(), e.toByteArray().toHex().toStdString()) << where;
+            break;
+        case QMetaType::Int:
+            EXPECT_EQ(query.FieldAsInteger(field), e.toInt()) << where;
+            break;
+        case QMetaType::LongLong:
+            EXPECT_EQ(query.FieldAsInt64(field), e.toLongLong()) << where;
+            break;
+        case QMetaType::Double:
+            EXPECT_EQ(query.FieldAsFloat(field), e.toDouble()) << where;
+            break;
+        case QMetaType::Bool:
+            EXPECT_EQ(query.FieldAsBoolean(field), e.toBool()) << where;
+            break;
+        default:
+            ADD_FAILURE() << where << ": no getter for " << e.metaType().name();
+        }
+    }
+}
+
+QVariant Date(TDateTime value) {
+    return QVariant::fromValue(value);
+}
+
+TDateTime At(int year, int month, int day, int hour, int minute, int second) {
+    const TDateTime date = TDateTime::EncodeDate(year, month, day);
+    const double time = TDateTime::FromTime(QTime(hour, minute, second)).Value();
+    return TDateTime(date.Value() < 0 ? date.Value() - time : date.Value() + time);
+}
+
+QByteArray AllBytes() {
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    return bytes;
+}
+
+// Each value goes into a typed column and is read back in the same text, so the server's own parsing of the
+// literal is what is tested.
+QString Store(const char* column) {
+    return QStringLiteral("INSERT INTO rt (%1) VALUES (:v); SELECT %1 FROM rt WHERE id = LAST_INSERT_ID()")
+        .arg(QLatin1String(column));
+}
+
+TEST(SqlQueryBinder, ValuesComeBackAsTheyWereAndNamesInTextStayText) {
+    TestDatabase db;
+    db.Exec("CREATE TABLE rt (id INT AUTO_INCREMENT PRIMARY KEY, s TEXT, b LONGBLOB, d DATETIME, f DOUBLE, "
+            "i BIGINT, n INT, t TINYINT) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    TSqlConnection connection;
+    connection.Open(SqlParamsFor(db));
+
+    using K = TBindKind;
+    const QString x = QStringLiteral("x");
+    struct TCase {
+        const char* Name;
+        QString Sql;
+        std::vector<TBind> Binds;
+        QVariantList Expected;
+    };
+    // clang-format off
+    const TCase cases[] = {
+        // Strings.
+        {"plain string", Store("s"), {{"v", K::String, "Hallo Welt"}}, {"Hallo Welt"}},
+        {"empty string is not NULL", Store("s"), {{"v", K::String, QString("")}}, {QString("")}},
+        {"quotes", Store("s"), {{"v", K::String, "O'Brien sagt \"hallo\" '' \"\""}},
+         {"O'Brien sagt \"hallo\" '' \"\""}},
+        {"backslashes", Store("s"), {{"v", K::String, "C:\\temp\\neu\\"}}, {"C:\\temp\\neu\\"}},
+        {"NUL characters", Store("s"), {{"v", K::String, QString::fromUtf8("a\0b\0", 4)}},
+         {QString::fromUtf8("a\0b\0", 4)}},
+        {"control characters", Store("s"), {{"v", K::String, "\r\n\t\x1a\x08"}}, {"\r\n\t\x1a\x08"}},
+        {"unicode", Store("s"), {{"v", K::String, "ä ö ü ß € 😀"}}, {"ä ö ü ß € 😀"}},
+        {"injection by closing the quote", Store("s"), {{"v", K::String, "'; DROP TABLE rt; --"}},
+         {"'; DROP TABLE rt; --"}},
+        {"injection by an escaped quote", Store("s"), {{"v", K::String, "\\'; DROP TABLE rt; -- "}},
+         {"\\'; DROP TABLE rt; -- "}},
+        {"injection as hex", Store("s"), {{"v", K::String, "0x27"}}, {"0x27"}},
+        {"parameter-like text in a value", Store("s"), {{"v", K::String, ":v ':v' -- :w /* :v"}},
+         {":v ':v' -- :w /* :v"}},
+        {"NULL string", Store("s"), {{"v", K::Null, {}}}, {QVariant()}},
+        // Where a name is no parameter.
+        {"name in single quotes", "SELECT ':v' AS c0, :v AS c1", {{"v", K::String, x}}, {":v", x}},
+        {"name in double quotes", "SELECT \":v\" AS c0, :v AS c1", {{"v", K::String, x}}, {":v", x}},
+        {"name in backquotes", "SELECT `:v` FROM (SELECT :v AS `:v`) AS t", {{"v", K::String, x}}, {x}},
+        {"dash comment", "SELECT :v AS c0 -- :w\n", {{"v", K::String, x}}, {x}},
+        {"two dashes without a blank are two minus signs", "SELECT 1--:n AS c0", {{"n", K::Integer, 5}}, {6}},
+        {"hash comment", "SELECT :v AS c0 # :w\n", {{"v", K::String, x}}, {x}},
+        {"block comment", "SELECT /* :w */ :v AS c0", {{"v", K::String, x}}, {x}},
+        {"executable comment is run", "SELECT /*! :n + */ 1 AS c0", {{"n", K::Integer, 2}}, {3}},
+        {"assignment to a user variable", "SELECT @a:=:v AS c0, @a AS c1", {{"v", K::String, x}}, {x, x}},
+        {"repeated name", "SELECT :v AS c0, :v AS c1, :v AS c2", {{"v", K::String, x}}, {x, x, x}},
+        {"names differing in case", "SELECT :Name AS c0, :NAME AS c1", {{"name", K::String, x}}, {x, x}},
+        // Dates.
+        {"date with time", Store("d"), {{"v", K::DateTime, At(2024, 2, 29, 13, 45, 30).Value()}},
+         {Date(At(2024, 2, 29, 13, 45, 30))}},
+        {"empty date bound as NULL", Store("d"), {{"v", K::Null, {}}}, {QVariant()}},
+        {"date 0 bound as a date", Store("d"), {{"v", K::DateTime, 0.0}}, {Date(TDateTime())}},
+        {"date before 1900", Store("d"), {{"v", K::DateTime, At(1850, 3, 4, 6, 7, 8).Value()}},
+         {Date(At(1850, 3, 4, 6, 7, 8))}},
+        {"noon of the day before day 0", Store("d"), {{"v", K::DateTime, -1.5}}, {Date(TDateTime(-1.5))}},
+        {"first year of DATETIME", Store("d"), {{"v", K::DateTime, At(1000, 1, 1, 0, 0, 0).Value()}},
+         {Date(At(1000, 1, 1, 0, 0, 0))}},
+        // Numbers.
+        {"double 0.1", Store("f"), {{"v", K::Float, 0.1}}, {0.1}},
+        {"double one third", Store("f"), {{"v", K::Float, 1.0 / 3}}, {1.0 / 3}},
+        {"double large", Store("f"), {{"v", K::Float, -1.2345678901234567e300}}, {-1.2345678901234567e300}},
+        {"double small", Store("f"), {{"v", K::Float, 2.2250738585072014e-308}}, {2.2250738585072014e-308}},
+        {"double with fraction", Store("f"), {{"v", K::Float, 123456789.125}}, {123456789.125}},
+        {"int64 minimum", Store("i"), {{"v", K::Int64, std::numeric_limits<qint64>::min()}},
+         {std::numeric_limits<qlonglong>::min()}},
+        {"int64 maximum", Store("i"), {{"v", K::Int64, std::numeric_limits<qint64>::max()}},
+         {std::numeric_limits<qlonglong>::max()}},
+        {"int32 minimum", Store("n"), {{"v", K::Integer, std::numeric_limits<qint32>::min()}},
+         {std::numeric_limits<int>::min()}},
+        {"boolean true", Store("t"), {{"v", K::Boolean, true}}, {true}},
+        {"boolean false", Store("t"), {{"v", K::Boolean, false}}, {false}},
+        // BLOBs.
+        {"blob of all 256 bytes", Store("b"), {{"v", K::Blob, AllBytes()}}, {AllBytes()}},
+        {"empty blob is not NULL", Store("b"), {{"v", K::Blob, QByteArray("")}}, {QByteArray("")}},
+        {"NULL blob", Store("b"), {{"v", K::Null, {}}}, {QVariant()}},
+    };
+    // clang-format on
+    for (const TCase& c : cases) {
+        TSqlQuery query(connection);
+        query.SetSQL(c.Sql);
+        try {
+            for (const TBind& bind : c.Binds)
+                Bind(query, bind);
+            query.Open();
+            ExpectRow(query, c.Expected, c.Name);
+        } catch (const ESqlError& e) {
+            ADD_FAILURE() << c.Name << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM rt WHERE s = '''; DROP TABLE rt; --'").toInt(), 1);
+}
+
+// The literal forms: strings through mysql_real_escape_string, doubles in C notation at full precision, dates as
+// the server writes them, BLOBs as hex, booleans as 1/0.
+TEST(SqlQueryBinder, RendersEachKindAsItsLiteral) {
+    TestDatabase db;
+    TSqlConnection connection;
+    connection.Open(SqlParamsFor(db));
+    TSqlQuery query(connection);
+    query.SetSQL("SELECT :s, :i, :f, :b, :d, :n, :t, :Passwort");
+    query.SetParamAsString("s", QString::fromUtf8("O'Brien\\\n\0ä", 12));
+    query.SetParamAsInt64("i", std::numeric_limits<qint64>::min());
+    query.SetParamAsFloat("f", 1.0 / 3);
+    query.SetParamAsBlob("b", QByteArray("\x00\xff'", 3));
+    query.SetParamAsDateTime("d", At(1850, 3, 4, 6, 7, 8));
+    query.SetParamIsNull("n");
+    query.SetParamAsBoolean("t", true);
+    query.SetParamAsString("Passwort", "geheim");
+    EXPECT_EQ(query.RenderedSQL().toStdString(),
+              "SELECT 'O\\'Brien\\\\\\n\\0ä', -9223372036854775808, 0.3333333333333333, X'00ff27', "
+              "'1850-03-04 06:07:08', NULL, 1, 'geheim'");
+    EXPECT_EQ(query.ParamsAsText().toStdString(),
+              "s := 'O\\'Brien\\\\\\n\\0ä'\r\ni := -9223372036854775808\r\nf := 0.3333333333333333\r\n"
+              "b := X'00ff27'\r\nd := '1850-03-04 06:07:08'\r\nn := NULL\r\nt := 1\r\nPasswort := ***");
+}
+
+TEST(SqlQueryBinder, MissingAndUnknownParametersRaise) {
+    TestDatabase db;
+    TSqlConnection connection;
+    connection.Open(SqlParamsFor(db));
+    TSqlQuery query(connection);
+    query.SetSQL("SELECT :Bound AS a, :Unbound AS b");
+    query.SetParamAsInteger("bound", 1);
+    try {
+        query.Open();
+        ADD_FAILURE() << "an unbound parameter was run";
+    } catch (const ESqlError& e) {
+        EXPECT_TRUE(e.Message().contains("Unbound")) << e.what();
+    }
+    EXPECT_THROW(query.SetParamAsInteger("Other", 1), ESqlError);
+    EXPECT_THROW(query.SetParamAsFloat("Bound", std::numeric_limits<double>::infinity()), ESqlError);
+    // SetSQL forgets the values of the previous text.
+    query.SetSQL("SELECT :Bound AS a");
+    EXPECT_THROW(query.Open(), ESqlError);
+    EXPECT_EQ(query.ParamNames(), QStringList{"Bound"});
+}
+
+} // namespace
+} // namespace verko::test
