@@ -1,0 +1,25 @@
+#pragma once
+// Reading a picture from bytes: JPEG and BMP are told apart by their signature; PNG and anything else are refused.
+#include "base/Exception.h"
+#include "model/Bild.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtGui/QImage>
+
+// Picture data of a kind the program does not take, or that cannot be decoded.
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TBildHelper {
+public:
+    // The kind of the data and the decoded picture. Raises EInvalidGraphic ("Bildtyp PNG wird nicht
+    // unterstützt.", "Unbekannter Bildtyp", or a decoding failure); `graphic` is then null.
+    static TBildTyp ReadFromStream(const QByteArray& stream, QImage& graphic);
+    // Loads the data into the person's picture: its Data becomes the bytes and its kind btJPG or btBMP. The
+    // messages name the person ("... für Person mit der Id %s ..."). PNG and unknown data leave the picture as it
+    // was; data that cannot be decoded leaves it empty (no data, btLeer). The exception passes on.
+    static TBildTyp ReadFromStream(const QByteArray& stream, TBild& bild, const QString& personId);
+};

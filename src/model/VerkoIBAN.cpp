@@ -1,0 +1,234 @@
+#include "model/VerkoIBAN.h"
+
+#include "base/FileHelpers.h"
+#include "model/IBAN.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <memory>
+
+namespace {
+
+constexpr int BLZLength = 8;
+constexpr int BICStart = 139; // 0-based: characters 140 to 150
+constexpr int BICLength = 11;
+
+bool IsFile(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QString& SharedSwitch() {
+    static QString fileName;
+    return fileName;
+}
+
+std::unique_ptr<TVerkoIBAN>& SharedInstance() {
+    static std::unique_ptr<TVerkoIBAN> instance;
+    return instance;
+}
+
+} // namespace
+
+TVerkoIBAN::TVerkoIBAN(const QString& blzFileSwitch, const QStringList& programFolders)
+    : FBLZFileSwitch(blzFileSwitch), FProgramFolders(programFolders) {
+    const QString file = BLZFile();
+    if (!IsFile(file))
+        throw EBLZFileNotFound(QStringLiteral("Datei mit den Bankleitzahlen nicht gefunden: \"%1\"").arg(file));
+    FLines = ReadTextFileLines(file);
+}
+
+QStringList TVerkoIBAN::ProgramDataFolders() {
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    return {exeDir, QDir::cleanPath(exeDir + QStringLiteral("/../share/verko"))};
+}
+
+void TVerkoIBAN::SetBLZFileSwitch(const QString& fileName) {
+    SharedSwitch() = fileName;
+}
+
+QString TVerkoIBAN::BLZFile() {
+    if (IsFile(FBLZFile))
+        return FBLZFile;
+    const QString defaultName = QLatin1String(DefaultBLZFileName);
+    // Named in the first folder when no folder has it, so that the message shows where it was expected.
+    FBLZFile = QDir(FProgramFolders.value(0)).filePath(defaultName);
+    for (const QString& folder : FProgramFolders) {
+        const QString candidate = QDir(folder).filePath(defaultName);
+        if (IsFile(candidate)) {
+            FBLZFile = candidate;
+            break;
+        }
+    }
+    if (!FBLZFileSwitch.isEmpty()) {
+        if (IsFile(FBLZFileSwitch)) {
+            FBLZFile = QFileInfo(FBLZFileSwitch).absoluteFilePath();
+        } else {
+            for (const QString& folder : FProgramFolders) {
+                const QString candidate = QDir(folder).filePath(FBLZFileSwitch);
+                if (IsFile(candidate)) {
+                    FBLZFile = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    return FBLZFile;
+}
+
+void TVerkoIBAN::SetBLZ(const QString& value) {
+    FBLZ = NurZiffern(value);
+    FIBANGesetzt = false;
+}
+
+void TVerkoIBAN::SetKontonummer(const QString& value) {
+    FKontonummer = NurZiffern(value);
+    FIBANGesetzt = false;
+}
+
+QString TVerkoIBAN::IBAN() {
+    if (!FIBANGesetzt && !FBLZ.isEmpty() && !FKontonummer.isEmpty()) {
+        FIBAN = BankToIBAN(FBLZ, FKontonummer);
+        FIBANGesetzt = true;
+    }
+    return FIBAN;
+}
+
+void TVerkoIBAN::SetIBAN(const QString& value) {
+    if (!value.isEmpty() && !CheckIBAN(value, false))
+        throw EIBANError(QStringLiteral("IBAN %1 ungültig").arg(value));
+    FIBAN = value;
+    FIBANGesetzt = !value.isEmpty();
+}
+
+QString TVerkoIBAN::BIC() const {
+    if (FBankenListe.isEmpty())
+        return {};
+    return FBankenListe.first().mid(BICStart, BICLength);
+}
+
+QString TVerkoIBAN::BankToIBAN(const QString& blz, const QString& konto) {
+    TIBAN iban;
+    iban.SetBankCode(blz);
+    iban.SetBankAccount(konto);
+    iban.SetCountry(QStringLiteral("DE"));
+    return iban.IBAN();
+}
+
+bool TVerkoIBAN::CheckIBAN(const QString& text, bool split) {
+    if (!split)
+        return TIBAN::checkIban(text);
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (const QString& part : parts) {
+        if (TIBAN::checkIban(part.trimmed().remove(QLatin1Char(' '))))
+            return true;
+    }
+    return false;
+}
+
+bool TVerkoIBAN::Autoscan(const QString& text, bool split) {
+    FNummernListe.clear();
+    FBankenListe.clear();
+    FKontonummer.clear();
+    FBLZ.clear();
+    FIBAN.clear();
+    FIBANGesetzt = false;
+    if (text.isEmpty())
+        return false;
+    if (split) {
+        ConvertStrToNumbers(text, QLatin1Char(','), &FNummernListe);
+        FillBankenListe(FBankenListe, FNummernListe, QString(), bsaBLZ);
+    } else {
+        FillBankenListe(FBankenListe, FNummernListe, NurZiffern(text), bsaBLZ);
+    }
+    return !FBankenListe.isEmpty();
+}
+
+QStringList TVerkoIBAN::MatchingLines(const QString& value, TBankSearchArt kind) const {
+    QStringList result;
+    for (const QString& line : FLines) {
+        const bool match = kind == bsaBLZ ? line.left(BLZLength) == value
+                                          : line.mid(BICStart, BICLength).trimmed() == value;
+        if (match && !result.contains(line))
+            result.append(line);
+    }
+    return result;
+}
+
+int TVerkoIBAN::FillBankenListe(QStringList& bankList, const QStringList& numbers, const QString& searchValue,
+                                TBankSearchArt kind) {
+    bool blzSet = false;
+    auto take = [&](const QStringList& lines) {
+        for (const QString& line : lines) {
+            if (!bankList.contains(line))
+                bankList.append(line);
+        }
+        if (!blzSet && !lines.isEmpty()) {
+            SetBLZ(lines.first().left(BLZLength));
+            blzSet = true;
+        }
+    };
+
+    QString konto;
+    bool kontoFound = false;
+    if (!searchValue.isEmpty()) {
+        take(MatchingLines(searchValue, kind));
+    } else {
+        bool matched = false;
+        for (const QString& number : numbers) {
+            const QStringList lines = MatchingLines(number, kind);
+            if (!lines.isEmpty()) {
+                if (matched)
+                    throw EIBANError(kind == bsaBLZ ? QStringLiteral("Keine eindeutige Erkennung der BLZ möglich.")
+                                                    : QStringLiteral("Keine eindeutige Erkennung der BIC möglich."));
+                matched = true;
+                take(lines);
+            } else {
+                if (kontoFound)
+                    throw EIBANError(QStringLiteral("Keine eindeutige Erkennung einer Kontonummer möglich."));
+                konto = number;
+                kontoFound = true;
+            }
+        }
+    }
+    if (bankList.isEmpty())
+        throw EIBANError(QStringLiteral("Keine BLZ erkannt."));
+    if (kontoFound)
+        SetKontonummer(konto);
+    return static_cast<int>(bankList.size());
+}
+
+int TVerkoIBAN::ConvertStrToNumbers(const QString& text, QChar separator, QStringList* list) {
+    Q_UNUSED(separator); // a non-digit like any other: it ends the current run
+    QStringList& target = list ? *list : FNummernListe;
+    QString number;
+    for (QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number += c;
+        } else if (c != QLatin1Char(' ')) {
+            if (!number.isEmpty())
+                target.append(number);
+            number.clear();
+        }
+    }
+    if (!number.isEmpty())
+        target.append(number);
+    return static_cast<int>(target.size());
+}
+
+QString TVerkoIBAN::NurZiffern(const QString& text) {
+    QString result;
+    for (QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            result += c;
+    }
+    return result;
+}
+
+TVerkoIBAN& VerkoIBAN() {
+    std::unique_ptr<TVerkoIBAN>& instance = SharedInstance();
+    if (!instance)
+        instance = std::make_unique<TVerkoIBAN>(SharedSwitch());
+    return *instance;
+}
