@@ -39,11 +39,12 @@ void Run(QSqlDatabase& db, const QString& sql) {
         Fail(sql + ": " + q.lastError().text());
 }
 
-// The template's tables (CREATE statements with foreign keys), its routines and which tables hold rows, read
-// once per test process.
+// The template's tables (CREATE statements with foreign keys), its views, its routines and which tables hold
+// rows, read once per test process.
 struct TemplateCopy {
     QStringList createTables;
     QStringList tablesWithRows;
+    QStringList createViews;
     QStringList createRoutines;
 };
 
@@ -73,6 +74,16 @@ const TemplateCopy& Template() {
             if (c2.exec("SELECT 1 FROM `" + t + "` LIMIT 1") && c2.next())
                 c->tablesWithRows << t;
         }
+        QSqlQuery v(db);
+        if (!v.exec("SELECT table_name FROM information_schema.views WHERE table_schema = DATABASE() "
+                    "ORDER BY table_name"))
+            Fail(v.lastError().text());
+        while (v.next()) {
+            QSqlQuery c4(db);
+            if (!c4.exec("SHOW CREATE VIEW `" + v.value(0).toString() + "`") || !c4.next())
+                Fail(c4.lastError().text());
+            c->createViews << c4.value(1).toString();
+        }
         QSqlQuery r(db);
         if (!r.exec("SELECT routine_name, routine_type FROM information_schema.routines WHERE routine_schema = DATABASE()"))
             Fail(r.lastError().text());
@@ -87,6 +98,24 @@ const TemplateCopy& Template() {
     QSqlDatabase::removeDatabase("verko_test_template");
     copy = std::move(c);
     return *copy;
+}
+
+// Views may read other views: create in passes until every view exists or a pass makes no progress.
+void CreateViews(QSqlDatabase& db, QStringList pending) {
+    while (!pending.isEmpty()) {
+        QStringList failed;
+        QString lastError;
+        for (const QString& create : pending) {
+            QSqlQuery q(db);
+            if (!q.exec(create)) {
+                failed << create;
+                lastError = create + ": " + q.lastError().text();
+            }
+        }
+        if (failed.size() == pending.size())
+            Fail(lastError);
+        pending = failed;
+    }
 }
 
 } // namespace
@@ -138,6 +167,7 @@ TestDatabase::TestDatabase() {
             Run(db, create);
         for (const QString& t : tpl.tablesWithRows)
             Run(db, "INSERT INTO `" + t + "` SELECT * FROM `" + TestServer::Get().templateDb + "`.`" + t + "`");
+        CreateViews(db, tpl.createViews);
         for (const QString& routine : tpl.createRoutines)
             Run(db, routine);
         Run(db, "SET FOREIGN_KEY_CHECKS = 1");
