@@ -209,7 +209,7 @@ QVariant TSqlQuery::ParamValue(const QString& name) const {
 // are hex: the MySQL driver would pass raw bytes through a UTF-8 decoder, so the base driver's hex digits are
 // taken and marked as a hex literal.
 QString TSqlQuery::Literal(const TParam& param) const {
-    const QSqlDriver* driver = const_cast<TSqlConnection&>(FConnection).Database().driver();
+    const QSqlDriver* driver = FConnection.Database().driver();
     switch (param.Kind) {
     case TKind::Null:
         return FormatField(driver, QMetaType(QMetaType::QString), QVariant());

@@ -3,8 +3,11 @@
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVERKO_BUILD_FUZZERS=ON
 //   cmake --build build-fuzz --target sql_param_fuzz
 //   build-fuzz/tests/db/fuzz/sql_param_fuzz -max_total_time=60 -rss_limit_mb=4096
-// (the target compiles SqlParamFuzz.cpp and src/db/SqlParams.cpp with -fsanitize=fuzzer,address). The CTest
-// db_params_tests runs the same entry over fixed pseudo-random inputs without libFuzzer.
+// or without CMake (one command line):
+//   clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address -Isrc $(pkg-config --cflags Qt6Core)
+//       tests/db/fuzz/SqlParamFuzz.cpp src/db/SqlParams.cpp $(pkg-config --libs Qt6Core) -o sql_param_fuzz
+//   ./sql_param_fuzz -max_total_time=60
+// The CTest db_params_tests runs the same entry over fixed pseudo-random inputs without libFuzzer.
 #include "db/SqlParams.h"
 
 #include <QtCore/QByteArray>
