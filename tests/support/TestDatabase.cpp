@@ -3,6 +3,7 @@
 #include <QtCore/QAtomicInt>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlError>
@@ -152,38 +153,153 @@ const TestServer& TestServer::Get() {
     return server;
 }
 
+// Test databases come from a pool of copies of the template that lives as long as the test server: a case claims
+// a free copy with a named lock (released by the server when the process ends, also after a crash), and the copy
+// is brought back to the template's state on claim. Rebuilding 60 tables per case would cost a second each.
+namespace {
+
+// What a copy's structure must match: columns, indexes, views and routines, as one text per schema.
+QString StructureFingerprint(QSqlDatabase& db, const QString& schema) {
+    static const char* const queries[] = {
+        "SELECT CONCAT_WS('|', table_name, table_type) FROM information_schema.tables WHERE table_schema = '%1' "
+        "ORDER BY table_name",
+        "SELECT CONCAT_WS('|', table_name, column_name, ordinal_position, column_type, IFNULL(column_default, 'NULL'), "
+        "is_nullable, extra, collation_name) FROM information_schema.columns WHERE table_schema = '%1' "
+        "ORDER BY table_name, ordinal_position",
+        "SELECT CONCAT_WS('|', table_name, index_name, non_unique, seq_in_index, column_name) FROM "
+        "information_schema.statistics WHERE table_schema = '%1' ORDER BY table_name, index_name, seq_in_index",
+        "SELECT CONCAT_WS('|', routine_name, routine_type, MD5(routine_definition)) FROM information_schema.routines "
+        "WHERE routine_schema = '%1' ORDER BY routine_name",
+    };
+    QString result;
+    for (const char* text : queries) {
+        QSqlQuery q(db);
+        if (!q.exec(QString::fromLatin1(text).arg(schema)))
+            Fail(q.lastError().text());
+        while (q.next())
+            result += q.value(0).toString() + "\n";
+    }
+    return result;
+}
+
+// Per base table: checksum and next auto-increment value, the data state a case may have changed.
+QMap<QString, QString> DataFingerprint(QSqlDatabase& db, const QString& schema, const QStringList& tables) {
+    QMap<QString, QString> result;
+    QSqlQuery ai(db);
+    if (!ai.exec("SELECT table_name, IFNULL(auto_increment, 0) FROM information_schema.tables WHERE table_schema = '" +
+                 schema + "' AND table_type = 'BASE TABLE'"))
+        Fail(ai.lastError().text());
+    while (ai.next())
+        result[ai.value(0).toString().toLower()] = ai.value(1).toString();
+    QStringList qualified;
+    for (const QString& t : tables)
+        qualified << "`" + schema + "`.`" + t + "`";
+    QSqlQuery cs(db);
+    if (!cs.exec("CHECKSUM TABLE " + qualified.join(", ")))
+        Fail(cs.lastError().text());
+    while (cs.next()) {
+        const QString name = cs.value(0).toString().section('.', 1).toLower();
+        result[name] += "/" + cs.value(1).toString();
+    }
+    return result;
+}
+
+struct TemplateState {
+    QStringList tables;
+    QString structure;
+    QMap<QString, QString> data;
+};
+
+const TemplateState& TemplateFingerprint(QSqlDatabase& db) {
+    static std::unique_ptr<TemplateState> state;
+    if (!state) {
+        auto s = std::make_unique<TemplateState>();
+        const QString tpl = TestServer::Get().templateDb;
+        QSqlQuery q(db);
+        if (!q.exec("SELECT table_name FROM information_schema.tables WHERE table_schema = '" + tpl +
+                    "' AND table_type = 'BASE TABLE' ORDER BY table_name"))
+            Fail(q.lastError().text());
+        while (q.next())
+            s->tables << q.value(0).toString();
+        s->structure = StructureFingerprint(db, tpl);
+        s->data = DataFingerprint(db, tpl, s->tables);
+        state = std::move(s);
+    }
+    return *state;
+}
+
+void BuildCopy(QSqlDatabase& db, const QString& name) {
+    const TemplateCopy& tpl = Template();
+    const QString tplName = TestServer::Get().templateDb;
+    Run(db, "DROP DATABASE IF EXISTS `" + name + "`");
+    Run(db, "CREATE DATABASE `" + name + "` CHARACTER SET utf8mb4");
+    Run(db, "USE `" + name + "`");
+    Run(db, "SET FOREIGN_KEY_CHECKS = 0");
+    for (const QString& create : tpl.createTables)
+        Run(db, create);
+    for (const QString& t : tpl.tablesWithRows)
+        Run(db, "INSERT INTO `" + t + "` SELECT * FROM `" + tplName + "`.`" + t + "`");
+    // The server writes views with the template's schema name; the copy's views must read the copy.
+    QStringList views;
+    for (const QString& create : tpl.createViews)
+        views << QString(create).replace("`" + tplName + "`.", QString());
+    CreateViews(db, views);
+    for (const QString& routine : tpl.createRoutines)
+        Run(db, routine);
+    Run(db, "SET FOREIGN_KEY_CHECKS = 1");
+}
+
+// Brings a used copy back to the template's state; a copy whose structure changed is built anew.
+void ResetCopy(QSqlDatabase& db, const QString& name) {
+    const TemplateState& tpl = TemplateFingerprint(db);
+    if (StructureFingerprint(db, name) != tpl.structure) {
+        BuildCopy(db, name);
+        return;
+    }
+    const QMap<QString, QString> data = DataFingerprint(db, name, tpl.tables);
+    const QString tplName = TestServer::Get().templateDb;
+    Run(db, "SET FOREIGN_KEY_CHECKS = 0");
+    for (const QString& t : tpl.tables) {
+        if (data.value(t.toLower()) == tpl.data.value(t.toLower()))
+            continue;
+        Run(db, "TRUNCATE TABLE `" + name + "`.`" + t + "`");
+        Run(db, "INSERT INTO `" + name + "`.`" + t + "` SELECT * FROM `" + tplName + "`.`" + t + "`");
+    }
+    Run(db, "SET FOREIGN_KEY_CHECKS = 1");
+}
+
+} // namespace
+
 TestDatabase::TestDatabase() {
     const int n = gCounter.fetchAndAddOrdered(1);
-    FName = QString("t_%1_%2").arg(getpid()).arg(n);
-    FConnName = "verko_test_" + FName;
-    const TemplateCopy& tpl = Template();
-    {
-        QSqlDatabase db = OpenConnection(FConnName, QString());
-        Run(db, "DROP DATABASE IF EXISTS `" + FName + "`");
-        Run(db, "CREATE DATABASE `" + FName + "` CHARACTER SET utf8mb4");
-        Run(db, "USE `" + FName + "`");
-        Run(db, "SET FOREIGN_KEY_CHECKS = 0");
-        for (const QString& create : tpl.createTables)
-            Run(db, create);
-        for (const QString& t : tpl.tablesWithRows)
-            Run(db, "INSERT INTO `" + t + "` SELECT * FROM `" + TestServer::Get().templateDb + "`.`" + t + "`");
-        CreateViews(db, tpl.createViews);
-        for (const QString& routine : tpl.createRoutines)
-            Run(db, routine);
-        Run(db, "SET FOREIGN_KEY_CHECKS = 1");
+    FConnName = QString("verko_test_%1_%2").arg(getpid()).arg(n);
+    QSqlDatabase db = OpenConnection(FConnName, QString());
+    for (int slot = 0;; ++slot) {
+        QSqlQuery lock(db);
+        if (!lock.exec(QString("SELECT GET_LOCK('verko_test_pool_%1', 0)").arg(slot)) || !lock.next())
+            Fail(lock.lastError().text());
+        if (lock.value(0).toInt() != 1)
+            continue;
+        FName = QString("verko_pool_%1").arg(slot);
+        break;
     }
+    QSqlQuery exists(db);
+    if (!exists.exec("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = '" + FName + "'") ||
+        !exists.next())
+        Fail(exists.lastError().text());
+    if (exists.value(0).toInt() == 0)
+        BuildCopy(db, FName);
+    else
+        ResetCopy(db, FName);
+    Run(db, "USE `" + FName + "`");
 }
 
 TestDatabase::~TestDatabase() {
     {
+        // Closing the connection releases the slot's lock; the copy stays for the next case.
         QSqlDatabase db = QSqlDatabase::database(FConnName, false);
-        if (db.isValid()) {
-            if (!db.isOpen())
-                db.open();
-            QSqlQuery q(db);
-            q.exec("DROP DATABASE IF EXISTS `" + FName + "`");
+        if (db.isValid())
             db.close();
-        }
     }
     QSqlDatabase::removeDatabase(FConnName);
 }
