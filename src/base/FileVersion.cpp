@@ -5,15 +5,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 
-namespace {
-
-QString RunningFile() {
+QString RunningProgramFile() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationFilePath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
-
-} // namespace
 
 TFileVersion ExeVersionNumbers() {
     return TFileVersion{VERKO_VERSION_MAJOR, VERKO_VERSION_MINOR, VERKO_VERSION_RELEASE, VERKO_VERSION_BUILD};
@@ -21,7 +17,7 @@ TFileVersion ExeVersionNumbers() {
 
 bool GetFileVersionNumbers(const QString& fileName, TFileVersion& version) {
     const QString file = QFileInfo(fileName).canonicalFilePath();
-    if (file.isEmpty() || file != QFileInfo(RunningFile()).canonicalFilePath())
+    if (file.isEmpty() || file != QFileInfo(RunningProgramFile()).canonicalFilePath())
         return false;
     version = ExeVersionNumbers();
     return true;

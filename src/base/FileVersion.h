@@ -11,6 +11,8 @@ struct TFileVersion {
     quint16 Build = 0;
 };
 
+// The full path of the running program's file.
+QString RunningProgramFile();
 TFileVersion ExeVersionNumbers();
 // True for the running program's own file, with its numbers; false for every other file, which leaves
 // `version` untouched.
