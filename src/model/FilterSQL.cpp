@@ -318,6 +318,7 @@ QString TFilter::BuildFilterSQL(tFilterBereich cBereich, bool abgaengerAusblende
                kBelegungFrom + kCrLf + rows + kursWhere + close;
         break;
     case fbKursBelegungCount:
+        // "count(" without a blank: the server reads "count (" as a call of a stored function named count.
         sql += QStringLiteral("SELECT count(b.Id) as Anzahl ") + kBelegungFrom + kCrLf + rows + kursWhere + close;
         break;
     case fbKursBelegungCount2:

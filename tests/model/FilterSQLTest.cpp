@@ -8,6 +8,11 @@
 
 #include <map>
 
+// Readable failure messages for texts and text lists; internal, so no other test's printer can clash.
+[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace verko::test {
 namespace {
 
