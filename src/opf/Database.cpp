@@ -48,7 +48,9 @@ void TtiDatabase::Connect(const QString& databaseName, const QString& userName, 
     FConnection.Open(params);
 }
 
-void TtiDatabase::Disconnect() { FConnection.Close(); }
+void TtiDatabase::Disconnect() {
+    FConnection.Close();
+}
 
 bool TtiDatabase::Ping() {
     if (!Connected())
@@ -94,4 +96,6 @@ void TtiDatabase::RollBack() {
     FConnection.Rollback();
 }
 
-std::unique_ptr<TtiQuery> TtiDatabase::CreateQuery() { return std::make_unique<TtiQuery>(*this); }
+std::unique_ptr<TtiQuery> TtiDatabase::CreateQuery() {
+    return std::make_unique<TtiQuery>(*this);
+}

@@ -32,9 +32,9 @@ public:
     const QString& UserName() const { return FUserName; }
     const QString& Password() const { return FPassword; }
 
-    virtual void StartTransaction();   // EtiOPFInternalException when one is open already
-    virtual void Commit();             // EtiOPFInternalException when none is open
-    virtual void RollBack();           // no check
+    virtual void StartTransaction(); // EtiOPFInternalException when one is open already
+    virtual void Commit();           // EtiOPFInternalException when none is open
+    virtual void RollBack();         // no check
     bool InTransaction() const { return FConnection.InTransaction(); }
 
     virtual std::unique_ptr<TtiQuery> CreateQuery();

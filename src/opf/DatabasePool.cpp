@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-TtiDatabasePool::TtiDatabasePool(TtiDatabaseFactory factory, QString databaseName, QString userName,
-                                 QString password)
+TtiDatabasePool::TtiDatabasePool(TtiDatabaseFactory factory, QString databaseName, QString userName, QString password)
     : FFactory(std::move(factory)), FDatabaseName(std::move(databaseName)), FUserName(std::move(userName)),
       FPassword(std::move(password)) {}
 
@@ -20,9 +19,8 @@ TtiDatabasePool::TEntry& TtiDatabasePool::AddConnected() {
     std::unique_ptr<TtiDatabase> database = FFactory();
     database->Connect(FDatabaseName, FUserName, FPassword);
     if (tiLogEnabled(lsConnectionPool))
-        tiLog(lsConnectionPool, QStringLiteral("Connection %1 added to the pool of %2")
-                                    .arg(FEntries.size() + 1)
-                                    .arg(FDatabaseName));
+        tiLog(lsConnectionPool,
+              QStringLiteral("Connection %1 added to the pool of %2").arg(FEntries.size() + 1).arg(FDatabaseName));
     FEntries.push_back({std::move(database), false});
     return FEntries.back();
 }

@@ -26,14 +26,10 @@ public:
         FLayers.ConnectDatabase(databaseName, userName, password, layerName);
     }
 
-    template <class T>
-    void RegReadVisitor() { FVisitorManager.RegisterVisitor<T>(cStandardTaskRead); }
-    template <class T>
-    void RegReadPKVisitor() { FVisitorManager.RegisterVisitor<T>(cStandardTaskReadPK); }
-    template <class T>
-    void RegReadThisVisitor() { FVisitorManager.RegisterVisitor<T>(cStandardTaskReadThis); }
-    template <class T>
-    void RegSaveVisitor() { FVisitorManager.RegisterVisitor<T>(cStandardTaskSave); }
+    template <class T> void RegReadVisitor() { FVisitorManager.RegisterVisitor<T>(cStandardTaskRead); }
+    template <class T> void RegReadPKVisitor() { FVisitorManager.RegisterVisitor<T>(cStandardTaskReadPK); }
+    template <class T> void RegReadThisVisitor() { FVisitorManager.RegisterVisitor<T>(cStandardTaskReadThis); }
+    template <class T> void RegSaveVisitor() { FVisitorManager.RegisterVisitor<T>(cStandardTaskSave); }
 
     void ExecuteVisitorGroup(const QString& groupName, TtiObject& object, const QString& databaseName = QString(),
                              const QString& layerName = QString()) {

@@ -57,8 +57,7 @@ TtiObject* ObjectPropertyValue(const TtiObject* object, int index) {
 // Calls visit for each child in walk order, reading each property and each list position only when its turn
 // comes, so that what an earlier child's visit changed (items a read just added) is seen. Stops when visit
 // returns false and returns false then.
-template <class F>
-bool ForEachChild(const TtiObject* object, F&& visit) {
+template <class F> bool ForEachChild(const TtiObject* object, F&& visit) {
     for (int index : PropertyTable(object->metaObject()).Children)
         if (TtiObject* child = ObjectPropertyValue(object, index); child && !visit(child))
             return false;
@@ -69,7 +68,9 @@ bool ForEachChild(const TtiObject* object, F&& visit) {
     return true;
 }
 
-bool DirtyState(TPerObjectState state) { return state == posCreate || state == posUpdate || state == posDelete; }
+bool DirtyState(TPerObjectState state) {
+    return state == posCreate || state == posUpdate || state == posDelete;
+}
 
 } // namespace
 
@@ -82,12 +83,14 @@ void TtiObject::SetObjectState(TPerObjectState state) {
     Q_EMIT ObjectStateChanged();
 }
 
-void TtiObject::SetOwner(TtiObject* owner) { FOwner = owner; }
+void TtiObject::SetOwner(TtiObject* owner) {
+    FOwner = owner;
+}
 
 bool TtiObject::Dirty() const {
     if (DirtyState(FObjectState))
         return true;
-    return !ForEachChild(this, [this](TtiObject* child) { return !(child->Owner() == this && child->Dirty()); });
+    return !ForEachChild(this, [this](TtiObject* child) { return !(Owns(child) && child->Dirty()); });
 }
 
 void TtiObject::SetDirty(bool value) {
@@ -111,7 +114,9 @@ void TtiObject::SetDirty(bool value) {
     }
 }
 
-bool TtiObject::Deleted() const { return FObjectState == posDelete || FObjectState == posDeleted; }
+bool TtiObject::Deleted() const {
+    return FObjectState == posDelete || FObjectState == posDeleted;
+}
 
 void TtiObject::SetDeleted(bool value) {
     if (!value || Deleted())
@@ -119,23 +124,29 @@ void TtiObject::SetDeleted(bool value) {
     SetObjectState(FObjectState == posCreate ? posDeleted : posDelete);
 }
 
-QString TtiObject::ClassName() const { return QString::fromLatin1(metaObject()->className()); }
+QString TtiObject::ClassName() const {
+    return QString::fromLatin1(metaObject()->className());
+}
 
-QString TtiObject::Caption() const { return ClassName(); }
+QString TtiObject::Caption() const {
+    return ClassName();
+}
 
 QString TtiObject::AsDebugString() const {
     return QStringLiteral("%1, %2, OID %3").arg(ClassName(), ObjectStateAsString(FObjectState), FOID.AsString());
 }
 
-bool TtiObject::IsValid(TtiObjectErrors&) const { return true; }
+bool TtiObject::IsValid(TtiObjectErrors&) const {
+    return true;
+}
 
 std::unique_ptr<TtiObject> TtiObject::Clone() const {
     QObject* instance = metaObject()->newInstance();
     auto* object = qobject_cast<TtiObject*>(instance);
     if (!object) {
         delete instance;
-        throw EtiOPFProgrammerException(QStringLiteral("Clone: class %1 has no Q_INVOKABLE default constructor")
-                                            .arg(ClassName()));
+        throw EtiOPFProgrammerException(
+            QStringLiteral("Clone: class %1 has no Q_INVOKABLE default constructor").arg(ClassName()));
     }
     std::unique_ptr<TtiObject> copy(object);
     copy->Assign(*this);
@@ -228,7 +239,9 @@ private:
     std::vector<std::pair<QPointer<TtiObject>, int>> FCollected;
 };
 
-void TtiObject::Iterate(TtiVisitor& visitor) { TtiWalk(visitor).Run(*this); }
+void TtiObject::Iterate(TtiVisitor& visitor) {
+    TtiWalk(visitor).Run(*this);
+}
 
 std::vector<TtiObject*> TtiObject::Children() const {
     std::vector<TtiObject*> children;
@@ -239,10 +252,18 @@ std::vector<TtiObject*> TtiObject::Children() const {
     return children;
 }
 
-void TtiObject::Read() { TtiOPFManager::Get().Read(*this); }
+void TtiObject::Read() {
+    TtiOPFManager::Get().Read(*this);
+}
 
-void TtiObject::ReadPK() { TtiOPFManager::Get().ReadPK(*this); }
+void TtiObject::ReadPK() {
+    TtiOPFManager::Get().ReadPK(*this);
+}
 
-void TtiObject::ReadThis() { TtiOPFManager::Get().ReadThis(*this); }
+void TtiObject::ReadThis() {
+    TtiOPFManager::Get().ReadThis(*this);
+}
 
-void TtiObject::Save() { TtiOPFManager::Get().Save(*this); }
+void TtiObject::Save() {
+    TtiOPFManager::Get().Save(*this);
+}

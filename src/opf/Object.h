@@ -4,9 +4,10 @@
 //   them when they leave the list or the list goes. A list that does not own its items holds raw pointers; it
 //   never frees them and never changes their Owner.
 // - An object owns its child lists and child objects: it holds them as std::unique_ptr and makes itself their
-//   Owner when it creates them (MakeOwned). So "owned" is checkable at run time: a child is owned by the object
-//   it is reached from exactly when its Owner() is that object. The walks that must stay inside what an object
-//   owns (loading on demand, marking deleted, marking new lists read, Dirty) use that test.
+//   Owner when it creates them (MakeOwned). So "owned" is checkable at run time (Owns): a child is owned by the
+//   object it is reached from when its Owner() is that object, or when that object is a list that owns its items
+//   and the child's Owner is the list's ItemOwner. The walks that must stay inside what an object owns (loading
+//   on demand, marking deleted, marking new lists read, Dirty) use that test.
 // - References to catalogue entries and to other people's objects are not owned: the referring object holds a raw
 //   pointer or an identifier, never frees it, and the referenced object's Owner stays its own owner's.
 // - Owner() is a non-owning back pointer. QObject parent ownership is not used for model objects.
@@ -51,6 +52,8 @@ public:
 
     TtiObject* Owner() const { return FOwner; }
     virtual void SetOwner(TtiObject* owner);
+    // Whether child, reached from this object, is owned by it (see the top of this header).
+    virtual bool Owns(const TtiObject* child) const { return child && child->Owner() == this; }
 
     // True when this object or any object it owns is in posCreate, posUpdate or posDelete.
     bool Dirty() const;
@@ -63,7 +66,7 @@ public:
     virtual void SetDeleted(bool value);
 
     QString ClassName() const;
-    virtual QString Caption() const;   // default: the class name
+    virtual QString Caption() const; // default: the class name
     // Class name, state and identifier, for debug texts.
     QString AsDebugString() const;
     // Adds what is wrong to errors (which it does not empty) and returns whether nothing is.
@@ -71,8 +74,7 @@ public:
 
     // A new instance of this object's class (through its Q_INVOKABLE default constructor), assigned from this.
     std::unique_ptr<TtiObject> Clone() const;
-    template <class T>
-    std::unique_ptr<T> CloneAs() const;
+    template <class T> std::unique_ptr<T> CloneAs() const;
     // Copies the identifier and the state (without notifying), the owner when the source's owner is a list, every
     // simple published property, then the class properties (AssignClassProps). The source must be of this
     // object's class or of a class derived from it, or this object of a class derived from the source's; the
@@ -101,8 +103,7 @@ protected:
     // The body of CreateNew, on a freshly constructed object.
     virtual void InitNew(TtiObject* owner, const QString& databaseName, const QString& layerName);
     // A new child that this object owns (its Owner is this object).
-    template <class T>
-    std::unique_ptr<T> MakeOwned() {
+    template <class T> std::unique_ptr<T> MakeOwned() {
         auto child = std::make_unique<T>();
         child->SetOwner(this);
         return child;
@@ -122,8 +123,7 @@ std::unique_ptr<T> TtiObject::CreateNew(TtiObject* owner, const QString& databas
     return object;
 }
 
-template <class T>
-std::unique_ptr<T> TtiObject::CloneAs() const {
+template <class T> std::unique_ptr<T> TtiObject::CloneAs() const {
     static_assert(std::is_base_of_v<TtiObject, T>);
     std::unique_ptr<TtiObject> copy = Clone();
     if (!qobject_cast<T*>(copy.get()))

@@ -15,9 +15,13 @@ TtiObject* TtiObjectList::Items(int index) const {
     return FItems[size_t(index)].get();
 }
 
-TtiObject* TtiObjectList::First() const { return FItems.empty() ? nullptr : FItems.front().get(); }
+TtiObject* TtiObjectList::First() const {
+    return FItems.empty() ? nullptr : FItems.front().get();
+}
 
-TtiObject* TtiObjectList::Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
+TtiObject* TtiObjectList::Last() const {
+    return FItems.empty() ? nullptr : FItems.back().get();
+}
 
 int TtiObjectList::IndexOf(const TtiObject* item) const {
     for (size_t i = 0; i < FItems.size(); ++i)
@@ -60,7 +64,7 @@ std::unique_ptr<TtiObject> TtiObjectList::Extract(TtiObject* item) {
         return nullptr;
     TItemPtr held = std::move(FItems[size_t(index)]);
     FItems.erase(FItems.begin() + index);
-    const bool owned = held.get_deleter().Owns;
+    const bool owned = held.get_deleter().Owning;
     TtiObject* raw = held.release();
     if (!owned)
         return nullptr;
@@ -76,7 +80,7 @@ void TtiObjectList::Remove(TtiObject* item) {
 }
 
 void TtiObjectList::Delete(int index) {
-    Items(index);   // range check
+    Items(index); // range check
     // Take the item out first: its destructor must not find itself still in the list.
     TItemPtr held = std::move(FItems[size_t(index)]);
     FItems.erase(FItems.begin() + index);
@@ -106,7 +110,7 @@ void TtiObjectList::SetOwnsObjects(bool value) {
 void TtiObjectList::SetItemOwner(TtiObject* owner) {
     FItemOwner = owner == this ? nullptr : owner;
     for (TItemPtr& item : FItems)
-        if (item.get_deleter().Owns)
+        if (item.get_deleter().Owning)
             item->SetOwner(ItemOwner());
 }
 

@@ -16,11 +16,11 @@ public:
 
     int Count() const { return int(FItems.size()); }
     bool IsEmpty() const { return FItems.empty(); }
-    TtiObject* Items(int index) const;       // raises for an index out of range
-    TtiObject* First() const;                // nullptr when empty
-    TtiObject* Last() const;                 // nullptr when empty
-    int IndexOf(const TtiObject* item) const;   // -1 when missing
-    TtiObject* Find(const TOID& oid) const;     // first item with that identifier, nullptr when none
+    TtiObject* Items(int index) const;        // raises for an index out of range
+    TtiObject* First() const;                 // nullptr when empty
+    TtiObject* Last() const;                  // nullptr when empty
+    int IndexOf(const TtiObject* item) const; // -1 when missing
+    TtiObject* Find(const TOID& oid) const;   // first item with that identifier, nullptr when none
 
     // A list that owns its items (the default) takes them as std::unique_ptr and makes ItemOwner their Owner.
     TtiObject* Add(std::unique_ptr<TtiObject> item);
@@ -44,6 +44,10 @@ public:
     // re-parents the items already held.
     TtiObject* ItemOwner() const { return FItemOwner ? FItemOwner : const_cast<TtiObjectList*>(this); }
     void SetItemOwner(TtiObject* owner);
+    // Also the items of an owning list whose Owner is another ItemOwner.
+    bool Owns(const TtiObject* child) const override {
+        return TtiObject::Owns(child) || (FOwnsObjects && child && child->Owner() == ItemOwner());
+    }
 
     // Empties the list (posEmpty), copies the identifier, the state and the list's own properties, then: an owning
     // list gets a new instance of each source item's class, assigned from it, with this list's ItemOwner; a list
@@ -52,8 +56,7 @@ public:
     // Replaces strings by the items' captions in list order.
     void AssignCaptions(QStringList& strings) const;
 
-    template <class T>
-    class TtiTypedIterator {
+    template <class T> class TtiTypedIterator {
     public:
         TtiTypedIterator(const TtiObjectList* list, int index) : FList(list), FIndex(index) {}
         T* operator*() const { return static_cast<T*>(FList->Items(FIndex)); }
@@ -73,9 +76,9 @@ public:
 private:
     // Frees the item only when the list owned it at the time it was added.
     struct TItemDeleter {
-        bool Owns = true;
+        bool Owning = true;
         void operator()(TtiObject* item) const {
-            if (Owns)
+            if (Owning)
                 delete item;
         }
     };

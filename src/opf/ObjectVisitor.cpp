@@ -5,7 +5,8 @@
 
 TtiDatabase& TtiObjectVisitor::Database() const {
     if (!FDatabase)
-        throw EtiOPFProgrammerException(ClassName() + QStringLiteral(" has no database: it runs only in a visitor group"));
+        throw EtiOPFProgrammerException(ClassName() +
+                                        QStringLiteral(" has no database: it runs only in a visitor group"));
     return *FDatabase;
 }
 

@@ -2,7 +2,9 @@
 
 #include "opf/Query.h"
 
-QString TOID::AsString() const { return FNull ? QString() : QString::number(FValue); }
+QString TOID::AsString() const {
+    return FNull ? QString() : QString::number(FValue);
+}
 
 void TOID::AssignToTIQuery(TtiQuery& query, const QString& paramName) const {
     if (FNull)

@@ -10,13 +10,19 @@ class TtiQuery;
 
 class TOID {
 public:
-    constexpr TOID() = default;                     // null
+    constexpr TOID() = default; // null
     constexpr explicit TOID(qint64 value) : FValue(value), FNull(false) {}
 
     bool IsNull() const { return FNull; }
-    void SetNull() { FValue = 0; FNull = true; }
-    qint64 AsInteger() const { return FValue; }     // 0 when null
-    void SetAsInteger(qint64 value) { FValue = value; FNull = false; }
+    void SetNull() {
+        FValue = 0;
+        FNull = true;
+    }
+    qint64 AsInteger() const { return FValue; } // 0 when null
+    void SetAsInteger(qint64 value) {
+        FValue = value;
+        FNull = false;
+    }
     // Decimal text; the null identifier gives "".
     QString AsString() const;
     bool Equals(const TOID& other) const { return *this == other; }
@@ -28,9 +34,7 @@ public:
     void AssignFromTIQuery(const TtiQuery& query, const QString& fieldName = QStringLiteral("Id"));
 
     // Null equals null and sorts before every value.
-    friend bool operator==(const TOID& a, const TOID& b) {
-        return a.FNull == b.FNull && a.FValue == b.FValue;
-    }
+    friend bool operator==(const TOID& a, const TOID& b) { return a.FNull == b.FNull && a.FValue == b.FValue; }
     friend std::strong_ordering operator<=>(const TOID& a, const TOID& b) {
         if (a.FNull != b.FNull)
             return a.FNull ? std::strong_ordering::less : std::strong_ordering::greater;

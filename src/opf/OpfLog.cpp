@@ -20,9 +20,15 @@ TtiLogRoute DefaultLogRoute() {
     route.Write = [](TtiLogSeverity severity, const QString& message) {
         const TLogger logger = TLogger::Get(QStringLiteral("OPF"));
         switch (severity) {
-        case lsError: logger.Error(message); break;
-        case lsWarning: logger.Warn(message); break;
-        default: logger.Debug(message); break;
+        case lsError:
+            logger.Error(message);
+            break;
+        case lsWarning:
+            logger.Warn(message);
+            break;
+        default:
+            logger.Debug(message);
+            break;
         }
     };
     return route;
@@ -37,7 +43,9 @@ void SetLogRoute(TtiLogRoute route) {
     Route() = std::move(route);
 }
 
-bool tiLogEnabled(TtiLogSeverity severity) { return Route().Enabled(severity); }
+bool tiLogEnabled(TtiLogSeverity severity) {
+    return Route().Enabled(severity);
+}
 
 void tiLog(TtiLogSeverity severity, const QString& message) {
     if (Route().Enabled(severity))

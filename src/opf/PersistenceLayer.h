@@ -12,7 +12,8 @@
 
 class TtiPersistenceLayer {
 public:
-    TtiPersistenceLayer(QString name, TtiDatabaseFactory factory) : FName(std::move(name)), FFactory(std::move(factory)) {}
+    TtiPersistenceLayer(QString name, TtiDatabaseFactory factory)
+        : FName(std::move(name)), FFactory(std::move(factory)) {}
 
     const QString& Name() const { return FName; }
     const TtiDatabaseFactory& Factory() const { return FFactory; }

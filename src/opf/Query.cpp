@@ -7,7 +7,9 @@
 
 namespace {
 
-qint64 Low32(qint64 value) { return qint64(qint32(quint32(quint64(value) & 0xffffffffu))); }
+qint64 Low32(qint64 value) {
+    return qint64(qint32(quint32(quint64(value) & 0xffffffffu)));
+}
 
 } // namespace
 
@@ -15,23 +17,37 @@ TtiQuery::TtiQuery(TtiDatabase& database) : FDatabase(database), FQuery(database
 
 TtiQuery::~TtiQuery() = default;
 
-void TtiQuery::SetSQLText(const QString& sql) { FQuery.SetSQL(sql); }
+void TtiQuery::SetSQLText(const QString& sql) {
+    FQuery.SetSQL(sql);
+}
 
-void TtiQuery::SetParamAsString(const QString& name, const QString& value) { FQuery.SetParamAsString(name, value); }
+void TtiQuery::SetParamAsString(const QString& name, const QString& value) {
+    FQuery.SetParamAsString(name, value);
+}
 
 void TtiQuery::SetParamAsInteger(const QString& name, qint64 value) {
     FQuery.SetParamAsInteger(name, qint32(Low32(value)));
 }
 
-void TtiQuery::SetParamAsInt64(const QString& name, qint64 value) { FQuery.SetParamAsInt64(name, value); }
+void TtiQuery::SetParamAsInt64(const QString& name, qint64 value) {
+    FQuery.SetParamAsInt64(name, value);
+}
 
-void TtiQuery::SetParamAsFloat(const QString& name, double value) { FQuery.SetParamAsFloat(name, value); }
+void TtiQuery::SetParamAsFloat(const QString& name, double value) {
+    FQuery.SetParamAsFloat(name, value);
+}
 
-void TtiQuery::SetParamAsBoolean(const QString& name, bool value) { FQuery.SetParamAsBoolean(name, value); }
+void TtiQuery::SetParamAsBoolean(const QString& name, bool value) {
+    FQuery.SetParamAsBoolean(name, value);
+}
 
-void TtiQuery::SetParamAsDateTime(const QString& name, TDateTime value) { FQuery.SetParamAsDateTime(name, value); }
+void TtiQuery::SetParamAsDateTime(const QString& name, TDateTime value) {
+    FQuery.SetParamAsDateTime(name, value);
+}
 
-void TtiQuery::SetParamAsBlob(const QString& name, const QByteArray& value) { FQuery.SetParamAsBlob(name, value); }
+void TtiQuery::SetParamAsBlob(const QString& name, const QByteArray& value) {
+    FQuery.SetParamAsBlob(name, value);
+}
 
 void TtiQuery::SetParamAsStream(const QString& name, QIODevice& stream) {
     stream.seek(0);
@@ -43,11 +59,17 @@ void TtiQuery::SetParamIsNull(const QString& name, bool isNull) {
         FQuery.SetParamIsNull(name);
 }
 
-QString TtiQuery::ParamAsString(const QString& name) const { return FQuery.ParamValue(name).toString(); }
+QString TtiQuery::ParamAsString(const QString& name) const {
+    return FQuery.ParamValue(name).toString();
+}
 
-qint64 TtiQuery::ParamAsInteger(const QString& name) const { return Low32(FQuery.ParamValue(name).toLongLong()); }
+qint64 TtiQuery::ParamAsInteger(const QString& name) const {
+    return Low32(FQuery.ParamValue(name).toLongLong());
+}
 
-bool TtiQuery::ParamIsNull(const QString& name) const { return FQuery.ParamValue(name).isNull(); }
+bool TtiQuery::ParamIsNull(const QString& name) const {
+    return FQuery.ParamValue(name).isNull();
+}
 
 void TtiQuery::LogStatement(const QString& kind) const {
     if (!tiLogEnabled(lsSQL))
@@ -62,40 +84,64 @@ void TtiQuery::Open() {
     FQuery.Open();
 }
 
-void TtiQuery::Close() { FQuery.Close(); }
+void TtiQuery::Close() {
+    FQuery.Close();
+}
 
 qint64 TtiQuery::ExecSQL() {
     LogStatement(QStringLiteral("[Prepare] "));
     return FQuery.ExecSQL();
 }
 
-QString TtiQuery::FieldAsString(const QString& name) const { return FQuery.FieldAsString(name); }
+QString TtiQuery::FieldAsString(const QString& name) const {
+    return FQuery.FieldAsString(name);
+}
 
-qint64 TtiQuery::FieldAsInteger(const QString& name) const { return FQuery.FieldAsInteger(name); }
+qint64 TtiQuery::FieldAsInteger(const QString& name) const {
+    return FQuery.FieldAsInteger(name);
+}
 
-qint64 TtiQuery::FieldAsInt64(const QString& name) const { return FQuery.FieldAsInt64(name); }
+qint64 TtiQuery::FieldAsInt64(const QString& name) const {
+    return FQuery.FieldAsInt64(name);
+}
 
-double TtiQuery::FieldAsFloat(const QString& name) const { return FQuery.FieldAsFloat(name); }
+double TtiQuery::FieldAsFloat(const QString& name) const {
+    return FQuery.FieldAsFloat(name);
+}
 
-bool TtiQuery::FieldAsBoolean(const QString& name) const { return FQuery.FieldAsBoolean(name); }
+bool TtiQuery::FieldAsBoolean(const QString& name) const {
+    return FQuery.FieldAsBoolean(name);
+}
 
-TDateTime TtiQuery::FieldAsDateTime(const QString& name) const { return FQuery.FieldAsDateTime(name); }
+TDateTime TtiQuery::FieldAsDateTime(const QString& name) const {
+    return FQuery.FieldAsDateTime(name);
+}
 
-QByteArray TtiQuery::FieldAsBlob(const QString& name) const { return FQuery.FieldAsBlob(name); }
+QByteArray TtiQuery::FieldAsBlob(const QString& name) const {
+    return FQuery.FieldAsBlob(name);
+}
 
-bool TtiQuery::FieldIsNull(const QString& name) const { return FQuery.FieldIsNull(name); }
+bool TtiQuery::FieldIsNull(const QString& name) const {
+    return FQuery.FieldIsNull(name);
+}
 
 // By position, for rows whose column names repeat (joins). The conversions are the query's by-name ones; a
 // date column whose name an earlier column of the row carries as well falls back to Qt's own date conversion.
-QString TtiQuery::FieldAsStringByIndex(int index) const { return FQuery.FieldValueByIndex(index).toString(); }
+QString TtiQuery::FieldAsStringByIndex(int index) const {
+    return FQuery.FieldValueByIndex(index).toString();
+}
 
 qint64 TtiQuery::FieldAsIntegerByIndex(int index) const {
     return Low32(FQuery.FieldValueByIndex(index).toLongLong());
 }
 
-double TtiQuery::FieldAsFloatByIndex(int index) const { return FQuery.FieldValueByIndex(index).toDouble(); }
+double TtiQuery::FieldAsFloatByIndex(int index) const {
+    return FQuery.FieldValueByIndex(index).toDouble();
+}
 
-bool TtiQuery::FieldAsBooleanByIndex(int index) const { return FQuery.FieldValueByIndex(index).toBool(); }
+bool TtiQuery::FieldAsBooleanByIndex(int index) const {
+    return FQuery.FieldValueByIndex(index).toBool();
+}
 
 TDateTime TtiQuery::FieldAsDateTimeByIndex(int index) const {
     const QVariant value = FQuery.FieldValueByIndex(index);
@@ -114,4 +160,6 @@ QByteArray TtiQuery::FieldAsBlobByIndex(int index) const {
     return value.metaType().id() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
 }
 
-bool TtiQuery::FieldIsNullByIndex(int index) const { return FQuery.FieldIsNullByIndex(index); }
+bool TtiQuery::FieldIsNullByIndex(int index) const {
+    return FQuery.FieldIsNullByIndex(index);
+}

@@ -29,7 +29,7 @@ public:
     virtual void SetSQLText(const QString& sql);
 
     virtual void SetParamAsString(const QString& name, const QString& value);
-    virtual void SetParamAsInteger(const QString& name, qint64 value);   // low 32 bits, signed: 2^32 + 5 -> 5
+    virtual void SetParamAsInteger(const QString& name, qint64 value); // low 32 bits, signed: 2^32 + 5 -> 5
     virtual void SetParamAsInt64(const QString& name, qint64 value);
     virtual void SetParamAsFloat(const QString& name, double value);
     virtual void SetParamAsBoolean(const QString& name, bool value);
@@ -41,14 +41,14 @@ public:
     virtual void SetParamIsNull(const QString& name, bool isNull);
 
     QString ParamAsString(const QString& name) const;
-    qint64 ParamAsInteger(const QString& name) const;   // as a 32-bit value widened
+    qint64 ParamAsInteger(const QString& name) const; // as a 32-bit value widened
     bool ParamIsNull(const QString& name) const;
     QStringList ParamNames() const { return FQuery.ParamNames(); }
     QString ParamsAsText() const { return FQuery.ParamsAsText(); }
 
     virtual void Open();
     virtual void Close();
-    virtual qint64 ExecSQL();   // the rows affected
+    virtual qint64 ExecSQL(); // the rows affected
     qint64 RowsAffected() const { return FQuery.RowsAffected(); }
     virtual bool SupportsRowsAffected() const { return true; }
     bool Active() const { return FQuery.Active(); }
@@ -58,7 +58,7 @@ public:
     bool ContinueScan() const { return FContinueScan; }
     void SetContinueScan(bool value) { FContinueScan = value; }
 
-    int FieldCount() const { return FQuery.FieldCount(); }   // 0 at the end of the rows
+    int FieldCount() const { return FQuery.FieldCount(); } // 0 at the end of the rows
     QString FieldName(int index) const { return FQuery.FieldName(index); }
     int FieldIndex(const QString& name) const { return FQuery.FieldIndex(name); }
 

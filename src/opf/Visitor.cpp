@@ -1,7 +1,7 @@
 #include "opf/Visitor.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 TtiVisitor::TtiVisitor() = default;
@@ -17,9 +17,13 @@ QString TtiVisitor::ClassName() const {
     return name;
 }
 
-bool TtiVisitor::EntersBranch(TtiObject*, TtiObject*) { return true; }
+bool TtiVisitor::EntersBranch(TtiObject*, TtiObject*) {
+    return true;
+}
 
-bool TtiVisitor::AcceptsObject() { return true; }
+bool TtiVisitor::AcceptsObject() {
+    return true;
+}
 
 void TtiVisitor::Execute(TtiObject*) {}
 

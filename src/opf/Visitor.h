@@ -38,7 +38,7 @@ public:
     QString ClassName() const;
 
     TtiObject* Visited() const { return FVisited; }
-    int Depth() const { return FDepth; }   // 0 for the start object
+    int Depth() const { return FDepth; } // 0 for the start object
     bool ContinueVisiting() const { return FContinueVisiting; }
     void SetContinueVisiting(bool value) { FContinueVisiting = value; }
     TtiIterationStyle IterationStyle() const { return FIterationStyle; }
@@ -57,10 +57,10 @@ public:
     // The accepted objects, in acceptance order (an object freed meanwhile reads as null).
     const std::vector<QPointer<TtiObject>>& Touched() const { return FTouched; }
 
-    // The branch rule of walks that stay inside what an object owns: the start object, and every candidate whose
-    // Owner is the object the walk comes from.
+    // The branch rule of walks that stay inside what an object owns: the start object, and every candidate the
+    // object the walk comes from owns (TtiObject::Owns).
     static bool IsOwnedBranch(const TtiObject* parent, const TtiObject* candidate) {
-        return !parent || candidate->Owner() == parent;
+        return !parent || parent->Owns(candidate);
     }
 
 protected:

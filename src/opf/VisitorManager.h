@@ -26,8 +26,7 @@ public:
     explicit TtiVisitorManager(TtiPersistenceLayers& layers) : FLayers(layers) {}
 
     void RegisterVisitor(const QString& groupName, TtiVisitorFactory factory);
-    template <class T>
-    void RegisterVisitor(const QString& groupName) {
+    template <class T> void RegisterVisitor(const QString& groupName) {
         RegisterVisitor(groupName, [] { return std::make_unique<T>(); });
     }
     void UnRegisterAll() { FGroups.clear(); }

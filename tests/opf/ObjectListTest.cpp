@@ -7,7 +7,9 @@
 namespace verko::test {
 namespace {
 
-std::unique_ptr<TTestItem> Item(const char* name) { return std::make_unique<TTestItem>(QString::fromUtf8(name)); }
+std::unique_ptr<TTestItem> Item(const char* name) {
+    return std::make_unique<TTestItem>(QString::fromUtf8(name));
+}
 
 QStringList Names(const TTestItemList& list) {
     QStringList names;

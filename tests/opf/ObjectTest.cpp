@@ -1,8 +1,8 @@
 #include "opf/OpfException.h"
 #include "opf/TestObjects.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace verko::test {
 namespace {
@@ -31,8 +31,8 @@ TEST(Object, DirtyAndDeletedFollowOwnership) {
         reference.SetObjectState(posClean);
         TTestParent parent;
         parent.Liste()->Add(std::make_unique<TTestItem>(QStringLiteral("a")));
-        for (TtiObject* o : std::initializer_list<TtiObject*>{&parent, parent.Child(), parent.Liste(),
-                                                              parent.Liste()->Items(0)})
+        for (TtiObject* o :
+             std::initializer_list<TtiObject*>{&parent, parent.Child(), parent.Liste(), parent.Liste()->Items(0)})
             o->SetObjectState(posClean);
         parent.SetRef(&reference);
         c.change(parent, reference);

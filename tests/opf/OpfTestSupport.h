@@ -3,6 +3,7 @@
 // as at program start (no groups, no databases, no identifier blocks) when the case ends.
 #include "opf/Database.h"
 #include "opf/OPFManager.h"
+#include "opf/OidPrinter.h"
 #include "support/TestDatabase.h"
 
 namespace verko::test {

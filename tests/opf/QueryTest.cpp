@@ -1,8 +1,8 @@
+#include "opf/Query.h"
 #include "db/SqlError.h"
 #include "opf/OpfException.h"
 #include "opf/OpfLog.h"
 #include "opf/OpfTestSupport.h"
-#include "opf/Query.h"
 
 #include <gtest/gtest.h>
 

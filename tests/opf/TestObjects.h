@@ -3,6 +3,7 @@
 // items and refers to an item it does not own; a derived parent that adds one more child. Their setters do not
 // mark dirty (that convention, and its guard while assigning, belong to the model's base object).
 #include "opf/ObjectList.h"
+#include "opf/OidPrinter.h"
 
 namespace verko::test {
 
@@ -17,13 +18,9 @@ public:
     explicit TTestItem(const QString& name) : FName(name) {}
 
     QString Name() const { return FName; }
-    void SetName(const QString& value) {
-        FName = value;
-    }
+    void SetName(const QString& value) { FName = value; }
     int Nummer() const { return FNummer; }
-    void SetNummer(int value) {
-        FNummer = value;
-    }
+    void SetNummer(int value) { FNummer = value; }
     // A reference back up the tree (null unless a test sets it).
     TtiObject* Back() const { return FBack; }
     void SetBack(TtiObject* object) { FBack = object; }
@@ -41,7 +38,9 @@ class TTestItemList : public TtiObjectList {
 public:
     Q_INVOKABLE TTestItemList() = default;
     TTestItem* Items(int index) const { return static_cast<TTestItem*>(TtiObjectList::Items(index)); }
-    TTestItem* Add(std::unique_ptr<TTestItem> item) { return static_cast<TTestItem*>(TtiObjectList::Add(std::move(item))); }
+    TTestItem* Add(std::unique_ptr<TTestItem> item) {
+        return static_cast<TTestItem*>(TtiObjectList::Add(std::move(item)));
+    }
     TtiTypedIterator<TTestItem> begin() const { return {this, 0}; }
     TtiTypedIterator<TTestItem> end() const { return {this, Count()}; }
 };
@@ -57,9 +56,7 @@ public:
     Q_INVOKABLE TTestParent() : FChild(MakeOwned<TTestItem>()), FListe(MakeOwned<TTestItemList>()) {}
 
     QString Name() const { return FName; }
-    void SetName(const QString& value) {
-        FName = value;
-    }
+    void SetName(const QString& value) { FName = value; }
     TTestItem* Child() const { return FChild.get(); }
     TTestItemList* Liste() const { return FListe.get(); }
     // A reference: not owned, never freed here.

@@ -18,7 +18,9 @@ struct TProbeLog {
     const TestDatabase* Db = nullptr;
 };
 
-TTestItem* AsItem(TtiObject* object) { return qobject_cast<TTestItem*>(object); }
+TTestItem* AsItem(TtiObject* object) {
+    return qobject_cast<TTestItem*>(object);
+}
 
 class TVisProbe : public TtiVisitorUpdate {
 public:
@@ -26,9 +28,10 @@ public:
 
     // Whether the item's row is visible from outside the run tells whether Final runs after the commit.
     void Final(TtiObject* visited) override {
-        const bool committed = Log->Db->Scalar(QStringLiteral("SELECT COUNT(*) FROM opf_probe WHERE Id = %1")
-                                                   .arg(visited->OID().AsInteger()))
-                                   .toInt() > 0;
+        const bool committed =
+            Log->Db
+                ->Scalar(QStringLiteral("SELECT COUNT(*) FROM opf_probe WHERE Id = %1").arg(visited->OID().AsInteger()))
+                .toInt() > 0;
         Log->Lines << QStringLiteral("Final:%1:%2:%3")
                           .arg(Kind(), AsItem(visited)->Name(), committed ? "committed" : "absent");
         TtiVisitorUpdate::Final(visited);
@@ -89,7 +92,9 @@ protected:
         }
         return qobject_cast<TTestItemList*>(Visited()) && Visited()->ObjectState() == posEmpty;
     }
-    void PrepareStatement() override { Query().SetSQLText(QStringLiteral("SELECT Id, Name FROM opf_probe ORDER BY Id")); }
+    void PrepareStatement() override {
+        Query().SetSQLText(QStringLiteral("SELECT Id, Name FROM opf_probe ORDER BY Id"));
+    }
     void MapRowToObject() override {
         auto item = std::make_unique<TTestItem>(Query().FieldAsString(QStringLiteral("Name")));
         item->OID().AssignFromTIQuery(Query());
@@ -117,8 +122,7 @@ protected:
 
     TtiVisitorManager& Manager() { return TtiOPFManager::Get().VisitorManager(); }
 
-    template <class T>
-    void Register(const QString& group) {
+    template <class T> void Register(const QString& group) {
         Manager().RegisterVisitor(group, [this] {
             auto visitor = std::make_unique<T>();
             visitor->Log = &FLog;

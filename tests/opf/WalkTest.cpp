@@ -1,8 +1,8 @@
 #include "opf/TestObjects.h"
 #include "opf/Visitor.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace verko::test {
 namespace {
@@ -59,25 +59,25 @@ TEST(Walk, TopDownInPropertyOrderBaseClassFirst) {
 TEST(Walk, BranchAndAcceptRules) {
     struct Case {
         const char* name;
-        std::function<void(TRecordingVisitor&)> setUp;
+        std::function<void(TRecordingVisitor&, TTree&)> setUp;
         const char* expected;
     };
     const Case cases[] = {
         {"a refused branch skips its subtree",
-         [](TRecordingVisitor& v) {
+         [](TRecordingVisitor& v, TTree&) {
              v.Enters = [](TtiObject*, TtiObject* c) { return !qobject_cast<TtiObjectList*>(c); };
          },
          "parent@0 child@1 ref@1 extra@1"},
         {"owned branches only leave the reference out",
-         [](TRecordingVisitor& v) { v.Enters = &TtiVisitor::IsOwnedBranch; },
+         [](TRecordingVisitor& v, TTree&) { v.Enters = &TtiVisitor::IsOwnedBranch; },
          "parent@0 child@1 list@1 a@2 b@2 extra@1"},
         {"a refused object is not touched but its children are walked",
-         [](TRecordingVisitor& v) {
+         [](TRecordingVisitor& v, TTree&) {
              v.Accepts = [](TtiObject* o) { return !qobject_cast<TtiObjectList*>(o); };
          },
          "parent@0 child@1 a@2 b@2 ref@1 extra@1"},
         {"FContinueVisiting false ends the walk for good",
-         [](TRecordingVisitor& v) {
+         [](TRecordingVisitor& v, TTree&) {
              v.OnExecute = [&v](TtiObject* o) {
                  if (NameOf(o) == "a")
                      v.SetContinueVisiting(false);
@@ -85,7 +85,7 @@ TEST(Walk, BranchAndAcceptRules) {
          },
          "parent@0 child@1 list@1 a@2"},
         {"single pass collects first and stops running once FContinueVisiting is false",
-         [](TRecordingVisitor& v) {
+         [](TRecordingVisitor& v, TTree&) {
              v.SetIterationStyle(isTopDownSinglePass);
              v.Accepts = [](TtiObject* o) { return qobject_cast<TTestItem*>(o) != nullptr; };
              v.OnExecute = [&v](TtiObject* o) {
@@ -98,7 +98,7 @@ TEST(Walk, BranchAndAcceptRules) {
     for (const Case& c : cases) {
         TTree tree;
         TRecordingVisitor visitor;
-        c.setUp(visitor);
+        c.setUp(visitor, tree);
         tree.parent.Iterate(visitor);
         EXPECT_EQ(visitor.Log.join(' '), c.expected) << c.name;
     }
