@@ -36,13 +36,14 @@ const char* const kFixture[] = {
     "(1001, 'Anna', 'Müller', 'w', '2012-03-04'), (1002, 'Ben', 'O''Brien', 'm', NULL), "
     "(1003, 'Carla', 'Back\\\\slash 100%_', 'w', NULL), (1004, 'Dora', 'Backslash 1000X', 'w', NULL), "
     "(1005, 'Emil', 'Weg', 'm', NULL), (1006, 'Fritz', 'Ohne', 'm', NULL), (2001, 'Gerd', 'Müller', 'm', NULL)",
-    "INSERT INTO schueler (Id, ErstEinschulJahr) VALUES (1001, YEAR(CURDATE()) - 2), (1002, 0), (1003, 0), "
-    "(1004, 0), (1005, 0), (1006, 0)",
+    "INSERT INTO schueler (Id, ErstEinschulJahr, Fahrschueler) VALUES (1001, YEAR(CURDATE()) - 2, 0), (1002, 0, 1), "
+    "(1003, 0, 0), (1004, 0, 0), (1005, 0, 0), (1006, 0, 0)",
     "INSERT INTO verantwortlicher (Id, Art) VALUES (2001, 1)",
     "INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (3001, 1001, 2001)",
     "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5001, 1001, 111, 0), "
     "(5002, 1001, 211, 0), (5003, 1002, 211, 0), (5004, 1003, 221, 0), (5005, 1004, 221, 0), "
     "(5006, 1005, 221, 1), (5007, 1006, -1, 0)",
+    "UPDATE jahrgangsdaten SET LehrmittelGezahlterBetrag = 12.95 WHERE Id = 5003",
     // Anna has two main residences, Ben a second residence.
     "INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz) VALUES (6001, 1001, 'Lindenweg 1', 1), "
     "(6002, 1001, 'Lindenweg 2', 1), (6003, 2001, 'Am Hang 3', 1), (6004, 1002, 'Nebenweg 9', 2)",
@@ -341,6 +342,9 @@ TEST_F(FilterDatabaseTest, AddressesContactsSpecialNeedsAndDates) {
          "8001",
          {"5001", "5002", "5003", "5005", "5006", "5007"}},
         {"date", "SchuelerGeburtsdatum", opGleich, fftDatum, "4.3.2012", {"5001", "5002"}},
+        {"decimal", "LernmittelausleiheGezahlterBetrag", opGroesserGleich, fftDezimal, "12,95", {"5003"}},
+        {"decimal below", "LernmittelausleiheGezahlterBetrag", opGroesserAls, fftDezimal, "12,95", {}},
+        {"truth value", "SchuelerFahrschueler", opGleich, fftBoolean, "Ja", {"5003"}},
         {"date not empty", "SchuelerGeburtsdatum", opNichtLeer, fftDatum, "", {"5001", "5002"}},
         {"school attendance year",
          "SchuelerSchulbesuchsjahr",
