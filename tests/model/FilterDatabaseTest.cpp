@@ -1,6 +1,7 @@
 // The filter scripts run on the test server against a small school: two school years, two branches of the
 // current year with a group each (and one group of the year before), five pupils in groups (one of them a leaver,
 // one away abroad today) and one pupil without group.
+#include "FilterTestSupport.h"
 #include "db/SqlConnection.h"
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
@@ -14,11 +15,6 @@
 
 #include <QtCore/QDate>
 #include <map>
-
-// Readable failure messages for texts and text lists; internal, so no other test's printer can clash.
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace verko::test {
 namespace {
@@ -121,14 +117,6 @@ protected:
     TSqlConnection connection;
 };
 
-void Set(TFilter& f, int i, const char* feld, TOperation op, TFilterFeldTyp typ, const char* inhalt = "") {
-    TFilterKlausel& k = f.GetFilterKlausel(i);
-    k.SetFeldname(QString::fromUtf8(feld));
-    k.SetVergleich(op);
-    k.SetFeldTyp(typ);
-    k.SetInhalt(QString::fromUtf8(inhalt));
-}
-
 TFilterParams P(std::initializer_list<std::pair<const char*, int>> values) {
     TFilterParams params;
     for (const auto& [name, value] : values)
@@ -217,7 +205,7 @@ TEST_F(FilterDatabaseTest, HiddenLeaversAndPupilsAway) {
 
     // A group list under a status filter loses a group whose only match is away.
     TFilter dora;
-    Set(dora, 0, "SchuelerRufname", opGleich, fftString, "Dora");
+    SetClause(dora, 0, "SchuelerRufname", opGleich, fftString, "Dora");
     EXPECT_EQ(Run(dora, fbGruppe, P({{"SchulgliederungId", 220}}), false), QStringList{"221"});
     EXPECT_EQ(Run(dora, fbGruppe, P({{"SchulgliederungId", 220}}), true), QStringList());
 
@@ -257,26 +245,26 @@ TEST_F(FilterDatabaseTest, Conjunctions) {
     using L = QStringList;
     TFilter filter;
     filter.SetMitAbgaengern(true);
-    Set(filter, 0, "SchuelerNachname", opGleich, fftString, "Müller");
-    Set(filter, 2, "SchuelerRufname", opGleich, fftString, "Ben");
+    SetClause(filter, 0, "SchuelerNachname", opGleich, fftString, "Müller");
+    SetClause(filter, 2, "SchuelerRufname", opGleich, fftString, "Ben");
     filter.SetUnd(false);
     EXPECT_EQ(Records(filter), (L{"5001", "5002", "5003"}));
     filter.SetUnd(true);
     EXPECT_EQ(Records(filter), L());
 
-    Set(filter, 0, "SchuelerNachname", opBeginntMit, fftString, "Mü");
-    Set(filter, 2, "GruppeJahrgangsstufe", opGroesserAls, fftInteger, "4");
+    SetClause(filter, 0, "SchuelerNachname", opBeginntMit, fftString, "Mü");
+    SetClause(filter, 2, "GruppeJahrgangsstufe", opGroesserAls, fftInteger, "4");
     EXPECT_EQ(Records(filter), (L{"5002"}));
 
     filter.Clear();
-    Set(filter, 0, "SchuelerRufname", opGleich, fftString, "Emil");
+    SetClause(filter, 0, "SchuelerRufname", opGleich, fftString, "Emil");
     EXPECT_EQ(Records(filter), L());
     filter.SetMitAbgaengern(true);
     EXPECT_EQ(Records(filter), (L{"5006"}));
 
     // A profile rewrite inside an AND stays one term: Ben's second profile must not let him in beside Emil.
     filter.SetUnd(true);
-    Set(filter, 1, "JahrgangsdatenProfil", opNichtLeer, fftReferenz);
+    SetClause(filter, 1, "JahrgangsdatenProfil", opNichtLeer, fftReferenz);
     db.Exec(QStringLiteral("UPDATE jahrgangsdaten SET Profil2ID = 5 WHERE Id = 5003"));
     EXPECT_EQ(Records(filter), L());
 }
@@ -306,7 +294,7 @@ TEST_F(FilterDatabaseTest, TypedValuesComeBackAsData) {
     for (const auto& c : cases) {
         TFilter filter;
         filter.SetMitAbgaengern(true);
-        Set(filter, 0, c.feld, c.op, fftString, c.inhalt);
+        SetClause(filter, 0, c.feld, c.op, fftString, c.inhalt);
         EXPECT_EQ(Records(filter), c.records) << c.name;
     }
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM person")).toInt(), 7);
@@ -356,15 +344,15 @@ TEST_F(FilterDatabaseTest, AddressesContactsSpecialNeedsAndDates) {
     for (const auto& c : cases) {
         TFilter filter;
         filter.SetMitAbgaengern(true);
-        Set(filter, 0, c.feld, c.op, c.typ);
+        SetClause(filter, 0, c.feld, c.op, c.typ);
         filter.GetFilterKlausel(0).SetInhalt(c.inhalt);
         EXPECT_EQ(Records(filter), c.records) << c.name;
     }
 
     // A pupil's street and a guardian's telephone together read the main-residence table twice.
     TFilter both;
-    Set(both, 0, "SchuelerStrasse", opEnthaelt, fftString, "weg");
-    Set(both, 1, "VerantwTelefon", opGleich, fftString, "0815");
+    SetClause(both, 0, "SchuelerStrasse", opEnthaelt, fftString, "weg");
+    SetClause(both, 1, "VerantwTelefon", opGleich, fftString, "0815");
     EXPECT_EQ(Records(both), (L{"5001", "5002"}));
 }
 
@@ -393,7 +381,7 @@ TEST_F(FilterDatabaseTest, EveryCatalogueFieldRunsAsAClause) {
         TFilter filter;
         filter.SetMitAbgaengern(true);
         const TFilterFeldTyp typ = def.MyFieldType == ftmyDate ? fftDatum : fftString;
-        Set(filter, 0, def.VerkoAlias.toUtf8().constData(), opNichtLeer, typ);
+        SetClause(filter, 0, def.VerkoAlias.toUtf8().constData(), opNichtLeer, typ);
         try {
             Run(filter, fbSchuelerFotoLoeschen);
             Run(filter, fbAnzahlSchuljahr, P({{"Schuljahrid", 200}}));

@@ -1,5 +1,6 @@
 // Golden texts of the filter SQL: clause predicates, the whole condition, joins and temporary tables, the scripts
 // of every list kind, the id selection and the fixed fragments.
+#include "FilterTestSupport.h"
 #include "base/Exception.h"
 #include "model/Filter.h"
 #include "model/FilterEnvironment.h"
@@ -7,11 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-
-// Readable failure messages for texts and text lists; internal, so no other test's printer can clash.
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace verko::test {
 namespace {
@@ -38,14 +34,6 @@ public:
     bool Hide = false;
     std::map<qint64, QString> Sonderpaed;
 };
-
-void Set(TFilter& f, int i, const char* feld, TOperation op, TFilterFeldTyp typ, const QString& inhalt = {}) {
-    TFilterKlausel& k = f.GetFilterKlausel(i);
-    k.SetFeldname(QString::fromUtf8(feld));
-    k.SetVergleich(op);
-    k.SetFeldTyp(typ);
-    k.SetInhalt(inhalt);
-}
 
 QString ParamsText(const TFilterParams& params) {
     QStringList parts;
@@ -216,7 +204,7 @@ TEST(FilterSQLTest, ValuesThatDoNotFitTheirTypeRaise) {
     };
     for (const auto& c : cases) {
         TFilter filter;
-        Set(filter, 1, "SchuelerId", opGleich, c.typ, QString::fromUtf8(c.inhalt));
+        SetClause(filter, 1, "SchuelerId", opGleich, c.typ, QString::fromUtf8(c.inhalt));
         try {
             filter.BuildFilterSQL(fbJahrgangsdaten, false);
             ADD_FAILURE() << c.inhalt;
@@ -232,7 +220,7 @@ TEST(FilterSQLTest, WholeCondition) {
     filter.SetMitAbgaengern(true);
     EXPECT_EQ(filter.GetFeldConditions(true), QString());
 
-    Set(filter, 0, "SchuelerNachname", opBeginntMit, fftString, QStringLiteral("Mül%"));
+    SetClause(filter, 0, "SchuelerNachname", opBeginntMit, fftString, QStringLiteral("Mül%"));
     EXPECT_EQ(filter.GetFeldConditions(true),
               QStringLiteral("(( p.Nachname LIKE :Filter0Wert AND p.Nachname IS NOT NULL))"));
     filter.SetMitAbgaengern(false);
@@ -240,8 +228,8 @@ TEST(FilterSQLTest, WholeCondition) {
               QStringLiteral("( (( p.Nachname LIKE :Filter0Wert AND p.Nachname IS NOT NULL)) ) AND (ja.Status = 0)"));
 
     // Clause 1 is empty; clauses 0 and 2 join on their own lines.
-    Set(filter, 1, "SchuelerNachname", opOhne, fftString);
-    Set(filter, 2, "GruppeJahrgangsstufe", opGroesserAls, fftInteger, QStringLiteral("5"));
+    SetClause(filter, 1, "SchuelerNachname", opOhne, fftString);
+    SetClause(filter, 2, "GruppeJahrgangsstufe", opGroesserAls, fftInteger, QStringLiteral("5"));
     filter.SetUnd(false);
     filter.SetMitAbgaengern(true);
     EXPECT_EQ(filter.GetFeldConditions(true), CrLf("(( p.Nachname LIKE :Filter0Wert AND p.Nachname IS NOT NULL)\n"
@@ -276,7 +264,7 @@ QString Expand(const char* pattern, const QString& condition) {
 
 TEST(FilterSQLTest, ScriptOfEveryListKind) {
     TFilter filter;
-    Set(filter, 0, "SchuelerNachname", opBeginntMit, fftString, QStringLiteral("M"));
+    SetClause(filter, 0, "SchuelerNachname", opBeginntMit, fftString, QStringLiteral("M"));
     const QString c =
         QStringLiteral("( (( p.Nachname LIKE :Filter0Wert AND p.Nachname IS NOT NULL)) ) AND (ja.Status = 0)");
     ASSERT_EQ(filter.GetFeldConditions(true), c);
@@ -362,7 +350,7 @@ TEST(FilterSQLTest, HiddenLeaversInCountsAndGroups) {
     // absent pupils only when the filter speaks of the status.
     TFilter withLeavers;
     withLeavers.SetMitAbgaengern(true);
-    Set(withLeavers, 0, "SchuelerNachname", opNichtLeer, fftString);
+    SetClause(withLeavers, 0, "SchuelerNachname", opNichtLeer, fftString);
     const QString c1 = QStringLiteral("((NOT ( p.Nachname IS NULL OR p.Nachname = '')))");
     TFilter withoutLeavers;
     const QString c2 = QStringLiteral("( ja.Status = 0 )");
@@ -408,8 +396,8 @@ TEST(FilterSQLTest, AddressTablesAndGuardianJoins) {
     // A pupil's street and a guardian's telephone share the main-residence table, created once with its index.
     TFilter filter;
     filter.SetMitAbgaengern(true);
-    Set(filter, 0, "SchuelerStrasse", opGleich, fftString, QStringLiteral("Weg 1"));
-    Set(filter, 1, "VerantwTelefon", opNichtLeer, fftString);
+    SetClause(filter, 0, "SchuelerStrasse", opGleich, fftString, QStringLiteral("Weg 1"));
+    SetClause(filter, 1, "VerantwTelefon", opNichtLeer, fftString);
     const QString expected = Expand(
         "{D}CREATE TEMPORARY TABLE temp_adr ( SELECT a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name Ortsname, "
         "o.Ortsteil, o.PLZ, o.Landkreis FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId=o.Id) WHERE "
@@ -432,10 +420,10 @@ TEST(FilterSQLTest, AddressTablesAndGuardianJoins) {
     // Only the guardian: the table without index; second residence, every address and special needs.
     filter.Clear();
     filter.SetMitAbgaengern(true);
-    Set(filter, 0, "Verantw2Strasse", opLeer, fftString);
-    Set(filter, 1, "SchuelerStrasse2", opLeer, fftString);
-    Set(filter, 2, "SchuelerWohnsitz", opLeer, fftString);
-    Set(filter, 3, "SchuelerSonderpaedBedarf", opLeer, fftReferenz);
+    SetClause(filter, 0, "Verantw2Strasse", opLeer, fftString);
+    SetClause(filter, 1, "SchuelerStrasse2", opLeer, fftString);
+    SetClause(filter, 2, "SchuelerWohnsitz", opLeer, fftString);
+    SetClause(filter, 3, "SchuelerSonderpaedBedarf", opLeer, fftReferenz);
     const QString sql = filter.BuildUpdateSQL(QStringLiteral("Select Id from Jahrgangsdaten j "), QString());
     const QString adr = QStringLiteral(
         "SELECT a.ID, a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name Ortsname, o.Ortsteil, o.PLZ, o.Landkreis "
@@ -515,7 +503,7 @@ TEST(FilterSQLTest, CatalogueJoinsOfEveryAlias) {
     for (const auto& c : cases) {
         TFilter filter;
         filter.SetMitAbgaengern(true);
-        Set(filter, 0, c.feld, opNichtLeer, fftString);
+        SetClause(filter, 0, c.feld, opNichtLeer, fftString);
         const QString sql = filter.BuildFilterSQL(fbSchuelerFotoLoeschen, false);
         const qsizetype start = sql.indexOf(rows);
         const qsizetype end = sql.indexOf(QLatin1String("where ("), start);
@@ -527,8 +515,8 @@ TEST(FilterSQLTest, CatalogueJoinsOfEveryAlias) {
 TEST(FilterSQLTest, AttributeJoinsPerSlot) {
     TFilter filter;
     filter.SetMitAbgaengern(true);
-    Set(filter, 0, "Eigenschaft: \"Hobby\"", opGleich, fftString, QStringLiteral("Schach"));
-    Set(filter, 2, "Eigenschaft: \"Bus's\"", opUngleich, fftString, QStringLiteral("x"));
+    SetClause(filter, 0, "Eigenschaft: \"Hobby\"", opGleich, fftString, QStringLiteral("Schach"));
+    SetClause(filter, 2, "Eigenschaft: \"Bus's\"", opUngleich, fftString, QStringLiteral("x"));
     const QString sql = filter.BuildFilterSQL(fbSchuelerFotoLoeschen, false);
     EXPECT_TRUE(sql.contains(CrLf(
         "LEFT OUTER JOIN attributtyp at on (((at.Bezeichnung = :Filter0Attribut) or (at.Bezeichnung = "
@@ -551,7 +539,7 @@ TEST(FilterSQLTest, TypedTextCannotMakeAliasesOccur) {
     // leavers rule.
     TFilter filter;
     filter.SetMitAbgaengern(true);
-    Set(filter, 0, "SchuelerNachname", opGleich, fftString, QStringLiteral("x a.Strasse ja.Status spae.x"));
+    SetClause(filter, 0, "SchuelerNachname", opGleich, fftString, QStringLiteral("x a.Strasse ja.Status spae.x"));
     const QString sql = filter.BuildFilterSQL(fbAnzahlSchuljahr, true);
     EXPECT_FALSE(sql.contains(QStringLiteral("temp_adr a")));
     EXPECT_FALSE(sql.contains(QStringLiteral("CREATE")));
@@ -574,10 +562,10 @@ TEST(FilterSQLTest, ContactJoinsAndReportViewJoins) {
 
     TFilter filter;
     filter.SetMitAbgaengern(true);
-    Set(filter, 0, "SchuelerTelefon1", opGleich, fftString, QStringLiteral("1"));
-    Set(filter, 1, "SchuelerTelefon2", opGleich, fftString, QStringLiteral("2"));
-    Set(filter, 2, "Verantw1Telefon1", opGleich, fftString, QStringLiteral("3"));
-    Set(filter, 3, "Verantw2Ortsname", opGleich, fftString, QStringLiteral("4"));
+    SetClause(filter, 0, "SchuelerTelefon1", opGleich, fftString, QStringLiteral("1"));
+    SetClause(filter, 1, "SchuelerTelefon2", opGleich, fftString, QStringLiteral("2"));
+    SetClause(filter, 2, "Verantw1Telefon1", opGleich, fftString, QStringLiteral("3"));
+    SetClause(filter, 3, "Verantw2Ortsname", opGleich, fftString, QStringLiteral("4"));
     EXPECT_EQ(filter.GetFeldJoins(), QStringLiteral("LEFT OUTER JOIN kontakt skt on (skt.PersonID= p.ID and skt.Art "
                                                     "= 0)\r\n"));
     EXPECT_EQ(filter.Prefixes(), QStringList{QStringLiteral("skt")});
@@ -590,10 +578,10 @@ TEST(FilterSQLTest, ContactJoinsAndReportViewJoins) {
 
     filter.Clear();
     filter.SetMitAbgaengern(true);
-    Set(filter, 0, "SchuelerEMail", opNichtLeer, fftString);
-    Set(filter, 1, "SchuelerWohnsitz", opNichtLeer, fftString);
-    Set(filter, 2, "Verantw1EMail", opNichtLeer, fftString);
-    Set(filter, 3, "SchuelerBefrVorgangVorgang", opNichtLeer, fftString);
+    SetClause(filter, 0, "SchuelerEMail", opNichtLeer, fftString);
+    SetClause(filter, 1, "SchuelerWohnsitz", opNichtLeer, fftString);
+    SetClause(filter, 2, "Verantw1EMail", opNichtLeer, fftString);
+    SetClause(filter, 3, "SchuelerBefrVorgangVorgang", opNichtLeer, fftString);
     EXPECT_EQ(filter.BuildFilterSQLForVirt(),
               CrLf("LEFT OUTER JOIN kontakt ske on ( ske.personID = p.ID) and (ske.art = 1)\n"
                    "LEFT OUTER JOIN temp_adr3 a3 ON (a3.PersonId=p.Id)\n"

@@ -1,0 +1,24 @@
+#pragma once
+// Helpers of the filter tests.
+#include "model/Filter.h"
+
+#include <QtCore/QString>
+#include <ostream>
+
+// Readable failure messages for texts and text lists; internal, so no other test's printer can clash.
+[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace verko::test {
+
+inline void SetClause(TFilter& filter, int index, const char* feld, TOperation op, TFilterFeldTyp typ,
+                      const QString& inhalt = {}) {
+    TFilterKlausel& k = filter.GetFilterKlausel(index);
+    k.SetFeldname(QString::fromUtf8(feld));
+    k.SetVergleich(op);
+    k.SetFeldTyp(typ);
+    k.SetInhalt(inhalt);
+}
+
+} // namespace verko::test
