@@ -370,6 +370,43 @@ TEST_F(FilterDatabaseTest, UpdateSelectionSeesGroupAndBranch) {
     EXPECT_EQ(ids, (QStringList{"5004", "5005"}));
 }
 
+TEST_F(FilterDatabaseTest, ReportViewJoinsAndAttributeSubselects) {
+    // The report view's own rows stand in as pupil and person with every address in temp_adr3; the filter adds
+    // its contact joins, the joins the view lacks and the condition in the report form.
+    const struct {
+        const char* name;
+        const char* feld;
+        TOperation op;
+        const char* inhalt;
+        QStringList pupils;
+    } cases[] = {
+        {"attribute value", "Eigenschaft: \"Hobby\"", opGleich, "Schach", {"1002"}},
+        {"attribute default", "Eigenschaft: \"Hobby\"", opLeer, "", {"1001", "1003", "1004", "1005", "1006"}},
+        {"pupil contact", "SchuelerBankverbindung", opNichtLeer, "", {"1002"}},
+        {"guardian address", "Verantw1Strasse", opGleich, "Am Hang 3", {"1001"}},
+        {"guardian contact", "Verantw1Telefon1", opGleich, "0815", {"1001"}},
+    };
+    for (const auto& c : cases) {
+        TFilter filter;
+        filter.SetMitAbgaengern(true);
+        SetClause(filter, 0, c.feld, c.op, fftString, QString::fromUtf8(c.inhalt));
+        const QString joins = filter.GetFeldJoins();
+        TSqlQuery query(connection);
+        query.SetSQL(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS temp_adr3;\r\nCREATE TEMPORARY TABLE temp_adr3 ( "
+                                    "SELECT a.PersonId, a.Strasse, o.Name Ortsname, o.PLZ FROM adresse a LEFT OUTER "
+                                    "JOIN ort o ON (a.OrtId=o.Id) );\r\nSELECT DISTINCT s.Id FROM schueler s INNER "
+                                    "JOIN person p ON (p.Id=s.Id)\r\n") +
+                     joins + filter.BuildFilterSQLForVirt() + QStringLiteral("WHERE ") +
+                     filter.GetFeldConditions(false) + QStringLiteral(" ORDER BY s.Id;"));
+        filter.BindParams(query);
+        query.Open();
+        QStringList ids;
+        for (; !query.Eof(); query.Next())
+            ids << query.FieldValueByIndex(0).toString();
+        EXPECT_EQ(ids, c.pupils) << c.name;
+    }
+}
+
 TEST_F(FilterDatabaseTest, EveryCatalogueFieldRunsAsAClause) {
     // Each field the filter dialog can offer, alone in a clause, gives a script the server runs; the list scripts
     // and the report view's joins both. Left out: the serial-letter fields and the export-only rows (never
