@@ -33,9 +33,9 @@ void SetCommandWaitIndicator(TCommandWaitIndicator indicator);
 // returns the output (local 8-bit text) once the program has ended. With `showWait` the wait indicator is on
 // and pending events are processed while the program runs, so the window repaints; without it the call blocks.
 // Raises ECommandStartError when the program cannot be started and ECommandExecException when it fails.
-QString ExecuteCommand(const QString& program, const QStringList& arguments, bool showWait = false,
-                       const QProcessEnvironment& environment =
-                           QProcessEnvironment(QProcessEnvironment::InheritFromParent));
+QString
+ExecuteCommand(const QString& program, const QStringList& arguments, bool showWait = false,
+               const QProcessEnvironment& environment = QProcessEnvironment(QProcessEnvironment::InheritFromParent));
 
 // Starts the program detached with the document as its one argument (none when the document is empty), when
 // the program file exists. False when it does not exist or cannot be started; nothing is reported to the user.

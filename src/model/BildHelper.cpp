@@ -12,10 +12,9 @@ TBildTyp Signature(const QByteArray& stream, const QString* personId) {
     if (stream.startsWith("BM"))
         return btBMP;
     if (stream.startsWith(PngSignature))
-        throw EInvalidGraphic(personId
-                                  ? QStringLiteral("Bildtyp PNG für Person mit der Id %1 wird nicht unterstützt.")
-                                        .arg(*personId)
-                                  : QStringLiteral("Bildtyp PNG wird nicht unterstützt."));
+        throw EInvalidGraphic(
+            personId ? QStringLiteral("Bildtyp PNG für Person mit der Id %1 wird nicht unterstützt.").arg(*personId)
+                     : QStringLiteral("Bildtyp PNG wird nicht unterstützt."));
     throw EInvalidGraphic(personId ? QStringLiteral("Unbekannter Bildtyp für Person mit der Id %1.").arg(*personId)
                                    : QStringLiteral("Unbekannter Bildtyp"));
 }

@@ -148,8 +148,8 @@ bool TVerkoIBAN::Autoscan(const QString& text, bool split) {
 QStringList TVerkoIBAN::MatchingLines(const QString& value, TBankSearchArt kind) const {
     QStringList result;
     for (const QString& line : FLines) {
-        const bool match = kind == bsaBLZ ? line.left(BLZLength) == value
-                                          : line.mid(BICStart, BICLength).trimmed() == value;
+        const bool match =
+            kind == bsaBLZ ? line.left(BLZLength) == value : line.mid(BICStart, BICLength).trimmed() == value;
         if (match && !result.contains(line))
             result.append(line);
     }
