@@ -1,0 +1,124 @@
+#include "shell/MessageBoxUserInteraction.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+struct TButtonText {
+    TUserAnswer answer;
+    QMessageBox::StandardButton button;
+    const char* text;
+};
+
+// In the order the Windows world's message dialogs place them.
+const TButtonText ButtonTexts[] = {
+    {TUserAnswer::Yes, QMessageBox::Yes, "&Ja"},
+    {TUserAnswer::No, QMessageBox::No, "&Nein"},
+    {TUserAnswer::Ok, QMessageBox::Ok, "OK"},
+    {TUserAnswer::Cancel, QMessageBox::Cancel, "Abbrechen"},
+    {TUserAnswer::Abort, QMessageBox::Abort, "&Abbrechen"},
+    {TUserAnswer::Retry, QMessageBox::Retry, "&Wiederholen"},
+    {TUserAnswer::Ignore, QMessageBox::Ignore, "&Ignorieren"},
+    {TUserAnswer::NoToAll, QMessageBox::NoToAll, "N&ein für alle"},
+    {TUserAnswer::YesToAll, QMessageBox::YesToAll, "J&a für alle"},
+    {TUserAnswer::Close, QMessageBox::Close, "&Schließen"},
+};
+
+QString Caption(const QString& caption) {
+    return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+}
+
+QMessageBox::Icon IconOf(TUserMessageKind kind) {
+    switch (kind) {
+    case TUserMessageKind::Confirmation:
+        return QMessageBox::Question;
+    case TUserMessageKind::Information:
+        return QMessageBox::Information;
+    case TUserMessageKind::Warning:
+        return QMessageBox::Warning;
+    case TUserMessageKind::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Windows line breaks become Qt's.
+QString Text(const QString& text) {
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+    QMessageBox box(icon, Caption(caption), Text(text), QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+}
+
+} // namespace
+
+TUserAnswer TMessageBoxUserInteraction::DoAsk(const QString& caption, const QString& text, TUserButtons buttons,
+                                              TUserAnswer defaultButton, TUserMessageKind kind) {
+    QMessageBox box(IconOf(kind), Caption(caption), Text(text), QMessageBox::NoButton, FParent);
+    for (const TButtonText& b : ButtonTexts) {
+        if (!buttons.testFlag(b.answer))
+            continue;
+        QPushButton* button = box.addButton(b.button);
+        button->setText(QString::fromUtf8(b.text));
+        if (b.answer == defaultButton)
+            box.setDefaultButton(button);
+    }
+    box.exec();
+    for (const TButtonText& b : ButtonTexts) {
+        if (box.clickedButton() && box.clickedButton() == box.button(b.button))
+            return b.answer;
+    }
+    return TUserAnswer::None;
+}
+
+void TMessageBoxUserInteraction::Inform(const QString& caption, const QString& text) {
+    ShowMessage(FParent, QMessageBox::Information, caption, text);
+}
+
+void TMessageBoxUserInteraction::Warn(const QString& caption, const QString& text) {
+    ShowMessage(FParent, QMessageBox::Warning, caption, text);
+}
+
+void TMessageBoxUserInteraction::Error(const QString& caption, const QString& text) {
+    ShowMessage(FParent, QMessageBox::Critical, caption, text);
+}
+
+int TMessageBoxUserInteraction::PickItem(const QString& caption, const QString& prompt, const QStringList& items,
+                                         int preselected) {
+    QInputDialog dialog(FParent);
+    dialog.setWindowTitle(Caption(caption));
+    dialog.setLabelText(Text(prompt));
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    if (preselected >= 0 && preselected < items.size())
+        dialog.setTextValue(items.at(preselected));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    // The combo's index, so that of two equal texts the one chosen counts.
+    if (const auto* combo = dialog.findChild<QComboBox*>())
+        return combo->currentIndex();
+    return static_cast<int>(items.indexOf(dialog.textValue()));
+}
+
+bool TMessageBoxUserInteraction::AskText(const QString& caption, const QString& prompt, QString& value) {
+    QInputDialog dialog(FParent);
+    dialog.setWindowTitle(Caption(caption));
+    dialog.setLabelText(Text(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
+}

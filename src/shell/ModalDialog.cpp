@@ -1,0 +1,40 @@
+#include "shell/ModalDialog.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QPushButton>
+
+TModalDialog::TModalDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+QPushButton* TModalDialog::AddResultButton(const QString& caption, const QString& objectName, int result) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(objectName);
+    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+    return button;
+}
+
+void TModalDialog::SetDefaultButton(QPushButton* button) {
+    if (FDefaultButton)
+        FDefaultButton->setDefault(false);
+    FDefaultButton = button;
+    if (button)
+        button->setDefault(true);
+}
+
+void TModalDialog::reject() {
+    done(mrCancel);
+}
+
+void TModalDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FCancelButton &&
+        FCancelButton->isVisible() && FCancelButton->isEnabled()) {
+        FCancelButton->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TModalDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (FInitialFocus && FInitialFocus->isVisible())
+        FInitialFocus->setFocus(Qt::OtherFocusReason);
+}
