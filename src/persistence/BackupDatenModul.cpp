@@ -1,0 +1,648 @@
+#include "persistence/BackupDatenModul.h"
+
+#include "base/CommandExec.h"
+#include "base/FileHelpers.h"
+#include "base/FileVersion.h"
+#include "base/Log.h"
+#include "base/UserInteraction.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "db/SqlScript.h"
+#include "model/Options.h"
+#include "persistence/AdminConnectionFactory.h"
+#include "persistence/ClientOptionFile.h"
+#include "persistence/DatabaseMaintenance.h"
+#include "persistence/FileUtils.h"
+#include "persistence/ZipArchive.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QStringDecoder>
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+const char* const kUserTables[] = {"benutzer", "rolle", "recht", "rollerecht"};
+const char* const kCopyTables[] = {"benutzerkopie", "rollekopie", "rechtkopie", "rollerechtkopie", "konfigkopie"};
+
+TLogger Log() {
+    return TLogger::Get(QStringLiteral("Main"));
+}
+
+QString ErrorText(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
+QTemporaryDir* NewPrivateFolder() {
+    // mkdtemp: 0700, so no other user of the machine sees the plain dump.
+    auto* dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/verko-backup-XXXXXX"));
+    if (!dir->isValid()) {
+        const QString reason = dir->errorString();
+        delete dir;
+        throw Exception(QStringLiteral("Temporäres Verzeichnis kann nicht angelegt werden: %1").arg(reason));
+    }
+    return dir;
+}
+
+QString WithSqlExtension(const QString& path) {
+    const QFileInfo info(path);
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return QDir(info.path()).filePath(base + QStringLiteral(".sql"));
+}
+
+QString ClientProgram(const QStringList& names) {
+    const QString program = FindServerProgram(names);
+    if (program.isEmpty())
+        throw ECommandStartError(QStringLiteral("Systemfehler: %1 wurde nicht gefunden.").arg(names.first()));
+    return program;
+}
+
+void Exec(TSqlConnection& connection, const QString& sql) {
+    TSqlQuery query(connection);
+    query.SetSQL(sql);
+    query.ExecSQL();
+}
+
+} // namespace
+
+QString SicherungsartText(TbdmSicherungsart kind) {
+    switch (kind) {
+    case bdmAuto:
+        return QStringLiteral("Automatische Erkennung");
+    case bdmExe:
+        return QStringLiteral("MySQLDump.exe (alt)");
+    case bdmDevart:
+        return QStringLiteral("MyDump (neu)");
+    case bdmAsk:
+        return QStringLiteral("Nachfragen");
+    case bdmUnknown:
+        break;
+    }
+    return QStringLiteral("Unbekannt");
+}
+
+TBackupDatenModul::TBackupDatenModul(TOptions& options, IUserInteraction& user, const TAdminConnectionFactory& admin,
+                                     IBackupDialogs& dialogs)
+    : FOptions(options), FUser(user), FAdmin(admin), FDialogs(dialogs) {}
+
+void TBackupDatenModul::OpenConnection(TSqlConnection& connection) const {
+    const bool admin = !FAdminUserName.isEmpty() || !FAdminPassword.isEmpty();
+    connection.Open(ServerConnectionParams(FOptions, admin ? FAdminUserName : FOptions.UserName(),
+                                           admin ? FAdminPassword : FOptions.UserPassword(), FOptions.DatabaseName()));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Backup
+
+bool TBackupDatenModul::ExecuteBackup(TbdmSicherungsart kind) {
+    return ExecuteBackup(kind, true, QString(), QString());
+}
+
+QString TBackupDatenModul::ProposedFileName(TbdmSicherungsart kind, TDateTime now) const {
+    QString name = FOptions.DatabaseName() + '_' + now.ToDateTime().toString(QStringLiteral("yyyyMMdd_HHmm"));
+    if (kind != bdmExe)
+        name += '_' + FOptions.BenutzerName();
+    return name;
+}
+
+bool TBackupDatenModul::ExecuteBackup(TbdmSicherungsart kind, bool stampLastBackup, const QString& password,
+                                      const QString& userName) {
+    if (kind == bdmAsk)
+        kind = RueckfrageSicherungsart();
+    QString fileName;
+    int filterIndex = IBackupDialogs::ZipFilter;
+    if (!FDialogs.SaveBackupFile(FOptions.BackupPath(), ProposedFileName(kind, TDateTime::Now()), fileName,
+                                 filterIndex))
+        return false;
+    return DoBackup(kind, fileName, filterIndex, stampLastBackup, password, userName);
+}
+
+bool TBackupDatenModul::DoBackup(TbdmSicherungsart kind, const QString& fileName, int filterIndex,
+                                 bool stampLastBackup, const QString& password, const QString& userName) {
+    const bool zipMode = filterIndex == IBackupDialogs::ZipFilter && IsFileZipped(fileName);
+    QString zipPassword;
+    if (zipMode && FDialogs.InputPassword(zmZip, QStringLiteral("Datensicherung"), zipPassword) == 2)
+        return false;
+
+    Log().Info(QStringLiteral("Datensicherung in Datei \"%1\" gestartet.").arg(fileName));
+    FDialogs.ShowProgress(IBackupDialogs::TProgressStep::Dump);
+    bool done = false;
+    try {
+        const bool given = !userName.isEmpty() || !password.isEmpty();
+        if (given) {
+            FAdminUserName = userName;
+            FAdminPassword = password;
+        }
+        Backup(kind, fileName, zipMode, zipPassword, given ? password : FOptions.UserPassword(),
+               given ? userName : FOptions.UserName());
+        done = true;
+        if (stampLastBackup) {
+            try {
+                TSqlConnection connection;
+                OpenConnection(connection);
+                TSqlQuery query(connection);
+                query.SetSQL(QStringLiteral("UPDATE info SET LetztesBackup = :LetztesBackup"));
+                query.SetParamAsDateTime(QStringLiteral("LetztesBackup"), TDateTime::Now());
+                query.ExecSQL();
+                connection.Close();
+                FOptions.Write();
+            } catch (const std::exception& e) {
+                FUser.Warn(QString(), QStringLiteral("Das Aktualisieren des Eintrags für das letzte Backup in der "
+                                                     "Datenbank ist fehlgeschlagen.\r\r") +
+                                          ErrorText(e));
+            }
+        }
+    } catch (const std::exception& e) {
+        done = false;
+        Log().Error(QStringLiteral("Datensicherung fehlgeschlagen. ") + ErrorText(e));
+        FUser.Error(QString(), QStringLiteral("Bei der Datensicherung sind Fehler aufgetreten.\r\n") + ErrorText(e));
+    }
+    FAdminUserName.clear();
+    FAdminPassword.clear();
+    FDialogs.HideProgress();
+    Log().Info(QStringLiteral("Datensicherung beendet."));
+    return done;
+}
+
+void TBackupDatenModul::Backup(TbdmSicherungsart kind, const QString& target, bool zipMode, const QString& zipPassword,
+                               const QString& password, const QString& userName) {
+    if (kind == bdmAsk || kind == bdmAuto || kind == bdmUnknown)
+        kind = bdmDevart;
+    if (!zipMode) {
+        Dump(kind, WithSqlExtension(target), password, userName);
+        return;
+    }
+    // The plain dump of a ZIP backup never lies in the backup folder: it is written into a private folder under
+    // the entry's name, packed and wiped.
+    std::unique_ptr<QTemporaryDir> folder(NewPrivateFolder());
+    const QString dumpFile = QDir(folder->path()).filePath(QFileInfo(WithSqlExtension(target)).fileName());
+    try {
+        Dump(kind, dumpFile, password, userName);
+        FDialogs.ShowProgress(IBackupDialogs::TProgressStep::Zip);
+        if (QFileInfo::exists(dumpFile)) {
+            DoEnCryptZip(dumpFile, target, zipPassword, QString(), !zipPassword.isEmpty());
+            Log().Info(QStringLiteral("Datensicherung gespeichert in \"%1\".").arg(target));
+        }
+    } catch (...) {
+        DateiSicherLoeschen(dumpFile, 1);
+        throw;
+    }
+    DateiSicherLoeschen(dumpFile, 1);
+}
+
+QStringList TBackupDatenModul::SchemaTableNames(const QString& userName, const QString& password) const {
+    const TSqlConnectionParams params = ServerConnectionParams(FOptions, userName, password, QString());
+    TDatabaseMaintenance maintenance;
+    maintenance.SetServer(params.Host);
+    maintenance.SetPort(params.Port);
+    maintenance.SetSchema(FOptions.DatabaseName());
+    maintenance.SetUsername(userName);
+    maintenance.SetPassword(password);
+    QStringList names;
+    maintenance.GetTableNames(names);
+    return names;
+}
+
+QStringList TBackupDatenModul::DumpTableNames(const QStringList& schemaTables) const {
+    QStringList result;
+    for (const QString& table : schemaTables) {
+        const QString name = table.toLower();
+        if (name == QLatin1String("laufbahndaten") || name == QLatin1String("unterrichtsgruppen"))
+            continue;
+        if (name == QLatin1String("log") && !FOptions.LogMitsichern())
+            continue;
+        if (std::find_if(std::begin(kCopyTables), std::end(kCopyTables),
+                         [&name](const char* copy) { return name == QLatin1String(copy); }) != std::end(kCopyTables))
+            continue;
+        if (name.endsWith(QLatin1String("_verkoneu")) || name.endsWith(QLatin1String("_verkoalt")))
+            continue;
+        result << table;
+    }
+    return result;
+}
+
+void TBackupDatenModul::Dump(TbdmSicherungsart kind, const QString& dumpFile, const QString& password,
+                             const QString& userName) {
+    // The table list is read with the options' account, as the tables are the options' schema.
+    const QStringList tables = DumpTableNames(SchemaTableNames(FOptions.UserName(), FOptions.UserPassword()));
+    const TClientOptionFile account(userName, password);
+    QStringList arguments{account.Argument()};
+    // utf8mb4 throughout: the tables are utf8mb4, and a three-byte client character set would lose characters.
+    if (kind == bdmExe) {
+        arguments << QStringLiteral("--default-character-set=utf8mb4") << QStringLiteral("--skip-opt")
+                  << QStringLiteral("--add-drop-database") << QStringLiteral("--add-drop-table")
+                  << QStringLiteral("--complete-insert") << QStringLiteral("--comments=1")
+                  << QStringLiteral("--extended-insert") << QStringLiteral("--single-transaction")
+                  << QStringLiteral("--create-options") << QStringLiteral("--hex-blob");
+    } else {
+        // The kind of the old component: quoted names, complete inserts, keys disabled while loading, BLOBs in
+        // hexadecimal and the stored routine.
+        arguments << QStringLiteral("--default-character-set=utf8mb4") << QStringLiteral("--skip-opt")
+                  << QStringLiteral("--add-drop-table") << QStringLiteral("--complete-insert")
+                  << QStringLiteral("--comments=1") << QStringLiteral("--extended-insert")
+                  << QStringLiteral("--single-transaction") << QStringLiteral("--create-options")
+                  << QStringLiteral("--quote-names") << QStringLiteral("--disable-keys")
+                  << QStringLiteral("--hex-blob") << QStringLiteral("--routines");
+    }
+    arguments << ClientConnectionArguments(ServerConnectionParams(FOptions, userName, password, QString()).Host,
+                                           FOptions.ServerPort())
+              << QStringLiteral("--result-file=") + dumpFile << FOptions.DatabaseName() << QStringLiteral("--tables")
+              << tables;
+    // The closing "-- Dump completed on" is read back as UTC when restoring.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    ExecuteCommand(ClientProgram({QStringLiteral("mariadb-dump"), QStringLiteral("mysqldump")}), arguments, true,
+                   environment);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// ZIP
+
+QString TBackupDatenModul::ZipComment(const QString& fileName, const QString& purpose) const {
+    const QString name = QFileInfo(fileName).fileName();
+    const QString rest = QStringLiteral("\r\nVerko-Version=%1\r\nDB-Version=%2\r\nSchulnummer=%3")
+                             .arg(GetExeVersion(true), FOptions.GetDBVersionAsString(), FOptions.Schulnummer());
+    if (purpose.isEmpty())
+        return QStringLiteral("Verko-Datensicherung: %1").arg(name) + rest;
+    return purpose + QStringLiteral(": %1").arg(name) + rest;
+}
+
+void TBackupDatenModul::DoEnCryptZip(const QString& sourceFile, const QString& zipFile, const QString& password,
+                                     const QString& purpose, bool encrypt) {
+    TZipArchive::Pack(sourceFile, zipFile, encrypt ? password : QString(), ZipComment(sourceFile, purpose),
+                      [this](int percent) { FDialogs.SetProgress(percent, 100); });
+}
+
+void TBackupDatenModul::DoEncryptXMLZip(const QString& sourceFile, const QString& zipFile, const QString& password,
+                                        bool encrypt) {
+    TZipArchive::Pack(sourceFile, zipFile, encrypt ? password : QString(),
+                      QStringLiteral("Verko-Datensicherung: %1").arg(QFileInfo(sourceFile).fileName()),
+                      [this](int percent) { FDialogs.SetProgress(percent, 100); });
+}
+
+bool TBackupDatenModul::IsFileZipped(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Restore
+
+TbdmSicherungsart TBackupDatenModul::DetectSicherungsart(const QString& dumpFile) {
+    return ReadFileHeader(dumpFile, 30, 1).contains(QLatin1String("MyDAC")) ? bdmDevart : bdmExe;
+}
+
+QString TBackupDatenModul::ErmittleSicherungsart() {
+    QString fileName;
+    if (!FDialogs.OpenBackupFile(FOptions.BackupPath(), fileName))
+        return QString();
+    if (IsFileZipped(fileName))
+        return SicherungsartText(bdmExe);
+    return SicherungsartText(DetectSicherungsart(fileName));
+}
+
+QString TBackupDatenModul::LeseLetzteZeile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(fileName, file.errorString()));
+    const bool utf16 = file.peek(2) == QByteArray("\xFF\xFE", 2);
+    qint64 start = qMax<qint64>(file.size() - 4096, utf16 ? 2 : 0);
+    if (utf16 && start % 2 != 0)
+        ++start;
+    file.seek(start);
+    const QByteArray tail = file.readAll();
+    QString text = utf16 ? QStringDecoder(QStringDecoder::Utf16LE).decode(tail) : QString::fromUtf8(tail);
+    const QStringList lines = SplitTextLines(text);
+    QString last = lines.isEmpty() ? QString() : lines.last();
+    return last.remove(QStringLiteral("-- Dump completed on ")).trimmed();
+}
+
+bool TBackupDatenModul::ExecuteRestore(TbdmSicherungsart kind, bool keepBackupUsers) {
+    QString fileName;
+    if (!FDialogs.OpenBackupFile(FOptions.BackupPath(), fileName))
+        return false;
+    return RestoreFile(kind, fileName, keepBackupUsers);
+}
+
+bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileName, bool keepBackupUsers) {
+    if (!FDialogs.ZeigeZusatzWarnung(
+            QStringLiteral("Datenwiederherstellung"),
+            QStringLiteral("Beim Wiederherstellen aus einer Sicherungsdatei gehen die aktuellen Schuldaten "
+                           "unwiderruflich verloren! Daher sollten Sie vorher unbedingt eine Datensicherung "
+                           "durchführen.\r\rWiederhergestellt werden die Daten aus folgender Datei:\r\"") +
+                fileName + '"'))
+        return false;
+    Log().Info(QStringLiteral("Datenwiederherstellung aus Datei \"%1\" gestartet.").arg(fileName));
+
+    QString userName, password;
+    if (!FAdmin.GetAuthorizedSubUser(userName, password)) {
+        FUser.Inform(QString(), QStringLiteral("Da die Eingabe von Benutzername und Passwort abgebrochen wurde, kann "
+                                               "keine Datenwiederherstellung erfolgen."));
+        return false;
+    }
+    const TSqlConnectionParams params = ServerConnectionParams(FOptions, userName, password, QString());
+    TDatabaseMaintenance maintenance;
+    maintenance.SetServer(params.Host);
+    maintenance.SetPort(params.Port);
+    maintenance.SetSchema(FOptions.DatabaseName());
+    maintenance.SetUsername(userName);
+    maintenance.SetPassword(password);
+
+    bool restoreRunning = false;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString dumpFile = fileName;
+    try {
+        int major = 0, minor = 0;
+        maintenance.GetDBVersion(major, minor);
+        if (major == -1 && minor == -1) {
+            restoreRunning = true;
+            if (FUser.Ask(QString(),
+                          QStringLiteral("Es ist bereits eine Datenwiederherstellung aktiv. \r\nFahren Sie nur fort, "
+                                         "wenn Sie sicher sind, dass die aktive Wiederherstellung fehlgeschlagen ist."),
+                          TUserAnswer::Ok | TUserAnswer::Cancel, TUserAnswer::Cancel,
+                          TUserMessageKind::Warning) != TUserAnswer::Ok) {
+                FUser.Inform(QString(), QStringLiteral("Die Wiederherstellung wurde abgebrochen."));
+                return false;
+            }
+        }
+        // The archive is opened before the database is marked and its clients are ended: a wrong password must
+        // not leave the database locked for everybody.
+        if (IsFileZipped(fileName)) {
+            folder.reset(NewPrivateFolder());
+            QString zipPassword;
+            if (TZipArchive::FirstEntryEncrypted(fileName) &&
+                FDialogs.InputPassword(zmUnzip, QStringLiteral("Datensicherung"), zipPassword) == 2)
+                throw EZipError(QStringLiteral("Kein Passwort eingegeben."));
+            FDialogs.ShowProgress(IBackupDialogs::TProgressStep::Unzip);
+            try {
+                dumpFile = TZipArchive::ExtractFirst(fileName, folder->path(), zipPassword,
+                                                     [this](int percent) { FDialogs.SetProgress(percent, 100); });
+            } catch (...) {
+                FDialogs.HideProgress();
+                throw;
+            }
+            FDialogs.HideProgress();
+            if (dumpFile.isEmpty())
+                throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. Das Archiv ist leer.")
+                                      .arg(fileName));
+        }
+    } catch (const EZipError& e) {
+        FUser.Error(QString(), QStringLiteral("Es wurde ein falsches Passwort eingegeben.\r\n") + e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        Log().Error(QStringLiteral("Datenwiederherstellung fehlgeschlagen. ") + ErrorText(e));
+        FUser.Error(QString(), QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") +
+                                   ErrorText(e));
+        return false;
+    }
+
+    bool result = false;
+    FAdminUserName = userName;
+    FAdminPassword = password;
+    fdtBackupZeitpunkt = TDateTime();
+    FBBenutzerGesichert = false;
+    try {
+        maintenance.SetDBVersion(-1, -1);
+        maintenance.KillAllExceptOfId(maintenance.GetConnectionId());
+        FDialogs.ShowWait(QStringLiteral("Bitte warten..."));
+        try {
+            // The copies of an interrupted restore hold the users from before it and must survive.
+            if (!keepBackupUsers && !restoreRunning && !BackupBenutzer())
+                throw Exception(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
+            Restore(kind, dumpFile, password, userName);
+            const bool putBack = RestoreBenutzer();
+            Log().Info(putBack ? QStringLiteral("Verko-Benutzer wiederhergestellt")
+                               : QStringLiteral("Verko-Benutzer nicht wiederhergestellt"));
+            int major = 0, minor = 0;
+            maintenance.GetDBVersion(major, minor);
+            if (major > 1 && putBack)
+                DeleteKopien();
+            result = true;
+        } catch (const std::exception& e) {
+            // A dump that broke off may already have restored `info` with its version: the database is half
+            // restored and stays marked as such.
+            try {
+                maintenance.SetDBVersion(-1, -1);
+            } catch (const std::exception& mark) {
+                Log().Error(ErrorText(mark));
+            }
+            throw;
+        }
+    } catch (const std::exception& e) {
+        Log().Error(QStringLiteral("Datenwiederherstellung fehlgeschlagen. ") + ErrorText(e));
+        FUser.Error(QString(), QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") +
+                                   ErrorText(e));
+    }
+    FDialogs.HideWait();
+    Log().Info(QStringLiteral("Datenwiederherstellung beendet."));
+    if (result && FOptions.LogMitsichern())
+        ResetLogNachRestore(fdtBackupZeitpunkt);
+    FAdminUserName.clear();
+    FAdminPassword.clear();
+    if (folder)
+        DateiSicherLoeschen(dumpFile, 1);
+    return result;
+}
+
+void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& password,
+                                const QString& userName) {
+    if (!QFileInfo(dumpFile).isFile())
+        throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(dumpFile));
+    if (kind == bdmAuto || kind == bdmAsk || kind == bdmUnknown)
+        kind = DetectSicherungsart(dumpFile);
+    if (kind == bdmExe) {
+        const TClientOptionFile account(userName, password);
+        QStringList arguments{account.Argument(), QStringLiteral("--default-character-set=utf8mb4")};
+        arguments << ClientConnectionArguments(ServerConnectionParams(FOptions, userName, password, QString()).Host,
+                                               FOptions.ServerPort())
+                  << QStringLiteral("--execute=source ") + dumpFile << FOptions.DatabaseName();
+        FDialogs.ShowProgress(IBackupDialogs::TProgressStep::Restore);
+        try {
+            ExecuteCommand(ClientProgram({QStringLiteral("mariadb"), QStringLiteral("mysql")}), arguments, true);
+        } catch (...) {
+            FDialogs.HideProgress();
+            throw;
+        }
+        FDialogs.HideProgress();
+    } else {
+        TSqlConnection connection;
+        OpenConnection(connection);
+        TSqlScript script(connection);
+        script.SetProgress([this](qint64 done, qint64 total) {
+            if (total > 0)
+                FDialogs.SetProgress(int(done * 100 / total), 100);
+        });
+        FDialogs.ShowProgress(IBackupDialogs::TProgressStep::Restore);
+        try {
+            script.ExecuteFile(dumpFile);
+        } catch (...) {
+            FDialogs.HideProgress();
+            throw;
+        }
+        FDialogs.HideProgress();
+    }
+    if (FOptions.LogMitsichern()) {
+        TSqlConnection connection;
+        OpenConnection(connection);
+        fdtBackupZeitpunkt = ErmittleBackupZeitpunkt(dumpFile, connection);
+    }
+}
+
+TDateTime TBackupDatenModul::ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection) {
+    const QString utc = LeseLetzteZeile(dumpFile);
+    TSqlQuery query(connection);
+    query.SetSQL(QStringLiteral("insert into info values(999, :letztes_utc, :DBVersionMajor, :DBVersionMinor);"));
+    query.SetParamAsString(QStringLiteral("letztes_utc"), utc);
+    query.SetParamAsInteger(QStringLiteral("DBVersionMajor"), FOptions.DBVersionMajor());
+    query.SetParamAsInteger(QStringLiteral("DBVersionMinor"), FOptions.DBVersionMinor());
+    query.ExecSQL();
+    TDateTime result;
+    try {
+        query.SetSQL(QStringLiteral(
+            "select LetztesBackup, TIMEDIFF(NOW(),UTC_TIMESTAMP()) as zeitdiff from info where id = 999;"));
+        query.Open();
+        if (!query.Eof()) {
+            const TDateTime stamp = query.FieldAsDateTime(QStringLiteral("LetztesBackup"));
+            // TIMEDIFF gives "[-]hh:mm:ss".
+            QString diff = query.FieldAsString(QStringLiteral("zeitdiff"));
+            const bool negative = diff.startsWith('-');
+            if (negative)
+                diff.remove(0, 1);
+            const QStringList parts = diff.split(':');
+            double offset = 0;
+            if (parts.size() == 3)
+                offset = (parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt()) / 86400.0;
+            if (!stamp.IsEmpty())
+                result = TDateTime(stamp.Value() + (negative ? -offset : offset));
+        }
+    } catch (...) {
+        Exec(connection, QStringLiteral("delete from info where id = 999"));
+        throw;
+    }
+    Exec(connection, QStringLiteral("delete from info where id = 999"));
+    return result;
+}
+
+void TBackupDatenModul::ResetLogNachRestore(TDateTime time) {
+    if (time.IsEmpty())
+        return;
+    try {
+        TSqlConnection connection;
+        OpenConnection(connection);
+        TSqlQuery query(connection);
+        query.SetSQL(QStringLiteral("delete from log where DateTime >= :zeitstempel;"));
+        query.SetParamAsDateTime(QStringLiteral("zeitstempel"), time);
+        query.ExecSQL();
+        Log().Info(QStringLiteral("Log-Tabelle zurückgesetzt nach Datenwiederherstellung"));
+    } catch (const std::exception&) {
+        Log().Warn(QStringLiteral("Zurücksetzen der Log-Tabelle nach Datenwiederherstellung fehlgeschlagen"));
+    }
+}
+
+TDateTime TBackupDatenModul::LetztesBackup() {
+    try {
+        TSqlConnection connection;
+        OpenConnection(connection);
+        TSqlQuery query(connection);
+        query.SetSQL(QStringLiteral("SELECT LetztesBackup FROM info"));
+        query.Open();
+        return query.Eof() ? TDateTime() : query.FieldAsDateTime(QStringLiteral("LetztesBackup"));
+    } catch (const std::exception&) {
+        Log().Warn(QStringLiteral("Ermiiteln des letzten Backups fehlgeschlagen"));
+        return TDateTime();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The user tables across a restore
+
+bool TBackupDatenModul::BackupBenutzer() {
+    try {
+        TSqlConnection connection;
+        OpenConnection(connection);
+        QString batch = QStringLiteral("drop table if exists benutzerkopie;drop table if exists rollekopie;"
+                                       "drop table if exists rechtkopie;drop table if exists rollerechtkopie;"
+                                       "drop table if exists konfigkopie;");
+        // LIKE keeps keys, indexes and AUTO_INCREMENT, which a CREATE TABLE ... SELECT copy would lose and the
+        // put-back would have to guess again.
+        for (const char* table : {"benutzer", "rolle", "recht", "rollerecht", "konfig"})
+            batch += QStringLiteral("Create Table %1kopie LIKE %1;\r\nInsert Into %1kopie Select * from %1;\r\n")
+                         .arg(QLatin1String(table));
+        Exec(connection, batch);
+        FBBenutzerGesichert = true;
+        return true;
+    } catch (const std::exception& e) {
+        Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
+        Log().Warn(ErrorText(e));
+        return false;
+    }
+}
+
+bool TBackupDatenModul::RestoreBenutzer() {
+    QStringList tables;
+    try {
+        const bool admin = !FAdminUserName.isEmpty() || !FAdminPassword.isEmpty();
+        tables = SchemaTableNames(admin ? FAdminUserName : FOptions.UserName(),
+                                  admin ? FAdminPassword : FOptions.UserPassword());
+    } catch (const std::exception& e) {
+        Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
+        Log().Warn(ErrorText(e));
+        return false;
+    }
+    for (QString& table : tables)
+        table = table.toLower();
+    // All four copies or none: a put-back with a copy missing would lose that table.
+    for (const char* table : kUserTables) {
+        if (!tables.contains(QLatin1String(table) + QLatin1String("kopie")))
+            return false;
+    }
+    QStringList names;
+    for (const char* table : kUserTables)
+        names << QLatin1String(table);
+    if (tables.contains(QLatin1String("konfigkopie")))
+        names << QStringLiteral("konfig");
+
+    // DDL commits by itself: the new tables are built beside the live ones and swapped in by one RENAME TABLE,
+    // so a failure on the way leaves the live tables as they are.
+    try {
+        TSqlConnection connection;
+        OpenConnection(connection);
+        for (const QString& name : names) {
+            Exec(connection, QStringLiteral("drop table if exists %1_verkoneu;\r\ndrop table if exists %1_verkoalt;\r\n"
+                                            "Create Table %1_verkoneu LIKE %1kopie;\r\n"
+                                            "Insert Into %1_verkoneu Select * from %1kopie;")
+                                 .arg(name));
+        }
+        QStringList renames;
+        for (const QString& name : names) {
+            if (tables.contains(name))
+                renames << QStringLiteral("%1 TO %1_verkoalt").arg(name);
+            renames << QStringLiteral("%1_verkoneu TO %1").arg(name);
+        }
+        Exec(connection, QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")));
+        for (const QString& name : names)
+            Exec(connection, QStringLiteral("drop table if exists %1_verkoalt").arg(name));
+        return true;
+    } catch (const std::exception& e) {
+        Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
+        Log().Warn(ErrorText(e));
+        try {
+            TSqlConnection connection;
+            OpenConnection(connection);
+            for (const QString& name : names)
+                Exec(connection, QStringLiteral("drop table if exists %1_verkoneu").arg(name));
+        } catch (const std::exception&) {
+        }
+        return false;
+    }
+}
+
+bool TBackupDatenModul::DeleteKopien() {
+    TSqlConnection connection;
+    OpenConnection(connection);
+    Exec(connection, QStringLiteral("drop table if exists benutzerkopie;\r\ndrop table if exists rollekopie;\r\n"
+                                    "drop table if exists rechtkopie;\r\ndrop table if exists rollerechtkopie;\r\n"
+                                    "drop table if exists konfigkopie;"));
+    return true;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// TBackupDatenModul backs the whole school database up into one SQL dump, optionally packed into a ZIP archive
+// with a password, and restores such a file into the database. Across a restore it keeps copies of the program's
+// user tables (benutzer, rolle, recht, rollerecht, konfig) and puts them back; while a restore runs the database
+// is marked -1.-1, which keeps other instances out, and a restore that fails leaves that mark.
+//
+// Dumps are written by mariadb-dump; a restore reads the old program's component dumps (recognised by "MyDAC" in
+// their first 30 bytes, UTF-16 LE) with TSqlScript and every other dump with the mariadb client. The account goes
+// to the client programs through a TClientOptionFile. Plain dumps of a ZIP backup and extracted dumps lie only in
+// a private temporary folder and are wiped afterwards.
+#include "base/DateTime.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class IUserInteraction;
+class TAdminConnectionFactory;
+class TOptions;
+class TSqlConnection;
+
+enum TbdmSicherungsart : int { bdmAuto, bdmExe, bdmDevart, bdmAsk, bdmUnknown };
+enum TZipModus : int { zmZip, zmUnzip };
+
+// The display text of a kind ("Automatische Erkennung", "MySQLDump.exe (alt)", ...).
+QString SicherungsartText(TbdmSicherungsart kind);
+
+// The dialogs of backup and restore: the shell's file dialogs, TFormZipPassword, TZusatzWarnungForm, the progress
+// dialog and the wait window; tests script them.
+class IBackupDialogs {
+public:
+    enum class TProgressStep { Dump, Restore, Zip, Unzip };
+    // The first filter of the save dialog is ZIP (index 0), the second SQL (index 1).
+    static constexpr int ZipFilter = 0;
+
+    virtual ~IBackupDialogs() = default;
+    // False when cancelled.
+    virtual bool SaveBackupFile(const QString& folder, const QString& proposedName, QString& fileName,
+                                int& filterIndex) = 0;
+    virtual bool OpenBackupFile(const QString& folder, QString& fileName) = 0;
+    // TFormZipPassword.InputPassword: 1 OK (the password entered), 5 "Kein Passwort" (empty), 2 cancel (unchanged).
+    virtual int InputPassword(TZipModus mode, const QString& purpose, QString& password) = 0;
+    // True when confirmed.
+    virtual bool ZeigeZusatzWarnung(const QString& caption, const QString& text) = 0;
+    virtual void ShowProgress(TProgressStep step) = 0;
+    virtual void SetProgress(int position, int maximum) = 0;
+    virtual void HideProgress() = 0;
+    virtual void ShowWait(const QString& text) = 0;
+    virtual void HideWait() = 0;
+};
+
+class TBackupDatenModul {
+public:
+    TBackupDatenModul(TOptions& options, IUserInteraction& user, const TAdminConnectionFactory& admin,
+                      IBackupDialogs& dialogs);
+
+    // Stamps the last backup, with the options' account.
+    bool ExecuteBackup(TbdmSicherungsart kind);
+    // Proposes a file name in the backup folder, shows the save dialog and runs DoBackup; true when a backup was
+    // written. A given account (user name or password not empty) is used instead of the options' one.
+    bool ExecuteBackup(TbdmSicherungsart kind, bool stampLastBackup, const QString& password, const QString& userName);
+    // "<database>_<yyyyMMdd>_<hhmm>", for every kind but bdmExe followed by "_" and the program user's name.
+    QString ProposedFileName(TbdmSicherungsart kind, TDateTime now) const;
+    // The backup into `fileName`; a ZIP backup when the ZIP filter was chosen and the name ends with ".zip".
+    // Failures are shown here; the result says whether the backup was written.
+    bool DoBackup(TbdmSicherungsart kind, const QString& fileName, int filterIndex, bool stampLastBackup,
+                  const QString& password, const QString& userName);
+
+    // Shows the open dialog and restores the file chosen; true when the restore itself ran without an error.
+    bool ExecuteRestore(TbdmSicherungsart kind, bool keepBackupUsers);
+    // The restore of one file after the open dialog: warning, account, mark, copies, restore, put-back.
+    bool RestoreFile(TbdmSicherungsart kind, const QString& fileName, bool keepBackupUsers);
+
+    TDateTime LetztesBackup();
+    bool BackupBenutzer();
+    bool RestoreBenutzer();
+    bool DeleteKopien();
+
+    // `purpose` empty: the backup's comment "Verko-Datensicherung: <name>" with the versions and school number.
+    void DoEnCryptZip(const QString& sourceFile, const QString& zipFile, const QString& password,
+                      const QString& purpose, bool encrypt);
+    // The one-line comment "Verko-Datensicherung: <name>".
+    void DoEncryptXMLZip(const QString& sourceFile, const QString& zipFile, const QString& password, bool encrypt);
+    QString ZipComment(const QString& fileName, const QString& purpose) const;
+
+    static bool IsFileZipped(const QString& path);
+    static TbdmSicherungsart RueckfrageSicherungsart() { return bdmDevart; }
+    // bdmDevart for a dump of the old program's component ("MyDAC" in its first 30 bytes), else bdmExe.
+    static TbdmSicherungsart DetectSicherungsart(const QString& dumpFile);
+    // The open dialog in the backup folder; the display text of the chosen file's kind, empty when cancelled.
+    QString ErmittleSicherungsart();
+    // The dump's last line without "-- Dump completed on ".
+    static QString LeseLetzteZeile(const QString& fileName);
+    // The tables a dump holds: all of the schema but laufbahndaten, unterrichtsgruppen, the copies and the
+    // put-back's temporary tables, and log unless LogMitsichern.
+    QStringList DumpTableNames(const QStringList& schemaTables) const;
+
+    bool BenutzerGesichert() const { return FBBenutzerGesichert; }
+    TDateTime BackupZeitpunkt() const { return fdtBackupZeitpunkt; }
+
+private:
+    void Backup(TbdmSicherungsart kind, const QString& target, bool zipMode, const QString& zipPassword,
+                const QString& password, const QString& userName);
+    void Dump(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
+    void Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
+    TDateTime ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection);
+    void ResetLogNachRestore(TDateTime time);
+    QStringList SchemaTableNames(const QString& userName, const QString& password) const;
+    // The connection of one step: the given admin account when set, else the options' one.
+    void OpenConnection(TSqlConnection& connection) const;
+
+    TOptions& FOptions;
+    IUserInteraction& FUser;
+    const TAdminConnectionFactory& FAdmin;
+    IBackupDialogs& FDialogs;
+    QString FAdminUserName;
+    QString FAdminPassword;
+    bool FBBenutzerGesichert = false;
+    TDateTime fdtBackupZeitpunkt;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// TDBControl runs the school's database server on this machine when it is not a system service: getting the
+// instance starts mariadbd unless a server already answers, closing it shuts down a server this program started.
+// The server's own programs are used: mariadbd with --defaults-file naming "Verko.ini" in the database folder,
+// mariadb-admin to ping and stop it ("bin" of the database folder when it holds them, else the system's). A new
+// database folder is set up first (TLocalServerFolder). Every wait processes pending events, so the window stays
+// responsive.
+#include "base/Exception.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <memory>
+
+class IUserInteraction;
+class TAdminConnectionFactory;
+class TOptions;
+
+class EDBStartException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EDBEndException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The small status window while the server starts or stops (the shell's TDBStatusForm).
+class IDBStatusDisplay {
+public:
+    virtual ~IDBStatusDisplay() = default;
+    virtual void ShowDBStatus(const QString& text) = 0;
+    virtual void HideDBStatus() = 0;
+};
+
+class TDBControl {
+public:
+    // The start as the program does it (unless the server is a service): status window, a ping of 2 seconds,
+    // else StartServer; a failed start raises "Die Datenbank konnte nicht gestartet werden.".
+    TDBControl(TOptions& options, IUserInteraction& user, TAdminConnectionFactory& admin,
+               IDBStatusDisplay* status = nullptr);
+    // Stops a server this program started, without asking (StopServer forced).
+    ~TDBControl();
+    TDBControl(const TDBControl&) = delete;
+    TDBControl& operator=(const TDBControl&) = delete;
+
+    // The process's instance, created on the first call with the process-wide options and administrator
+    // factory; later calls return it as it is.
+    static TDBControl& GetInstance(IUserInteraction& user, IDBStatusDisplay* status = nullptr);
+    // Without an instance true; else StopServer not forced: false keeps the program open.
+    static bool CloseDBControl();
+    // At the program's very end: frees the instance, which stops the server without asking.
+    static void FreeInstance();
+
+    bool ServerGestartet() const { return FServerGestartet; }
+    // The server also set up a new database folder on its start.
+    bool NewDatabaseCreated() const { return FNewDatabase; }
+
+    // A new folder (no "Verko.ini") is set up first: option file, system tables and, once the server answers,
+    // the school database from the schema file. Raises EDBStartException with the details when the server does not
+    // answer within 30 seconds or the set-up fails.
+    void StartServer(const QString& folder, const QString& server, int port);
+    // Whether the program may end.
+    bool StopServer(bool forced);
+    // Runs mariadb-admin once with `command`; the account goes through an option file when it has a password.
+    // Raises when the program cannot be started.
+    void RunMySQLAdmin(const QString& folder, const QStringList& command, int port, const QString& server,
+                       const QString& password, const QString& user, int& exitCode, QString& output);
+    // Up to seconds x 5 pings, 200 ms apart; true when the last one answered.
+    bool PingServer(const QString& folder, const QString& server, int seconds, int& exitCode, QString& output,
+                    int port);
+    void ShutdownServer(const QString& folder, const QString& user, int port, const QString& server,
+                        const QString& password);
+
+    // The file that a new database folder's school database is created from.
+    void SetSchemaFile(const QString& fileName) { FSchemaFile = fileName; }
+
+private:
+    bool ServerProcessRunning() const;
+    QString ServerOutput() const;
+    void ShowStatus(const QString& text);
+    void HideStatus();
+
+    TOptions& FOptions;
+    IUserInteraction& FUser;
+    TAdminConnectionFactory& FAdmin;
+    IDBStatusDisplay* FStatus;
+    bool FServerGestartet = false;
+    bool FNewDatabase = false;
+    qint64 FServerPid = 0;
+    // mariadbd's output goes to a file in here rather than a pipe, which nobody reads once the server runs.
+    QTemporaryDir FOutputDir;
+    QString FSchemaFile;
+};

@@ -1,0 +1,87 @@
+#include "PersistenceTestSupport.h"
+
+#include "db/SqlQuery.h"
+#include "db/SqlScript.h"
+#include "support/TestDatabase.h"
+
+#include <QtCore/QAtomicInt>
+#include <unistd.h>
+
+namespace verko::test {
+
+namespace {
+QAtomicInt gOwnCounter;
+}
+
+OwnDatabase::OwnDatabase()
+    : FName(QStringLiteral("verko_own_%1_%2").arg(getpid()).arg(gOwnCounter.fetchAndAddOrdered(1))),
+      FOptions(std::make_unique<TOptions>(npVerko)) {
+    const TestServer& server = TestServer::Get();
+    FOptions->SetServerName(server.host);
+    FOptions->SetServerPort(server.port);
+    FOptions->SetDatabaseName(FName);
+    FOptions->SetUserName(server.user);
+    FOptions->SetUserPassword(server.password);
+    FOptions->SetChanged(false);
+    Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(FName));
+    Exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(FName));
+    TSqlConnection connection;
+    connection.Open(Params(FName));
+    TSqlScript script(connection);
+    script.ExecuteFile(SourcePath(QStringLiteral("db/schema.sql")));
+}
+
+OwnDatabase::~OwnDatabase() {
+    try {
+        Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(FName));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+TSqlConnectionParams OwnDatabase::Params(const QString& database) const {
+    const TestServer& server = TestServer::Get();
+    TSqlConnectionParams params;
+    params.Host = server.host;
+    params.Port = server.port;
+    params.User = server.user;
+    params.Password = server.password;
+    params.Database = database;
+    return params;
+}
+
+void OwnDatabase::Exec(const QString& sql) const {
+    TSqlConnection connection;
+    connection.Open(Params(QString()));
+    TSqlQuery query(connection);
+    query.SetSQL(sql);
+    query.ExecSQL();
+}
+
+QVariant OwnDatabase::Scalar(const QString& sql) const {
+    TSqlConnection connection;
+    connection.Open(Params(FName));
+    TSqlQuery query(connection);
+    query.SetSQL(sql);
+    query.Open();
+    return query.Eof() ? QVariant() : query.FieldValueByIndex(0);
+}
+
+QString OwnDatabase::Column(const QString& sql) const {
+    TSqlConnection connection;
+    connection.Open(Params(FName));
+    TSqlQuery query(connection);
+    query.SetSQL(sql);
+    query.Open();
+    QStringList values;
+    for (; !query.Eof(); query.Next())
+        values << query.FieldValueByIndex(0).toString();
+    return values.join(',');
+}
+
+void OwnDatabase::Version(int& major, int& minor) const {
+    major = Scalar(QStringLiteral("SELECT DBVersionMajor FROM info")).toInt();
+    minor = Scalar(QStringLiteral("SELECT DBVersionMinor FROM info")).toInt();
+}
+
+} // namespace verko::test
