@@ -60,16 +60,16 @@ QString TempTables(const QString& condition, bool withBelCount) {
             continue;
         sql += QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(QLatin1String(table)) + kCrLf;
     }
+    // The indexes are declared with their tables: CREATE INDEX would commit the transaction the script runs in.
     if (OccursAny(condition, {"a", "va", "vkt", "vke", "vkb", "vkf"})) {
-        // One main residence per person: the data may hold two, and the unique index below must not fail on them.
-        sql += QStringLiteral(
-                   "CREATE TEMPORARY TABLE temp_adr ( SELECT a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name "
-                   "Ortsname, o.Ortsteil, o.PLZ, o.Landkreis FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId=o.Id) "
-                   "WHERE a.Hauptwohnsitz=1 AND a.ID = (SELECT MIN(x.ID) FROM adresse x WHERE x.PersonId=a.PersonId "
-                   "AND x.Hauptwohnsitz=1) );") +
+        // One main residence per person: the data may hold two, and the unique index must not fail on them.
+        sql += QStringLiteral("CREATE TEMPORARY TABLE temp_adr %1( SELECT a.PersonId, a.Strasse, a.Hauptwohnsitz, "
+                              "a.OPNV, o.Name Ortsname, o.Ortsteil, o.PLZ, o.Landkreis FROM adresse a LEFT OUTER JOIN "
+                              "ort o ON (a.OrtId=o.Id) WHERE a.Hauptwohnsitz=1 AND a.ID = (SELECT MIN(x.ID) FROM "
+                              "adresse x WHERE x.PersonId=a.PersonId AND x.Hauptwohnsitz=1) );")
+                   .arg(Occurs(condition, QStringLiteral("a")) ? QStringLiteral("( UNIQUE INDEX PersonId (PersonId) ) ")
+                                                               : QString()) +
                kCrLf;
-        if (Occurs(condition, QStringLiteral("a")))
-            sql += QStringLiteral("CREATE UNIQUE INDEX PersonId on temp_adr (PersonId);") + kCrLf;
     }
     if (Occurs(condition, QStringLiteral("a2")))
         sql +=
@@ -78,12 +78,13 @@ QString TempTables(const QString& condition, bool withBelCount) {
         sql += QStringLiteral("CREATE TEMPORARY TABLE temp_adr3 ( %1 );").arg(kAdrSelect) + kCrLf;
     if (Occurs(condition, QStringLiteral("spae"))) {
         sql += QStringLiteral(
-                   "CREATE Temporary Table temp_sonderpaed ( select i.jahrgangsdatenid, GROUP_CONCAT(DISTINCT "
-                   "i.SonderpaedID) AS SonderpaedBedarfIDs, GROUP_CONCAT(DISTINCT sp.bezeichnung) AS "
-                   "SonderpaedBedarf, GROUP_CONCAT(DISTINCT Quote(i.SonderPaedID)) AS QuotedSonderPaedBedarfIDs, "
-                   "GROUP_CONCAT(DISTINCT Quote(sp.bezeichnung)) AS QuotedSonderPaedBedarf FROM jgdsonderpaed i "
-                   "INNER JOIN sonderpaed sp ON (i.SonderpaedID = sp.id) GROUP BY i.jahrgangsdatenid);") +
-               kCrLf + QStringLiteral("CREATE INDEX jahrgangsdatenid on temp_sonderpaed (jahrgangsdatenid);") + kCrLf;
+                   "CREATE Temporary Table temp_sonderpaed ( INDEX jahrgangsdatenid (jahrgangsdatenid) ) ( select "
+                   "i.jahrgangsdatenid, GROUP_CONCAT(DISTINCT i.SonderpaedID) AS SonderpaedBedarfIDs, "
+                   "GROUP_CONCAT(DISTINCT sp.bezeichnung) AS SonderpaedBedarf, GROUP_CONCAT(DISTINCT "
+                   "Quote(i.SonderPaedID)) AS QuotedSonderPaedBedarfIDs, GROUP_CONCAT(DISTINCT Quote(sp.bezeichnung)) "
+                   "AS QuotedSonderPaedBedarf FROM jgdsonderpaed i INNER JOIN sonderpaed sp ON (i.SonderpaedID = "
+                   "sp.id) GROUP BY i.jahrgangsdatenid);") +
+               kCrLf;
     }
     return sql;
 }

@@ -356,6 +356,26 @@ TEST_F(FilterDatabaseTest, AddressesContactsSpecialNeedsAndDates) {
     EXPECT_EQ(Records(both), (L{"5001", "5002"}));
 }
 
+TEST_F(FilterDatabaseTest, ScriptLeavesTheRunningTransactionOpen) {
+    // Read visitors and bulk updates run the scripts inside their transaction; building the temporary tables and
+    // their indexes must not commit it.
+    TFilter filter;
+    SetClause(filter, 0, "SchuelerStrasse", opNichtLeer, fftString);
+    SetClause(filter, 1, "SchuelerSonderpaedBedarf", opLeer, fftReferenz);
+    connection.StartTransaction();
+    TSqlQuery change(connection);
+    change.SetSQL(QStringLiteral("UPDATE person SET Rufname = 'Geändert' WHERE Id = 1001"));
+    change.ExecSQL();
+    TSqlQuery query(connection);
+    query.SetSQL(filter.BuildUpdateSQL(QStringLiteral("Select Id from Jahrgangsdaten j "), QString()));
+    filter.BindParams(query);
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 2);
+    connection.Rollback();
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Rufname FROM person WHERE Id = 1001")).toString(),
+              QStringLiteral("Anna"));
+}
+
 TEST_F(FilterDatabaseTest, UpdateSelectionSeesGroupAndBranch) {
     TFilter filter;
     TSqlQuery query(connection);

@@ -399,11 +399,11 @@ TEST(FilterSQLTest, AddressTablesAndGuardianJoins) {
     SetClause(filter, 0, "SchuelerStrasse", opGleich, fftString, QStringLiteral("Weg 1"));
     SetClause(filter, 1, "VerantwTelefon", opNichtLeer, fftString);
     const QString expected = Expand(
-        "{D}CREATE TEMPORARY TABLE temp_adr ( SELECT a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name Ortsname, "
+        "{D}CREATE TEMPORARY TABLE temp_adr ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT a.PersonId, a.Strasse, "
+        "a.Hauptwohnsitz, a.OPNV, o.Name Ortsname, "
         "o.Ortsteil, o.PLZ, o.Landkreis FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId=o.Id) WHERE "
         "a.Hauptwohnsitz=1 AND a.ID = (SELECT MIN(x.ID) FROM adresse x WHERE x.PersonId=a.PersonId AND "
         "x.Hauptwohnsitz=1) );\n"
-        "CREATE UNIQUE INDEX PersonId on temp_adr (PersonId);\n"
         "Select Id, UpdateCount, SchulformId FROM schulgliederung ssg where SchuljahrId = :SchuljahrId and exists ( "
         "SELECT distinct sj.id\n{R}"
         "LEFT OUTER JOIN temp_adr a ON (a.PersonId=p.Id)\n"
@@ -438,12 +438,12 @@ TEST(FilterSQLTest, AddressTablesAndGuardianJoins) {
             "x.PersonId=a.PersonId AND x.Hauptwohnsitz=1) );\r\n"
             "CREATE TEMPORARY TABLE temp_adr2 ( %1 WHERE a.Hauptwohnsitz=2 );\r\n"
             "CREATE TEMPORARY TABLE temp_adr3 ( %1 );\r\n"
-            "CREATE Temporary Table temp_sonderpaed ( select i.jahrgangsdatenid, GROUP_CONCAT(DISTINCT "
-            "i.SonderpaedID) AS SonderpaedBedarfIDs, GROUP_CONCAT(DISTINCT sp.bezeichnung) AS "
-            "SonderpaedBedarf, GROUP_CONCAT(DISTINCT Quote(i.SonderPaedID)) AS QuotedSonderPaedBedarfIDs, "
-            "GROUP_CONCAT(DISTINCT Quote(sp.bezeichnung)) AS QuotedSonderPaedBedarf FROM jgdsonderpaed i "
-            "INNER JOIN sonderpaed sp ON (i.SonderpaedID = sp.id) GROUP BY i.jahrgangsdatenid);\r\n"
-            "CREATE INDEX jahrgangsdatenid on temp_sonderpaed (jahrgangsdatenid);\r\n")
+            "CREATE Temporary Table temp_sonderpaed ( INDEX jahrgangsdatenid (jahrgangsdatenid) ) ( select "
+            "i.jahrgangsdatenid, GROUP_CONCAT(DISTINCT i.SonderpaedID) AS SonderpaedBedarfIDs, "
+            "GROUP_CONCAT(DISTINCT sp.bezeichnung) AS SonderpaedBedarf, GROUP_CONCAT(DISTINCT "
+            "Quote(i.SonderPaedID)) AS QuotedSonderPaedBedarfIDs, GROUP_CONCAT(DISTINCT Quote(sp.bezeichnung)) "
+            "AS QuotedSonderPaedBedarf FROM jgdsonderpaed i INNER JOIN sonderpaed sp ON (i.SonderpaedID = "
+            "sp.id) GROUP BY i.jahrgangsdatenid);\r\n")
             .arg(adr);
     const QString c = QStringLiteral("(( va.Strasse IS NULL OR va.Strasse = '')\r\n AND ( a2.Strasse IS NULL OR "
                                      "a2.Strasse = '')\r\n AND ( a3.Hauptwohnsitz IS NULL OR a3.Hauptwohnsitz = '')\r\n"
