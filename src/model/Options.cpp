@@ -186,7 +186,8 @@ void TOptions::ReadGlobal() {
 
     FGlobalReportPath = ini.ReadString(QStringLiteral("Report"), QStringLiteral("Pfad"), QString());
     FGlobalCustomReportPath = ini.ReadString(QStringLiteral("Report"), QStringLiteral("EigeneBerichte"), QString());
-    FGlobalDatabaseIsService = ini.ReadBool(QStringLiteral("Server"), QStringLiteral("Datenbankdienst"), true);
+    // A new installation runs its own local server (the program starts and stops it), so the default is false.
+    FGlobalDatabaseIsService = ini.ReadBool(QStringLiteral("Server"), QStringLiteral("Datenbankdienst"), false);
     FGlobalDatabasePath = ini.ReadString(QStringLiteral("Server"), QStringLiteral("Datenbankpfad"), QString());
 
     FSchulnummer = ini.ReadString(QStringLiteral("Schule"), QStringLiteral("Schulnummer"), QString());

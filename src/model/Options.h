@@ -187,7 +187,7 @@ private:
     QString FGlobalServerName, FGlobalDatabaseName, FGlobalUserName, FGlobalUserPassword;
     int FGlobalServerPort = 3306;
     QString FGlobalReportPath, FGlobalCustomReportPath, FGlobalDatabasePath;
-    bool FGlobalDatabaseIsService = true;
+    bool FGlobalDatabaseIsService = false;
 
     QString FSchulnummer;
     TVerkoInstallArt FVerkoInstallArt = diaVerkoInstaller;
@@ -199,7 +199,7 @@ private:
     bool FLogMitsichern = false;
 
     QString FReportPath, FCustomReportPath, FDatabasePath, FBackupPath, FSerienBriefPath, FFotoExportDir;
-    bool FDatabaseIsService = true;
+    bool FDatabaseIsService = false;
     QString FSchuljahr, FSchulgliederung;
     bool FNurLaufendesSchuljahr = false;
     bool FAbgaengerAusblenden = true;
