@@ -1,0 +1,313 @@
+#include "model/ApplicationData.h"
+
+#include "base/Exception.h"
+#include "model/AbschlussArt.h"
+#include "model/Dienstbezeichnung.h"
+#include "model/Foerderung.h"
+#include "model/Herkunft.h"
+#include "model/Konfession.h"
+#include "model/Krankenkasse.h"
+#include "model/LaenderIsoListe.h"
+#include "model/Land.h"
+#include "model/Lehramt.h"
+#include "model/NachbarschulenListe.h"
+#include "model/OIDIndex.h"
+#include "model/OrteListe.h"
+#include "model/Profil.h"
+#include "model/SchulformVorgabensListe.h"
+#include "model/SchulformenListe.h"
+#include "model/Schule.h"
+#include "model/Sonderpaed.h"
+#include "model/Sprache.h"
+
+namespace {
+
+// One lazily read list (or the school) with the index of its items.
+template <class T> struct TKatalog {
+    using TListe = T;
+    std::unique_ptr<T> Liste;
+    TOIDIndex Index;
+
+    void Reset(std::unique_ptr<T> liste = nullptr) {
+        Liste = std::move(liste);
+        Index.Clear();
+    }
+};
+
+// The repairs of old codes, run once after a catalogue's first read.
+
+// An old denomination code; the saves of single entries may fail without harm.
+void KonfessionenReparieren(TKonfessionenListe& liste) {
+    for (TKonfession* konfession : liste) {
+        if (konfession->Kennzahl() != QStringLiteral("A"))
+            continue;
+        konfession->SetKennzahl(QStringLiteral("5"));
+        try {
+            konfession->Save();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void SonderpaedReparieren(TSonderpaedListe& liste) {
+    bool geaendert = false;
+    for (TSonderpaed* sonderpaed : liste) {
+        if (sonderpaed->Bezeichnung() == QStringLiteral("GB")) {
+            sonderpaed->SetBezeichnung(QStringLiteral("GE"));
+            geaendert = true;
+        } else if (sonderpaed->Bezeichnung() == QStringLiteral("SP")) {
+            sonderpaed->SetBezeichnung(QStringLiteral("SR"));
+            geaendert = true;
+        }
+    }
+    if (geaendert)
+        liste.Save();
+}
+
+// Saved as any school form is, so only a user with the write right mends the row; otherwise the save fails and the
+// form keeps the mended short name in memory only.
+void SchulformenReparieren(TSchulformenListe& liste) {
+    for (TSchulform* form : liste) {
+        if (form->Kuerzel() != QStringLiteral("FÖS GB"))
+            continue;
+        form->SetKuerzel(QStringLiteral("FÖS GE"));
+        try {
+            form->Save();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+std::unique_ptr<TApplicationData>& Instance() {
+    static std::unique_ptr<TApplicationData> instance;
+    return instance;
+}
+
+} // namespace
+
+struct TApplicationData::TKataloge {
+    TKatalog<TSprachenListe> Sprachen;
+    TKatalog<TLaenderListe> Laender;
+    TKatalog<TLaenderIsoListe> LaenderIso;
+    TKatalog<TKonfessionenListe> Konfessionen;
+    TKatalog<TKrankenkassenListe> Krankenkassen;
+    TKatalog<TOrteListe> Orte;
+    TKatalog<TFoerderungenListe> FoerderungenListe;
+    TKatalog<TProfilListe> ProfilListe;
+    TKatalog<TSonderpaedListe> SonderpaedListe;
+    TKatalog<TDienstbezeichnungenListe> Dienstbezeichnungen;
+    TKatalog<TAbschlussArtenListe> Abschlussarten;
+    TKatalog<TSchulformenListe> Schulformen;
+    TKatalog<TSchulformVorgabensListe> SchulformVorgabensListe;
+    TKatalog<THerkuenfteListe> Herkuenfte;
+    TKatalog<TLehraemterListe> Lehraemter;
+    TKatalog<TNachbarschulenListe> NachbarschulenListe;
+    TKatalog<TSchule> Schule;
+
+    template <class F> void ForEach(F&& f) {
+        f(Sprachen);
+        f(Laender);
+        f(LaenderIso);
+        f(Konfessionen);
+        f(Krankenkassen);
+        f(Orte);
+        f(FoerderungenListe);
+        f(ProfilListe);
+        f(SonderpaedListe);
+        f(Dienstbezeichnungen);
+        f(Abschlussarten);
+        f(Schulformen);
+        f(SchulformVorgabensListe);
+        f(Herkuenfte);
+        f(Lehraemter);
+        f(NachbarschulenListe);
+        f(Schule);
+    }
+
+    // The field is set before the read, so that a read that fails leaves the created list for later calls, and a
+    // lookup made while the read runs (a new ISO country asks for Germany) finds the list being read.
+    template <class T> T* Get(TKatalog<T>& katalog, void (*reparieren)(T&) = nullptr) {
+        if (!katalog.Liste) {
+            katalog.Reset(std::make_unique<T>());
+            katalog.Liste->Read();
+            if (reparieren)
+                reparieren(*katalog.Liste);
+        }
+        return katalog.Liste.get();
+    }
+
+    template <class TEintrag, class T>
+    TEintrag* Find(TKatalog<T>& katalog, const TOID& oid, void (*reparieren)(T&) = nullptr) {
+        if (oid.IsNull())
+            return nullptr;
+        T* liste = Get(katalog, reparieren);
+        return static_cast<TEintrag*>(katalog.Index.Find(*liste, oid));
+    }
+};
+
+TApplicationData::TApplicationData() : FKataloge(std::make_unique<TKataloge>()) {}
+
+TApplicationData::~TApplicationData() = default;
+
+TSprachenListe* TApplicationData::Sprachen() {
+    return FKataloge->Get(FKataloge->Sprachen);
+}
+
+TLaenderListe* TApplicationData::Laender() {
+    return FKataloge->Get(FKataloge->Laender);
+}
+
+TLaenderIsoListe* TApplicationData::LaenderIso() {
+    return FKataloge->Get(FKataloge->LaenderIso);
+}
+
+TKonfessionenListe* TApplicationData::Konfessionen() {
+    return FKataloge->Get(FKataloge->Konfessionen, &KonfessionenReparieren);
+}
+
+TKrankenkassenListe* TApplicationData::Krankenkassen() {
+    return FKataloge->Get(FKataloge->Krankenkassen);
+}
+
+TOrteListe* TApplicationData::Orte() {
+    return FKataloge->Get(FKataloge->Orte);
+}
+
+TFoerderungenListe* TApplicationData::FoerderungenListe() {
+    return FKataloge->Get(FKataloge->FoerderungenListe);
+}
+
+TProfilListe* TApplicationData::ProfilListe() {
+    return FKataloge->Get(FKataloge->ProfilListe);
+}
+
+TSonderpaedListe* TApplicationData::SonderpaedListe() {
+    return FKataloge->Get(FKataloge->SonderpaedListe, &SonderpaedReparieren);
+}
+
+TDienstbezeichnungenListe* TApplicationData::Dienstbezeichnungen() {
+    return FKataloge->Get(FKataloge->Dienstbezeichnungen);
+}
+
+TAbschlussArtenListe* TApplicationData::Abschlussarten() {
+    return FKataloge->Get(FKataloge->Abschlussarten);
+}
+
+TSchulformenListe* TApplicationData::Schulformen() {
+    return FKataloge->Get(FKataloge->Schulformen, &SchulformenReparieren);
+}
+
+TSchulformVorgabensListe* TApplicationData::SchulformVorgabensListe() {
+    return FKataloge->Get(FKataloge->SchulformVorgabensListe);
+}
+
+THerkuenfteListe* TApplicationData::Herkuenfte() {
+    return FKataloge->Get(FKataloge->Herkuenfte);
+}
+
+TLehraemterListe* TApplicationData::Lehraemter() {
+    return FKataloge->Get(FKataloge->Lehraemter);
+}
+
+TNachbarschulenListe* TApplicationData::NachbarschulenListe() {
+    return FKataloge->Get(FKataloge->NachbarschulenListe);
+}
+
+TSchule* TApplicationData::Schule() {
+    return FKataloge->Get(FKataloge->Schule);
+}
+
+TSprache* TApplicationData::FindSprache(const TOID& oid) {
+    return FKataloge->Find<TSprache>(FKataloge->Sprachen, oid);
+}
+
+TLand* TApplicationData::FindLand(const TOID& oid) {
+    return FKataloge->Find<TLand>(FKataloge->Laender, oid);
+}
+
+TLandIso* TApplicationData::FindLandIso(const TOID& oid) {
+    return FKataloge->Find<TLandIso>(FKataloge->LaenderIso, oid);
+}
+
+TKonfession* TApplicationData::FindKonfession(const TOID& oid) {
+    return FKataloge->Find<TKonfession>(FKataloge->Konfessionen, oid, &KonfessionenReparieren);
+}
+
+TKrankenkasse* TApplicationData::FindKrankenkasse(const TOID& oid) {
+    return FKataloge->Find<TKrankenkasse>(FKataloge->Krankenkassen, oid);
+}
+
+TOrt* TApplicationData::FindOrt(const TOID& oid) {
+    return FKataloge->Find<TOrt>(FKataloge->Orte, oid);
+}
+
+TFoerderung* TApplicationData::FindFoerderung(const TOID& oid) {
+    return FKataloge->Find<TFoerderung>(FKataloge->FoerderungenListe, oid);
+}
+
+TProfil* TApplicationData::FindProfil(const TOID& oid) {
+    return FKataloge->Find<TProfil>(FKataloge->ProfilListe, oid);
+}
+
+TSonderpaed* TApplicationData::FindSonderpaed(const TOID& oid) {
+    return FKataloge->Find<TSonderpaed>(FKataloge->SonderpaedListe, oid, &SonderpaedReparieren);
+}
+
+TDienstbezeichnung* TApplicationData::FindDienstbezeichnung(const TOID& oid) {
+    return FKataloge->Find<TDienstbezeichnung>(FKataloge->Dienstbezeichnungen, oid);
+}
+
+TAbschlussArt* TApplicationData::FindAbschlussArt(const TOID& oid) {
+    return FKataloge->Find<TAbschlussArt>(FKataloge->Abschlussarten, oid);
+}
+
+TSchulform* TApplicationData::FindSchulform(const TOID& oid) {
+    return FKataloge->Find<TSchulform>(FKataloge->Schulformen, oid, &SchulformenReparieren);
+}
+
+TSchulformVorgaben* TApplicationData::FindSchulformVorgaben(const TOID& oid) {
+    return FKataloge->Find<TSchulformVorgaben>(FKataloge->SchulformVorgabensListe, oid);
+}
+
+THerkunft* TApplicationData::FindHerkunft(const TOID& oid) {
+    return FKataloge->Find<THerkunft>(FKataloge->Herkuenfte, oid);
+}
+
+TLehramt* TApplicationData::FindLehramt(const TOID& oid) {
+    return FKataloge->Find<TLehramt>(FKataloge->Lehraemter, oid);
+}
+
+tNachbarschule* TApplicationData::FindNachbarschule(const TOID& oid) {
+    return FKataloge->Find<tNachbarschule>(FKataloge->NachbarschulenListe, oid);
+}
+
+void TApplicationData::Flush([[maybe_unused]] bool mitBenutzern) {
+    FKataloge->ForEach([](auto& katalog) { katalog.Reset(); });
+}
+
+void TApplicationData::Uebernehmen(std::unique_ptr<TtiObject> objekt) {
+    if (!objekt)
+        return;
+    bool uebernommen = false;
+    FKataloge->ForEach([&](auto& katalog) {
+        using T = typename std::decay_t<decltype(katalog)>::TListe;
+        if (!uebernommen && objekt->metaObject() == &T::staticMetaObject) {
+            katalog.Reset(std::unique_ptr<T>(static_cast<T*>(objekt.release())));
+            uebernommen = true;
+        }
+    });
+    if (!uebernommen)
+        throw Exception(QStringLiteral("Die Anwendungsdaten führen keine Liste der Klasse %1.")
+                            .arg(QString::fromLatin1(objekt->metaObject()->className())));
+}
+
+TApplicationData& AppData() {
+    std::unique_ptr<TApplicationData>& instance = Instance();
+    if (!instance)
+        instance = std::make_unique<TApplicationData>();
+    return *instance;
+}
+
+void FreeAppData() {
+    Instance().reset();
+}

@@ -1,0 +1,115 @@
+#pragma once
+// TApplicationData: the object model's application-wide data, reached through AppData(). It owns the lists that
+// the whole program shares; so far the catalogues and the school (with the presets of its school forms).
+//
+// Each catalogue list is created (owning its entries) and read when it is first asked for, and kept until Flush
+// or FreeAppData; a read that fails reaches the caller, and the list it created stays (empty), so the next call
+// does not read again. Objects that refer to catalogue entries hold identifiers and resolve them through the Find
+// functions, which use an index per list instead of walking it on every lookup; deleted entries are found too.
+//
+// Everything here runs on the user-interface thread.
+#include <QtCore/QString>
+#include <memory>
+
+class TAbschlussArt;
+class TAbschlussArtenListe;
+class TDienstbezeichnung;
+class TDienstbezeichnungenListe;
+class TFoerderung;
+class TFoerderungenListe;
+class THerkuenfteListe;
+class THerkunft;
+class TKonfession;
+class TKonfessionenListe;
+class TKrankenkasse;
+class TKrankenkassenListe;
+class TLaenderIsoListe;
+class TLaenderListe;
+class TLand;
+class TLandIso;
+class TLehraemterListe;
+class TLehramt;
+class TNachbarschulenListe;
+class TOID;
+class TOrt;
+class TOrteListe;
+class TProfil;
+class TProfilListe;
+class TSchule;
+class TSchulform;
+class TSchulformVorgaben;
+class TSchulformVorgabensListe;
+class TSchulformenListe;
+class TSonderpaed;
+class TSonderpaedListe;
+class TSprache;
+class TSprachenListe;
+class TtiObject;
+class tNachbarschule;
+
+class TApplicationData {
+public:
+    // Reads nothing: every list is read on first use.
+    TApplicationData();
+    ~TApplicationData();
+    TApplicationData(const TApplicationData&) = delete;
+    TApplicationData& operator=(const TApplicationData&) = delete;
+
+    // The catalogues. The family lists read through "BezeichnungTask_Read", the others through
+    // "StandardTask_Read". Three are mended once after their first read (old codes of earlier catalogues):
+    // Konfessionen, SonderpaedListe and Schulformen.
+    TSprachenListe* Sprachen();
+    TLaenderListe* Laender();
+    TLaenderIsoListe* LaenderIso();
+    TKonfessionenListe* Konfessionen();
+    TKrankenkassenListe* Krankenkassen();
+    TOrteListe* Orte();
+    TFoerderungenListe* FoerderungenListe();
+    TProfilListe* ProfilListe();
+    TSonderpaedListe* SonderpaedListe();
+    TDienstbezeichnungenListe* Dienstbezeichnungen();
+    TAbschlussArtenListe* Abschlussarten();
+    TSchulformenListe* Schulformen();
+    TSchulformVorgabensListe* SchulformVorgabensListe();
+    THerkuenfteListe* Herkuenfte();
+    TLehraemterListe* Lehraemter();
+    TNachbarschulenListe* NachbarschulenListe();
+    // The school, read on first use ("StandardTask_Read") with the presets it owns.
+    TSchule* Schule();
+
+    // The entry with that identifier of the catalogue (read on first use); nullptr for the null identifier and for
+    // one that is not there.
+    TSprache* FindSprache(const TOID& oid);
+    TLand* FindLand(const TOID& oid);
+    TLandIso* FindLandIso(const TOID& oid);
+    TKonfession* FindKonfession(const TOID& oid);
+    TKrankenkasse* FindKrankenkasse(const TOID& oid);
+    TOrt* FindOrt(const TOID& oid);
+    TFoerderung* FindFoerderung(const TOID& oid);
+    TProfil* FindProfil(const TOID& oid);
+    TSonderpaed* FindSonderpaed(const TOID& oid);
+    TDienstbezeichnung* FindDienstbezeichnung(const TOID& oid);
+    TAbschlussArt* FindAbschlussArt(const TOID& oid);
+    TSchulform* FindSchulform(const TOID& oid);
+    TSchulformVorgaben* FindSchulformVorgaben(const TOID& oid);
+    THerkunft* FindHerkunft(const TOID& oid);
+    TLehramt* FindLehramt(const TOID& oid);
+    tNachbarschule* FindNachbarschule(const TOID& oid);
+
+    // Frees the catalogue lists and the school, so that the next use reads them again (before imports, restores
+    // and on refresh). With users: also the program users and roles, once they live here.
+    void Flush(bool mitBenutzern = false);
+
+    // Takes over a catalogue list or the school built elsewhere (tests, an import that fills a catalogue in
+    // memory) in place of the one the next use would read; it counts as read. Raises for any other class.
+    void Uebernehmen(std::unique_ptr<TtiObject> objekt);
+
+private:
+    struct TKataloge;
+    std::unique_ptr<TKataloge> FKataloge;
+};
+
+// The singleton, created on first use.
+TApplicationData& AppData();
+// Frees the singleton (log-off, change of database); the next AppData() builds a fresh one, so no list survives.
+void FreeAppData();

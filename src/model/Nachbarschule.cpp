@@ -1,0 +1,5 @@
+#include "model/Nachbarschule.h"
+
+tNachbarschule::tNachbarschule() = default;
+
+tNachbarschule::~tNachbarschule() = default;
