@@ -1,0 +1,5 @@
+#include "model/AdressenListe.h"
+
+TAdressenListe::TAdressenListe() = default;
+
+TAdressenListe::~TAdressenListe() = default;

@@ -1,0 +1,20 @@
+#pragma once
+// The person's memberships of the class conferences, as references (see PersonKonferenzteilnahmeRef.h).
+#include "model/PersonKonferenzteilnahmeRef.h"
+#include "model/TypedObjectList.h"
+
+class TPersonKlassenkonferenzteilnahmeRef : public TPersonKonferenzteilnahmeRef {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE TPersonKlassenkonferenzteilnahmeRef() = default;
+};
+
+class TPersonKlassenkonferenzteilnahmeRefListe
+    : public TTypedObjectList<TPersonKlassenkonferenzteilnahmeRefListe, TPersonKlassenkonferenzteilnahmeRef,
+                              TPersonKonferenzteilnahmeRefListe> {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE TPersonKlassenkonferenzteilnahmeRefListe() = default;
+};

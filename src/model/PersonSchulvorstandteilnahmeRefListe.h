@@ -1,0 +1,20 @@
+#pragma once
+// The person's memberships of the school board, as references (see PersonKonferenzteilnahmeRef.h).
+#include "model/PersonKonferenzteilnahmeRef.h"
+#include "model/TypedObjectList.h"
+
+class TPersonSchulvorstandteilnahmeRef : public TPersonKonferenzteilnahmeRef {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE TPersonSchulvorstandteilnahmeRef() = default;
+};
+
+class TPersonSchulvorstandteilnahmeRefListe
+    : public TTypedObjectList<TPersonSchulvorstandteilnahmeRefListe, TPersonSchulvorstandteilnahmeRef,
+                              TPersonKonferenzteilnahmeRefListe> {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE TPersonSchulvorstandteilnahmeRefListe() = default;
+};

@@ -1,0 +1,5 @@
+#include "model/PersonenListe.h"
+
+TPersonenListe::TPersonenListe() = default;
+
+TPersonenListe::~TPersonenListe() = default;
