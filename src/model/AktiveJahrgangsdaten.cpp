@@ -1,0 +1,5 @@
+#include "model/AktiveJahrgangsdaten.h"
+
+TAktiveJahrgangsdaten::TAktiveJahrgangsdaten() = default;
+
+TAktiveJahrgangsdaten::~TAktiveJahrgangsdaten() = default;

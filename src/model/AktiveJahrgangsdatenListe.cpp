@@ -1,0 +1,5 @@
+#include "model/AktiveJahrgangsdatenListe.h"
+
+TAktiveJahrgangsdatenListe::TAktiveJahrgangsdatenListe() = default;
+
+TAktiveJahrgangsdatenListe::~TAktiveJahrgangsdatenListe() = default;

@@ -1,0 +1,5 @@
+#include "model/AttributTyp.h"
+
+TAttributTyp::TAttributTyp() = default;
+
+TAttributTyp::~TAttributTyp() = default;

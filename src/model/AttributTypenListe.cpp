@@ -1,0 +1,5 @@
+#include "model/AttributTypenListe.h"
+
+TAttributTypenListe::TAttributTypenListe() = default;
+
+TAttributTypenListe::~TAttributTypenListe() = default;

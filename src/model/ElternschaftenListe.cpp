@@ -1,0 +1,5 @@
+#include "model/ElternschaftenListe.h"
+
+TElternschaftenListe::TElternschaftenListe() = default;
+
+TElternschaftenListe::~TElternschaftenListe() = default;

@@ -1,0 +1,5 @@
+#include "model/FachkonferenzteilnahmenListe.h"
+
+TFachkonferenzteilnahmenListe::TFachkonferenzteilnahmenListe() = default;
+
+TFachkonferenzteilnahmenListe::~TFachkonferenzteilnahmenListe() = default;

@@ -1,0 +1,5 @@
+#include "model/FaecherListe.h"
+
+TFaecherListe::TFaecherListe() = default;
+
+TFaecherListe::~TFaecherListe() = default;

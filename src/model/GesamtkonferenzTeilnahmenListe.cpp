@@ -1,0 +1,5 @@
+#include "model/GesamtkonferenzTeilnahmenListe.h"
+
+TGesamtkonferenzTeilnahmenListe::TGesamtkonferenzTeilnahmenListe() = default;
+
+TGesamtkonferenzTeilnahmenListe::~TGesamtkonferenzTeilnahmenListe() = default;

@@ -1,0 +1,5 @@
+#include "model/JGD.h"
+
+TJGD::TJGD() = default;
+
+TJGD::~TJGD() = default;

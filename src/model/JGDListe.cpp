@@ -1,0 +1,5 @@
+#include "model/JGDListe.h"
+
+TJGDListe::TJGDListe() = default;
+
+TJGDListe::~TJGDListe() = default;

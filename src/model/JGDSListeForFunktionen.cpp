@@ -1,0 +1,5 @@
+#include "model/JGDSListeForFunktionen.h"
+
+TJGDSListeForFunktionen::TJGDSListeForFunktionen() = default;
+
+TJGDSListeForFunktionen::~TJGDSListeForFunktionen() = default;

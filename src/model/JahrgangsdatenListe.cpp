@@ -1,0 +1,5 @@
+#include "model/JahrgangsdatenListe.h"
+
+TJahrgangsdatenListe::TJahrgangsdatenListe() = default;
+
+TJahrgangsdatenListe::~TJahrgangsdatenListe() = default;

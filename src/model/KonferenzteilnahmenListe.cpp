@@ -1,0 +1,5 @@
+#include "model/KonferenzteilnahmenListe.h"
+
+TKonferenzteilnahmenListe::TKonferenzteilnahmenListe() = default;
+
+TKonferenzteilnahmenListe::~TKonferenzteilnahmenListe() = default;

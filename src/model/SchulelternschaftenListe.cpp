@@ -1,0 +1,5 @@
+#include "model/SchulelternschaftenListe.h"
+
+TSchulelternschaftenListe::TSchulelternschaftenListe() = default;
+
+TSchulelternschaftenListe::~TSchulelternschaftenListe() = default;

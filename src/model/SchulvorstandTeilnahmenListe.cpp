@@ -1,0 +1,5 @@
+#include "model/SchulvorstandTeilnahmenListe.h"
+
+TSchulvorstandTeilnahmenListe::TSchulvorstandTeilnahmenListe() = default;
+
+TSchulvorstandTeilnahmenListe::~TSchulvorstandTeilnahmenListe() = default;
