@@ -1,0 +1,5 @@
+#include "model/StandortListe.h"
+
+TStandortListe::TStandortListe() = default;
+
+TStandortListe::~TStandortListe() = default;
