@@ -1,12 +1,12 @@
 #include "shell/MessageDialog.h"
 #include "DialogTestSupport.h"
+#include "UrlRecorder.h"
 #include "shell/MessageDialogOKCancel.h"
 #include "shell/MessageDlgExplorer.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QClipboard>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QFontInfo>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
@@ -19,30 +19,17 @@ using verko::test::Click;
 using verko::test::OnModal;
 using verko::test::PressKey;
 
-// Stands in for the desktop's file manager: records the folders the dialog asks it to show.
-class TUrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void Open(const QUrl& url) { urls.append(url); }
-};
-
 class MessageDlgExplorerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FDir.isValid());
         FFile = FDir.filePath("Schueler.csv");
-        QDesktopServices::setUrlHandler("file", &FFileManager, "Open");
         QGuiApplication::clipboard()->clear();
     }
-    void TearDown() override { QDesktopServices::unsetUrlHandler("file"); }
 
     QTemporaryDir FDir;
     QString FFile;
-    TUrlRecorder FFileManager;
+    verko::test::TUrlRecorder FFileManager{"file"};
 };
 
 TEST_F(MessageDlgExplorerTest, ExportMessagesAndTheirButtons) {
@@ -160,5 +147,3 @@ TEST(MessageDialogOKCancel, ChangeAnywayOrCancel) {
 }
 
 } // namespace
-
-#include "MessageDialogTest.moc"
