@@ -1,0 +1,5 @@
+#include "model/GruppenListe.h"
+
+TGruppenListe::TGruppenListe() = default;
+
+TGruppenListe::~TGruppenListe() = default;

@@ -1,0 +1,5 @@
+#include "model/KurseListe.h"
+
+TKurseListe::TKurseListe() = default;
+
+TKurseListe::~TKurseListe() = default;

@@ -1,0 +1,20 @@
+#include "model/Lehrmittelausleihe.h"
+
+TLehrmittelausleihe::TLehrmittelausleihe() = default;
+
+TLehrmittelausleihe::~TLehrmittelausleihe() = default;
+
+void TLehrmittelausleihe::SetProzent(double value) {
+    FProzent = value;
+    SetDirty(true);
+}
+
+void TLehrmittelausleihe::SetBezeichnung(const QString& value) {
+    FBezeichnung = value;
+    SetDirty(true);
+}
+
+void TLehrmittelausleihe::SetLeihtAus(bool value) {
+    FLeihtAus = value;
+    SetDirty(true);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// TLehrmittelausleihe: a kind of textbook loan (a share of the full fee, whether books are lent at all). So far
+// what the school refers to: the catalogue entry with its three values.
+#include "model/BaseObject.h"
+
+class TLehrmittelausleihe : public TBaseObject {
+    Q_OBJECT
+    Q_PROPERTY(double Prozent READ Prozent WRITE SetProzent)
+    Q_PROPERTY(QString Bezeichnung READ Bezeichnung WRITE SetBezeichnung)
+    Q_PROPERTY(bool LeihtAus READ LeihtAus WRITE SetLeihtAus)
+
+public:
+    // 100 per cent, lends.
+    Q_INVOKABLE TLehrmittelausleihe();
+    ~TLehrmittelausleihe() override;
+
+    double Prozent() const { return FProzent; }
+    void SetProzent(double value);
+    QString Bezeichnung() const { return FBezeichnung; }
+    void SetBezeichnung(const QString& value);
+    bool LeihtAus() const { return FLeihtAus; }
+    void SetLeihtAus(bool value);
+
+    QString Caption() const override { return FBezeichnung; }
+
+private:
+    double FProzent = 100;
+    QString FBezeichnung;
+    bool FLeihtAus = true;
+};

@@ -1,0 +1,5 @@
+#include "model/LehrmittelausleihenListe.h"
+
+TLehrmittelausleihenListe::TLehrmittelausleihenListe() = default;
+
+TLehrmittelausleihenListe::~TLehrmittelausleihenListe() = default;

@@ -1,0 +1,137 @@
+#include "model/Schuljahr.h"
+
+#include "model/ApplicationData.h"
+#include "model/ModelExceptions.h"
+#include "model/ModelHelpers.h"
+#include "model/SchuljahrListe.h"
+#include "model/SchulgliederungsListe.h"
+
+namespace {
+
+// Delphi's Trim: blanks and control characters at both ends.
+QString TrimControls(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QString DigitsFrom(const QString& text, qsizetype& pos) {
+    const qsizetype start = pos;
+    while (pos < text.size() && IsDigit(text.at(pos)))
+        ++pos;
+    return text.mid(start, pos - start);
+}
+
+void SkipBlanks(const QString& text, qsizetype& pos) {
+    while (pos < text.size() && text.at(pos) == QLatin1Char(' '))
+        ++pos;
+}
+
+} // namespace
+
+TSchuljahr::TSchuljahr() : FSchulgliederungen(MakeOwned<TSchulgliederungsListe>()) {}
+
+TSchuljahr::~TSchuljahr() = default;
+
+void TSchuljahr::SetBezeichnung(const QString& value) {
+    FBezeichnung = value;
+    SetDirty(true);
+}
+
+void TSchuljahr::SetAktuell(bool value) {
+    FAktuell = value;
+    SetDirty(true);
+}
+
+int TSchuljahr::GetSchuljahr() const {
+    if (FBezeichnung.isEmpty())
+        return -1;
+    try {
+        return TranslateBezeichnung(FBezeichnung);
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TSchuljahr::GetSchuljahr4() const {
+    return Jahr4Stellen(GetSchuljahr());
+}
+
+int TSchuljahr::TranslateBezeichnung(const QString& bezeichnung) {
+    const QString text = TrimControls(bezeichnung);
+    qsizetype pos = 0;
+
+    const QString anfang = DigitsFrom(text, pos);
+    if (anfang.size() < 2)
+        throw ESchulgliederungBezeichnungError(
+            QStringLiteral("%1 ist kein zwei- oder mehrstelliges Anfangsjahr.").arg(anfang));
+    bool ok = false;
+    int jahr = anfang.toInt(&ok);
+    if (!ok)
+        throw ESchulgliederungBezeichnungError(QStringLiteral("Das Anfangsjahr ist keine gültige Zahl."));
+    if (anfang.size() <= 2)
+        jahr += jahr >= 70 ? 1900 : 2000;
+
+    SkipBlanks(text, pos);
+    if (pos >= text.size() || text.at(pos) != QLatin1Char('/'))
+        throw ESchulgliederungBezeichnungError(QStringLiteral(
+            "Das Anfangs- und das Endjahr eines Jahrgangs müssen durch einen Schrägstrich getrennt sein."));
+    ++pos;
+    SkipBlanks(text, pos);
+
+    const QString ende = DigitsFrom(text, pos);
+    if (ende.size() < 2)
+        throw ESchulgliederungBezeichnungError(
+            QStringLiteral("Es ist kein zwei- oder mehrstelliges Endjahr vorhanden."));
+    ende.toInt(&ok);
+    if (!ok)
+        throw ESchulgliederungBezeichnungError(QStringLiteral("Das Endjahr ist keine gültige Zahl."));
+    return jahr;
+}
+
+int TSchuljahr::Jahr4Stellen(int jahr) {
+    return ::Jahr4Stellen(jahr);
+}
+
+bool TSchuljahr::IsValid(TtiObjectErrors& errors) const {
+    TBaseObject::IsValid(errors);
+    if (!Deleted()) {
+        if (FBezeichnung.trimmed().isEmpty())
+            errors.AddError(QStringLiteral("Bezeichnung"),
+                            QStringLiteral("Schuljahr: Es wurde keine Bezeichnung angegeben."));
+        else if (GetSchuljahr() == -1)
+            errors.AddError(QStringLiteral("Bezeichnung"),
+                            QStringLiteral("Schuljahr: Die Bezeichnung entspricht nicht dem vorgegebenen Format "
+                                           "(YY[YY]/YY[YY])"));
+    }
+    return errors.IsEmpty();
+}
+
+void TSchuljahr::Save() {
+    if (FAktuell) {
+        TSchuljahrListe* liste = AppData().SchuljahrListe();
+        for (int i = 0; i < liste->Count(); ++i) {
+            TSchuljahr* anderes = liste->Items(i);
+            // A copy of this year in the list (an editor's working copy is not the list's object) is this year.
+            if (anderes != this && anderes->OID() != OID() && anderes->Aktuell()) {
+                anderes->SetAktuell(false);
+                anderes->Save();
+            }
+        }
+    }
+    TBaseObject::Save();
+}
+
+void TSchuljahr::AssignClassProps(const TtiObject& source) {
+    TBaseObject::AssignClassProps(source);
+    if (!IsAssignFlat())
+        FSchulgliederungen->Assign(*static_cast<const TSchuljahr&>(source).Schulgliederungen());
+}
