@@ -9,7 +9,9 @@
 #include "model/Krankenkasse.h"
 #include "model/LaenderIsoListe.h"
 #include "model/Land.h"
+#include "model/Filter.h"
 #include "model/Lehramt.h"
+#include "model/LehrmittelausleihenListe.h"
 #include "model/NachbarschulenListe.h"
 #include "model/OIDIndex.h"
 #include "model/OrteListe.h"
@@ -17,8 +19,10 @@
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
 #include "model/Schule.h"
+#include "model/SchuljahrListe.h"
 #include "model/Sonderpaed.h"
 #include "model/Sprache.h"
+#include "model/StandortListe.h"
 
 namespace {
 
@@ -102,6 +106,8 @@ struct TApplicationData::TKataloge {
     TKatalog<THerkuenfteListe> Herkuenfte;
     TKatalog<TLehraemterListe> Lehraemter;
     TKatalog<TNachbarschulenListe> NachbarschulenListe;
+    TKatalog<TLehrmittelausleihenListe> Lehrmittelausleihen;
+    TKatalog<TStandortListe> StandortListe;
     TKatalog<TSchule> Schule;
 
     template <class F> void ForEach(F&& f) {
@@ -121,6 +127,8 @@ struct TApplicationData::TKataloge {
         f(Herkuenfte);
         f(Lehraemter);
         f(NachbarschulenListe);
+        f(Lehrmittelausleihen);
+        f(StandortListe);
         f(Schule);
     }
 
@@ -145,7 +153,9 @@ struct TApplicationData::TKataloge {
     }
 };
 
-TApplicationData::TApplicationData() : FKataloge(std::make_unique<TKataloge>()) {}
+TApplicationData::TApplicationData()
+    : FKataloge(std::make_unique<TKataloge>()), FSchuljahrListe(std::make_unique<TSchuljahrListe>()),
+      FFilter(std::make_unique<TFilter>(ffoApplication)) {}
 
 TApplicationData::~TApplicationData() = default;
 
@@ -211,6 +221,37 @@ TLehraemterListe* TApplicationData::Lehraemter() {
 
 TNachbarschulenListe* TApplicationData::NachbarschulenListe() {
     return FKataloge->Get(FKataloge->NachbarschulenListe);
+}
+
+TLehrmittelausleihenListe* TApplicationData::Lehrmittelausleihen() {
+    return FKataloge->Get(FKataloge->Lehrmittelausleihen);
+}
+
+TStandortListe* TApplicationData::StandortListe() {
+    return FKataloge->Get(FKataloge->StandortListe);
+}
+
+TSchuljahr* TApplicationData::AktuellesSchuljahr() {
+    if (FSchuljahrListe->ObjectState() == posEmpty)
+        FSchuljahrListe->Read();
+    return FSchuljahrListe->LaufendesSchuljahr();
+}
+
+TSchuljahr* TApplicationData::SchuljahrAktuellGesetzt() {
+    TSchuljahr* schuljahr = AktuellesSchuljahr();
+    return schuljahr && schuljahr->Aktuell() ? schuljahr : nullptr;
+}
+
+bool TApplicationData::FilterAktiv() const {
+    return FFilter->Active();
+}
+
+void TApplicationData::SetFilterAktiv(bool value) {
+    FFilter->SetActive(value);
+}
+
+QString TApplicationData::GetFilterSchulgliederung() const {
+    return FFilter->BuildFilterSQL(fbSchulgliederung);
 }
 
 TSchule* TApplicationData::Schule() {
@@ -281,8 +322,13 @@ tNachbarschule* TApplicationData::FindNachbarschule(const TOID& oid) {
     return FKataloge->Find<tNachbarschule>(FKataloge->NachbarschulenListe, oid);
 }
 
+TLehrmittelausleihe* TApplicationData::FindLehrmittelausleihe(const TOID& oid) {
+    return FKataloge->Find<TLehrmittelausleihe>(FKataloge->Lehrmittelausleihen, oid);
+}
+
 void TApplicationData::Flush([[maybe_unused]] bool mitBenutzern) {
     FKataloge->ForEach([](auto& katalog) { katalog.Reset(); });
+    FSchuljahrListe->Clear();
 }
 
 void TApplicationData::Uebernehmen(std::unique_ptr<TtiObject> objekt) {

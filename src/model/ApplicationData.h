@@ -29,6 +29,8 @@ class TLand;
 class TLandIso;
 class TLehraemterListe;
 class TLehramt;
+class TLehrmittelausleihe;
+class TLehrmittelausleihenListe;
 class TNachbarschulenListe;
 class TOID;
 class TOrt;
@@ -40,10 +42,14 @@ class TSchulform;
 class TSchulformVorgaben;
 class TSchulformVorgabensListe;
 class TSchulformenListe;
+class TSchuljahr;
+class TSchuljahrListe;
 class TSonderpaed;
 class TSonderpaedListe;
 class TSprache;
 class TSprachenListe;
+class TStandortListe;
+class TFilter;
 class TtiObject;
 class tNachbarschule;
 
@@ -74,8 +80,35 @@ public:
     THerkuenfteListe* Herkuenfte();
     TLehraemterListe* Lehraemter();
     TNachbarschulenListe* NachbarschulenListe();
-    // The school, read on first use ("StandardTask_Read") with the presets it owns.
+    TLehrmittelausleihenListe* Lehrmittelausleihen();
+    // The school's sites, read on first use ("StandardTask_Read").
+    TStandortListe* StandortListe();
+    // The school, read on first use ("StandardTask_Read") with the lists it owns (attribute types, subjects,
+    // presets).
     TSchule* Schule();
+
+    // All school years, created empty with the application data (owning its years) and read by its users, or by
+    // AktuellesSchuljahr when it is still unread.
+    TSchuljahrListe* SchuljahrListe() { return FSchuljahrListe.get(); }
+    // The running school year: the first year with the running flag, else the one with the greatest start year
+    // (the first among equals); nullptr without years. Reads the list when it is unread.
+    TSchuljahr* AktuellesSchuljahr();
+    // The same year only when it carries the flag, else nullptr.
+    TSchuljahr* SchuljahrAktuellGesetzt();
+
+    // Read visitors of persons read the full editable record; false (and back to true afterwards) while a year's
+    // branches are read for the navigation tree only.
+    bool PersonEditable() const { return FPersonEditable; }
+    void SetPersonEditable(bool value) { FPersonEditable = value; }
+
+    // The application's record filter; while it is active, the read visitors of branches, groups, year records and
+    // enrolments and the counts run its statements in place of their own.
+    TFilter& Filter() { return *FFilter; }
+    bool FilterAktiv() const;
+    void SetFilterAktiv(bool value);
+    // The filter's script for a year's branches (parameter SchuljahrId; the filter's own parameters are bound by
+    // TFilter::BindParams).
+    QString GetFilterSchulgliederung() const;
 
     // The entry with that identifier of the catalogue (read on first use); nullptr for the null identifier and for
     // one that is not there.
@@ -94,10 +127,12 @@ public:
     TSchulformVorgaben* FindSchulformVorgaben(const TOID& oid);
     THerkunft* FindHerkunft(const TOID& oid);
     TLehramt* FindLehramt(const TOID& oid);
+    TLehrmittelausleihe* FindLehrmittelausleihe(const TOID& oid);
     tNachbarschule* FindNachbarschule(const TOID& oid);
 
-    // Frees the catalogue lists and the school, so that the next use reads them again (before imports, restores
-    // and on refresh). With users: also the program users and roles, once they live here.
+    // Frees the catalogue lists and the school and empties the school years (unread again), so that the next use
+    // reads them again (before imports, restores and on refresh). With users: also the program users and roles,
+    // once they live here.
     void Flush(bool mitBenutzern = false);
 
     // Takes over a catalogue list or the school built elsewhere (tests, an import that fills a catalogue in
@@ -107,6 +142,9 @@ public:
 private:
     struct TKataloge;
     std::unique_ptr<TKataloge> FKataloge;
+    std::unique_ptr<TSchuljahrListe> FSchuljahrListe;
+    std::unique_ptr<TFilter> FFilter;
+    bool FPersonEditable = true;
 };
 
 // The singleton, created on first use.
