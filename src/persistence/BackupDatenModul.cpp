@@ -456,7 +456,10 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile,
         QStringList arguments{account.Argument(), QStringLiteral("--default-character-set=utf8mb4")};
         arguments << ClientConnectionArguments(ServerConnectionParams(FOptions, userName, password, QString()).Host,
                                                FOptions.ServerPort())
-                  << QStringLiteral("--execute=source ") + dumpFile << FOptions.DatabaseName();
+                  // Without it the client goes on after a failing statement and ends with 0: a broken dump
+                  // would be reported as restored.
+                  << QStringLiteral("--abort-source-on-error") << QStringLiteral("--execute=source ") + dumpFile
+                  << FOptions.DatabaseName();
         FDialogs.ShowProgress(IBackupDialogs::TProgressStep::Restore);
         try {
             ExecuteCommand(ClientProgram({QStringLiteral("mariadb"), QStringLiteral("mysql")}), arguments, true);

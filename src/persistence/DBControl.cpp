@@ -71,9 +71,9 @@ TDBControl::TDBControl(TOptions& options, IUserInteraction& user, TAdminConnecti
     try {
         int exitCode = 0;
         QString output;
-        if (!PingServer(FOptions.DatabasePath(), FOptions.ServerName(), 2, exitCode, output, FOptions.ServerPort())) {
+        if (!PingServer(DatabaseFolder(), FOptions.ServerName(), 2, exitCode, output, FOptions.ServerPort())) {
             try {
-                StartServer(FOptions.DatabasePath(), FOptions.ServerName(), FOptions.ServerPort());
+                StartServer(DatabaseFolder(), FOptions.ServerName(), FOptions.ServerPort());
                 FServerGestartet = true;
             } catch (const std::exception& e) {
                 // The user sees the short text; the details stay in the log.
@@ -110,6 +110,15 @@ bool TDBControl::CloseDBControl() {
 
 void TDBControl::FreeInstance() {
     Instance().reset();
+}
+
+QString TDBControl::DatabaseFolder() const {
+    if (!FOptions.DatabasePath().isEmpty())
+        return FOptions.DatabasePath();
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir(data).filePath(QStringLiteral("Verko/Datenbank"));
 }
 
 void TDBControl::ShowStatus(const QString& text) {
@@ -273,7 +282,7 @@ bool TDBControl::StopServer(bool forced) {
     }
     ShowStatus(QStringLiteral("Datenbank wird heruntergefahren..."));
     try {
-        ShutdownServer(FOptions.DatabasePath(), user, FOptions.ServerPort(), FOptions.ServerName(), password);
+        ShutdownServer(DatabaseFolder(), user, FOptions.ServerPort(), FOptions.ServerName(), password);
         HideStatus();
     } catch (const Exception& e) {
         HideStatus();

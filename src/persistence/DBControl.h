@@ -73,6 +73,10 @@ public:
     void ShutdownServer(const QString& folder, const QString& user, int port, const QString& server,
                         const QString& password);
 
+    // The options' database folder; when none is set, "Verko/Datenbank" in the user's data folder
+    // ($XDG_DATA_HOME, ~/.local/share), where a new installation's server lives.
+    QString DatabaseFolder() const;
+
     // The file that a new database folder's school database is created from.
     void SetSchemaFile(const QString& fileName) { FSchemaFile = fileName; }
 
