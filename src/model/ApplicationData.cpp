@@ -11,9 +11,11 @@
 #include "model/Land.h"
 #include "model/Filter.h"
 #include "model/Lehramt.h"
+#include "model/LehrerListeSichtbar.h"
 #include "model/LehrmittelausleihenListe.h"
 #include "model/NachbarschulenListe.h"
 #include "model/OIDIndex.h"
+#include "model/Options.h"
 #include "model/OrteListe.h"
 #include "model/Profil.h"
 #include "model/SchulformVorgabensListe.h"
@@ -155,7 +157,8 @@ struct TApplicationData::TKataloge {
 
 TApplicationData::TApplicationData()
     : FKataloge(std::make_unique<TKataloge>()), FSchuljahrListe(std::make_unique<TSchuljahrListe>()),
-      FFilter(std::make_unique<TFilter>(ffoApplication)) {}
+      FFilter(std::make_unique<TFilter>(ffoApplication)), FLehrerListe(std::make_unique<TLehrerListe>()),
+      FLehrerListeSichtbar(std::make_unique<TLehrerListeSichtbar>()) {}
 
 TApplicationData::~TApplicationData() = default;
 
@@ -329,6 +332,34 @@ TLehrmittelausleihe* TApplicationData::FindLehrmittelausleihe(const TOID& oid) {
 void TApplicationData::Flush([[maybe_unused]] bool mitBenutzern) {
     FKataloge->ForEach([](auto& katalog) { katalog.Reset(); });
     FSchuljahrListe->Clear();
+    FLehrerListeSichtbar->Clear();
+    FLehrerListe->Clear();
+}
+
+void TApplicationData::ReadLehrerListe() {
+    FLehrerListe->ReadPK();
+    AktualisiereLehrerListeSichtbar();
+}
+
+TLehrerListeSichtbar* TApplicationData::LehrerListeSichtbar() {
+    if (FLehrerListeSichtbar->ObjectState() == posEmpty)
+        AktualisiereLehrerListeSichtbar();
+    return FLehrerListeSichtbar.get();
+}
+
+void TApplicationData::AktualisiereLehrerListeSichtbar() {
+    FLehrerListeSichtbar->Clear();
+    if (FLehrerListe->ObjectState() == posEmpty)
+        FLehrerListe->Read();
+    const bool ausblenden = AbgaengerAusblenden();
+    for (TLehrer* lehrer : *FLehrerListe)
+        if (lehrer->Sichtbar(ausblenden))
+            FLehrerListeSichtbar->TtiObjectList::Add(static_cast<TtiObject*>(lehrer));
+    FLehrerListeSichtbar->SetObjectState(posClean);
+}
+
+bool TApplicationData::AbgaengerAusblenden() const {
+    return Options().AbgaengerAusblenden();
 }
 
 void TApplicationData::Uebernehmen(std::unique_ptr<TtiObject> objekt) {

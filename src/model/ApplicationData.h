@@ -29,6 +29,8 @@ class TLand;
 class TLandIso;
 class TLehraemterListe;
 class TLehramt;
+class TLehrerListe;
+class TLehrerListeSichtbar;
 class TLehrmittelausleihe;
 class TLehrmittelausleihenListe;
 class TNachbarschulenListe;
@@ -100,6 +102,22 @@ public:
     // branches are read for the navigation tree only.
     bool PersonEditable() const { return FPersonEditable; }
     void SetPersonEditable(bool value) { FPersonEditable = value; }
+    // Read visitors also read the addresses and contacts of persons.
+    bool AdressenKontakte() const { return FAdressenKontakte; }
+    void SetAdressenKontakte(bool value) { FAdressenKontakte = value; }
+
+    // Every teacher of the database, deleted ones included (posDeleted); created empty with the application data
+    // (owning its teachers). ReadLehrerListe reads it with keys only ("StandardTask_ReadPK") and rebuilds the
+    // visible list.
+    TLehrerListe* LehrerListe() { return FLehrerListe.get(); }
+    void ReadLehrerListe();
+    // The teachers the navigation tree shows (TLehrer::Sichtbar with AbgaengerAusblenden), in list order; not
+    // owning them. Rebuilt when still unread.
+    TLehrerListeSichtbar* LehrerListeSichtbar();
+    // Empties the visible list, reads the teacher list when it is unread, and takes every visible teacher.
+    void AktualisiereLehrerListeSichtbar();
+    // The option of the same name: teachers on leave, seconded or gone are hidden.
+    bool AbgaengerAusblenden() const;
 
     // The application's record filter; while it is active, the read visitors of branches, groups, year records and
     // enrolments and the counts run its statements in place of their own.
@@ -145,6 +163,9 @@ private:
     std::unique_ptr<TSchuljahrListe> FSchuljahrListe;
     std::unique_ptr<TFilter> FFilter;
     bool FPersonEditable = true;
+    bool FAdressenKontakte = true;
+    std::unique_ptr<TLehrerListe> FLehrerListe;
+    std::unique_ptr<TLehrerListeSichtbar> FLehrerListeSichtbar;
 };
 
 // The singleton, created on first use.
