@@ -295,8 +295,7 @@ double tConfig::GetAsFloat(const QString& name) {
 }
 
 TDateTime tConfig::GetDateTime(const QString& name) {
-    const tConfigContainerData& entry = Entry(name);
-    return entry.known ? entry.AsDateTime() : EarliestDate();
+    return Entry(name).AsDateTime();
 }
 
 QStringList tConfig::GetAsStringList(const QString& name) {
