@@ -6,7 +6,11 @@
 #include <QtCore/QFileInfo>
 
 QString FindProgramData(const QString& relative) {
-    const QStringList folders = TVerkoIBAN::ProgramDataFolders();
+    QStringList folders = TVerkoIBAN::ProgramDataFolders();
+    // A run from the build tree (and the tests) names the source folder.
+    const QString named = qEnvironmentVariable("VERKO_DATA_DIR");
+    if (!named.isEmpty())
+        folders.prepend(named);
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(relative);
         if (QFileInfo::exists(path))
