@@ -30,6 +30,8 @@ void TSchulform::SetStatRel(bool value) {
 }
 
 bool TSchulform::Ausgewaehlt() const {
+    if (OID().IsNull())
+        return false;
     for (const TSchulformVorgaben* vorgaben : *AppData().Schule()->SchulformVorgaben())
         if (vorgaben->SchulformId() == OID() && !vorgaben->Deleted())
             return true;

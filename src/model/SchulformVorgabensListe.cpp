@@ -7,7 +7,7 @@ TSchulformVorgabensListe::TSchulformVorgabensListe() = default;
 TSchulformVorgabensListe::~TSchulformVorgabensListe() = default;
 
 TSchulformVorgaben* TSchulformVorgabensListe::FindFromSchulform(const TSchulform* schulform) const {
-    if (!schulform)
+    if (!schulform || schulform->OID().IsNull())
         return nullptr;
     for (int i = Count() - 1; i >= 0; --i)
         if (Items(i)->SchulformId() == schulform->OID())

@@ -9,21 +9,21 @@
 
 template <class TSelf, class TItem, class TBase> class TTypedObjectList : public TBase {
 public:
-    TItem* Items(int index) const { return static_cast<TItem*>(TBase::Items(index)); }
-    TItem* First() const { return static_cast<TItem*>(TBase::First()); }
-    TItem* Last() const { return static_cast<TItem*>(TBase::Last()); }
+    TItem* Items(int index) const { return static_cast<TItem*>(TtiObjectList::Items(index)); }
+    TItem* First() const { return static_cast<TItem*>(TtiObjectList::First()); }
+    TItem* Last() const { return static_cast<TItem*>(TtiObjectList::Last()); }
     // The first item with that identifier, deleted ones included; nullptr when none.
-    TItem* Find(const TOID& oid) const { return static_cast<TItem*>(TBase::Find(oid)); }
+    TItem* Find(const TOID& oid) const { return static_cast<TItem*>(TtiObjectList::Find(oid)); }
     // The list becomes the item's owner; the result is the item's index.
     int Add(std::unique_ptr<TItem> item) {
-        TBase::Add(std::unique_ptr<TtiObject>(std::move(item)));
+        TtiObjectList::Add(std::unique_ptr<TtiObject>(std::move(item)));
         return this->Count() - 1;
     }
     // Frees the item (the list owns it); the result is the index it had, -1 when it was not in the list.
     int Remove(TItem* item) {
         const int index = this->IndexOf(item);
         if (index >= 0)
-            TBase::Remove(item);
+            TtiObjectList::Remove(item);
         return index;
     }
     // An independent deep copy: a new list of this class with new items assigned from these.
