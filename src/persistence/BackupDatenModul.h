@@ -94,6 +94,10 @@ public:
     // put-back's temporary tables, and log unless LogMitsichern.
     QStringList DumpTableNames(const QStringList& schemaTables) const;
 
+    // The dump's completion time (its last line, taken as UTC) in the server time of `connection`, through a
+    // scratch row 999 of `info`; 0 when it cannot be read.
+    TDateTime ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection);
+
     bool BenutzerGesichert() const { return FBBenutzerGesichert; }
     TDateTime BackupZeitpunkt() const { return fdtBackupZeitpunkt; }
 
@@ -102,7 +106,6 @@ private:
                 const QString& password, const QString& userName);
     void Dump(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
     void Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
-    TDateTime ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection);
     void ResetLogNachRestore(TDateTime time);
     QStringList SchemaTableNames(const QString& userName, const QString& password) const;
     // The connection of one step: the given admin account when set, else the options' one.

@@ -2,6 +2,8 @@
 
 #include "PersistenceTestSupport.h"
 #include "base/FileVersion.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "persistence/ZipArchive.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -197,6 +199,23 @@ TEST_F(BackupRestoreTest, PutBackLeavesTheLiveTablesAloneWithoutAllCopies) {
     EXPECT_EQ(target.Scalar("SELECT COUNT(*) FROM benutzer WHERE Id = 50").toInt(), 1);
     EXPECT_TRUE(module->DeleteKopien());
     EXPECT_EQ(Tables(target, "%kopie") + Tables(target, "%\\_verko%"), 0);
+}
+
+// The server's clock one hour ahead of UTC: a dump completed at 13:15 UTC was made at 14:15 server time.
+TEST_F(BackupRestoreTest, TheBackupTimeIsTheDumpsUtcTimeInServerTime) {
+    const QString file = File("zeit.sql");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("-- MariaDB dump 10.19\nSELECT 1;\n-- Dump completed on 2024-03-07 13:15:00\n");
+    out.close();
+    TSqlConnection connection;
+    connection.Open(target.Params(target.Name()));
+    TSqlQuery zone(connection);
+    zone.SetSQL("SET time_zone = '+01:00'");
+    zone.ExecSQL();
+    const TDateTime time = Module(target)->ErmittleBackupZeitpunkt(file, connection);
+    EXPECT_EQ(time.ToDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString(), "2024-03-07 14:15:00");
+    EXPECT_EQ(target.Scalar("SELECT COUNT(*) FROM info WHERE id = 999").toInt(), 0) << "the scratch row was left";
 }
 
 TEST(BackupFileTest, NamesKindsAndTheDumpsLastLine) {
