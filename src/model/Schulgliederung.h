@@ -34,8 +34,13 @@ Q_MOC_INCLUDE("model/SchulvorstandTeilnahmenListe.h")
 
 // What a copy into another school year takes along. skoElternschaften is part of the set, but neither copy
 // copies parent bodies.
-enum TSchulgliederungKopieOption : int { skoKurse, skoElternschaften, skoFachkonferenz, skoGesamtkonferenz,
-                                         skoSchulvorstand };
+enum TSchulgliederungKopieOption : int {
+    skoKurse,
+    skoElternschaften,
+    skoFachkonferenz,
+    skoGesamtkonferenz,
+    skoSchulvorstand
+};
 
 class TSchulgliederungKopieOptionen {
 public:
@@ -150,8 +155,7 @@ public:
     // saved. The courses of this branch are read first when unread. A failure frees the new branch. The
     // committee memberships (subject conferences, overall conference, school board) are not copied yet: the
     // committee lists hold no memberships of their own so far.
-    std::unique_ptr<TSchulgliederung> KopieErzeugen(TSchuljahr& zielSchuljahr,
-                                                    TSchulgliederungKopieOptionen optionen);
+    std::unique_ptr<TSchulgliederung> KopieErzeugen(TSchuljahr& zielSchuljahr, TSchulgliederungKopieOptionen optionen);
     // Adds to an existing branch of the target year what it lacks of what the options ask for: courses for which
     // it holds no equal course (IstGleich) that is not marked deleted. Nothing is saved; what was added before a
     // failure stays. Raises for the branch itself as the target.

@@ -3,8 +3,8 @@
 #include "model/ApplicationData.h"
 #include "model/ModelExceptions.h"
 #include "model/ModelHelpers.h"
-#include "model/SchuljahrListe.h"
 #include "model/SchulgliederungsListe.h"
+#include "model/SchuljahrListe.h"
 
 namespace {
 
