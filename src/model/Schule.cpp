@@ -3,6 +3,7 @@
 #include "model/ApplicationData.h"
 #include "model/AttributTypenListe.h"
 #include "model/FaecherListe.h"
+#include "model/LehrerListe.h"
 #include "model/Lehrmittelausleihe.h"
 #include "model/Postleitzahl.h"
 #include "model/SchulformVorgabensListe.h"
@@ -111,6 +112,23 @@ void TSchule::SetSchultraeger(const QString& value) {
 void TSchule::SetLogo(const QByteArray& daten, TBildTyp typ) {
     FLogo = daten;
     FLogoTyp = daten.isEmpty() ? btLeer : typ;
+    SetDirty(true);
+}
+
+TLehrer* TSchule::GetSchulleiter() const {
+    if (IstLeer(FSchulleiterID))
+        return nullptr;
+    TApplicationData& appData = AppData();
+    if (appData.LehrerListe()->ObjectState() == posEmpty)
+        appData.ReadLehrerListe();
+    return appData.LehrerListe()->Find(FSchulleiterID);
+}
+
+void TSchule::SetSchulleiter(TLehrer* value) {
+    if (value)
+        FSchulleiterID = value->OID();
+    else
+        FSchulleiterID.SetNull();
     SetDirty(true);
 }
 

@@ -14,10 +14,12 @@
 
 class TAttributTypenListe;
 class TFaecherListe;
+class TLehrer;
 class TLehrmittelausleihe;
 class TSchulformVorgabensListe;
 Q_MOC_INCLUDE("model/AttributTypenListe.h")
 Q_MOC_INCLUDE("model/FaecherListe.h")
+Q_MOC_INCLUDE("model/Lehrer.h")
 Q_MOC_INCLUDE("model/Lehrmittelausleihe.h")
 Q_MOC_INCLUDE("model/SchulformVorgabensListe.h")
 
@@ -39,6 +41,7 @@ class TSchule : public TBaseObject {
     Q_PROPERTY(QString Bank READ Bank WRITE SetBank)
     Q_PROPERTY(QByteArray Logo READ Logo)
     Q_PROPERTY(int AnzahlStandorte READ AnzahlStandorte WRITE SetAnzahlStandorte)
+    Q_PROPERTY(TLehrer* Schulleiter READ GetSchulleiter WRITE SetSchulleiter)
     Q_PROPERTY(QString Schultraeger READ Schultraeger WRITE SetSchultraeger)
     Q_PROPERTY(TLehrmittelausleihe* StandardLehrmittelausleihe READ GetStandardLehrmittelausleihe WRITE
                    SetStandardLehrmittelausleihe)
@@ -95,6 +98,11 @@ public:
     const TOID& SchulleiterID() const { return FSchulleiterID; }
     // The readers' way in: stores the identifier without marking the school dirty.
     void SetSchulleiterID(const TOID& value) { FSchulleiterID = value; }
+    // The head from the application's teacher list, which is read (by key) when it is still unread; nullptr for
+    // the null identifier, 0, or one that is not there.
+    TLehrer* GetSchulleiter() const;
+    // Stores the teacher's identifier (null for nullptr) and marks the school dirty.
+    void SetSchulleiter(TLehrer* value);
     const TOID& StandardLehrmittelausleiheID() const { return FStandardLehrmittelausleiheID; }
     void SetStandardLehrmittelausleiheID(const TOID& value) { FStandardLehrmittelausleiheID = value; }
     // The kind from the application data's textbook-loan kinds; nullptr for the null identifier, 0, or one that is

@@ -3,6 +3,9 @@
 #include "model/Schule.h"
 #include "CatalogueTestSupport.h"
 #include "model/FaecherListe.h"
+#include "model/LehrerListe.h"
+#include "model/Lehrmittelausleihe.h"
+#include "model/LehrmittelausleihenListe.h"
 #include "model/Postleitzahl.h"
 #include "model/StandortListe.h"
 
@@ -121,6 +124,37 @@ TEST(SchuleUndStandortTest, CopyTakesValuesIdentifiersAndListsButNotTheLogo) {
     EXPECT_EQ(kopie->Faecher()->Count(), 4);
     EXPECT_EQ(kopie->ObjectState(), posUpdate);
     EXPECT_FALSE(kopie->HatLogo());
+}
+
+using SchuleReferenzenTest = AppDataTest;
+
+TEST_F(SchuleReferenzenTest, HeadAndStandardLoanKindAreLookedUpByIdentifier) {
+    TLehrerListe* lehrer = AppData().LehrerListe();
+    lehrer->Add(Gelesen<TLehrer>(51, [](TLehrer& l) { l.SetNachname(QStringLiteral("Brandt")); }));
+    lehrer->SetObjectState(posClean);
+    auto arten = std::make_unique<TLehrmittelausleihenListe>();
+    arten->Add(Gelesen<TLehrmittelausleihe>(61, [](TLehrmittelausleihe& a) { a.SetProzent(50); }));
+    arten->SetObjectState(posClean);
+    AppData().Uebernehmen(std::move(arten));
+
+    TSchule schule;
+    schule.SetObjectState(posClean);
+    EXPECT_EQ(schule.GetSchulleiter(), nullptr);
+    schule.SetSchulleiter(lehrer->Items(0));
+    EXPECT_EQ(schule.SchulleiterID(), TOID(51));
+    EXPECT_EQ(schule.GetSchulleiter(), lehrer->Items(0));
+    EXPECT_EQ(schule.ObjectState(), posUpdate);
+    schule.SetStandardLehrmittelausleihe(AppData().FindLehrmittelausleihe(TOID(61)));
+    ASSERT_NE(schule.GetStandardLehrmittelausleihe(), nullptr);
+    EXPECT_EQ(schule.GetStandardLehrmittelausleihe()->Prozent(), 50);
+
+    // 0 counts as no reference; an identifier not in the list finds nothing.
+    schule.SetSchulleiterID(TOID(0));
+    schule.SetStandardLehrmittelausleiheID(TOID(62));
+    EXPECT_EQ(schule.GetSchulleiter(), nullptr);
+    EXPECT_EQ(schule.GetStandardLehrmittelausleihe(), nullptr);
+    schule.SetSchulleiter(nullptr);
+    EXPECT_TRUE(schule.SchulleiterID().IsNull());
 }
 
 // A German postcode may begin with 0; the number alone would lose it.
