@@ -58,6 +58,12 @@ TSqlQuery::TSqlQuery(TSqlConnection& connection) : FConnection(connection) {}
 
 TSqlQuery::~TSqlQuery() = default;
 
+QString TSqlQuery::QuoteIdentifier(const QString& name) {
+    QString escaped = name;
+    escaped.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + escaped + QLatin1Char('`');
+}
+
 void TSqlQuery::SetSQL(const QString& sql) {
     Close();
     FRowsAffected = 0;
@@ -299,8 +305,13 @@ void TSqlQuery::Run(bool wantResult) {
             if (query.isSelect()) {
                 const QSqlRecord record = query.record();
                 QStringList names;
-                for (int i = 0; i < record.count(); ++i)
-                    names << record.fieldName(i);
+                std::vector<TSqlFieldType> types;
+                for (int i = 0; i < record.count(); ++i) {
+                    const QSqlField field = record.field(i);
+                    names << field.name();
+                    types.push_back(
+                        {field.metaType().id(), field.typeID(), int(field.length()), int(field.precision())});
+                }
                 std::vector<std::vector<QVariant>> rows;
                 while (query.next()) {
                     std::vector<QVariant> row(std::size_t(record.count()));
@@ -311,6 +322,7 @@ void TSqlQuery::Run(bool wantResult) {
                     rows.push_back(std::move(row));
                 }
                 FFieldNames = names;
+                FFieldTypes = std::move(types);
                 FRows = std::move(rows);
                 hasResult = true;
             } else {
@@ -329,6 +341,7 @@ void TSqlQuery::Run(bool wantResult) {
         if (!ok) {
             const QSqlError error = query.lastError();
             FFieldNames.clear();
+            FFieldTypes.clear();
             FRows.clear();
             throw ESqlError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
                             error.nativeErrorCode().toInt());
@@ -336,7 +349,8 @@ void TSqlQuery::Run(bool wantResult) {
         FRow = 0;
         FActive = wantResult || hasResult;
     } catch (const ESqlError& e) {
-        QString message = e.Message() + QStringLiteral("\r\n\r\nTSqlQuery: [Prepare] ") + FSQL;
+        QString message =
+            e.Message() + QStringLiteral("\r\n\r\n") + FMessageClassName + QStringLiteral(": [Prepare] ") + FSQL;
         if (!wantResult)
             message += QStringLiteral("\r\n[Params]\r\n") + ParamsAsText();
         throw ESqlError(message, e.ErrorNumber());
@@ -346,6 +360,7 @@ void TSqlQuery::Run(bool wantResult) {
 void TSqlQuery::Close() {
     FActive = false;
     FFieldNames.clear();
+    FFieldTypes.clear();
     FRows.clear();
     FRow = 0;
 }
@@ -369,6 +384,12 @@ int TSqlQuery::FieldCount() const {
 
 QString TSqlQuery::FieldName(int index) const {
     return FFieldNames.value(index);
+}
+
+TSqlFieldType TSqlQuery::FieldType(int index) const {
+    if (index < 0 || index >= int(FFieldTypes.size()))
+        throw ESqlError(QStringLiteral("TSqlQuery: field index %1 out of range").arg(index));
+    return FFieldTypes[std::size_t(index)];
 }
 
 int TSqlQuery::FieldIndex(const QString& name) const {

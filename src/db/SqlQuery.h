@@ -16,13 +16,30 @@
 
 class TSqlConnection;
 
+// What the server said about one column of the kept result set: Qt's value type, the client library's column type
+// (MYSQL_TYPE_...), its length as the server reports it (bytes of the connection's character set) and its digits
+// after the decimal point.
+struct TSqlFieldType {
+    int MetaTypeId = 0;
+    int NativeType = -1;
+    int Length = 0;
+    int Precision = 0;
+};
+
 class TSqlQuery {
 public:
     explicit TSqlQuery(TSqlConnection& connection);
     ~TSqlQuery();
 
     void SetSQL(const QString& sql); // clears the parameter values and the result
+    // The class name that failure messages name before ": [Prepare] " (default "TSqlQuery"); a wrapping query
+    // class gives its own.
+    void SetMessageClassName(const QString& name) { FMessageClassName = name; }
     const QString& SQL() const { return FSQL; }
+
+    // A name (schema, table) from outside the program as a quoted identifier: in backquotes, inner ones doubled.
+    // Names are never pasted into a statement bare.
+    static QString QuoteIdentifier(const QString& name);
 
     // Parameter names in the order of their first appearance (the audit log writes them in this order).
     QStringList ParamNames() const;
@@ -63,6 +80,7 @@ public:
     int RecordCount() const { return int(FRows.size()); }
     int FieldCount() const; // 0 at EOF, as the persistence framework expects
     QString FieldName(int index) const;
+    TSqlFieldType FieldType(int index) const;  // raises ESqlError for an index out of range
     int FieldIndex(const QString& name) const; // case-insensitive, first match; -1 when missing
     bool FieldIsNull(const QString& name) const;
     bool FieldIsNullByIndex(int index) const;
@@ -98,6 +116,8 @@ private:
     std::vector<TParam> FParams;     // in order of first appearance
     QHash<QString, int> FParamIndex; // lower-case name -> index into FParams
     QStringList FFieldNames;
+    std::vector<TSqlFieldType> FFieldTypes;
+    QString FMessageClassName = QStringLiteral("TSqlQuery");
     std::vector<std::vector<QVariant>> FRows;
     int FRow = 0;
     bool FActive = false;

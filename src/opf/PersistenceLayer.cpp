@@ -2,6 +2,13 @@
 
 #include "opf/OpfException.h"
 
+TtiPersistenceLayer::~TtiPersistenceLayer() = default;
+
+void TtiPersistenceLayer::AssignPersistenceLayerDefaults(TtiPersistenceLayerDefaults& defaults) const {
+    defaults = TtiPersistenceLayerDefaults();
+    defaults.PersistenceLayerName = FName;
+}
+
 TtiDatabasePool* TtiPersistenceLayer::FindPool(const QString& databaseName) const {
     auto found = FPools.find(databaseName);
     return found == FPools.end() ? nullptr : found->second.get();
@@ -39,8 +46,12 @@ void TtiPersistenceLayer::RemoveAllPools() {
 }
 
 void TtiPersistenceLayers::RegisterLayer(const QString& name, TtiDatabaseFactory factory) {
-    UnregisterLayer(name);
-    FLayers.push_back(std::make_unique<TtiPersistenceLayer>(name, std::move(factory)));
+    RegisterLayer(std::make_unique<TtiPersistenceLayer>(name, std::move(factory)));
+}
+
+void TtiPersistenceLayers::RegisterLayer(std::unique_ptr<TtiPersistenceLayer> layer) {
+    UnregisterLayer(layer->Name());
+    FLayers.push_back(std::move(layer));
 }
 
 void TtiPersistenceLayers::UnregisterLayer(const QString& name) {

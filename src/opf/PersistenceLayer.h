@@ -10,10 +10,28 @@
 #include <memory>
 #include <vector>
 
+// What a layer proposes for a new connection (a login dialog's defaults) and what it can do.
+struct TtiPersistenceLayerDefaults {
+    QString PersistenceLayerName;
+    QString DatabaseName;
+    bool IsDatabaseNameFilePath = false;
+    QString UserName;
+    QString Password;
+    bool CanCreateDatabase = false;
+    bool CanSupportMultiUser = false;
+    bool CanSupportSQL = false;
+};
+
 class TtiPersistenceLayer {
 public:
     TtiPersistenceLayer(QString name, TtiDatabaseFactory factory)
         : FName(std::move(name)), FFactory(std::move(factory)) {}
+    virtual ~TtiPersistenceLayer();
+    TtiPersistenceLayer(const TtiPersistenceLayer&) = delete;
+    TtiPersistenceLayer& operator=(const TtiPersistenceLayer&) = delete;
+
+    // Default: the layer's name, nothing else.
+    virtual void AssignPersistenceLayerDefaults(TtiPersistenceLayerDefaults& defaults) const;
 
     const QString& Name() const { return FName; }
     const TtiDatabaseFactory& Factory() const { return FFactory; }
@@ -34,6 +52,7 @@ class TtiPersistenceLayers {
 public:
     // A layer of the same name is replaced, its databases disconnected.
     void RegisterLayer(const QString& name, TtiDatabaseFactory factory);
+    void RegisterLayer(std::unique_ptr<TtiPersistenceLayer> layer);
     void UnregisterLayer(const QString& name);
     bool IsRegistered(const QString& name) const;
     // EtiOPFException when no such layer is registered.

@@ -24,6 +24,7 @@ public:
     TtiDatabase& Database() const { return FDatabase; }
     // The query underneath, for what the framework does not wrap.
     TSqlQuery& SqlQuery() { return FQuery; }
+    const TSqlQuery& SqlQuery() const { return FQuery; }
 
     QString SQLText() const { return FQuery.SQL(); }
     virtual void SetSQLText(const QString& sql);

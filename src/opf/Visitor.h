@@ -20,6 +20,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <initializer_list>
 #include <vector>
 
 enum TtiIterationStyle {
@@ -38,6 +39,18 @@ public:
     QString ClassName() const;
 
     TtiObject* Visited() const { return FVisited; }
+    // The visited object as a T, nullptr when it is none.
+    template <class T> T* VisitedAs() const { return qobject_cast<T*>(FVisited); }
+    // Whether the visited object is a T (or of a class derived from it) in one of the states: the usual rule of
+    // AcceptsObject.
+    template <class T> bool VisitedIs(std::initializer_list<TPerObjectState> states) const {
+        if (!VisitedAs<T>())
+            return false;
+        for (TPerObjectState state : states)
+            if (FVisited->ObjectState() == state)
+                return true;
+        return false;
+    }
     int Depth() const { return FDepth; } // 0 for the start object
     bool ContinueVisiting() const { return FContinueVisiting; }
     void SetContinueVisiting(bool value) { FContinueVisiting = value; }

@@ -9,9 +9,7 @@ namespace {
 
 // The schema name comes from an INI file: written as a quoted identifier, never as bare SQL.
 QString QuoteIdentifier(const QString& name) {
-    QString escaped = name;
-    escaped.replace('`', QLatin1String("``"));
-    return '`' + escaped + '`';
+    return TSqlQuery::QuoteIdentifier(name);
 }
 
 } // namespace

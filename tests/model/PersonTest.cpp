@@ -297,8 +297,11 @@ TEST_F(PersonTest, ACloneKeepsOnlyAConfessionThatIsInTheCatalogue) {
     EXPECT_EQ(person->Clone()->KonfessionId(), TOID(30));
     person->SetKonfessionId(TOID(31));
     EXPECT_EQ(person->Konfession(), nullptr);
+    person->SetGeburtsdatum(TDateTime::EncodeDate(2011, 2, 3));
     std::unique_ptr<TPerson> clone = person->Clone();
     EXPECT_TRUE(clone->KonfessionId().IsNull());
+    EXPECT_EQ(clone->Geburtsdatum(), TDateTime::EncodeDate(2011, 2, 3)) << "dates are copied as published values";
+    EXPECT_EQ(clone->Caption(), person->Caption());
     EXPECT_EQ(clone->ObjectState(), person->ObjectState());
 }
 

@@ -1,0 +1,49 @@
+#include "persistence/VisUtils.h"
+
+#include "base/Exception.h"
+#include "opf/Query.h"
+
+namespace {
+
+int IndexOf(bool isNull, const QString& text, const QString& fieldName, const QStringList& names) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (isNull ? names[i].isEmpty() : (!names[i].isEmpty() && names[i] == text))
+            return int(i);
+    }
+    throw EConvertError(
+        QStringLiteral("Die Datenbank enthält den ungültigen Wert \"%1\" für Feld \"%2\".").arg(text, fieldName));
+}
+
+} // namespace
+
+const QStringList& GeschlechtNamen() {
+    static const QStringList names{QString(), QStringLiteral("m"), QStringLiteral("w")};
+    return names;
+}
+
+void SetEnumParam(TtiQuery& query, const QString& paramName, const QStringList& names, int value) {
+    if (value < 0 || value >= names.size())
+        throw ERangeError(
+            QStringLiteral("Der Wert %1 liegt außerhalb des gültigen Bereichs für %2").arg(value).arg(paramName));
+    const QString& name = names[value];
+    if (name.isEmpty())
+        query.SetParamIsNull(paramName, true);
+    else
+        query.SetParamAsString(paramName, name);
+}
+
+int GetEnumFieldIndex(const TtiQuery& query, const QString& fieldName, const QStringList& names) {
+    return IndexOf(query.FieldIsNull(fieldName), query.FieldAsString(fieldName), fieldName, names);
+}
+
+int GetEnumFieldIndexByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names) {
+    return IndexOf(query.FieldIsNullByIndex(fieldIndex), query.FieldAsStringByIndex(fieldIndex),
+                   query.FieldName(fieldIndex), names);
+}
+
+void SetDateParam(TtiQuery& query, const QString& paramName, TDateTime value) {
+    if (value.IsEmpty())
+        query.SetParamIsNull(paramName, true);
+    else
+        query.SetParamAsDateTime(paramName, value);
+}

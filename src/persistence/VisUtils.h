@@ -1,0 +1,24 @@
+#pragma once
+// Parameter and field routines of the visitors for enumerations and dates. An enumeration is stored as the text
+// of its name table (one entry per value, in the order of the enumeration; an empty entry is stored as NULL), a
+// date of 0 (the model's empty date) as NULL.
+#include "base/DateTime.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class TtiQuery;
+
+// TPerson.Geschlecht: not given (NULL), "m", "w".
+const QStringList& GeschlechtNamen();
+
+// Binds the entry of `value`; an empty entry binds NULL. A value outside the table raises ERangeError.
+void SetEnumParam(TtiQuery& query, const QString& paramName, const QStringList& names, int value);
+// The position of the field's text in the table: NULL gives the first empty entry; any other text the first
+// non-empty entry equal to it (case matters). None raises EConvertError
+// "Die Datenbank enthält den ungültigen Wert "<text>" für Feld "<field>".".
+int GetEnumFieldIndex(const TtiQuery& query, const QString& fieldName, const QStringList& names);
+// The same for the field at a position of the row; the message names the query's name of that field.
+int GetEnumFieldIndexByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names);
+// Binds the date-time; 0 binds NULL.
+void SetDateParam(TtiQuery& query, const QString& paramName, TDateTime value);
