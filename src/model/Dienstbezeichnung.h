@@ -10,7 +10,8 @@ public:
     std::unique_ptr<TDienstbezeichnung> Clone() const { return CloneAs<TDienstbezeichnung>(); }
 };
 
-class TDienstbezeichnungenListe : public TTypedObjectList<TDienstbezeichnungenListe, TDienstbezeichnung, TKennzahlBezeichnungenListe> {
+class TDienstbezeichnungenListe
+    : public TTypedObjectList<TDienstbezeichnungenListe, TDienstbezeichnung, TKennzahlBezeichnungenListe> {
     Q_OBJECT
 
 public:

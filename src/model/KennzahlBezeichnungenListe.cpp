@@ -22,10 +22,11 @@ TKennzahlBezeichnung* TKennzahlBezeichnungenListe::FindByKennzahl(const QString&
 }
 
 TKennzahlBezeichnung* TKennzahlBezeichnungenListe::FindByKennzahlAndBezeichnung(const QString& kennzahl,
-                                                                               const QString& bezeichnung,
-                                                                               bool ignoreCase) const {
+                                                                                const QString& bezeichnung,
+                                                                                bool ignoreCase) const {
     for (TKennzahlBezeichnung* eintrag : *this)
-        if (Gleich(eintrag->Kennzahl(), kennzahl, ignoreCase) && Gleich(eintrag->Bezeichnung(), bezeichnung, ignoreCase))
+        if (Gleich(eintrag->Kennzahl(), kennzahl, ignoreCase) &&
+            Gleich(eintrag->Bezeichnung(), bezeichnung, ignoreCase))
             return eintrag;
     return nullptr;
 }

@@ -58,7 +58,8 @@ void TLandIso::SetLand(TLand* land) {
 }
 
 QString TLandIso::Caption() const {
-    QString caption = FBezeichnung2.isEmpty() ? FBezeichnung : QStringLiteral("%1/%2 ").arg(FBezeichnung2, FBezeichnung);
+    QString caption =
+        FBezeichnung2.isEmpty() ? FBezeichnung : QStringLiteral("%1/%2 ").arg(FBezeichnung2, FBezeichnung);
     if (TLand* land = GetLand())
         return QStringLiteral("%1 - %2 [%3 - %4]").arg(caption, FCode, land->Caption(), land->Kennzahl());
     return QStringLiteral("%1 - %2").arg(caption, FCode);

@@ -36,8 +36,8 @@ tNachbarschule* TNachbarschulenListe::ItemKeine() const {
 }
 
 bool TNachbarschulenListe::IstSchulformNameErlaubt(const QString& name, QString& errMsg) {
-    static const QStringList kuerzel = {QStringLiteral("GS"),  QStringLiteral("HS"),   QStringLiteral("RS"),
-                                        QStringLiteral("GYM"), QStringLiteral("IGS"),  QStringLiteral("KGS"),
+    static const QStringList kuerzel = {QStringLiteral("GS"),   QStringLiteral("HS"),  QStringLiteral("RS"),
+                                        QStringLiteral("GYM"),  QStringLiteral("IGS"), QStringLiteral("KGS"),
                                         QStringLiteral("KITA"), QStringLiteral("OBS"), QStringLiteral("BBS"),
                                         QStringLiteral("SKG")};
     bool erlaubt = false;

@@ -1,9 +1,9 @@
 #include "model/Schulform.h"
 
 #include "model/ApplicationData.h"
+#include "model/Schule.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
-#include "model/Schule.h"
 
 TSchulform::TSchulform() = default;
 
@@ -63,8 +63,9 @@ bool TSchulform::IsValid(TtiObjectErrors& errors) const {
                             QStringLiteral("Schulform: Kennzahl und Bezeichnung wurden nicht angegeben."));
         } else {
             if (ohneBezeichnung)
-                errors.AddError(QStringLiteral("Bezeichnung"),
-                                QStringLiteral("Schulform \"%1\": Es wurde keine Bezeichnung angegeben.").arg(FKennzahl));
+                errors.AddError(
+                    QStringLiteral("Bezeichnung"),
+                    QStringLiteral("Schulform \"%1\": Es wurde keine Bezeichnung angegeben.").arg(FKennzahl));
             if (FKuerzel.isEmpty())
                 errors.AddError(QStringLiteral("Kuerzel"),
                                 QStringLiteral("Schulform \"%1\": Es wurde kein Kürzel angegeben.").arg(FBezeichnung));

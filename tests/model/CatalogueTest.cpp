@@ -201,9 +201,9 @@ TEST(Nachbarschule, IstSchulformNameErlaubt) {
         QString name;
         bool allowed;
     };
-    const Case cases[] = {{"GS Musterort", true}, {"keine", true},         {"KEINE", true},  {"SKG", true},
-                          {"KITA Sonne", true},   {"gs Musterort", false}, {" GS Musterort", false},
-                          {"Keine Schule", false}, {"", false},            {"   ", false}};
+    const Case cases[] = {
+        {"GS Musterort", true},  {"keine", true},          {"KEINE", true},         {"SKG", true}, {"KITA Sonne", true},
+        {"gs Musterort", false}, {" GS Musterort", false}, {"Keine Schule", false}, {"", false},   {"   ", false}};
     for (const Case& c : cases) {
         QString message = QStringLiteral("alt");
         EXPECT_EQ(TNachbarschulenListe::IstSchulformNameErlaubt(c.name, message), c.allowed) << c.name.toStdString();
@@ -231,8 +231,7 @@ TEST(Nachbarschule, DeletedEntriesAndKeine) {
     EXPECT_EQ(liste.FindeBySchulformName(QStringLiteral("GS NORD")), liste.Items(2));
     EXPECT_EQ(liste.Find(TOID(2)), liste.Items(1));
     EXPECT_EQ(liste.Find(TOID()), nullptr);
-    EXPECT_EQ(liste.Find([](const tNachbarschule* s) { return s->SchulFormName().startsWith('g'); }),
-              liste.Items(2));
+    EXPECT_EQ(liste.Find([](const tNachbarschule* s) { return s->SchulFormName().startsWith('g'); }), liste.Items(2));
 
     tNachbarschule eintrag;
     eintrag.SetSchulFormName(QStringLiteral("RS Süd"));
@@ -333,9 +332,8 @@ TEST_F(LandIsoTest, CountriesThatCannotBeReadLeaveNoCountry) {
 TEST_F(AppDataTest, DeletedEntriesResolveAndTheIndexFollowsTheList) {
     auto kassen = std::make_unique<TKrankenkassenListe>();
     for (qint64 oid : {21, 22, 23})
-        kassen->Add(Gelesen<TKrankenkasse>(oid, [&](TKrankenkasse& k) {
-            k.SetBezeichnung(QStringLiteral("Kasse %1").arg(oid));
-        }));
+        kassen->Add(Gelesen<TKrankenkasse>(
+            oid, [&](TKrankenkasse& k) { k.SetBezeichnung(QStringLiteral("Kasse %1").arg(oid)); }));
     kassen->Items(1)->SetObjectState(posDeleted);
     TKrankenkassenListe* liste = kassen.get();
     AppData().Uebernehmen(std::move(kassen));

@@ -2,6 +2,7 @@
 // Catalogue entries as a read leaves them, and the application data reset around each case.
 #include "model/ApplicationData.h"
 #include "opf/Object.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

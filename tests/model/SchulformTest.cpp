@@ -1,7 +1,7 @@
 #include "model/CatalogueTestSupport.h"
+#include "model/Schule.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
-#include "model/Schule.h"
 
 #include <QtCore/QStringList>
 
@@ -39,14 +39,22 @@ TEST(Schulform, Checks) {
     };
     const Case cases[] = {
         {"complete", 14, "Realschule", "RS", {}},
-        {"code -1 without designation", -1, " ", "", {"Bezeichnung: Schulform: Kennzahl und Bezeichnung wurden nicht angegeben."}},
+        {"code -1 without designation",
+         -1,
+         " ",
+         "",
+         {"Bezeichnung: Schulform: Kennzahl und Bezeichnung wurden nicht angegeben."}},
         {"code 0 without designation",
          0,
          "",
          "",
          {"Bezeichnung: Schulform \"0\": Es wurde keine Bezeichnung angegeben.",
           "Kuerzel: Schulform \"\": Es wurde kein Kürzel angegeben."}},
-        {"without short name", 3, " Gymnasium", "", {"Kuerzel: Schulform \" Gymnasium\": Es wurde kein Kürzel angegeben."}},
+        {"without short name",
+         3,
+         " Gymnasium",
+         "",
+         {"Kuerzel: Schulform \" Gymnasium\": Es wurde kein Kürzel angegeben."}},
     };
     for (const Case& c : cases) {
         auto form = Form(1, c.kennzahl, c.bezeichnung, c.kuerzel);
