@@ -98,8 +98,7 @@ bool TSchulgliederung::IstSEK2() const {
 bool TSchulgliederung::NeueKursNiveaus() const {
     const TSchulform* schulform = GetSchulform();
     const TSchuljahr* schuljahr = GetSchuljahr();
-    return schulform && schuljahr && IstKursNiveauSchulform(schulform->Kennzahl()) &&
-           schuljahr->GetSchuljahr4() > 2010;
+    return schulform && schuljahr && IstKursNiveauSchulform(schulform->Kennzahl()) && schuljahr->GetSchuljahr4() > 2010;
 }
 
 int TSchulgliederung::GetNiveauBezeichner(bool cbNeu, TStringList& liste) {

@@ -7,8 +7,7 @@
 
 #include <functional>
 
-class TSchulgliederungsListe
-    : public TTypedObjectList<TSchulgliederungsListe, TSchulgliederung, TBaseObjectList> {
+class TSchulgliederungsListe : public TTypedObjectList<TSchulgliederungsListe, TSchulgliederung, TBaseObjectList> {
     Q_OBJECT
 
 public:
