@@ -47,8 +47,9 @@ public:
     const TOID& OID() const { return FOID; }
 
     TPerObjectState ObjectState() const { return FObjectState; }
-    // Always notifies (ObjectStateChanged), even when the state stays the same.
-    void SetObjectState(TPerObjectState state);
+    // Always notifies (ObjectStateChanged), even when the state stays the same. Virtual, so that a class can act
+    // on its own state change and let failures of that reach the caller (a link that deletes its guardian).
+    virtual void SetObjectState(TPerObjectState state);
 
     TtiObject* Owner() const { return FOwner; }
     virtual void SetOwner(TtiObject* owner);
