@@ -131,6 +131,8 @@ public:
     static TPerson* OfListItem(const TtiObject& item);
 
 protected:
+    // The default sex of a new person of a subclass (a guardian is female), without dirty marking.
+    void InitGeschlecht(TGeschlecht value) { FGeschlecht = value; }
     // The addresses, contacts and picture from the source's, confession and nationality through the setters from
     // what the source's getters give (an identifier without entry is not copied), then the four reference lists.
     void AssignClassProps(const TtiObject& source) override;
