@@ -1,6 +1,8 @@
 #pragma once
 // TApplicationData: the object model's application-wide data, reached through AppData(). It owns the lists that
-// the whole program shares; so far the catalogues and the school (with the presets of its school forms).
+// the whole program shares (the catalogues, the school with the presets of its school forms, school years and
+// teachers), the program users and roles, the logged-in user with the cached numbers of his rights, and decides
+// every rights question.
 //
 // Each catalogue list is created (owning its entries) and read when it is first asked for, and kept until Flush
 // or FreeAppData; a read that fails reaches the caller, and the list it created stays (empty), so the next call
@@ -8,7 +10,11 @@
 // functions, which use an index per list instead of walking it on every lookup; deleted entries are found too.
 //
 // Everything here runs on the user-interface thread.
+#include "model/RechteProvider.h"
+#include "opf/Oid.h"
+
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <memory>
 
 class TAbschlussArt;
@@ -53,13 +59,19 @@ class TSprachenListe;
 class TStandortListe;
 class TFilter;
 class TtiObject;
+class tBenutzer;
+class tBenutzerListe;
 class tNachbarschule;
+class tRechteListe;
+class tRollenListe;
 
-class TApplicationData {
+// The right check that TBaseObject::Save asks: made the program's provider when it is created and none is set yet
+// (a test or a tool that installs its own keeps it), given up again when it is freed.
+class TApplicationData : public IRechteProvider {
 public:
     // Reads nothing: every list is read on first use.
     TApplicationData();
-    ~TApplicationData();
+    ~TApplicationData() override;
     TApplicationData(const TApplicationData&) = delete;
     TApplicationData& operator=(const TApplicationData&) = delete;
 
@@ -118,6 +130,9 @@ public:
     void AktualisiereLehrerListeSichtbar();
     // The option of the same name: teachers on leave, seconded or gone are hidden.
     bool AbgaengerAusblenden() const;
+    // The grade level of the upper-school export, changed from the main window; 10 at start.
+    int OberstufenExportJahrgang() const { return FOberstufenExportJahrgang; }
+    void SetOberstufenExportJahrgang(int value) { FOberstufenExportJahrgang = value; }
 
     // The application's record filter; while it is active, the read visitors of branches, groups, year records and
     // enrolments and the counts run its statements in place of their own.
@@ -148,9 +163,38 @@ public:
     TLehrmittelausleihe* FindLehrmittelausleihe(const TOID& oid);
     tNachbarschule* FindNachbarschule(const TOID& oid);
 
+    // Program users and their rights. The user list and the roles read through "BenutzerTask_Read"; the roles once,
+    // when the list is still unread.
+    tBenutzerListe* Benutzerliste() { return FBenutzerliste.get(); }
+    tRollenListe* Rollen();
+    // Reads the roles when they are unread, reads the user list again and lets the rights be read again.
+    void LeseBenutzerliste();
+    // Logs in the program user named in the options (BenutzerName, the name without regard to case, and
+    // BenutzerPassword, compared exactly): the user's identifier; 0 when no user has that name or the password
+    // differs; -2 when the user's stored password is empty (such a user never logs in). The login stamps LastLogin
+    // and saves the user first; only when that succeeded is he the logged-in user, with his identifier in the
+    // options' BenutzerID.
+    int ConnectBenutzer();
+    // The logged-in user of the user list; nullptr while nobody is logged in.
+    tBenutzer* Benutzer() const;
+    const TOID& BenutzerOID() const { return FBenutzerOID; }
+    // The logged-in user's password in clear text, set at login and when he changes it.
+    const QString& BenutzerPasswort() const { return FBenutzerPasswort; }
+    void SetBenutzerPasswort(const QString& value) { FBenutzerPasswort = value; }
+    // The logged-in user's rights, read when unread, and now the cached right numbers; nullptr without a logged-in
+    // user.
+    tRechteListe* Rechte();
+    // Whether the logged-in user holds the right with exactly this number (right 1 is not all rights here); false
+    // while nobody is logged in. Answers from the cached numbers once they are read.
+    bool HatRecht(int recht) const override;
+    // The rule by which commands, frames and dialogs are gated (::RechtErlaubt with this provider): an item with this
+    // Tag may stay enabled when the tag is 0, or the user holds right 1 or the right of that number. SetzeRecht in
+    // the shell applies it to widgets, actions and menus.
+    bool RechtErlaubt(int tag) const;
+
     // Frees the catalogue lists and the school and empties the school years (unread again), so that the next use
-    // reads them again (before imports, restores and on refresh). With users: also the program users and roles,
-    // once they live here.
+    // reads them again (before imports, restores and on refresh), and forgets the cached rights. With users: also
+    // the program users and roles.
     void Flush(bool mitBenutzern = false);
 
     // Takes over a catalogue list or the school built elsewhere (tests, an import that fills a catalogue in
@@ -164,8 +208,16 @@ private:
     std::unique_ptr<TFilter> FFilter;
     bool FPersonEditable = true;
     bool FAdressenKontakte = true;
+    int FOberstufenExportJahrgang = 10;
     std::unique_ptr<TLehrerListe> FLehrerListe;
     std::unique_ptr<TLehrerListeSichtbar> FLehrerListeSichtbar;
+    std::unique_ptr<tBenutzerListe> FBenutzerliste;
+    std::unique_ptr<tRollenListe> FRollen;
+    TOID FBenutzerOID;
+    QString FBenutzerPasswort;
+    // The decimal identifiers of the logged-in user's rights, once read.
+    QStringList FRechteCache;
+    bool FRechteGelesen = false;
 };
 
 // The singleton, created on first use.
