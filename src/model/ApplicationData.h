@@ -114,6 +114,12 @@ public:
     // branches are read for the navigation tree only.
     bool PersonEditable() const { return FPersonEditable; }
     void SetPersonEditable(bool value) { FPersonEditable = value; }
+    // Read visitors go on below a course list and below a single group they read; callers switch them off for
+    // shallow reads (the course-list and single-group readers then end their walk after the first object).
+    bool NachKursWeiter() const { return FNachKursWeiter; }
+    void SetNachKursWeiter(bool value) { FNachKursWeiter = value; }
+    bool NachGruppeWeiter() const { return FNachGruppeWeiter; }
+    void SetNachGruppeWeiter(bool value) { FNachGruppeWeiter = value; }
     // Read visitors also read the addresses and contacts of persons.
     bool AdressenKontakte() const { return FAdressenKontakte; }
     void SetAdressenKontakte(bool value) { FAdressenKontakte = value; }
@@ -207,6 +213,8 @@ private:
     std::unique_ptr<TSchuljahrListe> FSchuljahrListe;
     std::unique_ptr<TFilter> FFilter;
     bool FPersonEditable = true;
+    bool FNachKursWeiter = true;
+    bool FNachGruppeWeiter = true;
     bool FAdressenKontakte = true;
     int FOberstufenExportJahrgang = 10;
     std::unique_ptr<TLehrerListe> FLehrerListe;
