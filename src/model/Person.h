@@ -133,6 +133,10 @@ public:
 protected:
     // The default sex of a new person of a subclass (a guardian is female), without dirty marking.
     void InitGeschlecht(TGeschlecht value) { FGeschlecht = value; }
+    // A default nationality of a new person of a subclass: the identifier only, without dirty marking.
+    void InitStaatsangehoerigkeitID(const TOID& value) { FStaatsangehoerigkeitID = value; }
+    // A provisional ident number of a new person of a subclass, without dirty marking.
+    void InitIdentNummer(const QString& value) { FIdentNummer = value; }
     // The addresses, contacts and picture from the source's, confession and nationality through the setters from
     // what the source's getters give (an identifier without entry is not copied), then the four reference lists.
     void AssignClassProps(const TtiObject& source) override;
