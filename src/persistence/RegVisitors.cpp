@@ -2,8 +2,11 @@
 
 #include "opf/OPFManager.h"
 #include "persistence/visitors/CatalogueVisitors.h"
+#include "persistence/visitors/IdentVisitors.h"
 #include "persistence/visitors/LehrerVisitors.h"
+#include "persistence/visitors/PersonAussuchenVisitors.h"
 #include "persistence/visitors/PersonVisitors.h"
+#include "persistence/visitors/SchuelerVisitors.h"
 #include "persistence/visitors/SchuleVisitors.h"
 #include "persistence/visitors/SchulformVisitors.h"
 #include "persistence/visitors/SchuljahrVisitors.h"
@@ -268,8 +271,11 @@ std::span<const TVisitorRegistration> VisitorRegistrations() {
 void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
     // Each visitor file adds its factories here, in one line: RegisterPersonVisitorFactories(registry); ...
     RegisterCatalogueVisitorFactories(registry);
+    RegisterIdentVisitorFactories(registry);
     RegisterLehrerVisitorFactories(registry);
+    RegisterPersonAussuchenVisitorFactories(registry);
     RegisterPersonVisitorFactories(registry);
+    RegisterSchuelerVisitorFactories(registry);
     RegisterSchulformVisitorFactories(registry);
     RegisterSchuleVisitorFactories(registry);
     RegisterSchuljahrVisitorFactories(registry);
