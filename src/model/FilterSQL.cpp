@@ -187,6 +187,7 @@ QString TFilter::PupilJoins(const QString& c) const {
     add(has("skb"), "LEFT OUTER JOIN kontakt skb on (skb.personID = p.ID) and (skb.art = 2)");
     add(has("skf"), "LEFT OUTER JOIN kontakt skf on (skf.personID = p.ID) and (skf.art = 3)");
     add(has("sknt"), "LEFT OUTER JOIN kontakt sknt on (sknt.personID = p.ID)");
+    add(has("s_tand"), "LEFT OUTER JOIN standort s_tand ON (s_tand.Id=g.StandortID)");
     add(has("sf"), "LEFT OUTER JOIN schulform sf ON (sf.Id=sg.SchulformId)");
     add(has("nsf"), "LEFT OUTER JOIN schulform nsf ON (nsf.Id=s.NachSchulformId)");
     add(has("h"), "LEFT OUTER JOIN herkunft h ON (h.Id=s.HerkunftId)");

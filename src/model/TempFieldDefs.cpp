@@ -8,7 +8,8 @@ const std::array<TTempFieldDef, TempFieldDefCount> TempFieldDefs = {{
     /*   2 */ {u"gruppe", u"g", u"Id", u"", u"GruppeId", u"", u"", ftmyInt, vglNumeric, 0, u"", u"20301", false},
     /*   3 */ {u"gruppe", u"g", u"Jahrgangsstufe", u"", u"GruppeJahrgangsstufe", u"", u"", ftmyInt, vglNumeric, 0, u"", u"3", false},
     /*   4 */ {u"gruppe", u"g", u"Raum", u"", u"GruppeRaum", u"", u"", ftmyString, vglAlle, 0, u"", u"R211", false},
-    /*   5 */ {u"gruppe", u"g", u"Standort", u"", u"GruppeStandort", u"", u"", ftmyString, vglAlle, 0, u"", u"R211", false},
+    // The group table keeps only the site's identifier; the field means the site's name, as in the report view.
+    /*   5 */ {u"standort", u"s_tand", u"Name", u"", u"GruppeStandort", u"", u"", ftmyString, vglAlle, 0, u"", u"R211", false},
     /*   6 */ {u"jahrgangsdaten", u"ja", u"EndDatum", u"", u"JahrgangsdatenEndDatum", u"", u"", ftmyDate, vglDatum, 0, u"", u"", true},
     /*   7 */ {u"jahrgangsdaten", u"ja", u"Id", u"", u"JahrgangsdatenId", u"", u"", ftmyString, vglNumeric, 0, u"", u"20100", false},
     /*   8 */ {u"jahrgangsdaten", u"ja", u"Klassensprecher", u"", u"JahrgangsdatenKlassensprecher", u"", u"", ftmyString, vglVorbelegung, 0, u"", u"1", false},

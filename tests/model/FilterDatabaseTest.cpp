@@ -25,8 +25,10 @@ const char* const kFixture[] = {
     "INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (100, '22/23', 0), (200, '23/24', 1)",
     "INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (110, 10, 100), (210, 10, 200), "
     "(220, 11, 200)",
-    "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES (111, '4a', 4, 110), "
-    "(211, '5a', 5, 210), (221, '7b', 7, 220)",
+    "INSERT INTO standort (Id, Nr, Name) VALUES (400, 2, 'Nebenhaus')",
+    // Group 7b is taught at the second site, the others at the main site.
+    "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId, StandortID) VALUES "
+    "(111, '4a', 4, 110, NULL), (211, '5a', 5, 210, NULL), (221, '7b', 7, 220, 400)",
     // Carla's and Dora's names hold what LIKE and the SQL text would read as special.
     "INSERT INTO person (Id, Rufname, Nachname, Geschlecht, Geburtsdatum) VALUES "
     "(1001, 'Anna', 'Müller', 'w', '2012-03-04'), (1002, 'Ben', 'O''Brien', 'm', NULL), "
@@ -329,6 +331,7 @@ TEST_F(FilterDatabaseTest, AddressesContactsSpecialNeedsAndDates) {
          fftReferenz,
          "8001",
          {"5001", "5002", "5003", "5005", "5006", "5007"}},
+        {"site of the group", "GruppeStandort", opGleich, fftString, "Nebenhaus", {"5004", "5005", "5006"}},
         {"date", "SchuelerGeburtsdatum", opGleich, fftDatum, "4.3.2012", {"5001", "5002"}},
         {"decimal", "LernmittelausleiheGezahlterBetrag", opGroesserGleich, fftDezimal, "12,95", {"5003"}},
         {"decimal below", "LernmittelausleiheGezahlterBetrag", opGroesserAls, fftDezimal, "12,95", {}},
@@ -430,9 +433,9 @@ TEST_F(FilterDatabaseTest, ReportViewJoinsAndAttributeSubselects) {
 TEST_F(FilterDatabaseTest, EveryCatalogueFieldRunsAsAClause) {
     // Each field the filter dialog can offer, alone in a clause, gives a script the server runs; the list scripts
     // and the report view's joins both. Left out: the serial-letter fields and the export-only rows (never
-    // offered), and GruppeStandort, whose column the group table does not have (the report view hides it).
+    // offered).
     for (int row = 0; row < 155; ++row) {
-        if ((row >= 113 && row <= 116) || row == 5)
+        if (row >= 113 && row <= 116)
             continue;
         const TTempFieldDef& def = TempFieldDefs[std::size_t(row)];
         TFilter filter;

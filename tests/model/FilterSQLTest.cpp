@@ -472,6 +472,7 @@ TEST(FilterSQLTest, CatalogueJoinsOfEveryAlias) {
         {"SchuelerBankverbindung", "LEFT OUTER JOIN kontakt skb on (skb.personID = p.ID) and (skb.art = 2)\n"},
         {"SchuelerFax", "LEFT OUTER JOIN kontakt skf on (skf.personID = p.ID) and (skf.art = 3)\n"},
         {"SchuelerKontaktNurIntern", "LEFT OUTER JOIN kontakt sknt on (sknt.personID = p.ID)\n"},
+        {"GruppeStandort", "LEFT OUTER JOIN standort s_tand ON (s_tand.Id=g.StandortID)\n"},
         {"SchulformKuerzel", "LEFT OUTER JOIN schulform sf ON (sf.Id=sg.SchulformId)\n"},
         {"NachSchulformKuerzel", "LEFT OUTER JOIN schulform nsf ON (nsf.Id=s.NachSchulformId)\n"},
         {"SchuelerHerkunftKennzahl", "LEFT OUTER JOIN herkunft h ON (h.Id=s.HerkunftId)\n"},
