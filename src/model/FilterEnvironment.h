@@ -1,7 +1,7 @@
 #pragma once
 // What the filter SQL needs from the application data: the option that hides leavers and the special-needs
-// catalogue. The application data installs its implementation at start and removes it when it goes; without one,
-// leavers are not hidden and no special-needs entry is known.
+// catalogue. Without an installed environment every filter asks the application data
+// (ApplicationFilterEnvironment); tests install their own and put the previous one back.
 #include <QtCore/QString>
 
 class IFilterEnvironment {
@@ -12,6 +12,9 @@ public:
     virtual bool FindSonderpaedBezeichnung(qint64 id, QString& bezeichnung) const = 0;
 };
 
-// Not owned; nullptr removes it.
+// Not owned; nullptr returns to the application's environment.
 void SetFilterEnvironment(const IFilterEnvironment* environment);
+// The installed environment, else the application's; never null.
 const IFilterEnvironment* FilterEnvironment();
+// The installed one only (nullptr when none), so that a test can put it back.
+const IFilterEnvironment* InstalledFilterEnvironment();

@@ -3,6 +3,7 @@
 #include "base/DateTime.h"
 #include "base/Exception.h"
 #include "base/Format.h"
+#include "model/ApplicationFilterEnvironment.h"
 #include "model/Filter.h"
 #include "model/FilterEnvironment.h"
 
@@ -79,6 +80,10 @@ void SetFilterEnvironment(const IFilterEnvironment* environment) {
 }
 
 const IFilterEnvironment* FilterEnvironment() {
+    return GEnvironment ? GEnvironment : &ApplicationFilterEnvironment();
+}
+
+const IFilterEnvironment* InstalledFilterEnvironment() {
     return GEnvironment;
 }
 
@@ -244,7 +249,7 @@ QString TFilterKlausel::GetOriginalFilter(int cFilterIx, bool isForFilter, TFilt
     } else if (F == kSonderpaed && (op == opGleich || op == opEnthaelt || op == opUngleich)) {
         qint64 id = 0;
         QString name;
-        if (TryInt64(FInhalt, id) && GEnvironment && GEnvironment->FindSonderpaedBezeichnung(id, name)) {
+        if (TryInt64(FInhalt, id) && FilterEnvironment()->FindSonderpaedBezeichnung(id, name)) {
             // The entries of one year record are one comma list; the quoted list matches one whole element.
             if (op == opEnthaelt) {
                 P = QStringLiteral("(spae.SonderpaedBedarf LIKE %1 AND spae.SonderpaedBedarf IS NOT NULL)").arg(V);

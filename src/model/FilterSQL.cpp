@@ -241,8 +241,7 @@ QString TFilter::PupilJoins(const QString& c) const {
 }
 
 QString TFilter::BuildFilterSQL(tFilterBereich cBereich) const {
-    const IFilterEnvironment* environment = FilterEnvironment();
-    return BuildFilterSQL(cBereich, environment && environment->AbgaengerAusblenden());
+    return BuildFilterSQL(cBereich, FilterEnvironment()->AbgaengerAusblenden());
 }
 
 QString TFilter::BuildFilterSQL(tFilterBereich cBereich, bool abgaengerAusblenden) const {

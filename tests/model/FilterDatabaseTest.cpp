@@ -61,8 +61,8 @@ const char* const kFixture[] = {
 // The special-needs catalogue of the application data, installed while it lives.
 class Catalogue : public IFilterEnvironment {
 public:
-    Catalogue() { SetFilterEnvironment(this); }
-    ~Catalogue() override { SetFilterEnvironment(nullptr); }
+    Catalogue() : FPrevious(InstalledFilterEnvironment()) { SetFilterEnvironment(this); }
+    ~Catalogue() override { SetFilterEnvironment(FPrevious); }
     bool AbgaengerAusblenden() const override { return false; }
     bool FindSonderpaedBezeichnung(qint64 id, QString& name) const override {
         if (id != 8001)
@@ -70,6 +70,9 @@ public:
         name = QStringLiteral("Lernen");
         return true;
     }
+
+private:
+    const IFilterEnvironment* FPrevious;
 };
 
 class FilterDatabaseTest : public ::testing::Test {

@@ -21,8 +21,8 @@ QString CrLf(const char* text) {
 
 class FakeEnvironment : public IFilterEnvironment {
 public:
-    FakeEnvironment() { SetFilterEnvironment(this); }
-    ~FakeEnvironment() override { SetFilterEnvironment(nullptr); }
+    FakeEnvironment() : FPrevious(InstalledFilterEnvironment()) { SetFilterEnvironment(this); }
+    ~FakeEnvironment() override { SetFilterEnvironment(FPrevious); }
     bool AbgaengerAusblenden() const override { return Hide; }
     bool FindSonderpaedBezeichnung(qint64 id, QString& name) const override {
         const auto it = Sonderpaed.find(id);
@@ -33,6 +33,9 @@ public:
     }
     bool Hide = false;
     std::map<qint64, QString> Sonderpaed;
+
+private:
+    const IFilterEnvironment* FPrevious;
 };
 
 QString ParamsText(const TFilterParams& params) {
