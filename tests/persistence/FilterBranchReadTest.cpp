@@ -72,8 +72,8 @@ TEST_F(FilterBranchReadTest, ActiveFilterNarrowsTheBranchesWithItsClauses) {
         {"backslash and percent", "SchuelerNachname", opGleich, fftString, QStringLiteral("Back\\slash 100%"), "13"},
         {"percent as a letter", "SchuelerNachname", opEnthaelt, fftString, QStringLiteral("%"), "13"},
         {"SQL text", "SchuelerNachname", opGleich, fftString, QStringLiteral("x' OR '1'='1"), ""},
-        {"special needs from the catalogue", "SchuelerSonderpaedBedarf", opGleich, fftReferenz,
-         QStringLiteral("8001"), "12"},
+        {"special needs from the catalogue", "SchuelerSonderpaedBedarf", opGleich, fftReferenz, QStringLiteral("8001"),
+         "12"},
     };
     for (const auto& c : cases) {
         filter.Clear();
