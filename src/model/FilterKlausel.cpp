@@ -6,6 +6,7 @@
 #include "model/ApplicationFilterEnvironment.h"
 #include "model/Filter.h"
 #include "model/FilterEnvironment.h"
+#include "model/ModelTypes.h"
 
 #include <cmath>
 
@@ -16,6 +17,20 @@ const IFilterEnvironment* GEnvironment = nullptr;
 const QString kProfil = QStringLiteral("ja.ProfilID");
 const QString kSonderpaed = QStringLiteral("spae.SonderpaedBedarf");
 const QString kFormel = QStringLiteral("_formel1_");
+const QString kGeschlecht = QStringLiteral(".Geschlecht");
+
+// A gender preset is chosen by its number (0 none, 1 male, 2 female), but the person table keeps the letter (and
+// NULL for none): compared as a number, "m" and "w" would both read as 0.
+QString GeschlechtText(qint64 value) {
+    switch (value) {
+    case gMaennlich:
+        return QStringLiteral("m");
+    case gWeiblich:
+        return QStringLiteral("w");
+    default:
+        return QStringLiteral("");
+    }
+}
 
 QString Quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -232,6 +247,8 @@ QString TFilterKlausel::GetOriginalFilter(int cFilterIx, bool isForFilter, TFilt
         wert = Pattern(op, FInhalt);
     else if (!CompareOp(op).isEmpty())
         wert = SQLWert(FInhalt);
+    if (FFeldTyp == fftAufzaehlung && wert.isValid() && F.endsWith(kGeschlecht))
+        wert = GeschlechtText(wert.toLongLong());
 
     if (F == kProfil) {
         // A year record has a first and a second profile: either may match.
