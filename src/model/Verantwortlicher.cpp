@@ -1,0 +1,70 @@
+#include "model/Verantwortlicher.h"
+
+#include "base/Exception.h"
+#include "model/VerantwortlicherElternschaftRef.h"
+#include "model/VerantwortlicherSchuelerRef.h"
+
+TVerantwortlicher::TVerantwortlicher()
+    : FElternschaftsReferenzen(MakeOwned<TVerantwortlicherElternschaftRefListe>()),
+      FSchuelerReferenzen(MakeOwned<TVerantwortlicherSchuelerRefListe>()) {
+    InitGeschlecht(gWeiblich);
+}
+
+TVerantwortlicher::~TVerantwortlicher() = default;
+
+void TVerantwortlicher::SetErziehungsberechtigt(bool value) {
+    FErziehungsberechtigt = value;
+    SetDirty(true);
+}
+
+void TVerantwortlicher::SetUmgangsberechtigt(bool value) {
+    FUmgangsberechtigt = value;
+    SetDirty(true);
+}
+
+void TVerantwortlicher::SetArt(int value) {
+    if (value < vaMutter || value > vaGastVater)
+        throw ERangeError(
+            QStringLiteral("Der Wert %1 liegt außerhalb des gültigen Bereichs für die Art von Verantwortlichen.")
+                .arg(value));
+    FArt = static_cast<TVerantwortlichenArt>(value);
+    SetDirty(true);
+}
+
+bool TVerantwortlicher::ExistsSchuelerExceptOf(const TPerson* schueler) {
+    TVerantwortlicherSchuelerRefListe liste;
+    liste.SetOwner(this);
+    liste.Read();
+    if (liste.Count() == 0)
+        return false;
+    if (liste.Count() == 1 && schueler && liste.Items(0)->OID() == schueler->OID())
+        return false;
+    return true;
+}
+
+QString TVerantwortlicher::CaptionMitSchueler() {
+    if (FSchuelerReferenzen->ObjectState() == posEmpty)
+        FSchuelerReferenzen->Read();
+    QString text;
+    for (const TVerantwortlicherSchuelerRef* schueler : *FSchuelerReferenzen) {
+        if (schueler->Abgangsdatum() > TDateTime(0.0))
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1Char('/');
+        if (schueler->Nachname() != Nachname())
+            text += schueler->Nachname() + QStringLiteral(", ");
+        text += schueler->Rufname();
+    }
+    if (text.isEmpty())
+        return Caption();
+    return Caption() + QStringLiteral(" (") + text + QLatin1Char(')');
+}
+
+void TVerantwortlicher::AssignClassProps(const TtiObject& source) {
+    TPerson::AssignClassProps(source);
+    auto* other = qobject_cast<const TVerantwortlicher*>(&source);
+    if (!other)
+        return;
+    FElternschaftsReferenzen->Assign(*other->FElternschaftsReferenzen);
+    FSchuelerReferenzen->Assign(*other->FSchuelerReferenzen);
+}
