@@ -525,7 +525,7 @@ CREATE TABLE befristetervorgang (
 -- Bezeichnung is never written; the one-row read orders by it.
 CREATE TABLE elternschaft (
     Id INT NOT NULL,
-    UpdateCount INT NOT NULL DEFAULT 0,
+    UpdateCount BIGINT NOT NULL DEFAULT 0,
     Von DATETIME NULL,
     Bis DATETIME NULL,
     Funktion INT NOT NULL DEFAULT 0,

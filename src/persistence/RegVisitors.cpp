@@ -2,6 +2,7 @@
 
 #include "opf/OPFManager.h"
 #include "persistence/visitors/CatalogueVisitors.h"
+#include "persistence/visitors/ElternschaftVisitors.h"
 #include "persistence/visitors/IdentVisitors.h"
 #include "persistence/visitors/LehrerVisitors.h"
 #include "persistence/visitors/PersonAussuchenVisitors.h"
@@ -10,6 +11,7 @@
 #include "persistence/visitors/SchuleVisitors.h"
 #include "persistence/visitors/SchulformVisitors.h"
 #include "persistence/visitors/SchuljahrVisitors.h"
+#include "persistence/visitors/VerantwortlicherVisitors.h"
 
 namespace {
 
@@ -271,6 +273,7 @@ std::span<const TVisitorRegistration> VisitorRegistrations() {
 void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
     // Each visitor file adds its factories here, in one line: RegisterPersonVisitorFactories(registry); ...
     RegisterCatalogueVisitorFactories(registry);
+    RegisterElternschaftVisitorFactories(registry);
     RegisterIdentVisitorFactories(registry);
     RegisterLehrerVisitorFactories(registry);
     RegisterPersonAussuchenVisitorFactories(registry);
@@ -279,6 +282,7 @@ void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
     RegisterSchulformVisitorFactories(registry);
     RegisterSchuleVisitorFactories(registry);
     RegisterSchuljahrVisitorFactories(registry);
+    RegisterVerantwortlicherVisitorFactories(registry);
 }
 
 void RegisterVisitorsFrom(const TVisitorFactoryRegistry& registry, TtiVisitorManager& manager) {
