@@ -68,7 +68,8 @@ const std::array<TTempFieldDef, TempFieldDefCount> TempFieldDefs = {{
     /*  61 */ {u"person", u"p", u"Geburtsort", u"", u"SchuelerGeburtsort", u"", u"GEB_ORT", ftmyString, vglAlle, 0, u"", u"Brelstad", false},
     /*  62 */ {u"person", u"p", u"Geschlecht", u"", u"SchuelerGeschlecht", u"", u"GESCHLECHT", ftmyString, vglVorbelegung, 0, u"", u"m", false},
     /*  63 */ {u"adresse", u"a3", u"Hauptwohnsitz", u"", u"SchuelerWohnsitz", u"", u"", ftmyString, vglVorbelegung, 0, u"", u"", false},
-    /*  64 */ {u"herkunft", u"h", u"Bezeichnung", u"", u"SchuelerHerkunftBezeichnung", u"", u"", ftmyString, vglAlle, 0, u"", u"", false},
+    // Chosen from the origins catalogue by identifier, as the other catalogue fields of this kind.
+    /*  64 */ {u"herkunft", u"h", u"Bezeichnung", u"ID", u"SchuelerHerkunftBezeichnung", u"", u"", ftmyString, vglAlle, 0, u"", u"", false},
     /*  65 */ {u"herkunft", u"h", u"Kennzahl", u"", u"SchuelerHerkunftKennzahl", u"", u"", ftmyString, vglVorbelegung, 0, u"", u"", false},
     /*  66 */ {u"schueler", u"s", u"Id", u"", u"SchuelerId", u"", u"", ftmyInt, vglNumeric, 0, u"", u"20123", false},
     /*  67 */ {u"person", u"p", u"IdentNummer", u"", u"SchuelerIdentNummer", u"", u"", ftmyString, vglAlle, 0, u"", u"", false},

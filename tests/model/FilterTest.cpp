@@ -125,6 +125,7 @@ TEST(FilterTest, CatalogueLookups) {
         {"plain", "SchuelerNachname", 72, "p.Nachname", ""},
         {"letter case ignored", "schuelernachname", 72, "p.Nachname", ""},
         {"srcAlias wins", "SchuelerOrtsname", 76, "a.Ortsname", ""},
+        {"origin chosen by identifier", "SchuelerHerkunftBezeichnung", 64, "h.ID", ""},
         {"the group's site by its name", "GruppeStandort", 5, "s_tand.Name", ""},
         {"second name", "VerantwTelefon", 130, "vkt.Adresse", ""},
         {"first name before second", "SchuelerTelefon", 88, "skt.Adresse", " and ( skt.art = 0)"},
