@@ -1,5 +1,31 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 
+#include "model/FachVorgabenListe.h"
+#include "model/Gruppe.h"
+
 TAktiveJahrgangsdatenListe::TAktiveJahrgangsdatenListe() = default;
 
 TAktiveJahrgangsdatenListe::~TAktiveJahrgangsdatenListe() = default;
+
+int TAktiveJahrgangsdatenListe::Add(std::unique_ptr<TAktiveJahrgangsdaten> item, bool vorgabenDurchsetzen) {
+    TAktiveJahrgangsdaten* jahrgangsdaten = item.get();
+    const int index = TTypedObjectList::Add(std::move(item));
+    if (!vorgabenDurchsetzen)
+        return index;
+    if (auto* gruppe = qobject_cast<TGruppe*>(Owner())) {
+        TFachVorgabenListe& vorgaben = *gruppe->FachVorgaben();
+        if (vorgaben.ObjectState() == posEmpty)
+            vorgaben.Read();
+        for (const TFachVorgabe* vorgabe : vorgaben)
+            if (!vorgabe->Deleted())
+                jahrgangsdaten->FachvorgabeDurchsetzen(*vorgabe);
+    }
+    return index;
+}
+
+void TAktiveJahrgangsdatenListe::FachvorgabeDurchsetzen(const TFachVorgabe& vorgabe) {
+    if (vorgabe.Deleted())
+        return;
+    for (TAktiveJahrgangsdaten* jahrgangsdaten : *this)
+        jahrgangsdaten->FachvorgabeDurchsetzen(vorgabe);
+}

@@ -3,6 +3,8 @@
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/JahrgangsdatenListe.h"
 
+class TFachVorgabe;
+
 class TAktiveJahrgangsdatenListe
     : public TTypedObjectList<TAktiveJahrgangsdatenListe, TAktiveJahrgangsdaten, TJahrgangsdatenListe> {
     Q_OBJECT
@@ -10,4 +12,18 @@ class TAktiveJahrgangsdatenListe
 public:
     Q_INVOKABLE TAktiveJahrgangsdatenListe();
     ~TAktiveJahrgangsdatenListe() override;
+
+    // The owning group's kind of class; setting it marks nothing dirty.
+    TKlassenverbandArt Klassenverbandart() const { return fKlassenverbandart; }
+    void SetKlassenverbandart(TKlassenverbandArt value) { fKlassenverbandart = value; }
+
+    using TTypedObjectList::Add;
+    // Adds the record; with vorgabenDurchsetzen the owning group's subject rules (read first when unread) that
+    // are not marked deleted are enforced on it, in list order. The result is the record's index.
+    int Add(std::unique_ptr<TAktiveJahrgangsdaten> item, bool vorgabenDurchsetzen);
+    // The rule on every record of the list, in list order; nothing for a rule marked deleted.
+    void FachvorgabeDurchsetzen(const TFachVorgabe& vorgabe);
+
+private:
+    TKlassenverbandArt fKlassenverbandart = kvaSEK1;
 };

@@ -1,6 +1,8 @@
 #include "model/Jahrgangsdaten.h"
 
-TJahrgangsdaten::TJahrgangsdaten() = default;
+#include "model/BelegungenListe.h"
+
+TJahrgangsdaten::TJahrgangsdaten() : FBelegungen(MakeOwned<TBelegungenListe>()) {}
 
 TJahrgangsdaten::~TJahrgangsdaten() = default;
 
@@ -27,4 +29,16 @@ void TJahrgangsdaten::SetLandesschuelerrat(bool value) {
 void TJahrgangsdaten::SetStatus(TJahrgangsdatenStatus value) {
     FStatus = value;
     SetDirty(true);
+}
+
+void TJahrgangsdaten::SetKlassensprecher(TJGDKlassensprecher value) {
+    FKlassensprecher = value;
+    SetDirty(true);
+}
+
+void TJahrgangsdaten::AssignClassProps(const TtiObject& source) {
+    TBaseObject::AssignClassProps(source);
+    const auto& quelle = static_cast<const TJahrgangsdaten&>(source);
+    FJahrgangsstufe = quelle.FJahrgangsstufe;
+    FBelegungen->Assign(*quelle.FBelegungen);
 }

@@ -1,12 +1,19 @@
 #pragma once
-// TJahrgangsdaten: one pupil's stay in one group of one school year (a row of `jahrgangsdaten`). So far only what
-// the school branch reads and writes of it: the state of the stay and the pupil functions at branch level and
-// outside the school.
+// TJahrgangsdaten: one pupil's stay in one group of one school year (a row of `jahrgangsdaten`). So far what the
+// school branch and the groups read and write of it: the level inside a combined class, the enrolments it owns,
+// the state of the stay and the pupil functions.
 #include "model/BaseObject.h"
 #include "model/ModelTypes.h"
 
+#include <memory>
+
+class TBelegungenListe;
+Q_MOC_INCLUDE("model/BelegungenListe.h")
+
 class TJahrgangsdaten : public TBaseObject {
     Q_OBJECT
+    Q_PROPERTY(TBelegungenListe* Belegungen READ Belegungen)
+    Q_PROPERTY(TJGDKlassensprecher Klassensprecher READ Klassensprecher WRITE SetKlassensprecher)
     Q_PROPERTY(TJGDKreisschuelerrat Kreisschuelerrat READ Kreisschuelerrat WRITE SetKreisschuelerrat)
     Q_PROPERTY(TJGDSchuelersprecher Schuelersprecher READ Schuelersprecher WRITE SetSchuelersprecher)
     Q_PROPERTY(TJGDStadtschuelerrat Stadtschuelerrat READ Stadtschuelerrat WRITE SetStadtschuelerrat)
@@ -14,9 +21,13 @@ class TJahrgangsdaten : public TBaseObject {
     Q_PROPERTY(TJahrgangsdatenStatus Status READ Status WRITE SetStatus)
 
 public:
+    // An empty enrolment list owned by the record.
     Q_INVOKABLE TJahrgangsdaten();
     ~TJahrgangsdaten() override;
 
+    TBelegungenListe* Belegungen() const { return FBelegungen.get(); }
+    TJGDKlassensprecher Klassensprecher() const { return FKlassensprecher; }
+    void SetKlassensprecher(TJGDKlassensprecher value);
     TJGDKreisschuelerrat Kreisschuelerrat() const { return FKreisschuelerrat; }
     void SetKreisschuelerrat(TJGDKreisschuelerrat value);
     TJGDSchuelersprecher Schuelersprecher() const { return FSchuelersprecher; }
@@ -28,7 +39,15 @@ public:
     TJahrgangsdatenStatus Status() const { return FStatus; }
     void SetStatus(TJahrgangsdatenStatus value);
 
+protected:
+    // The enrolments and the level.
+    void AssignClassProps(const TtiObject& source) override;
+
+    int FJahrgangsstufe = 0;
+
 private:
+    std::unique_ptr<TBelegungenListe> FBelegungen;
+    TJGDKlassensprecher FKlassensprecher = jgkKeineFunktion;
     TJGDKreisschuelerrat FKreisschuelerrat = jskrKeineFunktion;
     TJGDSchuelersprecher FSchuelersprecher = jssKeineFunktion;
     TJGDStadtschuelerrat FStadtschuelerrat = jssrKeineFunktion;

@@ -1,0 +1,5 @@
+#include "model/BelegungenListe.h"
+
+TBelegungenListe::TBelegungenListe() = default;
+
+TBelegungenListe::~TBelegungenListe() = default;
