@@ -4,6 +4,7 @@
 #include "model/AbschlussArt.h"
 #include "model/Dienstbezeichnung.h"
 #include "model/Foerderung.h"
+#include "model/Gruppe.h"
 #include "model/Herkunft.h"
 #include "model/Konfession.h"
 #include "model/Krankenkasse.h"
@@ -255,6 +256,15 @@ void TApplicationData::SetFilterAktiv(bool value) {
 
 QString TApplicationData::GetFilterSchulgliederung() const {
     return FFilter->BuildFilterSQL(fbSchulgliederung);
+}
+
+TGruppe* TApplicationData::NullGruppe() {
+    if (!FNullGruppe) {
+        FNullGruppe = std::make_unique<TGruppe>();
+        FNullGruppe->OID().SetAsInteger(-1);
+        FNullGruppe->SetObjectState(posClean);
+    }
+    return FNullGruppe.get();
 }
 
 TSchule* TApplicationData::Schule() {

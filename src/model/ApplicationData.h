@@ -58,6 +58,7 @@ class TSprache;
 class TSprachenListe;
 class TStandortListe;
 class TFilter;
+class TGruppe;
 class TtiObject;
 class tBenutzer;
 class tBenutzerListe;
@@ -140,6 +141,10 @@ public:
     int OberstufenExportJahrgang() const { return FOberstufenExportJahrgang; }
     void SetOberstufenExportJahrgang(int value) { FOberstufenExportJahrgang = value; }
 
+    // The group of the pupils without a group: created on first use, never saved, identifier -1, posClean, no
+    // branch.
+    TGruppe* NullGruppe();
+
     // The application's record filter; while it is active, the read visitors of branches, groups, year records and
     // enrolments and the counts run its statements in place of their own.
     TFilter& Filter() { return *FFilter; }
@@ -212,6 +217,7 @@ private:
     std::unique_ptr<TKataloge> FKataloge;
     std::unique_ptr<TSchuljahrListe> FSchuljahrListe;
     std::unique_ptr<TFilter> FFilter;
+    std::unique_ptr<TGruppe> FNullGruppe;
     bool FPersonEditable = true;
     bool FNachKursWeiter = true;
     bool FNachGruppeWeiter = true;

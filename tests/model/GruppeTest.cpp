@@ -420,3 +420,18 @@ TEST_F(GruppeTest, MovingIntoANewGroupWithoutOptionsTakesNoTeachersAndNoRules) {
 
 } // namespace
 } // namespace verko::test
+
+namespace verko::test {
+namespace {
+
+TEST_F(GruppeTest, ThePlaceholderGroupIsCleanWithoutBranchAndStaysTheSame) {
+    TGruppe* platzhalter = AppData().NullGruppe();
+    EXPECT_EQ(platzhalter->OID().AsInteger(), -1);
+    EXPECT_EQ(platzhalter->ObjectState(), posClean);
+    EXPECT_FALSE(platzhalter->Dirty());
+    EXPECT_EQ(platzhalter->GetSchulgliederung(), nullptr);
+    EXPECT_EQ(AppData().NullGruppe(), platzhalter);
+}
+
+} // namespace
+} // namespace verko::test
