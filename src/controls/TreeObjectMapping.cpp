@@ -1,0 +1,29 @@
+#include "controls/TreeObjectMapping.h"
+
+#include "opf/Object.h"
+
+#include <QtCore/QMetaObject>
+
+bool TTreeObjectMapping::MatchesClass(const TtiObject* object, const QString& className) {
+    if (!object)
+        return className.isEmpty();
+    if (className.isEmpty())
+        return false;
+    // The meta-object chain names the class and every ancestor, so a class that was never registered anywhere is
+    // served by the mapping of its own or of an ancestor's name just as a registered one.
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass())
+        if (QLatin1String(meta->className()) == className)
+            return true;
+    return false;
+}
+
+bool TTreeObjectMapping::Serves(TObjectTreeNode* node, TtiObject* object, TtiObject* parentObject) const {
+    if (OnAcceptNode) {
+        bool accepted = false;
+        OnAcceptNode(node, object, parentObject, accepted);
+        return accepted;
+    }
+    if (!MatchesClass(object, ObjectClassName))
+        return false;
+    return ParentClassName.isEmpty() || MatchesClass(parentObject, ParentClassName);
+}
