@@ -1,0 +1,291 @@
+// The navigation tree over a fixture school on the test server: what the school shows by view mode and rights,
+// which reads the tree makes and when (only what is opened is read), teachers by visibility with their captions,
+// the select road through the window (settle, close, show, quick reports) and its refusal, and the images.
+#include "persistence/CatalogueDbTest.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include "controls/NavigationTreeContent.h"
+#include "controls/VirtualObjectTree.h"
+#include "model/Lehrer.h"
+#include "model/LehrerListe.h"
+#include "model/Options.h"
+#include "model/SchuelerOhneZuordnungListe.h"
+#include "model/SchulgliederungsListe.h"
+#include "model/Schuljahr.h"
+#include "model/SchuljahrListe.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace verko::test {
+namespace {
+
+// The window as the tree sees it: every call is written down, the answers are set by the test.
+class TScriptedHost : public INavigationTreeHost {
+public:
+    bool CheckDetailViewModified() override {
+        Calls << "check";
+        return CheckAnswer;
+    }
+    bool CloseDetailView(bool freeFrame) override {
+        Calls << (freeFrame ? "close free" : "close");
+        return CloseAnswer;
+    }
+    bool LeaveDetailView() override {
+        Calls << "leave";
+        return true;
+    }
+    void ShowDetailView(TtiObject* object, TDetailFrameKind kind, TObjectTreeNode*) override {
+        Calls << QStringLiteral("show %1 %2").arg(int(kind)).arg(object ? object->ClassName() : QStringLiteral("-"));
+    }
+    void BuildQuickBerichteMenu(const TQuickBerichte& b) override {
+        Calls << (b.Leeren ? QStringLiteral("quick empty")
+                           : QStringLiteral("quick %1|%2|%3").arg(b.StartOrdner, b.Einschluss, b.GruppeId.AsString()));
+    }
+    void ClearBerichtePopup() override { Calls << "clear popup"; }
+    void SetzeWarteanzeige(bool on) override { Warten += on ? 1 : -1; }
+    bool HatRecht(int recht) const override { return recht == 3 && Schreibrecht; }
+    bool ShowLehrer() const override { return Schreibrecht; }
+    IUserInteraction& UserInteraction() override { return Ui; }
+
+    bool CheckAnswer = true, CloseAnswer = true, Schreibrecht = true;
+    int Warten = 0;
+    QStringList Calls;
+    ScriptedUserInteraction Ui;
+};
+
+// Years 10 (2014/15, branches 11 and 12), 20 (2015/16, running, branch 21), 30 (2016/17, none); three teachers:
+// an active one, one who has left and one on leave.
+class NavigationTreeContentTest : public CatalogueDbTest {
+protected:
+    NavigationTreeContentTest() {
+        Exec("UPDATE schule SET Name = 'am Wall'"); // the schema's one school row; its caption is "Schule am Wall"
+        Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS'), "
+             "(32, 'Grundschule', 1, 'GS')");
+        Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2014/15', 0), "
+             "(20, 0, '2015/16', 1), (30, 0, '2016/17', 0)");
+        Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (11, 0, 31, 10), "
+             "(12, 0, 32, 10), (21, 0, 31, 20)");
+        Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (501, 'Eva', 'Adam', 'w'), "
+             "(502, 'Max', 'Berg', 'm'), (503, 'Uta', 'Cramer', 'w')");
+        Exec("INSERT INTO lehrer (Id, Kuerzel, Abgang, ZZBeurlaubt) VALUES (501, 'AD', NULL, 0), "
+             "(502, 'BE', '2015-07-31', 0), (503, 'CR', NULL, 1)");
+        Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (601, 'Lena', 'Neu', 'w'), "
+             "(602, 'Paul', 'Weg', 'm')");
+        Exec("INSERT INTO schueler (Id) VALUES (601), (602)");
+        Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (7001, 601, -1, 0), "
+             "(7002, 602, -1, 0)");
+        Content.SetSchuelerOhneGruppe(&OhneGruppe);
+        Options().SetSchuljahr(QString());
+        Options().SetNurLaufendesSchuljahr(false);
+        Options().SetAbgaengerAusblenden(true);
+        FLog.Lines.clear();
+    }
+    ~NavigationTreeContentTest() override {
+        Options().SetSchuljahr(QString());
+        Options().SetNurLaufendesSchuljahr(false);
+    }
+
+    // "caption" per child of the node at path (row numbers from the root), hidden ones in brackets.
+    QStringList Children(const QModelIndex& parent) {
+        QStringList captions;
+        TObjectTreeModel& model = Tree.Model();
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QString caption = model.data(model.index(row, 0, parent)).toString();
+            captions << (Tree.isRowHidden(row, parent) ? "[" + caption + "]" : caption);
+        }
+        return captions;
+    }
+    QModelIndex At(std::initializer_list<int> rows) {
+        QModelIndex index;
+        for (int row : rows)
+            index = Tree.Model().index(row, 0, index);
+        return index;
+    }
+    // The read groups run so far, per class read.
+    int Reads(const QString& className) const {
+        int count = 0;
+        for (const QString& line : FLog.Of(lsVisitor))
+            if (line.contains(QStringLiteral("StandardTask_Read")) && line.contains(" on " + className + ","))
+                ++count;
+        return count;
+    }
+
+    TScriptedHost Host;
+    TSchuelerOhneZuordnungListe OhneGruppe;
+    TVirtualObjectTree Tree;
+    TNavigationTreeContent Content{Tree, Host};
+    CapturedOpfLog FLog;
+};
+
+TEST_F(NavigationTreeContentTest, TheSchoolShowsWhatTheViewModeAndTheRightsGive) {
+    struct Case {
+        const char* name;
+        bool schreibrecht;
+        bool nurLaufendes;
+        QString schuljahr;
+        QStringList top, second;
+    } cases[] = {
+        {"everything, with right 3",
+         true,
+         false,
+         "",
+         {"Schule am Wall"},
+         {"Schüler (ohne Gruppenzuordnung)", "Lehrer & Mitarbeiter", "Schuljahre"}},
+        {"everything, without right 3: the years at position 1",
+         false,
+         false,
+         "",
+         {"Schule am Wall"},
+         {"Schüler (ohne Gruppenzuordnung)", "Schuljahre"}},
+        {"the running year only",
+         true,
+         true,
+         "",
+         {"Schule am Wall"},
+         {"Schüler (ohne Gruppenzuordnung)", "Lehrer & Mitarbeiter", "2015/16"}},
+        {"one school year as root", true, false, "10", {"2014/15"}, {"HS", "GS"}},
+    };
+    for (const Case& c : cases) {
+        FreeAppData();
+        Host.Schreibrecht = c.schreibrecht;
+        Options().SetSchuljahr(c.schuljahr);
+        if (c.nurLaufendes)
+            Options().SetNurLaufendesSchuljahr(true);
+        Content.OpenNavTree();
+        EXPECT_EQ(Children(QModelIndex()), c.top) << c.name;
+        EXPECT_EQ(Children(At({0})), c.second) << c.name;
+        Content.CloseNavTree();
+        Options().SetNurLaufendesSchuljahr(false);
+    }
+    EXPECT_EQ(Host.Ui.Calls().size(), 0u) << Host.Ui.Transcript().toStdString();
+}
+
+TEST_F(NavigationTreeContentTest, OnlyWhatIsOpenedIsRead) {
+    Content.OpenNavTree();
+    // The school and the year list open by themselves; no year's branches and no teacher are read yet.
+    EXPECT_EQ(Children(At({0, 2})), QStringList({"2014/15", "2015/16", "2016/17"}));
+    EXPECT_EQ(Reads("TSchule"), 1);
+    EXPECT_EQ(Reads("TSchuljahrListe"), 1);
+    EXPECT_EQ(Reads("TSchulgliederungsListe"), 0);
+    EXPECT_EQ(AppData().LehrerListe()->ObjectState(), posEmpty);
+
+    Tree.expand(At({0, 2, 0}));
+    EXPECT_EQ(Children(At({0, 2, 0})), QStringList({"HS", "GS"}));
+    EXPECT_EQ(Reads("TSchulgliederungsListe"), 1);
+    for (const TSchuljahr* jahr : *AppData().SchuljahrListe())
+        EXPECT_EQ(jahr->Schulgliederungen()->ObjectState() != posEmpty, jahr->OID() == TOID(10))
+            << jahr->Caption().toStdString();
+    EXPECT_TRUE(AppData().PersonEditable()) << "switched on again after the branch's groups were read";
+
+    // Closing and reopening the tree reads nothing again: the objects stay in the application data.
+    Content.CloseNavTree();
+    Content.OpenNavTree();
+    Tree.expand(At({0, 2, 0}));
+    EXPECT_EQ(Reads("TSchulgliederungsListe"), 1);
+    EXPECT_EQ(Reads("TSchuljahrListe"), 1);
+}
+
+TEST_F(NavigationTreeContentTest, TeachersAreCaptionedWithTheirShortNamesAndLeaversHiddenInPlace) {
+    Content.OpenNavTree();
+    Tree.expand(At({0, 1}));
+    EXPECT_EQ(Children(At({0, 1})), QStringList({"Adam, Eva, [AD]", "[Berg, Max, [BE]]", "[Cramer, Uta, [CR]]"}));
+
+    FreeAppData();
+    Options().SetAbgaengerAusblenden(false);
+    Content.OpenNavTree();
+    Tree.expand(At({0, 1}));
+    EXPECT_EQ(Children(At({0, 1})), QStringList({"Adam, Eva, [AD]", "Berg, Max, [BE]", "Cramer, Uta, [CR]"}));
+    Options().SetAbgaengerAusblenden(true);
+
+    TObjectTreeModel& model = Tree.Model();
+    struct Case {
+        int row;
+        int state;
+        bool ghosted;
+    } cases[] = {{0, -1, false}, {1, 16, true}, {2, 13, true}};
+    for (const Case& c : cases) {
+        const QModelIndex index = At({0, 1, c.row});
+        EXPECT_EQ(model.data(index, TObjectTreeModel::StateImageRole).toInt(), c.state) << c.row;
+        EXPECT_EQ(model.data(index, TObjectTreeModel::GhostedRole).toBool(), c.ghosted) << c.row;
+    }
+}
+
+TEST_F(NavigationTreeContentTest, SelectingANodeSettlesClosesShowsAndBuildsTheQuickReports) {
+    Content.OpenNavTree();
+    TObjectTreeModel& model = Tree.Model();
+    ASSERT_TRUE(Tree.SetCurrentNode(model.NodeOf(At({0}))));
+    EXPECT_EQ(Host.Calls, QStringList({"clear popup", "check", "close free", "show 1 TSchule", "quick empty"}));
+    EXPECT_EQ(Host.Warten, 0);
+
+    // A refused close: the teachers list still gets its quick reports, but the focus stays on the school.
+    Host.Calls.clear();
+    Host.CloseAnswer = false;
+    EXPECT_FALSE(Tree.SetCurrentNode(model.NodeOf(At({0, 1}))));
+    EXPECT_EQ(Host.Calls, QStringList({"check", "quick Lehrerlisten|Kollegium|", "close"}));
+    EXPECT_EQ(Tree.CurrentObject(), model.NodeOf(At({0}))->Object());
+
+    // A teacher's frame shows; leaving him drops him to keys only, and the next selection reads him in full.
+    Host.CloseAnswer = true;
+    Tree.expand(At({0, 1}));
+    TObjectTreeNode* adam = model.NodeOf(At({0, 1, 0}));
+    Host.Calls.clear();
+    ASSERT_TRUE(Tree.SetCurrentNode(adam));
+    EXPECT_EQ(Host.Calls, QStringList({"check", "quick Lehrerlisten|Kollegium|", "close", "show 6 TLehrer"}));
+    Host.Calls.clear();
+    ASSERT_TRUE(Tree.SetCurrentNode(model.NodeOf(At({0, 2}))));
+    EXPECT_EQ(Host.Calls, QStringList({"check", "leave", "clear popup", "check", "close free", "show 0 TSchuljahrListe",
+                                       "quick empty"}));
+    EXPECT_EQ(adam->Object()->ObjectState(), posPK);
+    ASSERT_TRUE(Tree.SetCurrentNode(adam));
+    EXPECT_EQ(adam->Object()->ObjectState(), posClean);
+
+    // A frame that does not let go keeps the old node.
+    Host.CheckAnswer = false;
+    EXPECT_FALSE(Tree.SetCurrentNode(model.NodeOf(At({0}))));
+    EXPECT_EQ(Tree.CurrentNode(), adam);
+}
+
+TEST_F(NavigationTreeContentTest, PupilsWithoutGroupAreReadByKeyAndARecountWaitsForTheLeave) {
+    Content.OpenNavTree();
+    EXPECT_EQ(OhneGruppe.ObjectState(), posEmpty);
+    Tree.expand(At({0, 0}));
+    ASSERT_EQ(OhneGruppe.Count(), 2);
+    QStringList expected;
+    for (const TSchueler* schueler : OhneGruppe)
+        expected << schueler->ShortCaption();
+    EXPECT_EQ(Children(At({0, 0})), expected);
+
+    // Marked for deletion: still at its position, no longer shown.
+    OhneGruppe.Items(1)->SetObjectState(posDelete);
+    Content.CloseNavTree();
+    Content.OpenNavTree();
+    Tree.expand(At({0, 0}));
+    EXPECT_EQ(Children(At({0, 0})), QStringList({expected[0], "[" + expected[1] + "]"}));
+
+    // A pupil added to the list shows once the list node is left; the recount runs after the veto.
+    TObjectTreeNode* liste = Tree.Model().NodeOf(At({0, 0}));
+    ASSERT_TRUE(Tree.SetCurrentNode(liste));
+    auto neu = TtiObject::CreateNew<TSchueler>();
+    neu->SetNachname(QStringLiteral("Zuletzt"));
+    OhneGruppe.Add(std::move(neu));
+    ASSERT_TRUE(Tree.SetCurrentNode(Tree.Model().NodeOf(At({0}))));
+    EXPECT_EQ(Tree.Model().rowCount(At({0, 0})), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Tree.Model().rowCount(At({0, 0})), 3);
+}
+
+TEST(NavigationTreeImagesTest, GenderAndStatusPickTheImages) {
+    struct Case {
+        int geschlecht, schueler, lehrer;
+    } genders[] = {{0, 17, 17}, {1, 11, 18}, {2, 10, 9}, {3, -1, -1}};
+    for (const Case& c : genders) {
+        EXPECT_EQ(TNavigationTreeContent::SchuelerImage(c.geschlecht), c.schueler) << c.geschlecht;
+        EXPECT_EQ(TNavigationTreeContent::LehrerImage(c.geschlecht), c.lehrer) << c.geschlecht;
+    }
+    const int expected[] = {-1, 13, 13, 13, 16, 14, 14, 14, 15, 15, -1, 15, 15, -1, -1};
+    for (int status = 0; status < 15; ++status)
+        EXPECT_EQ(TNavigationTreeContent::StatusStateImage(status), expected[status]) << status;
+}
+
+} // namespace
+} // namespace verko::test
