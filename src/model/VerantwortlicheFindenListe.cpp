@@ -3,6 +3,7 @@
 #include "model/Adresse.h"
 #include "model/AdressenListe.h"
 #include "model/Ort.h"
+#include "model/Schueler.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 
 std::unique_ptr<TVerantwortlicheFindenListe>
@@ -26,4 +27,8 @@ TVerantwortlicheFindenListe::ErzeugenFuer(const TPerson& schueler, const TSchuel
         }
     }
     return liste;
+}
+
+std::unique_ptr<TVerantwortlicheFindenListe> TVerantwortlicheFindenListe::ErzeugenFuer(const TSchueler& schueler) {
+    return ErzeugenFuer(schueler, *schueler.Verantwortliche());
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class TSchueler;
 class TSchuelerVerantwortlicherListe;
 
 class TVerantwortlicheFindenListe
@@ -24,9 +25,10 @@ public:
     QString PLZ() const { return FPLZ; }
     void SetPLZ(const QString& value) { FPLZ = value; }
 
-    // The candidates for the pupil (a person with its links): one read per address (in list order), accumulated
-    // without duplicates, then every guardian the pupil's links already hold taken out. A pupil without addresses
-    // gives an empty list. Failures reach the caller, the list freed.
+    // The candidates for the pupil (or a person with the pupil's links): one read per address (in list order),
+    // accumulated without duplicates, then every guardian the pupil's links already hold taken out. A pupil without
+    // addresses gives an empty list. Failures reach the caller, the list freed.
+    static std::unique_ptr<TVerantwortlicheFindenListe> ErzeugenFuer(const TSchueler& schueler);
     static std::unique_ptr<TVerantwortlicheFindenListe> ErzeugenFuer(const TPerson& schueler,
                                                                      const TSchuelerVerantwortlicherListe& links);
 
