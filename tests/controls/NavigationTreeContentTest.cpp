@@ -122,33 +122,25 @@ TEST_F(NavigationTreeContentTest, TheSchoolShowsWhatTheViewModeAndTheRightsGive)
         const char* name;
         bool schreibrecht;
         bool nurLaufendes;
-        QString schuljahr;
+        QString schuljahr, schulgliederung;
         QStringList top, second;
     } cases[] = {
-        {"everything, with right 3",
-         true,
-         false,
-         "",
-         {"Schule am Wall"},
+        // clang-format off
+        {"everything, with right 3", true, false, "", "", {"Schule am Wall"},
          {"Schüler (ohne Gruppenzuordnung)", "Lehrer & Mitarbeiter", "Schuljahre"}},
-        {"everything, without right 3: the years at position 1",
-         false,
-         false,
-         "",
-         {"Schule am Wall"},
+        {"everything, without right 3: the years at position 1", false, false, "", "", {"Schule am Wall"},
          {"Schüler (ohne Gruppenzuordnung)", "Schuljahre"}},
-        {"the running year only",
-         true,
-         true,
-         "",
-         {"Schule am Wall"},
+        {"the running year only", true, true, "", "", {"Schule am Wall"},
          {"Schüler (ohne Gruppenzuordnung)", "Lehrer & Mitarbeiter", "2015/16"}},
-        {"one school year as root", true, false, "10", {"2014/15"}, {"HS", "GS"}},
+        {"one school year as root", true, false, "10", "", {"2014/15"}, {"HS", "GS"}},
+        {"one branch as root", true, false, "10", "12", {"GS"}, {}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         FreeAppData();
         Host.Schreibrecht = c.schreibrecht;
         Options().SetSchuljahr(c.schuljahr);
+        Options().SetSchulgliederung(c.schulgliederung);
         if (c.nurLaufendes)
             Options().SetNurLaufendesSchuljahr(true);
         Content.OpenNavTree();
