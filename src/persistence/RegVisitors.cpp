@@ -3,7 +3,10 @@
 #include "opf/OPFManager.h"
 #include "persistence/visitors/CatalogueVisitors.h"
 #include "persistence/visitors/ElternschaftVisitors.h"
+#include "persistence/visitors/FachVisitors.h"
+#include "persistence/visitors/GruppeVisitors.h"
 #include "persistence/visitors/IdentVisitors.h"
+#include "persistence/visitors/KursVisitors.h"
 #include "persistence/visitors/LehrerVisitors.h"
 #include "persistence/visitors/PersonAussuchenVisitors.h"
 #include "persistence/visitors/PersonVisitors.h"
@@ -274,7 +277,10 @@ void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
     // Each visitor file adds its factories here, in one line: RegisterPersonVisitorFactories(registry); ...
     RegisterCatalogueVisitorFactories(registry);
     RegisterElternschaftVisitorFactories(registry);
+    RegisterFachVisitorFactories(registry);
+    RegisterGruppeVisitorFactories(registry);
     RegisterIdentVisitorFactories(registry);
+    RegisterKursVisitorFactories(registry);
     RegisterLehrerVisitorFactories(registry);
     RegisterPersonAussuchenVisitorFactories(registry);
     RegisterPersonVisitorFactories(registry);
