@@ -121,6 +121,21 @@ TSchulgliederung* GespeicherteSchulgliederung() {
 
 } // namespace
 
+template <class T>
+T* TNavigationTreeContent::GespeicherteWurzel(T* (*finde)(), const QString& fehlt, TObjectTreeInitStates& states) {
+    try {
+        T* wurzel = finde();
+        if (!wurzel)
+            FHost.UserInteraction().Error(Options().AppName(), fehlt);
+        else
+            states |= ivsExpanded;
+        return wurzel;
+    } catch (const std::exception&) {
+        // Errors of the search are ignored: the root stays empty.
+        return nullptr;
+    }
+}
+
 TNavigationTreeContent::TNavigationTreeContent(TVirtualObjectTree& tree, INavigationTreeHost& host)
     : FTree(tree), FHost(host) {
     using namespace std::placeholders;
@@ -246,6 +261,20 @@ bool TNavigationTreeContent::SettleAndClose(bool freeFrame) {
     return FHost.CheckDetailViewModified() && FHost.CloseDetailView(freeFrame);
 }
 
+void TNavigationTreeContent::SelectOhneBerichte(TObjectTreeNode* node, TtiObject* object, TDetailFrameKind kind,
+                                                bool freeFrame, bool& allowed) {
+    TWarteanzeige warte(FHost);
+    // Emptied first, even when the frame then refuses to let go.
+    FHost.ClearBerichtePopup();
+    allowed = SettleAndClose(freeFrame);
+    if (!allowed)
+        return;
+    FHost.ShowDetailView(object, kind, node);
+    TQuickBerichte leer;
+    leer.Leeren = true;
+    FHost.BuildQuickBerichteMenu(leer);
+}
+
 void TNavigationTreeContent::ResetAnsicht(const QString& info) {
     FHost.UserInteraction().Inform(Options().AppName(), info);
     Options().SetSchuljahr(QString());
@@ -328,15 +357,7 @@ void TNavigationTreeContent::SchuleMappingInitChildren(TObjectTreeNode*, TtiObje
 }
 
 void TNavigationTreeContent::SchuleMappingSelectNode(TObjectTreeNode* ANode, TtiObject* AObject, bool& Allowed) {
-    TWarteanzeige warte(FHost);
-    FHost.ClearBerichtePopup();
-    Allowed = SettleAndClose(true);
-    if (!Allowed)
-        return;
-    FHost.ShowDetailView(AObject, dfkSchule, ANode);
-    TQuickBerichte leer;
-    leer.Leeren = true;
-    FHost.BuildQuickBerichteMenu(leer);
+    SelectOhneBerichte(ANode, AObject, dfkSchule, true, Allowed);
 }
 
 // -- pupils without group ----------------------------------------------------------------------------------------
@@ -616,15 +637,7 @@ void TNavigationTreeContent::SchuljahrListeMappingInitChildren(TObjectTreeNode*,
 
 void TNavigationTreeContent::SchuljahrListeMappingSelectNode(TObjectTreeNode* ANode, TtiObject* AObject,
                                                              bool& Allowed) {
-    TWarteanzeige warte(FHost);
-    FHost.ClearBerichtePopup();
-    Allowed = SettleAndClose(true);
-    if (!Allowed)
-        return;
-    FHost.ShowDetailView(AObject, dfkKeiner, ANode);
-    TQuickBerichte leer;
-    leer.Leeren = true;
-    FHost.BuildQuickBerichteMenu(leer);
+    SelectOhneBerichte(ANode, AObject, dfkKeiner, true, Allowed);
 }
 
 void TNavigationTreeContent::SchuljahrMappingAcceptParent(TObjectTreeNode* AParent, TObjectTreeNode* ANode,
@@ -664,14 +677,7 @@ void TNavigationTreeContent::SchuljahrMappingInitNode(TObjectTreeNode* AParent, 
         if (!jahr)
             FHost.UserInteraction().Error(Options().AppName(), cKeinLaufendesJahr);
     } else if (IsRoot(AParent)) {
-        try {
-            jahr = GespeichertesSchuljahr();
-            if (!jahr)
-                FHost.UserInteraction().Error(Options().AppName(), cAnsichtJahrFehlt);
-            else
-                InitStates |= ivsExpanded;
-        } catch (const std::exception&) {
-        }
+        jahr = GespeicherteWurzel(GespeichertesSchuljahr, cAnsichtJahrFehlt, InitStates);
     }
     AObject = jahr;
     InitStates |= ivsHasChildren;
@@ -685,15 +691,7 @@ void TNavigationTreeContent::SchuljahrMappingInitChildren(TObjectTreeNode*, TtiO
 }
 
 void TNavigationTreeContent::SchuljahrMappingSelectNode(TObjectTreeNode* ANode, TtiObject* AObject, bool& Allowed) {
-    TWarteanzeige warte(FHost);
-    FHost.ClearBerichtePopup();
-    Allowed = SettleAndClose(false);
-    if (!Allowed)
-        return;
-    FHost.ShowDetailView(AObject, dfkSchuljahr, ANode);
-    TQuickBerichte leer;
-    leer.Leeren = true;
-    FHost.BuildQuickBerichteMenu(leer);
+    SelectOhneBerichte(ANode, AObject, dfkSchuljahr, false, Allowed);
 }
 
 // -- branches ----------------------------------------------------------------------------------------------------
@@ -721,14 +719,7 @@ void TNavigationTreeContent::SchulgliederungMappingInitNode(TObjectTreeNode* APa
     if (auto* jahr = qobject_cast<TSchuljahr*>(AParentObject)) {
         gliederung = jahr->Schulgliederungen()->Items(ANode->Index());
     } else if (IsRoot(AParent)) {
-        try {
-            gliederung = GespeicherteSchulgliederung();
-            if (!gliederung)
-                FHost.UserInteraction().Error(Options().AppName(), cAnsichtGliederungFehlt);
-            else
-                InitStates |= ivsExpanded;
-        } catch (const std::exception&) {
-        }
+        gliederung = GespeicherteWurzel(GespeicherteSchulgliederung, cAnsichtGliederungFehlt, InitStates);
     }
     AObject = gliederung;
     InitStates |= ivsHasChildren;

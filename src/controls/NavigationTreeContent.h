@@ -129,6 +129,12 @@ public:
 private:
     // The standard first step of every select handler: the frame settles its changes and the detail area closes.
     bool SettleAndClose(bool freeFrame);
+    // The select road of the nodes whose frames have no quick reports: the report popup emptied, the frame
+    // settled and closed, the frame of that kind shown, the quick reports emptied.
+    void SelectOhneBerichte(TObjectTreeNode* node, TtiObject* object, TDetailFrameKind kind, bool freeFrame,
+                            bool& allowed);
+    // The stored school year or branch of a restricted view as root, open; the error text when it is gone.
+    template <class T> T* GespeicherteWurzel(T* (*finde)(), const QString& fehlt, TObjectTreeInitStates& states);
     // The view was restricted to a school year or branch that is gone: the options forget it and the tree is
     // emptied and refilled (after the running tree event).
     void ResetAnsicht(const QString& info);

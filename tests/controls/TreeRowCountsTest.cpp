@@ -1,6 +1,6 @@
 // The three direct counts of the tree's popup menus on the test server, each on its own connection: branches of a
 // school year, groups of a branch, year records of a group; empty ones give 0, a failing connection raises.
-#include "support/TestDatabase.h"
+#include "db/SqlTestConnection.h"
 
 #include "db/SqlError.h"
 #include "model/TreeRowCounts.h"
@@ -10,16 +10,6 @@
 namespace verko::test {
 namespace {
 
-TSqlConnectionParams ParamsOf(const TestDatabase& db) {
-    TSqlConnectionParams params;
-    params.Host = db.Server().host;
-    params.Port = db.Server().port;
-    params.User = db.Server().user;
-    params.Password = db.Server().password;
-    params.Database = db.Name();
-    return params;
-}
-
 TEST(TreeRowCountsTest, CountsBranchesGroupsAndYearRecordsOfOneParent) {
     TestDatabase db;
     db.Exec("INSERT INTO schuljahr (Id, Bezeichnung) VALUES (10, '2014/15'), (30, '2016/17')");
@@ -27,7 +17,7 @@ TEST(TreeRowCountsTest, CountsBranchesGroupsAndYearRecordsOfOneParent) {
     db.Exec("INSERT INTO gruppe (Id, Bezeichnung, SchulgliederungId) VALUES (111, '5a', 11), (112, '5b', 11)");
     db.Exec("INSERT INTO jahrgangsdaten (Id, GruppeId, Status) VALUES (5001, 111, 0), (5002, 111, 4), "
             "(5003, 111, 0)");
-    const TSqlConnectionParams params = ParamsOf(db);
+    const TSqlConnectionParams params = SqlParamsFor(db);
     struct Case {
         const char* name;
         int (*count)(int, const TSqlConnectionParams&);
