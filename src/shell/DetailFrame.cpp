@@ -1,0 +1,210 @@
+#include "shell/DetailFrame.h"
+
+#include "base/StringList.h"
+#include "base/UserInteraction.h"
+#include "model/BaseObject.h"
+#include "model/ModelHelpers.h"
+#include "model/RechteProvider.h"
+#include "opf/ObjectErrors.h"
+#include "shell/MainView.h"
+#include "shell/MessageBoxUserInteraction.h"
+#include "shell/ModalDialog.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabWidget>
+
+namespace {
+
+bool HatSchreibrecht() {
+    const IRechteProvider* rights = RechteProvider();
+    return rights && rights->HatRecht(3);
+}
+
+// Whatever happens in the scope, the remembered answer is forgotten when it ends.
+class TResetModifiedHandling {
+public:
+    explicit TResetModifiedHandling(TDetailFrame& frame) : FFrame(frame) {}
+    ~TResetModifiedHandling() { FFrame.ResetModifiedHandling(); }
+
+private:
+    TDetailFrame& FFrame;
+};
+
+} // namespace
+
+TDetailFrame::TDetailFrame(IUserInteraction* user) : QWidget(nullptr), FUser(user) {
+    ResetModifiedHandling();
+}
+
+TDetailFrame::~TDetailFrame() {
+    try {
+        SetContentObject(nullptr);
+    } catch (...) {
+        // A frame must always be freeable; what the content writer could not settle is lost with it.
+    }
+    FKopie.reset();
+}
+
+IUserInteraction& TDetailFrame::User() {
+    if (!FUser) {
+        FOwnUser = std::make_unique<TMessageBoxUserInteraction>(this);
+        FUser = FOwnUser.get();
+    }
+    return *FUser;
+}
+
+bool TDetailFrame::IstGeaendert() {
+    return FContent && FContent->Dirty();
+}
+
+bool TDetailFrame::IstNeu() {
+    return FContent && FContent->ObjectState() == posCreate;
+}
+
+TtiObject* TDetailFrame::GetContent() {
+    return FContent;
+}
+
+void TDetailFrame::SetContent(TtiObject* value) {
+    TBaseObject* object = nullptr;
+    if (value) {
+        if (!value->metaObject()->inherits(&ContentClass()))
+            throw EInvalidCast();
+        object = static_cast<TBaseObject*>(value);
+    }
+    SetContentObject(object);
+}
+
+void TDetailFrame::SetContentObject(TBaseObject* value) {
+    BindControls(nullptr);
+    if (FContent && IstGeaendert()) {
+        if (HatSchreibrecht()) {
+            bool speichern = FMainView && FMainView->GetAutoSave();
+            if (!speichern)
+                speichern = ShowMessageModified(false) == mrYes;
+            if (!speichern || !Speichern())
+                Zuruecksetzen();
+        } else {
+            Zuruecksetzen();
+        }
+    }
+    FKopie.reset();
+    // A new object that was never saved belongs to the frame; handing the same object again must not free it.
+    if (FContent && FContent != value && IstNeu())
+        delete FContent;
+    FContent = value;
+    if (FContent)
+        FKopie = FContent->CloneAs<TBaseObject>();
+    FillContent();
+    BindControls(FContent);
+    if (FContent)
+        RestorePageIndex();
+}
+
+void TDetailFrame::SetMainView(IMainView* mainView) {
+    FMainView = mainView;
+    QTabWidget* pages = PageControl();
+    if (!pages)
+        return;
+    if (!FPageSignalConnected) {
+        connect(pages, &QTabWidget::currentChanged, this, [this] { StorePageIndex(); });
+        FPageSignalConnected = true;
+    }
+    if (FMainView && FMainView->GetActiveColumns().Values(PageMemoryName()).isEmpty())
+        StorePageIndex();
+}
+
+QString TDetailFrame::PageMemoryName() const {
+    return QString::fromLatin1(metaObject()->className());
+}
+
+void TDetailFrame::StorePageIndex() {
+    QTabWidget* pages = PageControl();
+    if (FMainView && pages)
+        FMainView->GetActiveColumns().SetValues(PageMemoryName(), QString::number(pages->currentIndex()));
+}
+
+void TDetailFrame::RestorePageIndex() {
+    QTabWidget* pages = PageControl();
+    if (!FMainView || !pages)
+        return;
+    bool ok = false;
+    const int index = FMainView->GetActiveColumns().Values(PageMemoryName()).toInt(&ok);
+    if (ok && index >= 0 && index < pages->count())
+        pages->setCurrentIndex(index);
+}
+
+int TDetailFrame::GetHelpContext() {
+    if (QTabWidget* pages = PageControl()) {
+        if (QWidget* page = pages->currentWidget()) {
+            const int context = page->property("HelpContext").toInt();
+            if (context != 0)
+                return context;
+        }
+    }
+    return FHelpContext;
+}
+
+bool TDetailFrame::Speichern() {
+    TResetModifiedHandling reset(*this);
+    if (!FContent)
+        return false;
+    TtiObjectErrors errors;
+    if (!FContent->IsValid(errors)) {
+        QStringList lines;
+        for (const TtiObjectError& error : errors)
+            lines << error.ErrorMessage;
+        User().Error(QString(), lines.join(QStringLiteral("\r\n")));
+        return false;
+    }
+    const bool neu = IstNeu();
+    BeforeSave();
+    FContent->Save();
+    FKopie->Assign(*FContent);
+    AfterSave();
+    if (FMainView) {
+        if (neu)
+            FMainView->NewContentStored(this);
+        else
+            FMainView->ContentStored(this);
+    }
+    return true;
+}
+
+void TDetailFrame::Zuruecksetzen() {
+    TResetModifiedHandling reset(*this);
+    if (!FContent)
+        return;
+    BindControls(nullptr);
+    if (RestoreOwnedLists())
+        FContent->Assign(*FKopie);
+    else
+        FContent->AssignFlat(*FKopie);
+    BindControls(FContent);
+}
+
+int TDetailFrame::ShowMessageModified(bool bRemember) {
+    if (fModifiedHandling == mhUnknown) {
+        const TUserAnswer answer = User().Ask(QString(), ModifiedQuestion(), TUserAnswer::Yes | TUserAnswer::No,
+                                              TUserAnswer::Yes, TUserMessageKind::Confirmation);
+        if (bRemember)
+            fModifiedHandling = ModalResultToModifiedHandling(answer);
+        return answer == TUserAnswer::Yes ? mrYes : mrNo;
+    }
+    const int result = fModifiedHandling == mhDoSave ? mrYes : mrNo;
+    if (!bRemember)
+        ResetModifiedHandling();
+    return result;
+}
+
+QWidget* TDetailFrame::RememberFocusedControl() {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused)
+        fRemFocusControl = focused;
+    return fRemFocusControl.data();
+}
+
+void TDetailFrame::SetFocusToRememberedControl() {
+    if (fRemFocusControl && window() && isVisible())
+        fRemFocusControl->setFocus();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// TDetailFrame: the standard behaviour of a frame hosted in the main window's detail area: taking a new content
+// (settling the changes of the old one first), the comparison copy, saving, discarding, the remembered answer of
+// the save question and the page memory. A frame class derives from it, names its model class and its question,
+// and fills in the frame-specific steps.
+//
+// Ownership: the frame owns its comparison copy, and the shown object only while that object was never stored; every
+// other object belongs to its list in the application data. The main window owns the frame.
+#include "base/Exception.h"
+#include "shell/DetailEdit.h"
+#include "shell/DetailModifiedHandling.h"
+#include "shell/DetailView.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+#include <memory>
+
+class IUserInteraction;
+class QTabWidget;
+class TBaseObject;
+
+// An object of another class than the frame's was handed to SetContent.
+class EInvalidCast : public Exception {
+public:
+    EInvalidCast() : Exception(QStringLiteral("Ungültige Typumwandlung")) {}
+};
+
+class TDetailFrame : public QWidget, public IDetailView, public IDetailModifiedHandling, public IDetailEdit {
+    Q_OBJECT
+
+public:
+    // `user` (not owned) asks the save question and shows the validation errors; null: message boxes on the frame.
+    explicit TDetailFrame(IUserInteraction* user = nullptr);
+    // Empties the content (exceptions swallowed), so that a frame can always be freed.
+    ~TDetailFrame() override;
+
+    // IDetailView
+    bool Speichern() override;
+    bool IstGeaendert() override;
+    void Zuruecksetzen() override;
+    bool IstNeu() override;
+    TtiObject* GetContent() override;
+    void SetContent(TtiObject* value) override;
+    IMainView* GetMainView() override { return FMainView; }
+    void SetMainView(IMainView* mainView) override;
+    int GetHelpContext() override;
+    void CheckRechte() override {}
+
+    // IDetailModifiedHandling
+    int ShowMessageNewModified() override { return ShowMessageModified(true); }
+    int ShowMessageModified(bool bRemember) override;
+    void SetModifiedHandling(TModifiedHandling value) override { fModifiedHandling = value; }
+    TModifiedHandling GetModifiedHandling() override { return fModifiedHandling; }
+    void ResetModifiedHandling() override { fModifiedHandling = mhUnknown; }
+
+    // IDetailEdit
+    QWidget* RememberFocusedControl() override;
+    void SetFocusToRememberedControl() override;
+
+    TBaseObject* Content() const { return FContent; }
+    TBaseObject* ContentCopy() const { return FKopie.get(); }
+    // The help context of the frame itself.
+    void SetHelpContext(int value) { FHelpContext = value; }
+
+protected:
+    // The frame's model class; SetContent accepts it and its subclasses.
+    virtual const QMetaObject& ContentClass() const = 0;
+    // The frame's own save question ("Es wurden ... geändert. Wollen Sie die Änderungen speichern?").
+    virtual QString ModifiedQuestion() const = 0;
+    // The name the page memory keeps the active page under; the class name by default.
+    virtual QString PageMemoryName() const;
+    // The frame's page control, when it has one.
+    virtual QTabWidget* PageControl() const { return nullptr; }
+    // Binds the controls to the object (nullptr: unbinds them).
+    virtual void BindControls(TBaseObject* object) {}
+    // Frame-specific filling after a new content was stored (combo lists, labels, sub-frames).
+    virtual void FillContent() {}
+    virtual void BeforeSave() {}
+    virtual void AfterSave() {}
+    // Objects with owned lists that a discard must restore use Assign; the others AssignFlat.
+    virtual bool RestoreOwnedLists() const { return false; }
+
+    IUserInteraction& User();
+
+private:
+    void SetContentObject(TBaseObject* value);
+    void StorePageIndex();
+    void RestorePageIndex();
+
+    TBaseObject* FContent = nullptr;
+    std::unique_ptr<TBaseObject> FKopie;
+    IMainView* FMainView = nullptr;
+    TModifiedHandling fModifiedHandling = mhUnknown;
+    QPointer<QWidget> fRemFocusControl;
+    IUserInteraction* FUser;
+    std::unique_ptr<IUserInteraction> FOwnUser;
+    int FHelpContext = 0;
+    bool FPageSignalConnected = false;
+};
