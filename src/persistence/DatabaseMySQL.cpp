@@ -67,7 +67,10 @@ void TtiDatabaseMySQL::Connect(const QString& databaseName, const QString& userN
     const TMySQLDatabaseName name = TMySQLDatabaseName::Parse(databaseName);
     SetNames(databaseName, userName, password);
     TSqlConnectionParams params;
+    // As for every connection of the program: "localhost" goes over TCP, so the port of the name counts.
     params.Host = name.Host;
+    if (params.Host.isEmpty() || params.Host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        params.Host = QStringLiteral("127.0.0.1");
     params.Port = name.Port;
     params.Database = name.Schema;
     params.User = userName;
