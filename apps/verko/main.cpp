@@ -1,0 +1,54 @@
+// Verko: the main program. Start order: logging from "log4d.props" in the working folder, the title, the
+// persistence layer, the options (a workstation without a database login gets the local default), the main
+// window, the event loop. An error that escapes the start or the event loop ends the program after the
+// "Programmfehler" box; the local database server of this run is stopped in any case.
+#include "VerkoApplication.h"
+
+#include "base/Exception.h"
+#include "base/Log.h"
+#include "model/Options.h"
+#include "persistence/DBControl.h"
+#include "persistence/PersistenceLayerDevartMySQL.h"
+#include "shell/ErsteEinrichtung.h"
+#include "shell/MainForm.h"
+
+#include <QtWidgets/QMessageBox>
+
+namespace {
+
+void Programmfehler(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Programmfehler"),
+                    QStringLiteral("Es ist ein kritischer Fehler aufgetreten.\r\n") + message, QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TVerkoApplication app(argc, argv);
+    int result = 1;
+    try {
+        ConfigureLogging(QStringLiteral("log4d.props"));
+        QApplication::setApplicationName(QStringLiteral("Verko"));
+        QApplication::setApplicationDisplayName(QStringLiteral("Verko"));
+        TtiPersistenceLayerDevartMySQL::Register();
+        TOptions& options = Options();
+        TErsteEinrichtung::Einrichten(options);
+        {
+            TMainForm mainForm(options);
+            mainForm.show();
+            result = QApplication::exec();
+        }
+    } catch (const Exception& e) {
+        Programmfehler(e.Message());
+    } catch (const std::exception& e) {
+        Programmfehler(QString::fromUtf8(e.what()));
+    }
+    try {
+        TDBControl::FreeInstance();
+        TtiPersistenceLayerDevartMySQL::Unregister();
+    } catch (const std::exception& e) {
+        TLogger::Get(QStringLiteral("Main")).Error(QString::fromUtf8(e.what()));
+    }
+    return result;
+}

@@ -1,0 +1,153 @@
+#pragma once
+// TMainForm: the main window of Verko: menu bar, view toolbar, status bar, the navigation tree on the left and the
+// detail area (caption line and one hosted frame) on the right. It owns the program's one database connection
+// and the login of the program user (TDatabaseLogin), starts a local database server when it is shown and stops
+// it when it closes, and hosts at most one detail frame, which it creates and frees itself.
+//
+// Order at the end: the closing question, the frame closed, the layout settings and the logout entry written while
+// the database still answers, then the local server stopped.
+#include "base/DateTime.h"
+#include "base/Log.h"
+#include "base/StringList.h"
+#include "model/InEditing.h"
+#include "shell/DatabaseLogin.h"
+#include "shell/DatabaseLoginHost.h"
+#include "shell/MainView.h"
+
+#include <QtWidgets/QMainWindow>
+#include <memory>
+
+class IUserInteraction;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+class QTreeView;
+class TAdminLoginPrompt;
+class TBackupDatenModul;
+class TBackupDialogs;
+class TDBStatusDisplay;
+class TDetailFrame;
+class TOptions;
+class TtiLogToLog4D;
+
+class TMainForm : public QMainWindow, public IMainView, public IDatabaseLoginHost {
+    Q_OBJECT
+
+public:
+    // `user` (not owned) answers every question of the window; null: message boxes on the window.
+    explicit TMainForm(TOptions& options, IUserInteraction* user = nullptr);
+    ~TMainForm() override;
+
+    TDatabaseLogin& Login() { return FLogin; }
+    bool Active() const { return FLogin.Active(); }
+    bool BenutzerActive() const { return FLogin.BenutzerActive(); }
+    int BenutzerID() const { return FLogin.BenutzerID(); }
+    // The application was told to end (a login given up, a fatal error at start).
+    bool TerminateRequested() const { return FTerminateRequested; }
+
+    // The start after the window is shown: local server, database and program-user login, the repairs after
+    // connecting, the layout settings. Runs once, queued from the first show.
+    void FormShow();
+    // The closing question and the steps of the end; false keeps the window open.
+    bool FormCloseQuery();
+    void AktionenNachVerbinden();
+    void AktualisiereMainCaption() override;
+    // The window's caption for the filter state of the application data.
+    static QString MainCaption(bool filterAktiv, const QString& filterName);
+
+    // IMainView
+    void NewContentStored(IDetailView* detailView) override;
+    void ContentStored(IDetailView* detailView) override;
+    void SetClientCaption(const QString& value) override;
+    QString GetClientCaption() override;
+    TStringList& GetActiveColumns() override { return FActiveColumns; }
+    bool GetAutoSave() override;
+    bool CheckDetailViewModified() override;
+
+    // IDatabaseLoginHost
+    IUserInteraction& User() override { return *FUser; }
+    bool AcquireDatabaseLogin() override;
+    void ConnectDatabase() override;
+    void DisconnectDatabase() override;
+    bool DatenWiederherstellen() override;
+    bool UpdateDatabase(int major, int minor) override;
+    void UseAppData() override;
+    void FreeAppData() override;
+    void PruefeStoredProcUndView() override;
+    void OpenNavTree() override;
+    void CloseNavTree() override;
+    bool CloseDetailView(TCloseDetailViewArt art) override;
+    void GrundaktionenFreigeben(bool value) override;
+    void Terminate() override;
+    void LeseBenutzerliste() override;
+    void ErsterAdministratorEinrichten() override;
+    bool AcquireBenutzerLogin() override;
+    int ConnectBenutzer() override;
+    void ZeigeKeinGueltigesPasswort() override;
+    bool CtrlGedrueckt() override;
+    void WriteLogBenutzerAnmeldung(const QString& benutzer, int benutzerId) override;
+    void WriteLogBenutzerAbmeldung() override;
+    void AktualisiereStatusleiste() override;
+    void SetzeRechte() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildCentral();
+    void BuildStatusBar();
+    void LeseLayout();
+    void SchreibeLayout();
+    void UeberVerko();
+    QAction* NewAction(const QString& name, const QString& caption, int tag);
+
+    TOptions& FOptions;
+    std::unique_ptr<IUserInteraction> FOwnUser;
+    IUserInteraction* FUser;
+    TLogger FLog;
+    std::unique_ptr<TtiLogToLog4D> FLogToLog4D;
+    std::unique_ptr<TAdminLoginPrompt> FAdminPrompt;
+    std::unique_ptr<TDBStatusDisplay> FDBStatus;
+    std::unique_ptr<TBackupDialogs> FBackupDialogs;
+    std::unique_ptr<TBackupDatenModul> FBackup;
+    TDatabaseLogin FLogin;
+    TStringList FActiveColumns;
+    TInEditing InEditing;
+    TDateTime fMarkerTime;
+    bool fImmerMessage = false;
+    bool fbShowLehrer = false;
+    bool FbBenutzerDatenWiederherstellen = false;
+    bool FShownOnce = false;
+    bool FLayoutGeschrieben = false;
+    bool FTerminateRequested = false;
+
+    std::unique_ptr<TDetailFrame> FDetailView;
+
+    QToolBar* atbAnsicht = nullptr;
+    QTreeView* FTree = nullptr;
+    QSplitter* FSplitter = nullptr;
+    QWidget* CaptionPanel = nullptr;
+    QLabel* FClientCaption = nullptr;
+    QPushButton* btnStore = nullptr;
+    QPushButton* btnReset = nullptr;
+    QPushButton* btnFrameHilfe = nullptr;
+    QWidget* FClientPanel = nullptr;
+    QList<QLabel*> FStatusPanels;
+    QLabel* Image1 = nullptr;
+
+    QAction* actProgrammBeenden = nullptr;
+    QAction* actUeberVerko = nullptr;
+    QAction* acSortAlphabetisch = nullptr;
+    QAction* acSortMJ = nullptr;
+    QAction* acSortJM = nullptr;
+    QAction* acToolbarShow = nullptr;
+    QActionGroup* FSortGroup = nullptr;
+};
