@@ -76,8 +76,8 @@ TOID OidOf(const TtiObject* object) {
     return object ? object->OID() : TOID();
 }
 
-// A model object behind a published object property (the pupil of a year record, the teachers of a group), read
-// by name, so that the tree needs nothing of those classes but what they publish.
+// A model object behind a published object property (the pupil of a year record), read by name, so that the tree
+// needs nothing of that class but what it publishes.
 template <class T> T* PublishedObject(const TtiObject* object, const char* name) {
     if (!object)
         return nullptr;
@@ -85,17 +85,6 @@ template <class T> T* PublishedObject(const TtiObject* object, const char* name)
     if (!value.isValid())
         return nullptr;
     return qobject_cast<T*>(value.value<QObject*>());
-}
-
-// The group's records as loaded are not empty and every one is deleted or has left (status other than normal).
-bool SindAlleAbgegangen(const TGruppe& gruppe) {
-    const TAktiveJahrgangsdatenListe& liste = *gruppe.Jahrgangsdaten();
-    if (liste.IsEmpty())
-        return false;
-    for (const TAktiveJahrgangsdaten* jgd : liste)
-        if (!jgd->Deleted() && jgd->Status() == jgdsNormal)
-            return false;
-    return true;
 }
 
 void ReadWhenEmpty(TtiObject& liste) {
@@ -584,10 +573,10 @@ void TNavigationTreeContent::GruppeMappingGetCaption(TObjectTreeNode*, TtiObject
     Text = gruppe->ShortCaption();
     if (!Options().BaumMitKuerzel())
         return;
-    const TLehrer* lehrer1 = PublishedObject<TLehrer>(gruppe, "Lehrer1");
+    const TLehrer* lehrer1 = gruppe->GetLehrer1();
     if (!lehrer1)
         return;
-    if (const TLehrer* lehrer2 = PublishedObject<TLehrer>(gruppe, "Lehrer2"))
+    if (const TLehrer* lehrer2 = gruppe->GetLehrer2())
         Text = QStringLiteral("%1 - %2, %3").arg(Text, lehrer1->Kuerzel(), lehrer2->Kuerzel());
     else
         Text = QStringLiteral("%1 - %2").arg(Text, lehrer1->Kuerzel());
@@ -774,7 +763,7 @@ void TNavigationTreeContent::JahrgangsdatenMappingInitNode(TObjectTreeNode*, TOb
     TAktiveJahrgangsdaten* jgd = gruppe->Jahrgangsdaten()->Items(ANode->Index());
     AObject = jgd;
     const bool abwesend =
-        jgd->Status() != jgdsNormal && AppData().AbgaengerAusblenden() && !SindAlleAbgegangen(*gruppe);
+        jgd->Status() != jgdsNormal && AppData().AbgaengerAusblenden() && !gruppe->SindAlleAbgegangen();
     SetHidden(InitStates, jgd->Deleted() || abwesend);
 }
 

@@ -69,6 +69,8 @@ protected:
              "(502, 'Max', 'Berg', 'm'), (503, 'Uta', 'Cramer', 'w')");
         Exec("INSERT INTO lehrer (Id, Kuerzel, Abgang, ZZBeurlaubt) VALUES (501, 'AD', NULL, 0), "
              "(502, 'BE', '2015-07-31', 0), (503, 'CR', NULL, 1)");
+        Exec("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId, LehrerId1, LehrerId2) VALUES "
+             "(111, '5a', 5, 11, 501, 503), (112, '5b', 5, 11, 501, NULL)");
         Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (601, 'Lena', 'Neu', 'w'), "
              "(602, 'Paul', 'Weg', 'm')");
         Exec("INSERT INTO schueler (Id) VALUES (601), (602)");
@@ -168,6 +170,9 @@ TEST_F(NavigationTreeContentTest, OnlyWhatIsOpenedIsRead) {
         EXPECT_EQ(jahr->Schulgliederungen()->ObjectState() != posEmpty, jahr->OID() == TOID(10))
             << jahr->Caption().toStdString();
     EXPECT_TRUE(AppData().PersonEditable()) << "switched on again after the branch's groups were read";
+    Tree.expand(At({0, 2, 0, 0}));
+    EXPECT_EQ(Children(At({0, 2, 0, 0})), QStringList({"5a", "5b"}));
+    EXPECT_EQ(Reads("TGruppenListe"), 1);
 
     // Closing and reopening the tree reads nothing again: the objects stay in the application data.
     Content.CloseNavTree();
@@ -235,6 +240,17 @@ TEST_F(NavigationTreeContentTest, SelectingANodeSettlesClosesShowsAndBuildsTheQu
     Host.CheckAnswer = false;
     EXPECT_FALSE(Tree.SetCurrentNode(model.NodeOf(At({0}))));
     EXPECT_EQ(Tree.CurrentNode(), adam);
+}
+
+TEST_F(NavigationTreeContentTest, GroupsShowTheirTeachersShortNamesWhenAskedTo) {
+    Options().SetBaumMitKuerzel(true);
+    Content.OpenNavTree();
+    Tree.expand(At({0, 2, 0}));
+    Tree.expand(At({0, 2, 0, 0}));
+    EXPECT_EQ(Children(At({0, 2, 0, 0})), QStringList({"5a - AD, CR", "5b - AD"}));
+    Options().SetBaumMitKuerzel(false);
+    Tree.Model().NodeChanged(Tree.Model().NodeOf(At({0, 2, 0, 0, 0})));
+    EXPECT_EQ(Children(At({0, 2, 0, 0})), QStringList({"5a", "5b"}));
 }
 
 TEST_F(NavigationTreeContentTest, PupilsWithoutGroupAreReadByKeyAndARecountWaitsForTheLeave) {
