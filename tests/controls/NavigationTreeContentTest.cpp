@@ -2,6 +2,7 @@
 // which reads the tree makes and when (only what is opened is read), teachers by visibility with their captions,
 // the select road through the window (settle, close, show, quick reports) and its refusal, and the images.
 #include "persistence/CatalogueDbTest.h"
+#include "support/SchulnummerOption.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include "controls/NavigationTreeContent.h"
@@ -240,6 +241,20 @@ TEST_F(NavigationTreeContentTest, SelectingANodeSettlesClosesShowsAndBuildsTheQu
     Host.CheckAnswer = false;
     EXPECT_FALSE(Tree.SetCurrentNode(model.NodeOf(At({0}))));
     EXPECT_EQ(Tree.CurrentNode(), adam);
+}
+
+TEST_F(NavigationTreeContentTest, AStoredYearThatIsGoneResetsTheViewAndTheTreeRefillsAfterItsCreation) {
+    SchulnummerOption isolated(QStringLiteral("12345")); // the reset view is written into a temporary folder
+    Options().SetSchuljahr(QStringLiteral("99"));
+    Content.OpenNavTree();
+    EXPECT_EQ(Host.Ui.Texts(TUserCallKind::Inform),
+              QStringList({"Die als Ansicht festgelegten Schulgliederungen konnten nicht gefunden werden.\r\nDie "
+                           "Einschränkung der Ansicht wird deshalb aufgehoben."}));
+    EXPECT_TRUE(Options().Schuljahr().isEmpty());
+    EXPECT_EQ(Children(QModelIndex()), QStringList({""})) << "no rebuild inside the root's own creation";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Children(QModelIndex()), QStringList({"Schule am Wall"}));
+    EXPECT_EQ(Host.Ui.Calls().size(), 1u) << Host.Ui.Transcript().toStdString();
 }
 
 TEST_F(NavigationTreeContentTest, GroupsShowTheirTeachersShortNamesWhenAskedTo) {
