@@ -33,12 +33,14 @@ void ReadWhenEmpty(TtiObject& object) {
         object.Read();
 }
 
+// A group without that teacher needs no look-up: walks over groups (Dirty, Save) ask for both teachers, and the
+// teacher list is read only when there is someone to find in it.
 TLehrer* FindeLehrer(const TOID& oid) {
+    if (oid.IsNull())
+        return nullptr;
     TApplicationData& appData = AppData();
     if (appData.LehrerListe()->ObjectState() == posEmpty)
         appData.ReadLehrerListe();
-    if (oid.IsNull())
-        return nullptr;
     return appData.LehrerListe()->Find(oid);
 }
 

@@ -69,11 +69,12 @@ void TKurs::SetSpezial(const QString& value) {
 }
 
 TLehrer* TKurs::GetLehrer() const {
+    // Without teacher nothing is looked up, so that walks over courses read no teacher list for them.
+    if (FLehrerId.IsNull())
+        return nullptr;
     TApplicationData& appData = AppData();
     if (appData.LehrerListe()->ObjectState() == posEmpty)
         appData.ReadLehrerListe();
-    if (FLehrerId.IsNull())
-        return nullptr;
     return appData.LehrerListe()->Find(FLehrerId);
 }
 
