@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "model/AbschlussArt.h"
+#include "model/BenutzerListe.h"
 #include "model/Dienstbezeichnung.h"
 #include "model/Foerderung.h"
 #include "model/Gruppe.h"
@@ -19,6 +20,8 @@
 #include "model/Options.h"
 #include "model/OrteListe.h"
 #include "model/Profil.h"
+#include "model/RechteListe.h"
+#include "model/RollenListe.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
 #include "model/Schule.h"
@@ -159,9 +162,16 @@ struct TApplicationData::TKataloge {
 TApplicationData::TApplicationData()
     : FKataloge(std::make_unique<TKataloge>()), FSchuljahrListe(std::make_unique<TSchuljahrListe>()),
       FFilter(std::make_unique<TFilter>(ffoApplication)), FLehrerListe(std::make_unique<TLehrerListe>()),
-      FLehrerListeSichtbar(std::make_unique<TLehrerListeSichtbar>()) {}
+      FLehrerListeSichtbar(std::make_unique<TLehrerListeSichtbar>()),
+      FBenutzerliste(std::make_unique<tBenutzerListe>()), FRollen(std::make_unique<tRollenListe>()) {
+    if (!RechteProvider())
+        SetRechteProvider(this);
+}
 
-TApplicationData::~TApplicationData() = default;
+TApplicationData::~TApplicationData() {
+    if (RechteProvider() == this)
+        SetRechteProvider(nullptr);
+}
 
 TSprachenListe* TApplicationData::Sprachen() {
     return FKataloge->Get(FKataloge->Sprachen);
@@ -339,11 +349,88 @@ TLehrmittelausleihe* TApplicationData::FindLehrmittelausleihe(const TOID& oid) {
     return FKataloge->Find<TLehrmittelausleihe>(FKataloge->Lehrmittelausleihen, oid);
 }
 
-void TApplicationData::Flush([[maybe_unused]] bool mitBenutzern) {
+void TApplicationData::Flush(bool mitBenutzern) {
     FKataloge->ForEach([](auto& katalog) { katalog.Reset(); });
     FSchuljahrListe->Clear();
     FLehrerListeSichtbar->Clear();
     FLehrerListe->Clear();
+    if (mitBenutzern) {
+        FBenutzerliste->Clear();
+        FRollen->Clear();
+    }
+    FRechteCache.clear();
+    FRechteGelesen = false;
+}
+
+tRollenListe* TApplicationData::Rollen() {
+    if (FRollen->ObjectState() == posEmpty)
+        FRollen->Read();
+    return FRollen.get();
+}
+
+void TApplicationData::LeseBenutzerliste() {
+    Rollen();
+    FBenutzerliste->Clear();
+    FBenutzerliste->Read();
+    FRechteGelesen = false;
+}
+
+int TApplicationData::ConnectBenutzer() {
+    LeseBenutzerliste();
+    tBenutzer* benutzer = FBenutzerliste->FindByName(Options().BenutzerName());
+    if (!benutzer)
+        return 0;
+    if (benutzer->Passwort().isEmpty())
+        return -2;
+    if (benutzer->Passwort() != Options().BenutzerPassword())
+        return 0;
+    // Saved before the user counts as logged in: a failed save reaches the caller with nobody logged in, instead of
+    // an exception after which the rights of the user would still be granted.
+    benutzer->SetLastLogin(TDateTime::Now());
+    benutzer->Save();
+    FBenutzerOID = benutzer->OID();
+    FRechteCache.clear();
+    FRechteGelesen = false;
+    const int id = int(FBenutzerOID.AsInteger());
+    Options().SetBenutzerID(id);
+    FBenutzerPasswort = benutzer->Passwort();
+    return id;
+}
+
+tBenutzer* TApplicationData::Benutzer() const {
+    return FBenutzerliste->Find(FBenutzerOID);
+}
+
+tRechteListe* TApplicationData::Rechte() {
+    tBenutzer* benutzer = Benutzer();
+    if (!benutzer)
+        return nullptr;
+    tRechteListe* rechte = benutzer->Rechte();
+    if (rechte->ObjectState() == posEmpty || rechte->ObjectState() == posPK) {
+        rechte->Read();
+        // A user that was never saved has no row the rights could be joined through.
+        if (benutzer->ObjectState() == posCreate)
+            rechte->Clear();
+    }
+    FRechteCache.clear();
+    for (const tRecht* recht : *rechte)
+        FRechteCache << recht->OID().AsString();
+    FRechteGelesen = true;
+    return rechte;
+}
+
+bool TApplicationData::HatRecht(int recht) const {
+    if (!FRechteGelesen) {
+        // The rights are read on the first question; the cache is what the const question fills.
+        tRechteListe* rechte = const_cast<TApplicationData*>(this)->Rechte();
+        if (!rechte)
+            return false;
+    }
+    return FRechteCache.contains(QString::number(recht));
+}
+
+bool TApplicationData::RechtErlaubt(int tag) const {
+    return ::RechtErlaubt(this, tag);
 }
 
 void TApplicationData::ReadLehrerListe() {

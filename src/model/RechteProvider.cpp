@@ -11,3 +11,7 @@ void SetRechteProvider(const IRechteProvider* provider) {
 const IRechteProvider* RechteProvider() {
     return gRechteProvider;
 }
+
+bool RechtErlaubt(const IRechteProvider* provider, int tag) {
+    return tag == 0 || (provider && (provider->HatRecht(1) || provider->HatRecht(tag)));
+}

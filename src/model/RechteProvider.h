@@ -10,3 +10,7 @@ public:
 // Not owned: the provider outlives every save. Without one (program start, before a login) nobody holds a right.
 void SetRechteProvider(const IRechteProvider* provider);
 const IRechteProvider* RechteProvider();
+
+// The rule by which commands, frames and dialogs are gated: an item with this Tag may stay enabled when the tag is
+// 0, or the provider grants right 1 or the right of that number. Without a provider only tag 0 passes.
+bool RechtErlaubt(const IRechteProvider* provider, int tag);

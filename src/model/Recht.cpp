@@ -1,0 +1,27 @@
+#include "model/Recht.h"
+
+tRecht::tRecht() = default;
+
+tRecht::~tRecht() = default;
+
+void tRecht::SetBezeichnung(const QString& value) {
+    fBezeichnung = value;
+    SetDirty(true);
+}
+
+void tRecht::SetBeschreibung(const QString& value) {
+    fBeschreibung = value;
+    SetDirty(true);
+}
+
+bool tRecht::IsEmpty() const {
+    return fBezeichnung.trimmed().isEmpty();
+}
+
+bool tRecht::IsValid(TtiObjectErrors& errors) const {
+    errors.Clear();
+    TBaseBenutzer::IsValid(errors);
+    if (!Deleted() && IsEmpty())
+        errors.AddError(QStringLiteral("Bezeichnung"), QStringLiteral("Recht: Es wurde keine Bezeichnung definiert."));
+    return errors.IsEmpty();
+}

@@ -1,0 +1,22 @@
+#include "model/Rolle.h"
+
+tRolle::tRolle() = default;
+
+tRolle::~tRolle() = default;
+
+void tRolle::SetBezeichnung(const QString& value) {
+    fBezeichnung = value;
+    SetDirty(true);
+}
+
+bool tRolle::IsEmpty() const {
+    return fBezeichnung.trimmed().isEmpty();
+}
+
+bool tRolle::IsValid(TtiObjectErrors& errors) const {
+    errors.Clear();
+    TBaseBenutzer::IsValid(errors);
+    if (!Deleted() && IsEmpty())
+        errors.AddError(QStringLiteral("Bezeichnung"), QStringLiteral("Rolle: Es wurde keine Bezeichnung definiert."));
+    return errors.IsEmpty();
+}
