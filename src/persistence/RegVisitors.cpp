@@ -1,6 +1,7 @@
 #include "persistence/RegVisitors.h"
 
 #include "opf/OPFManager.h"
+#include "persistence/visitors/BenutzerVisitors.h"
 #include "persistence/visitors/CatalogueVisitors.h"
 #include "persistence/visitors/ElternschaftVisitors.h"
 #include "persistence/visitors/FachVisitors.h"
@@ -275,6 +276,7 @@ std::span<const TVisitorRegistration> VisitorRegistrations() {
 
 void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
     // Each visitor file adds its factories here, in one line: RegisterPersonVisitorFactories(registry); ...
+    RegisterBenutzerVisitorFactories(registry);
     RegisterCatalogueVisitorFactories(registry);
     RegisterElternschaftVisitorFactories(registry);
     RegisterFachVisitorFactories(registry);
