@@ -47,9 +47,9 @@ void TAktiveJahrgangsdaten::FachvorgabeDurchsetzen(const TFachVorgabe& vorgabe) 
 }
 
 std::unique_ptr<TAktiveJahrgangsdaten> TAktiveJahrgangsdaten::JahrgangsdatenVersetzen(const TJahrgangsdaten& source,
-                                                                                     TGruppe& zielGruppe,
-                                                                                     TJahrgangsdatenStatus status,
-                                                                                     TVersetzungsOptionen optionen) {
+                                                                                      TGruppe& zielGruppe,
+                                                                                      TJahrgangsdatenStatus status,
+                                                                                      TVersetzungsOptionen optionen) {
     Q_UNUSED(source);
     Q_UNUSED(status);
     Q_UNUSED(optionen);

@@ -38,9 +38,9 @@ public:
     // target group's list. The take-overs the options name (pupil, enrolments, functions, loans, memberships)
     // come with the pupils' records.
     static std::unique_ptr<TAktiveJahrgangsdaten> JahrgangsdatenVersetzen(const TJahrgangsdaten& source,
-                                                                         TGruppe& zielGruppe,
-                                                                         TJahrgangsdatenStatus status,
-                                                                         TVersetzungsOptionen optionen);
+                                                                          TGruppe& zielGruppe,
+                                                                          TJahrgangsdatenStatus status,
+                                                                          TVersetzungsOptionen optionen);
 
     std::unique_ptr<TAktiveJahrgangsdaten> Clone() const { return CloneAs<TAktiveJahrgangsdaten>(); }
 

@@ -19,8 +19,8 @@ TFach::~TFach() = default;
 
 void TFach::SetKategorie(TFachKategorie value) {
     if (int(value) > int(fkIslam))
-        throw ERangeError(
-            QStringLiteral("Der Wert %1 liegt außerhalb des gültigen Bereichs für eine Fachkategorie.").arg(int(value)));
+        throw ERangeError(QStringLiteral("Der Wert %1 liegt außerhalb des gültigen Bereichs für eine Fachkategorie.")
+                              .arg(int(value)));
     FKategorie = value;
     SetDirty(true);
 }
@@ -68,8 +68,9 @@ bool TFach::IsValid(TtiObjectErrors& errors) const {
             // The code as the first of the pair in the list stores it, so that both members of a pair build the
             // same text and the pair reports once (en and " EN " are one duplicate).
             const TFach* erstes = liste->IndexOf(anderes) < liste->IndexOf(this) ? anderes : this;
-            const QString text = QStringLiteral("FaecherListe: Ein Fach mit der Kennzahl \"%1\" ist mehrfach vorhanden.")
-                                     .arg(erstes->Kennzahl());
+            const QString text =
+                QStringLiteral("FaecherListe: Ein Fach mit der Kennzahl \"%1\" ist mehrfach vorhanden.")
+                    .arg(erstes->Kennzahl());
             if (!errors.HasMessage(text))
                 errors.AddError(QStringLiteral("Kennzahl"), text);
             break;

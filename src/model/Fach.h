@@ -41,7 +41,9 @@ public:
     void SetFachfolge(int value);
     bool Fachkonferenz() const { return FFachkonferenz; }
     void SetFachkonferenz(bool value);
-    TFachFachkonferenzteilnahmeRefListe* FachkonferenzTeilnehmerRef() const { return FFachkonferenzTeilnehmerRef.get(); }
+    TFachFachkonferenzteilnahmeRefListe* FachkonferenzTeilnehmerRef() const {
+        return FFachkonferenzTeilnehmerRef.get();
+    }
 
     QString Caption() const override { return FBezeichnung; }
     // Not relevant for the statistics, code and name blank, category fkSonstige.

@@ -191,9 +191,9 @@ bool TGruppe::IsValid(TtiObjectErrors& errors) const {
         for (const TGruppe* andere : *schulgliederung->Gruppen()) {
             if (andere == this || andere->OID() == OID() || andere->Bezeichnung() != FBezeichnung)
                 continue;
-            errors.AddError(QStringLiteral("Bezeichnung"),
-                            QStringLiteral("Gruppe: Eine Gruppe mit der Bezeichnung \"%1\" existiert bereits.")
-                                .arg(FBezeichnung));
+            errors.AddError(
+                QStringLiteral("Bezeichnung"),
+                QStringLiteral("Gruppe: Eine Gruppe mit der Bezeichnung \"%1\" existiert bereits.").arg(FBezeichnung));
             break;
         }
     }

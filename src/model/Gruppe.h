@@ -133,10 +133,10 @@ public:
                     TVersetzungsOptionen AOptionen, int cJahrgangsstufeBeiKombi);
     // The same into a new group of the target branch (owner set, neither added to the branch nor saved).
     std::unique_ptr<TGruppe> Versetzung(TJahrgangsdatenListe& jahrgangsdaten, TSchulgliederung& ziel,
-                                        const QString& ABezeichnung, TJahrgangsdatenStatus lStatus,
-                                        int AJahrgangsstufe, bool AGanztagsunterricht, bool AEingangsstufe,
-                                        bool AIntegrationsklasse, bool ASprachlernklasse, bool AKombiKlasse,
-                                        TVersetzungsOptionen AOptionen, int cJahrgangsstufeBeiKombi);
+                                        const QString& ABezeichnung, TJahrgangsdatenStatus lStatus, int AJahrgangsstufe,
+                                        bool AGanztagsunterricht, bool AEingangsstufe, bool AIntegrationsklasse,
+                                        bool ASprachlernklasse, bool AKombiKlasse, TVersetzungsOptionen AOptionen,
+                                        int cJahrgangsstufeBeiKombi);
 
     std::unique_ptr<TGruppe> Clone() const { return CloneAs<TGruppe>(); }
 

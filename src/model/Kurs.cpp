@@ -174,7 +174,8 @@ bool TKurs::IsValid(TtiObjectErrors& errors) const {
         const bool ohneName = FBezeichnung.trimmed().isEmpty();
         const bool ohneFach = GetFach() == nullptr;
         if (ohneName && ohneFach)
-            errors.AddError(QStringLiteral("Kurse"), QStringLiteral("Kurs: Bezeichnung und Fach wurden nicht angegeben."));
+            errors.AddError(QStringLiteral("Kurse"),
+                            QStringLiteral("Kurs: Bezeichnung und Fach wurden nicht angegeben."));
         else if (ohneName)
             errors.AddError(QStringLiteral("Kurse"), QStringLiteral("Kurs: Es wurde keine Bezeichnung angegeben."));
         else if (ohneFach)

@@ -2,7 +2,6 @@
 // representatives, pupils who have all left, the class-unit kind of a new group, rule take-over, rule enforcement
 // that keeps the marks, and the move into a new group.
 #include "CatalogueTestSupport.h"
-#include "opf/OpfTestSupport.h"
 #include "model/AktiveBelegung.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/BelegungenListe.h"
@@ -11,13 +10,14 @@
 #include "model/GruppenListe.h"
 #include "model/JGDSListeForFunktionen.h"
 #include "model/JGDSListeForKlassensprecher.h"
-#include "model/LehrerListe.h"
 #include "model/KurseListe.h"
+#include "model/LehrerListe.h"
 #include "model/Schule.h"
 #include "model/Schulform.h"
 #include "model/SchulformenListe.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
+#include "opf/OpfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -145,10 +145,8 @@ TEST_F(GruppeTest, OneClassSpeakerFromSchoolYear2011) {
         int Sprecher;
         bool Fehler;
     } cases[] = {
-        {"2011/12", kvaSEK1, 2, true},
-        {"2011/12", kvaSEK2Klassenverband, 2, true},
-        {"2011/12", kvaSEK1, 1, false},
-        {"2010/11", kvaSEK1, 2, false},
+        {"2011/12", kvaSEK1, 2, true},  {"2011/12", kvaSEK2Klassenverband, 2, true},
+        {"2011/12", kvaSEK1, 1, false}, {"2010/11", kvaSEK1, 2, false},
         {"2011/12", kvaSEK2, 2, false},
     };
     for (const auto& c : cases) {
@@ -190,7 +188,7 @@ TEST_F(GruppeTest, UpperSecondaryAllowsOneRepresentativePerTwentyPupils) {
         int Vertreter;
         bool Fehler;
     } cases[] = {
-        {"2017/18", 39, 2, false}, {"2017/18", 39, 3, true}, {"2017/18", 40, 3, false},
+        {"2017/18", 39, 2, false}, {"2017/18", 39, 3, true},  {"2017/18", 40, 3, false},
         {"2017/18", 40, 4, true},  {"2016/17", 39, 5, false}, {"2017/18", 0, 1, false},
     };
     for (const auto& c : cases) {
@@ -350,10 +348,8 @@ TEST_F(GruppeTest, ARuleAddsTheHalfYearsTheSubjectLacks) {
         int BelegtVon, BelegtBis; // 0: no enrolment of the subject
         int NeuVon, NeuBis;       // 0: nothing added
     } cases[] = {
-        {"2 to 2 on nothing", 2, 2, 0, 0, 2, 2},
-        {"1 to 1 on 1 to 2", 1, 1, 1, 2, 0, 0},
-        {"whole year on first half", 1, 2, 1, 1, 2, 2},
-        {"whole year on both", 1, 2, 1, 2, 0, 0},
+        {"2 to 2 on nothing", 2, 2, 0, 0, 2, 2},        {"1 to 1 on 1 to 2", 1, 1, 1, 2, 0, 0},
+        {"whole year on first half", 1, 2, 1, 1, 2, 2}, {"whole year on both", 1, 2, 1, 2, 0, 0},
         {"whole year on nothing", 1, 2, 0, 0, 1, 2},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,6 @@
 // Courses, subjects and subject rules in memory: the half-year clamping, duplicate subject codes, captions,
 // course levels, the half-year copy, range checks, the course for an enrolment and the checks' messages.
 #include "CatalogueTestSupport.h"
-#include "opf/OpfTestSupport.h"
 #include "base/Exception.h"
 #include "model/AktiveBelegung.h"
 #include "model/AktiveJahrgangsdatenListe.h"
@@ -15,6 +14,7 @@
 #include "model/KurseListe.h"
 #include "model/Schule.h"
 #include "model/Schulgliederung.h"
+#include "opf/OpfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -64,14 +64,14 @@ protected:
 TEST_F(KursFachTest, HalfYearSettersClampIntoOneToTwoAndKeepVonNotAfterBis) {
     const struct {
         const char* Name;
-        int Von, Bis;      // before
-        bool SetzeVon;     // SetVon, else SetBis
+        int Von, Bis;  // before
+        bool SetzeVon; // SetVon, else SetBis
         int Wert;
         int ErwVon, ErwBis;
     } cases[] = {
-        {"Von 3 with Bis 2", 1, 2, true, 3, 2, 2},     {"Bis 0 with Von 2", 2, 2, false, 0, 2, 2},
-        {"Von 2 with Bis 1", 1, 1, true, 2, 1, 1},     {"Von 0", 1, 2, true, 0, 1, 2},
-        {"Bis 5 with Von 1", 1, 1, false, 5, 1, 2},    {"Bis 1 with Von 1", 1, 2, false, 1, 1, 1},
+        {"Von 3 with Bis 2", 1, 2, true, 3, 2, 2},  {"Bis 0 with Von 2", 2, 2, false, 0, 2, 2},
+        {"Von 2 with Bis 1", 1, 1, true, 2, 1, 1},  {"Von 0", 1, 2, true, 0, 1, 2},
+        {"Bis 5 with Von 1", 1, 1, false, 5, 1, 2}, {"Bis 1 with Von 1", 1, 2, false, 1, 1, 1},
     };
     for (const auto& c : cases) {
         TKurs kurs;
@@ -100,8 +100,13 @@ TEST_F(KursFachTest, EqualCodesInTheSubjectListReportOncePerPair) {
         const char* Kennzahl2;
         QStringList Fehler;
     } cases[] = {
-        {"en and EN with blanks", "en", " EN ", {"FaecherListe: Ein Fach mit der Kennzahl \"en\" ist mehrfach vorhanden."}},
-        {"two empty codes", "", "",
+        {"en and EN with blanks",
+         "en",
+         " EN ",
+         {"FaecherListe: Ein Fach mit der Kennzahl \"en\" ist mehrfach vorhanden."}},
+        {"two empty codes",
+         "",
+         "",
          {"FaecherListe: Ein Fach mit der Kennzahl \"\" ist mehrfach vorhanden.",
           "Fach \"A\": Es wurde keine Kennzahl angegeben.", "Fach \"B\": Es wurde keine Kennzahl angegeben."}},
         {"different codes", "en", "fr", {}},
@@ -201,9 +206,10 @@ TEST_F(KursFachTest, LevelsConvertBetweenTheSchemes) {
         bool Neu;
         TKursNiveau Nach;
     } cases[] = {
-        {knZKurs, false, knErhoeht}, {knErhoeht, true, knEKurs}, {knGKurs, false, knGrundlegend},
-        {knGrundlegend, true, knGKurs}, {knEKurs, false, knErhoeht}, {knUnbestimmt, true, knUnbestimmt},
-        {knZKurs, true, knZKurs}, {knGrundlegend, false, knGrundlegend},
+        {knZKurs, false, knErhoeht},     {knErhoeht, true, knEKurs},
+        {knGKurs, false, knGrundlegend}, {knGrundlegend, true, knGKurs},
+        {knEKurs, false, knErhoeht},     {knUnbestimmt, true, knUnbestimmt},
+        {knZKurs, true, knZKurs},        {knGrundlegend, false, knGrundlegend},
     };
     for (const auto& c : cases) {
         TKurs kurs;
@@ -343,7 +349,8 @@ TEST_F(KursFachTest, ARuleIsMetByARuleOfTheSameSubjectWithinItsPeriod) {
         int Von, Bis;
         bool Erfuellt;
     } cases[] = {
-        {"same", cDeutsch, 1, 2, true}, {"first half", cDeutsch, 1, 1, true},
+        {"same", cDeutsch, 1, 2, true},
+        {"first half", cDeutsch, 1, 1, true},
         {"other subject", cEnglisch, 1, 2, false},
     };
     TFachVorgabenListe liste;

@@ -4,12 +4,12 @@
 #include "CatalogueDbTest.h"
 
 #include "base/Exception.h"
+#include "model/FachVorgabenListe.h"
 #include "model/GruppeAuswahlListe.h"
 #include "model/GruppeVonSchueler.h"
-#include "model/FachVorgabenListe.h"
 #include "model/GruppenListe.h"
-#include "model/LehrerListe.h"
 #include "model/Jahrgangsstufe.h"
+#include "model/LehrerListe.h"
 #include "model/ModelExceptions.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/SchuljahrListe.h"
@@ -132,7 +132,8 @@ TEST_F(GruppeDbTest, ANewGroupIsWrittenWithNullsAndUpdatedUnderItsVersion) {
     EXPECT_EQ(State(*gruppe), "posClean 0/1");
     const QString id = gruppe->OID().AsString();
     EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', SchulgliederungId, Bezeichnung, Jahrgangsstufe, Klassenverbandart, "
-                     "ISNULL(LehrerId1), ISNULL(LehrerId2), ISNULL(StandortID)) FROM gruppe WHERE Id = " + id),
+                     "ISNULL(LehrerId1), ISNULL(LehrerId2), ISNULL(StandortID)) FROM gruppe WHERE Id = " +
+                     id),
               "22|2b|2|4|1|1|1");
 
     gruppe->SetRaum(QStringLiteral("Aula"));
@@ -140,9 +141,9 @@ TEST_F(GruppeDbTest, ANewGroupIsWrittenWithNullsAndUpdatedUnderItsVersion) {
     gruppe->Save();
     EXPECT_EQ(Writes(), QStringList{"UPDATE gruppe"});
     EXPECT_EQ(State(*gruppe), "posClean 1/2");
-    EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', UpdateCount, Raum, LehrerId2, SchulgliederungId) FROM gruppe WHERE Id = " +
-                     id),
-              "1|Aula|903|22");
+    EXPECT_EQ(
+        Scalar("SELECT CONCAT_WS('|', UpdateCount, Raum, LehrerId2, SchulgliederungId) FROM gruppe WHERE Id = " + id),
+        "1|Aula|903|22");
 
     // Read back alone, the null identifiers stay null.
     TGruppe gelesen;

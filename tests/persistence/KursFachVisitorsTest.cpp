@@ -20,8 +20,8 @@ namespace verko::test {
 namespace {
 
 // With leavers hidden (the default) Ben's enrolments are not counted, and Chor, whose only pupil he is, stays in
-// the list with 0. Year 20 (2015/16) with branches 21 (Hauptschule, key 3) and 22 (Grundschule); year 10 (2014/15) with branch 11;
-// year 30 (2016/17) without branches. Subjects 51 Deutsch, 52 Mathe, 53 Latein (deleted).
+// the list with 0. Year 20 (2015/16) with branches 21 (Hauptschule, key 3) and 22 (Grundschule); year 10 (2014/15) with
+// branch 11; year 30 (2016/17) without branches. Subjects 51 Deutsch, 52 Mathe, 53 Latein (deleted).
 class KursFachDbTest : public CatalogueDbTest {
 protected:
     KursFachDbTest() {
@@ -125,7 +125,7 @@ TEST_F(KursFachDbTest, ACourseIsWrittenWithTheSubjectAndTeacherThatResolve) {
     TSchulgliederung* gliederung = Gliederung(20, 22, true);
     std::unique_ptr<TKurs> neu = TtiObject::CreateNew<TKurs>();
     neu->SetBezeichnung(QStringLiteral("Sport"));
-    neu->SetFachId(TOID(4711)); // not in the school's subject list
+    neu->SetFachId(TOID(4711));  // not in the school's subject list
     neu->SetLehrerId(TOID(902)); // not in the teacher list
     neu->SetBis(1);
     neu->SetNiveau(knEKurs);
@@ -137,7 +137,8 @@ TEST_F(KursFachDbTest, ACourseIsWrittenWithTheSubjectAndTeacherThatResolve) {
     EXPECT_EQ(Writes(), QStringList{"INSERT INTO kurs"});
     const QString id = kurs->OID().AsString();
     EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', SchulgliederungId, Bezeichnung, Von, Bis, Niveau, Wochentag, "
-                     "ISNULL(FachId), ISNULL(LehrerId)) FROM kurs WHERE Id = " + id),
+                     "ISNULL(FachId), ISNULL(LehrerId)) FROM kurs WHERE Id = " +
+                     id),
               "22|Sport|1|1|3|5|1|1");
 
     kurs->SetFach(AppData().Schule()->Faecher()->Find(TOID(51)));
@@ -186,7 +187,8 @@ TEST_F(KursFachDbTest, SubjectsAreDeletedLogicallyAndComeBackDeleted) {
     englisch->Save();
     const QString id = englisch->OID().AsString();
     EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', Deleted, Kennzahl, Kategorie, Ausgewaehlt, Fachfolge) FROM fach WHERE "
-                     "Id = " + id),
+                     "Id = " +
+                     id),
               "0|EN|1|1|4");
 
     TFach* mathe = faecher->Find(TOID(52));

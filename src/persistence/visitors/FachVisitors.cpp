@@ -150,9 +150,7 @@ protected:
 
 class TVisFachvorgaben_Read : public TVisOwnedQrySelectAbs {
 protected:
-    bool AcceptsObject() override {
-        return AppData().PersonEditable() && VisitedIs<TFachVorgabenListe>({posEmpty});
-    }
+    bool AcceptsObject() override { return AppData().PersonEditable() && VisitedIs<TFachVorgabenListe>({posEmpty}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(SELECT   Id, UpdateCount, FachId, Von, Bis, LehrerId, FremdsprachenTyp FROM   fachvorgabe WHERE   GruppeId = :GruppeId )"));

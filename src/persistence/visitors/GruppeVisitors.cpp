@@ -183,7 +183,8 @@ protected:
                    << QStringLiteral("left outer join schuelerverantwortlicher sv on sv.VerantwortlicherID = v.id")
                    << QStringLiteral("left outer join schueler s on s.id = sv.SchuelerID");
         } else {
-            zeilen << QStringLiteral("select s.id, g.id as GruppeID, g.Bezeichnung") << QStringLiteral("from schueler s");
+            zeilen << QStringLiteral("select s.id, g.id as GruppeID, g.Bezeichnung")
+                   << QStringLiteral("from schueler s");
         }
         zeilen << QStringLiteral("left outer join jahrgangsdaten ja on ja.SchuelerID = s.id") + jahrgangsdatenBedingung
                << QStringLiteral("left outer join gruppe g on g.id = ja.GruppeID")
@@ -191,7 +192,8 @@ protected:
                << QStringLiteral("left outer join schuljahr sj on sj.id = sg.SchuljahrID");
         zeilen << (liste.fVerantwortlicher != -1 ? QStringLiteral("where v.id = :PersonID")
                                                  : QStringLiteral("where s.id = :PersonID"));
-        zeilen << (mitGliederung ? QStringLiteral("and sg.id = :SchulgliederungID") : QStringLiteral("and sj.aktuell = 1"));
+        zeilen << (mitGliederung ? QStringLiteral("and sg.id = :SchulgliederungID")
+                                 : QStringLiteral("and sj.aktuell = 1"));
         Query().SetSQLText(zeilen.join(kCrLf));
     }
     void FillParams() override {

@@ -106,8 +106,7 @@ protected:
             zeilen << QStringLiteral("left outer join jahrgangsdaten j on (bel.JahrgangsdatenID = j.id) ");
         zeilen << QStringLiteral("WHERE ((k.SchulgliederungId = :MySchulgliederungId) OR "
                                  "((sg.SchuljahrId = :MySchuljahrId) AND (OffenerKurs=TRUE)))")
-               << QStringLiteral("GROUP BY ") + kKursSpalten
-               << QStringLiteral("ORDER BY k.Bezeichnung, k.Von");
+               << QStringLiteral("GROUP BY ") + kKursSpalten << QStringLiteral("ORDER BY k.Bezeichnung, k.Von");
         Query().SetSQLText(zeilen.join(kCrLf));
     }
     void FillParams() override {
