@@ -232,17 +232,13 @@ void TObjectTreeModel::AddChildren(TObjectTreeNode* node, int count) {
         child->FIndex = first + i;
         fresh.push_back(std::move(child));
     }
-    // Initialised before the rows are announced, so that the view sees their final states; the earlier siblings
-    // are already in place for the mappings that look at them.
-    for (auto& child : fresh) {
-        node->FChildren.push_back(std::move(child));
-        InitNewNode(node, node->FChildren.back().get());
-    }
-    std::vector<std::unique_ptr<TObjectTreeNode>> added(std::make_move_iterator(node->FChildren.begin() + first),
-                                                        std::make_move_iterator(node->FChildren.end()));
-    node->FChildren.resize(size_t(first));
+    // Initialised before the rows are announced, so that the view sees their final states, and kept out of the
+    // parent until then: a message an event shows runs the event loop, and the view must not meet rows it was not
+    // told of.
+    for (auto& child : fresh)
+        InitNewNode(node, child.get());
     beginInsertRows(IndexOf(node), first, first + count - 1);
-    for (auto& child : added)
+    for (auto& child : fresh)
         node->FChildren.push_back(std::move(child));
     endInsertRows();
     for (int i = first; i < node->ChildCount(); ++i)
