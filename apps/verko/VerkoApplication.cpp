@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 #include "base/Log.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
 TVerkoApplication::TVerkoApplication(int& argc, char** argv) : QApplication(argc, argv) {}
