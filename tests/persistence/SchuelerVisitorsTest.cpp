@@ -17,6 +17,7 @@
 #include "model/PersonenInGruppeListe.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerOhneZuordnungListe.h"
+#include "model/SchuelerReferenz.h"
 #include "model/VerantwortlichenListe.h"
 #include "opf/OPFManager.h"
 
@@ -336,6 +337,45 @@ TEST_F(PersonenFixtureTest, ThePupilListsReadByKeyOrInFull) {
     EXPECT_EQ(carl->ObjectState(), posClean) << "read in full in the same run";
     EXPECT_EQ(carl->Rufname(), "Carl");
     EXPECT_EQ(carl->Abgangsdatum(), TDateTime::EncodeDate(2017, 7, 1));
+}
+
+TEST_F(PersonenFixtureTest, TheSearchListShowsEachPupilWithItsNewestRecord) {
+    Exec("UPDATE gruppe SET LehrerId1 = 201, LehrerId2 = 202");
+    Exec("UPDATE person SET AkadTitel = 'Dr.' WHERE Id = 202");
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, EndDatum) VALUES (904, 105, 3, 1, "
+         "'2017-07-31'), (905, 105, 3, 1, '2016-07-31')");
+    Options().SetAbgaengerAusblenden(false);
+    auto lesen = [](TSchuelerReferenzListe& liste) {
+        TtiOPFManager::Get().ExecuteVisitorGroup(QStringLiteral("FindenSchuelerTask_Read"), liste);
+    };
+    TSchuelerReferenzListe alle;
+    lesen(alle);
+    ASSERT_EQ(alle.Count(), 1) << "only pupils with a record in a group of a branch and year";
+    const TSchuelerReferenz& emil = *alle.Items(0);
+    EXPECT_EQ(emil.OID(), TOID(105));
+    EXPECT_EQ(emil.JahrgangsdatenId(), TOID(901)) << "the open record is the newest";
+    EXPECT_EQ(emil.Rufname(), "Emil");
+    EXPECT_EQ(emil.GruppeBezeichnung(), "5a");
+    EXPECT_EQ(emil.SchuljahrBezeichnung(), "17/18");
+    EXPECT_EQ(emil.Jahrgangsstufe(), 5);
+    EXPECT_EQ(emil.KlassenLehrer(), "Muster , Dr. Muster") << "each part followed by a blank, then the second joined";
+    EXPECT_EQ(emil.ObjectState(), posClean);
+
+    Exec("UPDATE schuljahr SET Aktuell = 0");
+    TSchuelerReferenzAktuellListe aktuell;
+    lesen(aktuell);
+    EXPECT_EQ(aktuell.Count(), 0) << "no running school year";
+
+    Exec("INSERT INTO befristetervorgang (Id, Vorgang, Von, Bis, SchuelerId) VALUES (601, 'Auslandsaufenthalt', "
+         "CURDATE() - INTERVAL 1 DAY, CURDATE() + INTERVAL 1 DAY, 105)");
+    Options().SetAbgaengerAusblenden(true);
+    TSchuelerReferenzListe ohneAbwesende;
+    lesen(ohneAbwesende);
+    EXPECT_EQ(ohneAbwesende.Count(), 0) << "a pupil abroad today is hidden";
+    Exec("UPDATE befristetervorgang SET Bis = CURDATE() - INTERVAL 1 DAY");
+    TSchuelerReferenzListe wieder;
+    lesen(wieder);
+    EXPECT_EQ(wieder.Count(), 1) << "back the day after the end";
 }
 
 } // namespace

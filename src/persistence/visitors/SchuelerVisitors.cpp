@@ -12,6 +12,7 @@
 #include "model/OberstufenExportSchuelerListe.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerOhneZuordnungListe.h"
+#include "model/SchuelerReferenz.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "opf/VisitorUpdate.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
@@ -222,6 +223,116 @@ protected:
     }
 };
 
+// ---------------------------------------------------------------------------------------------------------------
+// the person search: each pupil with its newest year record in a group (an open record counts as newest, ties by
+// the higher identifier).
+
+namespace {
+
+const QString cCrLf = QStringLiteral("\r\n");
+
+QString SchuelerFindenSQL(bool nurAktuellesSchuljahr, bool abgaengerAusblenden) {
+    QStringList zeilen{
+        QStringLiteral("SELECT p.Id SchuelerId, Nachname, Rufname, Geschlecht, subSel.* FROM person p"),
+        QStringLiteral("  INNER JOIN schueler s ON (p.Id=s.Id)"),
+        QStringLiteral("  LEFT OUTER JOIN ("),
+        QStringLiteral("    SELECT sj.Bezeichnung SchuljahrBezeichnung, sj.Id SchuljahrId, sg.Id SchulgliederungId, "
+                       "sf.Kuerzel SchulformKuerzel, g.Bezeichnung GruppeBezeichnung, g.Id GruppeId, g.Jahrgangsstufe, "
+                       "j.Id JahrgangsdatenId, j.GruppeId JGruppeID, j.SchuelerId, j.Status,"),
+        QStringLiteral("      l1.NachName Lehrer1NachName, l1.AkadTitel Lehrer1AkadTitel, l1.Titel Lehrer1Titel, "
+                       "l1.NamensZusatz Lehrer1NamensZusatz,"),
+        QStringLiteral("      l2.NachName Lehrer2NachName, l2.AkadTitel Lehrer2AkadTitel, l2.Titel Lehrer2Titel, "
+                       "l2.NamensZusatz Lehrer2NamensZusatz"),
+        QStringLiteral("    FROM jahrgangsdaten j"),
+        QStringLiteral("      LEFT OUTER JOIN gruppe g ON (j.GruppeId=g.Id)"),
+        QStringLiteral("      LEFT OUTER JOIN schulgliederung sg ON (g.SchulgliederungId=sg.Id)"),
+        QStringLiteral("      LEFT OUTER JOIN schuljahr sj ON (sg.SchuljahrId=sj.Id)"),
+        QStringLiteral("      LEFT OUTER JOIN schulform sf ON (sg.SchulformId=sf.Id)"),
+        QStringLiteral("      LEFT OUTER JOIN person l1 ON (g.LehrerID1=l1.Id)"),
+        QStringLiteral("      LEFT OUTER JOIN person l2 ON (g.LehrerID2=l2.Id)"),
+        QStringLiteral("    WHERE (NOT sj.Id IS NULL) AND (NOT sg.Id IS NULL) AND (NOT g.Id IS NULL)"),
+        QStringLiteral("       and j.Status IN (:jgdsNormal, :jgdsAbgang, :jgdsUebergang, :jgdsUeberweisung, "
+                       ":jgdsUebergangInnerhalbSchule, :jgdsUeberweisungInnerhalbSchule)"),
+        QStringLiteral("       and j.id = (select jj.id from jahrgangsdaten jj where jj.schuelerid = j.schuelerid order "
+                       "by IFNULL(jj.enddatum, 999999) desc, jj.id desc Limit 1)"),
+    };
+    if (nurAktuellesSchuljahr) {
+        zeilen << QStringLiteral("       and sj.Aktuell = 1 ") << QStringLiteral("    ) subSel ON (p.Id=subSel.SchuelerId) ")
+               << QStringLiteral("WHERE not ( subSel.schuljahrid is Null)");
+    } else {
+        zeilen << QStringLiteral("    ) subSel ON (p.Id=subSel.SchuelerId) ")
+               << QStringLiteral("WHERE SchuljahrBezeichnung is not NULL ");
+    }
+    if (abgaengerAusblenden)
+        zeilen << QStringLiteral("and p.id not in ( ")
+               << QStringLiteral("  SELECT distinct bv.schuelerid FROM befristetervorgang bv WHERE ")
+               << QStringLiteral("     curdate() between  bv.Von and bv.bis ")
+               << QStringLiteral("     and ((bv.Vorgang like '%ausland%') or (bv.Vorgang like '%leraustausch%') or "
+                                 "(bv.Vorgang like '%Abwesenheit%') or (bv.Vorgang like '%Beurlaubung%'))")
+               << QStringLiteral("     and bv.schuelerid = p.ID") << QStringLiteral(") ");
+    return zeilen.join(cCrLf);
+}
+
+// Academic title, title, name affix and surname of one class teacher, each that is not empty followed by a blank.
+QString LehrerText(const TtiQuery& q, const QString& lehrer) {
+    QString text;
+    for (const char* teil : {"AkadTitel", "Titel", "NamensZusatz", "NachName"}) {
+        const QString wert = q.FieldAsString(lehrer + QLatin1String(teil));
+        if (!wert.isEmpty())
+            text += wert + QLatin1Char(' ');
+    }
+    return text;
+}
+
+} // namespace
+
+class TVisSchuelerFindenListe_Read : public TVisOwnedQrySelectAbs {
+public:
+    TVisSchuelerFindenListe_Read() { SetIterationStyle(isTopDownSinglePass); }
+
+protected:
+    bool AcceptsObject() override { return VisitedIs<TSchuelerReferenzListe>({posEmpty}); }
+    void PrepareStatement() override {
+        Query().SetSQLText(SchuelerFindenSQL(VisitedAs<TSchuelerReferenzAktuellListe>() != nullptr,
+                                             AppData().AbgaengerAusblenden()));
+    }
+    void FillParams() override {
+        TtiQuery& q = Query();
+        q.SetParamAsInteger(QStringLiteral("jgdsNormal"), jgdsNormal);
+        q.SetParamAsInteger(QStringLiteral("jgdsAbgang"), jgdsAbgang);
+        q.SetParamAsInteger(QStringLiteral("jgdsUebergang"), jgdsUebergang);
+        q.SetParamAsInteger(QStringLiteral("jgdsUeberweisung"), jgdsUeberweisung);
+        q.SetParamAsInteger(QStringLiteral("jgdsUebergangInnerhalbSchule"), jgdsUeberganginnerhalbSchule);
+        q.SetParamAsInteger(QStringLiteral("jgdsUeberweisungInnerhalbSchule"), jgdsUeberweisungInnerhalbSchule);
+    }
+    void MapRowToObject() override {
+        const TtiQuery& q = Query();
+        auto referenz = std::make_unique<TSchuelerReferenz>();
+        referenz->OID().AssignFromTIQuery(q, QStringLiteral("SchuelerId"));
+        referenz->JahrgangsdatenId().AssignFromTIQuery(q, QStringLiteral("JahrgangsdatenId"));
+        referenz->SetNachname(q.FieldAsString(QStringLiteral("Nachname")));
+        referenz->SetRufname(q.FieldAsString(QStringLiteral("Rufname")));
+        referenz->SetGeschlecht(
+            static_cast<TGeschlecht>(GetEnumFieldIndex(q, QStringLiteral("Geschlecht"), GeschlechtNamen())));
+        referenz->SetStatus(static_cast<TJahrgangsdatenStatus>(q.FieldAsInteger(QStringLiteral("Status"))));
+        referenz->SetGruppeBezeichnung(q.FieldAsString(QStringLiteral("GruppeBezeichnung")));
+        referenz->GruppeId().AssignFromTIQuery(q, QStringLiteral("GruppeId"));
+        referenz->SetSchulformKuerzel(q.FieldAsString(QStringLiteral("SchulformKuerzel")));
+        referenz->SchulgliederungId().AssignFromTIQuery(q, QStringLiteral("SchulgliederungId"));
+        referenz->SetSchuljahrBezeichnung(q.FieldAsString(QStringLiteral("SchuljahrBezeichnung")));
+        referenz->SchuljahrId().AssignFromTIQuery(q, QStringLiteral("SchuljahrId"));
+        if (!q.FieldIsNull(QStringLiteral("Jahrgangsstufe")))
+            referenz->SetJahrgangsstufe(int(q.FieldAsInteger(QStringLiteral("Jahrgangsstufe"))));
+        QString klassenlehrer = LehrerText(q, QStringLiteral("Lehrer1"));
+        const QString lehrer2 = LehrerText(q, QStringLiteral("Lehrer2"));
+        if (!lehrer2.isEmpty())
+            klassenlehrer += QStringLiteral(", ") + lehrer2;
+        referenz->SetKlassenLehrer(klassenlehrer.trimmed());
+        referenz->SetObjectState(posClean);
+        VisitedAs<TSchuelerReferenzListe>()->Add(std::move(referenz));
+    }
+};
+
 void RegisterSchuelerVisitorFactories(TVisitorFactoryRegistry& registry) {
     registry.Add<TVisSchueler_Read>(QStringLiteral("TVisSchueler_Read"));
     registry.Add<TVisSchuelerListe_Read>(QStringLiteral("TVisSchuelerListe_Read"));
@@ -232,4 +343,5 @@ void RegisterSchuelerVisitorFactories(TVisitorFactoryRegistry& registry) {
     registry.Add<TVisAlleSchuelerListe_ReadPK>(QStringLiteral("TVisAlleSchuelerListe_ReadPK"));
     registry.Add<TVisOberstufenExportSchuelerListe_ReadPK>(
         QStringLiteral("TVisOberstufenExportSchuelerListe_ReadPK"));
+    registry.Add<TVisSchuelerFindenListe_Read>(QStringLiteral("TVisSchuelerFindenListe_Read"));
 }
