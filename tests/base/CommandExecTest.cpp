@@ -65,6 +65,24 @@ TEST(ExecuteCommand, FailuresRaiseWithTheOutput) {
     }
 }
 
+// A child that writes more than a pipe holds before it fails must neither block nor lose its output: the merged
+// output is read to the end, and the failure carries all of it with the exit code.
+TEST(ExecuteCommand, OneMegabyteOfOutputBeforeExitCodeThree) {
+    const QString script = QStringLiteral("head -c 524288 /dev/zero | tr '\\0' a; "
+                                          "head -c 524288 /dev/zero | tr '\\0' b >&2; exit 3");
+    for (const bool showWait : {false, true}) {
+        try {
+            ExecuteCommand(Sh(), {"-c", script}, showWait);
+            ADD_FAILURE() << "no exception, showWait " << showWait;
+        } catch (const ECommandExecException& e) {
+            EXPECT_EQ(e.ExitCode(), 3) << "showWait " << showWait;
+            EXPECT_EQ(e.Message().size(), 1048576) << "showWait " << showWait;
+            EXPECT_EQ(e.Message().count(QLatin1Char('a')), 524288) << "showWait " << showWait;
+            EXPECT_TRUE(e.Message().endsWith(QLatin1Char('b'))) << "showWait " << showWait;
+        }
+    }
+}
+
 TEST(ExecuteCommand, MissingProgramCannotBeStarted) {
     EXPECT_THROW(ExecuteCommand("/nonexistent/mysqldump", {}), ECommandStartError);
 }
