@@ -5,6 +5,7 @@
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
 
+#include <QtCore/QCryptographicHash>
 #include <algorithm>
 #include <utility>
 
@@ -29,6 +30,14 @@ public:
 private:
     TSqlConnection& FConnection;
 };
+
+// The stored form of the server's standard password method: "*" and the SHA-1 of the SHA-1 of the password's
+// UTF-8 bytes, in upper-case hexadecimal.
+QString NativePasswordHash(const QString& password) {
+    const QByteArray inner = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray outer = QCryptographicHash::hash(inner, QCryptographicHash::Sha1);
+    return QLatin1Char('*') + QString::fromLatin1(outer.toHex().toUpper());
+}
 
 bool StartsWithPercent(const QString& host) {
     return host.startsWith(QLatin1Char('%'));
@@ -273,8 +282,10 @@ void TUserAdministration::ChangeOwnPassword(const TOptions& options, const QStri
         TSqlConnection connection;
         connection.Open(ServerConnectionParams(options, options.UserName(), oldPassword, QString()));
         TSqlQuery query(connection);
-        query.SetSQL(QStringLiteral("ALTER USER CURRENT_USER() IDENTIFIED BY :Password;"));
-        query.SetParamAsString(kPassword, newPassword);
+        // ALTER USER needs the CREATE USER right even for one's own account; SET PASSWORD without FOR does not,
+        // and takes the server's stored form of the password, computed here instead of by the server function.
+        query.SetSQL(QStringLiteral("SET PASSWORD = :Password;"));
+        query.SetParamAsString(kPassword, NativePasswordHash(newPassword));
         query.ExecSQL();
     } catch (const ESqlError& e) {
         throw Exception(QStringLiteral("Das angegebene alte Passwort ist nicht korrekt. ") + e.Message());
