@@ -20,9 +20,9 @@
 #include "model/Ort.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerVerantwortlicherListe.h"
+#include "model/Schulform.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
-#include "model/Schulform.h"
 #include "model/Sprache.h"
 #include "opf/Visitor.h"
 
@@ -450,8 +450,7 @@ void TSchueler::Save(bool cWithNewJGDIfNotExist) {
             const TtiObject* parent = GetParent(*kopie);
             logger.Debug(QStringLiteral("Weitere Schuelerref. nach Speichern: ") + kopie->OID().AsString() +
                          QStringLiteral(", Parent: ") +
-                         (parent ? parent->ClassName() + QLatin1Char('[') + parent->OID().AsString() +
-                                       QLatin1Char(']')
+                         (parent ? parent->ClassName() + QLatin1Char('[') + parent->OID().AsString() + QLatin1Char(']')
                                  : QStringLiteral("<nil>")));
         }
         kopie->Assign(*this);
@@ -517,8 +516,8 @@ void TSchueler::ErzeugeAnschrift(QStringList& AStrings, const QString& AGruppenb
     if (erster->Nachname() != zweiter->Nachname())
         AStrings << VollerName(namen1) + QStringLiteral(" und ") + VollerName(namen2);
     else
-        AStrings << TitelUndRufname(namen1) + QStringLiteral(" und ") + TitelUndRufname(namen2) +
-                        QLatin1Char(' ') + NachnameMitZusatz(namen1);
+        AStrings << TitelUndRufname(namen1) + QStringLiteral(" und ") + TitelUndRufname(namen2) + QLatin1Char(' ') +
+                        NachnameMitZusatz(namen1);
     AdressZeilen(adresse1, AStrings);
     AStrings << QString() << QString() << schuelerZeile << QString();
     const QString gruss1 = Briefanrede(*erster);

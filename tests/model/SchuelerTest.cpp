@@ -89,8 +89,9 @@ TEST_F(SchuelerTest, YearOfSchoolAttendance) {
         const char* name;
         int schuljahr, ersteinschulung, erwartet;
     } cases[] = {
-        {"sixth year", 2017, 2012, 6},       {"first year", 2017, 2017, 1},     {"no first enrolment", 2017, 0, 0},
-        {"enrolment after the year", 2017, 2019, 0}, {"two-digit school year", 17, 2012, 6}, {"no school year", 0, 2012, 0},
+        {"sixth year", 2017, 2012, 6},          {"first year", 2017, 2017, 1},
+        {"no first enrolment", 2017, 0, 0},     {"enrolment after the year", 2017, 2019, 0},
+        {"two-digit school year", 17, 2012, 6}, {"no school year", 0, 2012, 0},
         {"unknown school year", -1, 2012, 0},
     };
     for (const Case& c : cases)
@@ -127,8 +128,8 @@ TEST_F(SchuelerTest, ValidIdentNumbers) {
         const char* nummer;
         bool gueltig;
     } cases[] = {
-        {"16 digits", "1000001231700042", true},   {"14 digits", "10000012317004", true},
-        {"15 digits", "100000123170004", false},   {"a letter", "10000012317a0042", false},
+        {"16 digits", "1000001231700042", true},    {"14 digits", "10000012317004", true},
+        {"15 digits", "100000123170004", false},    {"a letter", "10000012317a0042", false},
         {"provisional", "100000123xxxxxxx", false}, {"empty", "", false},
         {"17 digits", "10000012317100042", false},
     };
@@ -141,7 +142,7 @@ TEST_F(SchuelerTest, FirstGradeGroups) {
         const char* bezeichnung;
         bool ersteKlasse;
     } cases[] = {
-        {"1a", true}, {"1 b", true}, {"1-c", true}, {"1", false},   {"10a", false},
+        {"1a", true},   {"1 b", true}, {"1-c", true},  {"1", false},  {"10a", false},
         {"11a", false}, {"12", false}, {"13b", false}, {"2a", false}, {"", false},
     };
     for (const Case& c : cases)
@@ -257,10 +258,26 @@ TEST_F(AnschriftTest, TwoAddressesGiveTwoBlocks) {
     TVerantwortlicher& vater = Elternteil(11, "Hans", "Schulz", gMaennlich);
     Adresse(mutter, 22, "Lindenweg 3", Ort(0));
     Adresse(vater, 21, "Lindenweg 3", Ort(1));
-    EXPECT_EQ(Anschrift(QString()),
-              QStringList({"Frau", "Eva Meier", "Lindenweg 3", "29221 Celle", "", "", "Tom Meier", "",
-                           "Sehr geehrte Frau Meier,", "", "", "Herrn", "Hans Schulz", "Lindenweg 3", "30159 Hannover",
-                           "", "", "Tom Meier", "", "Sehr geehrter Herr Schulz,"}))
+    EXPECT_EQ(Anschrift(QString()), QStringList({"Frau",
+                                                 "Eva Meier",
+                                                 "Lindenweg 3",
+                                                 "29221 Celle",
+                                                 "",
+                                                 "",
+                                                 "Tom Meier",
+                                                 "",
+                                                 "Sehr geehrte Frau Meier,",
+                                                 "",
+                                                 "",
+                                                 "Herrn",
+                                                 "Hans Schulz",
+                                                 "Lindenweg 3",
+                                                 "30159 Hannover",
+                                                 "",
+                                                 "",
+                                                 "Tom Meier",
+                                                 "",
+                                                 "Sehr geehrter Herr Schulz,"}))
         << "the same street in another town is another address";
 }
 

@@ -65,8 +65,10 @@ protected:
             } else if (inLauf && line.contains(QStringLiteral("GetUniqueIdentCount"))) {
                 lauf << QStringLiteral("IDENT");
             } else if (inLauf && line.contains(QStringLiteral("[Prepare] "))) {
-                const QStringList words = line.mid(line.indexOf(QStringLiteral("[Prepare] ")) + 10).simplified().split(' ');
-                const int tableWord = words.value(0).compare(QStringLiteral("UPDATE"), Qt::CaseInsensitive) == 0 ? 1 : 2;
+                const QStringList words =
+                    line.mid(line.indexOf(QStringLiteral("[Prepare] ")) + 10).simplified().split(' ');
+                const int tableWord =
+                    words.value(0).compare(QStringLiteral("UPDATE"), Qt::CaseInsensitive) == 0 ? 1 : 2;
                 if (words.value(tableWord).compare(QStringLiteral("next_oid"), Qt::CaseInsensitive) != 0)
                     lauf << words.mid(0, tableWord + 1).join(' ');
             }
@@ -84,8 +86,8 @@ TEST_F(SchuelerVisitorsTest, ANewPupilWithAnAddressIsInsertedInOneTransactionAft
 
     CapturedOpfLog log;
     schueler->Save(false);
-    EXPECT_EQ(Laeufe(log), QStringList({"START", "IDENT", "COMMIT", "START", "INSERT INTO person", "INSERT INTO schueler",
-                                        "INSERT INTO adresse", "COMMIT"}))
+    EXPECT_EQ(Laeufe(log), QStringList({"START", "IDENT", "COMMIT", "START", "INSERT INTO person",
+                                        "INSERT INTO schueler", "INSERT INTO adresse", "COMMIT"}))
         << "the number's run commits on its own; person row before pupil row before address row";
     const QString ident = QStringLiteral("100000123") + DiesesJahr() + QStringLiteral("00001");
     EXPECT_EQ(schueler->IdentNummer(), ident);
@@ -243,21 +245,22 @@ protected:
     ~PersonenFixtureTest() override { Options().SetAbgaengerAusblenden(FAusblenden); }
 
     void Person(int id, const char* rufname, const char* geschlecht, int deleted) {
-        Exec(QStringLiteral("INSERT INTO person (Id, UpdateCount, Deleted, Rufname, Nachname, Geschlecht, "
-                            "Geburtsdatum, IdentNummer) VALUES (%1, 2, %2, '%3', 'Muster', '%4', '2010-03-04 10:30:00', "
-                            "'10000012317%5')")
-                 .arg(id)
-                 .arg(deleted)
-                 .arg(QString::fromLatin1(rufname), QString::fromLatin1(geschlecht))
-                 .arg(id, 5, 10, QLatin1Char('0')));
+        Exec(
+            QStringLiteral("INSERT INTO person (Id, UpdateCount, Deleted, Rufname, Nachname, Geschlecht, "
+                           "Geburtsdatum, IdentNummer) VALUES (%1, 2, %2, '%3', 'Muster', '%4', '2010-03-04 10:30:00', "
+                           "'10000012317%5')")
+                .arg(id)
+                .arg(deleted)
+                .arg(QString::fromLatin1(rufname), QString::fromLatin1(geschlecht))
+                .arg(id, 5, 10, QLatin1Char('0')));
     }
 
     // "S101 L201 V301 ..." sorted: the kind of each listed person and its identifier.
     static QString Kinds(const TtiObjectList& liste) {
         QStringList kinds;
         for (const TtiObject* item : liste) {
-            const QString kind = qobject_cast<const TSchueler*>(item)  ? QStringLiteral("S")
-                                 : qobject_cast<const TLehrer*>(item) ? QStringLiteral("L")
+            const QString kind = qobject_cast<const TSchueler*>(item)           ? QStringLiteral("S")
+                                 : qobject_cast<const TLehrer*>(item)           ? QStringLiteral("L")
                                  : qobject_cast<const TVerantwortlicher*>(item) ? QStringLiteral("V")
                                                                                 : QStringLiteral("?");
             kinds << kind + item->OID().AsString();
@@ -286,8 +289,7 @@ TEST_F(PersonenFixtureTest, ThePickerListsTheCandidatesOfEachListClass) {
         {"guardians of the running year", std::make_unique<TVerantwortlichenListe>(), "V301"},
         {"guardians of the group", std::make_unique<TGruppenVerantwortlichenListe>(TOID(3)), "V301"},
         {"persons of the group", std::make_unique<TPersonenInGruppeListe>(TOID(3)), "L201 L202 L301 S105 V301"},
-        {"all persons: the teacher and guardian twice", std::make_unique<TPersonenListe>(),
-         "L201 L202 L301 S105 V301"},
+        {"all persons: the teacher and guardian twice", std::make_unique<TPersonenListe>(), "L201 L202 L301 S105 V301"},
     };
     for (Case& c : cases) {
         Aussuchen(*c.liste);

@@ -28,7 +28,9 @@ protected:
 class TVisIdent_Read : public TVisOwnedQrySelectAbs {
 protected:
     bool AcceptsObject() override { return VisitedIs<TIdent>({posEmpty, posPK}); }
-    void PrepareStatement() override { Query().SetSQLText(QStringLiteral(R"(SELECT SEQUENZ from ident WHERE JAHR= :JAHR)")); }
+    void PrepareStatement() override {
+        Query().SetSQLText(QStringLiteral(R"(SELECT SEQUENZ from ident WHERE JAHR= :JAHR)"));
+    }
     void FillParams() override { Query().SetParamAsInteger(QStringLiteral("JAHR"), VisitedAs<TIdent>()->Jahr()); }
     void MapRowToObject() override {
         TIdent& ident = *VisitedAs<TIdent>();

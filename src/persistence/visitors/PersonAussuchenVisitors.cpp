@@ -184,9 +184,7 @@ protected:
 
 private:
     // Only the statements with a branch join name the branch.
-    bool BenutztSgID() const {
-        return Query().ParamNames().contains(QStringLiteral("SgID"), Qt::CaseInsensitive);
-    }
+    bool BenutztSgID() const { return Query().ParamNames().contains(QStringLiteral("SgID"), Qt::CaseInsensitive); }
     bool bAbgangsdatum = false;
 };
 

@@ -253,11 +253,13 @@ QString SchuelerFindenSQL(bool nurAktuellesSchuljahr, bool abgaengerAusblenden) 
         QStringLiteral("    WHERE (NOT sj.Id IS NULL) AND (NOT sg.Id IS NULL) AND (NOT g.Id IS NULL)"),
         QStringLiteral("       and j.Status IN (:jgdsNormal, :jgdsAbgang, :jgdsUebergang, :jgdsUeberweisung, "
                        ":jgdsUebergangInnerhalbSchule, :jgdsUeberweisungInnerhalbSchule)"),
-        QStringLiteral("       and j.id = (select jj.id from jahrgangsdaten jj where jj.schuelerid = j.schuelerid order "
-                       "by IFNULL(jj.enddatum, 999999) desc, jj.id desc Limit 1)"),
+        QStringLiteral(
+            "       and j.id = (select jj.id from jahrgangsdaten jj where jj.schuelerid = j.schuelerid order "
+            "by IFNULL(jj.enddatum, 999999) desc, jj.id desc Limit 1)"),
     };
     if (nurAktuellesSchuljahr) {
-        zeilen << QStringLiteral("       and sj.Aktuell = 1 ") << QStringLiteral("    ) subSel ON (p.Id=subSel.SchuelerId) ")
+        zeilen << QStringLiteral("       and sj.Aktuell = 1 ")
+               << QStringLiteral("    ) subSel ON (p.Id=subSel.SchuelerId) ")
                << QStringLiteral("WHERE not ( subSel.schuljahrid is Null)");
     } else {
         zeilen << QStringLiteral("    ) subSel ON (p.Id=subSel.SchuelerId) ")
@@ -293,8 +295,8 @@ public:
 protected:
     bool AcceptsObject() override { return VisitedIs<TSchuelerReferenzListe>({posEmpty}); }
     void PrepareStatement() override {
-        Query().SetSQLText(SchuelerFindenSQL(VisitedAs<TSchuelerReferenzAktuellListe>() != nullptr,
-                                             AppData().AbgaengerAusblenden()));
+        Query().SetSQLText(
+            SchuelerFindenSQL(VisitedAs<TSchuelerReferenzAktuellListe>() != nullptr, AppData().AbgaengerAusblenden()));
     }
     void FillParams() override {
         TtiQuery& q = Query();
@@ -341,7 +343,6 @@ void RegisterSchuelerVisitorFactories(TVisitorFactoryRegistry& registry) {
     registry.Add<TVisSchueler_Delete>(QStringLiteral("TVisSchueler_Delete"));
     registry.Add<TVisSchuelerOhneZuordnungListe_ReadPK>(QStringLiteral("TVisSchuelerOhneZuordnungListe_ReadPK"));
     registry.Add<TVisAlleSchuelerListe_ReadPK>(QStringLiteral("TVisAlleSchuelerListe_ReadPK"));
-    registry.Add<TVisOberstufenExportSchuelerListe_ReadPK>(
-        QStringLiteral("TVisOberstufenExportSchuelerListe_ReadPK"));
+    registry.Add<TVisOberstufenExportSchuelerListe_ReadPK>(QStringLiteral("TVisOberstufenExportSchuelerListe_ReadPK"));
     registry.Add<TVisSchuelerFindenListe_Read>(QStringLiteral("TVisSchuelerFindenListe_Read"));
 }
