@@ -66,8 +66,8 @@ int FotosLoeschen(TFotosLoeschenOptionen options, QStringList& report, const TFi
                   const TSqlConnectionParams& params) {
     try {
         const std::unique_ptr<TSqlConnection> connection = OpenDirectConnection(params);
-        const bool nachFilter = options.Contains(floSchueler) && options.Contains(floFilter) &&
-                                !options.Contains(floAbgaenger);
+        const bool nachFilter =
+            options.Contains(floSchueler) && options.Contains(floFilter) && !options.Contains(floAbgaenger);
         const QString sql = FotosLoeschenSQL(options, nachFilter ? FilterIds(*connection, filter) : QString());
         if (sql.isEmpty())
             throw Exception(QStringLiteral("Diese Auswahl von Personen und Bedingung ist nicht möglich."));
@@ -89,8 +89,8 @@ int FotosLoeschen(TFotosLoeschenOptionen options, QStringList& report, const TFi
         return anzahl;
     } catch (const std::exception& e) {
         const auto* own = dynamic_cast<const Exception*>(&e);
-        ui.Inform(QString(), QStringLiteral("Fehler in FotosLoeschen: ") +
-                                 (own ? own->Message() : QString::fromUtf8(e.what())));
+        ui.Inform(QString(),
+                  QStringLiteral("Fehler in FotosLoeschen: ") + (own ? own->Message() : QString::fromUtf8(e.what())));
         return -1;
     }
 }
@@ -111,8 +111,8 @@ int LoescheAlteLogEintraege(int monate, bool mitLog, IUserInteraction& ui, const
         return anzahl;
     } catch (const std::exception& e) {
         const auto* own = dynamic_cast<const Exception*>(&e);
-        ui.Inform(QString(), QStringLiteral("Fehler in Log-Löschen: ") +
-                                 (own ? own->Message() : QString::fromUtf8(e.what())));
+        ui.Inform(QString(),
+                  QStringLiteral("Fehler in Log-Löschen: ") + (own ? own->Message() : QString::fromUtf8(e.what())));
         return -1;
     }
 }

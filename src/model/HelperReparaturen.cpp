@@ -81,9 +81,9 @@ bool PruefeAufUngeklaerteLandISO(int dbVersionMajor, int dbVersionMinor, IUserIn
                                     "p.StaatsangehoerigkeitId = 9999;"));
         query.Open();
         for (; !query.Eof(); query.Next()) {
-            const QString art = !query.FieldIsNullByIndex(3) ? QStringLiteral("Schüler")
+            const QString art = !query.FieldIsNullByIndex(3)                        ? QStringLiteral("Schüler")
                                 : query.FieldAsBoolean(QStringLiteral("Lehrkraft")) ? QStringLiteral("Lehrer")
-                                                                                     : QStringLiteral("Mitarbeiter");
+                                                                                    : QStringLiteral("Mitarbeiter");
             zeilen << zeile.arg(art, query.FieldAsString(QStringLiteral("nachname")),
                                 query.FieldAsString(QStringLiteral("rufname")),
                                 QStringLiteral("ISO-Staatsangehörigkeit nicht geklärt"));
@@ -120,8 +120,8 @@ bool PruefeAufStaatenlosLandISO(int dbVersionMajor, int dbVersionMinor, IUserInt
     const std::unique_ptr<TSqlConnection> connection = Verbinden(params, ui);
     if (!connection)
         return true;
-    ExecIgnoringErrors(*connection,
-                       QStringLiteral("INSERT IGNORE INTO landiso VALUES (1998, 448, 0, 0, '00', 'Staatenlos', NULL);"));
+    ExecIgnoringErrors(
+        *connection, QStringLiteral("INSERT IGNORE INTO landiso VALUES (1998, 448, 0, 0, '00', 'Staatenlos', NULL);"));
     return true;
 }
 
@@ -159,8 +159,9 @@ int PruefeBUTBescheinigungen(TStringList& liste, int tage, IUserInteraction& ui,
         for (; !query.Eof(); query.Next()) {
             const int dauer = query.FieldAsInteger(QStringLiteral("Gueltigkeitsdauer"));
             const QString text =
-                dauer < 1 ? QStringLiteral("%1, %2 hat BUT bis \"%3\"  [Gültigkeitsdauer abgelaufen seit \"%4\" Tage(n)]")
-                          : QStringLiteral("%1, %2 hat BUT bis \"%3\"  [restl. Gültigkeitsdauer \"%4\" Tage]");
+                dauer < 1
+                    ? QStringLiteral("%1, %2 hat BUT bis \"%3\"  [Gültigkeitsdauer abgelaufen seit \"%4\" Tage(n)]")
+                    : QStringLiteral("%1, %2 hat BUT bis \"%3\"  [restl. Gültigkeitsdauer \"%4\" Tage]");
             liste.AddObject(text.arg(query.FieldAsString(QStringLiteral("Nachname")),
                                      query.FieldAsString(QStringLiteral("Rufname")),
                                      DatumAlsText(query.FieldAsDateTime(QStringLiteral("LehrmittelbutDatum"))))

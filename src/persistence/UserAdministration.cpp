@@ -88,8 +88,8 @@ ORDER BY u.User, u.Host;)"));
         for (; !query.Eof(); query.Next()) {
             FUserList.push_back(std::make_unique<TUser>(
                 query.FieldAsString(QStringLiteral("User")), query.FieldAsString(QStringLiteral("Host")),
-                query.FieldAsString(QStringLiteral("Shutdown_priv")).compare(QLatin1String("Y"),
-                                                                             Qt::CaseInsensitive) == 0));
+                query.FieldAsString(QStringLiteral("Shutdown_priv")).compare(QLatin1String("Y"), Qt::CaseInsensitive) ==
+                    0));
         }
     } catch (const ESqlError& e) {
         FUserList.clear();
@@ -97,8 +97,8 @@ ORDER BY u.User, u.Host;)"));
     }
 }
 
-bool TUserAdministration::IstGeschuetzt(const QString& userName, const QString& hostName,
-                                        const QString& configuredUser, const QString& currentAccount) {
+bool TUserAdministration::IstGeschuetzt(const QString& userName, const QString& hostName, const QString& configuredUser,
+                                        const QString& currentAccount) {
     if (userName.compare(QLatin1String("root"), Qt::CaseInsensitive) == 0 &&
         (hostName == QLatin1String("localhost") || StartsWithPercent(hostName)))
         return true;
@@ -270,8 +270,8 @@ void TUserAdministration::BenutzerAendern(const TUser& user, const TUserAenderun
             FOptions.Write();
     }
     // The administration connection's account has a new password now: connect anew next time.
-    if (aenderung.PasswordReset &&
-        (FCurrentUser == oldName + QLatin1Char('@') + oldHost || FCurrentUser.startsWith(oldName + QStringLiteral("@%"))))
+    if (aenderung.PasswordReset && (FCurrentUser == oldName + QLatin1Char('@') + oldHost ||
+                                    FCurrentUser.startsWith(oldName + QStringLiteral("@%"))))
         FConnection.reset();
     LeseBenutzerliste();
 }

@@ -97,8 +97,7 @@ public:
 
 private:
     TSqlConnection& OpenConnection();
-    void Run(const QString& sql, const QString& userName, const QString& hostName,
-             const QString& password = QString());
+    void Run(const QString& sql, const QString& userName, const QString& hostName, const QString& password = QString());
     void GrantAdministrative(const QString& userName, const QString& hostName);
     void GrantSchemaAdministrator(const QString& userName, const QString& hostName);
     void RevokeAll(const QString& userName, const QString& hostName);

@@ -50,9 +50,10 @@ TLoginForm::TLoginForm(TOptions& options, QWidget* owner, IUserInteraction* user
     auto* key = new QLabel(this);
     key->setObjectName("imgKey");
     key->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(48, 48));
-    FKeineVerkoKennung = BoldLabel(this, "lblKeineVerkoKennung",
-                                   QStringLiteral("Benutzername und Passwort für\r\nMySQL-Server eingeben!\r\n!!! Bitte "
-                                                  "keine Verko-Benutzerkennung \r\neingeben!!!"));
+    FKeineVerkoKennung =
+        BoldLabel(this, "lblKeineVerkoKennung",
+                  QStringLiteral("Benutzername und Passwort für\r\nMySQL-Server eingeben!\r\n!!! Bitte "
+                                 "keine Verko-Benutzerkennung \r\neingeben!!!"));
     FNichtErreichbar = BoldLabel(this, "lblNichtErreichbar",
                                  QStringLiteral("Benutzername/Passwort deaktiviert,\r\nda Datenbankrechner nicht "
                                                 "erreichbar. \r\nBitte Verbindungsdaten anpassen oder \r\nerneut "
@@ -96,8 +97,8 @@ TLoginForm::TLoginForm(TOptions& options, QWidget* owner, IUserInteraction* user
     connect(restore, &QPushButton::clicked, this, &TLoginForm::DatenwiederherstellungClick);
     FServerName = new QLineEdit(FExperte);
     FServerName->setObjectName("leServerName");
-    FServerName->setToolTip(QStringLiteral(
-        "Name des Rechners, auf dem die Datenbank läuft oder \"localhost\" bei lokaler Datenbank"));
+    FServerName->setToolTip(
+        QStringLiteral("Name des Rechners, auf dem die Datenbank läuft oder \"localhost\" bei lokaler Datenbank"));
     FServerPort = new QSpinBox(FExperte);
     FServerPort->setObjectName("lieServerPort");
     FServerPort->setRange(0, 99999);
@@ -109,9 +110,9 @@ TLoginForm::TLoginForm(TOptions& options, QWidget* owner, IUserInteraction* user
     FAutoLogon->setObjectName("cbAutoLogon");
     FKennwortSpeichern->hide();
     FAutoLogon->hide();
-    for (QWidget* w : {static_cast<QWidget*>(FServerName), static_cast<QWidget*>(FServerPort),
-                       static_cast<QWidget*>(FDatabaseName), static_cast<QWidget*>(FKennwortSpeichern),
-                       static_cast<QWidget*>(FAutoLogon)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(FServerName), static_cast<QWidget*>(FServerPort), static_cast<QWidget*>(FDatabaseName),
+          static_cast<QWidget*>(FKennwortSpeichern), static_cast<QWidget*>(FAutoLogon)})
         w->setEnabled(false);
     auto* expertFields = new QFormLayout;
     expertFields->addRow(QStringLiteral("Datenbankrechner"), FServerName);
@@ -152,9 +153,9 @@ TLoginForm::~TLoginForm() = default;
 
 void TLoginForm::showEvent(QShowEvent* event) {
     const bool socketError = FOptions.SocketError();
-    for (QWidget* w : {static_cast<QWidget*>(FUsername), static_cast<QWidget*>(FPassword),
-                       static_cast<QWidget*>(FUsernameLabel), static_cast<QWidget*>(FPasswordLabel),
-                       static_cast<QWidget*>(FKennwortAendern)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(FUsername), static_cast<QWidget*>(FPassword), static_cast<QWidget*>(FUsernameLabel),
+          static_cast<QWidget*>(FPasswordLabel), static_cast<QWidget*>(FKennwortAendern)})
         w->setEnabled(!socketError);
     FNichtErreichbar->setVisible(socketError);
     FKeineVerkoKennung->setVisible(!socketError);
@@ -176,9 +177,9 @@ void TLoginForm::ErweitertClick() {
         mrOk)
         return;
     FErweitert->hide();
-    for (QWidget* w : {static_cast<QWidget*>(FServerName), static_cast<QWidget*>(FServerPort),
-                       static_cast<QWidget*>(FDatabaseName), static_cast<QWidget*>(FKennwortSpeichern),
-                       static_cast<QWidget*>(FAutoLogon)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(FServerName), static_cast<QWidget*>(FServerPort), static_cast<QWidget*>(FDatabaseName),
+          static_cast<QWidget*>(FKennwortSpeichern), static_cast<QWidget*>(FAutoLogon)})
         w->setEnabled(true);
     FExperte->show();
 }

@@ -248,10 +248,10 @@ void TUserAdminForm::BenutzerEntfernen() {
     }
     if (!FAdmin.IstEntfernbar(*user))
         return;
-    if (FUser->Ask(QStringLiteral("Benutzer löschen"),
-                   QStringLiteral("Soll der Benutzer %1@%2 wirklich entfernt werden?")
-                       .arg(user->UserName(), user->HostName()),
-                   TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::No) != TUserAnswer::Yes)
+    if (FUser->Ask(
+            QStringLiteral("Benutzer löschen"),
+            QStringLiteral("Soll der Benutzer %1@%2 wirklich entfernt werden?").arg(user->UserName(), user->HostName()),
+            TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::No) != TUserAnswer::Yes)
         return;
     if (!ConnectionOrWarn())
         return;

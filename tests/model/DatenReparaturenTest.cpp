@@ -96,12 +96,21 @@ TEST_F(FotosLoeschenTest, LeaversAreThoseWhoLeftBeforeToday) {
     };
     const QString was = QStringLiteral("der Personen mit folgenden Bedingungen gelöscht");
     const Case cases[] = {
-        {"pupils who left", {floSchueler, floAbgaenger}, 1, "1,3,11,12",
+        {"pupils who left",
+         {floSchueler, floAbgaenger},
+         1,
+         "1,3,11,12",
          {"Es wurde ein Foto " + was + ":", "Schüler", "Abgänger"}},
         {"all pupils", {floSchueler, floAlle}, 3, "11,12", {"Es wurden 3 Fotos " + was + ":", "Schüler", "alle"}},
-        {"teachers who left", {floLehrer, floAbgaenger}, 1, "1,2,3,11",
+        {"teachers who left",
+         {floLehrer, floAbgaenger},
+         1,
+         "1,2,3,11",
          {"Es wurde ein Foto " + was + ":", "Lehrer & Mitarbeiter", "Abgänger"}},
-        {"all persons who left", {floAllePersonen, floAbgaenger}, 2, "1,3,11",
+        {"all persons who left",
+         {floAllePersonen, floAbgaenger},
+         2,
+         "1,3,11",
          {"Es wurden 2 Fotos " + was + ":", "Alle Personen", "Abgänger"}},
     };
     for (const Case& c : cases) {
@@ -113,8 +122,9 @@ TEST_F(FotosLoeschenTest, LeaversAreThoseWhoLeftBeforeToday) {
         EXPECT_EQ(report, QStringList{"vorher"} + c.report) << c.name;
         EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM log").toInt(), logBefore + 1) << c.name << ": no audit entry";
     }
-    EXPECT_TRUE(db.Scalar("SELECT Statment FROM log ORDER BY Id DESC LIMIT 1").toString().contains(
-        "Delete from Bild where id in ("));
+    EXPECT_TRUE(db.Scalar("SELECT Statment FROM log ORDER BY Id DESC LIMIT 1")
+                    .toString()
+                    .contains("Delete from Bild where id in ("));
     EXPECT_TRUE(user.Calls().empty());
 }
 
