@@ -39,6 +39,12 @@ QString NativePasswordHash(const QString& password) {
     return QLatin1Char('*') + QString::fromLatin1(outer.toHex().toUpper());
 }
 
+// The account of the administration connection, as the server names it in CURRENT_USER.
+bool IstVerbindungsKonto(const QString& userName, const QString& hostName, const QString& currentAccount) {
+    return currentAccount == userName + QLatin1Char('@') + hostName ||
+           currentAccount.startsWith(userName + QStringLiteral("@%"));
+}
+
 bool StartsWithPercent(const QString& host) {
     return host.startsWith(QLatin1Char('%'));
 }
@@ -104,8 +110,7 @@ bool TUserAdministration::IstGeschuetzt(const QString& userName, const QString& 
         return true;
     if (userName == configuredUser && StartsWithPercent(hostName))
         return true;
-    return currentAccount == userName + QLatin1Char('@') + hostName ||
-           currentAccount.startsWith(userName + QStringLiteral("@%"));
+    return IstVerbindungsKonto(userName, hostName, currentAccount);
 }
 
 bool TUserAdministration::IstEntfernbar(const TUser& user) const {
@@ -270,8 +275,7 @@ void TUserAdministration::BenutzerAendern(const TUser& user, const TUserAenderun
             FOptions.Write();
     }
     // The administration connection's account has a new password now: connect anew next time.
-    if (aenderung.PasswordReset && (FCurrentUser == oldName + QLatin1Char('@') + oldHost ||
-                                    FCurrentUser.startsWith(oldName + QStringLiteral("@%"))))
+    if (aenderung.PasswordReset && IstVerbindungsKonto(oldName, oldHost, FCurrentUser))
         FConnection.reset();
     LeseBenutzerliste();
 }
