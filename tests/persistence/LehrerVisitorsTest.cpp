@@ -9,6 +9,7 @@
 #include "model/FachStundenListe.h"
 #include "model/FaecherListe.h"
 #include "model/LehrerListe.h"
+#include "model/LehrerReferenz.h"
 #include "model/ModelExceptions.h"
 #include "model/Schule.h"
 #include "model/Schulform.h"
@@ -179,6 +180,30 @@ TEST_F(LehrerVisitorsTest, DeploymentsAreSavedOnlyWithTheirOwnList) {
     wieder->EinsatzInListe()->DeleteSchulform(realschule);
     wieder->EinsatzInListe()->Save();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM einsatzin"), "0");
+}
+
+TEST_F(LehrerVisitorsTest, ThePersonSearchFindsTheTeachersThatAreNotDeleted) {
+    const TOID oid = SaveNewLehrer();
+    const QString id = QString::number(oid.AsInteger());
+    Exec("UPDATE lehrer SET Zugang = '2010-08-01', Abgang = '2020-07-31', zzBeurlaubt = 1, DienstbezeichnungId = 7 "
+         "WHERE Id = " + id);
+    Exec("INSERT INTO person (Id, Nachname, Rufname, Geschlecht, Deleted) VALUES (9001, 'Weg', 'Wilma', 'w', 1)");
+    Exec("INSERT INTO lehrer (Id, Kuerzel) VALUES (9001, 'WE')");
+
+    TLehrerReferenzListe liste;
+    TtiOPFManager::Get().VisitorManager().Execute(QStringLiteral("FindenLehrerTask_Read"), liste);
+    ASSERT_EQ(liste.Count(), 1);
+    const TLehrerReferenz* referenz = liste.Items(0);
+    EXPECT_EQ(referenz->OID(), oid);
+    EXPECT_EQ(referenz->Nachname(), "Kurz");
+    EXPECT_EQ(referenz->Rufname(), "Karl");
+    EXPECT_EQ(referenz->Geschlecht(), gMaennlich);
+    EXPECT_EQ(referenz->AbgeordnetAn(), "Gymnasium Celle");
+    EXPECT_TRUE(referenz->zzBeurlaubt());
+    EXPECT_EQ(referenz->DienstbezeichnungId().AsInteger(), 7);
+    EXPECT_EQ(referenz->Zugang(), TDateTime::EncodeDate(2010, 8, 1));
+    EXPECT_TRUE(referenz->IstAbgegangen());
+    EXPECT_EQ(referenz->ObjectState(), posClean);
 }
 
 } // namespace

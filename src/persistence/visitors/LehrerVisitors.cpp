@@ -10,6 +10,7 @@
 #include "model/FachStundenListe.h"
 #include "model/FaecherListe.h"
 #include "model/LehrerListe.h"
+#include "model/LehrerReferenz.h"
 #include "model/Schule.h"
 #include "model/SchulformVorgaben.h"
 #include "model/SchulformVorgabensListe.h"
@@ -321,6 +322,35 @@ protected:
     }
 };
 
+// The teachers of the person search: light references, never saved.
+class TVisLehrerFindenListe_Read : public TVisOwnedQrySelectAbs {
+public:
+    TVisLehrerFindenListe_Read() { SetIterationStyle(isTopDownSinglePass); }
+
+protected:
+    bool AcceptsObject() override { return VisitedIs<TLehrerReferenzListe>({posEmpty}); }
+    void PrepareStatement() override {
+        Query().SetSQLText(QStringLiteral(
+            R"(SELECT   p.Id LehrerId, p.Nachname, p.Rufname, p.Geschlecht,   l.zzBeurlaubt, l.Zugang, l.Abgang, l.AbgeordnetAn,   l.DienstbezeichnungId  FROM   person p INNER JOIN lehrer l ON (p.Id=l.Id) WHERE (deleted=0) )"));
+    }
+    void MapRowToObject() override {
+        const TtiQuery& q = Query();
+        auto referenz = std::make_unique<TLehrerReferenz>();
+        referenz->OID().AssignFromTIQuery(q, QStringLiteral("LehrerId"));
+        referenz->SetNachname(q.FieldAsString(QStringLiteral("Nachname")));
+        referenz->SetRufname(q.FieldAsString(QStringLiteral("Rufname")));
+        referenz->SetGeschlecht(
+            static_cast<TGeschlecht>(GetEnumFieldIndex(q, QStringLiteral("Geschlecht"), GeschlechtNamen())));
+        referenz->SetZugang(q.FieldAsDateTime(QStringLiteral("Zugang")));
+        referenz->SetAbgang(q.FieldAsDateTime(QStringLiteral("Abgang")));
+        referenz->SetzzBeurlaubt(q.FieldAsBoolean(QStringLiteral("zzBeurlaubt")));
+        referenz->SetAbgeordnetAn(q.FieldAsString(QStringLiteral("AbgeordnetAn")));
+        referenz->DienstbezeichnungId().AssignFromTIQuery(q, QStringLiteral("DienstbezeichnungId"));
+        referenz->SetObjectState(posClean);
+        VisitedAs<TLehrerReferenzListe>()->Add(std::move(referenz));
+    }
+};
+
 void RegisterLehrerVisitorFactories(TVisitorFactoryRegistry& registry) {
     registry.Add<TVisLehrerListe_Read>(QStringLiteral("TVisLehrerListe_Read"));
     registry.Add<TVisLehrer_Read>(QStringLiteral("TVisLehrer_Read"));
@@ -335,4 +365,5 @@ void RegisterLehrerVisitorFactories(TVisitorFactoryRegistry& registry) {
     registry.Add<TVisEinsatzInListe_Read>(QStringLiteral("TVisEinsatzInListe_Read"));
     registry.Add<TVisEinsatzIn_Create>(QStringLiteral("TVisEinsatzIn_Create"));
     registry.Add<TVisEinsatzIn_Delete>(QStringLiteral("TVisEinsatzIn_Delete"));
+    registry.Add<TVisLehrerFindenListe_Read>(QStringLiteral("TVisLehrerFindenListe_Read"));
 }
