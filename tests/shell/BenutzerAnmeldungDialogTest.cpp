@@ -1,0 +1,113 @@
+// The program-user login dialog and the password dialog driven offscreen: the password rules, the order of the
+// checks, what "Ok" keeps in the options, the tool view.
+#include "model/Options.h"
+#include "shell/DialogTestSupport.h"
+#include "shell/FormBenutzerAnmeldung.h"
+#include "shell/FormNewBenutzerPassword.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <gtest/gtest.h>
+
+namespace verko::test {
+namespace {
+
+// The text of the message box that the next exec() shows, which is then closed.
+void MerkeMeldung(QString& text) {
+    OnModal([&text](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            text = box->text();
+        dialog->reject();
+    });
+}
+
+TEST(BenutzerAnmeldungDialogTest, PasswordRules) {
+    struct Case {
+        const char* password;
+        QString meldung; // empty: accepted
+    };
+    const QString kurz = QStringLiteral("Das Passwort muss mindestens 4 Zeichen lang sein");
+    const QString gleich = QStringLiteral("Das Passwort darf keine Folge gleicher Zeichen sein.");
+    const Case cases[] = {{"aaaa", gleich}, {"abc", kurz}, {"aaab", QString()}, {"", kurz}, {"1111111", gleich}};
+    for (const Case& c : cases) {
+        QString meldung;
+        if (!c.meldung.isEmpty())
+            MerkeMeldung(meldung);
+        EXPECT_EQ(TFormNewBenutzerPassword::PasswordOK(QString::fromLatin1(c.password)), c.meldung.isEmpty())
+            << c.password;
+        EXPECT_EQ(meldung, c.meldung) << c.password;
+    }
+}
+
+TEST(BenutzerAnmeldungDialogTest, DifferentNewPasswordsAreRefusedBeforeAnyLengthCheck) {
+    TFormNewBenutzerPassword form;
+    form.SetBenutzerName(QStringLiteral("Admin"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Neues Verko-Passwort für \"Admin\""));
+    Child<QLineEdit>(&form, "edtPassword")->setText(QStringLiteral("ab"));
+    Child<QLineEdit>(&form, "edtPassConfirm")->setText(QStringLiteral("cd"));
+    QString meldung;
+    MerkeMeldung(meldung);
+    form.show();
+    Click(&form, "btnOk");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(meldung, QStringLiteral("Die eingegebenen Passwörter stimmen nicht überein. Geben Sie Ihr Passwort in "
+                                      "beide Textfelder ein."));
+    EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
+}
+
+class AnmeldungDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QFile file(dir.filePath("Verko.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        options = std::make_unique<TOptions>(npVerko, QStringList{QStringLiteral("/config=") + dir.filePath("Verko.ini")});
+        options->Read();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TOptions> options;
+};
+
+TEST_F(AnmeldungDialogTest, AnEmptyPasswordConfirmedByTheWarningIsKeptAndOkCloses) {
+    options->SetBenutzerName(QStringLiteral("Admin"));
+    options->SetBenutzerPassword(QStringLiteral("alt"));
+    bool cancelled = true;
+    OnModal([](QDialog* dialog) {
+        EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(dialog, "edtPassword")) << "a known name focuses the password";
+        Child<QLineEdit>(dialog, "edtPassword")->clear();
+        Child<QLineEdit>(dialog, "edtUsername")->setText(QStringLiteral("Gast"));
+        OnModal([](QDialog* warning) {
+            EXPECT_EQ(warning->windowTitle(), QStringLiteral("Datensicherheit"));
+            Click(warning, "btnOk");
+        });
+        Click(dialog, "btnOk");
+    });
+    EXPECT_TRUE(TFormBenutzerAnmeldung::AcquireLoginInformations(nullptr, cancelled, false, *options));
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(options->BenutzerName(), QStringLiteral("Gast"));
+    EXPECT_EQ(options->BenutzerPassword(), QString());
+}
+
+TEST_F(AnmeldungDialogTest, CancelKeepsTheOptionsAndTheToolViewHidesThePreferences) {
+    options->SetBenutzerName(QStringLiteral("Admin"));
+    bool cancelled = false;
+    OnModal([](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Verko-Tool-Anmeldung ()"));
+        EXPECT_FALSE(Child<QWidget>(dialog, "edtChangePwd")->isVisible());
+        EXPECT_FALSE(Child<QWidget>(dialog, "btnErweitert")->isVisible());
+        EXPECT_FALSE(Child<QWidget>(dialog, "cbAutoLogon")->isVisible());
+        EXPECT_TRUE(Child<QWidget>(dialog, "lblVerkoTool")->isVisible());
+        Child<QLineEdit>(dialog, "edtUsername")->setText(QStringLiteral("Anders"));
+        Click(dialog, "btnCancel");
+    });
+    EXPECT_TRUE(TFormBenutzerAnmeldung::AcquireLoginInformations(nullptr, cancelled, true, *options));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(options->BenutzerName(), QStringLiteral("Admin"));
+}
+
+} // namespace
+} // namespace verko::test
