@@ -1,0 +1,202 @@
+// The real program's start offscreen against the test server, as main() does it: the main window, the database
+// login, the program user, the logged-in window; and its end: the closing question, the layout settings and the
+// logout entry. The first start on a new database sets up the administrator's password.
+#include "base/TextEncryption.h"
+#include "model/ApplicationData.h"
+#include "model/Options.h"
+#include "opf/OPFManager.h"
+#include "persistence/PersistenceLayerDevartMySQL.h"
+#include "shell/DialogTestSupport.h"
+#include "shell/FormNewBenutzerPassword.h"
+#include "shell/MainForm.h"
+#include "support/ScriptedUserInteraction.h"
+#include "support/TestDatabase.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+namespace verko::test {
+namespace {
+
+class VerkoStartTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The options' files of this run live in a folder of their own.
+        static QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        TtiPersistenceLayerDevartMySQL::Register();
+    }
+
+    void SetUp() override {
+        const TestServer& server = db.Server();
+        TOptions& options = Options();
+        options.SetServerName(server.host);
+        options.SetServerPort(server.port);
+        options.SetDatabaseName(db.Name());
+        options.SetUserName(server.user);
+        options.SetUserPassword(server.password);
+        options.SetDatabaseIsService(true);
+        options.SetAutoLogon(true);
+        options.SetBenutzerName(QStringLiteral("Admin"));
+    }
+
+    void TearDown() override {
+        FreeAppData();
+        TtiOPFManager::Get().PersistenceLayers().DisconnectDatabase();
+    }
+
+    void SetAdminPassword(const QString& password) {
+        db.Exec(QStringLiteral("UPDATE benutzer SET Passwort = '%1' WHERE Id = 1").arg(EncryptString(password)));
+    }
+
+    QVariant Count(const QString& where) {
+        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where);
+    }
+
+    TestDatabase db;
+};
+
+TEST_F(VerkoStartTest, StartsToTheLoggedInMainWindowAndEndsWithLayoutAndLogout) {
+    SetAdminPassword(QStringLiteral("geheim12"));
+    TOptions& options = Options();
+    options.SetBenutzerPassword(QStringLiteral("geheim12"));
+    options.SetBenutzerAutoLogon(true);
+    ScriptedUserInteraction user;
+    {
+        TMainForm form(options, &user);
+        form.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form.Active()) << user.Transcript().toStdString();
+        EXPECT_TRUE(form.BenutzerActive());
+        EXPECT_EQ(form.BenutzerID(), 1);
+        EXPECT_FALSE(form.TerminateRequested());
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Verko"));
+        EXPECT_TRUE(form.findChild<QWidget*>("MainTree"));
+        EXPECT_TRUE(form.findChild<QWidget*>("ClientPanel"));
+        EXPECT_EQ(Count(QStringLiteral("log WHERE BenutzerId = 1 AND Statment LIKE 'Verko-Anmeldung%'")).toInt(), 1);
+
+        user.Answer(TUserAnswer::Yes);
+        EXPECT_TRUE(form.close());
+        EXPECT_FALSE(form.Active());
+        ASSERT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+        EXPECT_EQ(user.Calls()[0].caption, QStringLiteral("Programm beenden"));
+    }
+    EXPECT_EQ(Count(QStringLiteral("log WHERE BenutzerId = 1 AND Statment LIKE 'Verko-Abmeldung%'")).toInt(), 1);
+    EXPECT_EQ(Count(QStringLiteral("konfig WHERE Mitarbeiter = 1 AND Eigenschaft IN "
+                                   "('MainTreeWidth', 'WindowState', 'ToolbarAnsicht', 'SortOrder')"))
+                  .toInt(),
+              4);
+}
+
+TEST_F(VerkoStartTest, FirstStartOnANewDatabaseGivesTheAdministratorAPassword) {
+    TOptions& options = Options();
+    options.SetBenutzerPassword(QString());
+    options.SetBenutzerAutoLogon(false);
+    ScriptedUserInteraction user;
+    TMainForm form(options, &user);
+    form.show(); // queues the start, which the dialogs below wait in
+    // The administrator's password first, then the login dialog, which offers it.
+    OnModal([](QDialog* dialog) {
+        ASSERT_EQ(dialog->objectName(), QStringLiteral("FormErsterAdministrator"));
+        Child<QLineEdit>(dialog, "edtPassword")->setText(QStringLiteral("Anfang1"));
+        Child<QLineEdit>(dialog, "edtPassConfirm")->setText(QStringLiteral("Anfang1"));
+        OnModal([](QDialog* login) {
+            ASSERT_EQ(login->objectName(), QStringLiteral("FormBenutzerAnmeldung"));
+            EXPECT_EQ(Child<QLineEdit>(login, "edtUsername")->text(), QStringLiteral("Admin"));
+            EXPECT_EQ(Child<QLineEdit>(login, "edtPassword")->text(), QStringLiteral("Anfang1"));
+            Click(login, "btnOk");
+        });
+        Click(dialog, "btnOk");
+    });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.BenutzerActive()) << user.Transcript().toStdString();
+    EXPECT_EQ(form.BenutzerID(), 1);
+    EXPECT_EQ(DecryptString(db.Scalar(QStringLiteral("SELECT Passwort FROM benutzer WHERE Id = 1")).toString()),
+              QStringLiteral("Anfang1"));
+}
+
+TEST_F(VerkoStartTest, AGivenUpProgramUserLoginLeavesTheWindowInactiveAndWritesNothing) {
+    SetAdminPassword(QStringLiteral("geheim12"));
+    TOptions& options = Options();
+    options.SetBenutzerPassword(QString());
+    options.SetBenutzerAutoLogon(false);
+    ScriptedUserInteraction user;
+    {
+        TMainForm form(options, &user);
+        form.show();
+        OnModal([](QDialog* login) { Click(login, "btnCancel"); });
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form.Active());
+        EXPECT_TRUE(form.TerminateRequested());
+    }
+    EXPECT_EQ(Count(QStringLiteral("log")).toInt(), 0);
+    EXPECT_EQ(Count(QStringLiteral("konfig WHERE Mitarbeiter = 1")).toInt(), 0);
+}
+
+} // namespace
+} // namespace verko::test
+
+namespace verko::test {
+namespace {
+
+class PasswortAendernTest : public VerkoStartTest {
+protected:
+    void Verbinden() {
+        const TOptions& options = Options();
+        TtiOPFManager::Get().ConnectDatabase(options.ConnectionString(), options.UserName(), options.UserPassword(),
+                                             cMySQLPersistenceLayerName);
+        AppData().LeseBenutzerliste();
+    }
+    QString GespeichertesPasswort() {
+        return DecryptString(db.Scalar(QStringLiteral("SELECT Passwort FROM benutzer WHERE Id = 1")).toString());
+    }
+};
+
+TEST_F(PasswortAendernTest, AnAccountWithoutPasswordCannotBeGivenOneByThePasswordChange) {
+    Verbinden();
+    try {
+        TFormNewBenutzerPassword::AenderePasswort(QStringLiteral("Admin"), QString(), QStringLiteral("Uebernahme1"),
+                                                  Options());
+        FAIL() << "the change was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Der Benutzer hat noch kein Passwort. Das Passwort vergibt Ihnen der "
+                                              "Verko-Administrator."));
+    }
+    EXPECT_EQ(GespeichertesPasswort(), QString());
+}
+
+TEST_F(PasswortAendernTest, TheOldPasswordMustMatchExactlyAndTheNameInAnyCase) {
+    SetAdminPassword(QStringLiteral("geheim12"));
+    Verbinden();
+    struct Case {
+        const char* name;
+        QString benutzer;
+        QString alt;
+        QString fehler; // empty: the change succeeds
+    };
+    const Case cases[] = {
+        {"unknown user", QStringLiteral("Niemand"), QStringLiteral("geheim12"),
+         QStringLiteral("Der Benutzername existiert nicht")},
+        {"wrong old password", QStringLiteral("Admin"), QStringLiteral("Geheim12"),
+         QStringLiteral("Das angegebene alte Passwort war nicht korrekt!")},
+        {"name in other case", QStringLiteral("aDMIN"), QStringLiteral("geheim12"), QString()},
+    };
+    for (const Case& c : cases) {
+        QString fehler;
+        try {
+            TFormNewBenutzerPassword::AenderePasswort(c.benutzer, c.alt, QStringLiteral("neu4711"), Options());
+        } catch (const Exception& e) {
+            fehler = e.Message();
+        }
+        EXPECT_EQ(fehler, c.fehler) << c.name;
+        EXPECT_EQ(GespeichertesPasswort(), c.fehler.isEmpty() ? QStringLiteral("neu4711") : QStringLiteral("geheim12"))
+            << c.name;
+    }
+    EXPECT_EQ(Options().BenutzerPassword(), QStringLiteral("neu4711"));
+    EXPECT_EQ(AppData().BenutzerPasswort(), QStringLiteral("neu4711"));
+}
+
+} // namespace
+} // namespace verko::test
