@@ -6,6 +6,7 @@
 #include "model/Options.h"
 #include "opf/OPFManager.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
+#include "persistence/RegVisitors.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/FormNewBenutzerPassword.h"
 #include "shell/MainForm.h"
@@ -144,6 +145,8 @@ namespace {
 class PasswortAendernTest : public VerkoStartTest {
 protected:
     void Verbinden() {
+        if (!TtiOPFManager::Get().VisitorManager().IsGroupRegistered(cStandardTaskRead))
+            RegisterVisitors();
         const TOptions& options = Options();
         TtiOPFManager::Get().ConnectDatabase(options.ConnectionString(), options.UserName(), options.UserPassword(),
                                              cMySQLPersistenceLayerName);
