@@ -111,6 +111,8 @@ TMainForm::~TMainForm() {
     }
     TAdminConnectionFactory::SetDefaultLoginPrompt(nullptr);
     ConfigStores().SetUserInteraction(nullptr);
+    // The audit log's connection must not outlive the SQL driver registry at process exit.
+    SetVerkoLog(nullptr);
 }
 
 QAction* TMainForm::NewAction(const QString& name, const QString& caption, int tag) {
