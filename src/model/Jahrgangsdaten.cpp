@@ -1,8 +1,21 @@
 #include "model/Jahrgangsdaten.h"
 
+#include "model/ApplicationData.h"
 #include "model/BelegungenListe.h"
+#include "model/Foerderung.h"
+#include "model/Lehrmittelausleihe.h"
+#include "model/Profil.h"
 
-TJahrgangsdaten::TJahrgangsdaten() : FBelegungen(MakeOwned<TBelegungenListe>()) {}
+namespace {
+
+TOID IdOf(const TtiObject* value) {
+    return value ? value->OID() : TOID();
+}
+
+} // namespace
+
+TJahrgangsdaten::TJahrgangsdaten()
+    : FBelegungen(MakeOwned<TBelegungenListe>()), FLehrmittelausleiheDatum(TDateTime::Now()) {}
 
 TJahrgangsdaten::~TJahrgangsdaten() = default;
 
@@ -36,9 +49,104 @@ void TJahrgangsdaten::SetKlassensprecher(TJGDKlassensprecher value) {
     SetDirty(true);
 }
 
+TFoerderung* TJahrgangsdaten::Foerderung() const {
+    try {
+        return AppData().FindFoerderung(FFoerderungId);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void TJahrgangsdaten::SetFoerderung(TFoerderung* value) {
+    FFoerderungId = IdOf(value);
+    SetDirty(true);
+}
+
+TLehrmittelausleihe* TJahrgangsdaten::Lehrmittelausleihe() const {
+    try {
+        return AppData().FindLehrmittelausleihe(FLehrmittelausleiheId);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void TJahrgangsdaten::SetLehrmittelausleihe(TLehrmittelausleihe* value) {
+    FLehrmittelausleiheId = IdOf(value);
+    SetDirty(true);
+}
+
+TProfil* TJahrgangsdaten::Profil() const {
+    try {
+        return AppData().FindProfil(FProfilID);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void TJahrgangsdaten::SetProfil(TProfil* value) {
+    FProfilID = IdOf(value);
+    SetDirty(true);
+}
+
+TProfil* TJahrgangsdaten::Profil2() const {
+    try {
+        return AppData().FindProfil(FProfil2ID);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void TJahrgangsdaten::SetProfil2(TProfil* value) {
+    FProfil2ID = IdOf(value);
+    SetDirty(true);
+}
+
+void TJahrgangsdaten::SetKatalogIds(const TOID& foerderungId, const TOID& lehrmittelausleiheId, const TOID& profilId,
+                                    const TOID& profil2Id) {
+    FFoerderungId = foerderungId;
+    FLehrmittelausleiheId = lehrmittelausleiheId;
+    FProfilID = profilId;
+    FProfil2ID = profil2Id;
+}
+
+void TJahrgangsdaten::SetFoerderungAb(TDateTime value) {
+    FFoerderungAb = value;
+    SetDirty(true);
+}
+
+void TJahrgangsdaten::SetLehrmittelausleiheDatum(TDateTime value) {
+    FLehrmittelausleiheDatum = value;
+    SetDirty(true);
+}
+
+void TJahrgangsdaten::SetLehrmittelBezahlt(bool value) {
+    FLehrmittelBezahlt = value;
+    SetDirty(true);
+}
+
+void TJahrgangsdaten::SetLehrmittelGezahlterBetrag(Currency value) {
+    FLehrmittelGezahlterBetrag = value;
+    SetDirty(true);
+}
+
+void TJahrgangsdaten::SetEndDatum(TDateTime value) {
+    FEndDatum = value;
+    SetDirty(true);
+}
+
+void TJahrgangsdaten::SetFoerderbedarfDeutschAb(TDateTime value) {
+    FFoerderbedarfDeutschAb = value;
+    SetDirty(true);
+}
+
 void TJahrgangsdaten::AssignClassProps(const TtiObject& source) {
     TBaseObject::AssignClassProps(source);
     const auto& quelle = static_cast<const TJahrgangsdaten&>(source);
     FJahrgangsstufe = quelle.FJahrgangsstufe;
+    FFoerderungId = quelle.FFoerderungId;
+    FLehrmittelausleiheId = quelle.FLehrmittelausleiheId;
+    FProfilID = quelle.FProfilID;
+    FProfil2ID = quelle.FProfil2ID;
+    FLehrmittelGezahlterBetrag = quelle.FLehrmittelGezahlterBetrag;
     FBelegungen->Assign(*quelle.FBelegungen);
 }

@@ -1,16 +1,19 @@
 #pragma once
-// TSchuelerJahrgangsdaten: a year record as the pupil sees it, an item of the pupil's year-record list. So far only
-// what the pupil itself sets on a new record (its support and textbook loan, by identifier); the stored designations
-// and the rest of the record come with the year records.
+// TSchuelerJahrgangsdaten: a year record as the pupil sees it, an item of the pupil's year-record list. It carries
+// the designations as stored texts, so that it also describes stays at other schools (External: the row has no
+// group).
 #include "model/Jahrgangsdaten.h"
 
-class TFoerderung;
-class TLehrmittelausleihe;
+class TSchulform;
 
 class TSchuelerJahrgangsdaten : public TJahrgangsdaten {
     Q_OBJECT
     Q_PROPERTY(TFoerderung* Foerderung READ Foerderung WRITE SetFoerderung)
     Q_PROPERTY(TLehrmittelausleihe* Lehrmittelausleihe READ Lehrmittelausleihe WRITE SetLehrmittelausleihe)
+    Q_PROPERTY(QString Schulname READ Schulname WRITE SetSchulname)
+    Q_PROPERTY(QString Gruppenbezeichnung READ Gruppenbezeichnung WRITE SetGruppenbezeichnung)
+    Q_PROPERTY(QString Schulgliederungbezeichnung READ Schulgliederungbezeichnung WRITE SetSchulgliederungbezeichnung)
+    Q_PROPERTY(int Jahrgangsstufe READ Jahrgangsstufe WRITE SetJahrgangsstufe)
     Q_MOC_INCLUDE("model/Foerderung.h")
     Q_MOC_INCLUDE("model/Lehrmittelausleihe.h")
 
@@ -18,19 +21,34 @@ public:
     Q_INVOKABLE TSchuelerJahrgangsdaten();
     ~TSchuelerJahrgangsdaten() override;
 
-    // The catalogue entries with the stored identifiers; nullptr when there is none or the lookup fails. The
-    // setters store the entry's identifier (null for nullptr).
-    TFoerderung* Foerderung() const;
-    void SetFoerderung(TFoerderung* value);
-    TLehrmittelausleihe* Lehrmittelausleihe() const;
-    void SetLehrmittelausleihe(TLehrmittelausleihe* value);
-    const TOID& FoerderungId() const { return FFoerderungId; }
-    const TOID& LehrmittelausleiheId() const { return FLehrmittelausleiheId; }
+    QString Schulname() const { return FSchulname; }
+    void SetSchulname(const QString& value);
+    QString Gruppenbezeichnung() const { return FGruppenbezeichnung; }
+    void SetGruppenbezeichnung(const QString& value);
+    QString Schulgliederungbezeichnung() const { return FSchulgliederungbezeichnung; }
+    void SetSchulgliederungbezeichnung(const QString& value);
+    int Jahrgangsstufe() const { return FJahrgangsstufe; }
+    void SetJahrgangsstufe(int value);
+    // The school form with the stored identifier in the application's list; nullptr when not found.
+    TSchulform* Schulform() const;
+    void SetSchulform(TSchulform* value);
+    const TOID& SchulformId() const { return FSchulformId; }
+    void SetSchulformId(const TOID& value);
+
+    // Both set directly: neither marks the record dirty.
+    bool External() const { return FExternal; }
+    void SetExternal(bool value) { FExternal = value; }
+    bool JGStufeNull() const { return fJGStufeNull; }
+    void SetJGStufeNull(bool value) { fJGStufeNull = value; }
 
 protected:
     void AssignClassProps(const TtiObject& source) override;
 
 private:
-    TOID FFoerderungId;
-    TOID FLehrmittelausleiheId;
+    bool FExternal = false;
+    QString FSchulname;
+    QString FGruppenbezeichnung;
+    QString FSchulgliederungbezeichnung;
+    TOID FSchulformId;
+    bool fJGStufeNull = false;
 };
