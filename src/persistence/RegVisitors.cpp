@@ -7,6 +7,7 @@
 #include "persistence/visitors/FachVisitors.h"
 #include "persistence/visitors/GruppeVisitors.h"
 #include "persistence/visitors/IdentVisitors.h"
+#include "persistence/visitors/JahrgangsdatenVisitors.h"
 #include "persistence/visitors/KursVisitors.h"
 #include "persistence/visitors/LehrerVisitors.h"
 #include "persistence/visitors/PersonAussuchenVisitors.h"
@@ -282,6 +283,7 @@ void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
     RegisterFachVisitorFactories(registry);
     RegisterGruppeVisitorFactories(registry);
     RegisterIdentVisitorFactories(registry);
+    RegisterJahrgangsdatenVisitorFactories(registry);
     RegisterKursVisitorFactories(registry);
     RegisterLehrerVisitorFactories(registry);
     RegisterPersonAussuchenVisitorFactories(registry);
