@@ -1,9 +1,20 @@
 #include "model/ApplicationData.h"
 
+#include "base/CodePage.h"
 #include "base/Exception.h"
+#include "base/FileVersion.h"
+#include "base/StringList.h"
+#include "base/UserInteraction.h"
+#include "db/SqlQuery.h"
 #include "model/AbschlussArt.h"
 #include "model/BenutzerListe.h"
+#include "model/Bild.h"
+#include "model/BildHelper.h"
+#include "model/BildKomprimierung.h"
+#include "model/ConfigStores.h"
 #include "model/Dienstbezeichnung.h"
+#include "model/DirectConnection.h"
+#include "model/Filter.h"
 #include "model/Foerderung.h"
 #include "model/Gruppe.h"
 #include "model/Herkunft.h"
@@ -11,7 +22,6 @@
 #include "model/Krankenkasse.h"
 #include "model/LaenderIsoListe.h"
 #include "model/Land.h"
-#include "model/Filter.h"
 #include "model/Lehramt.h"
 #include "model/LehrerListeSichtbar.h"
 #include "model/LehrmittelausleihenListe.h"
@@ -19,18 +29,40 @@
 #include "model/OIDIndex.h"
 #include "model/Options.h"
 #include "model/OrteListe.h"
+#include "model/Person.h"
 #include "model/Profil.h"
 #include "model/RechteListe.h"
 #include "model/RollenListe.h"
+#include "model/Schule.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
-#include "model/Schule.h"
 #include "model/SchuljahrListe.h"
 #include "model/Sonderpaed.h"
 #include "model/Sprache.h"
 #include "model/StandortListe.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QImage>
+
 namespace {
+
+// One limit for photos stored as they are: under 200 KB, in bytes.
+constexpr qint64 kFotoGrenze = 200 * 1024;
+constexpr int kFotoGrenzeKB = 200;
+constexpr int kRechtSchreiben = 3;
+
+bool MouseOnArgument() {
+    if (!QCoreApplication::instance())
+        return false;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (const QString& argument : arguments)
+        if (argument.compare(QLatin1String("/mouseon"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 // One lazily read list (or the school) with the index of its items.
 template <class T> struct TKatalog {
@@ -163,7 +195,10 @@ TApplicationData::TApplicationData()
     : FKataloge(std::make_unique<TKataloge>()), FSchuljahrListe(std::make_unique<TSchuljahrListe>()),
       FFilter(std::make_unique<TFilter>(ffoApplication)), FLehrerListe(std::make_unique<TLehrerListe>()),
       FLehrerListeSichtbar(std::make_unique<TLehrerListeSichtbar>()),
-      FBenutzerliste(std::make_unique<tBenutzerListe>()), FRollen(std::make_unique<tRollenListe>()) {
+      FBenutzerliste(std::make_unique<tBenutzerListe>()), FRollen(std::make_unique<tRollenListe>()),
+      FShowMouseWhileLoading(MouseOnArgument()), FGlobalWechseldatum(TDateTime::Now()),
+      FGlobalAbgangsdatum(FGlobalWechseldatum), FGlobalAufnahmeDatum(FGlobalWechseldatum),
+      FBerichtsHilfeIDs(std::make_unique<TStringList>()) {
     if (!RechteProvider())
         SetRechteProvider(this);
 }
@@ -264,8 +299,227 @@ void TApplicationData::SetFilterAktiv(bool value) {
     FFilter->SetActive(value);
 }
 
+namespace {
+
+QString FilterSQL(const TFilter& filter, tFilterBereich bereich) {
+    return filter.Active() ? filter.BuildFilterSQL(bereich) : QString();
+}
+
+} // namespace
+
 QString TApplicationData::GetFilterSchulgliederung() const {
-    return FFilter->BuildFilterSQL(fbSchulgliederung);
+    return FilterSQL(*FFilter, fbSchulgliederung);
+}
+
+QString TApplicationData::GetFilterGruppen() const {
+    return FilterSQL(*FFilter, fbGruppe);
+}
+
+QString TApplicationData::GetFilterGruppeNull() const {
+    return FilterSQL(*FFilter, fbGruppeNull);
+}
+
+QString TApplicationData::GetFilterJahrgangsdaten() const {
+    return FilterSQL(*FFilter, fbJahrgangsdaten);
+}
+
+QString TApplicationData::GetFilterSchuelerOhnegruppe() const {
+    return FilterSQL(*FFilter, fbSchuelerOhneGruppe);
+}
+
+QString TApplicationData::GetFilterKursJahrgangsdaten() const {
+    return FilterSQL(*FFilter, fbKursJahrgangsdaten);
+}
+
+QString TApplicationData::GetFilterKursBelegungCount() const {
+    return FilterSQL(*FFilter, fbKursBelegungCount);
+}
+
+QString TApplicationData::GetFilterKursBelegungCount2() const {
+    return FilterSQL(*FFilter, fbKursBelegungCount2);
+}
+
+QString TApplicationData::GetFilterSchuelerFotosLoeschen() const {
+    return FilterSQL(*FFilter, fbSchuelerFotoLoeschen);
+}
+
+QString TApplicationData::GetFilterBefristeteVorgaenge_Schuljahr() {
+    return TFilter::BuildFilterBefristeteVorgaenge_Schuljahr();
+}
+
+QString TApplicationData::GetFilterBefristeteVorgaenge_SchulGliederung() {
+    return TFilter::BuildFilterBefristeteVorgaenge_SchulGliederung();
+}
+
+QString TApplicationData::GetFilterBefristeteVorgaenge_SchulGliederung_Gruppe() {
+    return TFilter::BuildFilterBefristeteVorgaenge_SchulGliederung_Gruppe();
+}
+
+QString TApplicationData::GetFilterBefristeteVorgaenge_Gruppe() {
+    return TFilter::BuildFilterBefristeteVorgaenge_Gruppe();
+}
+
+QString TApplicationData::GetFilterBefristeteVorgaenge_Kurs() {
+    return TFilter::BuildFilterBefristeteVorgaenge_Kurs();
+}
+
+QString TApplicationData::GetFilterBefristeteVorgaenge_Kurs2() {
+    return TFilter::BuildFilterBefristeteVorgaenge_Kurs2();
+}
+
+tConfig& TApplicationData::Config() {
+    return GlobalConfig();
+}
+
+tConfig& TApplicationData::ConfigMitarbeiter() {
+    const tBenutzer* benutzer = Benutzer();
+    return benutzer ? MitarbeiterConfig(int(benutzer->OID().AsInteger())) : GlobalConfig();
+}
+
+tConfig& TApplicationData::ConfigRolle() {
+    const tBenutzer* benutzer = Benutzer();
+    return benutzer ? RolleConfig(int(benutzer->RolleOID().AsInteger())) : GlobalConfig();
+}
+
+namespace {
+
+QByteArray LiesDatei(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(pfad));
+    return datei.readAll();
+}
+
+} // namespace
+
+void TApplicationData::LoadFoto(const QString& datei, TPerson& person, IUserInteraction& ui,
+                                IBildKomprimierung* komprimierung, const std::function<void(const QImage&)>& anzeigen) {
+    if (!HatRecht(kRechtSchreiben)) {
+        ui.Warn(QString(), QStringLiteral("Sie haben keine Berechtigung zum Ändern des Bildes."));
+        return;
+    }
+    TBild& bild = *person.Bild();
+    const QString personId = person.OID().AsString();
+    try {
+        bild.Clear();
+        const QString endung = QFileInfo(datei).suffix().toLower();
+        const bool jpeg = endung == QLatin1String("jpg") || endung == QLatin1String("jpeg");
+        if (!jpeg && endung != QLatin1String("bmp"))
+            throw EInvalidGraphic(QStringLiteral("Unbekanntes Grafikformat."));
+        const QByteArray daten = LiesDatei(datei);
+        if (jpeg && daten.size() < kFotoGrenze) {
+            TBildHelper::ReadFromStream(daten, bild, personId);
+        } else {
+            // Decoded first, so that a file that is no picture (or a PNG under another name) never reaches the
+            // dialog.
+            TBild geladen;
+            const TBildTyp typ = TBildHelper::ReadFromStream(daten, geladen, personId);
+            QByteArray komprimiert;
+            if (komprimierung && komprimierung->Komprimieren(daten, komprimiert)) {
+                TBildHelper::ReadFromStream(komprimiert, bild, personId);
+            } else if (typ == btBMP && daten.size() + 1 < kFotoGrenze) {
+                bild.SetBild(daten, btBMP);
+            } else {
+                ui.Inform(QString(), QStringLiteral("Ihre Ausgewählte Datei hat eine Größe von %1 Kilobyte.\r\nIhr "
+                                                    "Bild darf die Grenze von %2 Kilobyte jedoch nicht "
+                                                    "überschreiten.\r\nDas gewählte Bild wird wieder entfernt.")
+                                         .arg((daten.size() + 1) / 1024)
+                                         .arg(kFotoGrenzeKB));
+                bild.Clear();
+                if (anzeigen)
+                    anzeigen(QImage());
+            }
+        }
+        if (bild.HasData() && anzeigen)
+            anzeigen(bild.Image());
+    } catch (...) {
+        bild.Clear();
+        throw;
+    }
+}
+
+void TApplicationData::ExportFoto(const QString& pfadOhneEndung, const TPerson& person, IUserInteraction& ui) {
+    const TBild* bild = person.Bild();
+    if (!bild || !bild->HasData())
+        return;
+    if (!HatRecht(kRechtSchreiben)) {
+        ui.Warn(QString(), QStringLiteral("Sie haben keine Berechtigung zum Exportieren des Bildes."));
+        return;
+    }
+    QString pfad = pfadOhneEndung;
+    if (bild->BildTyp() == btJPG)
+        pfad += QStringLiteral(".jpg");
+    else if (bild->BildTyp() == btBMP)
+        pfad += QStringLiteral(".bmp");
+    else
+        return;
+    if (QFile::exists(pfad) &&
+        ui.Ask(QString(),
+               QStringLiteral("Eine Foto-Datei mit dem Namen \r\n%1\r\nexistiert bereits. Wollen Sie die Datei "
+                              "überschreiben?")
+                   .arg(pfad),
+               TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes) != TUserAnswer::Yes)
+        return;
+    // A photo that did not reach the disk must not look exported.
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(bild->Data()) != bild->Data().size() ||
+        !datei.flush())
+        throw Exception(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(pfad));
+}
+
+TLogger TApplicationData::Log() const {
+    return TLogger::Get(QStringLiteral("ObjectModel"));
+}
+
+void TApplicationData::LadeBerichtsHilfeIDs(const QString& verzeichnis) {
+    FBerichtsHilfeIDs->Clear();
+    if (verzeichnis.isEmpty())
+        return;
+    QFile datei(QDir(verzeichnis).filePath(QStringLiteral("BerichtshilfeID.txt")));
+    if (!datei.exists())
+        return;
+    if (!datei.open(QIODevice::ReadOnly)) {
+        Log().Warn(QStringLiteral("Die Berichtshilfe-Ids in %1 können nicht gelesen werden.").arg(datei.fileName()));
+        return;
+    }
+    FBerichtsHilfeIDs->SetText(FromCp1252(datei.readAll()));
+}
+
+int TApplicationData::FindBerichtsHilfeID(const QString& berichtsDatei) {
+    QString name = QFileInfo(berichtsDatei).completeBaseName();
+    name.remove(QLatin1Char('-'));
+    name.remove(QLatin1Char('_'));
+    bool ok = false;
+    const int id = FBerichtsHilfeIDs->Values(QStringLiteral("HELP_") + name).trimmed().toInt(&ok);
+    if (ok) {
+        ++FBerichtsHilfeGefunden;
+        return id;
+    }
+    ++FBerichtsHilfeNichtGefunden;
+    return 0;
+}
+
+QString TApplicationData::VersionAsString() const {
+    return VersionAsString(CurrentDirectConnectionParams());
+}
+
+QString TApplicationData::VersionAsString(const TSqlConnectionParams& params) const {
+    const QString programm = GetExeVersion(true);
+    try {
+        const std::unique_ptr<TSqlConnection> connection = OpenDirectConnection(params);
+        TSqlQuery query(*connection);
+        query.SetSQL(QStringLiteral("SELECT * FROM info"));
+        query.Open();
+        if (query.Eof())
+            throw Exception(QStringLiteral("Datenbankversion kann nicht bestimmt werden."));
+        return QStringLiteral("Version %1/%2.%3")
+            .arg(programm)
+            .arg(query.FieldAsInteger(QStringLiteral("DBVersionMajor")))
+            .arg(query.FieldAsInteger(QStringLiteral("DBVersionMinor")));
+    } catch (const std::exception& e) {
+        Log().Warn(QString::fromUtf8(e.what()));
+        return QStringLiteral("Version ") + programm;
+    }
 }
 
 TGruppe* TApplicationData::NullGruppe() {
@@ -477,8 +731,10 @@ void TApplicationData::Uebernehmen(std::unique_ptr<TtiObject> objekt) {
 
 TApplicationData& AppData() {
     std::unique_ptr<TApplicationData>& instance = Instance();
-    if (!instance)
+    if (!instance) {
         instance = std::make_unique<TApplicationData>();
+        instance->LadeBerichtsHilfeIDs(Options().ReportPath());
+    }
     return *instance;
 }
 

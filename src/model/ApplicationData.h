@@ -10,11 +10,15 @@
 // functions, which use an index per list instead of walking it on every lookup; deleted entries are found too.
 //
 // Everything here runs on the user-interface thread.
+#include "base/DateTime.h"
+#include "base/Log.h"
+#include "db/SqlConnection.h"
 #include "model/RechteProvider.h"
 #include "opf/Oid.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 #include <memory>
 
 class TAbschlussArt;
@@ -57,8 +61,14 @@ class TSonderpaedListe;
 class TSprache;
 class TSprachenListe;
 class TStandortListe;
+class IBildKomprimierung;
+class IUserInteraction;
+class QImage;
 class TFilter;
 class TGruppe;
+class TPerson;
+class TStringList;
+class tConfig;
 class TtiObject;
 class tBenutzer;
 class tBenutzerListe;
@@ -150,9 +160,25 @@ public:
     TFilter& Filter() { return *FFilter; }
     bool FilterAktiv() const;
     void SetFilterAktiv(bool value);
-    // The filter's script for a year's branches (parameter SchuljahrId; the filter's own parameters are bound by
-    // TFilter::BindParams).
+    // The filter's script of each list kind (the list's own parameters, SchuljahrId ..., are bound by the caller,
+    // the filter's by TFilter::BindParams); empty while the filter is inactive, so that no caller runs the
+    // statement of a filter the user switched off.
     QString GetFilterSchulgliederung() const;
+    QString GetFilterGruppen() const;
+    QString GetFilterGruppeNull() const;
+    QString GetFilterJahrgangsdaten() const;
+    QString GetFilterSchuelerOhnegruppe() const;
+    QString GetFilterKursJahrgangsdaten() const;
+    QString GetFilterKursBelegungCount() const;
+    QString GetFilterKursBelegungCount2() const;
+    QString GetFilterSchuelerFotosLoeschen() const;
+    // The fixed conditions that drop pupils away today, whether or not the filter is active.
+    static QString GetFilterBefristeteVorgaenge_Schuljahr();
+    static QString GetFilterBefristeteVorgaenge_SchulGliederung();
+    static QString GetFilterBefristeteVorgaenge_SchulGliederung_Gruppe();
+    static QString GetFilterBefristeteVorgaenge_Gruppe();
+    static QString GetFilterBefristeteVorgaenge_Kurs();
+    static QString GetFilterBefristeteVorgaenge_Kurs2();
 
     // The entry with that identifier of the catalogue (read on first use); nullptr for the null identifier and for
     // one that is not there.
@@ -203,6 +229,62 @@ public:
     // the shell applies it to widgets, actions and menus.
     bool RechtErlaubt(int tag) const;
 
+    // The settings stores: the global one; the logged-in user's; the one of his role. The last two are the global
+    // store while nobody is logged in.
+    tConfig& Config();
+    tConfig& ConfigMitarbeiter();
+    tConfig& ConfigRolle();
+
+    // Run-time switches, kept for the process only.
+    // The wait cursor while data are loaded: on when a command-line argument is "/mouseon" (any case).
+    bool ShowMouseWhileLoading() const { return FShowMouseWhileLoading; }
+    void SetShowMouseWhileLoading(bool value) { FShowMouseWhileLoading = value; }
+    // The dates the promotion and admission dialogs propose and store the user's last choice back into; the
+    // moment the application data were created.
+    TDateTime GlobalWechseldatum() const { return FGlobalWechseldatum; }
+    void SetGlobalWechseldatum(TDateTime value) { FGlobalWechseldatum = value; }
+    TDateTime GlobalAbgangsdatum() const { return FGlobalAbgangsdatum; }
+    void SetGlobalAbgangsdatum(TDateTime value) { FGlobalAbgangsdatum = value; }
+    TDateTime GlobalAufnahmeDatum() const { return FGlobalAufnahmeDatum; }
+    void SetGlobalAufnahmeDatum(TDateTime value) { FGlobalAufnahmeDatum = value; }
+    // Close without the confirmation question (after the logged-in user's own account was changed).
+    bool VerkoBeendenOhneNachfragen() const { return FVerkoBeendenOhneNachfragen; }
+    void SetVerkoBeendenOhneNachfragen(bool value) { FVerkoBeendenOhneNachfragen = value; }
+    // The exchange format's address mapper creates missing towns without asking (the CSV import's switch).
+    bool OrtNeuAutoAnlegen() const { return FOrtNeuAutoAnlegen; }
+    void SetOrtNeuAutoAnlegen(bool value) { FOrtNeuAutoAnlegen = value; }
+    // How many report help identifiers FindBerichtsHilfeID found and did not find; the main window resets them.
+    int BerichtsHilfeGefunden() const { return FBerichtsHilfeGefunden; }
+    int BerichtsHilfeNichtGefunden() const { return FBerichtsHilfeNichtGefunden; }
+    void ResetBerichtsHilfeZaehler() { FBerichtsHilfeGefunden = FBerichtsHilfeNichtGefunden = 0; }
+    // The object model's logger, "ObjectModel".
+    TLogger Log() const;
+
+    // Reads the report help identifiers (lines HELP_<name>=<number>) from "BerichtshilfeID.txt" in `verzeichnis`
+    // when the file is there; AppData does it with the options' ReportPath when it creates the singleton.
+    void LadeBerichtsHilfeIDs(const QString& verzeichnis);
+    // The help context number of a report file: its name without extension, "-" and "_" removed, looked up as
+    // "HELP_<name>" without regard to case; 0 when there is none or its value is no integer. Counts either way.
+    int FindBerichtsHilfeID(const QString& berichtsDatei);
+
+    // "Version <program version with release and build>/<database major>.<minor>", the database's version read
+    // from its `info` row; just "Version <program version>" when that read fails.
+    QString VersionAsString() const;
+    QString VersionAsString(const TSqlConnectionParams& params) const;
+
+    // Loads a picture file into the person's picture (right 3 needed, else the warning and nothing changes):
+    // ".jpg"/".jpeg" under 200 KB (204800 bytes) as they are, larger ones and ".bmp" files through `komprimierung`
+    // (may be null: nothing is compressed); a bitmap the user does not compress stays a bitmap when it is under
+    // 200 KB, anything else over the limit is refused with a message and leaves the person without picture.
+    // Another extension raises "Unbekanntes Grafikformat.". Any failure leaves the person without picture and is
+    // raised again. `anzeigen` (may be empty) is handed the picture the person then has.
+    void LoadFoto(const QString& datei, TPerson& person, IUserInteraction& ui, IBildKomprimierung* komprimierung,
+                  const std::function<void(const QImage&)>& anzeigen = {});
+    // Writes the person's picture to `pfadOhneEndung` + ".jpg" or ".bmp" after asking before overwriting; needs
+    // right 3 for a person with a picture; a person without one gives nothing. A file that cannot be written
+    // raises.
+    void ExportFoto(const QString& pfadOhneEndung, const TPerson& person, IUserInteraction& ui);
+
     // Frees the catalogue lists and the school and empties the school years (unread again), so that the next use
     // reads them again (before imports, restores and on refresh), and forgets the cached rights. With users: also
     // the program users and roles.
@@ -232,6 +314,13 @@ private:
     // The decimal identifiers of the logged-in user's rights, once read.
     QStringList FRechteCache;
     bool FRechteGelesen = false;
+    bool FShowMouseWhileLoading = false;
+    TDateTime FGlobalWechseldatum, FGlobalAbgangsdatum, FGlobalAufnahmeDatum;
+    bool FVerkoBeendenOhneNachfragen = false;
+    bool FOrtNeuAutoAnlegen = false;
+    int FBerichtsHilfeGefunden = 0;
+    int FBerichtsHilfeNichtGefunden = 0;
+    std::unique_ptr<TStringList> FBerichtsHilfeIDs;
 };
 
 // The singleton, created on first use.
