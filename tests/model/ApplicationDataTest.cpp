@@ -1,0 +1,123 @@
+// The application data's report help ids from a help file of its own, the filter texts per list kind, and the
+// version text read from the database.
+#include "DirectSqlTestSupport.h"
+#include "db/SqlTestConnection.h"
+#include "support/QStringPrinter.h"
+
+#include "base/FileVersion.h"
+#include "model/ApplicationData.h"
+#include "model/Filter.h"
+#include "model/Options.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace verko::test {
+namespace {
+
+class ApplicationDataTest : public ::testing::Test {
+protected:
+    ApplicationDataTest() : FReportPath(Options().ReportPath()) { FreeAppData(); }
+    ~ApplicationDataTest() override {
+        FreeAppData();
+        Options().SetReportPath(FReportPath);
+    }
+
+private:
+    QString FReportPath;
+};
+
+TEST_F(ApplicationDataTest, ReportHelpIdsComeFromTheHelpFileOfTheReportFolder) {
+    QTemporaryDir dir;
+    QFile datei(dir.filePath(QStringLiteral("BerichtshilfeID.txt")));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("HELP_SchulListeA=4711\r\nhelp_zeugnis=12\r\nHELP_Klassenliste=abc\r\nHELP_Leer=\r\n");
+    datei.close();
+    Options().SetReportPath(dir.path());
+
+    struct Case {
+        const char* bericht;
+        int id;
+    } const cases[] = {
+        {"Schul-Liste_A.fr3", 4711}, // "-" and "_" dropped
+        {"ZEUGNIS.fr3", 12},         // names without regard to case
+        {"Klassenliste.fr3", 0},     // a value that is no integer
+        {"Leer.fr3", 0},             // an empty value
+        {"Fehlt.fr3", 0},            // no line
+        {"Schul_Liste-A", 4711},     // without extension
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AppData().FindBerichtsHilfeID(QString::fromLatin1(c.bericht)), c.id) << c.bericht;
+    EXPECT_EQ(AppData().BerichtsHilfeGefunden(), 3);
+    EXPECT_EQ(AppData().BerichtsHilfeNichtGefunden(), 3);
+    AppData().ResetBerichtsHilfeZaehler();
+    EXPECT_EQ(AppData().BerichtsHilfeGefunden() + AppData().BerichtsHilfeNichtGefunden(), 0);
+
+    // Without the file every report has none.
+    QTemporaryDir leer;
+    Options().SetReportPath(leer.path());
+    FreeAppData();
+    EXPECT_EQ(AppData().FindBerichtsHilfeID(QStringLiteral("Schul-Liste_A.fr3")), 0);
+}
+
+TEST_F(ApplicationDataTest, FilterTextsAreTheFiltersStatementsOnlyWhileItIsActive) {
+    using TGetter = QString (TApplicationData::*)() const;
+    struct Case {
+        const char* name;
+        TGetter getter;
+        tFilterBereich bereich;
+    } const cases[] = {
+        {"Schulgliederung", &TApplicationData::GetFilterSchulgliederung, fbSchulgliederung},
+        {"Gruppen", &TApplicationData::GetFilterGruppen, fbGruppe},
+        {"GruppeNull", &TApplicationData::GetFilterGruppeNull, fbGruppeNull},
+        {"Jahrgangsdaten", &TApplicationData::GetFilterJahrgangsdaten, fbJahrgangsdaten},
+        {"SchuelerOhnegruppe", &TApplicationData::GetFilterSchuelerOhnegruppe, fbSchuelerOhneGruppe},
+        {"KursJahrgangsdaten", &TApplicationData::GetFilterKursJahrgangsdaten, fbKursJahrgangsdaten},
+        {"KursBelegungCount", &TApplicationData::GetFilterKursBelegungCount, fbKursBelegungCount},
+        {"KursBelegungCount2", &TApplicationData::GetFilterKursBelegungCount2, fbKursBelegungCount2},
+        {"SchuelerFotosLoeschen", &TApplicationData::GetFilterSchuelerFotosLoeschen, fbSchuelerFotoLoeschen},
+    };
+    TApplicationData& appData = AppData();
+    appData.Filter().SetMitAbgaengern(true);
+    ASSERT_FALSE(appData.FilterAktiv());
+    for (const Case& c : cases)
+        EXPECT_TRUE((appData.*c.getter)().isEmpty()) << c.name;
+
+    appData.SetFilterAktiv(true);
+    EXPECT_TRUE(appData.Filter().Active());
+    QStringList verschieden;
+    for (const Case& c : cases) {
+        const QString sql = (appData.*c.getter)();
+        EXPECT_FALSE(sql.isEmpty()) << c.name;
+        EXPECT_EQ(sql, appData.Filter().BuildFilterSQL(c.bereich)) << c.name;
+        verschieden << sql;
+    }
+    verschieden.removeDuplicates();
+    EXPECT_EQ(verschieden.size(), std::size(cases)) << "each getter gives its own list kind";
+
+    // The fixed fragments do not depend on the filter.
+    appData.SetFilterAktiv(false);
+    EXPECT_EQ(TApplicationData::GetFilterBefristeteVorgaenge_Gruppe(),
+              TFilter::BuildFilterBefristeteVorgaenge_Gruppe());
+    EXPECT_FALSE(TApplicationData::GetFilterBefristeteVorgaenge_Kurs2().isEmpty());
+}
+
+TEST_F(ApplicationDataTest, VersionTextNamesProgramAndDatabaseVersion) {
+    TestDatabase db;
+    const TSqlConnectionParams params = SqlParamsFor(db);
+    const QString programm = QStringLiteral("Version ") + GetExeVersion(true);
+    EXPECT_EQ(AppData().VersionAsString(params), programm + QStringLiteral("/2.11"));
+    db.Exec(QStringLiteral("UPDATE info SET DBVersionMajor = -1, DBVersionMinor = -1"));
+    EXPECT_EQ(AppData().VersionAsString(params), programm + QStringLiteral("/-1.-1"));
+
+    // Reading fails: no row, no connection.
+    db.Exec(QStringLiteral("DELETE FROM info"));
+    EXPECT_EQ(AppData().VersionAsString(params), programm);
+    TSqlConnectionParams falsch = params;
+    falsch.Password += QStringLiteral("x");
+    EXPECT_EQ(AppData().VersionAsString(falsch), programm);
+}
+
+} // namespace
+} // namespace verko::test
