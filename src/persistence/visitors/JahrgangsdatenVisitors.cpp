@@ -85,8 +85,8 @@ void ReadCommonFields(const TtiQuery& query, TJahrgangsdaten& jgd) {
         static_cast<TJGDKreisschuelerrat>(query.FieldAsInteger(QStringLiteral("Kreisschuelerrat"))));
     jgd.SetLandesschuelerrat(query.FieldAsBoolean(QStringLiteral("Landesschuelerrat")));
     jgd.SetKatalogIds(IdField(query, QStringLiteral("FoerderungId")),
-                      IdField(query, QStringLiteral("LehrmittelausleiheId")), IdField(query, QStringLiteral("ProfilID")),
-                      IdField(query, QStringLiteral("Profil2ID")));
+                      IdField(query, QStringLiteral("LehrmittelausleiheId")),
+                      IdField(query, QStringLiteral("ProfilID")), IdField(query, QStringLiteral("Profil2ID")));
     jgd.SetLehrmittelBezahlt(query.FieldAsBoolean(QStringLiteral("LehrmittelBezahlt")));
     // The column is a float; the model keeps four decimals.
     jgd.SetLehrmittelGezahlterBetrag(
@@ -167,9 +167,11 @@ protected:
             QStringLiteral("  FoerderungId, LehrmittelausleiheId, LehrmittelBezahlt,"),
             QStringLiteral("  LehrmittelGezahlterBetrag, LehrmittelausleiheDatum, FoerderungAb,"),
             QStringLiteral("  Status, EndDatum, FoerderbedarfDeutschAb, GruppeId,"),
-            QStringLiteral("  g.Bezeichnung KBezeichnung, g.Jahrgangsstufe KJahrgangsstufe, g.Kombiklasse KKombiklasse,"),
+            QStringLiteral(
+                "  g.Bezeichnung KBezeichnung, g.Jahrgangsstufe KJahrgangsstufe, g.Kombiklasse KKombiklasse,"),
             QStringLiteral("  g.Eingangsstufe KEingangsstufe, g.SchulgliederungId KSchulgliederungId,"),
-            QStringLiteral("  sg.SchuljahrId SGSchuljahrId, zs.Bezeichnung ZSBezeichnung, sg.SchulformId SGSchulformId,"),
+            QStringLiteral(
+                "  sg.SchuljahrId SGSchuljahrId, zs.Bezeichnung ZSBezeichnung, sg.SchulformId SGSchulformId,"),
             QStringLiteral("  Schulname, Schulgliederungbezeichnung, Gruppenbezeichnung,"),
             QStringLiteral("  jahrgangsdaten.Jahrgangsstufe, jahrgangsdaten.Schulform,"),
             QStringLiteral("  jahrgangsdaten.ProfilID, jahrgangsdaten.Profil2ID, Landesschuelerrat"),
