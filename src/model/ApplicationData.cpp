@@ -33,6 +33,7 @@
 #include "model/Profil.h"
 #include "model/RechteListe.h"
 #include "model/RollenListe.h"
+#include "model/SchuelerOhneZuordnungListe.h"
 #include "model/Schule.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
@@ -193,6 +194,8 @@ struct TApplicationData::TKataloge {
 
 TApplicationData::TApplicationData()
     : FKataloge(std::make_unique<TKataloge>()), FSchuljahrListe(std::make_unique<TSchuljahrListe>()),
+      FSchuelerListe(std::make_unique<TSchuelerOhneZuordnungListe>()),
+      FSchuelerListeTemp(std::make_unique<TSchuelerOhneZuordnungListe>()),
       FFilter(std::make_unique<TFilter>(ffoApplication)), FLehrerListe(std::make_unique<TLehrerListe>()),
       FLehrerListeSichtbar(std::make_unique<TLehrerListeSichtbar>()),
       FBenutzerliste(std::make_unique<tBenutzerListe>()), FRollen(std::make_unique<tRollenListe>()),
@@ -606,6 +609,8 @@ TLehrmittelausleihe* TApplicationData::FindLehrmittelausleihe(const TOID& oid) {
 void TApplicationData::Flush(bool mitBenutzern) {
     FKataloge->ForEach([](auto& katalog) { katalog.Reset(); });
     FSchuljahrListe->Clear();
+    FSchuelerListe->Clear();
+    FSchuelerListeTemp->Clear();
     FLehrerListeSichtbar->Clear();
     FLehrerListe->Clear();
     if (mitBenutzern) {

@@ -56,6 +56,7 @@ class TSchulformVorgabensListe;
 class TSchulformenListe;
 class TSchuljahr;
 class TSchuljahrListe;
+class TSchuelerOhneZuordnungListe;
 class TSonderpaed;
 class TSonderpaedListe;
 class TSprache;
@@ -120,6 +121,11 @@ public:
     TSchuljahr* AktuellesSchuljahr();
     // The same year only when it carries the flag, else nullptr.
     TSchuljahr* SchuljahrAktuellGesetzt();
+
+    // The pupils without a group, and those the CSV import builds; created empty with the application data (owning
+    // their pupils) and filled by their users; Flush empties them.
+    TSchuelerOhneZuordnungListe* SchuelerListe() { return FSchuelerListe.get(); }
+    TSchuelerOhneZuordnungListe* SchuelerListeTemp() { return FSchuelerListeTemp.get(); }
 
     // Read visitors of persons read the full editable record; false (and back to true afterwards) while a year's
     // branches are read for the navigation tree only.
@@ -298,6 +304,7 @@ private:
     struct TKataloge;
     std::unique_ptr<TKataloge> FKataloge;
     std::unique_ptr<TSchuljahrListe> FSchuljahrListe;
+    std::unique_ptr<TSchuelerOhneZuordnungListe> FSchuelerListe, FSchuelerListeTemp;
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TGruppe> FNullGruppe;
     bool FPersonEditable = true;
