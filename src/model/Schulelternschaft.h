@@ -20,8 +20,9 @@ public:
     ~TSchulelternschaft() override;
 
     TGruppe* GruppeID() const { return fGruppeID.get(); }
-    // A group: the held object is replaced by a clone of it, its designation taken over, the membership marked
-    // dirty. nullptr changes nothing.
+    // A group: the held object is replaced by a clone of it (made clean throughout, so that saving the membership
+    // never writes the group or its body again), its designation taken over, the membership marked dirty. nullptr
+    // changes nothing.
     void SetGruppeID(TGruppe* value);
     // The read visitors' way in: the held group's identifier only, without marking dirty.
     void SetGruppeIdFromRow(const TOID& gruppeId);

@@ -12,6 +12,8 @@
 #include "model/Verantwortlicher.h"
 #include "model/VerantwortlicherElternschaftRef.h"
 
+#include <QtCore/QPointer>
+
 namespace verko::test {
 namespace {
 
@@ -118,6 +120,77 @@ TEST_F(ElternschaftVisitorsTest, ABranchCouncilKeepsTheGroupAMemberComesFromOrNo
         }
     }
     EXPECT_TRUE(FUi.Calls().empty());
+}
+
+// The bodies in the lists a real group and a real branch own. One guardian that another holder keeps (as a pupil's
+// link does) goes into both as clones: each membership frees its own copy with itself, the holder's object outlives
+// both, the branch-level membership keeps its copy of the group after the group is gone, and removing the
+// group-level membership leaves the guardian and the branch-level one alone.
+TEST_F(ElternschaftVisitorsTest, ARealGroupAndBranchShareAGuardianThatEachMembershipFreesOnce) {
+    auto gruppe = std::make_unique<TGruppe>();
+    gruppe->OID().SetAsInteger(621);
+    gruppe->SetObjectState(posClean);
+    gruppe->Elternschaften()->SetObjectState(posClean);
+    auto gliederung = std::make_unique<TSchulgliederung>();
+    gliederung->OID().SetAsInteger(611);
+    gliederung->SetObjectState(posClean);
+    gliederung->Elternschaften()->SetObjectState(posClean);
+    const std::unique_ptr<TVerantwortlicher> anna = GuardianWithId(201);
+
+    TElternschaft* imKoerper = gruppe->Elternschaften()->AddVerantwortlichen(anna->Clone(), gruppe.get(), FUi);
+    auto* imRat = static_cast<TSchulelternschaft*>(
+        gliederung->Elternschaften()->AddVerantwortlichen(anna->Clone(), gruppe.get(), FUi));
+    ASSERT_NE(imKoerper, nullptr);
+    ASSERT_NE(imRat, nullptr);
+    EXPECT_NE(imKoerper->Verantwortlicher(), imRat->Verantwortlicher()) << "one guardian object in two memberships";
+    EXPECT_NE(imKoerper->Verantwortlicher(), anna.get());
+    EXPECT_EQ(imKoerper->Verantwortlicher()->Owner(), nullptr);
+    EXPECT_EQ(imKoerper->Owner(), gruppe->Elternschaften());
+    gruppe->Save();
+    Writes();
+    gliederung->Save();
+    EXPECT_EQ(Writes(), QStringList({"INSERT INTO elternschaft"})) << "the copy of the group the member comes from "
+                                                                      "is not written with the council";
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', VerantwortlicherId, IFNULL(SchulgliederungId, 'NULL'), "
+                     "GruppeId) ORDER BY Id) FROM elternschaft"),
+              "201|NULL|621,201|611|621");
+
+    const QPointer<TVerantwortlicher> imKoerperGehalten = imKoerper->Verantwortlicher();
+    const QPointer<TVerantwortlicher> imRatGehalten = imRat->Verantwortlicher();
+    gruppe.reset();
+    EXPECT_TRUE(imKoerperGehalten.isNull()) << "freed with the group's membership";
+    ASSERT_FALSE(imRatGehalten.isNull());
+    EXPECT_EQ(imRat->GruppeID()->OID(), TOID(621)) << "the branch-level membership holds a copy of the group";
+    gliederung.reset();
+    EXPECT_TRUE(imRatGehalten.isNull()) << "freed with the branch's membership";
+    EXPECT_EQ(anna->OID(), TOID(201));
+
+    // Read back under fresh owners: each level finds its own row only.
+    TGruppe fuenfA;
+    fuenfA.OID().SetAsInteger(621);
+    fuenfA.SetObjectState(posClean);
+    fuenfA.Elternschaften()->Read();
+    ASSERT_EQ(fuenfA.Elternschaften()->Count(), 1);
+    TGruppenelternschaft* gelesen = fuenfA.Elternschaften()->Items(0);
+    EXPECT_EQ(gelesen->Gruppe(), &fuenfA);
+    EXPECT_EQ(gelesen->Verantwortlicher()->OID(), TOID(201));
+    TSchulgliederung realschule;
+    realschule.OID().SetAsInteger(611);
+    realschule.SetObjectState(posClean);
+    realschule.Elternschaften()->Read();
+    ASSERT_EQ(realschule.Elternschaften()->Count(), 1);
+    EXPECT_EQ(realschule.Elternschaften()->Items(0)->Schulgliederung(), &realschule);
+    EXPECT_EQ(realschule.Elternschaften()->Items(0)->GruppeID()->OID(), TOID(621));
+    EXPECT_EQ(realschule.Elternschaften()->Items(0)->GruppenBezeichnung(), "5a");
+
+    fuenfA.Elternschaften()->RemoveVerantwortlichen(*anna);
+    EXPECT_EQ(gelesen->ObjectState(), posDelete);
+    EXPECT_NE(gelesen->Verantwortlicher()->ObjectState(), posDelete) << "the guardian went with its membership";
+    fuenfA.Save();
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', VerantwortlicherId, SchulgliederungId)) FROM elternschaft"),
+              "201|611");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM verantwortlicher WHERE Id = 201"), "1");
+    EXPECT_TRUE(FUi.Calls().empty()) << FUi.Transcript().toStdString();
 }
 
 TEST_F(ElternschaftVisitorsTest, AGroupLevelMembershipWithoutGroupWarnsAndIsAddedAllTheSame) {
