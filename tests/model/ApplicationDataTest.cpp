@@ -8,6 +8,8 @@
 #include "model/ApplicationData.h"
 #include "model/Filter.h"
 #include "model/Options.h"
+#include "model/Schueler.h"
+#include "model/SchuelerOhneZuordnungListe.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -101,6 +103,18 @@ TEST_F(ApplicationDataTest, FilterTextsAreTheFiltersStatementsOnlyWhileItIsActiv
     EXPECT_EQ(TApplicationData::GetFilterBefristeteVorgaenge_Gruppe(),
               TFilter::BuildFilterBefristeteVorgaenge_Gruppe());
     EXPECT_FALSE(TApplicationData::GetFilterBefristeteVorgaenge_Kurs2().isEmpty());
+}
+
+TEST_F(ApplicationDataTest, FlushEmptiesThePupilListsForTheNextRead) {
+    for (TSchuelerOhneZuordnungListe* liste : {AppData().SchuelerListe(), AppData().SchuelerListeTemp()}) {
+        liste->TtiObjectList::Add(std::make_unique<TSchueler>());
+        liste->SetObjectState(posClean);
+    }
+    AppData().Flush();
+    for (TSchuelerOhneZuordnungListe* liste : {AppData().SchuelerListe(), AppData().SchuelerListeTemp()}) {
+        EXPECT_EQ(liste->Count(), 0);
+        EXPECT_EQ(liste->ObjectState(), posEmpty);
+    }
 }
 
 TEST_F(ApplicationDataTest, VersionTextNamesProgramAndDatabaseVersion) {
