@@ -5,6 +5,7 @@
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "shell/DialogTestSupport.h"
+#include "shell/LoginForm.h"
 #include "shell/ModalDialog.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
@@ -12,6 +13,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>
 
 namespace verko::test {
@@ -72,6 +74,15 @@ protected:
         if (!user.isEmpty())
             query.SetParamAsString(QStringLiteral("User"), user);
         query.ExecSQL();
+    }
+    bool LogsIn(const QString& userName, const QString& password) {
+        try {
+            TSqlConnection connection;
+            connection.Open(ServerConnectionParams(options, userName, password, QString()));
+            return true;
+        } catch (const ESqlError&) {
+            return false;
+        }
     }
     int AccountsOnServer(const QString& user) {
         return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = '%1'").arg(user)).toInt();
@@ -166,6 +177,29 @@ TEST_F(UserAdminFormTest, AProtectedAccountIsRefusedAndStays) {
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(prompt.Asked, 1) << "the configured account has no administrative rights";
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+}
+
+// The login dialog's password change on the server: the account logs in with the new password only, and the
+// dialog's password field is emptied for the new one.
+TEST_F(UserAdminFormTest, TheLoginDialogChangesTheAccountsPasswordOnTheServer) {
+    const QString account = Name("a");
+    options.SetUserName(account);
+    options.SetUserPassword(QStringLiteral("geheim1"));
+    options.SetAutoLogon(false);
+    TLoginForm form(options, nullptr, &user);
+    form.show();
+    OnModal([](QDialog* d) {
+        EXPECT_EQ(Child<QLineEdit>(d, "edtAltesKennwort")->text(), QStringLiteral("geheim1"));
+        Child<QLineEdit>(d, "edtPassword")->setText("anders2");
+        Child<QLineEdit>(d, "edtPassConfirm")->setText("anders2");
+        Click(d, "btnOk");
+    });
+    Click(&form, "btnKennwortAendern");
+    EXPECT_TRUE(user.Texts(TUserCallKind::Error).isEmpty()) << user.Transcript().toStdString();
+    EXPECT_TRUE(LogsIn(account, QStringLiteral("anders2")));
+    EXPECT_FALSE(LogsIn(account, QStringLiteral("geheim1")));
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtPassword")->text(), QString());
+    Click(&form, "btnAbbrechen");
 }
 
 } // namespace
