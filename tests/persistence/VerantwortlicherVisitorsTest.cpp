@@ -280,10 +280,17 @@ TEST_F(VerantwortlicherVisitorsTest, ThePersonSearchGivesOneGuardianReferencePer
         rows << QStringLiteral("%1:%2>%3 %4 %5/%6 %7")
                     .arg(r->OID().AsString(), r->VerantwortlicherID().AsString(), r->SchuelerID().AsString(),
                          r->Gruppe(), r->Schuljahr(), r->SchulformKuerzel(), r->Aktuell() ? "aktuell" : "alt");
+    // The statement orders by guardian and pupil only; the year records of one link come in any order.
+    QStringList links;
+    for (const QString& row : rows)
+        links << row.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(links, QStringList({"301:201>101", "301:201>101", "303:202>101", "303:202>101", "304:203>103"}))
+        << "ordered by guardian, then pupil";
+    rows.sort();
     EXPECT_EQ(rows, QStringList({"301:201>101 5a 2023/24/RS alt", "301:201>101 6a 2024/25/RS aktuell",
                                  "303:202>101 5a 2023/24/RS alt", "303:202>101 6a 2024/25/RS aktuell",
                                  "304:203>103 6a 2024/25/RS aktuell"}))
-        << "Lisa's record without group gives none; ordered by guardian, then pupil";
+        << "Lisa's record without group gives none";
     const TVerantwortlicherReferenz& karl = *liste.Last();
     EXPECT_EQ(karl.Nachname(), "Schulz");
     EXPECT_EQ(karl.Rufname(), "Karl");
