@@ -43,10 +43,7 @@ TAdminLoginForm::TAdminLoginForm(const TAdminConnectionFactory& factory, QWidget
     auto* top = new QHBoxLayout;
     top->addWidget(key, 0, Qt::AlignTop);
     top->addLayout(fields);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = ButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);

@@ -37,10 +37,7 @@ TFormErsterAdministrator::TFormErsterAdministrator(const QString& benutzerName, 
     QPushButton* cancel = AddResultButton(QStringLiteral("Abbrechen"), QStringLiteral("btnCancel"), mrCancel);
     SetDefaultButton(ok);
     SetCancelButton(cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = ButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addLayout(form);

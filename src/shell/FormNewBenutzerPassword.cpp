@@ -56,10 +56,7 @@ TFormNewBenutzerPassword::TFormNewBenutzerPassword(QWidget* owner)
     QPushButton* cancel = AddResultButton(QStringLiteral("Abbrechen"), QStringLiteral("btnCancel"), mrCancel);
     SetDefaultButton(ok);
     SetCancelButton(cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = ButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -90,10 +87,6 @@ void TFormNewBenutzerPassword::OkClick() {
     if (FPassword->text() != FPassConfirm->text()) {
         Warnung(this, QStringLiteral("Die eingegebenen Passwörter stimmen nicht überein. Geben Sie Ihr Passwort in "
                                      "beide Textfelder ein."));
-        return;
-    }
-    if (FPassConfirm->text().length() < 4) {
-        Warnung(this, QStringLiteral("Das Passwort muss mindestens 4 Zeichen lang sein"));
         return;
     }
     if (!PasswordOK(FPassConfirm->text(), this))

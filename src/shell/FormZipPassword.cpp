@@ -40,11 +40,7 @@ TFormZipPassword::TFormZipPassword(TZipModus mode, const QString& purpose, QWidg
     SetCancelButton(cancel);
     SetInitialFocus(FPassword);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(none);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = ButtonRow({ok, none, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);

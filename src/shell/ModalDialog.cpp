@@ -1,6 +1,7 @@
 #include "shell/ModalDialog.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
 TModalDialog::TModalDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
@@ -10,6 +11,14 @@ QPushButton* TModalDialog::AddResultButton(const QString& caption, const QString
     button->setObjectName(objectName);
     connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     return button;
+}
+
+QHBoxLayout* TModalDialog::ButtonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
 }
 
 void TModalDialog::SetDefaultButton(QPushButton* button) {

@@ -3,7 +3,9 @@
 // callers and the rest of the program compare the numbers they know. Buttons carry their result; the cancel
 // button is the one Escape presses; closing the window by its border gives mrCancel.
 #include <QtWidgets/QDialog>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QPushButton;
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
@@ -16,6 +18,8 @@ public:
 
     // A push button that ends the dialog with `result` when clicked.
     QPushButton* AddResultButton(const QString& caption, const QString& objectName, int result);
+    // The dialog's buttons right-aligned in one row, in the order given.
+    static QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
     // The button that Escape presses while it is visible and enabled.
     void SetCancelButton(QPushButton* button) { FCancelButton = button; }
     QPushButton* CancelButton() const { return FCancelButton; }

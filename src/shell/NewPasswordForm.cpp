@@ -47,10 +47,7 @@ TNewPasswordForm::TNewPasswordForm(QWidget* owner, IUserInteraction* user) : TMo
     SetCancelButton(cancel);
     SetInitialFocus(FPassword);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = ButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);

@@ -63,10 +63,7 @@ TNewUserForm::TNewUserForm(const TUserAdministration& link, QWidget* owner, IUse
     SetDefaultButton(ok);
     SetCancelButton(cancel);
     SetInitialFocus(FUserName);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = ButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);

@@ -78,9 +78,7 @@ TUserAdminForm::TUserAdminForm(TOptions& options, const TAdminConnectionFactory&
 
     QPushButton* close = AddResultButton(QStringLiteral("Schließen"), "btnSchliessen", mrOk);
     SetCancelButton(close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
+    QHBoxLayout* buttons = ButtonRow({close});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(info);
     layout->addWidget(FTree);
