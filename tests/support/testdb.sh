@@ -23,13 +23,13 @@ stop_server() {
 case "$action" in
 stop)
     stop_server
-    rm -rf "$dir/data"
+    rm -rf "$dir/data" "$dir/tmp"
     ;;
 start)
     mkdir -p "$dir"
     stop_server
     rm -rf "$dir/data" "$dir/conn.env"
-    mkdir -p "$dir/data"
+    mkdir -p "$dir/data" "$dir/tmp"
     user=$(id -un)
     mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" --auth-root-authentication-method=normal \
         --skip-test-db >"$dir/install.log" 2>&1 || { cat "$dir/install.log"; exit 1; }
@@ -38,7 +38,7 @@ start)
         port=$(shuf -i 20000-60999 -n 1)
         if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then continue; fi
         mariadbd --no-defaults --datadir="$dir/data" --user="$user" --port="$port" --bind-address=127.0.0.1 \
-            --socket="$sock" --pid-file="$pidfile" --lower-case-table-names=1 --skip-log-bin \
+            --socket="$sock" --pid-file="$pidfile" --tmpdir="$dir/tmp" --lower-case-table-names=1 --skip-log-bin \
             --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
             --innodb-file-per-table=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
             --max-connections=500 --log-error="$dir/mariadbd.err" >/dev/null 2>&1 &
