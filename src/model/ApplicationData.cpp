@@ -51,8 +51,8 @@
 namespace {
 
 // One limit for photos stored as they are: under 200 KB, in bytes.
-constexpr qint64 kFotoGrenze = 200 * 1024;
-constexpr int kFotoGrenzeKB = 200;
+constexpr qint64 kFotoGrenze = cBildGrenze;
+constexpr int kFotoGrenzeKB = int(cBildGrenze / 1024);
 constexpr int kRechtSchreiben = 3;
 
 bool MouseOnArgument() {
