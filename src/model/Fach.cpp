@@ -2,14 +2,36 @@
 
 #include "base/Exception.h"
 #include "base/TextCase.h"
+#include "model/ApplicationData.h"
 #include "model/FachFachkonferenzteilnahmeRefListe.h"
 #include "model/FaecherListe.h"
+#include "model/SchuljahrListe.h"
+#include "opf/Visitor.h"
 
 namespace {
 
 QString VergleichsKennzahl(const QString& kennzahl) {
     return UpperCase(kennzahl.trimmed());
 }
+
+// The first object below the start, inside what each object owns, for which the reference's find method answers
+// true.
+class TVisFindeTeilnahme : public TtiVisitor {
+public:
+    explicit TVisFindeTeilnahme(const TFachFachkonferenzteilnahmeRef& referenz) : FReferenz(referenz) {}
+    TtiObject* Gefunden() const { return FGefunden; }
+
+    bool EntersBranch(TtiObject* parent, TtiObject* candidate) override { return IsOwnedBranch(parent, candidate); }
+    bool AcceptsObject() override { return !FGefunden && FReferenz.FindeFachkonferenzteilnahme(Visited()); }
+    void Execute(TtiObject* visited) override {
+        FGefunden = visited;
+        FContinueVisiting = false;
+    }
+
+private:
+    const TFachFachkonferenzteilnahmeRef& FReferenz;
+    TtiObject* FGefunden = nullptr;
+};
 
 } // namespace
 
@@ -97,4 +119,19 @@ bool TFach::IsValid(TtiObjectErrors& errors) const {
 void TFach::AssignClassProps(const TtiObject& source) {
     TBaseObject::AssignClassProps(source);
     FFachkonferenzTeilnehmerRef->Assign(*static_cast<const TFach&>(source).FFachkonferenzTeilnehmerRef);
+}
+
+void TFach::Save() {
+    TBaseObject::Save();
+    TSchuljahrListe* schuljahre = AppData().SchuljahrListe();
+    if (!schuljahre)
+        return;
+    for (const TFachFachkonferenzteilnahmeRef* referenz : *FFachkonferenzTeilnehmerRef) {
+        if (referenz->ObjectState() != posDeleted)
+            continue;
+        TVisFindeTeilnahme finde(*referenz);
+        schuljahre->Iterate(finde);
+        if (TtiObject* teilnahme = finde.Gefunden())
+            teilnahme->SetObjectState(posDeleted);
+    }
 }

@@ -52,6 +52,10 @@ public:
     // included) adds one error per pair under "Kennzahl"; unless marked for deletion, a name and a code are
     // required. True when errors is empty.
     bool IsValid(TtiObjectErrors& errors) const override;
+    // The base object's save; then each subject-conference membership that a reference of the subject deleted
+    // (the reference now posDeleted) and that the application's school years hold in memory is set posDeleted
+    // there too, so that saving its branch later does not try to write the row again.
+    void Save() override;
 
     std::unique_ptr<TFach> Clone() const { return CloneAs<TFach>(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The person's memberships of the overall conference, as references (see PersonKonferenzteilnahmeRef.h).
+#include "model/GesamtkonferenzTeilnahme.h"
 #include "model/PersonKonferenzteilnahmeRef.h"
 #include "model/TypedObjectList.h"
 
@@ -8,6 +9,11 @@ class TPersonGesamtkonferenzteilnahmeRef : public TPersonKonferenzteilnahmeRef {
 
 public:
     Q_INVOKABLE TPersonGesamtkonferenzteilnahmeRef() = default;
+
+    // Whether the object is the membership this reference shows (a TGesamtkonferenzTeilnahme with its identifier).
+    bool FindeGesamtkonferenzTeilnahme(const TtiObject* object) const {
+        return IstTeilnahme<TGesamtkonferenzTeilnahme>(object);
+    }
 };
 
 class TPersonGesamtkonferenzteilnahmeRefListe

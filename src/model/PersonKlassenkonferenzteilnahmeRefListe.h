@@ -1,5 +1,6 @@
 #pragma once
 // The person's memberships of the class conferences, as references (see PersonKonferenzteilnahmeRef.h).
+#include "model/KlassenkonferenzTeilnahme.h"
 #include "model/PersonKonferenzteilnahmeRef.h"
 #include "model/TypedObjectList.h"
 
@@ -8,6 +9,11 @@ class TPersonKlassenkonferenzteilnahmeRef : public TPersonKonferenzteilnahmeRef 
 
 public:
     Q_INVOKABLE TPersonKlassenkonferenzteilnahmeRef() = default;
+
+    // Whether the object is the membership this reference shows (a TKlassenkonferenzTeilnahme with its identifier).
+    bool FindeKlassenkonferenzTeilnahme(const TtiObject* object) const {
+        return IstTeilnahme<TKlassenkonferenzTeilnahme>(object);
+    }
 };
 
 class TPersonKlassenkonferenzteilnahmeRefListe

@@ -1,6 +1,7 @@
 #pragma once
 // The person's memberships of the school board, as references (see PersonKonferenzteilnahmeRef.h).
 #include "model/PersonKonferenzteilnahmeRef.h"
+#include "model/SchulvorstandTeilnahme.h"
 #include "model/TypedObjectList.h"
 
 class TPersonSchulvorstandteilnahmeRef : public TPersonKonferenzteilnahmeRef {
@@ -8,6 +9,11 @@ class TPersonSchulvorstandteilnahmeRef : public TPersonKonferenzteilnahmeRef {
 
 public:
     Q_INVOKABLE TPersonSchulvorstandteilnahmeRef() = default;
+
+    // Whether the object is the membership this reference shows (a TSchulvorstandTeilnahme with its identifier).
+    bool FindeSchulvorstandTeilnahme(const TtiObject* object) const {
+        return IstTeilnahme<TSchulvorstandTeilnahme>(object);
+    }
 };
 
 class TPersonSchulvorstandteilnahmeRefListe
