@@ -8,6 +8,7 @@
 #include "persistence/visitors/GruppeVisitors.h"
 #include "persistence/visitors/IdentVisitors.h"
 #include "persistence/visitors/JahrgangsdatenVisitors.h"
+#include "persistence/visitors/KonferenzVisitors.h"
 #include "persistence/visitors/KursVisitors.h"
 #include "persistence/visitors/LehrerVisitors.h"
 #include "persistence/visitors/PersonAussuchenVisitors.h"
@@ -284,6 +285,7 @@ void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
     RegisterGruppeVisitorFactories(registry);
     RegisterIdentVisitorFactories(registry);
     RegisterJahrgangsdatenVisitorFactories(registry);
+    RegisterKonferenzVisitorFactories(registry);
     RegisterKursVisitorFactories(registry);
     RegisterLehrerVisitorFactories(registry);
     RegisterPersonAussuchenVisitorFactories(registry);
