@@ -1,11 +1,13 @@
 #pragma once
-// TAttributWerteListe: a pupil's attribute values, owned by the pupil. So far only its place in the pupil; the
-// values and their rows come with the pupil attributes.
+// TAttributWerteListe: a pupil's attribute values, one per attribute type that is not deleted, owned by the pupil.
+#include "model/AttributWert.h"
 #include "model/BaseObjectList.h"
+#include "model/TypedObjectList.h"
 
-class TAttributWerteListe : public TBaseObjectList {
+class TAttributWerteListe : public TTypedObjectList<TAttributWerteListe, TAttributWert, TBaseObjectList> {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE TAttributWerteListe() = default;
+    Q_INVOKABLE TAttributWerteListe();
+    ~TAttributWerteListe() override;
 };

@@ -16,4 +16,8 @@ class TFoerderungenListe : public TTypedObjectList<TFoerderungenListe, TFoerderu
 public:
     Q_INVOKABLE TFoerderungenListe() = default;
     const QMetaObject* GetItemClass() const override { return &TFoerderung::staticMetaObject; }
+
+    using TTypedObjectList::Find;
+    // The first entry whose identifier is the key; nullptr when none.
+    TFoerderung* Find(qint64 key) const { return Find(TOID(key)); }
 };

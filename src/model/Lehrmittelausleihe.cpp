@@ -18,3 +18,7 @@ void TLehrmittelausleihe::SetLeihtAus(bool value) {
     FLeihtAus = value;
     SetDirty(true);
 }
+
+bool TLehrmittelausleihe::IsEmpty() const {
+    return FBezeichnung.trimmed().isEmpty() && FProzent == 100 && FLeihtAus;
+}

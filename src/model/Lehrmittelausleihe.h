@@ -1,6 +1,6 @@
 #pragma once
-// TLehrmittelausleihe: a kind of textbook loan (a share of the full fee, whether books are lent at all). So far
-// what the school refers to: the catalogue entry with its three values.
+// TLehrmittelausleihe: a kind of textbook loan (a share of the full fee, whether books are lent at all), an entry of
+// the application data's catalogue. Kinds are deleted logically and stay in the catalogue.
 #include "model/BaseObject.h"
 
 class TLehrmittelausleihe : public TBaseObject {
@@ -22,6 +22,8 @@ public:
     void SetLeihtAus(bool value);
 
     QString Caption() const override { return FBezeichnung; }
+    // Designation blank, 100 per cent, lends.
+    bool IsEmpty() const;
 
 private:
     double FProzent = 100;

@@ -7,6 +7,9 @@ class TSonderpaed : public TBezeichnung {
 
 public:
     Q_INVOKABLE TSonderpaed() = default;
+    // Replaces the designation check: in a special-needs list, a designation that another entry has too (trimmed,
+    // a to z capitalised) is reported once under "SonderPaed"; a blank designation is not an error here.
+    bool IsValid(TtiObjectErrors& errors) const override;
     std::unique_ptr<TSonderpaed> Clone() const { return CloneAs<TSonderpaed>(); }
 };
 
@@ -16,4 +19,8 @@ class TSonderpaedListe : public TTypedObjectList<TSonderpaedListe, TSonderpaed, 
 public:
     Q_INVOKABLE TSonderpaedListe() = default;
     const QMetaObject* GetItemClass() const override { return &TSonderpaed::staticMetaObject; }
+
+    using TTypedObjectList::Find;
+    // The first entry whose identifier is the key; nullptr when none.
+    TSonderpaed* Find(qint64 key) const { return Find(TOID(key)); }
 };

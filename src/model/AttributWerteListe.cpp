@@ -1,0 +1,5 @@
+#include "model/AttributWerteListe.h"
+
+TAttributWerteListe::TAttributWerteListe() = default;
+
+TAttributWerteListe::~TAttributWerteListe() = default;
