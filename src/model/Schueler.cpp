@@ -404,6 +404,12 @@ bool TSchueler::IstAbgegangen() const {
     return !FAbgangsdatum.IsEmpty();
 }
 
+QString TSchueler::IstAktuellAbgaengerAsString() const {
+    if (FBefristeteVorgaenge->IstAktuellAbgaenger())
+        return FBefristeteVorgaenge->AktuellAbgaengerGrund();
+    return QString();
+}
+
 bool TSchueler::IstAbgegangen(TDateTime) const {
     return IstAbgegangen();
 }

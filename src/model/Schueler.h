@@ -184,6 +184,9 @@ public:
     // Abgangsdatum is set.
     bool IstAbgegangen() const;
     bool IstAbgegangen(TDateTime vergleichsDatum) const;
+    // The reason of the pupil's current absence (TBefristeteVorgaengeListe::AktuellAbgaengerGrund) while one of
+    // its time-limited procedures makes it currently absent; empty otherwise.
+    QString IstAktuellAbgaengerAsString() const;
     // The search over an object tree: AFound when AObject is a pupil with this pupil's identifier.
     void FindeSchueler(const TtiObject* AObject, bool& AFound) const;
 
