@@ -1,16 +1,20 @@
 #include "persistence/RegVisitors.h"
 
 #include "opf/OPFManager.h"
+#include "persistence/visitors/AttributVisitors.h"
+#include "persistence/visitors/BefristeterVorgangVisitors.h"
 #include "persistence/visitors/BenutzerVisitors.h"
 #include "persistence/visitors/CatalogueVisitors.h"
 #include "persistence/visitors/ElternschaftVisitors.h"
 #include "persistence/visitors/FachVisitors.h"
 #include "persistence/visitors/GruppeVisitors.h"
 #include "persistence/visitors/IdentVisitors.h"
+#include "persistence/visitors/JGDSonderpaedVisitors.h"
 #include "persistence/visitors/JahrgangsdatenVisitors.h"
 #include "persistence/visitors/KonferenzVisitors.h"
 #include "persistence/visitors/KursVisitors.h"
 #include "persistence/visitors/LehrerVisitors.h"
+#include "persistence/visitors/LehrmittelausleiheVisitors.h"
 #include "persistence/visitors/PersonAussuchenVisitors.h"
 #include "persistence/visitors/PersonVisitors.h"
 #include "persistence/visitors/SchuelerVisitors.h"
@@ -278,16 +282,20 @@ std::span<const TVisitorRegistration> VisitorRegistrations() {
 
 void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
     // Each visitor file adds its factories here, in one line: RegisterPersonVisitorFactories(registry); ...
+    RegisterAttributVisitorFactories(registry);
+    RegisterBefristeterVorgangVisitorFactories(registry);
     RegisterBenutzerVisitorFactories(registry);
     RegisterCatalogueVisitorFactories(registry);
     RegisterElternschaftVisitorFactories(registry);
     RegisterFachVisitorFactories(registry);
     RegisterGruppeVisitorFactories(registry);
     RegisterIdentVisitorFactories(registry);
+    RegisterJGDSonderpaedVisitorFactories(registry);
     RegisterJahrgangsdatenVisitorFactories(registry);
     RegisterKonferenzVisitorFactories(registry);
     RegisterKursVisitorFactories(registry);
     RegisterLehrerVisitorFactories(registry);
+    RegisterLehrmittelausleiheVisitorFactories(registry);
     RegisterPersonAussuchenVisitorFactories(registry);
     RegisterPersonVisitorFactories(registry);
     RegisterSchuelerVisitorFactories(registry);
