@@ -5,6 +5,7 @@
 // alias occur.
 #include "model/Filter.h"
 
+#include "model/BefristeterVorgang.h"
 #include "model/FilterEnvironment.h"
 #include "model/TempFieldDefs.h"
 
@@ -21,11 +22,12 @@ const QString kPupilRows = QStringLiteral(
     "(sg.Id=g.SchulgliederungId) INNER JOIN jahrgangsdaten ja ON (g.Id=ja.GruppeId) INNER JOIN schueler s ON "
     "(s.Id=ja.SchuelerId) INNER JOIN person p ON (p.Id=s.Id)");
 
-// A pupil with a time-limited procedure running today that takes him away from school.
-const QString kAway = QStringLiteral(
-    "select distinct bv.schuelerid from befristetervorgang bv where curdate() between bv.Von and bv.bis and ( "
-    "bv.Vorgang like \"%ausland%\" or bv.Vorgang like \"%schüleraustausch%\" or bv.Vorgang like \"%Abwesenheit%\" "
-    "or bv.Vorgang like \"%Beurlaubung%\" ) and bv.schuelerid = p.id");
+// The pupils with a time-limited procedure running today that takes them away from school, by the procedures' own
+// rule, so that the fragments hide exactly the pupils the model counts as currently absent.
+QString Away() {
+    return QStringLiteral("select distinct bv.schuelerid from befristetervorgang bv where %1 and bv.schuelerid = p.id")
+        .arg(TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
+}
 
 const QString kFromGruppe = QStringLiteral(
     "left outer join gruppe g on g.schulgliederungid = sg.id left outer join jahrgangsdaten ja on ja.gruppeid = "
@@ -400,32 +402,32 @@ QString TFilter::BuildFilterBefristeteVorgaenge_Schuljahr() {
     return QStringLiteral("and ja.status = 0 and p.id in ( select distinct p.id from schuljahr sj left outer join "
                           "schulgliederung sg on sg.schuljahrid = sj.id %1 where ja.status = 0 and sj.id = "
                           ":SchuljahrId and p.id not in ( %2 ) )")
-        .arg(kFromGruppe, kAway);
+        .arg(kFromGruppe, Away());
 }
 
 QString TFilter::BuildFilterBefristeteVorgaenge_SchulGliederung() {
     return QStringLiteral("and p.id in ( select distinct p.id from schulgliederung sg %1 where ja.status = 0 and "
                           "sg.id = :Schulgliederungid and p.id not in ( %2 ) )")
-        .arg(kFromGruppe, kAway);
+        .arg(kFromGruppe, Away());
 }
 
 QString TFilter::BuildFilterBefristeteVorgaenge_SchulGliederung_Gruppe() {
     return QStringLiteral("and id in ( select distinct g.id from schulgliederung sg %1 where ja.status = 0 and "
                           "sg.id = :Schulgliederungid and p.id not in ( %2 ) )")
-        .arg(kFromGruppe, kAway);
+        .arg(kFromGruppe, Away());
 }
 
 QString TFilter::BuildFilterBefristeteVorgaenge_Gruppe() {
     return QStringLiteral("and p.id in ( select distinct p.id from gruppe g left outer join jahrgangsdaten ja on "
                           "ja.gruppeid = g.id %1 where g.id = :Id and p.id not in ( %2 ) )")
-        .arg(kFromSchueler, kAway);
+        .arg(kFromSchueler, Away());
 }
 
 namespace {
 
 QString KursSubselect() {
     return QStringLiteral("select distinct ja.id from jahrgangsdaten ja %1 where ja.status = 0 and p.id not in ( %2 )")
-        .arg(kFromSchueler, kAway);
+        .arg(kFromSchueler, Away());
 }
 
 } // namespace

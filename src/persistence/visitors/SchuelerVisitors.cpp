@@ -268,9 +268,7 @@ QString SchuelerFindenSQL(bool nurAktuellesSchuljahr, bool abgaengerAusblenden) 
     if (abgaengerAusblenden)
         zeilen << QStringLiteral("and p.id not in ( ")
                << QStringLiteral("  SELECT distinct bv.schuelerid FROM befristetervorgang bv WHERE ")
-               << QStringLiteral("     curdate() between  bv.Von and bv.bis ")
-               << QStringLiteral("     and ((bv.Vorgang like '%ausland%') or (bv.Vorgang like '%leraustausch%') or "
-                                 "(bv.Vorgang like '%Abwesenheit%') or (bv.Vorgang like '%Beurlaubung%'))")
+               << QStringLiteral("     ") + TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv"))
                << QStringLiteral("     and bv.schuelerid = p.ID") << QStringLiteral(") ");
     return zeilen.join(cCrLf);
 }
