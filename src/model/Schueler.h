@@ -12,7 +12,9 @@
 
 #include <QtCore/QStringList>
 
+class IUserInteraction;
 class TAbschlussArt;
+class TAktiveJahrgangsdaten;
 class TAttributWerteListe;
 class TBefristeteVorgaengeListe;
 class TKrankenkasse;
@@ -24,6 +26,7 @@ class TSchuelerVerantwortlicherListe;
 class TSchulform;
 class TSprache;
 class tNachbarschule;
+struct TSqlConnectionParams;
 
 class TSchueler : public TPerson {
     Q_OBJECT
@@ -209,6 +212,18 @@ public:
 
     // The letter address block of the pupil's family (its custodial guardians, else the pupil) into AStrings.
     void ErzeugeAnschrift(QStringList& AStrings, const QString& AGruppenbez);
+
+    // Undoes the pupil's last group change, leaving or admission, which `cJGD` (the pupil's current record) must
+    // be the result of: asks for confirmation unless `strlMessages` is given, removes or reopens the records in
+    // the database (a group change or admission) or clears the leaving data (a leaving) and saves `cJGD`, then
+    // adds the report to `strlMessages` or shows it. `AktualisierenNotwendig` stays true when the tree must be
+    // refreshed from the database. Nothing is reported as taken back after a failed removal (it was rolled back
+    // and shown). The first form works on the options' database login.
+    void GruppenwechselZuruecknehmen(TAktiveJahrgangsdaten& cJGD, bool& AktualisierenNotwendig,
+                                     QStringList* strlMessages, IUserInteraction& ui);
+    void GruppenwechselZuruecknehmen(TAktiveJahrgangsdaten& cJGD, bool& AktualisierenNotwendig,
+                                     QStringList* strlMessages, IUserInteraction& ui,
+                                     const TSqlConnectionParams& params);
 
     std::unique_ptr<TSchueler> Clone() const { return CloneAs<TSchueler>(); }
 
