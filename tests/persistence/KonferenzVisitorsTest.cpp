@@ -1,0 +1,370 @@
+// Committee memberships through the program's visitors on the test server: each kind saved with a teacher, a
+// guardian and a pupil and read back with the member's kind, the guarded update, the read of a list row without
+// member, a person's references and the deletion through them, the subject's references, and the summaries.
+#include "CatalogueDbTest.h"
+
+#include "model/Fach.h"
+#include "model/FachFachkonferenzteilnahmeRefListe.h"
+#include "model/FachkonferenzteilnahmenListe.h"
+#include "model/FaecherListe.h"
+#include "model/GesamtkonferenzTeilnahmenListe.h"
+#include "model/Gruppe.h"
+#include "model/KlassenkonferenzTeilnahmenListe.h"
+#include "model/Lehrer.h"
+#include "model/ModelExceptions.h"
+#include "model/PersonFachkonferenzteilnahmeRefListe.h"
+#include "model/PersonGesamtkonferenzteilnahmeRefListe.h"
+#include "model/PersonKlassenkonferenzteilnahmeRefListe.h"
+#include "model/PersonSchulvorstandteilnahmeRefListe.h"
+#include "model/Schueler.h"
+#include "model/SchuelerKonferenzteilnahmen.h"
+#include "model/Schule.h"
+#include "model/Schulgliederung.h"
+#include "model/SchulgliederungsListe.h"
+#include "model/Schuljahr.h"
+#include "model/SchuljahrListe.h"
+#include "model/SchulvorstandTeilnahmenListe.h"
+#include "model/VerantwortlicheKonferenzteilnahmen.h"
+#include "model/Verantwortlicher.h"
+
+namespace verko::test {
+namespace {
+
+class KonferenzVisitorsTest : public CatalogueDbTest {
+protected:
+    KonferenzVisitorsTest() {
+        Exec("INSERT INTO schulform (Id, Bezeichnung, Kuerzel) VALUES (14, 'Realschule', 'RS')");
+        Exec("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (601, '2024/25', 1)");
+        Exec("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (611, 14, 601)");
+        Exec("INSERT INTO gruppe (Id, Bezeichnung, SchulgliederungId) VALUES (621, '5a', 611), (622, '5b', 611)");
+        Exec("INSERT INTO fach (Id, Bezeichnung, Kennzahl, Fachkonferenz) VALUES (301, 'Deutsch', 'D', 1), "
+             "(302, 'Mathematik', 'M', 1)");
+        Exec("INSERT INTO person (Id, Nachname, Rufname, Vornamen, Geschlecht) VALUES (101, 'Lehr', 'Lena', "
+             "'Lena Maria', 'w'), (201, 'Meyer', 'Anna', 'Anna', 'w'), (1001, 'Meyer', 'Max', 'Max', 'm')");
+        Exec("INSERT INTO lehrer (Id) VALUES (101)");
+        Exec("INSERT INTO verantwortlicher (Id, Art) VALUES (201, 0)");
+        Exec("INSERT INTO schueler (Id) VALUES (1001)");
+        Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId) VALUES (801, 1001, 621)");
+        // The school's subjects as a read leaves them, so that a membership's subject resolves.
+        auto schule = std::make_unique<TSchule>();
+        schule->OID().SetAsInteger(1);
+        schule->SetObjectState(posClean);
+        for (int id : {301, 302}) {
+            auto fach = std::make_unique<TFach>();
+            fach->OID().SetAsInteger(id);
+            fach->SetBezeichnung(id == 301 ? "Deutsch" : "Mathematik");
+            fach->SetFachkonferenz(true);
+            fach->SetObjectState(posClean);
+            schule->Faecher()->Add(std::move(fach));
+        }
+        schule->Faecher()->SetObjectState(posClean);
+        AppData().Uebernehmen(std::move(schule));
+    }
+
+    static std::unique_ptr<TSchulgliederung> Gliederung() {
+        auto gliederung = std::make_unique<TSchulgliederung>();
+        gliederung->OID().SetAsInteger(611);
+        gliederung->SetObjectState(posClean);
+        return gliederung;
+    }
+    static std::unique_ptr<TGruppe> Gruppe(int id) {
+        auto gruppe = std::make_unique<TGruppe>();
+        gruppe->OID().SetAsInteger(id);
+        gruppe->SetBezeichnung(id == 621 ? "5a" : "5b");
+        gruppe->SetObjectState(posClean);
+        return gruppe;
+    }
+    template <class T> static std::unique_ptr<T> Person(int id, const char* nachname) {
+        auto person = std::make_unique<T>();
+        person->OID().SetAsInteger(id);
+        person->SetNachname(QString::fromUtf8(nachname));
+        person->SetObjectState(posClean);
+        return person;
+    }
+    static QString Kind(const TPerson* person) {
+        if (qobject_cast<const TLehrer*>(person))
+            return "TLehrer";
+        if (qobject_cast<const TVerantwortlicher*>(person))
+            return "TVerantwortlicher";
+        if (qobject_cast<const TSchueler*>(person))
+            return "TSchueler";
+        return person ? "other" : "none";
+    }
+};
+
+// Each kind with each kind of member: the rows name the owner, the subject and the group the member came through
+// (none for the teacher), and a fresh read gives a person object of the member's class that carries its id.
+TEST_F(KonferenzVisitorsTest, EachKindIsSavedAndReadBackWithTheMembersKind) {
+    auto lehrer = Person<TLehrer>(101, "Lehr");
+    auto verantwortliche = Person<TVerantwortlicher>(201, "Meyer");
+    auto schueler = Person<TSchueler>(1001, "Meyer");
+    auto gliederung = Gliederung();
+    auto gruppe = Gruppe(621);
+    TGruppe ohneGruppe; // a teacher comes through no group
+    ohneGruppe.SetObjectState(posClean);
+    for (TtiObject* liste : std::initializer_list<TtiObject*>{
+             gliederung->GetFachkonferenzteilnahmen(), gliederung->GetGesamtkonferenzteilnahmen(),
+             gliederung->GetSchulvorstandteilnahmen(), gruppe->Klassenkonferenzteilnahmen()})
+        liste->SetObjectState(posClean);
+
+    struct Mitglied {
+        const TPerson* person;
+        TGruppe* herkunft;
+        const char* gruppeId;
+    };
+    const Mitglied mitglieder[] = {{lehrer.get(), &ohneGruppe, "NULL"},
+                                   {verantwortliche.get(), gruppe.get(), "621"},
+                                   {schueler.get(), gruppe.get(), "621"}};
+    for (const Mitglied& m : mitglieder) {
+        gliederung->GetFachkonferenzteilnahmen()->AddPerson(*m.person, TOID(301), *m.herkunft)->SetFunktion(efStellV);
+        TKonferenzteilnahme* gesamt = gliederung->GetGesamtkonferenzteilnahmen()->AddPerson(*m.person, *m.herkunft);
+        gesamt->SetVon(TDateTime::EncodeDate(2024, 8, 1));
+        gliederung->GetSchulvorstandteilnahmen()->AddPerson(*m.person, *m.herkunft)->SetFunktion(efVorsitzender);
+        gruppe->Klassenkonferenzteilnahmen()->AddPerson(*m.person)->SetBis(TDateTime::EncodeDate(2025, 7, 31));
+    }
+    Writes();
+    gliederung->Save();
+    gruppe->Save();
+    const QStringList writes = Writes();
+    EXPECT_EQ(writes.count("INSERT INTO fachkonferenzteilnahme"), 3);
+    EXPECT_EQ(writes.count("INSERT INTO gesamtkonferenz"), 3);
+    EXPECT_EQ(writes.count("INSERT INTO schulvorstand"), 3);
+    EXPECT_EQ(writes.count("INSERT INTO klassenkonferenz"), 3);
+    EXPECT_EQ(writes.size(), 12) << "neither the members nor the groups are written: "
+                                 << writes.join(", ").toStdString();
+
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* expected;
+    } rows[] = {
+        {"subject conference",
+         "SELECT GROUP_CONCAT(CONCAT_WS('|', PersonId, SchulgliederungId, FachId, Funktion, IFNULL(GruppeID, 'NULL'), "
+         "IFNULL(Von, 'NULL')) ORDER BY PersonId) FROM fachkonferenzteilnahme",
+         "101|611|301|1|NULL|NULL,201|611|301|1|621|NULL,1001|611|301|1|621|NULL"},
+        {"overall conference",
+         "SELECT GROUP_CONCAT(CONCAT_WS('|', PersonId, SchulgliederungId, Funktion, IFNULL(GruppeId, 'NULL'), Von) "
+         "ORDER BY PersonId) FROM gesamtkonferenz",
+         "101|611|0|NULL|2024-08-01 00:00:00,201|611|0|621|2024-08-01 00:00:00,1001|611|0|621|2024-08-01 00:00:00"},
+        {"school board",
+         "SELECT GROUP_CONCAT(CONCAT_WS('|', PersonId, SchulgliederungId, Funktion, IFNULL(GruppeID, 'NULL')) ORDER BY "
+         "PersonId) FROM schulvorstand",
+         "101|611|2|NULL,201|611|2|621,1001|611|2|621"},
+        {"class conference",
+         "SELECT GROUP_CONCAT(CONCAT_WS('|', PersonId, GruppeId, Funktion, Bis) ORDER BY PersonId) FROM "
+         "klassenkonferenz",
+         "101|621|0|2025-07-31 00:00:00,201|621|0|2025-07-31 00:00:00,1001|621|0|2025-07-31 00:00:00"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Scalar(row.sql), row.expected) << row.name;
+
+    auto gelesen = Gliederung();
+    auto gelesenGruppe = Gruppe(621);
+    std::vector<TKonferenzteilnahmenListe*> listen = {
+        gelesen->GetFachkonferenzteilnahmen(), gelesen->GetGesamtkonferenzteilnahmen(),
+        gelesen->GetSchulvorstandteilnahmen(), gelesenGruppe->Klassenkonferenzteilnahmen()};
+    for (TKonferenzteilnahmenListe* liste : listen) {
+        liste->Read();
+        ASSERT_EQ(liste->Count(), 3) << liste->ClassName().toStdString();
+        EXPECT_EQ(liste->ObjectState(), posClean);
+        QStringList arten;
+        for (const TKonferenzteilnahme* t : *liste) {
+            EXPECT_EQ(t->ObjectState(), posClean);
+            EXPECT_EQ(t->GetZuordnungsEbene(), liste->Owner());
+            arten << Kind(t->Person()) + ":" + t->Person()->OID().AsString();
+        }
+        arten.sort();
+        EXPECT_EQ(arten, QStringList({"TLehrer:101", "TSchueler:1001", "TVerantwortlicher:201"}))
+            << liste->ClassName().toStdString();
+    }
+    auto* fach = gelesen->GetFachkonferenzteilnahmen()->Finde(lehrer.get());
+    ASSERT_NE(fach, nullptr);
+    auto* fachTeilnahme = static_cast<TFachkonferenzteilnahme*>(fach);
+    EXPECT_EQ(fachTeilnahme->FachId(), TOID(301));
+    EXPECT_EQ(fachTeilnahme->Funktion(), efStellV);
+    EXPECT_TRUE(fachTeilnahme->GruppeID()->OID().IsNull());
+    auto* vorstand =
+        static_cast<TSchulvorstandTeilnahme*>(gelesen->GetSchulvorstandteilnahmen()->Finde(schueler.get()));
+    ASSERT_NE(vorstand, nullptr);
+    EXPECT_EQ(vorstand->GruppeID()->OID(), TOID(621));
+    EXPECT_EQ(gelesen->GetGesamtkonferenzteilnahmen()->Finde(schueler.get())->Von(), TDateTime::EncodeDate(2024, 8, 1));
+    EXPECT_TRUE(gelesen->GetGesamtkonferenzteilnahmen()->Finde(schueler.get())->Bis().IsEmpty()) << "NULL reads as 0";
+}
+
+TEST_F(KonferenzVisitorsTest, AnUpdateIsGuardedAndADeletedMembershipRemovesItsRow) {
+    Exec("INSERT INTO gesamtkonferenz (Id, UpdateCount, PersonId, SchulgliederungId, Funktion) VALUES "
+         "(901, 4, 101, 611, 0), (902, 0, 201, 611, 0)");
+    auto gliederung = Gliederung();
+    TGesamtkonferenzTeilnahmenListe& liste = *gliederung->GetGesamtkonferenzteilnahmen();
+    liste.Read();
+    ASSERT_EQ(liste.Count(), 2);
+    liste.Find(TOID(901))->SetFunktion(efBeisitzer);
+    liste.RemovePerson(*Person<TVerantwortlicher>(201, "Meyer"));
+    EXPECT_EQ(liste.Find(TOID(902))->ObjectState(), posDelete);
+    gliederung->Save();
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', Id, UpdateCount, Funktion)) FROM gesamtkonferenz"), "901|5|3");
+    EXPECT_EQ(liste.Find(TOID(901))->UpdateCount(), 5);
+
+    Exec("UPDATE gesamtkonferenz SET UpdateCount = 9 WHERE Id = 901");
+    liste.Find(TOID(901))->SetFunktion(efStellV);
+    EXPECT_THROW(gliederung->Save(), EConcurrentDataModification);
+    EXPECT_EQ(liste.Find(TOID(901))->ObjectState(), posUpdate) << "a failed save keeps the change";
+    EXPECT_EQ(Scalar("SELECT Funktion FROM gesamtkonferenz WHERE Id = 901"), "3");
+}
+
+// A list row without member gives a membership without person; the single read of it, and any read of a member in
+// none of the person tables, fail with the texts of the read.
+TEST_F(KonferenzVisitorsTest, MembersThatAreGoneFailTheReadOrStayEmpty) {
+    Exec("INSERT INTO klassenkonferenz (Id, PersonId, GruppeId) VALUES (911, NULL, 621), (912, 1001, 621)");
+    auto gruppe = Gruppe(621);
+    gruppe->Klassenkonferenzteilnahmen()->Read();
+    ASSERT_EQ(gruppe->Klassenkonferenzteilnahmen()->Count(), 2);
+    EXPECT_EQ(gruppe->Klassenkonferenzteilnahmen()->Find(TOID(911))->Person(), nullptr);
+    EXPECT_EQ(Kind(gruppe->Klassenkonferenzteilnahmen()->Find(TOID(912))->Person()), "TSchueler");
+
+    TKlassenkonferenzTeilnahme einzeln;
+    einzeln.OID().SetAsInteger(911);
+    try {
+        einzeln.Read();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Der Teilnehmer einer Konferenz ist nicht mehr vorhanden.");
+    }
+
+    Exec("INSERT INTO schulvorstand (Id, PersonId, SchulgliederungId) VALUES (913, 4711, 611)");
+    auto gliederung = Gliederung();
+    try {
+        gliederung->GetSchulvorstandteilnahmen()->Read();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Der Teilnehmer einer Konferenz mit der Id 4711 ist nicht mehr vorhanden.");
+    }
+}
+
+// A person's four reference lists, each read by itself; a reference marked deleted removes its row when the
+// person is saved.
+TEST_F(KonferenzVisitorsTest, APersonsMembershipsAreReadAsReferencesAndDeletedThroughThem) {
+    Exec("INSERT INTO fachkonferenzteilnahme (Id, PersonId, SchulgliederungId, FachId) VALUES (921, 101, 611, 302)");
+    Exec("INSERT INTO gesamtkonferenz (Id, PersonId, SchulgliederungId) VALUES (922, 101, 611)");
+    Exec("INSERT INTO schulvorstand (Id, PersonId, SchulgliederungId) VALUES (923, 101, 611), (924, 201, 611)");
+    Exec("INSERT INTO klassenkonferenz (Id, PersonId, GruppeId) VALUES (925, 101, 622)");
+    TLehrer lehrer;
+    lehrer.OID().SetAsInteger(101);
+    lehrer.SetObjectState(posClean);
+    const struct {
+        TPersonKonferenzteilnahmeRefListe* liste;
+        const char* expected;
+    } cases[] = {
+        {lehrer.FachkonferenzteilnahmeReferenzen(), "921|2024/25|Lehr|Lena"},
+        {lehrer.GesamtkonferenzteilnahmeReferenzen(), "922|2024/25|Lehr|Lena"},
+        {lehrer.SchulvorstandteilnahmeReferenzen(), "923|2024/25|Lehr|Lena"},
+        {lehrer.KlassenkonferenzteilnahmeReferenzen(), "925|5b|Lehr|Lena"},
+    };
+    for (const auto& c : cases) {
+        c.liste->Read();
+        ASSERT_EQ(c.liste->Count(), 1) << c.liste->ClassName().toStdString();
+        auto* ref = static_cast<TPersonKonferenzteilnahmeRef*>(c.liste->Items(0));
+        EXPECT_EQ(QStringList(
+                      {ref->OID().AsString(), ref->ZugehoerigkeitsEbeneBezeichnung(), ref->Nachname(), ref->Rufname()})
+                      .join('|'),
+                  c.expected)
+            << c.liste->ClassName().toStdString();
+        EXPECT_EQ(ref->Vornamen(), "") << "the person-side read leaves the first names empty";
+        EXPECT_EQ(ref->ObjectState(), posClean);
+    }
+    EXPECT_EQ(lehrer.FachkonferenzteilnahmeReferenzen()->Items(0)->FachBezeichnung(), "Mathematik");
+
+    for (const auto& c : cases)
+        c.liste->Items(0)->SetObjectState(posDelete);
+    lehrer.Save();
+    EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM fachkonferenzteilnahme), (SELECT COUNT(*) FROM "
+                     "gesamtkonferenz), (SELECT GROUP_CONCAT(Id) FROM schulvorstand), (SELECT COUNT(*) FROM "
+                     "klassenkonferenz))"),
+              "0|0|924|0");
+}
+
+// The subject's references are read whatever their state; deleting one through the subject's save also drops the
+// membership the school years hold in memory.
+TEST_F(KonferenzVisitorsTest, ASubjectsReferencesAreReadAgainAndTheirDeletionReachesTheLoadedMembership) {
+    Exec("INSERT INTO fachkonferenzteilnahme (Id, PersonId, SchulgliederungId, FachId) VALUES (931, 101, 611, 301), "
+         "(932, 201, 611, 302)");
+    TFach* deutsch = AppData().Schule()->Faecher()->Find(TOID(301));
+    TFachFachkonferenzteilnahmeRefListe& refs = *deutsch->FachkonferenzTeilnehmerRef();
+    refs.SetObjectState(posClean);
+    refs.Read();
+    ASSERT_EQ(refs.Count(), 1);
+    EXPECT_EQ(QStringList({refs.Items(0)->OID().AsString(), refs.Items(0)->Schuljahr(),
+                           refs.Items(0)->Schulgliederung(), refs.Items(0)->Nachname(), refs.Items(0)->Vornamen()})
+                  .join('|'),
+              "931|2024/25|RS|Lehr|Lena Maria");
+    refs.Read();
+    EXPECT_EQ(refs.Count(), 1) << "a second read replaces the references";
+
+    AppData().SchuljahrListe()->Read();
+    TtiObject* jahr = AppData().SchuljahrListe()->Find(TOID(601));
+    ASSERT_NE(jahr, nullptr);
+    TSchulgliederungsListe& gliederungen = *static_cast<TSchuljahr*>(jahr)->Schulgliederungen();
+    if (gliederungen.ObjectState() == posEmpty)
+        gliederungen.Read();
+    auto* gliederung = gliederungen.Find(TOID(611));
+    ASSERT_NE(gliederung, nullptr);
+    gliederung->GetFachkonferenzteilnahmen()->Read();
+    TtiObject* geladen = gliederung->GetFachkonferenzteilnahmen()->Find(TOID(931));
+    ASSERT_NE(geladen, nullptr);
+
+    refs.Items(0)->SetObjectState(posDelete);
+    deutsch->Save();
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Id) FROM fachkonferenzteilnahme"), "932");
+    EXPECT_EQ(geladen->ObjectState(), posDeleted);
+}
+
+TEST_F(KonferenzVisitorsTest, ThePupilSummaryCountsBranchCommitteesThroughAYearRecordInTheGroup) {
+    Exec("INSERT INTO klassenkonferenz (Id, PersonId, GruppeId) VALUES (941, 1001, 621)");
+    Exec("INSERT INTO gesamtkonferenz (Id, PersonId, SchulgliederungId) VALUES (942, 1001, 611)");
+    Exec("INSERT INTO fachkonferenzteilnahme (Id, PersonId, SchulgliederungId, FachId) VALUES (943, 1001, 611, 302)");
+    const struct {
+        int gruppe;
+        const char* expected; // class conference, overall conference, school board, subjects
+    } cases[] = {
+        {621, "1|1|0|302"}, {622, "0|0|0|"}, // no year record in 5b: the branch committees do not count
+    };
+    for (const auto& c : cases) {
+        TSchuelerKonferenzteilnahmen summe(TOID(1001), TOID(c.gruppe));
+        EXPECT_EQ(summe.Gruppe()->Bezeichnung(), c.gruppe == 621 ? "5a" : "5b") << "the group is read at once";
+        summe.Read();
+        QStringList faecher;
+        for (const TFachRef* fach : *summe.Fachkonferenz())
+            faecher << fach->OID().AsString();
+        EXPECT_EQ(QStringLiteral("%1|%2|%3|%4")
+                      .arg(int(summe.Klassenkonferenz()))
+                      .arg(int(summe.Gesamtkonferenz()))
+                      .arg(int(summe.Schulvorstand()))
+                      .arg(faecher.join(',')),
+                  c.expected)
+            << "group " << c.gruppe;
+    }
+}
+
+TEST_F(KonferenzVisitorsTest, TheGuardianSummaryShowsEachFunctionOrNone) {
+    Exec("INSERT INTO elternschaft (Id, VerantwortlicherId, GruppeId, SchulgliederungId, Funktion, Kreiselternrat, "
+         "Landeselternrat) VALUES (951, 201, 621, NULL, 2, 0, 0), (952, 201, 621, 611, 1, 1, 0)");
+    Exec("INSERT INTO schulvorstand (Id, PersonId, SchulgliederungId, Funktion, GruppeID) VALUES "
+         "(953, 201, 611, 3, 621)");
+    Exec("INSERT INTO fachkonferenzteilnahme (Id, PersonId, SchulgliederungId, FachId, Funktion) VALUES "
+         "(954, 201, 611, 301, 0)");
+    TVerantwortlicheKonferenzteilnahmen summe(TOID(201), TOID(621));
+    summe.Read();
+    EXPECT_EQ(summe.Klassenelternschaft(), efVorsitzender);
+    EXPECT_EQ(summe.Schulelternschaft(), efStellV);
+    EXPECT_EQ(summe.Schulvorstand(), efBeisitzer);
+    EXPECT_EQ(summe.Klassenkonferenz(), efKeine);
+    EXPECT_EQ(summe.Gesamtkonferenz(), efKeine);
+    ASSERT_EQ(summe.Fachkonferenz()->Count(), 1);
+    EXPECT_EQ(summe.Fachkonferenz()->Items(0)->OID(), TOID(301));
+    EXPECT_TRUE(summe.Kreiselternrat());
+    EXPECT_FALSE(summe.Stadtelternrat());
+    EXPECT_FALSE(summe.Landeselternrat());
+}
+
+} // namespace
+} // namespace verko::test
