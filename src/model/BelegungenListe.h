@@ -10,4 +10,8 @@ class TBelegungenListe : public TTypedObjectList<TBelegungenListe, TBelegung, TB
 public:
     Q_INVOKABLE TBelegungenListe();
     ~TBelegungenListe() override;
+
+    // The pupil's caption followed by " - Belegungen" for the list of a year record with a pupil; otherwise
+    // "Belegungen".
+    QString Caption() const override;
 };

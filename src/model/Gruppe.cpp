@@ -280,7 +280,7 @@ void TGruppe::FachvorgabenDurchsetzen() {
         ReadWhenEmpty(*jahrgangsdaten->Belegungen());
         for (TBelegung* belegung : *jahrgangsdaten->Belegungen()) {
             vorher.push_back(belegung);
-            if (!belegung->GetKursBezeichnung().isEmpty())
+            if (!belegung->GetKursbezeichnung().isEmpty())
                 continue;
             if (!belegung->Deleted())
                 for (int halbjahr = belegung->Von(); halbjahr <= belegung->Bis(); ++halbjahr)

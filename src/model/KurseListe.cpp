@@ -12,11 +12,12 @@ TKurseListe::~TKurseListe() = default;
 TKurs* TKurseListe::FindeKursFuerBelegung(const TAktiveBelegung* belegung) const {
     if (!belegung)
         return nullptr;
-    const TKurs* belegterKurs = belegung->GetKurs();
+    const TKurs* belegterKurs = belegung->Kurs();
     if (!belegterKurs)
         return nullptr;
+    // With a course the enrolment's subject is the course's.
     for (TKurs* kurs : *this)
-        if (kurs->Bezeichnung() == belegterKurs->Bezeichnung() && kurs->FachId() == belegung->FachId() &&
+        if (kurs->Bezeichnung() == belegterKurs->Bezeichnung() && kurs->FachId() == belegterKurs->FachId() &&
             belegung->Von() >= kurs->Von() && kurs->Bis() >= belegung->Bis())
             return kurs;
     return nullptr;

@@ -316,7 +316,7 @@ TEST_F(GruppeTest, EnforcingRulesKeepsTheMarksOfTheEnrolmentsItMakesAgain) {
         belegungen.Add(Gelesen<TAktiveBelegung>(oid, [&](TAktiveBelegung& b) {
             b.SetFachId(TOID(fach));
             if (kurs)
-                b.SetKursId(TOID(kurs));
+                b.SetKurs(gliederung->Kurse()->Find(TOID(kurs)));
             if (note1)
                 b.SetBewertung(0, {baWert, note1});
             if (note2)

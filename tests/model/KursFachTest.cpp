@@ -317,23 +317,27 @@ TEST_F(KursFachTest, TheCourseForAnEnrolmentMatchesNameSubjectAndPeriod) {
     gliederung->Gruppen()->Add(std::move(gruppe));
     g->Jahrgangsdaten()->Add(Gelesen<TAktiveJahrgangsdaten>(501, [](TAktiveJahrgangsdaten&) {}));
     TBelegungenListe& belegungen = *g->Jahrgangsdaten()->Items(0)->Belegungen();
+    // A course of the same name in another branch, of another subject.
+    auto fremd = Gelesen<TKurs>(311, [](TKurs& k) {
+        k.SetBezeichnung(QStringLiteral("D1"));
+        k.SetFach(Fach(cEnglisch));
+    });
 
     const struct {
         const char* Name;
-        qint64 KursId;
-        qint64 FachId;
+        TKurs* Kurs;
         int Von, Bis;
         TKurs* Erwartet;
     } cases[] = {
-        {"second half", 302, cDeutsch, 2, 2, halbjahr},
-        {"whole year skips the half-year course", 302, cDeutsch, 1, 2, ganzjahr},
-        {"other subject", 303, cEnglisch, 1, 2, nullptr},
-        {"no course", 0, cDeutsch, 1, 2, nullptr},
+        {"second half", halbjahr, 2, 2, halbjahr},
+        {"whole year skips the half-year course", halbjahr, 1, 2, ganzjahr},
+        {"other subject", fremd.get(), 1, 2, nullptr},
+        {"no course", nullptr, 1, 2, nullptr},
     };
     for (const auto& c : cases) {
         auto belegung = std::make_unique<TAktiveBelegung>();
-        belegung->SetKursId(c.KursId ? TOID(c.KursId) : TOID());
-        belegung->SetFachId(TOID(c.FachId));
+        belegung->SetFachId(TOID(cDeutsch));
+        belegung->SetKurs(c.Kurs);
         belegung->SetBis(c.Bis);
         belegung->SetVon(c.Von);
         const TAktiveBelegung* b = belegung.get();

@@ -1,0 +1,5 @@
+#include "model/KursBelegungRefListe.h"
+
+TKursBelegungRefListe::TKursBelegungRefListe() = default;
+
+TKursBelegungRefListe::~TKursBelegungRefListe() = default;
