@@ -3,6 +3,7 @@
 #include "opf/OPFManager.h"
 #include "persistence/visitors/AttributVisitors.h"
 #include "persistence/visitors/BefristeterVorgangVisitors.h"
+#include "persistence/visitors/BelegungVisitors.h"
 #include "persistence/visitors/BenutzerVisitors.h"
 #include "persistence/visitors/CatalogueVisitors.h"
 #include "persistence/visitors/ElternschaftVisitors.h"
@@ -284,6 +285,7 @@ void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
     // Each visitor file adds its factories here, in one line: RegisterPersonVisitorFactories(registry); ...
     RegisterAttributVisitorFactories(registry);
     RegisterBefristeterVorgangVisitorFactories(registry);
+    RegisterBelegungVisitorFactories(registry);
     RegisterBenutzerVisitorFactories(registry);
     RegisterCatalogueVisitorFactories(registry);
     RegisterElternschaftVisitorFactories(registry);
