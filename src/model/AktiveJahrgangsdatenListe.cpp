@@ -1,5 +1,6 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 
+#include "model/BelegungenListe.h"
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
 
@@ -28,4 +29,18 @@ void TAktiveJahrgangsdatenListe::FachvorgabeDurchsetzen(const TFachVorgabe& vorg
         return;
     for (TAktiveJahrgangsdaten* jahrgangsdaten : *this)
         jahrgangsdaten->FachvorgabeDurchsetzen(vorgabe);
+}
+
+bool TAktiveJahrgangsdatenListe::BewertungenVorhanden() {
+    if (ObjectState() == posEmpty)
+        Read();
+    for (TAktiveJahrgangsdaten* jahrgangsdaten : *this) {
+        TBelegungenListe& belegungen = *jahrgangsdaten->Belegungen();
+        if (belegungen.ObjectState() == posEmpty)
+            belegungen.Read();
+        for (const TBelegung* belegung : belegungen)
+            if (belegung->Bewertung(0).IsSet() || belegung->Bewertung(1).IsSet())
+                return true;
+    }
+    return false;
 }

@@ -23,6 +23,9 @@ public:
     int Add(std::unique_ptr<TAktiveJahrgangsdaten> item, bool vorgabenDurchsetzen);
     // The rule on every record of the list, in list order; nothing for a rule marked deleted.
     void FachvorgabeDurchsetzen(const TFachVorgabe& vorgabe);
+    // Whether an enrolment of a record has a first or second mark; the list and the enrolments are read first
+    // where they are unread.
+    bool BewertungenVorhanden();
 
 private:
     TKlassenverbandArt fKlassenverbandart = kvaSEK1;

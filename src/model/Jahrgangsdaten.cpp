@@ -1,10 +1,14 @@
 #include "model/Jahrgangsdaten.h"
 
+#include "base/Exception.h"
 #include "model/ApplicationData.h"
 #include "model/BelegungenListe.h"
 #include "model/Foerderung.h"
+#include "model/JGDSonderpaedListe.h"
 #include "model/Lehrmittelausleihe.h"
+#include "model/ModelHelpers.h"
 #include "model/Profil.h"
+#include "model/Schueler.h"
 
 namespace {
 
@@ -15,7 +19,8 @@ TOID IdOf(const TtiObject* value) {
 } // namespace
 
 TJahrgangsdaten::TJahrgangsdaten()
-    : FBelegungen(MakeOwned<TBelegungenListe>()), FLehrmittelausleiheDatum(TDateTime::Now()) {}
+    : FBelegungen(MakeOwned<TBelegungenListe>()), FLehrmittelausleiheDatum(TDateTime::Now()),
+      FJGDSonderpaedListe(MakeOwned<TJGDSonderpaedListe>()) {}
 
 TJahrgangsdaten::~TJahrgangsdaten() = default;
 
@@ -40,6 +45,10 @@ void TJahrgangsdaten::SetLandesschuelerrat(bool value) {
 }
 
 void TJahrgangsdaten::SetStatus(TJahrgangsdatenStatus value) {
+    if (int(value) < int(jgdsNormal) || int(value) > int(jgdsUeberweisungInnerhalbSchule))
+        throw ERangeError(
+            QStringLiteral("Der Wert %1 liegt außerhalb des gültigen Bereichs für einen Jahrgangsdatenstatus.")
+                .arg(int(value)));
     FStatus = value;
     SetDirty(true);
 }
@@ -148,5 +157,77 @@ void TJahrgangsdaten::AssignClassProps(const TtiObject& source) {
     FProfilID = quelle.FProfilID;
     FProfil2ID = quelle.FProfil2ID;
     FLehrmittelGezahlterBetrag = quelle.FLehrmittelGezahlterBetrag;
-    FBelegungen->Assign(*quelle.FBelegungen);
+    FJGDSonderpaedListe->Assign(*quelle.FJGDSonderpaedListe);
+    if (!IsAssignFlat())
+        FBelegungen->Assign(*quelle.FBelegungen);
+}
+
+TSchueler* TJahrgangsdaten::GetSchueler() const {
+    throw EAbstractError();
+}
+
+void TJahrgangsdaten::SetSchueler(TSchueler*) {
+    throw EAbstractError();
+}
+
+TGruppe* TJahrgangsdaten::GetGruppe() const {
+    throw EAbstractError();
+}
+
+void TJahrgangsdaten::SetGruppe(TGruppe*) {
+    throw EAbstractError();
+}
+
+TSchulgliederung* TJahrgangsdaten::GetSchulgliederung() const {
+    throw EAbstractError();
+}
+
+int TJahrgangsdaten::GetJahrgangsstufe() const {
+    throw EAbstractError();
+}
+
+TSchulform* TJahrgangsdaten::GetSchulform() const {
+    throw EAbstractError();
+}
+
+Currency TJahrgangsdaten::GetLehrmittelausleiheZuZahlen() const {
+    throw EAbstractError();
+}
+
+bool TJahrgangsdaten::HatSchulgliederungsfunktion() const {
+    return FSchuelersprecher != jssKeineFunktion || FStadtschuelerrat != jssrKeineFunktion ||
+           FKreisschuelerrat != jskrKeineFunktion || FLandesschuelerrat;
+}
+
+bool TJahrgangsdaten::HatGruppenfunktion() const {
+    return FKlassensprecher != jgkKeineFunktion;
+}
+
+QString TJahrgangsdaten::GetSchulname() const {
+    throw EAbstractError();
+}
+
+QString TJahrgangsdaten::GetGruppenbezeichnung() const {
+    throw EAbstractError();
+}
+
+QString TJahrgangsdaten::GetSchulgliederungbezeichnung() const {
+    throw EAbstractError();
+}
+
+QString TJahrgangsdaten::Caption() const {
+    const TSchueler* schueler = GetSchueler();
+    return schueler ? schueler->Caption() + QStringLiteral(" - weitere Daten") : QString();
+}
+
+QString TJahrgangsdaten::GetShortCaption() const {
+    const TSchueler* schueler = GetSchueler();
+    return schueler ? schueler->Caption() : QString();
+}
+
+void TJahrgangsdaten::ErzeugeAnschrift(QStringList& AStrings) {
+    if (ObjectState() == posEmpty || ObjectState() == posPK)
+        Read();
+    if (TSchueler* schueler = GetSchueler())
+        schueler->ErzeugeAnschrift(AStrings, GetGruppenbezeichnung());
 }

@@ -2,25 +2,44 @@
 // TJahrgangsdaten: one pupil's stay in one group of one school year (a row of `jahrgangsdaten`): the pupil
 // functions, the textbook loan and its payment, the support with its start, the profiles, the state and end of the
 // stay and the enrolments it owns. Catalogue references are kept as identifiers and resolved on each read.
+//
+// Two kinds exist: the pupil's record (TSchuelerJahrgangsdaten, in the pupil's list, with stored designations) and
+// the group's record (TAktiveJahrgangsdaten, in the group's list, with its own pupil copy). The rest of the program
+// reaches pupil, group, branch, level, school form and designations through the virtual getters below without
+// knowing which kind it holds; on a plain TJahrgangsdaten they raise EAbstractError.
 #include "base/Currency.h"
 #include "base/DateTime.h"
 #include "model/BaseObject.h"
 #include "model/ModelTypes.h"
 
+#include <QtCore/QStringList>
+
 #include <memory>
 
 class TBelegungenListe;
 class TFoerderung;
+class TGruppe;
+class TJGDSonderpaedListe;
 class TLehrmittelausleihe;
 class TProfil;
+class TSchueler;
+class TSchulform;
+class TSchulgliederung;
 Q_MOC_INCLUDE("model/BelegungenListe.h")
+Q_MOC_INCLUDE("model/Foerderung.h")
+Q_MOC_INCLUDE("model/JGDSonderpaedListe.h")
+Q_MOC_INCLUDE("model/Lehrmittelausleihe.h")
+Q_MOC_INCLUDE("model/Profil.h")
 
 class TJahrgangsdaten : public TBaseObject {
     Q_OBJECT
     Q_PROPERTY(TBelegungenListe* Belegungen READ Belegungen)
+    Q_PROPERTY(TJGDSonderpaedListe* JGDSonderpaedListe READ JGDSonderpaedListe)
+    Q_PROPERTY(TFoerderung* Foerderung READ Foerderung WRITE SetFoerderung)
     Q_PROPERTY(TDateTime FoerderungAb READ FoerderungAb WRITE SetFoerderungAb)
     Q_PROPERTY(TJGDKlassensprecher Klassensprecher READ Klassensprecher WRITE SetKlassensprecher)
     Q_PROPERTY(TJGDKreisschuelerrat Kreisschuelerrat READ Kreisschuelerrat WRITE SetKreisschuelerrat)
+    Q_PROPERTY(TLehrmittelausleihe* Lehrmittelausleihe READ Lehrmittelausleihe WRITE SetLehrmittelausleihe)
     Q_PROPERTY(TDateTime LehrmittelausleiheDatum READ LehrmittelausleiheDatum WRITE SetLehrmittelausleiheDatum)
     Q_PROPERTY(bool LehrmittelBezahlt READ LehrmittelBezahlt WRITE SetLehrmittelBezahlt)
     Q_PROPERTY(TJGDSchuelersprecher Schuelersprecher READ Schuelersprecher WRITE SetSchuelersprecher)
@@ -29,14 +48,18 @@ class TJahrgangsdaten : public TBaseObject {
     Q_PROPERTY(TJahrgangsdatenStatus Status READ Status WRITE SetStatus)
     Q_PROPERTY(TDateTime EndDatum READ EndDatum WRITE SetEndDatum)
     Q_PROPERTY(TDateTime FoerderbedarfDeutschAb READ FoerderbedarfDeutschAb WRITE SetFoerderbedarfDeutschAb)
+    Q_PROPERTY(TProfil* Profil READ Profil WRITE SetProfil)
+    Q_PROPERTY(TProfil* Profil2 READ Profil2 WRITE SetProfil2)
     Q_PROPERTY(int UUpdateCount READ UUpdateCount WRITE SetUUpdateCount)
 
 public:
-    // An empty enrolment list owned by the record; the loan decided now.
+    // Status jgdsNormal, no functions, no catalogue entries, all dates 0 but the loan date (now), an empty
+    // enrolment list and special-needs list owned by the record, Visible.
     Q_INVOKABLE TJahrgangsdaten();
     ~TJahrgangsdaten() override;
 
     TBelegungenListe* Belegungen() const { return FBelegungen.get(); }
+    TJGDSonderpaedListe* JGDSonderpaedListe() const { return FJGDSonderpaedListe.get(); }
     TJGDKlassensprecher Klassensprecher() const { return FKlassensprecher; }
     void SetKlassensprecher(TJGDKlassensprecher value);
     TJGDKreisschuelerrat Kreisschuelerrat() const { return FKreisschuelerrat; }
@@ -48,6 +71,8 @@ public:
     bool Landesschuelerrat() const { return FLandesschuelerrat; }
     void SetLandesschuelerrat(bool value);
     TJahrgangsdatenStatus Status() const { return FStatus; }
+    // ERangeError "Der Wert %d liegt außerhalb des gültigen Bereichs für einen Jahrgangsdatenstatus." outside 0
+    // to 12; the status stays as it was then.
     void SetStatus(TJahrgangsdatenStatus value);
 
     // The catalogue entries with the stored identifiers; nullptr when there is none or the lookup fails. The
@@ -83,9 +108,38 @@ public:
     // A 32-bit copy of the row version; does not mark dirty.
     int UUpdateCount() const { return FUUpdateCount; }
     void SetUUpdateCount(int value) { FUUpdateCount = value; }
+    // Whether the course-assignment dialog lists the record; never stored, does not mark dirty.
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value) { FVisible = value; }
+
+    // The interface of the two kinds. Plain TJahrgangsdaten: EAbstractError.
+    virtual TSchueler* GetSchueler() const;
+    virtual void SetSchueler(TSchueler* value);
+    virtual TGruppe* GetGruppe() const;
+    virtual void SetGruppe(TGruppe* value);
+    virtual TSchulgliederung* GetSchulgliederung() const;
+    virtual int GetJahrgangsstufe() const;
+    virtual TSchulform* GetSchulform() const;
+    virtual Currency GetLehrmittelausleiheZuZahlen() const;
+    // Schuelersprecher, Stadtschuelerrat or Kreisschuelerrat set, or Landesschuelerrat.
+    virtual bool HatSchulgliederungsfunktion() const;
+    // Klassensprecher set.
+    virtual bool HatGruppenfunktion() const;
+    virtual QString GetSchulname() const;
+    virtual QString GetGruppenbezeichnung() const;
+    virtual QString GetSchulgliederungbezeichnung() const;
+
+    // With a pupil its caption and " - weitere Daten"; without one empty.
+    QString Caption() const override;
+    // The pupil's caption; empty without a pupil.
+    QString GetShortCaption() const override;
+    // The address block of the pupil's family for the record's group designation; a record read by key only (or
+    // not at all) is read first. Nothing without a pupil.
+    void ErzeugeAnschrift(QStringList& AStrings);
 
 protected:
-    // The enrolments, the level, the catalogue identifiers and the amount.
+    // The catalogue identifiers, the level, the amount and the special-needs entries; the enrolments unless the
+    // copy is flat.
     void AssignClassProps(const TtiObject& source) override;
 
     int FJahrgangsstufe = 0;
@@ -109,4 +163,6 @@ private:
     TJGDStadtschuelerrat FStadtschuelerrat = jssrKeineFunktion;
     bool FLandesschuelerrat = false;
     TJahrgangsdatenStatus FStatus = jgdsNormal;
+    bool FVisible = true;
+    std::unique_ptr<TJGDSonderpaedListe> FJGDSonderpaedListe;
 };

@@ -1,8 +1,9 @@
 #include "model/SchuelerJahrgangsdaten.h"
 
+#include "base/Exception.h"
 #include "model/ApplicationData.h"
-#include "model/Foerderung.h"
-#include "model/Lehrmittelausleihe.h"
+#include "model/ObjectHelpers.h"
+#include "model/Schueler.h"
 #include "model/Schulform.h"
 
 TSchuelerJahrgangsdaten::TSchuelerJahrgangsdaten() = default;
@@ -29,7 +30,7 @@ void TSchuelerJahrgangsdaten::SetJahrgangsstufe(int value) {
     SetDirty(true);
 }
 
-TSchulform* TSchuelerJahrgangsdaten::Schulform() const {
+TSchulform* TSchuelerJahrgangsdaten::GetSchulform() const {
     try {
         return AppData().FindSchulform(FSchulformId);
     } catch (const std::exception&) {
@@ -53,4 +54,29 @@ void TSchuelerJahrgangsdaten::AssignClassProps(const TtiObject& source) {
         FExternal = other->FExternal;
         fJGStufeNull = other->fJGStufeNull;
     }
+}
+
+TSchueler* TSchuelerJahrgangsdaten::GetSchueler() const {
+    return qobject_cast<TSchueler*>(GetParent(*this));
+}
+
+void TSchuelerJahrgangsdaten::SetSchueler(TSchueler*) {
+    throw Exception(QStringLiteral("Ein schüler kann für diese Jahrgangsdaten nicht gesetzt werden."));
+}
+
+TGruppe* TSchuelerJahrgangsdaten::GetGruppe() const {
+    throw Exception(QStringLiteral("Diese Jahrgangsdaten enthalten keine Informationen über Gruppen."));
+}
+
+void TSchuelerJahrgangsdaten::SetGruppe(TGruppe*) {
+    throw Exception(QStringLiteral("Diesen Jahrgangsdaten kann keine Gruppe zugewiesen werden."));
+}
+
+TSchulgliederung* TSchuelerJahrgangsdaten::GetSchulgliederung() const {
+    throw Exception(QStringLiteral("Diesen Jahrgangsdaten enthalten keine Informationen über Schulgliederungen."));
+}
+
+QString TSchuelerJahrgangsdaten::GetShortCaption() const {
+    const TSchueler* schueler = GetSchueler();
+    return schueler ? schueler->Nachname() + QStringLiteral(", ") + schueler->Rufname() : QString();
 }
