@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
+#include "model/BefristeteVorgaengeListe.h"
 #include "model/BelegungenListe.h"
 #include "model/Fach.h"
 #include "model/FachVorgabenListe.h"
@@ -16,6 +17,7 @@
 #include "model/LehrerListe.h"
 #include "model/ModelHelpers.h"
 #include "model/ObjectHelpers.h"
+#include "model/Schueler.h"
 #include "model/Schulgliederung.h"
 #include "model/Schuljahr.h"
 #include "model/Standort.h"
@@ -174,6 +176,45 @@ bool TGruppe::SindAlleAbgegangen() const {
         if (!jahrgangsdaten->Deleted() && jahrgangsdaten->Status() == jgdsNormal)
             return false;
     return true;
+}
+
+namespace {
+
+// A pupil away today under a time-limited procedure (exchange, stay abroad, absence, leave).
+bool IstAbwesend(const TSchueler& schueler) {
+    TBefristeteVorgaengeListe& vorgaenge = *schueler.BefristeteVorgaenge();
+    ReadWhenEmpty(vorgaenge);
+    return vorgaenge.IstAktuellAbgaenger();
+}
+
+} // namespace
+
+int TGruppe::ZaehleSchueler(TGeschlecht geschlecht) const {
+    if (FJahrgangsdaten->ObjectState() == posEmpty)
+        FJahrgangsdaten->ReadPK();
+    const bool ohneAbgaenger = AppData().AbgaengerAusblenden();
+    int anzahl = 0;
+    for (const TAktiveJahrgangsdaten* jahrgangsdaten : *FJahrgangsdaten) {
+        const TSchueler* schueler = jahrgangsdaten->GetSchueler();
+        if (ohneAbgaenger && (jahrgangsdaten->Status() != jgdsNormal || !schueler || IstAbwesend(*schueler)))
+            continue;
+        if (geschlecht != gUnbestimmt && (!schueler || schueler->Geschlecht() != geschlecht))
+            continue;
+        ++anzahl;
+    }
+    return anzahl;
+}
+
+int TGruppe::AnzahlSchueler() const {
+    return ZaehleSchueler(gUnbestimmt);
+}
+
+int TGruppe::AnzahlSchuelerMaennlich() const {
+    return ZaehleSchueler(gMaennlich);
+}
+
+int TGruppe::AnzahlSchuelerWeiblich() const {
+    return ZaehleSchueler(gWeiblich);
 }
 
 bool TGruppe::IsValid(TtiObjectErrors& errors) const {

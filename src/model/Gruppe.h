@@ -106,6 +106,13 @@ public:
     // The year-record list as loaded is not empty and every record is marked deleted or not of status jgdsNormal.
     bool SindAlleAbgegangen() const;
 
+    // The pupils of the group, all, male and female; the year records are read by key first when still unread.
+    // With leavers hidden a record counts only when it is current (jgdsNormal) and its pupil is not away under a
+    // time-limited procedure today (the pupil's procedures are read for that).
+    int AnzahlSchueler() const;
+    int AnzahlSchuelerMaennlich() const;
+    int AnzahlSchuelerWeiblich() const;
+
     // Framework checks; unless marked for deletion a name and a grade level of 0 to 13; the subject rules; a name
     // no other group of the branch has exactly (deleted ones included); the pupil functions. True when errors is
     // empty. A group without branch is checked without the two branch-wide checks.
@@ -146,6 +153,9 @@ protected:
     void AssignClassProps(const TtiObject& source) override;
 
 private:
+    // The count behind the three pupil counts; gUnbestimmt counts every pupil whatever the sex.
+    int ZaehleSchueler(TGeschlecht geschlecht) const;
+
     QString FBezeichnung;
     std::unique_ptr<TGruppenelternschaftenListe> FElternschaften;
     std::unique_ptr<TKlassenkonferenzTeilnahmenListe> FKlassenkonferenzteilnahmen;
