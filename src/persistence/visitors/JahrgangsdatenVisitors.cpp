@@ -1,18 +1,25 @@
 // Year records. One table holds three kinds of rows, told apart by GruppeId: a stay in a group of this school, a
-// stay at another school (NULL, with the stored texts) and a current record without group (-1). The pupil's list
-// is read only as the object of a read of its own, never on the way in from the pupil. SchuelerId, GruppeId and
-// the stored texts are fixed when the row is inserted; the update leaves them alone.
+// stay at another school (NULL, with the stored texts) and a current record without group (-1). A row with a group
+// is read as TSchuelerJahrgangsdaten from the pupil's side and as TAktiveJahrgangsdaten (or the light TJGD of the
+// pupil-function lists) from the group's or branch's side. The lists are read only as the object of a read of
+// their own, never on the way in from their owner. SchuelerId, GruppeId and the stored texts are fixed when the
+// row is inserted; the updates leave them alone, and the function-only update of a TJGD writes nothing else.
 #include "persistence/visitors/JahrgangsdatenVisitors.h"
 
 #include "base/Exception.h"
-#include "model/AktiveJahrgangsdaten.h"
+#include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/Foerderung.h"
+#include "model/Gruppe.h"
+#include "model/JGDSListeForFunktionen.h"
+#include "model/JGDSListeForKlassensprecher.h"
 #include "model/Lehrmittelausleihe.h"
 #include "model/Profil.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
+#include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schule.h"
+#include "model/Schulgliederung.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
 #include "persistence/VisUtils.h"
@@ -49,13 +56,29 @@ QString ArtUnbestimmt(const QString& id) {
     return QStringLiteral("Die Art der Jahrgangsdaten mit der Id %1 kann nicht eindeutig bestimmt werden.").arg(id);
 }
 
-// The columns every kind shares, from insert and full update alike.
-void FillCommonParams(TtiQuery& query, const TJahrgangsdaten& jgd) {
+// The functions of a row, the part of a record the function lists edit.
+void ReadFunktionen(const TtiQuery& query, TJahrgangsdaten& jgd) {
+    jgd.SetKlassensprecher(static_cast<TJGDKlassensprecher>(query.FieldAsInteger(QStringLiteral("Klassensprecher"))));
+    jgd.SetSchuelersprecher(
+        static_cast<TJGDSchuelersprecher>(query.FieldAsInteger(QStringLiteral("Schuelersprecher"))));
+    jgd.SetStadtschuelerrat(
+        static_cast<TJGDStadtschuelerrat>(query.FieldAsInteger(QStringLiteral("Stadtschuelerrat"))));
+    jgd.SetKreisschuelerrat(
+        static_cast<TJGDKreisschuelerrat>(query.FieldAsInteger(QStringLiteral("Kreisschuelerrat"))));
+    jgd.SetLandesschuelerrat(query.FieldAsBoolean(QStringLiteral("Landesschuelerrat")));
+}
+
+void FillFunktionParams(TtiQuery& query, const TJahrgangsdaten& jgd) {
     query.SetParamAsInteger(QStringLiteral("Klassensprecher"), jgd.Klassensprecher());
     query.SetParamAsInteger(QStringLiteral("Schuelersprecher"), jgd.Schuelersprecher());
     query.SetParamAsInteger(QStringLiteral("Stadtschuelerrat"), jgd.Stadtschuelerrat());
     query.SetParamAsInteger(QStringLiteral("Kreisschuelerrat"), jgd.Kreisschuelerrat());
     query.SetParamAsBoolean(QStringLiteral("Landesschuelerrat"), jgd.Landesschuelerrat());
+}
+
+// The columns every kind shares, from insert and full update alike.
+void FillCommonParams(TtiQuery& query, const TJahrgangsdaten& jgd) {
+    FillFunktionParams(query, jgd);
     query.SetParamAsBoolean(QStringLiteral("LehrmittelBezahlt"), jgd.LehrmittelBezahlt());
     SetKatalogParam(query, QStringLiteral("FoerderungId"), jgd.Foerderung());
     SetKatalogParam(query, QStringLiteral("LehrmittelausleiheId"), jgd.Lehrmittelausleihe());
@@ -76,14 +99,7 @@ TDateTime DateField(const TtiQuery& query, const QString& name) {
 // The functions, catalogue identifiers, loan, dates and status of a row; through the setters, so the caller ends
 // with the state it needs.
 void ReadCommonFields(const TtiQuery& query, TJahrgangsdaten& jgd) {
-    jgd.SetKlassensprecher(static_cast<TJGDKlassensprecher>(query.FieldAsInteger(QStringLiteral("Klassensprecher"))));
-    jgd.SetSchuelersprecher(
-        static_cast<TJGDSchuelersprecher>(query.FieldAsInteger(QStringLiteral("Schuelersprecher"))));
-    jgd.SetStadtschuelerrat(
-        static_cast<TJGDStadtschuelerrat>(query.FieldAsInteger(QStringLiteral("Stadtschuelerrat"))));
-    jgd.SetKreisschuelerrat(
-        static_cast<TJGDKreisschuelerrat>(query.FieldAsInteger(QStringLiteral("Kreisschuelerrat"))));
-    jgd.SetLandesschuelerrat(query.FieldAsBoolean(QStringLiteral("Landesschuelerrat")));
+    ReadFunktionen(query, jgd);
     jgd.SetKatalogIds(IdField(query, QStringLiteral("FoerderungId")),
                       IdField(query, QStringLiteral("LehrmittelausleiheId")),
                       IdField(query, QStringLiteral("ProfilID")), IdField(query, QStringLiteral("Profil2ID")));
@@ -116,15 +132,51 @@ QString SchulnameDerSchule() {
     return schule ? schule->Name() : QString();
 }
 
+// The group of an active record, read first when it is read by key only or not at all; the record's level then
+// follows the group unless the group is a combined class or an entry stage.
+TGruppe& GelesenGruppe(const TAktiveJahrgangsdaten& jgd) {
+    TGruppe* gruppe = jgd.GetGruppe();
+    if (!gruppe)
+        throw Exception(QStringLiteral("Die Gruppe der Jahrgangsdaten ist nil."));
+    if (gruppe->ObjectState() == posEmpty || gruppe->ObjectState() == posPK)
+        gruppe->Read();
+    return *gruppe;
+}
+
+void SetKombiStufeParam(TtiQuery& query, const TAktiveJahrgangsdaten& jgd) {
+    const TGruppe& gruppe = GelesenGruppe(jgd);
+    if (gruppe.Kombiklasse() || gruppe.Eingangsstufe())
+        query.SetParamAsInteger(QStringLiteral("Jahrgangsstufe"), jgd.JahrgangsstufeKombi());
+    else
+        query.SetParamIsNull(QStringLiteral("Jahrgangsstufe"), true);
+}
+
+// The pupil copy of an active record: its identifier only; the copy itself stays unread.
+void SetSchuelerId(TAktiveJahrgangsdaten& jgd, const TtiQuery& query) {
+    if (TSchueler* schueler = jgd.GetSchueler())
+        schueler->OID() = IdField(query, QStringLiteral("SchuelerId"));
+}
+
+// The group-side lists the key-only and the full reader fill; the two function lists have readers of their own.
+bool IstGruppenliste(const TtiObject* objekt) {
+    return qobject_cast<const TAktiveJahrgangsdatenListe*>(objekt) &&
+           !qobject_cast<const TJGDSListeForFunktionen*>(objekt) &&
+           !qobject_cast<const TJGDSListeForKlassensprecher*>(objekt);
+}
+
+bool VonGruppeAus(const TtiObject* parent, const TtiObject* candidate) {
+    return qobject_cast<const TGruppe*>(parent) && qobject_cast<const TAktiveJahrgangsdatenListe*>(candidate);
+}
+
+const QString kEinSatz = QStringLiteral(
+    R"(SELECT   UpdateCount, SchuelerId, Klassensprecher,   Schuelersprecher, Stadtschuelerrat, Kreisschuelerrat,   FoerderungId, LehrmittelausleiheId, LehrmittelBezahlt,   LehrmittelGezahlterBetrag, LehrmittelausleiheDatum, FoerderungAb,   GruppeId, Schulname,   Schulgliederungbezeichnung, Gruppenbezeichnung, Jahrgangsstufe, Schulform,   Status, EndDatum, FoerderbedarfDeutschAb, ProfilID, Profil2ID, Landesschuelerrat FROM jahrgangsdaten WHERE   Id = :Id)");
+
 } // namespace
 
 class TVisJahrgangsdaten_Read : public TVisOwnedQrySelectAbs {
 protected:
     bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posEmpty, posPK}); }
-    void PrepareStatement() override {
-        Query().SetSQLText(QStringLiteral(
-            R"(SELECT   UpdateCount, SchuelerId, Klassensprecher,   Schuelersprecher, Stadtschuelerrat, Kreisschuelerrat,   FoerderungId, LehrmittelausleiheId, LehrmittelBezahlt,   LehrmittelGezahlterBetrag, LehrmittelausleiheDatum, FoerderungAb,   GruppeId, Schulname,   Schulgliederungbezeichnung, Gruppenbezeichnung, Jahrgangsstufe, Schulform,   Status, EndDatum, FoerderbedarfDeutschAb, ProfilID, Profil2ID, Landesschuelerrat FROM jahrgangsdaten WHERE   Id = :Id)"));
-    }
+    void PrepareStatement() override { Query().SetSQLText(kEinSatz); }
     void FillParams() override { Visited()->OID().AssignToTIQuery(Query()); }
     void MapRowToObject() override {
         TJahrgangsdaten& jgd = *VisitedAs<TJahrgangsdaten>();
@@ -142,6 +194,7 @@ protected:
             schuelerJgd->SetSchulformId(SchulformField(q, QStringLiteral("Schulform")));
             schuelerJgd->SetJGStufeNull(stufeNull);
         } else if (auto* aktiv = qobject_cast<TAktiveJahrgangsdaten*>(&jgd)) {
+            SetSchuelerId(*aktiv, q);
             if (!stufeNull)
                 aktiv->SetJahrgangsstufeKombi(stufe);
         } else {
@@ -229,26 +282,200 @@ protected:
     }
 };
 
+// The records of a group: every column but the pupil-side texts' school form. A row without group would be no stay in
+// this group: the read fails rather than guess.
+class TVisSchulgliederungenKlassenJahrgangsdatenListe_Read : public TVisOwnedQrySelectAbs {
+public:
+    bool EntersBranch(TtiObject* parent, TtiObject* candidate) override { return !VonGruppeAus(parent, candidate); }
+
+protected:
+    bool AcceptsObject() override { return IstGruppenliste(Visited()) && Visited()->ObjectState() == posEmpty; }
+    void PrepareStatement() override {
+        Query().SetSQLText(QStringLiteral(
+            R"(SELECT   Id, UpdateCount, SchuelerId, Klassensprecher,   Schuelersprecher, Stadtschuelerrat, Kreisschuelerrat,   FoerderungId, LehrmittelausleiheId, LehrmittelBezahlt,   LehrmittelGezahlterBetrag, LehrmittelausleiheDatum, FoerderungAb,   GruppeId, Schulname, Jahrgangsstufe,   Schulgliederungbezeichnung, Gruppenbezeichnung,   Status, EndDatum, FoerderbedarfDeutschAb, ProfilID, Profil2ID, Landesschuelerrat FROM jahrgangsdaten WHERE   GruppeId = :Id )"));
+    }
+    void FillParams() override {
+        const TtiObject* gruppe = Visited()->Owner();
+        SetIdParam(Query(), QStringLiteral("Id"), gruppe ? gruppe->OID() : TOID());
+    }
+    void MapRowToObject() override {
+        const TtiQuery& q = Query();
+        std::unique_ptr<TAktiveJahrgangsdaten> jgd = NewItemFromRow<TAktiveJahrgangsdaten>();
+        if (q.FieldIsNull(QStringLiteral("GruppeId")))
+            throw Exception(ArtUnbestimmt(jgd->OID().AsString()));
+        jgd->SetUUpdateCount(static_cast<int>(jgd->UpdateCount()));
+        SetSchuelerId(*jgd, q);
+        if (!q.FieldIsNull(QStringLiteral("Jahrgangsstufe")))
+            jgd->SetJahrgangsstufeKombiGelesen(q.FieldAsInteger(QStringLiteral("Jahrgangsstufe")));
+        ReadCommonFields(q, *jgd);
+        jgd->SetObjectState(posClean);
+        VisitedAs<TAktiveJahrgangsdatenListe>()->Add(std::move(jgd), false);
+    }
+};
+
+// The records of a group by key, with what the tree shows of the pupil. While the application's record filter is
+// active its statement (same columns, same parameter) replaces this one; with leavers hidden the pupils away under
+// a time-limited procedure are left out. The row version is not read: the record's full read fills it.
+class TVisAktiveJahrgangsdatenListe_ReadPK : public TVisOwnedQrySelectAbs {
+public:
+    bool EntersBranch(TtiObject* parent, TtiObject* candidate) override { return !VonGruppeAus(parent, candidate); }
+
+protected:
+    bool AcceptsObject() override { return IstGruppenliste(Visited()) && Visited()->ObjectState() == posEmpty; }
+    void PrepareStatement() override {
+        TApplicationData& appData = AppData();
+        if (appData.FilterAktiv()) {
+            Query().SetSQLText(appData.GetFilterJahrgangsdaten());
+            return;
+        }
+        QString sql = QStringLiteral(
+            R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID WHERE   GruppeId = :Id )");
+        if (appData.AbgaengerAusblenden())
+            sql += QStringLiteral("\r\n") + TApplicationData::GetFilterBefristeteVorgaenge_Gruppe();
+        Query().SetSQLText(sql);
+    }
+    void FillParams() override {
+        const TtiObject* gruppe = Visited()->Owner();
+        SetIdParam(Query(), QStringLiteral("Id"), gruppe ? gruppe->OID() : TOID());
+    }
+    void MapRowToObject() override {
+        const TtiQuery& q = Query();
+        auto jgd = std::make_unique<TAktiveJahrgangsdaten>();
+        jgd->OID().AssignFromTIQuery(q);
+        jgd->SetStatus(static_cast<TJahrgangsdatenStatus>(q.FieldAsInteger(QStringLiteral("Status"))));
+        if (!q.FieldIsNull(QStringLiteral("Jahrgangsstufe")))
+            jgd->SetJahrgangsstufeKombiGelesen(q.FieldAsInteger(QStringLiteral("Jahrgangsstufe")));
+        TSchueler& schueler = *jgd->GetSchueler();
+        schueler.OID() = IdField(q, QStringLiteral("PersonId"));
+        schueler.SetRufname(q.FieldAsString(QStringLiteral("Rufname")));
+        schueler.SetNachname(q.FieldAsString(QStringLiteral("Nachname")));
+        schueler.SetAdelsTitel(q.FieldAsString(QStringLiteral("AdelsTitel")));
+        schueler.SetAkadTitel(q.FieldAsString(QStringLiteral("AkadTitel")));
+        schueler.SetNamenszusatz(q.FieldAsString(QStringLiteral("NamensZusatz")));
+        schueler.SetGeschlecht(GetEnumFieldIndex(q, QStringLiteral("Geschlecht"), GeschlechtNamen()));
+        schueler.SetObjectState(posPK);
+        jgd->SetKlassenverbandart(
+            static_cast<TKlassenverbandArt>(q.FieldAsInteger(QStringLiteral("Klassenverbandart"))));
+        jgd->SetObjectState(posPK);
+        VisitedAs<TAktiveJahrgangsdatenListe>()->Add(std::move(jgd), false);
+    }
+};
+
+// The full read of one active record (also of a TJGD) that a key-only list holds.
+class TVisAktiveJahrgangsdaten_ReadThis : public TVisOwnedQrySelectAbs {
+protected:
+    bool AcceptsObject() override { return VisitedIs<TAktiveJahrgangsdaten>({posEmpty, posPK}); }
+    void PrepareStatement() override { Query().SetSQLText(kEinSatz); }
+    void FillParams() override { Visited()->OID().AssignToTIQuery(Query()); }
+    void MapRowToObject() override {
+        TAktiveJahrgangsdaten& jgd = *VisitedAs<TAktiveJahrgangsdaten>();
+        const TtiQuery& q = Query();
+        ReadVersion(jgd);
+        jgd.SetUUpdateCount(static_cast<int>(jgd.UpdateCount()));
+        ReadCommonFields(q, jgd);
+        SetSchuelerId(jgd, q);
+        jgd.SetJahrgangsstufeKombi(
+            q.FieldIsNull(QStringLiteral("Jahrgangsstufe")) ? 0 : q.FieldAsInteger(QStringLiteral("Jahrgangsstufe")));
+        jgd.SetObjectState(posClean);
+    }
+};
+
+// The two pupil-function lists: each item a TJGD with the functions, its pupil's names and its group's level and
+// kind of class. Each reader reads only the first list its walk accepts (the one the run was started on).
+class TVisJGDListe_ReadAbs : public TVisOwnedQrySelectAbs {
+protected:
+    virtual bool MitGruppenbezeichnung() const = 0;
+    void FillParams() override {
+        const TtiObject* owner = Visited()->Owner();
+        SetIdParam(Query(), QStringLiteral("ID"), owner ? owner->OID() : TOID());
+    }
+    void MapRowToObject() override {
+        const TtiQuery& q = Query();
+        std::unique_ptr<TJGD> jgd = NewItemFromRow<TJGD>();
+        if (MitGruppenbezeichnung() && q.FieldIsNull(QStringLiteral("GruppeId")))
+            throw Exception(ArtUnbestimmt(jgd->OID().AsString()));
+        jgd->SetUUpdateCount(static_cast<int>(jgd->UpdateCount()));
+        ReadFunktionen(q, *jgd);
+        TSchueler& schueler = *jgd->GetSchueler();
+        schueler.OID() = IdField(q, QStringLiteral("SchuelerId"));
+        schueler.SetNachname(q.FieldAsString(QStringLiteral("Nachname")));
+        schueler.SetRufname(q.FieldAsString(QStringLiteral("Rufname")));
+        // Never read on their own: the lists edit functions only.
+        schueler.SetObjectState(posClean);
+        schueler.Verantwortliche()->SetObjectState(posClean);
+        if (MitGruppenbezeichnung())
+            jgd->SetGruppenbezeichnung(q.FieldAsString(QStringLiteral("Klassenbezeichnung")));
+        jgd->SetKlassenverbandart(
+            static_cast<TKlassenverbandArt>(q.FieldAsInteger(QStringLiteral("Klassenverbandart"))));
+        jgd->SetJGDStufe(q.FieldAsInteger(QStringLiteral("JGDStufe")));
+        jgd->SetStatus(static_cast<TJahrgangsdatenStatus>(q.FieldAsInteger(QStringLiteral("Status"))));
+        jgd->SetObjectState(posClean);
+        VisitedAs<TJGDListe>()->Add(std::move(jgd));
+    }
+};
+
+class TVisSchulgliederungenJGDListe_Read : public TVisJGDListe_ReadAbs {
+public:
+    bool EntersBranch(TtiObject* parent, TtiObject* candidate) override {
+        return !((qobject_cast<TGruppe*>(parent) || qobject_cast<TSchulgliederung*>(parent)) &&
+                 qobject_cast<TJGDSListeForFunktionen*>(candidate));
+    }
+
+protected:
+    bool MitGruppenbezeichnung() const override { return true; }
+    bool AcceptsObject() override { return VisitedIs<TJGDSListeForFunktionen>({posEmpty}); }
+    void PrepareStatement() override {
+        Query().SetSQLText(QStringLiteral(
+            R"(SELECT   p.Nachname, p.Rufname,   j.Id, j.UpdateCount, j.SchuelerId, j.Klassensprecher,   j.Schuelersprecher, j.Stadtschuelerrat, j.Kreisschuelerrat,   j.FoerderungId, j.LehrmittelausleiheId, j.LehrmittelBezahlt,   j.LehrmittelGezahlterBetrag, j.LehrmittelausleiheDatum, j.FoerderungAb,   j.GruppeId, j.Schulname,   j.Schulgliederungbezeichnung, j.Gruppenbezeichnung,   j.Status, j.EndDatum, j.FoerderbedarfDeutschAb, j.ProfilID, j.Profil2ID, j.Landesschuelerrat,   g.Bezeichnung Klassenbezeichnung, g.Klassenverbandart, g.Jahrgangsstufe as JGDStufe FROM jahrgangsdaten j inner join gruppe g on (g.ID = j.gruppeID /*and g.Bezeichnung <> '0' and g.Jahrgangsstufe > 0*/)inner join person p on (p.id = j.Schuelerid) WHERE   g.SchulgliederungID = :ID)"));
+        FContinueVisiting = false;
+    }
+};
+
+class TVisGruppenJGDListe_Read : public TVisJGDListe_ReadAbs {
+public:
+    bool EntersBranch(TtiObject* parent, TtiObject* candidate) override {
+        return !(qobject_cast<TGruppe*>(parent) && qobject_cast<TJGDSListeForKlassensprecher*>(candidate));
+    }
+
+protected:
+    bool MitGruppenbezeichnung() const override { return false; }
+    bool AcceptsObject() override { return VisitedIs<TJGDSListeForKlassensprecher>({posEmpty}); }
+    void PrepareStatement() override {
+        Query().SetSQLText(QStringLiteral(
+            R"(SELECT   p.Nachname, p.Rufname,   j.Id, j.UpdateCount, j.SchuelerId, j.Klassensprecher,   j.Schuelersprecher, j.Stadtschuelerrat, j.Kreisschuelerrat,   j.FoerderungId, j.LehrmittelausleiheId, j.LehrmittelBezahlt,   j.LehrmittelGezahlterBetrag, j.LehrmittelausleiheDatum, j.FoerderungAb,   j.GruppeId, j.Schulname,   j.Schulgliederungbezeichnung, j.Gruppenbezeichnung,   j.Status, j.EndDatum, j.FoerderbedarfDeutschAb, j.ProfilID, j.Profil2ID, j.Landesschuelerrat,   g.Klassenverbandart, g.Jahrgangsstufe as JGDStufe FROM jahrgangsdaten j inner join gruppe g on (g.ID = j.gruppeID /*and g.Bezeichnung <> '0'*/)inner join person p on (p.id = j.Schuelerid) WHERE   g.ID = :ID)"));
+        FContinueVisiting = false;
+    }
+};
+
 class TVisJahrgangsdaten_Create : public TtiVisitorUpdate {
 protected:
-    // The group's records come with the group side of the year records.
-    bool AcceptsObject() override { return VisitedIs<TSchuelerJahrgangsdaten>({posCreate}); }
+    bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO jahrgangsdaten (  Id, UpdateCount, SchuelerId, Klassensprecher,   Schuelersprecher, Stadtschuelerrat, Kreisschuelerrat,   FoerderungId, LehrmittelausleiheId, LehrmittelBezahlt,   LehrmittelGezahlterBetrag, LehrmittelausleiheDatum, FoerderungAb,   GruppeId, Schulname,   Schulgliederungbezeichnung, Gruppenbezeichnung, Jahrgangsstufe, Schulform,   Status, EndDatum, FoerderbedarfDeutschAb, ProfilID, Profil2ID, Landesschuelerrat ) VALUES ( :Id, :UpdateCount, :SchuelerId, :Klassensprecher,   :Schuelersprecher, :Stadtschuelerrat, :Kreisschuelerrat,   :FoerderungId, :LehrmittelausleiheId, :LehrmittelBezahlt,   :LehrmittelGezahlterBetrag, :LehrmittelausleiheDatum, :FoerderungAb,   :GruppeId, :Schulname,   :Schulgliederungbezeichnung, :Gruppenbezeichnung, :Jahrgangsstufe, :Schulform,   :Status, :EndDatum, :FoerderbedarfDeutschAb, :ProfilID, :Profil2ID, :Landesschuelerrat ))"));
     }
     void FillParams() override {
-        const auto& jgd = *VisitedAs<TSchuelerJahrgangsdaten>();
+        const auto& jgd = *VisitedAs<TJahrgangsdaten>();
         TtiQuery& q = Query();
+        jgd.OID().AssignToTIQuery(q);
+        q.SetParamAsInteger(QStringLiteral("UpdateCount"), jgd.UpdateCount());
+        FillCommonParams(q, jgd);
+        if (const auto* schuelerJgd = qobject_cast<const TSchuelerJahrgangsdaten*>(&jgd))
+            FillSchuelerParams(q, *schuelerJgd);
+        else if (const auto* aktiv = qobject_cast<const TAktiveJahrgangsdaten*>(&jgd))
+            FillAktiveParams(q, *aktiv);
+        else
+            throw Exception(UnbekannteArt(jgd));
+    }
+
+private:
+    static void FillSchuelerParams(TtiQuery& q, const TSchuelerJahrgangsdaten& jgd) {
         // A row without its pupil would belong to nobody and never be read again.
         const TSchueler* schueler = SchuelerVon(jgd);
         if (!schueler)
             throw Exception(QStringLiteral("Die Jahrgangsdaten %1 gehören zu keinem Schüler und können nicht "
                                            "gespeichert werden.")
                                 .arg(jgd.OID().AsString()));
-        jgd.OID().AssignToTIQuery(q);
-        q.SetParamAsInteger(QStringLiteral("UpdateCount"), jgd.UpdateCount());
-        FillCommonParams(q, jgd);
         SetIdParam(q, QStringLiteral("SchuelerId"), schueler->OID());
         q.SetParamAsString(QStringLiteral("Schulname"), jgd.Schulname());
         q.SetParamAsString(QStringLiteral("Schulgliederungbezeichnung"), jgd.Schulgliederungbezeichnung());
@@ -263,27 +490,62 @@ protected:
         else
             q.SetParamIsNull(QStringLiteral("GruppeId"), true);
     }
+    static void FillAktiveParams(TtiQuery& q, const TAktiveJahrgangsdaten& jgd) {
+        // The same for a record whose pupil copy has no identifier.
+        const TSchueler* schueler = jgd.GetSchueler();
+        if (!schueler || schueler->OID().IsNull())
+            throw Exception(QStringLiteral("Die Jahrgangsdaten %1 gehören zu keinem Schüler und können nicht "
+                                           "gespeichert werden.")
+                                .arg(jgd.OID().AsString()));
+        SetIdParam(q, QStringLiteral("SchuelerId"), schueler->OID());
+        for (const char* name : {"Schulname", "Schulgliederungbezeichnung", "Gruppenbezeichnung", "Schulform"})
+            q.SetParamIsNull(QString::fromLatin1(name), true);
+        SetKombiStufeParam(q, jgd);
+        SetIdParam(q, QStringLiteral("GruppeId"), GelesenGruppe(jgd).OID());
+    }
+};
+
+const QString kUpdateSet = QStringLiteral(
+    R"(UPDATE jahrgangsdaten SET  UpdateCount = :NewUpdateCount,  Klassensprecher = :Klassensprecher,  Schuelersprecher = :Schuelersprecher,  Stadtschuelerrat = :Stadtschuelerrat,  Kreisschuelerrat = :Kreisschuelerrat,  FoerderungId = :FoerderungId,  LehrmittelausleiheId = :LehrmittelausleiheId,  LehrmittelBezahlt = :LehrmittelBezahlt,  LehrmittelGezahlterBetrag = :LehrmittelGezahlterBetrag,  LehrmittelausleiheDatum = :LehrmittelausleiheDatum,  FoerderungAb = :FoerderungAb,  Status = :Status,  EndDatum = :EndDatum,  FoerderbedarfDeutschAb = :FoerderbedarfDeutschAb,  ProfilID = :ProfilID,  Profil2ID = :Profil2ID,  Landesschuelerrat = :Landesschuelerrat )");
+const QString kUpdateWhere = QStringLiteral(R"(WHERE  (Id = :Id) AND (UpdateCount = :UpdateCount) )");
+
+class TVisJGD_Update : public TVisOwnedQryUpdateCheck {
+protected:
+    bool AcceptsObject() override { return VisitedIs<TJGD>({posUpdate}); }
+    void PrepareStatement() override {
+        Query().SetSQLText(
+            QStringLiteral(
+                R"(UPDATE jahrgangsdaten SET  UpdateCount = :NewUpdateCount,  Klassensprecher = :Klassensprecher,  Schuelersprecher = :Schuelersprecher,  Stadtschuelerrat = :Stadtschuelerrat,  Kreisschuelerrat = :Kreisschuelerrat,  Landesschuelerrat = :Landesschuelerrat )") +
+            QLatin1Char('\n') + kUpdateWhere);
+    }
+    void FillParams() override {
+        TVisOwnedQryUpdateCheck::FillParams();
+        FillFunktionParams(Query(), *VisitedAs<TJGD>());
+    }
 };
 
 class TVisJahrgangsdaten_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchuelerJahrgangsdaten>({posUpdate}); }
+    bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posUpdate}) && !VisitedAs<TJGD>(); }
     void PrepareStatement() override {
-        Query().SetSQLText(
-            QStringLiteral(
-                R"(UPDATE jahrgangsdaten SET  UpdateCount = :NewUpdateCount,  Klassensprecher = :Klassensprecher,  Schuelersprecher = :Schuelersprecher,  Stadtschuelerrat = :Stadtschuelerrat,  Kreisschuelerrat = :Kreisschuelerrat,  FoerderungId = :FoerderungId,  LehrmittelausleiheId = :LehrmittelausleiheId,  LehrmittelBezahlt = :LehrmittelBezahlt,  LehrmittelGezahlterBetrag = :LehrmittelGezahlterBetrag,  LehrmittelausleiheDatum = :LehrmittelausleiheDatum,  FoerderungAb = :FoerderungAb,  Status = :Status,  EndDatum = :EndDatum,  FoerderbedarfDeutschAb = :FoerderbedarfDeutschAb,  ProfilID = :ProfilID,  Profil2ID = :Profil2ID,  Landesschuelerrat = :Landesschuelerrat )") +
-            QLatin1Char('\n') + QStringLiteral(R"(, Jahrgangsstufe = :Jahrgangsstufe )") + QLatin1Char('\n') +
-            QStringLiteral(R"(WHERE  (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
+        Query().SetSQLText(kUpdateSet + QLatin1Char('\n') + QStringLiteral(R"(, Jahrgangsstufe = :Jahrgangsstufe )") +
+                           QLatin1Char('\n') + kUpdateWhere);
     }
     void FillParams() override {
         TVisOwnedQryUpdateCheck::FillParams();
-        const auto& jgd = *VisitedAs<TSchuelerJahrgangsdaten>();
+        const auto& jgd = *VisitedAs<TJahrgangsdaten>();
         FillCommonParams(Query(), jgd);
-        // A stored NULL stays NULL: the level shown keeps following the group.
-        if (jgd.JGStufeNull())
-            Query().SetParamIsNull(QStringLiteral("Jahrgangsstufe"), true);
-        else
-            Query().SetParamAsInteger(QStringLiteral("Jahrgangsstufe"), jgd.Jahrgangsstufe());
+        if (const auto* schuelerJgd = qobject_cast<const TSchuelerJahrgangsdaten*>(&jgd)) {
+            // A stored NULL stays NULL: the level shown keeps following the group.
+            if (schuelerJgd->JGStufeNull())
+                Query().SetParamIsNull(QStringLiteral("Jahrgangsstufe"), true);
+            else
+                Query().SetParamAsInteger(QStringLiteral("Jahrgangsstufe"), schuelerJgd->Jahrgangsstufe());
+        } else if (const auto* aktiv = qobject_cast<const TAktiveJahrgangsdaten*>(&jgd)) {
+            SetKombiStufeParam(Query(), *aktiv);
+        } else {
+            throw Exception(UnbekannteArt(jgd));
+        }
     }
 };
 
@@ -299,7 +561,14 @@ protected:
 void RegisterJahrgangsdatenVisitorFactories(TVisitorFactoryRegistry& registry) {
     registry.Add<TVisJahrgangsdaten_Read>(QStringLiteral("TVisJahrgangsdaten_Read"));
     registry.Add<TVisSchuelerJahrgangsdatenListe_Read>(QStringLiteral("TVisSchuelerJahrgangsdatenListe_Read"));
+    registry.Add<TVisSchulgliederungenKlassenJahrgangsdatenListe_Read>(
+        QStringLiteral("TVisSchulgliederungenKlassenJahrgangsdatenListe_Read"));
+    registry.Add<TVisSchulgliederungenJGDListe_Read>(QStringLiteral("TVisSchulgliederungenJGDListe_Read"));
+    registry.Add<TVisGruppenJGDListe_Read>(QStringLiteral("TVisGruppenJGDListe_Read"));
+    registry.Add<TVisAktiveJahrgangsdatenListe_ReadPK>(QStringLiteral("TVisAktiveJahrgangsdatenListe_ReadPK"));
+    registry.Add<TVisAktiveJahrgangsdaten_ReadThis>(QStringLiteral("TVisAktiveJahrgangsdaten_ReadThis"));
     registry.Add<TVisJahrgangsdaten_Create>(QStringLiteral("TVisJahrgangsdaten_Create"));
+    registry.Add<TVisJGD_Update>(QStringLiteral("TVisJGD_Update"));
     registry.Add<TVisJahrgangsdaten_Update>(QStringLiteral("TVisJahrgangsdaten_Update"));
     registry.Add<TVisJahrgangsdaten_Delete>(QStringLiteral("TVisJahrgangsdaten_Delete"));
 }
