@@ -1,0 +1,191 @@
+// Year records in memory: the status range, the function predicates, the last (external) record of a pupil's
+// list, the captions of both kinds, the flat copy, the counts of the function lists, and which pupil functions a
+// promotion takes along.
+#include "CatalogueTestSupport.h"
+#include "base/Exception.h"
+#include "model/AktiveBelegung.h"
+#include "model/AktiveJahrgangsdatenListe.h"
+#include "model/BelegungenListe.h"
+#include "model/Gruppe.h"
+#include "model/JGDListe.h"
+#include "model/Schueler.h"
+#include "model/SchuelerJahrgangsdatenListe.h"
+#include "opf/OpfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace verko::test {
+namespace {
+
+class JahrgangsdatenTest : public AppDataTest {
+protected:
+    // The identifier generator of new objects (the promoted records, records marked dirty while new).
+    OpfTestDatabase FOpf;
+};
+
+TEST_F(JahrgangsdatenTest, StatusTwelveIsTheLastValidOne) {
+    TSchuelerJahrgangsdaten jgd;
+    jgd.SetStatus(jgdsUeberweisungInnerhalbSchule);
+    EXPECT_EQ(jgd.Status(), jgdsUeberweisungInnerhalbSchule);
+    try {
+        jgd.SetStatus(static_cast<TJahrgangsdatenStatus>(13));
+        ADD_FAILURE() << "13 is no status";
+    } catch (const ERangeError& e) {
+        EXPECT_STREQ(e.what(), "Der Wert 13 liegt außerhalb des gültigen Bereichs für einen Jahrgangsdatenstatus.");
+    }
+    EXPECT_EQ(jgd.Status(), jgdsUeberweisungInnerhalbSchule) << "the old status stays";
+}
+
+TEST_F(JahrgangsdatenTest, FunctionsOfTheGroupAndOfTheBranch) {
+    const struct {
+        const char* name;
+        void (*setze)(TJahrgangsdaten&);
+        bool gruppe, gliederung;
+    } cases[] = {
+        {"none", [](TJahrgangsdaten&) {}, false, false},
+        {"class speaker", [](TJahrgangsdaten& j) { j.SetKlassensprecher(jgkStellvertreter); }, true, false},
+        {"branch speaker", [](TJahrgangsdaten& j) { j.SetSchuelersprecher(jssSchuelersprecher); }, false, true},
+        {"town council", [](TJahrgangsdaten& j) { j.SetStadtschuelerrat(jssrStellvertreter); }, false, true},
+        {"county council", [](TJahrgangsdaten& j) { j.SetKreisschuelerrat(jskrKreisschuelerrat); }, false, true},
+        {"state council only", [](TJahrgangsdaten& j) { j.SetLandesschuelerrat(true); }, false, true},
+    };
+    for (const auto& c : cases) {
+        TAktiveJahrgangsdaten jgd;
+        c.setze(jgd);
+        EXPECT_EQ(jgd.HatGruppenfunktion(), c.gruppe) << c.name;
+        EXPECT_EQ(jgd.HatSchulgliederungsfunktion(), c.gliederung) << c.name;
+    }
+}
+
+TEST_F(JahrgangsdatenTest, TheLastRecordsSkipDeletedOnesAndTheLastExternalSkipsInternalOnes) {
+    TSchuelerJahrgangsdatenListe liste;
+    int index = 7;
+    EXPECT_EQ(liste.GetLast(index), nullptr);
+    EXPECT_EQ(index, -1) << "an empty list";
+
+    const bool extern_[] = {true, false, true, false};
+    for (bool e : extern_) {
+        auto jgd = std::make_unique<TSchuelerJahrgangsdaten>();
+        jgd->SetExternal(e);
+        jgd->SetObjectState(posClean);
+        liste.Add(std::move(jgd));
+    }
+    liste.Items(2)->SetDeleted(true);
+    EXPECT_EQ(liste.GetLast(index), liste.Items(3));
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(liste.GetLastExternal(index), liste.Items(0)) << "the newer internal one and the deleted external one";
+    EXPECT_EQ(index, 0);
+
+    for (TSchuelerJahrgangsdaten* jgd : liste)
+        jgd->SetDeleted(true);
+    EXPECT_EQ(liste.GetLast(index), nullptr);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(liste.GetLastExternal(index), nullptr);
+    EXPECT_EQ(index, -1);
+}
+
+TEST_F(JahrgangsdatenTest, CaptionsNameThePupilOfEitherKind) {
+    TAktiveJahrgangsdaten aktiv;
+    aktiv.SetSchueler(nullptr);
+    EXPECT_EQ(aktiv.Caption(), "") << "no pupil";
+    EXPECT_EQ(aktiv.ShortCaption(), "");
+    aktiv.SetSchueler(aktiv.EigenerSchueler());
+    aktiv.GetSchueler()->SetNachname(QStringLiteral("Meier"));
+    aktiv.GetSchueler()->SetRufname(QStringLiteral("Tom"));
+    EXPECT_EQ(aktiv.Caption(), aktiv.GetSchueler()->Caption() + " - weitere Daten");
+    EXPECT_EQ(aktiv.ShortCaption(), aktiv.GetSchueler()->Caption());
+
+    TSchueler schueler;
+    schueler.SetNachname(QStringLiteral("Meier"));
+    schueler.SetRufname(QStringLiteral("Tom"));
+    schueler.SetNamenszusatz(QStringLiteral("jun."));
+    schueler.Jahrgangsdaten()->Add(std::make_unique<TSchuelerJahrgangsdaten>());
+    const TSchuelerJahrgangsdaten& eigene = *schueler.Jahrgangsdaten()->Items(0);
+    EXPECT_EQ(eigene.GetSchueler(), &schueler) << "the pupil that holds the list";
+    EXPECT_EQ(eigene.ShortCaption(), "Meier, Tom");
+    EXPECT_THROW(eigene.GetGruppe(), Exception);
+}
+
+TEST_F(JahrgangsdatenTest, AFlatCopyLeavesTheEnrolmentsAlone) {
+    TAktiveJahrgangsdaten quelle;
+    quelle.SetKatalogIds(TOID(300), TOID(500), TOID(7), TOID(8));
+    quelle.Belegungen()->Add(std::make_unique<TAktiveBelegung>());
+    TAktiveJahrgangsdaten flach;
+    flach.AssignFlat(quelle);
+    EXPECT_EQ(flach.FoerderungId(), TOID(300));
+    EXPECT_EQ(flach.Profil2ID(), TOID(8));
+    EXPECT_EQ(flach.Belegungen()->Count(), 0);
+    TAktiveJahrgangsdaten voll;
+    voll.Assign(quelle);
+    EXPECT_EQ(voll.Belegungen()->Count(), 1);
+}
+
+TEST_F(JahrgangsdatenTest, TheFunctionListCountsOneRepresentativePerTwentyPupils) {
+    const struct {
+        int aktuelle;
+        int erlaubt;
+    } cases[] = {{0, 1}, {19, 1}, {20, 2}, {39, 2}, {40, 3}};
+    for (const auto& c : cases) {
+        TJGDListe liste;
+        EXPECT_FALSE(liste.SindAlleAbgegangen()) << "an empty list";
+        for (int i = 0; i < c.aktuelle + 2; ++i) {
+            auto jgd = std::make_unique<TJGD>();
+            jgd->SetJGDStufe(i == 0 ? 12 : 11);
+            jgd->SetObjectState(posClean);
+            liste.Add(std::move(jgd));
+        }
+        liste.Items(1)->SetStatus(jgdsAbgang);
+        EXPECT_EQ(liste.GetCountOfJahrgangsstufe(11), c.aktuelle) << c.aktuelle;
+        EXPECT_EQ(liste.GetAnzahlVertreterSek2Max(11), c.erlaubt) << c.aktuelle;
+    }
+}
+
+TEST_F(JahrgangsdatenTest, APromotionTakesThePupilFunctionsTheOptionsName) {
+    const struct {
+        const char* name;
+        TVersetzungsOptionen optionen;
+        const char* erwartet; // Klassensprecher Schuelersprecher Kreisschuelerrat Stadtschuelerrat Landesschuelerrat
+    } cases[] = {
+        {"functions without a kind", {voSchuelerfunktionenUebernehmen}, "0 0 0 0 0"},
+        {"the kinds without the functions", {voSchuelervertreterGruppe, voSchuelerfunktionAusserhalb}, "0 0 0 0 0"},
+        {"group", {voSchuelerfunktionenUebernehmen, voSchuelervertreterGruppe}, "1 0 0 0 0"},
+        {"branch", {voSchuelerfunktionenUebernehmen, voSchuelervertreterSchulgliederung}, "0 2 0 0 0"},
+        {"outside: county and town, never the state council",
+         {voSchuelerfunktionenUebernehmen, voSchuelerfunktionAusserhalb},
+         "0 0 1 2 0"},
+    };
+    TGruppe quellGruppe;
+    auto quelle = std::make_unique<TAktiveJahrgangsdaten>();
+    quelle->SetKlassensprecher(jgkKlassensprecher);
+    quelle->SetSchuelersprecher(jssStellvertreter);
+    quelle->SetKreisschuelerrat(jskrKreisschuelerrat);
+    quelle->SetStadtschuelerrat(jssrStellvertreter);
+    quelle->SetLandesschuelerrat(true);
+    quelle->SetLehrmittelBezahlt(true);
+    quelle->SetLehrmittelGezahlterBetrag(Currency::FromRaw(125000));
+    quelle->GetSchueler()->OID() = TOID(1001);
+    quellGruppe.Jahrgangsdaten()->Add(std::move(quelle), false);
+    TAktiveJahrgangsdaten& q = *quellGruppe.Jahrgangsdaten()->Items(0);
+    for (const auto& c : cases) {
+        TGruppe ziel;
+        std::unique_ptr<TAktiveJahrgangsdaten> neu =
+            TAktiveJahrgangsdaten::JahrgangsdatenVersetzen(q, ziel, jgdsVersetzung, c.optionen);
+        const QString funktionen = QStringLiteral("%1 %2 %3 %4 %5")
+                                       .arg(neu->Klassensprecher())
+                                       .arg(neu->Schuelersprecher())
+                                       .arg(neu->Kreisschuelerrat())
+                                       .arg(neu->Stadtschuelerrat())
+                                       .arg(int(neu->Landesschuelerrat()));
+        EXPECT_EQ(funktionen, c.erwartet) << c.name;
+        EXPECT_EQ(neu->ObjectState(), posCreate) << c.name;
+        EXPECT_EQ(neu->Status(), jgdsNormal) << c.name;
+        EXPECT_EQ(neu->GetGruppe(), &ziel) << c.name << ": owned by the target before it is added";
+        EXPECT_EQ(neu->GetSchueler()->OID(), TOID(1001)) << c.name << ": a copy of the pupil";
+        EXPECT_NE(neu->GetSchueler(), q.GetSchueler()) << c.name;
+        EXPECT_TRUE(neu->LehrmittelBezahlt()) << c.name << ": the loan always comes along";
+        EXPECT_EQ(neu->LehrmittelGezahlterBetrag(), Currency::FromRaw(125000)) << c.name;
+    }
+}
+
+} // namespace
+} // namespace verko::test
