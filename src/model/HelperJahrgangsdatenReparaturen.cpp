@@ -17,9 +17,9 @@ namespace {
 
 const QString kVerbinden = QStringLiteral("Fehler beim Verbinden: ");
 
+// Our exceptions' what() is their message in UTF-8.
 QString Meldung(const std::exception& e) {
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    return own ? own->Message() : QString::fromUtf8(e.what());
+    return QString::fromUtf8(e.what());
 }
 
 const TFilter& FilterOder(const TFilter* filter) {
