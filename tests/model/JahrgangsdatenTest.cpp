@@ -7,9 +7,19 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/BelegungenListe.h"
 #include "model/Gruppe.h"
+#include "model/GruppenListe.h"
 #include "model/JGDListe.h"
+#include "model/Lehrmittelausleihe.h"
+#include "model/LehrmittelausleihenListe.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
+#include "model/Schule.h"
+#include "model/Schulform.h"
+#include "model/SchulformVorgaben.h"
+#include "model/SchulformVorgabensListe.h"
+#include "model/SchulformenListe.h"
+#include "model/Schulgliederung.h"
+#include "model/SchulgliederungsListe.h"
 #include "opf/OpfTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +195,61 @@ TEST_F(JahrgangsdatenTest, APromotionTakesThePupilFunctionsTheOptionsName) {
         EXPECT_TRUE(neu->LehrmittelBezahlt()) << c.name << ": the loan always comes along";
         EXPECT_EQ(neu->LehrmittelGezahlterBetrag(), Currency::FromRaw(125000)) << c.name;
     }
+}
+
+// School form 101 with the school's loan rates 33.3333 (level 7) and 20 (level 5); loan kinds 500 (50 %, lends)
+// and 501 (does not lend); a group of level 7 in a branch of that form.
+TEST_F(JahrgangsdatenTest, TheLoanFeeIsThePercentageOfTheRateOfTheRecordsLevel) {
+    auto formen = std::make_unique<TSchulformenListe>();
+    formen->Add(Gelesen<TSchulform>(101, [](TSchulform& f) { f.SetKennzahl(3); }));
+    formen->SetObjectState(posClean);
+    AppData().Uebernehmen(std::move(formen));
+    auto schule = Gelesen<TSchule>(1, [](TSchule&) {});
+    schule->SchulformVorgaben()->Add(Gelesen<TSchulformVorgaben>(701, [](TSchulformVorgaben& v) {
+        v.SetSchulformId(TOID(101));
+        v.SetLAS7(33.3333);
+        v.SetLAS5(20);
+    }));
+    schule->SchulformVorgaben()->SetObjectState(posClean);
+    AppData().Uebernehmen(std::move(schule));
+    auto ausleihen = std::make_unique<TLehrmittelausleihenListe>();
+    ausleihen->Add(Gelesen<TLehrmittelausleihe>(500, [](TLehrmittelausleihe& l) { l.SetProzent(50); }));
+    ausleihen->Add(Gelesen<TLehrmittelausleihe>(501, [](TLehrmittelausleihe& l) { l.SetLeihtAus(false); }));
+    ausleihen->SetObjectState(posClean);
+    AppData().Uebernehmen(std::move(ausleihen));
+
+    auto gliederung = Gelesen<TSchulgliederung>(12, [](TSchulgliederung& g) { g.SetSchulformId(TOID(101)); });
+    gliederung->Gruppen()->Add(Gelesen<TGruppe>(13, [](TGruppe& g) { g.SetJahrgangsstufe(7); }));
+    TGruppe& gruppe = *gliederung->Gruppen()->Items(0);
+    gruppe.Jahrgangsdaten()->Add(Gelesen<TAktiveJahrgangsdaten>(14, [](TAktiveJahrgangsdaten&) {}), false);
+    TAktiveJahrgangsdaten& jgd = *gruppe.Jahrgangsdaten()->Items(0);
+    jgd.SetJahrgangsstufeKombi(5);
+
+    const struct {
+        const char* name;
+        qint64 ausleihe;
+        bool kombi;
+        qint64 schulform;
+        qint64 erwartet; // ten-thousandths
+    } cases[] = {
+        {"the group's level: 50 % of 33.3333, rounded to four decimals", 500, false, 101, 166666},
+        {"a combined class: the record's own level", 500, true, 101, 100000},
+        {"a kind that does not lend", 501, false, 101, 0},
+        {"no kind", 0, false, 101, 0},
+        {"no preset for the branch's school form", 500, false, 102, 0},
+    };
+    for (const auto& c : cases) {
+        jgd.SetKatalogIds(TOID(), c.ausleihe ? TOID(c.ausleihe) : TOID(), TOID(), TOID());
+        gruppe.SetKombiklasse(c.kombi);
+        gliederung->SetSchulformId(TOID(c.schulform));
+        EXPECT_EQ(jgd.GetLehrmittelausleiheZuZahlen(), Currency::FromRaw(c.erwartet)) << c.name;
+    }
+    gliederung->SetSchulformId(TOID(101));
+    EXPECT_EQ(jgd.GetSchulform(), AppData().FindSchulform(TOID(101)));
+    EXPECT_EQ(jgd.GetJahrgangsstufe(), 7);
+    TAktiveJahrgangsdaten ohneGruppe;
+    EXPECT_THROW(ohneGruppe.GetJahrgangsstufe(), Exception) << "Die Gruppe der Jahrgangsdaten ist nil.";
+    EXPECT_EQ(ohneGruppe.GetLehrmittelausleiheZuZahlen(), Currency());
 }
 
 } // namespace
