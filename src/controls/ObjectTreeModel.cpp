@@ -346,6 +346,21 @@ void TObjectTreeModel::SetChildCount(TObjectTreeNode* node, int count) {
     });
 }
 
+void TObjectTreeModel::ReinitChildren(TObjectTreeNode* node) {
+    if (!node || node == FRoot.get())
+        return;
+    const QPersistentModelIndex where(IndexOf(node));
+    RunOutsideEvents([this, where] {
+        TObjectTreeNode* target = NodeOf(where);
+        if (!target)
+            return;
+        RemoveChildren(target, 0);
+        target->FHasChildren = true;
+        target->FChildrenInitialized = false;
+        InitChildren(target);
+    });
+}
+
 void TObjectTreeModel::SetVisible(TObjectTreeNode* node, bool visible) {
     if (!node || node == FRoot.get() || node->FVisible == visible)
         return;

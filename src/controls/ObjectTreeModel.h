@@ -92,6 +92,9 @@ public:
     // re-initialises the node recursively. Queued inside mapping events.
     void SetChildCount(TObjectTreeNode* node, int count);
     void SetVisible(TObjectTreeNode* node, bool visible);
+    // Drops the node's children and creates them anew through its mapping (not recursively): the node is marked
+    // as having children again. Queued inside mapping events.
+    void ReinitChildren(TObjectTreeNode* node);
     // The node's caption and images changed.
     void NodeChanged(TObjectTreeNode* node);
 
