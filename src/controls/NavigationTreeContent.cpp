@@ -210,6 +210,8 @@ TNavigationTreeContent::TNavigationTreeContent(TVirtualObjectTree& tree, INaviga
     };
     m->OnGetImageIndex =
         std::bind(&TNavigationTreeContent::JahrgangsdatenMappingGetImageIndex, this, _1, _2, _3, _4, _5, _6);
+    m->OnSelectNode = std::bind(&TNavigationTreeContent::JahrgangsdatenMappingSelectNode, this, _1, _2, _3);
+    m->OnLeaveNode = std::bind(&TNavigationTreeContent::JahrgangsdatenMappingLeaveNode, this, _1, _2, _3);
 
     m = add("TSchuljahr");
     m->OnAcceptParent = std::bind(&TNavigationTreeContent::SchuljahrMappingAcceptParent, this, _1, _2, _3, _4);
@@ -786,4 +788,42 @@ void TNavigationTreeContent::JahrgangsdatenMappingGetImageIndex(TObjectTreeNode*
     case ikOverlay:
         break;
     }
+}
+
+void TNavigationTreeContent::JahrgangsdatenMappingSelectNode(TObjectTreeNode* ANode, TtiObject* AObject,
+                                                             bool& Allowed) {
+    TWarteanzeige warte(FHost);
+    Allowed = SettleAndClose(false);
+    if (!Allowed)
+        return;
+    if (AObject->ObjectState() == posPK)
+        AObject->Read();
+    // The record's pupil, read in full when only its key is there.
+    if (TBaseObject* schueler = PublishedObject<TBaseObject>(AObject, "Schueler");
+        schueler && (schueler->ObjectState() == posPK || schueler->ObjectState() == posEmpty))
+        schueler->Read();
+    FHost.ShowDetailView(AObject, dfkSchueler, ANode);
+    auto* gruppe = qobject_cast<TGruppe*>(FTree.GetParentDataObject(ANode));
+    TSchulgliederung* gliederung = gruppe ? gruppe->GetSchulgliederung() : nullptr;
+    TQuickBerichte berichte;
+    berichte.StartOrdner = QStringLiteral("Texte");
+    berichte.Ausschluss = QStringLiteral("Gremien;Kreuztabellen;Lehrerlisten");
+    berichte.Einschluss = QStringLiteral("Schulbesuch");
+    berichte.Objekt = AObject;
+    berichte.SchuljahrId = OidOf(gliederung ? gliederung->GetSchuljahr() : nullptr);
+    berichte.SchulgliederungId = OidOf(gliederung);
+    berichte.GruppeId = OidOf(gruppe);
+    berichte.JahrgangsdatenId = AObject->OID();
+    FHost.BuildQuickBerichteMenu(berichte);
+}
+
+void TNavigationTreeContent::JahrgangsdatenMappingLeaveNode(TObjectTreeNode*, TtiObject* AObject, bool& Allowed) {
+    Allowed = FHost.CheckDetailViewModified() && FHost.LeaveDetailView();
+    if (!Allowed || AObject->ObjectState() == posCreate)
+        return;
+    // Keys only again, so that the next selection reads fresh data and memory stays bounded.
+    if (TtiObject* schueler = PublishedObject<TtiObject>(AObject, "Schueler");
+        schueler && schueler->ObjectState() != posCreate)
+        schueler->SetObjectState(posPK);
+    AObject->SetObjectState(posPK);
 }

@@ -111,6 +111,8 @@ public:
                                        TtiObject*& AObject, TObjectTreeInitStates& InitStates);
     void JahrgangsdatenMappingGetImageIndex(TObjectTreeNode* ANode, TtiObject* AObject, TObjectTreeImageKind Kind,
                                             int Column, bool& Ghosted, int& Index);
+    void JahrgangsdatenMappingSelectNode(TObjectTreeNode* ANode, TtiObject* AObject, bool& Allowed);
+    void JahrgangsdatenMappingLeaveNode(TObjectTreeNode* ANode, TtiObject* AObject, bool& Allowed);
     void SchuljahrMappingAcceptParent(TObjectTreeNode* AParent, TObjectTreeNode* ANode, TtiObject* AParentObject,
                                       bool& Accepted);
     void SchuljahrMappingInitNode(TObjectTreeNode* AParent, TObjectTreeNode* ANode, TtiObject* AParentObject,
