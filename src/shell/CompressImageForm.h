@@ -1,6 +1,7 @@
 #pragma once
 // TCompressImageForm ("Bild komprimieren"): recompresses a photo as JPEG at the quality the user picks until it is
-// small enough for the database (below 200000 bytes); on OK the caller takes JPEGImage.
+// small enough for the database (below the model's limit of 204800 bytes); on OK the caller takes JPEGImage.
+#include "model/BildKomprimierung.h"
 #include "shell/ModalDialog.h"
 
 #include <QtCore/QByteArray>
@@ -16,8 +17,8 @@ class TCompressImageForm : public TModalDialog {
     Q_OBJECT
 
 public:
-    static constexpr qint64 MaxFileSize = 200000; // bytes; OK only below
-    static constexpr int MaxKB = 200;             // as the status bar shows it
+    static constexpr qint64 MaxFileSize = cBildGrenze;       // bytes; OK only below
+    static constexpr int MaxKB = int(MaxFileSize / 1024); // as the status bar shows it
 
     explicit TCompressImageForm(QWidget* owner = nullptr);
 

@@ -1,5 +1,6 @@
 #include "shell/CompressImageForm.h"
 #include "DialogTestSupport.h"
+#include "shell/BildKomprimierungDialog.h"
 #include "model/BildHelper.h"
 
 #include <QtCore/QBuffer>
@@ -12,6 +13,7 @@ namespace {
 
 using verko::test::Child;
 using verko::test::Click;
+using verko::test::OnModal;
 
 // Noise compresses badly: at quality 100 it is far above the limit, at quality 5 well below it.
 QImage Noise() {
@@ -101,9 +103,6 @@ TEST(CompressImageForm, JpegSourceAndTheLimit) {
     EXPECT_EQ(form.NewFileSize(), 0);
     EXPECT_THROW(form.SetJPEGSource(QByteArray("\x89PNG\r\n\x1A\n", 8)), EInvalidGraphic);
 
-    EXPECT_FALSE(TCompressImageForm::OkErlaubt(200000));
-    EXPECT_TRUE(TCompressImageForm::OkErlaubt(199999));
-    EXPECT_FALSE(TCompressImageForm::OkErlaubt(0)); // nothing compressed yet
 }
 
 TEST(CompressImageForm, FitToWindowIsACheckedContextMenuItem) {
@@ -124,3 +123,39 @@ TEST(CompressImageForm, FitToWindowIsACheckedContextMenuItem) {
 }
 
 } // namespace
+
+// The dialog and the model keep one limit: what the dialog lets the user take over, the model stores.
+TEST(CompressImageForm, OkTakesOverExactlyWhatTheModelStores) {
+    struct Case {
+        qint64 size;
+        bool ok;
+    };
+    const Case cases[] = {{0, false}, {200000, true}, {cBildGrenze - 1, true}, {cBildGrenze, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TCompressImageForm::OkErlaubt(c.size), c.ok) << c.size;
+    EXPECT_EQ(cBildGrenze, 204800);
+}
+
+TEST(CompressImageForm, TheModelsCompressionRunsTheDialog) {
+    const QByteArray gross = Jpeg(Noise(), 100);
+    ASSERT_GE(gross.size(), cBildGrenze);
+    TBildKomprimierungDialog komprimierung(nullptr);
+
+    QByteArray jpeg;
+    OnModal([](QDialog* dialog) {
+        Child<QSlider>(dialog, "TrackBar1")->setValue(5);
+        Click(dialog, "btnOK");
+    });
+    ASSERT_TRUE(komprimierung.Komprimieren(gross, jpeg));
+    EXPECT_GT(jpeg.size(), 0);
+    EXPECT_LT(jpeg.size(), cBildGrenze);
+    QImage decoded;
+    EXPECT_EQ(TBildHelper::ReadFromStream(jpeg, decoded), btJPG);
+
+    QByteArray unveraendert("vorher");
+    OnModal([](QDialog* dialog) { Click(dialog, "btnAbbrechen"); });
+    EXPECT_FALSE(komprimierung.Komprimieren(gross, unveraendert));
+    EXPECT_EQ(unveraendert, QByteArray("vorher"));
+
+    EXPECT_FALSE(komprimierung.Komprimieren(QByteArray("kein Bild"), unveraendert)) << "no dialog for no picture";
+}
