@@ -81,6 +81,7 @@ TDatabaseLogin::TAttempt TDatabaseLogin::LoginAttempt(bool reconnect, int& lastC
         ConnectWithVersionRules();
 
         FHost.UseAppData();
+        FHost.CheckImport();
         FBenutzerGaveUp = false;
         SetBenutzerActive(true, reconnect);
         if (FBenutzerGaveUp)

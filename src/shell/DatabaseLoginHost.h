@@ -29,6 +29,8 @@ public:
 
     // After a connect: the application data are built; users put back after a restore lose their copies.
     virtual void UseAppData() = 0;
+    // The key-catalogue import looks for its file in the folder of the running program.
+    virtual void CheckImport() = 0;
     virtual void FreeAppData() = 0;
     virtual void PruefeStoredProcUndView() = 0;
     virtual void AktualisiereMainCaption() = 0;

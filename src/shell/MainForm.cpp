@@ -5,11 +5,19 @@
 #include "model/Benutzer.h"
 #include "model/BenutzerListe.h"
 #include "model/ConfigStores.h"
+#include "model/Lehrer.h"
 #include "model/DirectConnection.h"
+#include "model/HelperJahrgangsdatenReparaturen.h"
 #include "model/LehrerRoutinen.h"
 #include "model/Options.h"
 #include "model/PruefeDBFunktion.h"
+#include "model/RechteProvider.h"
+#include "model/Schueler.h"
+#include "model/SchuelerOhneZuordnungListe.h"
+#include "model/SchuljahrListe.h"
 #include "model/VerkoLog.h"
+#include "controls/NavigationTreeContent.h"
+#include "controls/VirtualObjectTree.h"
 #include "opf/OPFManager.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/BackupDatenModul.h"
@@ -21,8 +29,12 @@
 #include "shell/AboutBox.h"
 #include "shell/AdminLoginForm.h"
 #include "shell/BackupDialogs.h"
+#include "shell/AktionenNachVerbinden.h"
 #include "shell/DBStatusForm.h"
-#include "shell/DetailFrame.h"
+#include "shell/LehrerListeFrame.h"
+#include "shell/ModelAktionenNachVerbinden.h"
+#include "shell/SchuelerOhneGruppeFrame.h"
+#include "shell/UpdaterZeitplan.h"
 #include "shell/FormBenutzerAnmeldung.h"
 #include "shell/FormErsterAdministrator.h"
 #include "shell/LoginForm.h"
@@ -31,6 +43,8 @@
 #include "shell/SetzeRecht.h"
 #include "shell/ZusatzWarnungForm.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPalette>
@@ -47,7 +61,6 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -55,6 +68,12 @@
 namespace {
 
 constexpr int kDefaultTreeWidth = 240;
+constexpr int cPlatzhalterBenutzer = 999;
+
+// The counts of the pupils without group, through the application filter's statement for them.
+TSchuelerOhneGruppeFrame::TZaehler SchuelerOhneGruppeZaehler(IUserInteraction& ui) {
+    return [&ui](int& weiblich, int& maennlich) { return SchuelerOhneGruppeGeschlechter(weiblich, maennlich, ui); };
+}
 
 QString Text(const std::exception& e) {
     if (const auto* own = dynamic_cast<const Exception*>(&e))
@@ -88,13 +107,15 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     BuildMenus();
     BuildCentral();
     BuildStatusBar();
+    FDetailViewHost = std::make_unique<TDetailViewHost>(*FClientPanel, *this, this);
+    FNavContent = std::make_unique<TNavigationTreeContent>(*FTree, *this);
     atbAnsicht->hide();
     restoreGeometry(QByteArray::fromBase64(FOptions.MainFormState().toLatin1()));
     AktualisiereMainCaption();
 }
 
 TMainForm::~TMainForm() {
-    FDetailView.reset();
+    FDetailViewHost.reset();
     // Normally written at the close, while the database still answered; this is for an end without it.
     if (FLogin.NormalDestroy() && !FLayoutGeschrieben) {
         try {
@@ -119,6 +140,7 @@ QAction* TMainForm::NewAction(const QString& name, const QString& caption, int t
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     action->setProperty("Tag", tag);
+    FActionManager << action;
     return action;
 }
 
@@ -144,28 +166,135 @@ void TMainForm::BuildActions() {
 
     acToolbarShow = NewAction(QStringLiteral("acToolbarShow"), QStringLiteral("Ansi&chtsleiste"), 0);
     acToolbarShow->setCheckable(true);
+
+    AktualisierenAction = NewAction(QStringLiteral("AktualisierenAction"), QStringLiteral("A&ktualisieren"), 0);
+    AktualisierenAction->setShortcut(QKeySequence(Qt::Key_F5));
+    AktualisierenAction->setEnabled(false); // until the rights pass
+    connect(AktualisierenAction, &QAction::triggered, this, [this] {
+        if (InEditing.inEditing) {
+            FUser->Warn(QString(), QStringLiteral("\"Aktualisieren\" nicht möglich!\nBitte zunächst Noteneingabe "
+                                                  "beenden!"));
+            return;
+        }
+        Aktualisieren(true);
+    });
+
+    actAutoSave = NewAction(QStringLiteral("actAutoSave"), QStringLiteral("Au&to-Speichern"), 0);
+    actAutoSave->setCheckable(true);
+    actAutoSave->setStatusTip(QStringLiteral("Speichern ohne Bestätigung"));
+    actAutoSave->setToolTip(QStringLiteral("Speichern ohne Bestätigung"));
+
+    actSpeichern = NewAction(QStringLiteral("actSpeichern"), QStringLiteral("Speichern"), 3);
+    actSpeichern->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    actSpeichern->setShortcutContext(Qt::WindowShortcut);
+    connect(actSpeichern, &QAction::triggered, this, [this] {
+        if (!HatRecht(3))
+            return;
+        if (FDetailViewHost->DetailView() && FDetailViewHost->DetailView()->IstGeaendert())
+            FDetailViewHost->SpeichereDetailView();
+        AktualisiereSpeichernBefehle();
+    });
+    actZuruecksetzen = NewAction(QStringLiteral("actZuruecksetzen"), QStringLiteral("Zurücksetzen"), 3);
+    connect(actZuruecksetzen, &QAction::triggered, this, [this] {
+        if (!FDetailViewHost->DetailView())
+            return;
+        FDetailViewHost->Zuruecksetzen();
+        AktualisiereSpeichernBefehle();
+    });
+
+    // The tree navigation commands, reached by keyboard only.
+    struct TNavigation {
+        QAction** action;
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+        int tag;
+    };
+    const TNavigation navigation[] = {
+        {&actPgUp, "actPgUp", "BildAuf", QKeySequence(Qt::CTRL | Qt::Key_PageUp), 3},
+        {&actPgDown, "actPgDown", "BildAb", QKeySequence(Qt::CTRL | Qt::Key_PageDown), 3},
+        {&actUp, "actUp", "PfeilAuf", QKeySequence(Qt::CTRL | Qt::Key_Up), 3},
+        {&actDown, "actDown", "PfeilAb", QKeySequence(Qt::CTRL | Qt::Key_Down), 3},
+        {&actExpand, "actExpand", "Aufklappen", QKeySequence(Qt::CTRL | Qt::Key_Right), 0},
+        {&actCollaps, "actCollaps", "Zusammenklappen", QKeySequence(Qt::CTRL | Qt::Key_Left), 0},
+        {&actToggleTree, "actToggleTree", "Wechsel Baum/Detail", QKeySequence(Qt::CTRL | Qt::Key_B), 0},
+    };
+    for (const TNavigation& n : navigation) {
+        QAction* action = NewAction(QLatin1String(n.name), QString::fromUtf8(n.caption), n.tag);
+        action->setShortcut(n.key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, action] { BaumNavigation(action); });
+        *n.action = action;
+    }
+    actToggleTree->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_B), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)});
+    // A basic command: disabled while the first login runs.
+    actToggleTree->setEnabled(false);
+}
+
+void TMainForm::BaumNavigation(QAction* action) {
+    if (action == actToggleTree) {
+        if (FTree->hasFocus())
+            FDetailViewHost->FokussiereDetailView();
+        else
+            FTree->setFocus();
+        return;
+    }
+    const QModelIndex current = FTree->currentIndex();
+    if (!current.isValid())
+        return;
+    if (action == actExpand) {
+        FTree->expand(current);
+        return;
+    }
+    if (action == actCollaps) {
+        FTree->collapse(current);
+        return;
+    }
+    QModelIndex target = current;
+    const int schritte = (action == actPgUp || action == actPgDown)
+                             ? std::max(1, FTree->viewport()->height() / std::max(1, FTree->sizeHintForRow(0)))
+                             : 1;
+    const bool aufwaerts = action == actUp || action == actPgUp;
+    for (int i = 0; i < schritte; ++i) {
+        const QModelIndex next = aufwaerts ? FTree->indexAbove(target) : FTree->indexBelow(target);
+        if (!next.isValid())
+            break;
+        target = next;
+    }
+    if (target != current)
+        FTree->SetCurrentNode(FTree->Model().NodeOf(target));
 }
 
 void TMainForm::BuildMenus() {
-    QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-    datei->setObjectName("mnuDatei");
-    datei->addAction(actProgrammBeenden);
+    mnuDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
+    mnuDatei->setObjectName("mnuDatei");
+    mnuDatei->addAction(actProgrammBeenden);
 
-    QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-    ansicht->setObjectName("mnuAnsicht");
-    QMenu* sortierung = ansicht->addMenu(QStringLiteral("S&ortierung"));
+    mnuAnsicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    mnuAnsicht->setObjectName("mnuAnsicht");
+    mnuAnsicht->addAction(AktualisierenAction);
+    QMenu* sortierung = mnuAnsicht->addMenu(QStringLiteral("S&ortierung"));
     sortierung->setObjectName("mnuSortierung");
     sortierung->addActions(FSortGroup->actions());
-    ansicht->addAction(acToolbarShow);
+    mnuAnsicht->addAction(acToolbarShow);
 
-    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    hilfe->setObjectName("mnuHilfe");
-    hilfe->addAction(actUeberVerko);
+    mnuExtras = menuBar()->addMenu(QStringLiteral("E&xtras"));
+    mnuExtras->setObjectName("mnuExtras");
+    mnuExtras->menuAction()->setObjectName("actExtrasMenu");
+    mnuExtras->addAction(actAutoSave);
+
+    mnuHilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    mnuHilfe->setObjectName("mnuHilfe");
+    mnuHilfe->menuAction()->setObjectName("actHilfeMenu");
+    mnuHilfe->addAction(actUeberVerko);
 
     atbAnsicht = addToolBar(QStringLiteral("Ansicht"));
     atbAnsicht->setObjectName("atbAnsicht");
     atbAnsicht->setToolButtonStyle(Qt::ToolButtonTextOnly);
     atbAnsicht->addActions(FSortGroup->actions());
+    atbAnsicht->addSeparator();
+    atbAnsicht->addAction(actAutoSave);
     connect(acToolbarShow, &QAction::toggled, atbAnsicht, &QWidget::setVisible);
     connect(atbAnsicht, &QToolBar::visibilityChanged, acToolbarShow, &QAction::setChecked);
 }
@@ -173,7 +302,7 @@ void TMainForm::BuildMenus() {
 void TMainForm::BuildCentral() {
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setObjectName("splitter");
-    FTree = new QTreeView(FSplitter);
+    FTree = new TVirtualObjectTree(FSplitter);
     FTree->setObjectName("MainTree");
     FTree->setHeaderHidden(true);
 
@@ -183,25 +312,41 @@ void TMainForm::BuildCentral() {
     CaptionPanel->setObjectName("CaptionPanel");
     CaptionPanel->setAutoFillBackground(true);
     FClientCaption = new QLabel(CaptionPanel);
-    FClientCaption->setObjectName("lblCaption");
+    FClientCaption->setObjectName("lblClientCaption");
+    {
+        QFont font = FClientCaption->font();
+        font.setBold(true);
+        font.setPixelSize(13);
+        FClientCaption->setFont(font);
+        FClientCaption->setWordWrap(true);
+        FClientCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     btnStore = new QPushButton(QStringLiteral("Speichern"), CaptionPanel);
     btnStore->setObjectName("btnStore");
-    btnStore->setProperty("Tag", 3);
     btnReset = new QPushButton(QStringLiteral("Zurücksetzen"), CaptionPanel);
     btnReset->setObjectName("btnReset");
-    btnReset->setProperty("Tag", 3);
     btnFrameHilfe = new QPushButton(QStringLiteral("Hilfe"), CaptionPanel);
     btnFrameHilfe->setObjectName("btnFrameHilfe");
     for (QPushButton* button : {btnStore, btnReset})
         button->setEnabled(false);
-    connect(btnStore, &QPushButton::clicked, this, [this] {
-        if (FDetailView && FDetailView->IstGeaendert())
-            FDetailView->Speichern();
+    // The buttons run the commands; they follow the commands' enabled states.
+    connect(btnStore, &QPushButton::clicked, actSpeichern, [this] {
+        btnStore->setFocus();
+        actSpeichern->trigger();
     });
-    connect(btnReset, &QPushButton::clicked, this, [this] {
-        if (FDetailView)
-            FDetailView->Zuruecksetzen();
+    connect(btnReset, &QPushButton::clicked, actZuruecksetzen, [this] {
+        btnReset->setFocus();
+        actZuruecksetzen->trigger();
     });
+    connect(actSpeichern, &QAction::changed, btnStore, [this] { btnStore->setEnabled(actSpeichern->isEnabled()); });
+    connect(actZuruecksetzen, &QAction::changed, btnReset,
+            [this] { btnReset->setEnabled(actZuruecksetzen->isEnabled()); });
+    addAction(actSpeichern);
+    // The idle update of the Save and Reset commands: whenever the user did something in the window.
+    auto* idle = new QTimer(this);
+    idle->setInterval(250);
+    connect(idle, &QTimer::timeout, this, [this] { AktualisiereSpeichernBefehle(); });
+    idle->start();
     auto* captionLayout = new QHBoxLayout(CaptionPanel);
     captionLayout->setContentsMargins(8, 2, 8, 2);
     captionLayout->setSpacing(8);
@@ -290,6 +435,16 @@ void TMainForm::FormShow() {
     }
     AktionenNachVerbinden();
     LeseLayout();
+    if (FLogin.BenutzerActive() && (HatRecht(9) || HatRecht(10))) {
+        try {
+            const bool internetAus = AppData().ConfigRolle().Read(QStringLiteral("Proxy.Art"), 0) == -1;
+            FCheckUpdates = AutoAktualisierung(TDateTime::Now(), FOptions.WebNextCheck(),
+                                               FOptions.WebNextSilentCheck(), internetAus,
+                                               TUpdateSucheArt(FCheckUpdates));
+        } catch (...) {
+            // The start goes on without an update search.
+        }
+    }
 }
 
 void TMainForm::LeseLayout() {
@@ -334,8 +489,9 @@ void TMainForm::SchreibeLayout() {
 }
 
 void TMainForm::AktionenNachVerbinden() {
+    TModelAktionenNachVerbinden schritte(FOptions, *FUser, this);
     try {
-        EinsatzInFuellen(*FUser);
+        ::AktionenNachVerbinden(schritte, *FUser);
     } catch (const std::exception& e) {
         FUser->Error(QString(), Text(e));
     }
@@ -351,6 +507,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 bool TMainForm::FormCloseQuery() {
     bool weiter = true;
     try {
+        if (FLogin.Active() && AppData().VerkoBeendenOhneNachfragen()) {
+            FUser->Inform(TSchliessenFrage::Caption(),
+                          QStringLiteral("Verko wird aufgrund Änderungen am aktuell angemeldeten Benutzer \"%1\" "
+                                         "beendet. Bitte starten Sie Verko neu, damit die Änderung wirksam wird!")
+                              .arg(FOptions.BenutzerName()));
+            return SchliessenOhneFrage();
+        }
         const TSchliessenFrage frage =
             TSchliessenFrage::Fuer(AppData().HatRecht(5), FBackup->LetztesBackup(), TDateTime::Now());
         weiter = FUser->Ask(TSchliessenFrage::Caption(), frage.Text, TUserAnswer::Yes | TUserAnswer::No,
@@ -361,6 +524,10 @@ bool TMainForm::FormCloseQuery() {
     }
     if (!weiter)
         return false;
+    return SchliessenOhneFrage();
+}
+
+bool TMainForm::SchliessenOhneFrage() {
     try {
         if (!CloseDetailView(cdvExit))
             return false;
@@ -406,15 +573,63 @@ void TMainForm::UeberVerko() {
 // IMainView
 
 void TMainForm::NewContentStored(IDetailView* detailView) {
-    ContentStored(detailView);
+    TtiObject* object = detailView ? detailView->GetContent() : nullptr;
+    FDetailViewHost->CaptionAusInhalt();
+    TObjectTreeNode* parent = FDetailViewHost->CurrentParentNode();
+    if (!parent || !object)
+        return;
+    const TOID oid = object->OID();
+    TObjectTreeModel& model = FTree->Model();
+    model.ReinitChildren(parent);
+    // The saved object among the parent's new children; one that the view hides (a filter, a leaver) is not
+    // there, and then no node is current.
+    model.RunOutsideEvents([this, parent, oid] {
+        TObjectTreeNode* found = nullptr;
+        for (int i = 0; i < parent->ChildCount() && !found; ++i) {
+            TtiObject* child = parent->Child(i)->Object();
+            if (child && child->OID() == oid)
+                found = parent->Child(i);
+        }
+        if (found)
+            FTree->scrollTo(FTree->Model().IndexOf(found), QAbstractItemView::PositionAtCenter);
+        FDetailViewHost->SetzeKnoten(found, parent);
+    });
 }
 
-void TMainForm::ContentStored(IDetailView* /*detailView*/) {
-    FTree->viewport()->update();
+void TMainForm::ContentStored(IDetailView* detailView) {
+    FDetailViewHost->CaptionAusInhalt();
+    TObjectTreeNode* node = FDetailViewHost->CurrentNode();
+    if (!node)
+        return;
+    TtiObject* object = detailView ? detailView->GetContent() : nullptr;
+    if (const auto* lehrer = qobject_cast<const TLehrer*>(object); lehrer && node->Parent()) {
+        const bool sichtbar = lehrer->Sichtbar(AppData().AbgaengerAusblenden());
+        if (sichtbar != node->IsVisible()) {
+            FTree->Model().SetVisible(node, sichtbar);
+            AppData().AktualisiereLehrerListeSichtbar();
+        }
+    }
+    FTree->Model().NodeChanged(node);
+    FTree->scrollTo(FTree->Model().IndexOf(node), QAbstractItemView::PositionAtCenter);
 }
 
 void TMainForm::SetClientCaption(const QString& value) {
-    FClientCaption->setText(value);
+    FClientCaption->setText(QStringLiteral(" ") + value);
+}
+
+void TMainForm::SetClientCaption(const QString& text, TtiObject* object) {
+    if (text.isEmpty() && !object) {
+        FClientCaption->clear();
+        return;
+    }
+    QString caption = QStringLiteral(" ") + text;
+    const TSchueler* schueler = qobject_cast<const TSchueler*>(object);
+    // A year record names its pupil through its published property.
+    if (!schueler && object)
+        schueler = qobject_cast<const TSchueler*>(object->property("Schueler").value<QObject*>());
+    if (schueler)
+        caption += schueler->IstAktuellAbgaengerAsString();
+    FClientCaption->setText(caption);
 }
 
 QString TMainForm::GetClientCaption() {
@@ -422,17 +637,143 @@ QString TMainForm::GetClientCaption() {
 }
 
 bool TMainForm::GetAutoSave() {
-    return false;
+    return actAutoSave->isChecked() && HatRecht(3);
+}
+
+bool TMainForm::AutoSaveGewaehlt() const {
+    return actAutoSave->isChecked();
 }
 
 bool TMainForm::CheckDetailViewModified() {
-    if (!FDetailView || !FDetailView->IstGeaendert())
-        return true;
-    const int answer = FDetailView->IstNeu() ? FDetailView->ShowMessageNewModified()
-                                             : FDetailView->ShowMessageModified(true);
-    if (answer == mrYes)
-        return FDetailView->Speichern();
-    return true;
+    return FDetailViewHost->CheckDetailViewModified();
+}
+
+void TMainForm::AktualisiereSpeichernBefehle() {
+    if (actSpeichern->isVisible())
+        actSpeichern->setEnabled(FDetailViewHost->SpeichernMoeglich());
+    if (actZuruecksetzen->isVisible())
+        actZuruecksetzen->setEnabled(FDetailViewHost->ZuruecksetzenMoeglich());
+}
+
+void TMainForm::AusgewaehltenKnotenNeuZeichnen() {
+    if (TObjectTreeNode* node = FTree->CurrentNode())
+        FTree->Model().NodeChanged(node);
+}
+
+void TMainForm::AbgaengerEinblenden() {
+    if (!FOptions.AbgaengerAusblenden())
+        return;
+    FUser->Inform(QString(), QStringLiteral("Die nicht Aktiven werden nun eingeblendet, da ansonsten der aktuelle "
+                                            "Schüler aufgrund seiner geänderten \"Befristeten Vorgänge\" "
+                                            "ausgeblendet werden müsste!"));
+    FOptions.SetAbgaengerAusblenden(false);
+    FOptions.Write();
+    // The save road may run inside the tree's focus change; the tree is rebuilt after it.
+    QTimer::singleShot(0, this, [this] { Aktualisieren(true); });
+}
+
+bool TMainForm::HatRecht(int recht) const {
+    const IRechteProvider* rechte = RechteProvider();
+    return rechte && rechte->HatRecht(recht);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// INavigationTreeHost
+
+bool TMainForm::CloseDetailView(bool freeFrame) {
+    return FDetailViewHost->CloseDetailView(cdvSelect, freeFrame);
+}
+
+bool TMainForm::LeaveDetailView() {
+    return FDetailViewHost->CloseDetailView(cdvLeave, false);
+}
+
+QWidget* TMainForm::FrameFuer(TDetailFrameKind kind) {
+    QWidget* hosted = FDetailViewHost->Frame();
+    switch (kind) {
+    case dfkSchuelerOhneGruppe:
+        if (qobject_cast<TSchuelerOhneGruppeFrame*>(hosted))
+            return hosted;
+        return new TSchuelerOhneGruppeFrame(SchuelerOhneGruppeZaehler(*FUser));
+    case dfkLehrerListe:
+        if (qobject_cast<TLehrerListeFrame*>(hosted))
+            return hosted;
+        return new TLehrerListeFrame(*FUser);
+    default:
+        // The frames of the school, its years, branches, groups, pupils and teachers come with their editors;
+        // until then these nodes show an empty detail area under their caption.
+        return nullptr;
+    }
+}
+
+void TMainForm::ShowDetailView(TtiObject* object, TDetailFrameKind kind, TObjectTreeNode* node) {
+    QWidget* frame = FrameFuer(kind);
+    FDetailViewHost->ShowDetailView(object, frame, node, node ? node->Parent() : nullptr);
+    if (!frame && object)
+        SetClientCaption(object->Caption(), object);
+    AktualisiereSpeichernBefehle();
+}
+
+void TMainForm::BuildQuickBerichteMenu(const TQuickBerichte& /*berichte*/) {
+    // The quick reports come with the report menus.
+}
+
+void TMainForm::ClearBerichtePopup() {}
+
+void TMainForm::SetzeWarteanzeige(bool on) {
+    FWarteanzeige += on ? 1 : -1;
+    FWarteanzeige = std::max(FWarteanzeige, 0);
+    Image1->setVisible(FWarteanzeige > 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Refresh
+
+void TMainForm::Aktualisieren(bool AFlushData) {
+    if (FImAktualisieren)
+        return;
+    FImAktualisieren = true;
+    SetzeWarteanzeige(true);
+    FClientCaption->clear();
+    try {
+        if (FLogin.Active()) {
+            TObjectTreePath pfad;
+            try {
+                pfad = FTree->PathOf(FTree->CurrentNode());
+            } catch (...) {
+                qDebug("Fehler in Aktualisieren");
+            }
+            FDetailViewHost->CloseDetailView(cdvAktualisieren, true);
+            CloseNavTree();
+            if (AFlushData) {
+                try {
+                    AppData().Flush(true);
+                } catch (...) {
+                }
+            }
+            FLogin.SetBenutzerActive(true, true);
+            OpenNavTree();
+            QCoreApplication::processEvents();
+            if (!pfad.empty()) {
+                TObjectTreeNode* node = FTree->FindPath(pfad);
+                // The path must be found to its end; a node whose object has gone selects nothing.
+                if (node && FTree->PathOf(node).size() == pfad.size()) {
+                    FTree->SetCurrentNode(node);
+                    FTree->setFocus();
+                }
+            }
+        } else {
+            FLogin.SetActive(true);
+        }
+        if (FLogin.Active()) {
+            AppData().ReadLehrerListe();
+            AppData().AktualisiereLehrerListeSichtbar();
+        }
+    } catch (const std::exception& e) {
+        FUser->Inform(QString(), QStringLiteral("Aktualisieren(Flush): ") + Text(e));
+    }
+    SetzeWarteanzeige(false);
+    FImAktualisieren = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -481,23 +822,23 @@ void TMainForm::PruefeStoredProcUndView() {
 }
 
 void TMainForm::OpenNavTree() {
-    // The navigation tree's content comes with the tree model; until then the tree stays empty.
+    FNavContent->SetSchuelerOhneGruppe(AppData().SchuelerListe());
+    FNavContent->OpenNavTree();
 }
 
 void TMainForm::CloseNavTree() {
-    if (FTree->model())
-        FTree->setModel(nullptr);
+    FDetailViewHost->KnotenVergessen();
+    FNavContent->CloseNavTree();
 }
 
-bool TMainForm::CloseDetailView(TCloseDetailViewArt /*art*/) {
-    if (!FDetailView)
-        return true;
-    FDetailView->SetContent(nullptr);
-    if (FDetailView->GetContent())
-        return false;
-    FDetailView.reset();
-    SetClientCaption(QString());
-    return true;
+bool TMainForm::CloseDetailView(TCloseDetailViewArt art) {
+    return FDetailViewHost->CloseDetailView(art, true);
+}
+
+void TMainForm::CheckImport() {
+    // tSchluessImport.CheckImport with the program's folder comes with the key-catalogue import; this is where
+    // the login calls it.
+    FLog.Info(QStringLiteral("Schlüsselkatalog-Import ist in dieser Version nicht enthalten"));
 }
 
 void TMainForm::GrundaktionenFreigeben(bool value) {
@@ -575,12 +916,120 @@ void TMainForm::AktualisiereStatusleiste() {
 }
 
 void TMainForm::SetzeRechte() {
-    const QList<QAction*> actions = findChildren<QAction*>();
-    for (QAction* action : actions) {
-        if (FSortGroup->actions().contains(action))
-            continue;
-        SetzeRecht(*action);
+    SetzeRechteFuer(RechteProvider(), FLogin.BenutzerID());
+}
+
+namespace {
+
+void Verstecken(QObject* owner, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (auto* action = owner->findChild<QAction*>(QLatin1String(name)))
+            action->setVisible(false);
+}
+
+void Freigeben(QObject* owner, std::initializer_list<const char*> names, bool enabled) {
+    for (const char* name : names)
+        if (auto* action = owner->findChild<QAction*>(QLatin1String(name)))
+            action->setEnabled(enabled);
+}
+
+} // namespace
+
+void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
+    const auto recht = [rechte](int nummer) { return rechte && rechte->HatRecht(nummer); };
+    GrundaktionenFreigeben(true);
+    const bool platzhalter = benutzerId == cPlatzhalterBenutzer;
+    // The placeholder user gets nothing but ending, logging in and the about box, whatever his role holds; the
+    // steps below that enable by right ask for these rights only.
+    const bool r1 = recht(1) && !platzhalter;
+    const bool r3 = recht(3) && !platzhalter;
+    const bool r7 = recht(7) && !platzhalter;
+    const bool rSicherung = (recht(5) || recht(6)) && !platzhalter;
+
+    for (QAction* action : std::as_const(FActionManager)) {
+        const int tag = action->property("Tag").toInt();
+        action->setEnabled((tag == 0 || r1 || recht(tag)) && !platzhalter);
+        if (!action->isEnabled())
+            action->setVisible(false);
     }
-    SetzeRecht(*btnStore);
-    SetzeRecht(*btnReset);
+    for (QAction* sort : FSortGroup->actions()) {
+        sort->setVisible(true);
+        sort->setEnabled(true);
+    }
+    if (TTreeObjectMapping* lehrer = FNavContent->Mapping(nmLehrerListe))
+        lehrer->Caption = r3 ? QStringLiteral("Lehrer & Mitarbeiter")
+                             : QStringLiteral("Lehrer & Mitarbeiter (Zugriff verweigert)");
+    if (platzhalter)
+        for (const char* name : {"actProgrammBeenden", "actBenutzerAnmelden", "actUeberVerko"})
+            if (auto* action = findChild<QAction*>(QLatin1String(name))) {
+                action->setVisible(true);
+                action->setEnabled(true);
+            }
+
+    // Commands and popup entries enabled by right (those that exist in this window).
+    Freigeben(this,
+              {"actLernmittel", "acFotosZuordnen", "miNeueGruppe", "miSchulgliederungEntfernen", "actTirasolExport",
+               "miNeuerLehrer", "miNeueSchulgliederung", "miLaufendesSchuljahr", "miSchuljahrEntfernen",
+               "miJahrgangsdatenEntfernen", "miGruppenwechselZuruecknehmen",
+               "miGruppenwechselZuruecknehmenGruppenweise", "miSchuelerEntfernen", "miLehrerEntfernen",
+               "miGruppeEntfernen", "miFachvorgabenZuweisen", "miFachvorgabenKopieren", "miFachvorgabenEinfuegen"},
+              r3);
+    Freigeben(this, {"AusgewaelteSchlerexportieren", "miExportSchuelerAusJahrgang", "miSchuelerExportieren"}, r7);
+    if (auto* loeschen = findChild<QAction*>(QStringLiteral("acSchuljahrLoeschen")))
+        loeschen->setEnabled(recht(12) && !platzhalter && AppData().SchuljahrListe() &&
+                             AppData().SchuljahrListe()->GetAeltesteSchuljahr());
+    if (!r3) {
+        Verstecken(this, {"actLernmittel", "actLernmittelSub", "acFotosZuordnen", "AusgewaelteSchlerexportieren",
+                          "miNeueGruppe", "miSchulgliederungEntfernen", "actTirasolExport", "miNeuerLehrer",
+                          "miNeueSchulgliederung", "miLaufendesSchuljahr", "miSchuljahrEntfernen",
+                          "miJahrgangsdatenEntfernen", "miGruppenwechselZuruecknehmen",
+                          "miGruppenwechselZuruecknehmenGruppenweise", "miSchuelerEntfernen",
+                          "miSchuelerExportieren", "miLehrerEntfernen", "miGruppeEntfernen", "miFachvorgabenZuweisen",
+                          "miFachvorgabenKopieren", "miFachvorgabenEinfuegen"});
+        // The main-menu entries by identity: "&Datenschutz", "Standorte bearbeiten...", "Lehrämter
+        // bearbeiten..." and the Extras menu.
+        Verstecken(this, {"actDatenschutz", "actStandorteBearbeiten", "actLehraemterBearbeiten"});
+        mnuExtras->menuAction()->setVisible(false);
+    }
+    if (!r7)
+        // The separator above "&Alle Schüler exportieren...", the CSV import and the statistics menu.
+        Verstecken(this, {"sepExport", "actSchuelerDatenImportCSV", "actStatistikMenu"});
+    if (!rSicherung)
+        // The separator above "Dat&ensicherung" and the import from the other program.
+        Verstecken(this, {"sepDatensicherung", "actHolvanImport"});
+    UpdateAktionenFreigeben(rechte);
+    for (QAction* action : {actUp, actDown, actPgUp, actPgDown})
+        action->setEnabled(r3);
+    actAutoSave->setVisible(r3);
+    if (auto* marker = findChild<QAction*>(QStringLiteral("actMarker")))
+        marker->setVisible(r3);
+    for (const char* name : {"acSchuljahrLoeschen", "miExportSchuelerAusJahrgang"})
+        if (auto* action = findChild<QAction*>(QLatin1String(name)))
+            action->setVisible(action->isEnabled());
+    fbShowLehrer = r3;
+}
+
+void TMainForm::UpdateAktionenFreigeben(const IRechteProvider* rechte) {
+    const bool internetAus = [this] {
+        if (!findChild<QAction*>(QStringLiteral("actWebUpdate")) &&
+            !findChild<QAction*>(QStringLiteral("actWebBerichtUpdate")))
+            return false;
+        try {
+            return AppData().ConfigRolle().Read(QStringLiteral("Proxy.Art"), 0) == -1;
+        } catch (...) {
+            return false;
+        }
+    }();
+    const std::pair<const char*, int> updates[] = {{"actWebUpdate", 9}, {"actWebBerichtUpdate", 10}};
+    for (const auto& [name, nummer] : updates) {
+        auto* action = findChild<QAction*>(QLatin1String(name));
+        if (!action)
+            continue;
+        const bool enabled = RechtErlaubt(rechte, nummer) && !internetAus;
+        action->setEnabled(enabled);
+        action->setVisible(enabled);
+    }
+    if (auto* beschreibungen = findChild<QAction*>(QStringLiteral("actBerichtsbeschreibungen")))
+        beschreibungen->setEnabled(QFileInfo::exists(
+            QDir(FOptions.ReportPath()).filePath(QStringLiteral("Berichtsbeschreibungen.pdf"))));
 }

@@ -7,11 +7,13 @@
 // Order at the end: the closing question, the frame closed, the layout settings and the logout entry written while
 // the database still answers, then the local server stopped.
 #include "base/DateTime.h"
+#include "controls/NavigationTreeHost.h"
 #include "base/Log.h"
 #include "base/StringList.h"
 #include "model/InEditing.h"
 #include "shell/DatabaseLogin.h"
 #include "shell/DatabaseLoginHost.h"
+#include "shell/DetailViewHost.h"
 #include "shell/MainView.h"
 
 #include <QtWidgets/QMainWindow>
@@ -25,16 +27,21 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QToolBar;
-class QTreeView;
+class IRechteProvider;
+class TNavigationTreeContent;
+class TVirtualObjectTree;
 class TAdminLoginPrompt;
 class TBackupDatenModul;
 class TBackupDialogs;
 class TDBStatusDisplay;
-class TDetailFrame;
 class TOptions;
 class TtiLogToLog4D;
 
-class TMainForm : public QMainWindow, public IMainView, public IDatabaseLoginHost {
+class TMainForm : public QMainWindow,
+                  public IMainView,
+                  public IDatabaseLoginHost,
+                  public INavigationTreeHost,
+                  public IDetailViewHostUmgebung {
     Q_OBJECT
 
 public:
@@ -54,6 +61,7 @@ public:
     void FormShow();
     // The closing question and the steps of the end; false keeps the window open.
     bool FormCloseQuery();
+    // The data repairs after the first database login (and after a restore).
     void AktionenNachVerbinden();
     void AktualisiereMainCaption() override;
     // The window's caption for the filter state of the application data.
@@ -68,6 +76,38 @@ public:
     bool GetAutoSave() override;
     bool CheckDetailViewModified() override;
 
+    // The detail area and its save road.
+    TDetailViewHost& DetailViewHost() { return *FDetailViewHost; }
+    TVirtualObjectTree& Tree() const { return *FTree; }
+    TNavigationTreeContent& NavigationTree() const { return *FNavContent; }
+    TModifiedHandling SpeichereDetailView() { return FDetailViewHost->SpeichereDetailView(); }
+    // The refresh: the tree and the application data anew, the selected node found again by the classes and
+    // identifiers of its path.
+    void Aktualisieren(bool AFlushData);
+    // The rights pass for these rights and this program user (999: the placeholder).
+    void SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId);
+    bool ShowLehrerErlaubt() const { return fbShowLehrer; }
+    // The Save and Reset commands follow the frame's state (the idle update of the commands).
+    void AktualisiereSpeichernBefehle();
+
+    // INavigationTreeHost
+    bool CloseDetailView(bool freeFrame) override;
+    bool LeaveDetailView() override;
+    void ShowDetailView(TtiObject* object, TDetailFrameKind kind, TObjectTreeNode* node) override;
+    void BuildQuickBerichteMenu(const TQuickBerichte& berichte) override;
+    void ClearBerichtePopup() override;
+    void SetzeWarteanzeige(bool on) override;
+    bool HatRecht(int recht) const override;
+    bool ShowLehrer() const override { return fbShowLehrer; }
+    IUserInteraction& UserInteraction() override { return *FUser; }
+
+    // IDetailViewHostUmgebung
+    bool AutoSaveGewaehlt() const override;
+    void SetClientCaption(const QString& text, TtiObject* object) override;
+    void TempTablesVeraltet() override {}
+    void AusgewaehltenKnotenNeuZeichnen() override;
+    void AbgaengerEinblenden() override;
+
     // IDatabaseLoginHost
     IUserInteraction& User() override { return *FUser; }
     bool AcquireDatabaseLogin() override;
@@ -81,6 +121,7 @@ public:
     void OpenNavTree() override;
     void CloseNavTree() override;
     bool CloseDetailView(TCloseDetailViewArt art) override;
+    void CheckImport() override;
     void GrundaktionenFreigeben(bool value) override;
     void Terminate() override;
     void LeseBenutzerliste() override;
@@ -108,6 +149,12 @@ private:
     void SchreibeLayout();
     void UeberVerko();
     QAction* NewAction(const QString& name, const QString& caption, int tag);
+    void BaumNavigation(QAction* action);
+    // The steps of the end after the question: the frame, the layout settings, the log-off, the local server.
+    bool SchliessenOhneFrage();
+    // The rule of the update-search commands and of the report descriptions.
+    void UpdateAktionenFreigeben(const IRechteProvider* rechte);
+    QWidget* FrameFuer(TDetailFrameKind kind);
 
     TOptions& FOptions;
     std::unique_ptr<IUserInteraction> FOwnUser;
@@ -128,11 +175,18 @@ private:
     bool FShownOnce = false;
     bool FLayoutGeschrieben = false;
     bool FTerminateRequested = false;
+    // The update search due at this start (TUpdateSucheArt); run by the updater when the window becomes active.
+    int FCheckUpdates = 0;
 
-    std::unique_ptr<TDetailFrame> FDetailView;
+    std::unique_ptr<TDetailViewHost> FDetailViewHost;
+    std::unique_ptr<TNavigationTreeContent> FNavContent;
+    // The commands of the rights pass, in the order of their creation.
+    QList<QAction*> FActionManager;
+    int FWarteanzeige = 0;
+    bool FImAktualisieren = false;
 
     QToolBar* atbAnsicht = nullptr;
-    QTreeView* FTree = nullptr;
+    TVirtualObjectTree* FTree = nullptr;
     QSplitter* FSplitter = nullptr;
     QWidget* CaptionPanel = nullptr;
     QLabel* FClientCaption = nullptr;
@@ -149,5 +203,20 @@ private:
     QAction* acSortMJ = nullptr;
     QAction* acSortJM = nullptr;
     QAction* acToolbarShow = nullptr;
+    QAction* actSpeichern = nullptr;
+    QAction* actZuruecksetzen = nullptr;
+    QAction* AktualisierenAction = nullptr;
+    QAction* actAutoSave = nullptr;
+    QAction* actPgUp = nullptr;
+    QAction* actPgDown = nullptr;
+    QAction* actUp = nullptr;
+    QAction* actDown = nullptr;
+    QAction* actExpand = nullptr;
+    QAction* actCollaps = nullptr;
+    QAction* actToggleTree = nullptr;
+    QMenu* mnuDatei = nullptr;
+    QMenu* mnuAnsicht = nullptr;
+    QMenu* mnuExtras = nullptr;
+    QMenu* mnuHilfe = nullptr;
     QActionGroup* FSortGroup = nullptr;
 };

@@ -58,6 +58,7 @@ public:
         return updateResult;
     }
     void UseAppData() override { calls << "UseAppData"; }
+    void CheckImport() override { calls << "CheckImport"; }
     void FreeAppData() override { calls << "FreeAppData"; }
     void PruefeStoredProcUndView() override { calls << "PruefeStoredProcUndView"; }
     void AktualisiereMainCaption() override { calls << "AktualisiereMainCaption"; }
@@ -208,13 +209,13 @@ TEST_F(DatabaseLoginTest, VersionRules) {
     };
     const Case cases[] = {
         {"older schema is updated", 2, 7, TUserAnswer::None, true,
-         {"ConnectDatabase", "UpdateDatabase 2.7", "ConnectDatabase", "UseAppData"}, true},
+         {"ConnectDatabase", "UpdateDatabase 2.7", "ConnectDatabase", "UseAppData", "CheckImport"}, true},
         {"update that does not run ends", 2, 7, TUserAnswer::None, false,
          {"ConnectDatabase", "UpdateDatabase 2.7", "Terminate"}, false},
         {"incomplete restore, answer No, ends", -1, -1, TUserAnswer::No, true, {"ConnectDatabase", "Terminate"},
          false},
         {"incomplete restore, answer Yes, restores", -1, -1, TUserAnswer::Yes, true,
-         {"ConnectDatabase", "DatenWiederherstellen", "ConnectDatabase", "UseAppData"}, true},
+         {"ConnectDatabase", "DatenWiederherstellen", "ConnectDatabase", "UseAppData", "CheckImport"}, true},
         {"newer schema ends", 3, 0, TUserAnswer::None, true, {"ConnectDatabase", "Terminate"}, false},
     };
     for (const Case& c : cases) {
@@ -232,7 +233,7 @@ TEST_F(DatabaseLoginTest, VersionRules) {
         QStringList ofInterest;
         for (const QString& call : double_.calls)
             if (call.startsWith("Connect") || call.startsWith("Update") || call == "DatenWiederherstellen" ||
-                call == "UseAppData" || call == "Terminate")
+                call == "UseAppData" || call == "CheckImport" || call == "Terminate")
                 ofInterest << call;
         ofInterest.removeAll("ConnectBenutzer");
         EXPECT_EQ(ofInterest, c.expectedCalls) << c.name << "\n" << double_.user.Transcript().toStdString();

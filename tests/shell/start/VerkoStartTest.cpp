@@ -9,6 +9,9 @@
 #include "persistence/RegVisitors.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/FormNewBenutzerPassword.h"
+#include "controls/VirtualObjectTree.h"
+#include "model/LehrerListe.h"
+#include "shell/LehrerListeFrame.h"
 #include "shell/MainForm.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
@@ -52,6 +55,11 @@ protected:
         db.Exec(QStringLiteral("UPDATE benutzer SET Passwort = '%1' WHERE Id = 1").arg(EncryptString(password)));
     }
 
+    // An audit-log row that the purge after the login deletes (older than the 24 months kept).
+    void AlterLogEintrag() {
+        db.Exec(QStringLiteral("INSERT INTO log (BenutzerId, Statment, DateTime) VALUES (0, 'alt', '2001-02-03')"));
+    }
+
     QVariant Count(const QString& where) {
         return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where);
     }
@@ -64,12 +72,14 @@ TEST_F(VerkoStartTest, StartsToTheLoggedInMainWindowAndEndsWithLayoutAndLogout) 
     TOptions& options = Options();
     options.SetBenutzerPassword(QStringLiteral("geheim12"));
     options.SetBenutzerAutoLogon(true);
+    AlterLogEintrag();
     ScriptedUserInteraction user;
     {
         TMainForm form(options, &user);
         form.show();
         QCoreApplication::processEvents();
         ASSERT_TRUE(form.Active()) << user.Transcript().toStdString();
+        EXPECT_EQ(Count(QStringLiteral("log WHERE Statment = 'alt'")).toInt(), 0) << "the repairs after the login ran";
         EXPECT_TRUE(form.BenutzerActive());
         EXPECT_EQ(form.BenutzerID(), 1);
         EXPECT_FALSE(form.TerminateRequested());
@@ -123,6 +133,7 @@ TEST_F(VerkoStartTest, AGivenUpProgramUserLoginLeavesTheWindowInactiveAndWritesN
     TOptions& options = Options();
     options.SetBenutzerPassword(QString());
     options.SetBenutzerAutoLogon(false);
+    AlterLogEintrag();
     ScriptedUserInteraction user;
     {
         TMainForm form(options, &user);
@@ -132,8 +143,71 @@ TEST_F(VerkoStartTest, AGivenUpProgramUserLoginLeavesTheWindowInactiveAndWritesN
         EXPECT_FALSE(form.Active());
         EXPECT_TRUE(form.TerminateRequested());
     }
-    EXPECT_EQ(Count(QStringLiteral("log")).toInt(), 0);
+    EXPECT_EQ(Count(QStringLiteral("log")).toInt(), 1) << "no purge, no login entry";
+    EXPECT_EQ(Count(QStringLiteral("log WHERE Statment = 'alt'")).toInt(), 1);
     EXPECT_EQ(Count(QStringLiteral("konfig WHERE Mitarbeiter = 1")).toInt(), 0);
+}
+
+// A school year with one branch and two groups; the tree shows them under the school-year list.
+TEST_F(VerkoStartTest, TheTreeShowsTheSchoolAndARefreshFindsTheSelectedNodeAgain) {
+    SetAdminPassword(QStringLiteral("geheim12"));
+    TOptions& options = Options();
+    options.SetBenutzerPassword(QStringLiteral("geheim12"));
+    options.SetBenutzerAutoLogon(true);
+    options.SetSchuljahr(QString());
+    options.SetNurLaufendesSchuljahr(false);
+    db.Exec(QStringLiteral("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, "
+                           "'HS')"));
+    db.Exec(QStringLiteral("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2015/16', 1)"));
+    db.Exec(QStringLiteral("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (11, 0, 31, "
+                           "10)"));
+    db.Exec(QStringLiteral("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES "
+                           "(111, '5a', 5, 11), (112, '5b', 5, 11)"));
+    ScriptedUserInteraction user;
+    TMainForm form(options, &user);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.BenutzerActive()) << user.Transcript().toStdString();
+    TVirtualObjectTree& tree = form.Tree();
+    ASSERT_EQ(tree.RootNodeCount(), 1);
+    const auto gruppe = [&tree](int id) {
+        return tree.FindNode([id](TObjectTreeNode* node) {
+            return node->Object() && node->Object()->ClassName() == QLatin1String("TGruppe") &&
+                   node->Object()->OID().AsInteger() == id;
+        });
+    };
+    TObjectTreeNode* fuenfB = gruppe(112);
+    ASSERT_TRUE(fuenfB);
+    ASSERT_TRUE(tree.SetCurrentNode(fuenfB));
+
+    form.Aktualisieren(true);
+    TtiObject* wieder = tree.CurrentObject();
+    ASSERT_TRUE(wieder) << "the refresh selects the node of the same group again";
+    EXPECT_EQ(wieder->ClassName(), QStringLiteral("TGruppe"));
+    EXPECT_EQ(wieder->OID().AsInteger(), 112);
+
+    // The group goes elsewhere: the refresh selects nothing and says nothing.
+    db.Exec(QStringLiteral("DELETE FROM gruppe WHERE Id = 112"));
+    form.Aktualisieren(true);
+    EXPECT_FALSE(tree.CurrentObject() && tree.CurrentObject()->ClassName() == QLatin1String("TGruppe"));
+    EXPECT_TRUE(gruppe(111));
+    EXPECT_FALSE(gruppe(112));
+
+    // The teachers list shows its summary frame in the detail area.
+    TObjectTreeNode* lehrer = tree.FindNode([](TObjectTreeNode* node) {
+        return node->Object() && node->Object()->ClassName() == QLatin1String("TLehrerListe");
+    });
+    ASSERT_TRUE(lehrer);
+    ASSERT_TRUE(tree.SetCurrentNode(lehrer));
+    EXPECT_TRUE(qobject_cast<TLehrerListeFrame*>(form.DetailViewHost().Frame()));
+    // For looking at the window: VERKO_SCREENSHOT names the picture file.
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT")) {
+        tree.expandAll();
+        form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT"));
+    }
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+    user.Answer(TUserAnswer::Yes);
+    form.close();
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+// The rights pass over the main window's commands, as a table of rights sets: which commands stay enabled and
+// visible, the Extras menu hidden by identity, the tree-navigation and automatic-saving rules, the teachers-list
+// caption, and the placeholder user who keeps only ending and the about box besides the sort commands. A later
+// pass never shows again what an earlier one hid.
+#include "controls/NavigationTreeContent.h"
+#include "model/Options.h"
+#include "model/RechteProvider.h"
+#include "shell/MainForm.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace verko::test {
+namespace {
+
+class TRechte : public IRechteProvider {
+public:
+    explicit TRechte(std::set<int> rechte) : FRechte(std::move(rechte)) {}
+    bool HatRecht(int recht) const override { return FRechte.count(recht) > 0; }
+
+private:
+    std::set<int> FRechte;
+};
+
+class SetzeRechteMainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options = std::make_unique<TOptions>(npVerko,
+                                             QStringList{QStringLiteral("/config=") + dir.filePath("Verko.ini")});
+        QFile file(dir.filePath("Verko.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        options->Read();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TOptions> options;
+    ScriptedUserInteraction user;
+};
+
+struct TZustand {
+    bool enabled, visible;
+    bool operator==(const TZustand&) const = default;
+};
+
+TZustand Zustand(const QAction* action) {
+    return {action->isEnabled(), action->isVisible()};
+}
+
+std::ostream& operator<<(std::ostream& out, const TZustand& z) {
+    return out << "{enabled " << z.enabled << ", visible " << z.visible << "}";
+}
+
+TEST_F(SetzeRechteMainFormTest, TheRightsPassAsATableOfRightsSets) {
+    // A hidden command reports itself disabled (Qt disables what it hides).
+    const TZustand on{true, true}, hidden{false, false}, disabledShown{false, true};
+    struct Case {
+        const char* name;
+        std::set<int> rechte;
+        int benutzerId;
+        TZustand aktualisieren, speichern, up, expand, autoSave, extras, beenden, ueber, sortJM;
+        bool showLehrer;
+        const char* lehrerCaption;
+    };
+    const Case cases[] = {
+        {"no rights", {}, 5, on, hidden, hidden, on, hidden, {true, false}, on, on, on, false,
+         "Lehrer & Mitarbeiter (Zugriff verweigert)"},
+        {"writing", {3}, 5, on, on, on, on, on, on, on, on, on, true, "Lehrer & Mitarbeiter"},
+        {"right 1 only: tags pass, the steps that ask for right 3 do not", {1}, 5, on, on, disabledShown, on,
+         hidden, {true, false}, on, on, on, false, "Lehrer & Mitarbeiter (Zugriff verweigert)"},
+        {"placeholder with a writing role", {1, 3}, 999, hidden, hidden, hidden, hidden, {false, false},
+         {true, false}, on, on, on, false, "Lehrer & Mitarbeiter (Zugriff verweigert)"},
+    };
+    for (const Case& c : cases) {
+        TMainForm form(*options, &user);
+        const TRechte rechte(c.rechte);
+        form.SetzeRechteFuer(&rechte, c.benutzerId);
+        const auto action = [&form](const char* name) {
+            auto* found = form.findChild<QAction*>(QLatin1String(name));
+            EXPECT_TRUE(found) << name;
+            return found;
+        };
+        EXPECT_EQ(Zustand(action("AktualisierenAction")), c.aktualisieren) << c.name;
+        EXPECT_EQ(Zustand(action("actSpeichern")), c.speichern) << c.name;
+        EXPECT_EQ(Zustand(action("actUp")), c.up) << c.name;
+        EXPECT_EQ(Zustand(action("actExpand")), c.expand) << c.name;
+        EXPECT_EQ(Zustand(action("actAutoSave")), c.autoSave) << c.name;
+        EXPECT_EQ(form.findChild<QMenu*>("mnuExtras")->menuAction()->isVisible(), c.extras.visible) << c.name;
+        EXPECT_EQ(Zustand(action("actProgrammBeenden")), c.beenden) << c.name;
+        EXPECT_EQ(Zustand(action("actUeberVerko")), c.ueber) << c.name;
+        EXPECT_EQ(Zustand(action("acSortJM")), c.sortJM) << c.name;
+        EXPECT_EQ(form.ShowLehrerErlaubt(), c.showLehrer) << c.name;
+        EXPECT_EQ(form.NavigationTree().Mapping(nmLehrerListe)->Caption, QString::fromUtf8(c.lehrerCaption))
+            << c.name;
+    }
+}
+
+TEST_F(SetzeRechteMainFormTest, ALaterPassDoesNotShowWhatAnEarlierOneHid) {
+    TMainForm form(*options, &user);
+    const TRechte ohne({});
+    const TRechte schreiben({3});
+    form.SetzeRechteFuer(&ohne, 5);
+    form.SetzeRechteFuer(&schreiben, 5);
+    EXPECT_FALSE(form.findChild<QAction*>("actSpeichern")->isVisible());
+    EXPECT_TRUE(form.findChild<QAction*>("actAutoSave")->isVisible()) << "the writing rule shows it by itself";
+}
+
+} // namespace
+} // namespace verko::test
