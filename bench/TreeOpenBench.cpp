@@ -1,0 +1,188 @@
+// Opening the navigation tree of a school with 2,000 pupils in 80 groups (one school year, four branches of 20
+// groups, 25 pupils each), every node created and captioned down to the pupils' year records, against the
+// baseline of the plain SELECTs of the same keys and captions on one connection; the counter "x_plain_selects"
+// says how many times as long the tree takes.
+//
+// Needs a running test server (its template database is copied for the fixture):
+//   bash tests/support/testdb.sh start /tmp/benchdb /work/main
+//   cmake --build build --target verko_benchmarks
+//   VERKO_TEST_DB_INFO=/tmp/benchdb/conn.env QT_QPA_PLATFORM=offscreen build/bench/tree_open_bench
+//   bash tests/support/testdb.sh stop /tmp/benchdb
+#include "controls/NavigationTreeContent.h"
+#include "controls/VirtualObjectTree.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "model/ApplicationData.h"
+#include "model/Options.h"
+#include "model/RechteProvider.h"
+#include "model/SchuelerOhneZuordnungListe.h"
+#include "persistence/MySQLTestSupport.h"
+#include "persistence/RegVisitors.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include <QtWidgets/QApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr int kZweige = 4;
+constexpr int kGruppenJeZweig = 20;
+constexpr int kSchuelerJeGruppe = 25;
+
+class TSchreibrecht : public IRechteProvider {
+public:
+    bool HatRecht(int recht) const override { return recht == 3; }
+};
+
+// The window as the tree sees it, with nothing shown.
+class TBenchHost : public INavigationTreeHost {
+public:
+    bool CheckDetailViewModified() override { return true; }
+    bool CloseDetailView(bool) override { return true; }
+    bool LeaveDetailView() override { return true; }
+    void ShowDetailView(TtiObject*, TDetailFrameKind, TObjectTreeNode*) override {}
+    void BuildQuickBerichteMenu(const TQuickBerichte&) override {}
+    void ClearBerichtePopup() override {}
+    void SetzeWarteanzeige(bool) override {}
+    bool HatRecht(int recht) const override { return recht == 3; }
+    bool ShowLehrer() const override { return true; }
+    IUserInteraction& UserInteraction() override { return Ui; }
+    verko::test::ScriptedUserInteraction Ui;
+};
+
+verko::test::MySQLTestDatabase* gDb = nullptr;
+
+void Fixture(const verko::test::TestDatabase& db) {
+    db.Exec("UPDATE schule SET Name = 'am Wall'");
+    db.Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS')");
+    db.Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2015/16', 1)");
+    QStringList zweige, gruppen, personen, schueler, jahrgaenge;
+    int pupil = 10000;
+    for (int z = 0; z < kZweige; ++z) {
+        const int zweig = 100 + z;
+        zweige << QStringLiteral("(%1, 0, 31, 10)").arg(zweig);
+        for (int g = 0; g < kGruppenJeZweig; ++g) {
+            const int gruppe = 1000 + z * kGruppenJeZweig + g;
+            gruppen << QStringLiteral("(%1, '%2%3', %2, %4)").arg(gruppe).arg(5 + g % 6).arg(QChar('a' + g / 6)).arg(
+                zweig);
+            for (int s = 0; s < kSchuelerJeGruppe; ++s, ++pupil) {
+                personen << QStringLiteral("(%1, 'Vorname%1', 'Nachname%1', '%2')").arg(pupil).arg(s % 2 ? "m" : "w");
+                schueler << QStringLiteral("(%1)").arg(pupil);
+                jahrgaenge << QStringLiteral("(%1, %2, %3, 0)").arg(pupil + 100000).arg(pupil).arg(gruppe);
+            }
+        }
+    }
+    db.Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES " + zweige.join(','));
+    db.Exec("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES " + gruppen.join(','));
+    db.Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES " + personen.join(','));
+    db.Exec("INSERT INTO schueler (Id) VALUES " + schueler.join(','));
+    db.Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES " + jahrgaenge.join(','));
+}
+
+double gPlainSeconds = 0;
+
+// The baseline: the keys and captions of the same nodes, read with plain statements.
+void BM_PlainSelects(benchmark::State& state) {
+    const verko::test::TestDatabase& db = gDb->Db();
+    TSqlConnectionParams params;
+    params.Host = db.Server().host;
+    params.Port = db.Server().port;
+    params.User = db.Server().user;
+    params.Password = db.Server().password;
+    params.Database = db.Name();
+    double seconds = 0;
+    qint64 zeilen = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        TSqlConnection connection;
+        connection.Open(params);
+        const char* statements[] = {
+            "SELECT Id, Name FROM schule",
+            "SELECT Id, Bezeichnung FROM schuljahr ORDER BY Bezeichnung",
+            "SELECT sg.Id, sf.Bezeichnung FROM schulgliederung sg LEFT JOIN schulform sf ON sf.Id = sg.SchulformId",
+            "SELECT Id, Bezeichnung, SchulgliederungId FROM gruppe",
+            "SELECT j.Id, j.GruppeId, p.Nachname, p.Rufname, p.Geschlecht FROM jahrgangsdaten j "
+            "JOIN person p ON p.Id = j.SchuelerId",
+        };
+        for (const char* sql : statements) {
+            TSqlQuery query(connection);
+            query.SetSQL(QString::fromLatin1(sql));
+            query.Open();
+            for (; !query.Eof(); query.Next()) {
+                benchmark::DoNotOptimize(query.FieldAsString(query.FieldName(1)));
+                ++zeilen;
+            }
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    gPlainSeconds = seconds / double(state.iterations());
+    state.counters["rows"] = double(zeilen) / double(state.iterations());
+}
+
+void BM_TreeOpen(benchmark::State& state) {
+    double seconds = 0;
+    int knoten = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreeAppData();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        TBenchHost host;
+        TVirtualObjectTree tree;
+        TNavigationTreeContent content(tree, host);
+        content.SetSchuelerOhneGruppe(AppData().SchuelerListe());
+        content.OpenNavTree();
+        knoten = 0;
+        // Walking creates every node; each caption is asked for as the view would.
+        tree.FindNode([&tree, &knoten](TObjectTreeNode* node) {
+            benchmark::DoNotOptimize(tree.Model().data(tree.Model().IndexOf(node)));
+            ++knoten;
+            return false;
+        });
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["nodes"] = knoten;
+    if (gPlainSeconds > 0)
+        state.counters["x_plain_selects"] = seconds / double(state.iterations()) / gPlainSeconds;
+}
+
+// The baseline first, so that the tree run can state its ratio.
+BENCHMARK(BM_PlainSelects)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TreeOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TSchreibrecht rechte;
+    try {
+        verko::test::MySQLTestDatabase db;
+        Fixture(db.Db());
+        TOptions& options = Options();
+        options.SetServerName(db.Db().Server().host);
+        options.SetServerPort(db.Db().Server().port);
+        options.SetDatabaseName(db.Db().Name());
+        options.SetUserName(db.Db().Server().user);
+        options.SetUserPassword(db.Db().Server().password);
+        options.SetSchuljahr(QString());
+        options.SetNurLaufendesSchuljahr(false);
+        RegisterVisitors();
+        SetRechteProvider(&rechte);
+        gDb = &db;
+        benchmark::RunSpecifiedBenchmarks();
+        gDb = nullptr;
+        FreeAppData();
+        SetRechteProvider(nullptr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
