@@ -6,9 +6,14 @@
 #include "model/AktiveBelegung.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/BelegungenListe.h"
+#include "model/Fach.h"
+#include "model/FachVorgabenListe.h"
+#include "model/FaecherListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
 #include "model/JGDListe.h"
+#include "model/Kurs.h"
+#include "model/KurseListe.h"
 #include "model/Lehrmittelausleihe.h"
 #include "model/LehrmittelausleihenListe.h"
 #include "model/Schueler.h"
@@ -195,6 +200,86 @@ TEST_F(JahrgangsdatenTest, APromotionTakesThePupilFunctionsTheOptionsName) {
         EXPECT_TRUE(neu->LehrmittelBezahlt()) << c.name << ": the loan always comes along";
         EXPECT_EQ(neu->LehrmittelGezahlterBetrag(), Currency::FromRaw(125000)) << c.name;
     }
+}
+
+// Source branch 21 with the courses E1 (English, moves with a group change) and M1 (maths, stays); group 211 with a
+// rule for art and a record enrolled in E1, M1 and art without course; a fresh target branch with group 311.
+TEST_F(JahrgangsdatenTest, EnrolmentsComeAlongAsTheOptionsSay) {
+    auto schule = Gelesen<TSchule>(1, [](TSchule&) {});
+    for (qint64 fach : {201, 202, 203})
+        schule->Faecher()->Add(Gelesen<TFach>(fach, [](TFach&) {}));
+    schule->Faecher()->SetObjectState(posClean);
+    AppData().Uebernehmen(std::move(schule));
+    const auto kurs = [](qint64 oid, const char* name, qint64 fach, bool wechsel) {
+        return Gelesen<TKurs>(oid, [&](TKurs& k) {
+            k.SetBezeichnung(QString::fromLatin1(name));
+            k.SetFachId(TOID(fach));
+            k.SetGrWechsel(wechsel);
+        });
+    };
+    auto quelle = Gelesen<TSchulgliederung>(21, [](TSchulgliederung&) {});
+    quelle->Kurse()->Add(kurs(301, "E1", 201, true));
+    quelle->Kurse()->Add(kurs(302, "M1", 202, false));
+    quelle->Kurse()->SetObjectState(posClean);
+    // Outside the branch, so that the promotion has no memberships to take along (and no conference to save).
+    std::unique_ptr<TGruppe> quellGruppePtr = Gelesen<TGruppe>(211, [](TGruppe&) {});
+    TGruppe& quellGruppe = *quellGruppePtr;
+    quellGruppe.FachVorgaben()->Add(Gelesen<TFachVorgabe>(401, [](TFachVorgabe& v) { v.SetFachId(TOID(203)); }));
+    quellGruppe.FachVorgaben()->SetObjectState(posClean);
+    quellGruppe.Jahrgangsdaten()->Add(Gelesen<TAktiveJahrgangsdaten>(501, [](TAktiveJahrgangsdaten&) {}), false);
+    TAktiveJahrgangsdaten& jgd = *quellGruppe.Jahrgangsdaten()->Items(0);
+    jgd.Belegungen()->Add(
+        Gelesen<TAktiveBelegung>(601, [&](TAktiveBelegung& b) { b.SetKurs(quelle->Kurse()->Items(0)); }));
+    jgd.Belegungen()->Add(
+        Gelesen<TAktiveBelegung>(602, [&](TAktiveBelegung& b) { b.SetKurs(quelle->Kurse()->Items(1)); }));
+    jgd.Belegungen()->Add(Gelesen<TAktiveBelegung>(603, [](TAktiveBelegung& b) { b.SetFachId(TOID(203)); }));
+    jgd.Belegungen()->SetObjectState(posClean);
+
+    const struct {
+        const char* name;
+        TVersetzungsOptionen optionen;
+        const char* belegungen; // subject:course per new enrolment
+        int regeln;             // rules of the target group afterwards
+    } cases[] = {
+        {"without course: only the enrolment without course, and the source group's rules",
+         {voBelegungenOhneKursUebernehmen},
+         "203:",
+         1},
+        {"with course: only the course that moves, copied into the target branch",
+         {voBelegungenKursUebernehmen},
+         "201:E1",
+         0},
+        {"without course, the rules kept back",
+         {voBelegungenOhneKursUebernehmen, voFaechervorgabenInNeueGruppeUebernehmen},
+         "203:",
+         0},
+    };
+    for (const auto& c : cases) {
+        auto ziel = Gelesen<TSchulgliederung>(31, [](TSchulgliederung&) {});
+        ziel->Kurse()->SetObjectState(posClean);
+        ziel->Gruppen()->Add(Gelesen<TGruppe>(311, [](TGruppe&) {}));
+        TGruppe& zielGruppe = *ziel->Gruppen()->Items(0);
+        zielGruppe.FachVorgaben()->SetObjectState(posClean);
+        for (int pupil = 0; pupil < 2; ++pupil) {
+            std::unique_ptr<TAktiveJahrgangsdaten> neu =
+                TAktiveJahrgangsdaten::JahrgangsdatenVersetzen(jgd, zielGruppe, jgdsVersetzung, c.optionen);
+            QStringList belegungen;
+            for (const TBelegung* belegung : *neu->Belegungen()) {
+                const auto* aktiv = qobject_cast<const TAktiveBelegung*>(belegung);
+                belegungen << belegung->FachId().AsString() + ':' +
+                                  (aktiv && aktiv->Kurs() ? aktiv->Kurs()->Bezeichnung() : QString());
+                EXPECT_EQ(belegung->ObjectState(), posCreate) << c.name;
+                if (aktiv && aktiv->Kurs()) {
+                    EXPECT_EQ(aktiv->Kurs()->Owner(), ziel->Kurse()) << c.name << ": the target branch's course";
+                }
+            }
+            EXPECT_EQ(belegungen.join(' '), c.belegungen) << c.name;
+        }
+        EXPECT_EQ(zielGruppe.FachVorgaben()->Count(), c.regeln) << c.name;
+        EXPECT_EQ(ziel->Kurse()->Count(), QString(c.belegungen).contains("E1") ? 1 : 0)
+            << c.name << ": the second pupil finds the copied course";
+    }
+    EXPECT_EQ(jgd.Belegungen()->Count(), 3) << "the source keeps its enrolments";
 }
 
 // School form 101 with the school's loan rates 33.3333 (level 7) and 20 (level 5); loan kinds 500 (50 %, lends)
