@@ -3,12 +3,15 @@
 // member, a person's references and the deletion through them, the subject's references, and the summaries.
 #include "CatalogueDbTest.h"
 
+#include "model/AktiveJahrgangsdaten.h"
+#include "model/AktiveJahrgangsdatenListe.h"
 #include "model/Fach.h"
 #include "model/FachFachkonferenzteilnahmeRefListe.h"
 #include "model/FachkonferenzteilnahmenListe.h"
 #include "model/FaecherListe.h"
 #include "model/GesamtkonferenzTeilnahmenListe.h"
 #include "model/Gruppe.h"
+#include "model/JahrgangsdatenGremien.h"
 #include "model/KlassenkonferenzTeilnahmenListe.h"
 #include "model/Lehrer.h"
 #include "model/ModelExceptions.h"
@@ -18,6 +21,7 @@
 #include "model/PersonSchulvorstandteilnahmeRefListe.h"
 #include "model/Schueler.h"
 #include "model/SchuelerKonferenzteilnahmen.h"
+#include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schule.h"
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
@@ -364,6 +368,57 @@ TEST_F(KonferenzVisitorsTest, TheGuardianSummaryShowsEachFunctionOrNone) {
     EXPECT_TRUE(summe.Kreiselternrat());
     EXPECT_FALSE(summe.Stadtelternrat());
     EXPECT_FALSE(summe.Landeselternrat());
+}
+
+// The class-conference take-over writes the source group's conference at once (with the end date set on it); the
+// new memberships wait for the caller's save, which stops at the first save that fails.
+TEST_F(KonferenzVisitorsTest, TheClassConferenceTakeOverSavesTheSourceAtOnceAndTheCallerSavesTheRest) {
+    Exec("INSERT INTO klassenkonferenz (Id, UpdateCount, PersonId, GruppeId, Funktion) VALUES (961, 0, 1001, 621, 1), "
+         "(962, 0, 201, 621, 2)");
+    auto quelle = Gruppe(621);
+    quelle->Klassenkonferenzteilnahmen()->Read();
+    quelle->Klassenkonferenzteilnahmen()->Find(TOID(961))->SetBis(TDateTime::EncodeDate(2025, 1, 31));
+    auto ziel = Gruppe(622);
+    auto neu = std::make_unique<TAktiveJahrgangsdaten>();
+    neu->OID().SetAsInteger(802);
+    neu->SetObjectState(posClean);
+    TAktiveJahrgangsdaten& datensatz = *neu;
+    static_cast<TtiObjectList*>(ziel->Jahrgangsdaten())->Add(std::unique_ptr<TtiObject>(std::move(neu)));
+    ziel->Jahrgangsdaten()->SetObjectState(posClean);
+    auto schueler = Person<TSchueler>(1001, "Meyer");
+    schueler->Verantwortliche()->SetObjectState(posClean);
+    auto link = std::make_unique<TSchuelerVerantwortlicher>();
+    link->OID().SetAsInteger(991);
+    link->SetVerantwortlicher(Person<TVerantwortlicher>(201, "Meyer"));
+    link->SetObjectState(posClean);
+    schueler->Verantwortliche()->Add(std::move(link));
+
+    TJahrgangsdatenGremien(datensatz, *schueler)
+        .KlassenKonferenzTeilnahmenUebernehmen(
+            *quelle, *ziel->Klassenkonferenzteilnahmen(), datensatz,
+            {voKlassenkonferenzteilnahmenSchuelerUebernehmen, voKlassenkonferenzteilnahmenVerantwortlicheUebernehmen});
+    EXPECT_EQ(Scalar("SELECT CONCAT(Bis) FROM klassenkonferenz WHERE Id = 961"), "2025-01-31 00:00:00");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM klassenkonferenz WHERE GruppeId = 622"), "0");
+    QStringList neue;
+    for (const TKonferenzteilnahme* t : *ziel->Klassenkonferenzteilnahmen())
+        neue << QStringLiteral("%1:%2:%3")
+                    .arg(t->Person()->OID().AsString())
+                    .arg(int(t->Funktion()))
+                    .arg(ObjectStateAsString(t->ObjectState()));
+    EXPECT_EQ(neue, QStringList({"1001:1:posCreate", "201:2:posCreate"}));
+
+    // A concurrent change of the source: the first save fails, the target is not saved and keeps its changes.
+    Exec("UPDATE klassenkonferenz SET UpdateCount = 7 WHERE Id = 962");
+    quelle->Klassenkonferenzteilnahmen()->Find(TOID(962))->SetBis(TDateTime::EncodeDate(2025, 1, 31));
+    EXPECT_THROW(TJahrgangsdatenGremien::SpeichernNachVersetzung({quelle.get(), ziel.get()}),
+                 EConcurrentDataModification);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM klassenkonferenz WHERE GruppeId = 622"), "0");
+    EXPECT_EQ(ziel->Klassenkonferenzteilnahmen()->Items(0)->ObjectState(), posCreate);
+
+    TJahrgangsdatenGremien::SpeichernNachVersetzung({ziel.get(), nullptr, ziel.get()});
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', PersonId, Funktion) ORDER BY PersonId) FROM klassenkonferenz "
+                     "WHERE GruppeId = 622"),
+              "201|2,1001|1");
 }
 
 } // namespace
