@@ -267,6 +267,9 @@ TEST_F(SchuljahrDbTest, AppendingAddsOnlyTheCoursesTheTargetLacks) {
 // The branch's function list writes into the group's own year record when the record hangs below the branch's
 // groups, and saves nothing while the branch is invalid.
 TEST_F(SchuljahrDbTest, PupilFunctionsGoIntoTheGroupsYearRecords) {
+    // The group's records are saved under their version, so their rows must exist.
+    Exec("INSERT INTO jahrgangsdaten (Id, UpdateCount, SchuelerId, GruppeId, Status) VALUES (5001, 0, 1001, 111, 0), "
+         "(5002, 0, 1002, 111, 0), (5003, 0, 1003, 111, 0)");
     Jahr(10)->Schulgliederungen()->Read(false);
     TSchulgliederung* gliederung = Jahr(10)->Schulgliederungen()->Find(TOID(11));
     gliederung->Gruppen()->Add(std::make_unique<TGruppe>());
