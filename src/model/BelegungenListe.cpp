@@ -1,7 +1,6 @@
 #include "model/BelegungenListe.h"
 
 #include "model/Jahrgangsdaten.h"
-#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 
 TBelegungenListe::TBelegungenListe() = default;
@@ -10,8 +9,7 @@ TBelegungenListe::~TBelegungenListe() = default;
 
 QString TBelegungenListe::Caption() const {
     const QString belegungen = QStringLiteral("Belegungen");
-    const TtiObject* jahrgangsdaten = qobject_cast<const TJahrgangsdaten*>(Owner());
-    // A pupil's record sits in the pupil's list: the pupil is the record's parent.
-    const auto* schueler = jahrgangsdaten ? qobject_cast<const TSchueler*>(GetParent(*jahrgangsdaten)) : nullptr;
+    const auto* jahrgangsdaten = qobject_cast<const TJahrgangsdaten*>(Owner());
+    const TSchueler* schueler = jahrgangsdaten ? jahrgangsdaten->GetSchueler() : nullptr;
     return schueler ? schueler->Caption() + QStringLiteral(" - ") + belegungen : belegungen;
 }

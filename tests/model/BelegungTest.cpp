@@ -5,11 +5,13 @@
 #include "base/Exception.h"
 #include "base/StringList.h"
 #include "model/AktiveBelegung.h"
+#include "model/AktiveJahrgangsdaten.h"
 #include "model/BelegungenListe.h"
 #include "model/FaecherListe.h"
 #include "model/GespeicherteBelegung.h"
 #include "model/Kurs.h"
 #include "model/MyBelegungList.h"
+#include "model/Schueler.h"
 #include "model/Schule.h"
 #include "opf/OpfTestSupport.h"
 
@@ -280,9 +282,13 @@ TEST_F(BelegungTest, ACopyKeepsPeriodMarksSubjectAndCourse) {
     EXPECT_EQ(klon->GetFach(), Fach(cEnglisch));
 }
 
-TEST_F(BelegungTest, TheEnrolmentListIsCaptionedWithoutAPupil) {
+TEST_F(BelegungTest, TheEnrolmentListIsCaptionedWithItsRecordsPupil) {
     TBelegungenListe liste;
     EXPECT_EQ(liste.Caption(), "Belegungen");
+    TAktiveJahrgangsdaten jahrgangsdaten;
+    jahrgangsdaten.GetSchueler()->SetNachname(QStringLiteral("Da"));
+    jahrgangsdaten.GetSchueler()->SetRufname(QStringLiteral("Anna"));
+    EXPECT_EQ(jahrgangsdaten.Belegungen()->Caption(), "Da, Anna - Belegungen");
 }
 
 TEST_F(BelegungTest, TheCourseAssignmentHoldsOneRowPerRecordAndCourse) {
