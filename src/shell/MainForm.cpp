@@ -629,7 +629,8 @@ void TMainForm::SetClientCaption(const QString& text, TtiObject* object) {
         schueler = qobject_cast<const TSchueler*>(object->property("Schueler").value<QObject*>());
     if (schueler)
         caption += schueler->IstAktuellAbgaengerAsString();
-    FClientCaption->setText(caption);
+    // Captions are written for labels that take "&&" for one ampersand ("Lehrer && Mitarbeiter").
+    FClientCaption->setText(caption.replace(QStringLiteral("&&"), QStringLiteral("&")));
 }
 
 QString TMainForm::GetClientCaption() {
