@@ -165,7 +165,8 @@ TEST(DetailViewHostTest, TheQuestionAndSaveRoadAsAStateTable) {
             else
                 EXPECT_EQ(host.CheckDetailViewModified2(), c.expected) << c.name;
             EXPECT_EQ(frame->calls, c.frameCalls) << c.name;
-            QStringList meldungen = umgebung.user.Texts(TUserCallKind::Error) + umgebung.user.Texts(TUserCallKind::Warn);
+            const QStringList meldungen =
+                umgebung.user.Texts(TUserCallKind::Error) + umgebung.user.Texts(TUserCallKind::Warn);
             EXPECT_EQ(meldungen, c.meldung.isEmpty() ? QStringList() : QStringList{c.meldung})
                 << c.name << "\n" << umgebung.user.Transcript().toStdString();
         }

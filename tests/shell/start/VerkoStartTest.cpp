@@ -158,11 +158,17 @@ TEST_F(VerkoStartTest, TheTreeShowsTheSchoolAndARefreshFindsTheSelectedNodeAgain
     options.SetNurLaufendesSchuljahr(false);
     db.Exec(QStringLiteral("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, "
                            "'HS')"));
-    db.Exec(QStringLiteral("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2015/16', 1)"));
+    db.Exec(QStringLiteral("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES "
+                           "(10, 0, '2015/16', 1)"));
     db.Exec(QStringLiteral("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (11, 0, 31, "
                            "10)"));
     db.Exec(QStringLiteral("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES "
                            "(111, '5a', 5, 11), (112, '5b', 5, 11)"));
+    db.Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES "
+                           "(601, 'Anna', 'Muster', 'w')"));
+    db.Exec(QStringLiteral("INSERT INTO schueler (Id) VALUES (601)"));
+    db.Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES "
+                           "(7001, 601, 111, 0)"));
     ScriptedUserInteraction user;
     TMainForm form(options, &user);
     form.show();
@@ -176,6 +182,13 @@ TEST_F(VerkoStartTest, TheTreeShowsTheSchoolAndARefreshFindsTheSelectedNodeAgain
                    node->Object()->OID().AsInteger() == id;
         });
     };
+    // A group's node holds its pupils' year records, captioned with the pupil.
+    TObjectTreeNode* fuenfA = gruppe(111);
+    ASSERT_TRUE(fuenfA);
+    tree.Model().InitChildren(fuenfA);
+    ASSERT_EQ(fuenfA->ChildCount(), 1);
+    EXPECT_TRUE(tree.Model().data(tree.Model().IndexOf(fuenfA->Child(0))).toString().contains("Muster"))
+        << tree.Model().data(tree.Model().IndexOf(fuenfA->Child(0))).toString().toStdString();
     TObjectTreeNode* fuenfB = gruppe(112);
     ASSERT_TRUE(fuenfB);
     ASSERT_TRUE(tree.SetCurrentNode(fuenfB));
