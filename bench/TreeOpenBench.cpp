@@ -65,8 +65,8 @@ void Fixture(const verko::test::TestDatabase& db) {
         zweige << QStringLiteral("(%1, 0, 31, 10)").arg(zweig);
         for (int g = 0; g < kGruppenJeZweig; ++g) {
             const int gruppe = 1000 + z * kGruppenJeZweig + g;
-            gruppen << QStringLiteral("(%1, '%2%3', %2, %4)").arg(gruppe).arg(5 + g % 6).arg(QChar('a' + g / 6)).arg(
-                zweig);
+            gruppen
+                << QStringLiteral("(%1, '%2%3', %2, %4)").arg(gruppe).arg(5 + g % 6).arg(QChar('a' + g / 6)).arg(zweig);
             for (int s = 0; s < kSchuelerJeGruppe; ++s, ++pupil) {
                 personen << QStringLiteral("(%1, 'Vorname%1', 'Nachname%1', '%2')").arg(pupil).arg(s % 2 ? "m" : "w");
                 schueler << QStringLiteral("(%1)").arg(pupil);

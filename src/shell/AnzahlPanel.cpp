@@ -19,9 +19,8 @@ QLabel* Icon(const QString& name, const QString& symbol, int imageIndex, QWidget
 
 } // namespace
 
-TAnzahlPanel::TAnzahlPanel(const QString& name, const QString& caption, const QString& gesamt,
-                           const QString& weiblich, const QString& maennlich, int bildWeiblich, int bildMaennlich,
-                           QWidget* parent)
+TAnzahlPanel::TAnzahlPanel(const QString& name, const QString& caption, const QString& gesamt, const QString& weiblich,
+                           const QString& maennlich, int bildWeiblich, int bildMaennlich, QWidget* parent)
     : QFrame(parent) {
     setObjectName(name);
     setFrameShape(QFrame::StyledPanel);

@@ -1,13 +1,15 @@
 #include "shell/MainForm.h"
 
 #include "base/UserInteraction.h"
+#include "controls/NavigationTreeContent.h"
+#include "controls/VirtualObjectTree.h"
 #include "model/ApplicationData.h"
 #include "model/Benutzer.h"
 #include "model/BenutzerListe.h"
 #include "model/ConfigStores.h"
-#include "model/Lehrer.h"
 #include "model/DirectConnection.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
+#include "model/Lehrer.h"
 #include "model/LehrerRoutinen.h"
 #include "model/Options.h"
 #include "model/PruefeDBFunktion.h"
@@ -16,8 +18,6 @@
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/SchuljahrListe.h"
 #include "model/VerkoLog.h"
-#include "controls/NavigationTreeContent.h"
-#include "controls/VirtualObjectTree.h"
 #include "opf/OPFManager.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/BackupDatenModul.h"
@@ -28,30 +28,30 @@
 #include "persistence/RegVisitors.h"
 #include "shell/AboutBox.h"
 #include "shell/AdminLoginForm.h"
-#include "shell/BackupDialogs.h"
 #include "shell/AktionenNachVerbinden.h"
+#include "shell/BackupDialogs.h"
 #include "shell/DBStatusForm.h"
-#include "shell/LehrerListeFrame.h"
-#include "shell/ModelAktionenNachVerbinden.h"
-#include "shell/SchuelerOhneGruppeFrame.h"
-#include "shell/UpdaterZeitplan.h"
 #include "shell/FormBenutzerAnmeldung.h"
 #include "shell/FormErsterAdministrator.h"
+#include "shell/LehrerListeFrame.h"
 #include "shell/LoginForm.h"
 #include "shell/MessageBoxUserInteraction.h"
+#include "shell/ModelAktionenNachVerbinden.h"
 #include "shell/SchliessenFrage.h"
+#include "shell/SchuelerOhneGruppeFrame.h"
 #include "shell/SetzeRecht.h"
+#include "shell/UpdaterZeitplan.h"
 #include "shell/ZusatzWarnungForm.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
-#include <QtGui/QLinearGradient>
-#include <QtGui/QPalette>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -99,8 +99,8 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     TAdminConnectionFactory::SetDefaultLoginPrompt(FAdminPrompt.get());
     FDBStatus = std::make_unique<TDBStatusDisplay>();
     FBackupDialogs = std::make_unique<TBackupDialogs>(this);
-    FBackup = std::make_unique<TBackupDatenModul>(FOptions, *FUser, TAdminConnectionFactory::Default(),
-                                                  *FBackupDialogs);
+    FBackup =
+        std::make_unique<TBackupDatenModul>(FOptions, *FUser, TAdminConnectionFactory::Default(), *FBackupDialogs);
     ConfigStores().SetUserInteraction(FUser);
 
     BuildActions();
@@ -421,7 +421,8 @@ void TMainForm::FormShow() {
         if (!FLogin.Active())
             return;
     } catch (const std::exception& e) {
-        FUser->Error(QStringLiteral("Programm beenden"), QStringLiteral("Es ist ein Fehler aufgetreten.\r\n") + Text(e) +
+        FUser->Error(QStringLiteral("Programm beenden"), QStringLiteral("Es ist ein Fehler aufgetreten.\r\n") +
+                                                             Text(e) +
                                                              QStringLiteral("\r\nDas Programm wird sich nun beenden."));
         CloseNavTree();
         FreeAppData();
@@ -438,9 +439,8 @@ void TMainForm::FormShow() {
     if (FLogin.BenutzerActive() && (HatRecht(9) || HatRecht(10))) {
         try {
             const bool internetAus = AppData().ConfigRolle().Read(QStringLiteral("Proxy.Art"), 0) == -1;
-            FCheckUpdates = AutoAktualisierung(TDateTime::Now(), FOptions.WebNextCheck(),
-                                               FOptions.WebNextSilentCheck(), internetAus,
-                                               TUpdateSucheArt(FCheckUpdates));
+            FCheckUpdates = AutoAktualisierung(TDateTime::Now(), FOptions.WebNextCheck(), FOptions.WebNextSilentCheck(),
+                                               internetAus, TUpdateSucheArt(FCheckUpdates));
         } catch (...) {
             // The start goes on without an update search.
         }
@@ -843,9 +843,9 @@ void TMainForm::CheckImport() {
 }
 
 void TMainForm::GrundaktionenFreigeben(bool value) {
-    for (const char* name : {"actPersonSuchen", "actNeuerSchueler", "actToggleTree", "actLaufendesSchuljahrAnzeigen",
-                             "acFilterAktiv", "acFilterInaktiv", "acFilterSelect", "acFilterAnAus",
-                             "AktualisierenAction"})
+    for (const char* name :
+         {"actPersonSuchen", "actNeuerSchueler", "actToggleTree", "actLaufendesSchuljahrAnzeigen", "acFilterAktiv",
+          "acFilterInaktiv", "acFilterSelect", "acFilterAnAus", "AktualisierenAction"})
         if (auto* action = findChild<QAction*>(QLatin1String(name)))
             action->setEnabled(value);
 }
@@ -958,8 +958,8 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
         sort->setEnabled(true);
     }
     if (TTreeObjectMapping* lehrer = FNavContent->Mapping(nmLehrerListe))
-        lehrer->Caption = r3 ? QStringLiteral("Lehrer & Mitarbeiter")
-                             : QStringLiteral("Lehrer & Mitarbeiter (Zugriff verweigert)");
+        lehrer->Caption =
+            r3 ? QStringLiteral("Lehrer & Mitarbeiter") : QStringLiteral("Lehrer & Mitarbeiter (Zugriff verweigert)");
     if (platzhalter)
         for (const char* name : {"actProgrammBeenden", "actBenutzerAnmelden", "actUeberVerko"})
             if (auto* action = findChild<QAction*>(QLatin1String(name))) {
@@ -980,13 +980,27 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
         loeschen->setEnabled(recht(12) && !platzhalter && AppData().SchuljahrListe() &&
                              AppData().SchuljahrListe()->GetAeltesteSchuljahr());
     if (!r3) {
-        Verstecken(this, {"actLernmittel", "actLernmittelSub", "acFotosZuordnen", "AusgewaelteSchlerexportieren",
-                          "miNeueGruppe", "miSchulgliederungEntfernen", "actTirasolExport", "miNeuerLehrer",
-                          "miNeueSchulgliederung", "miLaufendesSchuljahr", "miSchuljahrEntfernen",
-                          "miJahrgangsdatenEntfernen", "miGruppenwechselZuruecknehmen",
-                          "miGruppenwechselZuruecknehmenGruppenweise", "miSchuelerEntfernen",
-                          "miSchuelerExportieren", "miLehrerEntfernen", "miGruppeEntfernen", "miFachvorgabenZuweisen",
-                          "miFachvorgabenKopieren", "miFachvorgabenEinfuegen"});
+        Verstecken(this, {"actLernmittel",
+                          "actLernmittelSub",
+                          "acFotosZuordnen",
+                          "AusgewaelteSchlerexportieren",
+                          "miNeueGruppe",
+                          "miSchulgliederungEntfernen",
+                          "actTirasolExport",
+                          "miNeuerLehrer",
+                          "miNeueSchulgliederung",
+                          "miLaufendesSchuljahr",
+                          "miSchuljahrEntfernen",
+                          "miJahrgangsdatenEntfernen",
+                          "miGruppenwechselZuruecknehmen",
+                          "miGruppenwechselZuruecknehmenGruppenweise",
+                          "miSchuelerEntfernen",
+                          "miSchuelerExportieren",
+                          "miLehrerEntfernen",
+                          "miGruppeEntfernen",
+                          "miFachvorgabenZuweisen",
+                          "miFachvorgabenKopieren",
+                          "miFachvorgabenEinfuegen"});
         // The main-menu entries by identity: "&Datenschutz", "Standorte bearbeiten...", "Lehrämter
         // bearbeiten..." and the Extras menu.
         Verstecken(this, {"actDatenschutz", "actStandorteBearbeiten", "actLehraemterBearbeiten"});
@@ -1031,6 +1045,6 @@ void TMainForm::UpdateAktionenFreigeben(const IRechteProvider* rechte) {
         action->setVisible(enabled);
     }
     if (auto* beschreibungen = findChild<QAction*>(QStringLiteral("actBerichtsbeschreibungen")))
-        beschreibungen->setEnabled(QFileInfo::exists(
-            QDir(FOptions.ReportPath()).filePath(QStringLiteral("Berichtsbeschreibungen.pdf"))));
+        beschreibungen->setEnabled(
+            QFileInfo::exists(QDir(FOptions.ReportPath()).filePath(QStringLiteral("Berichtsbeschreibungen.pdf"))));
 }

@@ -7,9 +7,9 @@
 // Order at the end: the closing question, the frame closed, the layout settings and the logout entry written while
 // the database still answers, then the local server stopped.
 #include "base/DateTime.h"
-#include "controls/NavigationTreeHost.h"
 #include "base/Log.h"
 #include "base/StringList.h"
+#include "controls/NavigationTreeHost.h"
 #include "model/InEditing.h"
 #include "shell/DatabaseLogin.h"
 #include "shell/DatabaseLoginHost.h"

@@ -8,8 +8,7 @@
 #include "model/Options.h"
 #include "shell/FormDoppelteDatensaetze.h"
 
-TModelAktionenNachVerbinden::TModelAktionenNachVerbinden(const TOptions& options, IUserInteraction& ui,
-                                                         QWidget* owner)
+TModelAktionenNachVerbinden::TModelAktionenNachVerbinden(const TOptions& options, IUserInteraction& ui, QWidget* owner)
     : FOptions(options), FUser(ui), FOwner(owner) {}
 
 void TModelAktionenNachVerbinden::VersionsReparaturen() {

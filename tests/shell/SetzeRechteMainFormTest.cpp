@@ -30,8 +30,8 @@ private:
 class SetzeRechteMainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        options = std::make_unique<TOptions>(npVerko,
-                                             QStringList{QStringLiteral("/config=") + dir.filePath("Verko.ini")});
+        options =
+            std::make_unique<TOptions>(npVerko, QStringList{QStringLiteral("/config=") + dir.filePath("Verko.ini")});
         QFile file(dir.filePath("Verko.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
@@ -68,13 +68,49 @@ TEST_F(SetzeRechteMainFormTest, TheRightsPassAsATableOfRightsSets) {
         const char* lehrerCaption;
     };
     const Case cases[] = {
-        {"no rights", {}, 5, on, hidden, hidden, on, hidden, {true, false}, on, on, on, false,
+        {"no rights",
+         {},
+         5,
+         on,
+         hidden,
+         hidden,
+         on,
+         hidden,
+         {true, false},
+         on,
+         on,
+         on,
+         false,
          "Lehrer & Mitarbeiter (Zugriff verweigert)"},
         {"writing", {3}, 5, on, on, on, on, on, on, on, on, on, true, "Lehrer & Mitarbeiter"},
-        {"right 1 only: tags pass, the steps that ask for right 3 do not", {1}, 5, on, on, disabledShown, on,
-         hidden, {true, false}, on, on, on, false, "Lehrer & Mitarbeiter (Zugriff verweigert)"},
-        {"placeholder with a writing role", {1, 3}, 999, hidden, hidden, hidden, hidden, {false, false},
-         {true, false}, on, on, on, false, "Lehrer & Mitarbeiter (Zugriff verweigert)"},
+        {"right 1 only: tags pass, the steps that ask for right 3 do not",
+         {1},
+         5,
+         on,
+         on,
+         disabledShown,
+         on,
+         hidden,
+         {true, false},
+         on,
+         on,
+         on,
+         false,
+         "Lehrer & Mitarbeiter (Zugriff verweigert)"},
+        {"placeholder with a writing role",
+         {1, 3},
+         999,
+         hidden,
+         hidden,
+         hidden,
+         hidden,
+         {false, false},
+         {true, false},
+         on,
+         on,
+         on,
+         false,
+         "Lehrer & Mitarbeiter (Zugriff verweigert)"},
     };
     for (const Case& c : cases) {
         TMainForm form(*options, &user);
@@ -95,8 +131,7 @@ TEST_F(SetzeRechteMainFormTest, TheRightsPassAsATableOfRightsSets) {
         EXPECT_EQ(Zustand(action("actUeberVerko")), c.ueber) << c.name;
         EXPECT_EQ(Zustand(action("acSortJM")), c.sortJM) << c.name;
         EXPECT_EQ(form.ShowLehrerErlaubt(), c.showLehrer) << c.name;
-        EXPECT_EQ(form.NavigationTree().Mapping(nmLehrerListe)->Caption, QString::fromUtf8(c.lehrerCaption))
-            << c.name;
+        EXPECT_EQ(form.NavigationTree().Mapping(nmLehrerListe)->Caption, QString::fromUtf8(c.lehrerCaption)) << c.name;
     }
 }
 

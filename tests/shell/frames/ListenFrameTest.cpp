@@ -63,8 +63,7 @@ TEST_F(ListenFrameTest, TheTeachersListShowsAllAndNotActiveBySexFromTheDatabase)
         {"lblAnzahlLehrer", "lblAnzahlLehrerWeiblich", "lblAnzahlLehrerMaennlich", "11", "7", "4"},
         {"lblAnzahlLehrerNA", "lblAnzahlLehrerWeiblichNA", "lblAnzahlLehrerMaennlichNA", "2", "2", "0"},
         {"lblAnzahlMitarbeiter", "lblAnzahlMitarbeiterWeiblich", "lblAnzahlMitarbeiterMaennlich", "2", "1", "1"},
-        {"lblAnzahlMitarbeiterNA", "lblAnzahlMitarbeiterWeiblichNA", "lblAnzahlMitarbeiterMaennlichNA", "1", "0",
-         "1"},
+        {"lblAnzahlMitarbeiterNA", "lblAnzahlMitarbeiterWeiblichNA", "lblAnzahlMitarbeiterMaennlichNA", "1", "0", "1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Text(frame, c.gesamt), QLatin1String(c.erwartetGesamt)) << c.gesamt;
