@@ -1,8 +1,17 @@
 #include "model/SchuelerListe.h"
 
+#include "base/Log.h"
 #include "base/StringList.h"
+#include "model/AktiveJahrgangsdaten.h"
+#include "model/AktiveJahrgangsdatenListe.h"
+#include "model/Belegung.h"
+#include "model/BelegungenListe.h"
 #include "model/Gruppe.h"
 #include "model/Herkunft.h"
+#include "model/JGDSonderpaed.h"
+#include "model/JGDSonderpaedListe.h"
+#include "model/SchuelerJahrgangsdaten.h"
+#include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/Schulform.h"
 #include "model/Schulgliederung.h"
 
@@ -39,4 +48,116 @@ void TSchuelerListe::AufnahmeDatenSetzen(TSchueler& schueler, const TGruppe& gru
     schueler.SetAbgangsdatum(TDateTime());
     schueler.SetNachSchule(QString());
     schueler.SetNachSchulform(nullptr);
+}
+
+namespace {
+
+void ReadWhenEmpty(TtiObject& object) {
+    if (object.ObjectState() == posEmpty)
+        object.Read();
+}
+
+// The pupil's last record is the placeholder of a pupil without group.
+bool IstPlatzhalter(const TSchuelerJahrgangsdaten& jgd) {
+    return jgd.Status() == jgdsNormal &&
+           (jgd.GetGruppenbezeichnung() == QStringLiteral("OhneGruppe") || jgd.GetJahrgangsstufe() == 0);
+}
+
+// One pupil's admission; the new record goes to the group's list only at the end.
+void SchuelerAufnehmen(TSchueler& schueler, TGruppe& gruppe, int aKombiJahrgangsstufe, THerkunft* aHerkunft,
+                       TDateTime aAufnahmeDatum) {
+    TSchuelerJahrgangsdatenListe& liste = *schueler.Jahrgangsdaten();
+    ReadWhenEmpty(liste);
+
+    std::unique_ptr<TAktiveJahrgangsdaten> neu = TtiObject::CreateNew<TAktiveJahrgangsdaten>(&gruppe);
+    TSchueler& kopie = *neu->GetSchueler();
+    kopie.Assign(schueler);
+    kopie.SetAufnahmedatum(aAufnahmeDatum);
+
+    QList<int> wiederholt;
+    int anzahl = 0;
+    for (const TSchuelerJahrgangsdaten* jgd : liste) {
+        if (jgd->Deleted())
+            continue;
+        ++anzahl;
+        const TJahrgangsdatenStatus status = jgd->Status();
+        if ((status == jgdsNichtVersetzung || status == jgdsWiederholung || status == jgdsZuruecktreten) &&
+            jgd->GetJahrgangsstufe() > 0 && !wiederholt.contains(jgd->GetJahrgangsstufe()))
+            wiederholt << jgd->GetJahrgangsstufe();
+    }
+
+    TSchuelerJahrgangsdaten* letzter = liste.Count() > 0 ? liste.Items(liste.Count() - 1) : nullptr;
+    if (letzter) {
+        neu->SetLehrmittelausleiheDatum(letzter->LehrmittelausleiheDatum());
+        neu->SetLehrmittelausleihe(letzter->Lehrmittelausleihe());
+        neu->SetLehrmittelBezahlt(letzter->LehrmittelBezahlt());
+        neu->SetLehrmittelGezahlterBetrag(letzter->LehrmittelGezahlterBetrag());
+        neu->SetFoerderung(letzter->Foerderung());
+        neu->SetFoerderungAb(letzter->FoerderungAb());
+        neu->SetFoerderbedarfDeutschAb(letzter->FoerderbedarfDeutschAb());
+        neu->SetProfil(letzter->Profil());
+        neu->SetProfil2(letzter->Profil2());
+        ReadWhenEmpty(*letzter->JGDSonderpaedListe());
+        for (const TJGDSonderpaed* eintrag : *letzter->JGDSonderpaedListe())
+            neu->JGDSonderpaedListe()->AddSonderpaed(eintrag->Sonderpaed());
+
+        if (IstPlatzhalter(*letzter)) {
+            TBelegungenListe& belegungen = *letzter->Belegungen();
+            ReadWhenEmpty(belegungen);
+            for (TBelegung* belegung : belegungen)
+                belegung->SetDeleted(true);
+            for (TJGDSonderpaed* eintrag : *letzter->JGDSonderpaedListe())
+                eintrag->SetDeleted(true);
+            letzter->SetDeleted(true);
+            belegungen.Save();
+            liste.Save();
+        }
+    }
+
+    TSchuelerListe::AufnahmeDatenSetzen(kopie, gruppe, aHerkunft, wiederholt, anzahl);
+
+    if (gruppe.Kombiklasse() || gruppe.Eingangsstufe())
+        neu->SetJahrgangsstufeKombi(aKombiJahrgangsstufe > 0 && aKombiJahrgangsstufe < gruppe.Jahrgangsstufe() + 2
+                                        ? aKombiJahrgangsstufe
+                                        : gruppe.Jahrgangsstufe());
+
+    TAktiveJahrgangsdaten* hinzugefuegt = neu.get();
+    try {
+        gruppe.Jahrgangsdaten()->Add(std::move(neu), true);
+    } catch (...) {
+        gruppe.Jahrgangsdaten()->Remove(hinzugefuegt);
+        throw;
+    }
+    const TLogger logger = TLogger::Get(QStringLiteral("ObjectModel"));
+    if (logger.IsDebugEnabled())
+        logger.Debug(QStringLiteral("Versetzung: Jahrgangsdaten für Schüler \"%1\" der Gruppe \"%2\" hinzugefügt.")
+                         .arg(schueler.Caption(), gruppe.Bezeichnung()));
+}
+
+} // namespace
+
+void TSchuelerListe::Aufnahme(TSchuelerListe& ASchuelerListe, TGruppe& AZielGruppe, int aKombiJahrgangsstufe,
+                              THerkunft* aHerkunft, TDateTime aAufnahmeDatum) {
+    for (TSchueler* schueler : ASchuelerListe)
+        SchuelerAufnehmen(*schueler, AZielGruppe, aKombiJahrgangsstufe, aHerkunft, aAufnahmeDatum);
+}
+
+std::unique_ptr<TGruppe> TSchuelerListe::Aufnahme(TSchuelerListe& ASchuelerListe,
+                                                  TSchulgliederung& AZielSchulgliederung, int aKombiJahrgangsstufe,
+                                                  THerkunft* aHerkunft, TDateTime aAufnahmeDatum, int AKombiKlasse,
+                                                  int ASprachlernklasse, bool AIntegrationsklasse, bool AEingangsstufe,
+                                                  bool AGanztagsunterricht, int AJahrgangsstufe,
+                                                  const QString& ABezeichnung) {
+    // The unique_ptr frees the new group when anything below raises.
+    std::unique_ptr<TGruppe> gruppe = TtiObject::CreateNew<TGruppe>(&AZielSchulgliederung);
+    gruppe->SetBezeichnung(ABezeichnung);
+    gruppe->SetJahrgangsstufe(AJahrgangsstufe);
+    gruppe->SetGanztagsunterricht(AGanztagsunterricht);
+    gruppe->SetEingangsstufe(AEingangsstufe);
+    gruppe->SetIntegrationsklasse(AIntegrationsklasse);
+    gruppe->SetSprachlernklasse(ASprachlernklasse != 0);
+    gruppe->SetKombiklasse(AKombiKlasse != 0);
+    gruppe->InitialisiereKlassenverbandart();
+    Aufnahme(ASchuelerListe, *gruppe, aKombiJahrgangsstufe, aHerkunft, aAufnahmeDatum);
+    return gruppe;
 }

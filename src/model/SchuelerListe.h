@@ -6,8 +6,11 @@
 
 #include <QtCore/QList>
 
+#include <memory>
+
 class TGruppe;
 class THerkunft;
+class TSchulgliederung;
 
 class TSchuelerListe : public TTypedObjectList<TSchuelerListe, TSchueler, TPersonenListe> {
     Q_OBJECT
@@ -15,6 +18,22 @@ class TSchuelerListe : public TTypedObjectList<TSchuelerListe, TSchueler, TPerso
 public:
     Q_INVOKABLE TSchuelerListe();
     ~TSchuelerListe() override;
+
+    // Admits every pupil of the list into the group, in list order: a new year record with a copy of the pupil
+    // (admission date set), the loan, support, profile and special-needs data of the pupil's last record, the
+    // repeated grades, the placeholder record of a pupil without group deleted (saved at once), the admission data
+    // (AufnahmeDatenSetzen) on the copy, the level in a combined class or entry stage, and the record added to the
+    // group with its subject rules enforced. The caller saves the group. A failure frees the record being built and
+    // passes on; pupils admitted before stay in the group.
+    static void Aufnahme(TSchuelerListe& ASchuelerListe, TGruppe& AZielGruppe, int aKombiJahrgangsstufe,
+                         THerkunft* aHerkunft, TDateTime aAufnahmeDatum);
+    // The same into a new group of the branch (owner set, neither added to the branch nor saved); a failure frees
+    // the new group and passes on.
+    static std::unique_ptr<TGruppe> Aufnahme(TSchuelerListe& ASchuelerListe, TSchulgliederung& AZielSchulgliederung,
+                                             int aKombiJahrgangsstufe, THerkunft* aHerkunft, TDateTime aAufnahmeDatum,
+                                             int AKombiKlasse, int ASprachlernklasse, bool AIntegrationsklasse,
+                                             bool AEingangsstufe, bool AGanztagsunterricht, int AJahrgangsstufe,
+                                             const QString& ABezeichnung);
 
     // Admission's test of a first-grade group: the designation begins with "1", has at least two characters and
     // its second is not a digit ("1a", "1 b"; not "10a", "11", "12b" of the upper grades).
