@@ -18,15 +18,24 @@
 #include "model/Nachbarschule.h"
 #include "model/ObjectHelpers.h"
 #include "model/Ort.h"
+#include "model/PersonFachkonferenzteilnahmeRefListe.h"
+#include "model/PersonGesamtkonferenzteilnahmeRefListe.h"
+#include "model/PersonKlassenkonferenzteilnahmeRefListe.h"
+#include "model/PersonSchulvorstandteilnahmeRefListe.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
+#include "model/SchuelerVerantwortlicher.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schulform.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
 #include "model/Sprache.h"
+#include "model/Verantwortlicher.h"
+#include "model/VerantwortlicherElternschaftRef.h"
 #include "opf/Visitor.h"
 
 #include <QtCore/QStringList>
+
+#include <functional>
 
 namespace {
 
@@ -152,6 +161,38 @@ public:
 private:
     const TSchueler& FSchueler;
 };
+
+// The first membership in what the tree owns that a reference's find method takes for its own.
+class TTeilnahmeSucher : public TtiVisitor {
+public:
+    explicit TTeilnahmeSucher(std::function<bool(const TtiObject*)> istGesucht) : FIstGesucht(std::move(istGesucht)) {}
+    TtiObject* Gefunden() const { return FGefunden; }
+    bool EntersBranch(TtiObject* parent, TtiObject* candidate) override { return IsOwnedBranch(parent, candidate); }
+    bool AcceptsObject() override { return !FGefunden && FIstGesucht(Visited()); }
+    void Execute(TtiObject* visited) override {
+        FGefunden = visited;
+        FContinueVisiting = false;
+    }
+
+private:
+    std::function<bool(const TtiObject*)> FIstGesucht;
+    TtiObject* FGefunden = nullptr;
+};
+
+// Every reference of the list that the save deleted drops the membership it shows from the school years in memory.
+template <class TListe, class TFinde>
+void GeloeschteTeilnahmenEntfernen(const TListe* referenzen, TSchuljahrListe& schuljahre, TFinde finde) {
+    if (!referenzen)
+        return;
+    for (const auto* referenz : *referenzen) {
+        if (referenz->ObjectState() != posDeleted)
+            continue;
+        TTeilnahmeSucher sucher([&](const TtiObject* object) { return finde(*referenz, object); });
+        schuljahre.Iterate(sucher);
+        if (TtiObject* teilnahme = sucher.Gefunden())
+            teilnahme->SetObjectState(posDeleted);
+    }
+}
 
 } // namespace
 
@@ -448,6 +489,9 @@ void TSchueler::Save(bool cWithNewJGDIfNotExist) {
     }
     TBaseObject::Save();
 
+    if (TSchuljahrListe* schuljahre = AppData().SchuljahrListe())
+        MitgliedschaftenGeloeschterVerantwortlicherEntfernen(*schuljahre);
+
     TSchuelerSammler sammler(*this);
     AppData().SchuljahrListe()->Iterate(sammler);
     const TLogger logger = TLogger::Get(QStringLiteral("ObjectModel"));
@@ -460,6 +504,31 @@ void TSchueler::Save(bool cWithNewJGDIfNotExist) {
                                  : QStringLiteral("<nil>")));
         }
         kopie->Assign(*this);
+    }
+}
+
+void TSchueler::MitgliedschaftenGeloeschterVerantwortlicherEntfernen(TSchuljahrListe& schuljahre) {
+    for (const TSchuelerVerantwortlicher* link : *FSchuelerVerantwortlicherListe) {
+        const TVerantwortlicher* v = link->Verantwortlicher();
+        if (!v || v->ObjectState() != posDeleted)
+            continue;
+        GeloeschteTeilnahmenEntfernen(
+            v->GesamtkonferenzteilnahmeReferenzen(), schuljahre,
+            [](const auto& r, const TtiObject* o) { return r.FindeGesamtkonferenzTeilnahme(o); });
+        GeloeschteTeilnahmenEntfernen(v->ElternschaftsReferenzen(), schuljahre, [](const auto& r, const TtiObject* o) {
+            bool gefunden = false;
+            r.FindeElternschaft(o, gefunden);
+            return gefunden;
+        });
+        GeloeschteTeilnahmenEntfernen(
+            v->FachkonferenzteilnahmeReferenzen(), schuljahre,
+            [](const auto& r, const TtiObject* o) { return r.FindeFachkonferenzteilnahme(o); });
+        GeloeschteTeilnahmenEntfernen(
+            v->SchulvorstandteilnahmeReferenzen(), schuljahre,
+            [](const auto& r, const TtiObject* o) { return r.FindeSchulvorstandTeilnahme(o); });
+        GeloeschteTeilnahmenEntfernen(
+            v->KlassenkonferenzteilnahmeReferenzen(), schuljahre,
+            [](const auto& r, const TtiObject* o) { return r.FindeKlassenkonferenzTeilnahme(o); });
     }
 }
 

@@ -23,6 +23,7 @@ class TLandIso;
 class TSchuelerJahrgangsdaten;
 class TSchuelerJahrgangsdatenListe;
 class TSchuelerVerantwortlicherListe;
+class TSchuljahrListe;
 class TSchulform;
 class TSprache;
 class tNachbarschule;
@@ -202,10 +203,15 @@ public:
     // missing).
     TSchuelerJahrgangsdaten* CreateNewJGD();
     // A new pupil gets its ident number (taken even when the save then fails) and, with cWithNewJGDIfNotExist and
-    // no year record, its first year record; then the checked save of the pupil and all it owns; then every other
-    // object of this pupil in the school-year tree gets a copy of it.
+    // no year record, its first year record; then the checked save of the pupil and all it owns; then the
+    // memberships of guardians the save deleted leave the school-year tree; then every other object of this pupil
+    // in the school-year tree gets a copy of it.
     void Save(bool cWithNewJGDIfNotExist);
     void Save() override { TBaseObject::Save(); }
+
+    // Marks deleted every membership in the school years that a deleted guardian's deleted reference shows, so the
+    // structure in memory no longer lists it.
+    void MitgliedschaftenGeloeschterVerantwortlicherEntfernen(TSchuljahrListe& schuljahre);
 
     // The person's checks; unless marked for deletion, a birth date is required.
     bool IsValid(TtiObjectErrors& errors) const override;

@@ -421,5 +421,39 @@ TEST_F(KonferenzVisitorsTest, TheClassConferenceTakeOverSavesTheSourceAtOnceAndT
               "201|2,1001|1");
 }
 
+// A guardian deleted with the pupil's last link takes its memberships along; the school years in memory no longer
+// list them after the pupil's save.
+TEST_F(KonferenzVisitorsTest, AGuardianDeletedThroughThePupilLeavesTheLoadedSchoolBoard) {
+    Exec("INSERT INTO schulvorstand (Id, PersonId, SchulgliederungId) VALUES (941, 201, 611), (942, 101, 611)");
+    Exec("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (951, 1001, 201)");
+    AppData().SchuljahrListe()->Read();
+    auto* jahr = static_cast<TSchuljahr*>(AppData().SchuljahrListe()->Find(TOID(601)));
+    ASSERT_NE(jahr, nullptr);
+    TSchulgliederungsListe& gliederungen = *jahr->Schulgliederungen();
+    if (gliederungen.ObjectState() == posEmpty)
+        gliederungen.Read();
+    TSchulgliederung* gliederung = gliederungen.Find(TOID(611));
+    ASSERT_NE(gliederung, nullptr);
+    gliederung->GetSchulvorstandteilnahmen()->Read();
+    TtiObject* annas = gliederung->GetSchulvorstandteilnahmen()->Find(TOID(941));
+    TtiObject* lenas = gliederung->GetSchulvorstandteilnahmen()->Find(TOID(942));
+    ASSERT_TRUE(annas && lenas);
+
+    TSchueler max;
+    max.OID().SetAsInteger(1001);
+    max.SetObjectState(posClean);
+    AppData().SetPersonEditable(false);
+    max.Verantwortliche()->Read();
+    AppData().SetPersonEditable(true);
+    ASSERT_EQ(max.Verantwortliche()->Count(), 1);
+    max.Verantwortliche()->Items(0)->SetDeleted(true);
+    ASSERT_EQ(max.Verantwortliche()->Items(0)->Verantwortlicher()->ObjectState(), posDelete);
+    max.Save(false);
+
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Id) FROM schulvorstand"), "942");
+    EXPECT_EQ(annas->ObjectState(), posDeleted);
+    EXPECT_NE(lenas->ObjectState(), posDeleted) << "the teacher's membership stays";
+}
+
 } // namespace
 } // namespace verko::test
