@@ -25,7 +25,7 @@ public:
     QDate ToDate() const;           // the whole-day part; 0 gives 1899-12-30
     QTime ToTime() const;           // the time of day, to the millisecond
     QDateTime ToDateTime() const;   // local time
-    TDateTime DatePart() const;     // Delphi's Trunc for whole days (DateOf)
+    TDateTime DatePart() const;     // whole days only (the time of day cut off)
     TDateTime TimePart() const;
     void DecodeDate(int& year, int& month, int& day) const;
 

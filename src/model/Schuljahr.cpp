@@ -8,7 +8,7 @@
 
 namespace {
 
-// Delphi's Trim: blanks and control characters at both ends.
+// Trimmed as the stored texts were: blanks and control characters at both ends.
 QString TrimControls(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
