@@ -1,6 +1,7 @@
 #include "persistence/VisUtils.h"
 
 #include "base/Exception.h"
+#include "opf/Object.h"
 #include "opf/Query.h"
 
 namespace {
@@ -46,4 +47,32 @@ void SetDateParam(TtiQuery& query, const QString& paramName, TDateTime value) {
         query.SetParamIsNull(paramName, true);
     else
         query.SetParamAsDateTime(paramName, value);
+}
+
+TOID IdField(const TtiQuery& query, const QString& name) {
+    TOID oid;
+    oid.AssignFromTIQuery(query, name);
+    return oid;
+}
+
+TOID IdFieldByIndex(const TtiQuery& query, int index) {
+    TOID oid;
+    if (!query.FieldIsNullByIndex(index))
+        oid.SetAsInteger(query.FieldAsIntegerByIndex(index));
+    return oid;
+}
+
+void BindOid(TtiQuery& query, const TOID& oid, const QString& name) {
+    if (oid.IsNull())
+        query.SetParamIsNull(name, true);
+    else
+        oid.AssignToTIQuery(query, name);
+}
+
+void BindId(TtiQuery& query, const TtiObject* object, const QString& name) {
+    BindOid(query, object ? object->OID() : TOID(), name);
+}
+
+TDateTime DateField(const TtiQuery& query, const QString& name) {
+    return query.FieldIsNull(name) ? TDateTime() : query.FieldAsDateTime(name);
 }

@@ -3,10 +3,12 @@
 // of its name table (one entry per value, in the order of the enumeration; an empty entry is stored as NULL), a
 // date of 0 (the model's empty date) as NULL.
 #include "base/DateTime.h"
+#include "opf/Oid.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+class TtiObject;
 class TtiQuery;
 
 // TPerson.Geschlecht: not given (NULL), "m", "w".
@@ -22,3 +24,12 @@ int GetEnumFieldIndex(const TtiQuery& query, const QString& fieldName, const QSt
 int GetEnumFieldIndexByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names);
 // Binds the date-time; 0 binds NULL.
 void SetDateParam(TtiQuery& query, const QString& paramName, TDateTime value);
+
+// Identifier fields and parameters: NULL is the null identifier.
+TOID IdField(const TtiQuery& query, const QString& name);
+TOID IdFieldByIndex(const TtiQuery& query, int index);
+void BindOid(TtiQuery& query, const TOID& oid, const QString& name);
+// The object's identifier; no object, or one without identifier, binds NULL.
+void BindId(TtiQuery& query, const TtiObject* object, const QString& name);
+// The date-time of the field; NULL is the empty date 0.
+TDateTime DateField(const TtiQuery& query, const QString& name);

@@ -13,15 +13,11 @@
 
 namespace {
 
-TDateTime DatumOderLeer(const TtiQuery& query, const QString& name) {
-    return query.FieldIsNull(name) ? TDateTime() : query.FieldAsDateTime(name);
-}
-
 void MapVorgang(const TtiQuery& query, TBefristeterVorgang& vorgang) {
     vorgang.SetUpdateCount(query.FieldAsInteger(QStringLiteral("UpdateCount")));
     vorgang.SetVorgang(query.FieldAsString(QStringLiteral("Vorgang")));
-    vorgang.SetVon(DatumOderLeer(query, QStringLiteral("Von")));
-    vorgang.SetBis(DatumOderLeer(query, QStringLiteral("Bis")));
+    vorgang.SetVon(DateField(query, QStringLiteral("Von")));
+    vorgang.SetBis(DateField(query, QStringLiteral("Bis")));
     vorgang.SetObjectState(posClean);
 }
 

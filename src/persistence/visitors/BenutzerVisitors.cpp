@@ -15,16 +15,10 @@
 #include "model/RollenListe.h"
 #include "opf/VisitorUpdate.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
+#include "persistence/VisUtils.h"
 #include "persistence/VisitorFactoryRegistry.h"
 
 namespace {
-
-TOID IdField(const TtiQuery& query, const QString& name) {
-    TOID oid;
-    if (!query.FieldIsNull(name))
-        oid.SetAsInteger(query.FieldAsInteger(name));
-    return oid;
-}
 
 // The clear-text password and, equal to it, the repeated one, so that an unchanged user passes IsValid.
 void MapPasswort(const TtiQuery& query, tBenutzer& benutzer) {

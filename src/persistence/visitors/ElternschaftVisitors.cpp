@@ -20,19 +20,6 @@
 
 namespace {
 
-TOID IdField(const TtiQuery& query, const QString& name) {
-    TOID oid;
-    oid.AssignFromTIQuery(query, name);
-    return oid;
-}
-
-void BindId(TtiQuery& query, const TtiObject* object, const QString& name) {
-    if (object && !object->OID().IsNull())
-        object->OID().AssignToTIQuery(query, name);
-    else
-        query.SetParamIsNull(name, true);
-}
-
 Exception UnbekannteListe(const TtiObject& liste) {
     return Exception(QStringLiteral("Unbekannte Elternschaftsart %1.").arg(liste.ClassName()));
 }

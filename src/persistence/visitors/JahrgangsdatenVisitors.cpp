@@ -42,12 +42,6 @@ void SetKatalogParam(TtiQuery& query, const QString& name, const TtiObject* eint
     SetIdParam(query, name, eintrag ? eintrag->OID() : TOID());
 }
 
-TOID IdField(const TtiQuery& query, const QString& name) {
-    TOID oid;
-    oid.AssignFromTIQuery(query, name);
-    return oid;
-}
-
 QString UnbekannteArt(const TJahrgangsdaten& jgd) {
     return QStringLiteral("Unbekannte Jahrgangsdatenart %1.").arg(jgd.ClassName());
 }
@@ -90,10 +84,6 @@ void FillCommonParams(TtiQuery& query, const TJahrgangsdaten& jgd) {
     SetDateParam(query, QStringLiteral("FoerderbedarfDeutschAb"), jgd.FoerderbedarfDeutschAb());
     SetDateParam(query, QStringLiteral("EndDatum"), jgd.EndDatum());
     query.SetParamAsInteger(QStringLiteral("Status"), jgd.Status());
-}
-
-TDateTime DateField(const TtiQuery& query, const QString& name) {
-    return query.FieldIsNull(name) ? TDateTime() : query.FieldAsDateTime(name);
 }
 
 // The functions, catalogue identifiers, loan, dates and status of a row; through the setters, so the caller ends

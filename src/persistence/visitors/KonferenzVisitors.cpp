@@ -31,30 +31,6 @@
 
 namespace {
 
-TOID IdField(const TtiQuery& query, const QString& name) {
-    TOID oid;
-    oid.AssignFromTIQuery(query, name);
-    return oid;
-}
-
-void BindId(TtiQuery& query, const TtiObject* object, const QString& name) {
-    if (object && !object->OID().IsNull())
-        object->OID().AssignToTIQuery(query, name);
-    else
-        query.SetParamIsNull(name, true);
-}
-
-void BindOid(TtiQuery& query, const TOID& oid, const QString& name) {
-    if (oid.IsNull())
-        query.SetParamIsNull(name, true);
-    else
-        oid.AssignToTIQuery(query, name);
-}
-
-TDateTime DateField(const TtiQuery& query, const QString& name) {
-    return query.FieldIsNull(name) ? TDateTime() : query.FieldAsDateTime(name);
-}
-
 // The member of a row: a new person of the class the row's LehrerId, VerantwortlicherId or SchuelerId names,
 // holding only PersonId. A row without PersonId raises for a single read and gives no person in a list read.
 void MapPerson(const TtiQuery& query, TKonferenzteilnahme& teilnahme, bool einzeln) {

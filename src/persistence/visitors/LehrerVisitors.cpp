@@ -21,12 +21,6 @@
 
 namespace {
 
-TOID IdField(const TtiQuery& query, const QString& name) {
-    TOID oid;
-    oid.AssignFromTIQuery(query, name);
-    return oid;
-}
-
 void BindLehrer(TtiQuery& query, const TLehrer& lehrer) {
     lehrer.OID().AssignToTIQuery(query);
     query.SetParamAsFloat(QStringLiteral("ArbZeitKontoPlus"), lehrer.ArbZeitKontoPlus());

@@ -18,12 +18,6 @@
 
 namespace {
 
-TOID IdField(const TtiQuery& query, const QString& name) {
-    TOID oid;
-    oid.AssignFromTIQuery(query, name);
-    return oid;
-}
-
 // The pupil and guardian classes belong to their own files; a person of theirs is known by its class name.
 bool IstSchuelerOderVerantwortlicher(const TtiObject& object) {
     return object.inherits("TSchueler") || object.inherits("TVerantwortlicher");

@@ -21,13 +21,6 @@
 
 namespace {
 
-TOID IdFieldByIndex(const TtiQuery& query, int index) {
-    TOID oid;
-    if (!query.FieldIsNullByIndex(index))
-        oid.SetAsInteger(query.FieldAsIntegerByIndex(index));
-    return oid;
-}
-
 void BindSchueler(TtiQuery& query, const TSchueler& schueler) {
     schueler.OID().AssignToTIQuery(query);
     SetDateParam(query, QStringLiteral("FoerderbedarfAb"), schueler.FoerderbedarfAb());

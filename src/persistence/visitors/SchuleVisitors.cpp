@@ -9,6 +9,7 @@
 #include "model/StandortListe.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
+#include "persistence/VisUtils.h"
 #include "persistence/VisitorFactoryRegistry.h"
 
 #include <QtGui/QImage>
@@ -21,12 +22,6 @@ void SetIdParam(TtiQuery& query, const QString& name, const TOID& oid) {
         query.SetParamIsNull(name, true);
     else
         oid.AssignToTIQuery(query, name);
-}
-
-TOID IdField(const TtiQuery& query, const QString& name) {
-    TOID oid;
-    oid.AssignFromTIQuery(query, name);
-    return oid;
 }
 
 void FillSchuleParams(TtiQuery& query, const TSchule& schule) {

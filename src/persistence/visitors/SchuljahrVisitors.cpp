@@ -12,6 +12,7 @@
 #include "model/SchuljahrListe.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
+#include "persistence/VisUtils.h"
 #include "persistence/VisitorFactoryRegistry.h"
 
 namespace {
@@ -22,13 +23,6 @@ void SetIdParam(TtiQuery& query, const QString& name, const TOID& oid) {
         query.SetParamIsNull(name, true);
     else
         oid.AssignToTIQuery(query, name);
-}
-
-TOID IdFieldByIndex(const TtiQuery& query, int index) {
-    TOID oid;
-    if (!query.FieldIsNullByIndex(index))
-        oid.SetAsInteger(query.FieldAsIntegerByIndex(index));
-    return oid;
 }
 
 void FillSchuljahrParams(TtiQuery& query, const TSchuljahr& schuljahr) {

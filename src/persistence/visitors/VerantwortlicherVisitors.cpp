@@ -35,14 +35,6 @@ void AddFoundGuardian(TtiObjectList& liste, const TtiQuery& query) {
         liste.Add(std::unique_ptr<TtiObject>(std::move(verantwortlicher)));
 }
 
-// The identifier in the row's field at that position; null for NULL.
-TOID OidAt(const TtiQuery& query, int index) {
-    TOID oid;
-    if (!query.FieldIsNullByIndex(index))
-        oid.SetAsInteger(query.FieldAsIntegerByIndex(index));
-    return oid;
-}
-
 void BindVerantwortlicher(TtiQuery& query, const TVerantwortlicher& verantwortlicher) {
     verantwortlicher.OID().AssignToTIQuery(query);
     query.SetParamAsBoolean(QStringLiteral("Erziehungsberechtigt"), verantwortlicher.Erziehungsberechtigt());
@@ -288,9 +280,9 @@ ORDER BY pv.Nachname, pv.Rufname, v.VerantwortlicherID, ps.Nachname, ps.Rufname)
     void MapRowToObject() override {
         const TtiQuery& q = Query();
         auto referenz = std::make_unique<TVerantwortlicherReferenz>();
-        referenz->OID() = OidAt(q, 0);
-        referenz->SchuelerID() = OidAt(q, 1);
-        referenz->VerantwortlicherID() = OidAt(q, 2);
+        referenz->OID() = IdFieldByIndex(q, 0);
+        referenz->SchuelerID() = IdFieldByIndex(q, 1);
+        referenz->VerantwortlicherID() = IdFieldByIndex(q, 2);
         referenz->SetNachname(q.FieldAsStringByIndex(3));
         referenz->SetRufname(q.FieldAsStringByIndex(4));
         referenz->SetGeschlecht(static_cast<TGeschlecht>(GetEnumFieldIndexByIndex(q, 5, GeschlechtNamen())));
@@ -302,10 +294,10 @@ ORDER BY pv.Nachname, pv.Rufname, v.VerantwortlicherID, ps.Nachname, ps.Rufname)
         referenz->SetGruppe(q.FieldAsStringByIndex(11));
         referenz->SetSchuljahr(q.FieldAsStringByIndex(12));
         referenz->SetSchulformKuerzel(q.FieldAsStringByIndex(13));
-        referenz->SchuljahrID() = OidAt(q, 14);
-        referenz->SchulgliederungID() = OidAt(q, 15);
-        referenz->GruppeID() = OidAt(q, 16);
-        referenz->JahrgangsdatenID() = OidAt(q, 17);
+        referenz->SchuljahrID() = IdFieldByIndex(q, 14);
+        referenz->SchulgliederungID() = IdFieldByIndex(q, 15);
+        referenz->GruppeID() = IdFieldByIndex(q, 16);
+        referenz->JahrgangsdatenID() = IdFieldByIndex(q, 17);
         referenz->SetAktuell(q.FieldAsBooleanByIndex(18));
         VisitedAs<TVerantwortlichenReferenzListe>()->Add(std::move(referenz));
     }
