@@ -5,6 +5,7 @@
 #include "model/ApplicationData.h"
 #include "model/FachFachkonferenzteilnahmeRefListe.h"
 #include "model/FaecherListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/SchuljahrListe.h"
 #include "opf/Visitor.h"
 
@@ -13,25 +14,6 @@ namespace {
 QString VergleichsKennzahl(const QString& kennzahl) {
     return UpperCase(kennzahl.trimmed());
 }
-
-// The first object below the start, inside what each object owns, for which the reference's find method answers
-// true.
-class TVisFindeTeilnahme : public TtiVisitor {
-public:
-    explicit TVisFindeTeilnahme(const TFachFachkonferenzteilnahmeRef& referenz) : FReferenz(referenz) {}
-    TtiObject* Gefunden() const { return FGefunden; }
-
-    bool EntersBranch(TtiObject* parent, TtiObject* candidate) override { return IsOwnedBranch(parent, candidate); }
-    bool AcceptsObject() override { return !FGefunden && FReferenz.FindeFachkonferenzteilnahme(Visited()); }
-    void Execute(TtiObject* visited) override {
-        FGefunden = visited;
-        FContinueVisiting = false;
-    }
-
-private:
-    const TFachFachkonferenzteilnahmeRef& FReferenz;
-    TtiObject* FGefunden = nullptr;
-};
 
 } // namespace
 
@@ -129,9 +111,9 @@ void TFach::Save() {
     for (const TFachFachkonferenzteilnahmeRef* referenz : *FFachkonferenzTeilnehmerRef) {
         if (referenz->ObjectState() != posDeleted)
             continue;
-        TVisFindeTeilnahme finde(*referenz);
-        schuljahre->Iterate(finde);
-        if (TtiObject* teilnahme = finde.Gefunden())
+        if (TtiObject* teilnahme = FindInHierarchy(*schuljahre, [referenz](const TtiObject* object) {
+                return referenz->FindeFachkonferenzteilnahme(object);
+            }))
             teilnahme->SetObjectState(posDeleted);
     }
 }

@@ -6,20 +6,21 @@
 
 namespace {
 
-class TVisFindByOID : public TtiVisitor {
+// The first object of the walk over what the start owns that the predicate takes.
+class TVisFindFirst : public TtiVisitor {
 public:
-    explicit TVisFindByOID(const TOID& oid) : FOID(oid) {}
+    explicit TVisFindFirst(const std::function<bool(const TtiObject*)>& matches) : FMatches(matches) {}
     TtiObject* Found() const { return FFound; }
 
     bool EntersBranch(TtiObject* parent, TtiObject* candidate) override { return IsOwnedBranch(parent, candidate); }
-    bool AcceptsObject() override { return !FFound && Visited()->OID() == FOID; }
+    bool AcceptsObject() override { return !FFound && FMatches(Visited()); }
     void Execute(TtiObject* visited) override {
         FFound = visited;
         FContinueVisiting = false;
     }
 
 private:
-    TOID FOID;
+    const std::function<bool(const TtiObject*)>& FMatches;
     TtiObject* FFound = nullptr;
 };
 
@@ -35,7 +36,11 @@ TtiObject* GetParent(const TtiObject& object) {
 TtiObject* FindInHierarchy(TtiObject& start, const TOID& oid) {
     if (oid.IsNull())
         return nullptr;
-    TVisFindByOID visitor(oid);
+    return FindInHierarchy(start, [&oid](const TtiObject* object) { return object->OID() == oid; });
+}
+
+TtiObject* FindInHierarchy(TtiObject& start, const std::function<bool(const TtiObject*)>& matches) {
+    TVisFindFirst visitor(matches);
     start.Iterate(visitor);
     return visitor.Found();
 }

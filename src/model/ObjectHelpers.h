@@ -3,6 +3,8 @@
 // turning a copy into a new object of its own.
 #include "opf/Object.h"
 
+#include <functional>
+
 // The object's owner, or the owner of its list when the owner is a list: a list item's parent is the object that
 // holds the list. nullptr without owner.
 TtiObject* GetParent(const TtiObject& object);
@@ -10,6 +12,8 @@ TtiObject* GetParent(const TtiObject& object);
 // The first object with that identifier met by a walk over start and what start owns (start included); nullptr
 // when there is none. A null identifier finds nothing.
 TtiObject* FindInHierarchy(TtiObject& start, const TOID& oid);
+// The same for the first object the predicate takes.
+TtiObject* FindInHierarchy(TtiObject& start, const std::function<bool(const TtiObject*)>& matches);
 
 // A copy that is to be stored as a new row: a new identifier from the generator and state posCreate.
 void ForceAsCreate(TtiObject& object);

@@ -162,23 +162,6 @@ private:
     const TSchueler& FSchueler;
 };
 
-// The first membership in what the tree owns that a reference's find method takes for its own.
-class TTeilnahmeSucher : public TtiVisitor {
-public:
-    explicit TTeilnahmeSucher(std::function<bool(const TtiObject*)> istGesucht) : FIstGesucht(std::move(istGesucht)) {}
-    TtiObject* Gefunden() const { return FGefunden; }
-    bool EntersBranch(TtiObject* parent, TtiObject* candidate) override { return IsOwnedBranch(parent, candidate); }
-    bool AcceptsObject() override { return !FGefunden && FIstGesucht(Visited()); }
-    void Execute(TtiObject* visited) override {
-        FGefunden = visited;
-        FContinueVisiting = false;
-    }
-
-private:
-    std::function<bool(const TtiObject*)> FIstGesucht;
-    TtiObject* FGefunden = nullptr;
-};
-
 // Every reference of the list that the save deleted drops the membership it shows from the school years in memory.
 template <class TListe, class TFinde>
 void GeloeschteTeilnahmenEntfernen(const TListe* referenzen, TSchuljahrListe& schuljahre, TFinde finde) {
@@ -187,9 +170,8 @@ void GeloeschteTeilnahmenEntfernen(const TListe* referenzen, TSchuljahrListe& sc
     for (const auto* referenz : *referenzen) {
         if (referenz->ObjectState() != posDeleted)
             continue;
-        TTeilnahmeSucher sucher([&](const TtiObject* object) { return finde(*referenz, object); });
-        schuljahre.Iterate(sucher);
-        if (TtiObject* teilnahme = sucher.Gefunden())
+        if (TtiObject* teilnahme =
+                FindInHierarchy(schuljahre, [&](const TtiObject* object) { return finde(*referenz, object); }))
             teilnahme->SetObjectState(posDeleted);
     }
 }
