@@ -176,7 +176,14 @@ QStringList TSqlStatementSplitter::Split(const QString& text) {
     return result;
 }
 
-void TSqlScript::ExecuteStatement(const QString& statement) {
+QString StatementExcerpt(QStringView statement) {
+    if (statement.size() <= kStatementExcerpt)
+        return statement.toString();
+    return statement.left(kStatementExcerpt).toString() + QStringLiteral(" ...");
+}
+
+void TSqlScript::ExecuteStatement(const QString& read) {
+    const QString statement = FFilter ? FFilter(read) : read;
     QSqlQuery query(FConnection.Database());
     query.setForwardOnly(true);
     bool ok = query.exec(statement);
@@ -188,11 +195,9 @@ void TSqlScript::ExecuteStatement(const QString& statement) {
     if (!ok) {
         const QSqlError error = query.lastError();
         const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-        QString excerpt = statement.left(kStatementExcerpt);
-        if (statement.size() > kStatementExcerpt)
-            excerpt += QStringLiteral(" ...");
-        throw ESqlError(QStringLiteral("%1\r\n\r\nAnweisung %2: %3").arg(text).arg(FExecuted + 1).arg(excerpt),
-                        error.nativeErrorCode().toInt());
+        throw ESqlError(
+            QStringLiteral("%1\r\n\r\nAnweisung %2: %3").arg(text).arg(FExecuted + 1).arg(StatementExcerpt(statement)),
+            error.nativeErrorCode().toInt());
     }
     ++FExecuted;
 }

@@ -39,20 +39,26 @@ private:
 
     TStatementSink FSink;
     QString FDelimiter = QStringLiteral(";");
-    QString FPending;    // an incomplete line
-    QString FStatement;  // the statement being collected
+    QString FPending;   // an incomplete line
+    QString FStatement; // the statement being collected
     bool FHasContent = false;
     TState FState = TState::Normal;
 };
+
+// The beginning of a statement for an error message: a failing INSERT of a dump can be megabytes long.
+QString StatementExcerpt(QStringView statement);
 
 class TSqlScript {
 public:
     // Called after each statement with the bytes of the file read so far and the file's size (0 for a text).
     using TProgress = std::function<void(qint64 done, qint64 total)>;
+    // Gives the statement to send in place of the one read.
+    using TStatementFilter = std::function<QString(const QString& statement)>;
 
     explicit TSqlScript(TSqlConnection& connection) : FConnection(connection) {}
 
     void SetProgress(TProgress progress) { FProgress = std::move(progress); }
+    void SetStatementFilter(TStatementFilter filter) { FFilter = std::move(filter); }
 
     // Each raises ESqlError at the first failing statement, with the server's text and error number and the
     // statement's number and beginning; the statements before it stay executed. A file that cannot be opened
@@ -68,5 +74,6 @@ private:
 
     TSqlConnection& FConnection;
     TProgress FProgress;
+    TStatementFilter FFilter;
     int FExecuted = 0;
 };

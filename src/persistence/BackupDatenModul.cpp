@@ -6,19 +6,23 @@
 #include "base/Log.h"
 #include "base/UserInteraction.h"
 #include "db/SqlConnection.h"
+#include "db/SqlError.h"
 #include "db/SqlQuery.h"
 #include "db/SqlScript.h"
 #include "model/Options.h"
+#include "model/PruefeDBFunktion.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/ClientOptionFile.h"
 #include "persistence/DatabaseMaintenance.h"
 #include "persistence/FileUtils.h"
 #include "persistence/ZipArchive.h"
 
+#include <QtCore/QByteArrayMatcher>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QProcessEnvironment>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QTemporaryDir>
 
@@ -65,7 +69,108 @@ void Exec(TSqlConnection& connection, const QString& sql) {
     query.ExecSQL();
 }
 
+// The closing line of this program's own dumps names its zone; mariadb-dump's own line is the dumping machine's
+// local time without one.
+const QString kDumpCompleted = QStringLiteral("-- Dump completed on ");
+const QString kUtcSuffix = QStringLiteral(" UTC");
+
+// The client program prints the whole failing statement between two lines of dashes, and an extended insert of
+// a dump can be megabytes of pupil data: the message keeps the server's error lines and the statement's
+// beginning.
+QString KurzeClientMeldung(const QString& output) {
+    const QStringList lines = SplitTextLines(output);
+    QStringList errors;
+    QString statement;
+    bool inStatement = false;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("--------------"))) {
+            if (!inStatement)
+                statement.clear();
+            inStatement = !inStatement;
+            continue;
+        }
+        if (inStatement) {
+            if (statement.size() <= 300)
+                statement += (statement.isEmpty() ? QString() : QStringLiteral(" ")) + line.left(400);
+        } else if (!line.trimmed().isEmpty()) {
+            errors << StatementExcerpt(line);
+        }
+    }
+    QString result = errors.join(QStringLiteral("\r\n"));
+    if (!statement.isEmpty())
+        result += QStringLiteral("\r\n\r\nAnweisung: ") + StatementExcerpt(statement);
+    return result;
+}
+
+// One step that a restore runs, tried on objects of its own before the database is touched.
+struct TRechtePruefung {
+    const char* recht;
+    const char* sql;
+};
+
+// The rights of dropping come first: the server checks them before it looks for the object, so nothing is made
+// that could not be taken away again.
+const TRechtePruefung kRechtePruefungen[] = {
+    {"DROP", "DROP TABLE IF EXISTS verko_rechtepruefung, verko_rechtepruefung_alt"},
+    {"ALTER ROUTINE", "DROP FUNCTION IF EXISTS verko_rechtepruefung_f"},
+    {"CREATE", "CREATE TABLE verko_rechtepruefung (Id INT NOT NULL PRIMARY KEY, Wert INT)"},
+    {"INSERT", "INSERT INTO verko_rechtepruefung (Id, Wert) VALUES (1, 1)"},
+    {"UPDATE", "UPDATE verko_rechtepruefung SET Wert = 2"},
+    {"SELECT", "SELECT Wert FROM verko_rechtepruefung"},
+    {"DELETE", "DELETE FROM verko_rechtepruefung"},
+    {"INDEX", "CREATE INDEX Ix_Wert ON verko_rechtepruefung (Wert)"},
+    {"ALTER", "ALTER TABLE verko_rechtepruefung DISABLE KEYS"},
+    {"LOCK TABLES", "LOCK TABLES verko_rechtepruefung WRITE; UNLOCK TABLES"},
+    {"ALTER", "RENAME TABLE verko_rechtepruefung TO verko_rechtepruefung_alt"},
+    {"CREATE ROUTINE", "CREATE FUNCTION verko_rechtepruefung_f () RETURNS INT DETERMINISTIC RETURN 1"},
+    {"UPDATE", "UPDATE info SET DBVersionMajor = DBVersionMajor"},
+};
+
+void RaeumeRechtepruefungAuf(TSqlConnection& connection) {
+    Exec(connection, QString::fromLatin1(kRechtePruefungen[0].sql));
+    Exec(connection, QString::fromLatin1(kRechtePruefungen[1].sql));
+}
+
+// Whether the text holds a DEFINER clause anywhere; read in blocks, as a dump can be of any size.
+bool HatDefiner(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const bool utf16 = file.peek(2) == QByteArray("\xFF\xFE", 2);
+    const QByteArray word = utf16 ? QByteArray("D\0E\0F\0I\0N\0E\0R\0", 14) : QByteArray("DEFINER");
+    const QByteArrayMatcher upper(word);
+    const QByteArrayMatcher lower(word.toLower());
+    QByteArray carry;
+    while (!file.atEnd()) {
+        const QByteArray block = carry + file.read(4 << 20);
+        if (upper.indexIn(block) >= 0 || lower.indexIn(block) >= 0)
+            return true;
+        carry = block.right(word.size());
+    }
+    return false;
+}
+
 } // namespace
+
+QString TBackupDatenModul::OhneDefiner(const QString& statement) {
+    // user@host in every quoting the server writes or accepts, a role, or CURRENT_USER / CURRENT_ROLE. "SQL
+    // SECURITY DEFINER" has no "=" and stays.
+    static const QRegularExpression definer(
+        QStringLiteral(
+            R"(\bDEFINER\s*=\s*(?:CURRENT_(?:USER|ROLE)(?:\s*\(\s*\))?|(?:`[^`]*`|'[^']*'|"[^"]*"|[^\s@*/]+))"
+            R"((?:\s*@\s*(?:`[^`]*`|'[^']*'|"[^"]*"|[^\s*/]+))?)\s*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!statement.contains(QLatin1String("DEFINER"), Qt::CaseInsensitive))
+        return statement;
+    // Data are never touched: a pupil's remark may hold the word.
+    const QStringView start = QStringView(statement).trimmed().left(12);
+    if (start.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) ||
+        start.startsWith(QLatin1String("REPLACE"), Qt::CaseInsensitive))
+        return statement;
+    QString result = statement;
+    result.remove(definer);
+    return result;
+}
 
 QString SicherungsartText(TbdmSicherungsart kind) {
     switch (kind) {
@@ -119,8 +224,8 @@ bool TBackupDatenModul::ExecuteBackup(TbdmSicherungsart kind, bool stampLastBack
     return DoBackup(kind, fileName, filterIndex, stampLastBackup, password, userName);
 }
 
-bool TBackupDatenModul::DoBackup(TbdmSicherungsart kind, const QString& fileName, int filterIndex,
-                                 bool stampLastBackup, const QString& password, const QString& userName) {
+bool TBackupDatenModul::DoBackup(TbdmSicherungsart kind, const QString& fileName, int filterIndex, bool stampLastBackup,
+                                 const QString& password, const QString& userName) {
     const bool zipMode = filterIndex == IBackupDialogs::ZipFilter && IsFileZipped(fileName);
     QString zipPassword;
     if (zipMode && FDialogs.InputPassword(zmZip, QStringLiteral("Datensicherung"), zipPassword) == 2)
@@ -238,23 +343,30 @@ void TBackupDatenModul::Dump(TbdmSicherungsart kind, const QString& dumpFile, co
                   << QStringLiteral("--create-options") << QStringLiteral("--hex-blob");
     } else {
         // The kind of the old component: quoted names, complete inserts, keys disabled while loading, BLOBs in
-        // hexadecimal and the stored routine.
+        // hexadecimal.
         arguments << QStringLiteral("--default-character-set=utf8mb4") << QStringLiteral("--skip-opt")
                   << QStringLiteral("--add-drop-table") << QStringLiteral("--complete-insert")
                   << QStringLiteral("--comments=1") << QStringLiteral("--extended-insert")
                   << QStringLiteral("--single-transaction") << QStringLiteral("--create-options")
                   << QStringLiteral("--quote-names") << QStringLiteral("--disable-keys")
-                  << QStringLiteral("--hex-blob") << QStringLiteral("--routines");
+                  << QStringLiteral("--hex-blob");
     }
-    arguments << ClientConnectionArguments(ServerConnectionParams(FOptions, userName, password, QString()).Host,
+    // No stored routine in any dump: reading it needs rights the ordinary accounts lack, and its DEFINER clause
+    // would tie the restore to that account. The restore recreates the function after the data. The closing
+    // line with the time is written below, with its zone.
+    arguments << QStringLiteral("--skip-routines") << QStringLiteral("--skip-dump-date")
+              << ClientConnectionArguments(ServerConnectionParams(FOptions, userName, password, QString()).Host,
                                            FOptions.ServerPort())
               << QStringLiteral("--result-file=") + dumpFile << FOptions.DatabaseName() << QStringLiteral("--tables")
               << tables;
-    // The closing "-- Dump completed on" is read back as UTC when restoring.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    ExecuteCommand(ClientProgram({QStringLiteral("mariadb-dump"), QStringLiteral("mysqldump")}), arguments, true,
-                   environment);
+    ExecuteCommand(ClientProgram({QStringLiteral("mariadb-dump"), QStringLiteral("mysqldump")}), arguments, true);
+    QFile file(dumpFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        file.write((kDumpCompleted + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                    kUtcSuffix + '\n')
+                       .toUtf8()) < 0 ||
+        !file.flush())
+        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(dumpFile, file.errorString()));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -351,7 +463,12 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
 
     bool restoreRunning = false;
     std::unique_ptr<QTemporaryDir> folder;
+    QStringList ownFiles; // extracted or filtered copies, wiped at the end
     QString dumpFile = fileName;
+    const auto wipeOwnFiles = [&ownFiles]() {
+        for (const QString& file : ownFiles)
+            DateiSicherLoeschen(file, 1);
+    };
     try {
         int major = 0, minor = 0;
         maintenance.GetDBVersion(major, minor);
@@ -372,8 +489,10 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             folder.reset(NewPrivateFolder());
             QString zipPassword;
             if (TZipArchive::FirstEntryEncrypted(fileName) &&
-                FDialogs.InputPassword(zmUnzip, QStringLiteral("Datensicherung"), zipPassword) == 2)
-                throw EZipError(QStringLiteral("Kein Passwort eingegeben."));
+                FDialogs.InputPassword(zmUnzip, QStringLiteral("Datensicherung"), zipPassword) == 2) {
+                Log().Info(QStringLiteral("Datenwiederherstellung beendet."));
+                return false;
+            }
             FDialogs.ShowProgress(IBackupDialogs::TProgressStep::Unzip);
             try {
                 dumpFile = TZipArchive::ExtractFirst(fileName, folder->path(), zipPassword,
@@ -384,16 +503,35 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             }
             FDialogs.HideProgress();
             if (dumpFile.isEmpty())
-                throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. Das Archiv ist leer.")
-                                      .arg(fileName));
+                throw EFOpenError(
+                    QStringLiteral("Datei %1 kann nicht geöffnet werden. Das Archiv ist leer.").arg(fileName));
+            ownFiles << dumpFile;
         }
+        if (!QFileInfo(dumpFile).isFile())
+            throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(dumpFile));
+        if (kind == bdmAuto || kind == bdmAsk || kind == bdmUnknown)
+            kind = DetectSicherungsart(dumpFile);
+        // The client program reads the file as it stands: a dump of another program that names the definer of a
+        // routine, trigger or view is restored from a copy without those clauses (the component's dumps are
+        // filtered statement by statement).
+        if (kind == bdmExe && HatDefiner(dumpFile)) {
+            if (!folder)
+                folder.reset(NewPrivateFolder());
+            const QString copy = QDir(folder->path()).filePath(QStringLiteral("ohne_definer.sql"));
+            ownFiles << copy;
+            KopiereOhneDefiner(dumpFile, copy);
+            dumpFile = copy;
+        }
+        PruefeRechte(userName, password);
     } catch (const EZipError& e) {
+        wipeOwnFiles();
         FUser.Error(QString(), QStringLiteral("Es wurde ein falsches Passwort eingegeben.\r\n") + e.Message());
         return false;
     } catch (const std::exception& e) {
+        wipeOwnFiles();
         Log().Error(QStringLiteral("Datenwiederherstellung fehlgeschlagen. ") + ErrorText(e));
-        FUser.Error(QString(), QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") +
-                                   ErrorText(e));
+        FUser.Error(QString(),
+                    QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") + ErrorText(e));
         return false;
     }
 
@@ -411,6 +549,11 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             if (!keepBackupUsers && !restoreRunning && !BackupBenutzer())
                 throw Exception(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
             Restore(kind, dumpFile, password, userName);
+            // Dumps carry no routine, and those of other programs may have dropped it: it is made anew under the
+            // restoring account when missing.
+            if (!PruefeDBFunktion(QStringLiteral("GetUniqueIdentCount"),
+                                  ServerConnectionParams(FOptions, userName, password, FOptions.DatabaseName()), FUser))
+                throw Exception(QStringLiteral("Die Funktion \"GetUniqueIdentCount\" konnte nicht geprüft werden."));
             const bool putBack = RestoreBenutzer();
             Log().Info(putBack ? QStringLiteral("Verko-Benutzer wiederhergestellt")
                                : QStringLiteral("Verko-Benutzer nicht wiederhergestellt"));
@@ -431,8 +574,8 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
         }
     } catch (const std::exception& e) {
         Log().Error(QStringLiteral("Datenwiederherstellung fehlgeschlagen. ") + ErrorText(e));
-        FUser.Error(QString(), QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") +
-                                   ErrorText(e));
+        FUser.Error(QString(),
+                    QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") + ErrorText(e));
     }
     FDialogs.HideWait();
     Log().Info(QStringLiteral("Datenwiederherstellung beendet."));
@@ -440,9 +583,56 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
         ResetLogNachRestore(fdtBackupZeitpunkt);
     FAdminUserName.clear();
     FAdminPassword.clear();
-    if (folder)
-        DateiSicherLoeschen(dumpFile, 1);
+    wipeOwnFiles();
     return result;
+}
+
+void TBackupDatenModul::PruefeRechte(const QString& userName, const QString& password) const {
+    TSqlConnection connection;
+    connection.Open(ServerConnectionParams(FOptions, userName, password, FOptions.DatabaseName()));
+    const TRechtePruefung* failed = nullptr;
+    QString reason;
+    for (const TRechtePruefung& step : kRechtePruefungen) {
+        try {
+            Exec(connection, QString::fromLatin1(step.sql));
+        } catch (const ESqlError& e) {
+            failed = &step;
+            reason = e.Message();
+            break;
+        }
+    }
+    if (failed != &kRechtePruefungen[0] && failed != &kRechtePruefungen[1]) {
+        try {
+            RaeumeRechtepruefungAuf(connection);
+        } catch (const ESqlError& e) {
+            Log().Warn(ErrorText(e));
+        }
+    }
+    if (failed)
+        throw Exception(QStringLiteral("Der MySQL-Benutzer \"%1\" hat nicht alle Rechte, die die "
+                                       "Datenwiederherstellung in der Datenbank \"%2\" braucht (%3):\r\n%4\r\n\r\n"
+                                       "Die Datenbank wurde nicht verändert.")
+                            .arg(userName, FOptions.DatabaseName(), QLatin1String(failed->recht), reason));
+}
+
+void TBackupDatenModul::KopiereOhneDefiner(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(source, in.errorString()));
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
+    // The client's dumps hold one statement line per insert, so a line that names a definer is a statement head.
+    while (!in.atEnd()) {
+        QByteArray line = in.readLine();
+        if (line.contains("DEFINER") || line.contains("definer"))
+            line = OhneDefiner(QString::fromUtf8(line)).toUtf8();
+        if (out.write(line) != line.size())
+            throw Exception(
+                QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
+    }
+    if (!out.flush())
+        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
 }
 
 void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& password,
@@ -463,6 +653,9 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile,
         FDialogs.ShowProgress(IBackupDialogs::TProgressStep::Restore);
         try {
             ExecuteCommand(ClientProgram({QStringLiteral("mariadb"), QStringLiteral("mysql")}), arguments, true);
+        } catch (const ECommandExecException& e) {
+            FDialogs.HideProgress();
+            throw ECommandExecException(KurzeClientMeldung(e.Message()), e.ExitCode());
         } catch (...) {
             FDialogs.HideProgress();
             throw;
@@ -472,6 +665,7 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile,
         TSqlConnection connection;
         OpenConnection(connection);
         TSqlScript script(connection);
+        script.SetStatementFilter(&TBackupDatenModul::OhneDefiner);
         script.SetProgress([this](qint64 done, qint64 total) {
             if (total > 0)
                 FDialogs.SetProgress(int(done * 100 / total), 100);
@@ -493,10 +687,13 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile,
 }
 
 TDateTime TBackupDatenModul::ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection) {
-    const QString utc = LeseLetzteZeile(dumpFile);
+    QString time = LeseLetzteZeile(dumpFile);
+    const bool utc = time.endsWith(kUtcSuffix, Qt::CaseInsensitive);
+    if (utc)
+        time = time.chopped(kUtcSuffix.size()).trimmed();
     TSqlQuery query(connection);
     query.SetSQL(QStringLiteral("insert into info values(999, :letztes_utc, :DBVersionMajor, :DBVersionMinor);"));
-    query.SetParamAsString(QStringLiteral("letztes_utc"), utc);
+    query.SetParamAsString(QStringLiteral("letztes_utc"), time);
     query.SetParamAsInteger(QStringLiteral("DBVersionMajor"), FOptions.DBVersionMajor());
     query.SetParamAsInteger(QStringLiteral("DBVersionMinor"), FOptions.DBVersionMinor());
     query.ExecSQL();
@@ -516,8 +713,12 @@ TDateTime TBackupDatenModul::ErmittleBackupZeitpunkt(const QString& dumpFile, TS
             double offset = 0;
             if (parts.size() == 3)
                 offset = (parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt()) / 86400.0;
-            if (!stamp.IsEmpty())
-                result = TDateTime(stamp.Value() + (negative ? -offset : offset));
+            if (!stamp.IsEmpty()) {
+                // The client programs' own closing line is the local time of the machine that dumped, which
+                // for a school's own backups is this one's zone.
+                const double toUtc = utc ? 0.0 : stamp.ToDateTime().offsetFromUtc() / 86400.0;
+                result = TDateTime(stamp.Value() - toUtc + (negative ? -offset : offset));
+            }
         }
     } catch (...) {
         Exec(connection, QStringLiteral("delete from info where id = 999"));

@@ -4,10 +4,15 @@
 // user tables (benutzer, rolle, recht, rollerecht, konfig) and puts them back; while a restore runs the database
 // is marked -1.-1, which keeps other instances out, and a restore that fails leaves that mark.
 //
-// Dumps are written by mariadb-dump; a restore reads the old program's component dumps (recognised by "MyDAC" in
-// their first 30 bytes, UTF-16 LE) with TSqlScript and every other dump with the mariadb client. The account goes
-// to the client programs through a TClientOptionFile. Plain dumps of a ZIP backup and extracted dumps lie only in
-// a private temporary folder and are wiped afterwards.
+// Dumps are written by mariadb-dump, without the stored function (an ordinary account may not read it, and its
+// DEFINER clause would bind the restore to one account) and with a closing line of this program's own that names
+// its zone ("-- Dump completed on <time> UTC"). A restore reads the old program's component dumps (recognised by
+// "MyDAC" in their first 30 bytes, UTF-16 LE) with TSqlScript and every other dump with the mariadb client; DEFINER
+// clauses of other programs' dumps are left out, and the stored function is made anew after the data. Before the
+// database is marked, the restore tries every kind of step it runs on scratch objects of its own and refuses when
+// the account lacks a right. The account goes to the client programs through a TClientOptionFile. Plain dumps of
+// a ZIP backup, extracted dumps and filtered copies lie only in a private temporary folder and are wiped
+// afterwards.
 #include "base/DateTime.h"
 
 #include <QtCore/QString>
@@ -94,9 +99,15 @@ public:
     // put-back's temporary tables, and log unless LogMitsichern.
     QStringList DumpTableNames(const QStringList& schemaTables) const;
 
-    // The dump's completion time (its last line, taken as UTC) in the server time of `connection`, through a
-    // scratch row 999 of `info`; 0 when it cannot be read.
+    // The dump's completion time in the server time of `connection`, through a scratch row 999 of `info`; 0 when
+    // it cannot be read. The last line is UTC when it says so (this program's dumps), else local time (the line
+    // the client programs write).
     TDateTime ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection);
+
+    // The statement without its DEFINER clauses; inserts stay as they are.
+    static QString OhneDefiner(const QString& statement);
+    // A copy of a client program's dump without DEFINER clauses.
+    static void KopiereOhneDefiner(const QString& source, const QString& target);
 
     bool BenutzerGesichert() const { return FBBenutzerGesichert; }
     TDateTime BackupZeitpunkt() const { return fdtBackupZeitpunkt; }
@@ -107,6 +118,9 @@ private:
     void Dump(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
     void Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
     void ResetLogNachRestore(TDateTime time);
+    // Tries each kind of statement the restore runs on scratch objects in the schema; raises with the missing right
+    // and the server's text when one fails. Nothing of the school's data is touched.
+    void PruefeRechte(const QString& userName, const QString& password) const;
     QStringList SchemaTableNames(const QString& userName, const QString& password) const;
     // The connection of one step: the given admin account when set, else the options' one.
     void OpenConnection(TSqlConnection& connection) const;

@@ -1,11 +1,14 @@
 #include "persistence/DatabaseMaintenance.h"
 
 #include "base/Exception.h"
+#include "db/SqlError.h"
 #include "db/SqlQuery.h"
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
 
 namespace {
+
+constexpr int kUnknownThreadId = 1094;
 
 // The schema name comes from an INI file: written as a quoted identifier, never as bare SQL.
 QString QuoteIdentifier(const QString& name) {
@@ -37,7 +40,7 @@ TSqlConnection& TDatabaseMaintenance::Connection() {
         params.Port = FPort;
         params.User = FUsername;
         params.Password = FPassword;
-        connection->Open();  // a failure leaves no connection behind; the next call tries again
+        connection->Open(); // a failure leaves no connection behind; the next call tries again
         FConnection = std::move(connection);
     }
     return *FConnection;
@@ -97,14 +100,19 @@ void TDatabaseMaintenance::KillAllExceptOfId(qint64 connectionId) {
     std::vector<qint64> victims;
     for (; !list.Eof(); list.Next()) {
         const qint64 id = list.FieldAsInt64(QStringLiteral("Id"));
-        if (id != connectionId &&
-            list.FieldAsString(QStringLiteral("db")).compare(FSchema, Qt::CaseInsensitive) == 0)
+        if (id != connectionId && list.FieldAsString(QStringLiteral("db")).compare(FSchema, Qt::CaseInsensitive) == 0)
             victims.push_back(id);
     }
     TSqlQuery kill(Connection());
     for (const qint64 id : victims) {
         kill.SetSQL(QStringLiteral("KILL CONNECTION :ConnectionId"));
         kill.SetParamAsInt64(QStringLiteral("ConnectionId"), id);
-        kill.ExecSQL();
+        try {
+            kill.ExecSQL();
+        } catch (const ESqlError& e) {
+            // A connection that ended between the list and its kill is what the kill was for.
+            if (e.ErrorNumber() != kUnknownThreadId)
+                throw;
+        }
     }
 }

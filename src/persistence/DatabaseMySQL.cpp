@@ -17,6 +17,7 @@ const QString cLayerName = QStringLiteral("MySQL");
 constexpr int kAccessDenied = 1045;
 constexpr int kUnknownDatabase = 1049;
 constexpr int kConnHostError = 2003;
+constexpr int kUnknownHost = 2005;
 
 int NumberOrMinusOne(const QStringList& fields, int index) {
     bool ok = false;
@@ -127,6 +128,7 @@ void TtiDatabaseMySQL::RaiseMapped(const ESqlError& error) const {
         tiLog(lsError, QStringLiteral("Logon gescheitert. Die Datenbank kann nicht gefunden werden: %1").arg(message));
         throw EtiOPDDBCanNotFindException(cLayerName, DatabaseName(), UserName(), Password(), message);
     case kConnHostError:
+    case kUnknownHost: // a server name that does not resolve is as unreachable as a server that does not answer
         ConnectErrorCode = cConnectErrorServerUnreachable;
         tiLog(lsError,
               QStringLiteral("Datenbankanmeldung fehlgeschlagen. Der MySQL-Server ist nicht erreichbar und/oder "

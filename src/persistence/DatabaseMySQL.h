@@ -52,7 +52,7 @@ public:
     //   row must exist; with 8 fields a running program older than the stored version raises
     //   EVerkoExeVersionDifferent with the stored version, a newer one is written into the row.
     // A missing row raises EtiOPFDBExceptionCanNotConnect. Server errors map to EtiOPFDBExceptionUserNamePassword
-    // (1045), EtiOPDDBCanNotFindException (1049) and EtiOPFDBExceptionCanNotConnect (2003, which also sets
+    // (1045), EtiOPDDBCanNotFindException (1049) and EtiOPFDBExceptionCanNotConnect (2003 and 2005, which also set
     // ConnectErrorCode to 10061, and every other failure). After a failure the connection is closed.
     void Connect(const QString& databaseName, const QString& userName, const QString& password) override;
 

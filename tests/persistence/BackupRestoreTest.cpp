@@ -4,6 +4,7 @@
 #include "base/FileVersion.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "persistence/UserAdministration.h"
 #include "persistence/ZipArchive.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -12,6 +13,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <time.h>
 
 namespace verko::test {
 namespace {
@@ -43,16 +45,25 @@ protected:
         return std::make_unique<TBackupDatenModul>(db.Options(), user, *admins.back(), dialogs);
     }
     QString File(const QString& name) const { return QDir(dir.path()).filePath(name); }
-    std::string Users(OwnDatabase& db) const { return db.Column("SELECT Name FROM benutzer ORDER BY Id").toStdString(); }
+    std::string Users(OwnDatabase& db) const {
+        return db.Column("SELECT Name FROM benutzer ORDER BY Id").toStdString();
+    }
     std::string Version(OwnDatabase& db) const {
         int major = 0, minor = 0;
         db.Version(major, minor);
         return QStringLiteral("%1.%2").arg(major).arg(minor).toStdString();
     }
+    static int Function(OwnDatabase& db) {
+        return db
+            .Scalar("SELECT COUNT(*) FROM information_schema.routines WHERE routine_schema = DATABASE() AND "
+                    "routine_name = 'GetUniqueIdentCount'")
+            .toInt();
+    }
     int Tables(OwnDatabase& db, const QString& like) const {
-        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
-                                        "DATABASE() AND table_name LIKE '%1'")
-                             .arg(like))
+        return db
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                   "DATABASE() AND table_name LIKE '%1'")
+                        .arg(like))
             .toInt();
     }
 
@@ -75,7 +86,9 @@ TEST_F(BackupRestoreTest, ABackupRestoredIntoAnotherDatabaseKeepsTheTargetsUsers
         ASSERT_TRUE(QFileInfo::exists(file));
         EXPECT_EQ(TBackupDatenModul::DetectSicherungsart(file), bdmExe);
 
+        target.Exec(QStringLiteral("DROP FUNCTION `%1`.GetUniqueIdentCount").arg(target.Name()));
         EXPECT_TRUE(Module(target)->RestoreFile(bdmAuto, file, false)) << user.Transcript().toStdString();
+        EXPECT_EQ(Function(target), 1) << "the restore did not make the stored function anew";
         EXPECT_EQ(user.Texts(TUserCallKind::Error), QStringList());
 
         EXPECT_EQ(target.Column("SELECT CONCAT(id, ':', name, ':', IFNULL(HEX(bild), '-')) FROM testdaten ORDER BY id")
@@ -86,15 +99,12 @@ TEST_F(BackupRestoreTest, ABackupRestoredIntoAnotherDatabaseKeepsTheTargetsUsers
         EXPECT_EQ(Version(target), "2.11");
         EXPECT_EQ(Tables(target, "%kopie") + Tables(target, "%\\_verko%"), 0) << "copies or swap tables were left";
         // The put-back keeps the tables' keys.
-        EXPECT_EQ(target.Scalar("SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = DATABASE() "
-                                "AND table_name = 'rollerecht' AND index_name = 'Ix_IdRolle_IdRecht'")
+        EXPECT_EQ(target
+                      .Scalar("SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                              "AND table_name = 'rollerecht' AND index_name = 'Ix_IdRolle_IdRecht'")
                       .toInt(),
                   2);
     }
-    EXPECT_EQ(target.Scalar("SELECT COUNT(*) FROM information_schema.routines WHERE routine_schema = DATABASE() AND "
-                            "routine_name = 'GetUniqueIdentCount'")
-                  .toInt(),
-              1);
     EXPECT_EQ(dialogs.ProgressShown, dialogs.ProgressHidden);
     EXPECT_EQ(dialogs.WaitShown, dialogs.WaitHidden);
 }
@@ -126,6 +136,12 @@ TEST_F(BackupRestoreTest, ZipBackupsWithAndWithoutPasswordAndTheirComment) {
     EXPECT_TRUE(user.Texts(TUserCallKind::Error)[0].startsWith("Es wurde ein falsches Passwort eingegeben.\r\n"));
     EXPECT_EQ(Version(target), "2.11");
     EXPECT_EQ(target.Column("SELECT name FROM testdaten WHERE id = 1").toStdString(), "Ziel Grüße 😀");
+    // Cancelling the question cancels quietly.
+    dialogs.PasswordResult = 2;
+    EXPECT_FALSE(Module(target)->RestoreFile(bdmAuto, zip, false));
+    EXPECT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+    EXPECT_EQ(Version(target), "2.11");
+    dialogs.PasswordResult = 1;
     dialogs.Password = "geheim1";
     EXPECT_TRUE(Module(target)->RestoreFile(bdmAuto, zip, false)) << user.Transcript().toStdString();
     EXPECT_EQ(target.Column("SELECT name FROM testdaten WHERE id = 1").toStdString(), "Quelle Grüße 😀");
@@ -137,8 +153,8 @@ TEST_F(BackupRestoreTest, ZipBackupsWithAndWithoutPasswordAndTheirComment) {
     EXPECT_FALSE(TZipArchive::FirstEntryEncrypted(open));
     EXPECT_FALSE(TZipArchive::ExtractFirst(open, out.path(), QString()).isEmpty());
     // The ZIP filter with another extension gives the plain dump.
-    ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, File("plain.dat"), IBackupDialogs::ZipFilter, false, QString(),
-                                         QString()));
+    ASSERT_TRUE(
+        Module(source)->DoBackup(bdmDevart, File("plain.dat"), IBackupDialogs::ZipFilter, false, QString(), QString()));
     EXPECT_TRUE(QFileInfo::exists(File("plain.sql")));
 
     // Exports name their purpose; the comment is Windows-1252 in the archive.
@@ -164,13 +180,20 @@ TEST_F(BackupRestoreTest, ARestoreThatBreaksOffStaysMarkedAndTheNextOnePutsTheFi
                    "CREATE TABLE benutzer (Id INT NOT NULL, Deleted TINYINT(1) NOT NULL DEFAULT 0, Name VARCHAR(100), "
                    "Passwort VARCHAR(255), LastLogin DATETIME, RolleID INT, PRIMARY KEY (Id));\n"
                    "INSERT INTO benutzer (Id, Name) VALUES (99, 'Fremd');\n"
-                   "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11;\n"
-                   "INSERT INTO no_such_table VALUES (1);\n");
+                   "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11;\n");
+        // A failing extended insert of a megabyte of pupil data.
+        file.write("INSERT INTO no_such_table VALUES ");
+        for (int i = 0; i < 20000; ++i)
+            file.write(QStringLiteral("%1(%2, 'Schüler %2 mit einem langen Namen')").arg(i ? "," : "").arg(i).toUtf8());
+        file.write(";\n");
     }
     EXPECT_FALSE(Module(target)->RestoreFile(bdmAuto, broken, false));
     ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
-    EXPECT_TRUE(user.Texts(TUserCallKind::Error)[0].startsWith("Bei der Datenwiederherstellung sind Fehler "
-                                                               "aufgetreten.\r\n"));
+    const QString error = user.Texts(TUserCallKind::Error)[0];
+    EXPECT_TRUE(error.startsWith("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n")) << error.toStdString();
+    EXPECT_TRUE(error.contains("ERROR 1146 (42S02) at line ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("Anweisung: INSERT INTO no_such_table VALUES (0, 'Schüler 0")) << error.toStdString();
+    EXPECT_LT(error.size(), 1000) << "the whole statement was shown";
     EXPECT_EQ(Version(target), "-1.-1") << "a broken restore must not look finished";
     EXPECT_EQ(Users(target), "Fremd");
     EXPECT_EQ(target.Column("SELECT Name FROM benutzerkopie ORDER BY Id").toStdString(), targetUsers);
@@ -201,21 +224,254 @@ TEST_F(BackupRestoreTest, PutBackLeavesTheLiveTablesAloneWithoutAllCopies) {
     EXPECT_EQ(Tables(target, "%kopie") + Tables(target, "%\\_verko%"), 0);
 }
 
-// The server's clock one hour ahead of UTC: a dump completed at 13:15 UTC was made at 14:15 server time.
-TEST_F(BackupRestoreTest, TheBackupTimeIsTheDumpsUtcTimeInServerTime) {
-    const QString file = File("zeit.sql");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("-- MariaDB dump 10.19\nSELECT 1;\n-- Dump completed on 2024-03-07 13:15:00\n");
-    out.close();
+// The server's clock one hour ahead of UTC, this machine's zone in Berlin (one hour ahead in March): this program's
+// line, which says UTC, of 13:15 UTC is 14:15 server time; the client programs' line of 13:15 local time is 12:15
+// UTC and 13:15 server time.
+TEST_F(BackupRestoreTest, TheBackupTimeIsTheDumpsTimeInServerTime) {
+    const QByteArray zoneBefore = qgetenv("TZ");
+    const bool zoneSet = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
     TSqlConnection connection;
     connection.Open(target.Params(target.Name()));
     TSqlQuery zone(connection);
     zone.SetSQL("SET time_zone = '+01:00'");
     zone.ExecSQL();
-    const TDateTime time = Module(target)->ErmittleBackupZeitpunkt(file, connection);
-    EXPECT_EQ(time.ToDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString(), "2024-03-07 14:15:00");
+    const struct {
+        const char* name;
+        const char* lastLine;
+        const char* expected;
+    } cases[] = {
+        {"own dump", "-- Dump completed on 2024-03-07 13:15:00 UTC", "2024-03-07 14:15:00"},
+        {"client program's dump", "-- Dump completed on 2024-03-07 13:15:00", "2024-03-07 13:15:00"},
+    };
+    for (const auto& c : cases) {
+        const QString file = File("zeit.sql");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QByteArray("-- MariaDB dump 10.19\nSELECT 1;\n") + c.lastLine + "\n");
+        out.close();
+        const TDateTime time = Module(target)->ErmittleBackupZeitpunkt(file, connection);
+        EXPECT_EQ(time.ToDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString(), c.expected) << c.name;
+    }
+    if (zoneSet)
+        qputenv("TZ", zoneBefore);
+    else
+        qunsetenv("TZ");
+    tzset();
     EXPECT_EQ(target.Scalar("SELECT COUNT(*) FROM info WHERE id = 999").toInt(), 0) << "the scratch row was left";
+
+    // A backup's own closing line is written in UTC.
+    const QString dump = File("eigen.sql");
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    ASSERT_TRUE(Module(target)->DoBackup(bdmDevart, dump, 1, false, QString(), QString()));
+    const QString last = TBackupDatenModul::LeseLetzteZeile(dump);
+    ASSERT_TRUE(last.endsWith(" UTC")) << last.toStdString();
+    const QString written = last.chopped(4);
+    EXPECT_GE(written, before.toString("yyyy-MM-dd HH:mm:ss")) << last.toStdString();
+    EXPECT_LE(written, QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm:ss")) << last.toStdString();
+}
+
+// The accounts the account administration makes, on the school database of the test: an ordinary one and a
+// schema administrator (an administrative account whose flag was taken away again).
+class SchoolAccounts {
+public:
+    explicit SchoolAccounts(OwnDatabase& db) : FDb(db), FFactory(db.Options(), nullptr) {
+        Drop();
+        TUserAdministration admin(db.Options(), FFactory);
+        admin.BenutzerAnlegen(Ordinary(), "%", Password(), false);
+        admin.BenutzerAnlegen(SchemaAdmin(), "%", Password(), true);
+        for (const auto& account : admin.Users()) {
+            if (account->UserName() == SchemaAdmin())
+                admin.BenutzerAendern(*account, TUserAenderung{SchemaAdmin(), "%", false, QString(), false});
+        }
+        EXPECT_TRUE(FFactory.CheckSubAdmin(SchemaAdmin(), Password(), db.Name()));
+        EXPECT_FALSE(FFactory.CheckAdmin(SchemaAdmin(), Password()));
+        EXPECT_FALSE(FFactory.CheckSubAdmin(Ordinary(), Password(), db.Name()));
+    }
+    ~SchoolAccounts() { Drop(); }
+    QString Ordinary() const { return QStringLiteral("vko_") + FDb.Name(); }
+    QString SchemaAdmin() const { return QStringLiteral("vks_") + FDb.Name(); }
+    static QString Password() { return QStringLiteral("geheim1"); }
+
+private:
+    void Drop() {
+        for (const QString& name : {Ordinary(), SchemaAdmin()})
+            FDb.Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(name));
+    }
+    OwnDatabase& FDb;
+    TAdminConnectionFactory FFactory;
+};
+
+// Pupils with their year records, photos and audit-log entries (dated before the backup, which the restore
+// keeps); the CHECKSUM TABLE of each school table.
+class AccountBackupTest : public BackupRestoreTest {
+protected:
+    void SetUp() override {
+        BackupRestoreTest::SetUp();
+        // The stamp of the last backup writes the options' files.
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            FSavedEnv.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qputenv(name, FHome.path().toLocal8Bit());
+        }
+        QStringList personen, schueler, jahrgaenge, bilder, log;
+        for (int i = 1; i <= 40; ++i) {
+            personen << QStringLiteral("(%1, 'Rufname%1', 'Nachname ''%1'' Müller', 'w')").arg(1000 + i);
+            schueler << QStringLiteral("(%1, 'Bemerkung\\n%1')").arg(1000 + i);
+            jahrgaenge << QStringLiteral("(%1, %2, -1, 0)").arg(5000 + i).arg(1000 + i);
+            bilder
+                << QStringLiteral("(%1, REPEAT(UNHEX('FFD8000D0A27%2'), 500))").arg(1000 + i).arg(i, 2, 16, QChar('0'));
+            log << QStringLiteral("(0, 'Verko-Anmeldung Benutzer \"%1\"', '', '2020-01-01 10:00:00')").arg(i);
+        }
+        Run(source, "INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES " + personen.join(','));
+        Run(source, "INSERT INTO schueler (Id, Bemerkungen) VALUES " + schueler.join(','));
+        Run(source, "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES " + jahrgaenge.join(','));
+        Run(source, "INSERT INTO bild (Id, Data) VALUES " + bilder.join(','));
+        Run(source, "INSERT INTO log (BenutzerId, Statment, Params, DateTime) VALUES " + log.join(','));
+        source.Options().SetLogMitsichern(true);
+    }
+    void TearDown() override {
+        for (const TSavedEnv& e : FSavedEnv) {
+            if (e.set)
+                qputenv(e.name, e.value);
+            else
+                qunsetenv(e.name);
+        }
+    }
+    static void Run(OwnDatabase& db, const QString& sql) { db.Exec(QStringLiteral("USE `%1`; ").arg(db.Name()) + sql); }
+    static QString Checksums(OwnDatabase& db) {
+        TSqlConnection connection;
+        connection.Open(db.Params(db.Name()));
+        TSqlQuery query(connection);
+        query.SetSQL("CHECKSUM TABLE person, schueler, jahrgangsdaten, bild, log, testdaten");
+        query.Open();
+        QStringList sums;
+        for (; !query.Eof(); query.Next())
+            sums << query.FieldValueByIndex(0).toString().section('.', 1) + '=' + query.FieldValueByIndex(1).toString();
+        return sums.join(' ');
+    }
+    // The options' account as a school office sets it up.
+    static void UseAccount(OwnDatabase& db, const QString& user) {
+        db.Options().SetUserName(user);
+        db.Options().SetUserPassword(SchoolAccounts::Password());
+    }
+
+    struct TSavedEnv {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    std::vector<TSavedEnv> FSavedEnv;
+    QTemporaryDir FHome;
+};
+
+TEST_F(AccountBackupTest, AnOrdinaryAccountBacksUpAndASchemaAdministratorRestores) {
+    SchoolAccounts accounts(source);
+    const QString before = Checksums(source);
+    UseAccount(source, accounts.Ordinary());
+    login.Give = true;
+    login.UserName = accounts.SchemaAdmin();
+    login.Password = SchoolAccounts::Password();
+    for (TbdmSicherungsart kind : {bdmDevart, bdmExe}) {
+        SCOPED_TRACE(SicherungsartText(kind).toStdString());
+        const QString file = File(QStringLiteral("konto%1.zip").arg(int(kind)));
+        dialogs.PasswordResult = 1;
+        dialogs.Password = "geheim1";
+        ASSERT_TRUE(Module(source)->DoBackup(kind, file, IBackupDialogs::ZipFilter, true, QString(), QString()))
+            << user.Transcript().toStdString();
+        EXPECT_FALSE(source.Scalar("SELECT LetztesBackup FROM info").isNull()) << "the last backup was not stamped";
+
+        // The school's data change after the backup, and the function is lost.
+        Run(source, "DELETE FROM bild WHERE Id > 1020; UPDATE person SET Nachname = 'anders'; DELETE FROM log");
+        Run(source, "DROP FUNCTION GetUniqueIdentCount");
+        ASSERT_NE(Checksums(source), before);
+
+        EXPECT_TRUE(Module(source)->RestoreFile(bdmAuto, file, false)) << user.Transcript().toStdString();
+        EXPECT_EQ(user.Texts(TUserCallKind::Error), QStringList());
+        EXPECT_EQ(Checksums(source), before);
+        EXPECT_EQ(Version(source), "2.11");
+        EXPECT_EQ(Function(source), 1);
+        EXPECT_EQ(Tables(source, "verko\\_rechtepruefung%"), 0) << "the rights check left its table";
+        EXPECT_EQ(login.Schemas.size(), 1) << "the schema administrator was not asked for";
+        login.Schemas.clear();
+    }
+}
+
+TEST_F(AccountBackupTest, ARestoreRefusedForLackOfRightsLeavesTheDatabaseAsItWas) {
+    SchoolAccounts accounts(source);
+    const QString file = File("voll.sql");
+    ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, file, 1, false, QString(), QString()));
+    Run(source, "UPDATE person SET Nachname = 'nach der Sicherung'");
+    const QString before = Checksums(source);
+    UseAccount(source, accounts.Ordinary());
+    // An account that may not drop tables, given at the administrator login.
+    login.Give = true;
+    login.UserName = accounts.Ordinary();
+    login.Password = SchoolAccounts::Password();
+    EXPECT_FALSE(Module(source)->RestoreFile(bdmAuto, file, false));
+    ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
+    const QString error = user.Texts(TUserCallKind::Error)[0];
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\nDer "
+                                                "MySQL-Benutzer \"%1\" hat nicht alle Rechte, die die "
+                                                "Datenwiederherstellung in der Datenbank \"%2\" braucht (DROP):")
+                                     .arg(accounts.Ordinary(), source.Name())))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith("Die Datenbank wurde nicht verändert.")) << error.toStdString();
+    EXPECT_EQ(Version(source), "2.11");
+    EXPECT_EQ(Checksums(source), before);
+    EXPECT_EQ(Tables(source, "%kopie") + Tables(source, "verko\\_rechtepruefung%"), 0);
+}
+
+// Dumps of other programs name the definer of the stored function; a schema administrator restores them.
+TEST_F(AccountBackupTest, DefinerClausesOfOtherDumpsAreLeftOut) {
+    const struct {
+        const char* statement;
+        const char* expected;
+    } cases[] = {
+        {"CREATE DEFINER=`root`@`localhost` FUNCTION `f`() RETURNS INT RETURN 1",
+         "CREATE FUNCTION `f`() RETURNS INT RETURN 1"},
+        {"/*!50003 CREATE*/ /*!50020 DEFINER=`root`@`%`*/ /*!50003 FUNCTION f() RETURNS INT RETURN 1 */",
+         "/*!50003 CREATE*/ /*!50020 */ /*!50003 FUNCTION f() RETURNS INT RETURN 1 */"},
+        {"/*!50013 DEFINER='a b'@'pc-1' SQL SECURITY DEFINER */", "/*!50013 SQL SECURITY DEFINER */"},
+        {"create definer = CURRENT_USER() trigger t", "create trigger t"},
+        {"CREATE DEFINER=verwalter@localhost PROCEDURE p()", "CREATE PROCEDURE p()"},
+        {"INSERT INTO schueler (Id, Bemerkungen) VALUES (1, 'DEFINER=`x`@`y`')",
+         "INSERT INTO schueler (Id, Bemerkungen) VALUES (1, 'DEFINER=`x`@`y`')"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TBackupDatenModul::OhneDefiner(c.statement).toStdString(), c.expected);
+
+    SchoolAccounts accounts(source);
+    const QString file = File("fremd.sql");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("-- MySQL dump 10.13\n"
+                  "DROP TABLE IF EXISTS `info`;\n"
+                  "CREATE TABLE `info` (`id` int NOT NULL, `LetztesBackup` datetime, `DBVersionMajor` int NOT NULL, "
+                  "`DBVersionMinor` int NOT NULL, PRIMARY KEY (`id`));\n"
+                  "INSERT INTO `info` VALUES (1,NULL,2,11);\n"
+                  "DROP TABLE IF EXISTS `testdaten`;\n"
+                  "CREATE TABLE `testdaten` (`id` int NOT NULL, `name` varchar(50), `bild` blob, PRIMARY KEY (`id`));\n"
+                  "INSERT INTO `testdaten` VALUES (1,'DEFINER=`root`@`localhost` bleibt',NULL);\n"
+                  "/*!50003 DROP FUNCTION IF EXISTS `GetUniqueIdentCount` */;\n"
+                  "DELIMITER ;;\n"
+                  "CREATE DEFINER=`root`@`localhost` FUNCTION `GetUniqueIdentCount`(Ajahr CHAR(2)) RETURNS char(5)\n"
+                  "    DETERMINISTIC\n"
+                  "RETURN 'alt' ;;\n"
+                  "DELIMITER ;\n"
+                  "-- Dump completed on 2024-03-07 13:15:00\n");
+    }
+    UseAccount(source, accounts.Ordinary());
+    login.Give = true;
+    login.UserName = accounts.SchemaAdmin();
+    login.Password = SchoolAccounts::Password();
+    EXPECT_TRUE(Module(source)->RestoreFile(bdmAuto, file, false)) << user.Transcript().toStdString();
+    EXPECT_EQ(source.Column("SELECT name FROM testdaten").toStdString(), "DEFINER=`root`@`localhost` bleibt");
+    EXPECT_EQ(source.Column("SELECT DEFINER FROM information_schema.routines WHERE routine_schema = DATABASE() AND "
+                            "routine_name = 'GetUniqueIdentCount'"),
+              accounts.SchemaAdmin() + "@%");
+    EXPECT_EQ(Version(source), "2.11");
 }
 
 TEST(BackupFileTest, NamesKindsAndTheDumpsLastLine) {
@@ -243,7 +499,8 @@ TEST(BackupFileTest, NamesKindsAndTheDumpsLastLine) {
         TbdmSicherungsart kind;
         const char* lastLine;
     };
-    const QString component = QStringLiteral("-- MyDAC version: 8.1\r\nSELECT 1;\r\n-- Dump completed on 2024-03-07 13:15:00\r\n");
+    const QString component =
+        QStringLiteral("-- MyDAC version: 8.1\r\nSELECT 1;\r\n-- Dump completed on 2024-03-07 13:15:00\r\n");
     QByteArray utf16("\xFF\xFE", 2);
     utf16.append(reinterpret_cast<const char*>(component.utf16()), component.size() * 2);
     const Case cases[] = {
@@ -251,7 +508,8 @@ TEST(BackupFileTest, NamesKindsAndTheDumpsLastLine) {
         {"component dump in UTF-8", component.toUtf8(), bdmDevart, "2024-03-07 13:15:00"},
         {"client program dump", "-- MariaDB dump 10.19\n\n-- Dump completed on 2024-03-07 13:15:00\n", bdmExe,
          "2024-03-07 13:15:00"},
-        {"marker after 30 bytes", "-- ............................ MyDAC\n", bdmExe, "-- ............................ MyDAC"},
+        {"marker after 30 bytes", "-- ............................ MyDAC\n", bdmExe,
+         "-- ............................ MyDAC"},
     };
     for (const Case& c : cases) {
         const QString file = dir.filePath("dump.sql");

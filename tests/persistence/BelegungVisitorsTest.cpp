@@ -22,6 +22,7 @@
 #include "model/ModelExceptions.h"
 #include "model/Options.h"
 #include "model/SchuelerJahrgangsdaten.h"
+#include "model/SchuelerOhneZuordnungListe.h"
 #include "model/Schule.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/SchuljahrListe.h"
@@ -130,8 +131,15 @@ TEST_F(BelegungDbTest, MarksAreWrittenForTheCoveredHalfYearsAndReadBack) {
         {"whole year with values", true, 1, 2, {baWert, 2}, {baWert, 13}, "1|2|1|13", {baWert, 2}, {baWert, 13}},
         {"exempted in the second half", false, 1, 2, {}, {baBefreit, 0}, "0|NULL|2|NULL", {}, {baBefreit, 0}},
         {"second half only", true, 2, 2, {baWert, 4}, {baWert, 5}, "NULL|NULL|1|5", {}, {baWert, 5}},
-        {"first half only, unknown mark", false, 1, 1, {baUnbekannt, 7}, {baWert, 3}, "3|NULL|NULL|NULL",
-         {baUnbekannt, 0}, {}},
+        {"first half only, unknown mark",
+         false,
+         1,
+         1,
+         {baUnbekannt, 7},
+         {baWert, 3},
+         "3|NULL|NULL|NULL",
+         {baUnbekannt, 0},
+         {}},
     };
     for (const auto& c : cases) {
         FreeAppData();
@@ -203,10 +211,10 @@ TEST_F(BelegungDbTest, AChangedMarkIsWrittenByTheGuardedUpdate) {
 TEST_F(BelegungDbTest, RowsReadAsTheRecordsKindOfEnrolment) {
     Exec("INSERT INTO belegung (Id, JahrgangsdatenId, Von, Bis, Art, Niveau, KursId, FachId, KursBezeichnung, "
          "BewertungsArt1, BewertungsWert1, BewertungsArt2, BewertungsWert2) VALUES "
-         "(7001, 5001, 1, 2, 0, 0, 211, NULL, NULL, 7, 3, 1, 4), "    // course; a stray first mark kind
-         "(7002, 5001, 1, 2, 0, 0, 999, 51, NULL, NULL, NULL, NULL, NULL), " // its course is gone
+         "(7001, 5001, 1, 2, 0, 0, 211, NULL, NULL, 7, 3, 1, 4), "              // course; a stray first mark kind
+         "(7002, 5001, 1, 2, 0, 0, 999, 51, NULL, NULL, NULL, NULL, NULL), "    // its course is gone
          "(7003, 5003, 1, 2, 1, 3, 212, NULL, 'alt', NULL, NULL, NULL, NULL), " // pupil's record: course's name
-         "(7004, 5003, 1, 1, 0, 0, NULL, 52, 'Mathe-AG', 1, 2, NULL, NULL)");  // pupil's record: stored name
+         "(7004, 5003, 1, 1, 0, 0, NULL, 52, 'Mathe-AG', 1, 2, NULL, NULL)");   // pupil's record: stored name
     TAktiveJahrgangsdaten& aktiv = *AktiveJahrgangsdaten();
     const TBelegungenListe& aktive = NeuGelesen(aktiv);
     ASSERT_EQ(aktive.Count(), 2);
@@ -292,8 +300,7 @@ TEST_F(BelegungDbTest, ACoursesReferencesAndCountFollowTheFilterAndTheLeavers) {
         for (const TKursBelegungRef* ref : refs)
             gelesen << QStringLiteral("%1:%2:%3:%4, %5:%6:%7-%8:%9")
                            .arg(ref->OID().AsString(), ref->JGDID(), ref->GruppenName(), ref->Nachname(),
-                                ref->Rufname(),
-                                QString::fromLatin1(ref->Geschlecht() == gWeiblich ? "w" : "m"))
+                                ref->Rufname(), QString::fromLatin1(ref->Geschlecht() == gWeiblich ? "w" : "m"))
                            .arg(ref->Von())
                            .arg(ref->Bis())
                            .arg(ref->NiveauBezeichnungKurz());
@@ -316,6 +323,56 @@ TEST_F(BelegungDbTest, ACoursesReferencesAndCountFollowTheFilterAndTheLeavers) {
     kurs.Read();
     EXPECT_EQ(kurs.BelegungsReferenzen()->ObjectState(), posEmpty);
     EXPECT_EQ(kurs.BelegungCount()->ObjectState(), posEmpty);
+}
+
+// Every reader that runs the filter's statement binds the clause's value: the branches, the groups, a group's
+// records by key, the courses with their filtered count, a course's references and count, the pupils without group.
+TEST_F(BelegungDbTest, EveryFilteredReaderBindsTheClausesValue) {
+    Exec("INSERT INTO belegung (Id, JahrgangsdatenId, Von, Bis, Niveau, KursId) VALUES (7001, 5001, 1, 2, 3, 211), "
+         "(7002, 5002, 2, 2, 4, 211)");
+    Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (1003, 'Ben', 'Ohne', 'm'), "
+         "(1004, 'Cem', 'Ohne', 'm')");
+    Exec("INSERT INTO schueler (Id) VALUES (1003), (1004)");
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5004, 1003, -1, 0), "
+         "(5005, 1004, -1, 0)");
+    Options().SetAbgaengerAusblenden(false);
+    TFilter& filter = AppData().Filter();
+    filter.Clear();
+    filter.SetMitAbgaengern(true);
+    TFilterKlausel& klausel = filter.GetFilterKlausel(0);
+    klausel.SetFeldname(QStringLiteral("SchuelerRufname"));
+    klausel.SetVergleich(opGleich);
+    klausel.SetFeldTyp(fftString);
+    klausel.SetInhalt(QStringLiteral("Ben"));
+    AppData().SetFilterAktiv(true);
+    const auto ids = [](const auto& liste) {
+        QStringList result;
+        for (const TtiObject* item : liste)
+            result << item->OID().AsString();
+        result.sort();
+        return result.join(',');
+    };
+
+    TSchulgliederung& gliederung = *Gliederung();
+    EXPECT_EQ(ids(*AppData().SchuljahrListe()->Find(TOID(20))->Schulgliederungen()), "21");
+    gliederung.Gruppen()->Read();
+    EXPECT_EQ(ids(*gliederung.Gruppen()), "2101");
+    TAktiveJahrgangsdatenListe& jahrgaenge = *gliederung.Gruppen()->Find(TOID(2101))->Jahrgangsdaten();
+    jahrgaenge.ReadPK();
+    EXPECT_EQ(ids(jahrgaenge), "5002");
+    gliederung.Kurse()->Read();
+    // Every course, with the count of the filter's enrolments.
+    EXPECT_EQ(ids(*gliederung.Kurse()), "211,212");
+    TKurs& kurs = *gliederung.Kurse()->Find(TOID(211));
+    EXPECT_EQ(kurs.Belegungszahl(), 1);
+    EXPECT_EQ(gliederung.Kurse()->Find(TOID(212))->Belegungszahl(), 0);
+    kurs.BelegungsReferenzen()->Read();
+    EXPECT_EQ(ids(*kurs.BelegungsReferenzen()), "7002");
+    kurs.BelegungCount()->Read();
+    EXPECT_EQ(kurs.BelegungCount()->BelegungCount(), 1);
+    TSchuelerOhneZuordnungListe ohneGruppe;
+    ohneGruppe.ReadPK();
+    EXPECT_EQ(ids(ohneGruppe), "1003");
 }
 
 TEST_F(BelegungDbTest, EnrolmentsAreDeletedThroughTheirRecordAndThroughACoursesReference) {

@@ -270,6 +270,11 @@ TEST(MySQLConnectTest, ServerErrorsMapToTheFrameworkExceptions) {
          cConnectErrorServerUnreachable,
          "Datenbankanmeldung fehlgeschlagen. Der MySQL-Server ist nicht erreichbar und/oder der Dienst ist (noch) "
          "nicht gestartet. Fehlernummer: 2003. "},
+        // The reserved top-level domain never resolves.
+        {"unknown host", QStringLiteral("verko-gibt-es-nicht.invalid:%1:%2:2:11").arg(s.port).arg(db.Name()),
+         s.password, cConnectErrorServerUnreachable,
+         "Datenbankanmeldung fehlgeschlagen. Der MySQL-Server ist nicht erreichbar und/oder der Dienst ist (noch) "
+         "nicht gestartet. Fehlernummer: 2005. "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,7 +292,7 @@ TEST(MySQLConnectTest, ServerErrorsMapToTheFrameworkExceptions) {
             EXPECT_STREQ(c.name, "unknown database");
             message = e.Message();
         } catch (const EtiOPFDBExceptionCanNotConnect& e) {
-            EXPECT_STREQ(c.name, "closed port");
+            EXPECT_EQ(c.errorCode, cConnectErrorServerUnreachable) << "an unreachable server's exception";
             message = e.Message();
         }
         EXPECT_EQ(ConnectErrorCode, c.errorCode);

@@ -9,6 +9,7 @@
 #include "base/Exception.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
+#include "model/Filter.h"
 #include "model/Foerderung.h"
 #include "model/Gruppe.h"
 #include "model/JGDSListeForFunktionen.h"
@@ -314,7 +315,8 @@ protected:
     bool AcceptsObject() override { return IstGruppenliste(Visited()) && Visited()->ObjectState() == posEmpty; }
     void PrepareStatement() override {
         TApplicationData& appData = AppData();
-        if (appData.FilterAktiv()) {
+        FGefiltert = appData.FilterAktiv();
+        if (FGefiltert) {
             Query().SetSQLText(appData.GetFilterJahrgangsdaten());
             return;
         }
@@ -325,6 +327,9 @@ protected:
         Query().SetSQLText(sql);
     }
     void FillParams() override {
+        // The filter's statement carries the clause values as parameters of their own.
+        if (FGefiltert)
+            AppData().Filter().BindParams(Query().SqlQuery());
         const TtiObject* gruppe = Visited()->Owner();
         SetIdParam(Query(), QStringLiteral("Id"), gruppe ? gruppe->OID() : TOID());
     }
@@ -349,6 +354,9 @@ protected:
         jgd->SetObjectState(posPK);
         VisitedAs<TAktiveJahrgangsdatenListe>()->Add(std::move(jgd), false);
     }
+
+private:
+    bool FGefiltert = false;
 };
 
 // The full read of one active record (also of a TJGD) that a key-only list holds.
