@@ -353,8 +353,9 @@ void TBackupDatenModul::Dump(TbdmSicherungsart kind, const QString& dumpFile, co
     }
     // No stored routine in any dump: reading it needs rights the ordinary accounts lack, and its DEFINER clause
     // would tie the restore to that account. The restore recreates the function after the data. The closing
-    // line with the time is written below, with its zone.
-    arguments << QStringLiteral("--skip-routines") << QStringLiteral("--skip-dump-date")
+    // line with the time is written below, with its zone. "--skip-opt" also drops "--quick": rows are streamed
+    // again, rather than a whole table of photos held in memory; the dump stays the same.
+    arguments << QStringLiteral("--quick") << QStringLiteral("--skip-routines") << QStringLiteral("--skip-dump-date")
               << ClientConnectionArguments(ServerConnectionParams(FOptions, userName, password, QString()).Host,
                                            FOptions.ServerPort())
               << QStringLiteral("--result-file=") + dumpFile << FOptions.DatabaseName() << QStringLiteral("--tables")

@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include <QtCore/QAtomicInt>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace verko::test {
