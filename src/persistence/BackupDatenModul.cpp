@@ -96,6 +96,9 @@ QString KurzeClientMeldung(const QString& output) {
             errors << StatementExcerpt(line);
         }
     }
+    // The error comes last; what the client printed before it (warnings) is cut to a few lines.
+    if (errors.size() > 5)
+        errors = errors.mid(errors.size() - 5);
     QString result = errors.join(QStringLiteral("\r\n"));
     if (!statement.isEmpty())
         result += QStringLiteral("\r\n\r\nAnweisung: ") + StatementExcerpt(statement);
@@ -131,13 +134,13 @@ void RaeumeRechtepruefungAuf(TSqlConnection& connection) {
     Exec(connection, QString::fromLatin1(kRechtePruefungen[1].sql));
 }
 
-// Whether the text holds a DEFINER clause anywhere; read in blocks, as a dump can be of any size.
+// Whether the client program's dump holds the word DEFINER anywhere; read in blocks, as a dump can be of any
+// size.
 bool HatDefiner(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const bool utf16 = file.peek(2) == QByteArray("\xFF\xFE", 2);
-    const QByteArray word = utf16 ? QByteArray("D\0E\0F\0I\0N\0E\0R\0", 14) : QByteArray("DEFINER");
+    const QByteArray word("DEFINER");
     const QByteArrayMatcher upper(word);
     const QByteArrayMatcher lower(word.toLower());
     QByteArray carry;

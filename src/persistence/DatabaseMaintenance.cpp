@@ -103,16 +103,19 @@ void TDatabaseMaintenance::KillAllExceptOfId(qint64 connectionId) {
         if (id != connectionId && list.FieldAsString(QStringLiteral("db")).compare(FSchema, Qt::CaseInsensitive) == 0)
             victims.push_back(id);
     }
+    for (const qint64 id : victims)
+        KillConnection(id);
+}
+
+void TDatabaseMaintenance::KillConnection(qint64 connectionId) {
     TSqlQuery kill(Connection());
-    for (const qint64 id : victims) {
-        kill.SetSQL(QStringLiteral("KILL CONNECTION :ConnectionId"));
-        kill.SetParamAsInt64(QStringLiteral("ConnectionId"), id);
-        try {
-            kill.ExecSQL();
-        } catch (const ESqlError& e) {
-            // A connection that ended between the list and its kill is what the kill was for.
-            if (e.ErrorNumber() != kUnknownThreadId)
-                throw;
-        }
+    kill.SetSQL(QStringLiteral("KILL CONNECTION :ConnectionId"));
+    kill.SetParamAsInt64(QStringLiteral("ConnectionId"), connectionId);
+    try {
+        kill.ExecSQL();
+    } catch (const ESqlError& e) {
+        // A connection that ended between the process list and its kill is what the kill was for.
+        if (e.ErrorNumber() != kUnknownThreadId)
+            throw;
     }
 }

@@ -38,6 +38,8 @@ public:
     qint64 GetConnectionId();
     // Ends every connection of the process list whose schema is this one (any case), except `connectionId`.
     void KillAllExceptOfId(qint64 connectionId);
+    // Ends one connection; one that has ended already (the server's 1094) counts as ended.
+    void KillConnection(qint64 connectionId);
 
 private:
     TSqlConnection& Connection();

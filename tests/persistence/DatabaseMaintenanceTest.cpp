@@ -5,6 +5,7 @@
 #include "persistence/DatabaseMaintenance.h"
 #include "support/TestDatabase.h"
 
+#include <QtCore/QThread>
 #include <QtSql/QSqlQuery>
 
 namespace verko::test {
@@ -85,6 +86,19 @@ TEST(DatabaseMaintenanceTest, KillEndsOtherConnectionsOfTheSchemaOnly) {
     EXPECT_THROW(second.ConnectionId(), ESqlError);
     EXPECT_EQ(elsewhere.ConnectionId(), elsewhereId);
     EXPECT_EQ(maintenance->GetConnectionId(), ownId);
+
+    // A connection that ends between the process list and its kill.
+    TSqlConnection gone;
+    gone.Open(own.Params(own.Name()));
+    const qint64 goneId = gone.ConnectionId();
+    gone.Close();
+    for (int i = 0; i < 50 && own.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE "
+                                                        "id = %1")
+                                             .arg(goneId))
+                                      .toInt() > 0;
+         ++i)
+        QThread::msleep(20);
+    EXPECT_NO_THROW(maintenance->KillConnection(goneId));
 }
 
 TEST(DatabaseMaintenanceTest, DefaultObjectFollowsTheOptions) {

@@ -16,7 +16,9 @@ namespace {
 
 class DatabaseUpdateTest : public ::testing::Test {
 protected:
-    void SetUp() override { db.Exec(QStringLiteral("UPDATE `%1`.info SET DBVersionMajor=2, DBVersionMinor=9").arg(db.Name())); }
+    void SetUp() override {
+        db.Exec(QStringLiteral("UPDATE `%1`.info SET DBVersionMajor=2, DBVersionMinor=9").arg(db.Name()));
+    }
 
     void Script(const QString& name, const QString& text) {
         QFile file(QDir(dir.path()).filePath(name));
@@ -24,9 +26,8 @@ protected:
         file.write(text.toUtf8());
     }
     bool Update() {
-        TDatabaseUpdateServices services{db.Options(), user, admin, [this](const QString& u, const QString&) {
-                                             backupAccounts << u;
-                                         }, dir.path()};
+        TDatabaseUpdateServices services{db.Options(), user, admin,
+                                         [this](const QString& u, const QString&) { backupAccounts << u; }, dir.path()};
         return UpdateDatabase(2, 9, services);
     }
     std::string Version() {
@@ -44,9 +45,11 @@ protected:
 };
 
 TEST_F(DatabaseUpdateTest, RunsTheChainEndsOtherConnectionsAndOffersTheBackup) {
-    Script("ver2.9to2.10.sql", "CREATE TABLE upd_a (id INT);\nUPDATE info SET DBVersionMajor = 2, DBVersionMinor = 10;\n");
-    Script("ver2.10to2.11.sql", "DELIMITER //\nCREATE PROCEDURE upd_fill()\nBEGIN\n  INSERT INTO upd_a VALUES (7);\n"
-                                "END //\nDELIMITER ;\nCALL upd_fill();\nUPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11;\n");
+    Script("ver2.9to2.10.sql",
+           "CREATE TABLE upd_a (id INT);\nUPDATE info SET DBVersionMajor = 2, DBVersionMinor = 10;\n");
+    Script("ver2.10to2.11.sql",
+           "DELIMITER //\nCREATE PROCEDURE upd_fill()\nBEGIN\n  INSERT INTO upd_a VALUES (7);\n"
+           "END //\nDELIMITER ;\nCALL upd_fill();\nUPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11;\n");
     TSqlConnection other;
     other.Open(db.Params(db.Name()));
     user.Answer(TUserAnswer::Yes).Answer(TUserAnswer::Yes);
@@ -70,15 +73,22 @@ TEST_F(DatabaseUpdateTest, RunsTheChainEndsOtherConnectionsAndOffersTheBackup) {
 TEST_F(DatabaseUpdateTest, AFailingScriptStopsTheChainAndLeavesTheDatabaseMarked) {
     Script("ver2.9to2.10.sql", "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 10;\n");
     // Writes its version and fails afterwards: the database is half updated, whatever info says.
-    Script("ver2.10to2.11.sql", "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11;\nINSERT INTO no_such_table VALUES (1);\n");
-    Script("ver2.11to2.12.sql", "CREATE TABLE upd_never (id INT);\nUPDATE info SET DBVersionMajor = 2, DBVersionMinor = 12;\n");
+    // ... with a statement far too long to show whole.
+    QString insert = QStringLiteral("INSERT INTO no_such_table VALUES (0)");
+    for (int i = 1; i < 20000; ++i)
+        insert += QStringLiteral(",(%1)").arg(i);
+    Script("ver2.10to2.11.sql", "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11;\n" + insert + ";\n");
+    Script("ver2.11to2.12.sql",
+           "CREATE TABLE upd_never (id INT);\nUPDATE info SET DBVersionMajor = 2, DBVersionMinor = 12;\n");
     user.Answer(TUserAnswer::Yes).Answer(TUserAnswer::No);
     try {
         Update();
         FAIL() << "the failing script was not reported";
     } catch (const EVerkoDBUpdateException& e) {
         EXPECT_EQ(e.Script(), QStringLiteral("ver2.10to2.11.sql"));
-        EXPECT_TRUE(e.Message().contains("no_such_table")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("no_such_table' doesn't exist")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("Anweisung 2: INSERT INTO no_such_table VALUES (0),(1),")) << e.what();
+        EXPECT_LT(e.Message().size(), 1000) << "the whole statement was shown";
     }
     EXPECT_EQ(Version(), "-1.-1");
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND "
