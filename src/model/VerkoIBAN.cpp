@@ -1,9 +1,9 @@
 #include "model/VerkoIBAN.h"
 
 #include "base/FileHelpers.h"
+#include "base/ProgramData.h"
 #include "model/IBAN.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
@@ -40,8 +40,7 @@ TVerkoIBAN::TVerkoIBAN(const QString& blzFileSwitch, const QStringList& programF
 }
 
 QStringList TVerkoIBAN::ProgramDataFolders() {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    return {exeDir, QDir::cleanPath(exeDir + QStringLiteral("/../share/verko"))};
+    return ::ProgramDataFolders();
 }
 
 void TVerkoIBAN::SetBLZFileSwitch(const QString& fileName) {

@@ -7,7 +7,7 @@
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/ClientOptionFile.h"
 #include "persistence/LocalServerFolder.h"
-#include "persistence/ProgramData.h"
+#include "base/ProgramData.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -7,7 +7,7 @@
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/DatabaseMaintenance.h"
-#include "persistence/ProgramData.h"
+#include "base/ProgramData.h"
 
 #include <QtCore/QDir>
 

@@ -1,12 +1,16 @@
-#include "persistence/ProgramData.h"
+#include "base/ProgramData.h"
 
-#include "model/VerkoIBAN.h"
-
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+QStringList ProgramDataFolders() {
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    return {exeDir, QDir::cleanPath(exeDir + QStringLiteral("/../share/verko"))};
+}
+
 QString FindProgramData(const QString& relative) {
-    QStringList folders = TVerkoIBAN::ProgramDataFolders();
+    QStringList folders = ProgramDataFolders();
     // A run from the build tree (and the tests) names the source folder.
     const QString named = qEnvironmentVariable("VERKO_DATA_DIR");
     if (!named.isEmpty())

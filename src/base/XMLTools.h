@@ -1,0 +1,60 @@
+#pragma once
+// Loading an XML document and validating it against an XML Schema file in one step. Documents come from other
+// installations and from outside (exchange files, stored filters), so the parser never reaches the network,
+// never substitutes entities and never loads an external DTD; blanks are kept as they stand.
+#include "base/Exception.h"
+#include "base/XmlDom.h"
+
+#include <functional>
+
+class QIODevice;
+
+// One parse or validation error. libxml2 names neither the line's text nor the position in the file; both are
+// taken from the input.
+class EValidateXMLError : public Exception {
+public:
+    EValidateXMLError(int AErrorCode, const QString& AURL, const QString& AReason, const QString& ASrcText, int ALine,
+                      int ALinePos, int AFilePos);
+
+    int ErrorCode() const { return FErrorCode; }
+    const QString& URL() const { return FURL; }
+    const QString& Reason() const { return FReason; }
+    const QString& SrcText() const { return FSrcText; }
+    int Line() const { return FLine; }
+    int LinePos() const { return FLinePos; }
+    int FilePos() const { return FFilePos; }
+
+private:
+    int FErrorCode;
+    QString FURL;
+    QString FReason;
+    QString FSrcText;
+    int FLine;
+    int FLinePos;
+    int FFilePos;
+};
+
+// Runs between parsing and validation, on the parsed document (moving an old namespace into ours ...).
+using TXmlBeforeValidation = std::function<void(TXmlDocument&)>;
+
+// Loads the file (or the rest of the stream from its current position; the stream stays the caller's) into doc
+// and validates it against schemaFile, compiled under its targetNamespace. Exception with "Die XML-Schemadatei %s
+// konnte nicht gefunden werden. ..." when the schema cannot be loaded, before the document is read;
+// EValidateXMLError when the document is not readable, not well-formed or not valid. After a failure doc holds
+// whatever was parsed; callers discard it.
+void ValidateXMLFile(TXmlDocument& doc, const QString& fileName, const QString& schemaFile,
+                     const TXmlBeforeValidation& beforeValidation = {});
+void ValidateXMLStream(TXmlDocument& doc, QIODevice& stream, const QString& schemaFile,
+                       const TXmlBeforeValidation& beforeValidation = {});
+// The same on bytes already read; url names them in the error.
+void ValidateXMLBytes(TXmlDocument& doc, const QByteArray& bytes, const QString& url, const QString& schemaFile,
+                      const TXmlBeforeValidation& beforeValidation = {});
+
+// Raises "MSXML6 ist nicht installiert. ..." when the XML library was built without schema support. A successful
+// check is remembered for the process; a failed one is repeated at the next call.
+void CheckMSXML6Installed();
+
+// Files of earlier installations name another host: a root element of that local name in an http namespace whose
+// path is `path` is moved into `namespaceUri` (with every node that shares the declaration). Any other root stays.
+void MoveRootIntoNamespace(TXmlDocument& doc, const QString& rootName, const QString& path,
+                           const QString& namespaceUri);

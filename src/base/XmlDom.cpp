@@ -1,0 +1,246 @@
+#include "base/XmlDom.h"
+
+#include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
+#include <libxml/xmlsave.h>
+
+namespace {
+
+const xmlChar* X(const QByteArray& bytes) {
+    return reinterpret_cast<const xmlChar*>(bytes.constData());
+}
+
+QString FromXml(const xmlChar* text) {
+    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
+
+// Takes the libxml2 buffer and frees it.
+QString TakeXml(xmlChar* text) {
+    QString result = FromXml(text);
+    if (text)
+        xmlFree(text);
+    return result;
+}
+
+bool IsElementNamed(const xmlNode* node, const QByteArray& name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, X(name));
+}
+
+// Splits "xsi:schemaLocation" into the known prefix and the local name.
+bool IsXsiName(const QString& name, QByteArray& local) {
+    if (!name.startsWith(QLatin1String("xsi:")))
+        return false;
+    local = name.mid(4).toUtf8();
+    return true;
+}
+
+} // namespace
+
+QString XmlSchemaInstanceNamespace() {
+    return QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+}
+
+TXmlDocument::TXmlDocument() = default;
+
+TXmlDocument::~TXmlDocument() {
+    Reset(nullptr);
+}
+
+std::shared_ptr<TXmlDocument> TXmlDocument::Create(const QString& rootName, const QString& namespaceUri) {
+    auto result = std::make_shared<TXmlDocument>();
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    const QByteArray name = rootName.toUtf8();
+    xmlNodePtr root = xmlNewDocNode(doc, nullptr, X(name), nullptr);
+    xmlDocSetRootElement(doc, root);
+    if (!namespaceUri.isEmpty()) {
+        const QByteArray uri = namespaceUri.toUtf8();
+        xmlSetNs(root, xmlNewNs(root, X(uri), nullptr));
+    }
+    result->Reset(doc);
+    return result;
+}
+
+void TXmlDocument::Reset(_xmlDoc* doc) {
+    if (FDoc)
+        xmlFreeDoc(FDoc);
+    FDoc = doc;
+}
+
+TXmlElement TXmlDocument::Root() {
+    return FDoc ? TXmlElement(shared_from_this(), xmlDocGetRootElement(FDoc)) : TXmlElement();
+}
+
+QByteArray TXmlDocument::SaveToBytes() const {
+    if (!FDoc)
+        return {};
+    // The declaration names no encoding, so the text must be UTF-8 itself (without an encoding libxml2 would
+    // write every other character as a reference).
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
+    xmlSaveDoc(save, FDoc);
+    xmlSaveClose(save);
+    QByteArray result = QByteArrayLiteral("<?xml version=\"1.0\"?>\n");
+    result += QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return result;
+}
+
+QString TXmlElement::LocalName() const {
+    return FNode ? FromXml(FNode->name) : QString();
+}
+
+QString TXmlElement::NamespaceUri() const {
+    return FNode && FNode->ns ? FromXml(FNode->ns->href) : QString();
+}
+
+QString TXmlElement::Text() const {
+    return FNode ? TakeXml(xmlNodeGetContent(FNode)) : QString();
+}
+
+void TXmlElement::SetText(const QString& text) {
+    if (!FNode)
+        return;
+    xmlNodeSetContent(FNode, nullptr);
+    if (!text.isEmpty()) {
+        const QByteArray utf8 = text.toUtf8();
+        // A text node takes the characters as they are; xmlNodeSetContent would read "&" as a reference.
+        xmlAddChild(FNode, xmlNewDocTextLen(FNode->doc, X(utf8), int(utf8.size())));
+    }
+}
+
+TXmlElement TXmlElement::Child(const QString& name) const {
+    if (!FNode)
+        return {};
+    const QByteArray key = name.toUtf8();
+    for (xmlNodePtr child = FNode->children; child; child = child->next)
+        if (IsElementNamed(child, key))
+            return TXmlElement(FDoc, child);
+    return {};
+}
+
+std::vector<TXmlElement> TXmlElement::Children(const QString& name) const {
+    std::vector<TXmlElement> result;
+    if (!FNode)
+        return result;
+    const QByteArray key = name.toUtf8();
+    for (xmlNodePtr child = FNode->children; child; child = child->next)
+        if (IsElementNamed(child, key))
+            result.emplace_back(FDoc, child);
+    return result;
+}
+
+int TXmlElement::ChildCount(const QString& name) const {
+    return int(Children(name).size());
+}
+
+TXmlElement TXmlElement::AppendChild(const QString& name) {
+    if (!FNode)
+        return {};
+    const QByteArray key = name.toUtf8();
+    return TXmlElement(FDoc, xmlNewChild(FNode, FNode->ns, X(key), nullptr));
+}
+
+TXmlElement TXmlElement::InsertChild(const QString& name, int index) {
+    const std::vector<TXmlElement> siblings = Children(name);
+    if (!FNode || index < 0 || index >= int(siblings.size()))
+        return AppendChild(name);
+    const QByteArray key = name.toUtf8();
+    xmlNodePtr node = xmlNewDocNode(FNode->doc, FNode->ns, X(key), nullptr);
+    xmlAddPrevSibling(siblings[std::size_t(index)].Handle(), node);
+    return TXmlElement(FDoc, node);
+}
+
+TXmlElement TXmlElement::CompoundChild(const QString& name) {
+    TXmlElement child = Child(name);
+    if (child.IsNull() && AutoCreate())
+        return AppendChild(name);
+    return child;
+}
+
+void TXmlElement::RemoveChild(const QString& name) {
+    TXmlElement child = Child(name);
+    if (child.IsNull())
+        return;
+    xmlUnlinkNode(child.Handle());
+    xmlFreeNode(child.Handle());
+}
+
+bool TXmlElement::HasAttribute(const QString& name) const {
+    if (!FNode)
+        return false;
+    QByteArray local;
+    if (IsXsiName(name, local)) {
+        const QByteArray ns = XmlSchemaInstanceNamespace().toUtf8();
+        return xmlHasNsProp(FNode, X(local), X(ns)) != nullptr;
+    }
+    const QByteArray key = name.toUtf8();
+    return xmlHasNsProp(FNode, X(key), nullptr) != nullptr;
+}
+
+QString TXmlElement::Attribute(const QString& name) const {
+    if (!FNode)
+        return {};
+    QByteArray local;
+    if (IsXsiName(name, local)) {
+        const QByteArray ns = XmlSchemaInstanceNamespace().toUtf8();
+        return TakeXml(xmlGetNsProp(FNode, X(local), X(ns)));
+    }
+    const QByteArray key = name.toUtf8();
+    return TakeXml(xmlGetNoNsProp(FNode, X(key)));
+}
+
+void TXmlElement::SetAttribute(const QString& name, const QString& value) {
+    if (!FNode)
+        return;
+    const QByteArray text = value.toUtf8();
+    QByteArray local;
+    if (IsXsiName(name, local)) {
+        const QByteArray uri = XmlSchemaInstanceNamespace().toUtf8();
+        xmlNsPtr ns = xmlSearchNsByHref(FNode->doc, FNode, X(uri));
+        if (!ns)
+            ns = xmlNewNs(FNode, X(uri), BAD_CAST "xsi");
+        xmlSetNsProp(FNode, ns, X(local), X(text));
+        return;
+    }
+    const QByteArray key = name.toUtf8();
+    xmlSetNsProp(FNode, nullptr, X(key), X(text));
+}
+
+void TXmlElement::RemoveAttribute(const QString& name) {
+    if (!FNode)
+        return;
+    const QByteArray key = name.toUtf8();
+    if (xmlAttrPtr attr = xmlHasNsProp(FNode, X(key), nullptr))
+        xmlRemoveProp(attr);
+}
+
+bool TXmlNodeList::Has(const QString& name) const {
+    return FKind == TXmlNodeListKind::Attributes ? FOwner.HasAttribute(name) : !FOwner.Child(name).IsNull();
+}
+
+QString TXmlNodeList::Get(const QString& name, bool* hasIt) const {
+    const bool present = Has(name);
+    if (hasIt)
+        *hasIt = present;
+    if (!present)
+        return {};
+    return FKind == TXmlNodeListKind::Attributes ? FOwner.Attribute(name) : FOwner.Child(name).Text();
+}
+
+void TXmlNodeList::Set(const QString& name, const QString& value) {
+    if (FKind == TXmlNodeListKind::Attributes) {
+        FOwner.SetAttribute(name, value);
+        return;
+    }
+    TXmlElement child = FOwner.Child(name);
+    if (child.IsNull())
+        child = FOwner.AppendChild(name);
+    child.SetText(value);
+}
+
+void TXmlNodeList::Remove(const QString& name) {
+    if (FKind == TXmlNodeListKind::Attributes)
+        FOwner.RemoveAttribute(name);
+    else
+        FOwner.RemoveChild(name);
+}
