@@ -16,6 +16,8 @@
 #include <QtCore/QStringList>
 #include <array>
 
+class IUserInteraction;
+class QIODevice;
 class TSqlQuery;
 
 // The alias of a catalogue field that needs a join of its own, and that join (empty for most fields).
@@ -46,6 +48,16 @@ public:
     static QString FldInOrigFld(const QString& feldname);
     static QString GetSQLWhere(const QString& feldname);
 
+    // --- Stored definitions (the document of FilterXML.h; table `filter` and ".vlx" files) ---
+    // Writes the filter's document; Exception "Fehler beim Analysieren des Filters:" when it cannot be written.
+    void SaveToStream(QIODevice& stream) const;
+    // Reads a document from the stream's current position, validated against schemaFile. A document that does
+    // not parse or validate, or is of another version, is shown to the user and leaves the filter unchanged; a
+    // missing schema and a document that holds no filter raise.
+    void LoadFromStream(QIODevice& stream, IUserInteraction& ui, const QString& schemaFile);
+    void LoadFromStream(QIODevice& stream, IUserInteraction& ui);
+
+    // True after a load that rewrote old content; the caller then stores the filter again.
     bool IslamFilter() const { return FIslamFilter; }
     tFilterOrt FilterOrt() const { return FFilterOrt; }
     bool Und() const { return FUnd; }
