@@ -1,11 +1,13 @@
-// Verko: the main program. Start order: logging from "log4d.props" in the working folder, the title, the
-// persistence layer, the options (a workstation without a database login gets the local default), the main
-// window, the event loop. An error that escapes the start or the event loop ends the program after the
-// "Programmfehler" box; the local database server of this run is stopped in any case.
+// Verko: the main program. Start order: logging from "log4d.props" in the working folder, the title, the check
+// that the XML library validates schemas, the persistence layer, the options (a workstation without a database
+// login gets the local default), the main window, the event loop. An error that escapes the start or the event
+// loop ends the program after the "Programmfehler" box; the local database server of this run is stopped in any
+// case.
 #include "VerkoApplication.h"
 
 #include "base/Exception.h"
 #include "base/Log.h"
+#include "base/XMLTools.h"
 #include "model/Options.h"
 #include "persistence/DBControl.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
         ConfigureLogging(QStringLiteral("log4d.props"));
         QApplication::setApplicationName(QStringLiteral("Verko"));
         QApplication::setApplicationDisplayName(QStringLiteral("Verko"));
+        // Exchange files and stored filters cannot be read without schema support.
+        CheckMSXML6Installed();
         TtiPersistenceLayerDevartMySQL::Register();
         TOptions& options = Options();
         TErsteEinrichtung::Einrichten(options);
