@@ -11,7 +11,7 @@
 
 namespace {
 
-bool& MSXMLFound() {
+bool& SchemaSupportFound() {
     static bool found = false;
     return found;
 }
@@ -165,10 +165,10 @@ EValidateXMLError::EValidateXMLError(int AErrorCode, const QString& AURL, const 
       FFilePos(AFilePos) {}
 
 void CheckMSXML6Installed() {
-    if (MSXMLFound())
+    if (SchemaSupportFound())
         return;
-    MSXMLFound() = xmlHasFeature(XML_WITH_SCHEMAS) != 0;
-    if (!MSXMLFound())
+    SchemaSupportFound() = xmlHasFeature(XML_WITH_SCHEMAS) != 0;
+    if (!SchemaSupportFound())
         throw Exception(QStringLiteral("MSXML6 ist nicht installiert. Bitte installieren Sie Microsoft MSXML 6.0!"));
 }
 
