@@ -79,6 +79,8 @@ public:
     void First();
     int RecordCount() const { return int(FRows.size()); }
     int FieldCount() const; // 0 at EOF, as the persistence framework expects
+    // The columns of the kept result set, also when it has no rows (the report view's structure-only build).
+    int ColumnCount() const { return int(FFieldNames.size()); }
     QString FieldName(int index) const;
     TSqlFieldType FieldType(int index) const;  // raises ESqlError for an index out of range
     int FieldIndex(const QString& name) const; // case-insensitive, first match; -1 when missing

@@ -1,0 +1,481 @@
+#include "reports/VerkoViewSQL.h"
+
+#include "model/BefristeterVorgang.h"
+#include "model/FilterTypes.h"
+#include "model/ModelHelpers.h"
+#include "model/TempFieldDefs.h"
+
+#include <QtCore/QSet>
+#include <array>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Indexed by TMyFieldType and by the attribute type code.
+const std::array<const char*, 5> kViewTypes = {"boolean", "int(11)", "float", "datetime", "varchar(64)"};
+const std::array<const char*, 4> kAttributTypes = {"varchar(64)", "boolean", "int(11)", "float"};
+
+// A name list: the parts joined by single blanks, NULL parts left out, leading blanks removed.
+QString NameList(const QString& parts) {
+    return QStringLiteral("LTRIM(CONCAT_WS(' ', %1))").arg(parts);
+}
+
+// Each double blank replaced by one, once.
+QString Reduced(const QString& text) {
+    return QStringLiteral("REPLACE(%1, '  ', ' ')").arg(text);
+}
+
+// The serial-letter salutation of a person (alias) by its sex, with its title, name affix and surname.
+QString Anrede(const QString& alias) {
+    const QString name = NameList(QStringLiteral("%1.AkadTitel, %1.Namenszusatz, %1.Nachname").arg(alias));
+    return Reduced(QStringLiteral("CASE %1.Geschlecht WHEN 'm' THEN CONCAT('Sehr geehrter Herr ', %2, ',') WHEN 'w' "
+                                  "THEN CONCAT('Sehr geehrte Frau ', %2, ',') ELSE CONCAT('Sehr geehrte(r) ', %2, "
+                                  "',') END")
+                       .arg(alias, name));
+}
+
+// The first (offset 0) or a later contact row of a kind of the person; ordered by identifier, so that the first
+// and the second telephone number are two different rows whatever plan the server takes.
+QString Kontakt(const QString& person, int art, int offset, bool nurBerichtsstufe0) {
+    return QStringLiteral("(SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = %1 AND kx.Art = %2%3 AND "
+                          "kx.NurIntern = 0 ORDER BY kx.Id LIMIT %4, 1)")
+        .arg(person)
+        .arg(art)
+        .arg(nurBerichtsstufe0 ? QStringLiteral(" AND kx.Berichtsstufe = 0") : QString())
+        .arg(offset);
+}
+
+const QString kAdrColumns =
+    QStringLiteral("a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name AS Ortsname, o.Ortsteil, o.PLZ, o.Landkreis "
+                   "FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId = o.Id)");
+
+const QString kGuardianLinks =
+    QStringLiteral("FROM schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) "
+                   "INNER JOIN person p ON (v.Id = p.Id) LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id)");
+
+const QString kPersonColumns = QStringLiteral(
+    "v.Id AS ID, v.Erziehungsberechtigt, v.Umgangsberechtigt, v.Art, p.Rufname, p.Nachname, p.Titel, p.AkadTitel, "
+    "p.Geburtsdatum, p.Geschlecht, p.Namenszusatz, a.Strasse, a.Ortsname, a.PLZ");
+
+// Guardian 1 or 2 counts as present when its surname is neither NULL nor empty.
+QString Present(const QString& alias) {
+    return QStringLiteral("(%1.Nachname IS NOT NULL AND %1.Nachname <> '')").arg(alias);
+}
+
+QString SerienbriefFrauHerrn() {
+    const QString first =
+        QStringLiteral("IF(%1, CASE vp.Geschlecht WHEN 'm' THEN 'Herr ' WHEN 'w' THEN 'Frau' ELSE '' "
+                       "END, CASE p.Geschlecht WHEN 'm' THEN 'Herr' WHEN 'w' THEN 'Frau' ELSE '' END)")
+            .arg(Present(QStringLiteral("vp")));
+    const QString second = QStringLiteral("IF(%1, CASE vp2.Geschlecht WHEN 'm' THEN ' und Herrn' WHEN 'w' THEN ' und "
+                                          "Frau' ELSE '' END, '')")
+                               .arg(Present(QStringLiteral("vp2")));
+    return Reduced(QStringLiteral("CONCAT(%1, %2)").arg(first, second));
+}
+
+QString SerienbriefAnredeNamen() {
+    return QStringLiteral("CASE WHEN NOT %1 THEN %3 WHEN NOT %2 THEN %4 WHEN vp.Nachname = vp2.Nachname THEN %5 ELSE "
+                          "%6 END")
+        .arg(Present(QStringLiteral("vp")), Present(QStringLiteral("vp2")),
+             NameList(QStringLiteral("p.Rufname, p.Namenszusatz, p.Nachname")),
+             NameList(QStringLiteral("vp.AkadTitel, vp.Rufname, vp.Namenszusatz, vp.Nachname")),
+             Reduced(NameList(QStringLiteral("vp.AkadTitel, vp.Rufname, 'und', vp2.AkadTitel, vp2.Rufname, "
+                                             "vp2.Namenszusatz, vp.Nachname"))),
+             Reduced(NameList(QStringLiteral("vp.AkadTitel, vp.Rufname, vp.Namenszusatz, vp.Nachname, 'und', "
+                                             "vp2.AkadTitel, vp2.Rufname, vp2.Namenszusatz, vp2.Nachname"))));
+}
+
+// The start year of the school year's designation ("17/18", "2017/18", "99/00") less the year of first
+// enrolment, plus one.
+const QString kSchulbesuchsjahr = QStringLiteral(
+    "(CASE WHEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) > 1900 THEN "
+    "CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) WHEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS "
+    "SIGNED) < 50 THEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) + 2000 ELSE "
+    "CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) + 1900 END) - s.ErstEinschulJahr + 1");
+
+// The nineteen columns of a guardian.
+void AddGuardian(std::vector<std::pair<QString, QString>>& columns, const QString& n, const QString& alias) {
+    const char* const fields[][2] = {
+        {"Id", "Id"},
+        {"Erziehungsberechtigt", "Erziehungsberechtigt"},
+        {"Umgangsberechtigt", "Umgangsberechtigt"},
+        {"Art", "Art"},
+        {"Vorname", "Rufname"},
+        {"Nachname", "Nachname"},
+        {"Titel", "Titel"},
+        {"AkadTitel", "AkadTitel"},
+        {"Geburtsdatum", "Geburtsdatum"},
+        {"Geschlecht", "Geschlecht"},
+        {"Namenszusatz", "Namenszusatz"},
+        {"Strasse", "Strasse"},
+        {"Ortsname", "Ortsname"},
+        {"PLZ", "PLZ"},
+        {"EMail", "EMail1"},
+        {"Telefon1", "Telefon1"},
+        {"Telefon2", "Telefon2"},
+        {"Bankverbindung", "Bankverbindung"},
+        {"Fax", "Fax"},
+    };
+    for (const auto& field : fields)
+        columns.emplace_back(QStringLiteral("Verantw%1%2").arg(n, QLatin1String(field[0])),
+                             QStringLiteral("%1.%2").arg(alias, QLatin1String(field[1])));
+}
+
+// The fixed columns of verko1 in their order, each with its expression.
+const std::vector<std::pair<QString, QString>>& FixedColumns() {
+    static const std::vector<std::pair<QString, QString>> columns = [] {
+        std::vector<std::pair<QString, QString>> c;
+        const auto add = [&](const char* name, const QString& expression) {
+            c.emplace_back(QString::fromLatin1(name), expression);
+        };
+        const auto col = [&](const char* name, const char* expression) { add(name, QString::fromLatin1(expression)); };
+        col("GruppeBezeichnung", "g.Bezeichnung");
+        col("GruppeGanztagsunterricht", "g.Ganztagsunterricht");
+        col("GruppeId", "g.id");
+        col("GruppeJahrgangsstufe", "g.Jahrgangsstufe");
+        col("GruppeRaum", "g.Raum");
+        col("GruppeStandort", "IF(g.StandortID IS NULL, 'Hauptstandort', s_tand.Name)");
+        col("JahrgangsdatenEndDatum", "ja.EndDatum");
+        col("JahrgangsdatenId", "ja.Id");
+        col("JahrgangsdatenKlassensprecher", "ja.Klassensprecher");
+        col("JahrgangsdatenKreisschuelerrat", "ja.Kreisschuelerrat");
+        col("JahrgangsdatenSchuelersprecher", "ja.Schuelersprecher");
+        col("JahrgangsdatenStadtschuelerrat", "ja.Stadtschuelerrat");
+        col("JahrgangsdatenLandesschuelerrat", "ja.Landesschuelerrat");
+        col("JahrgangsdatenProfil", "pr.Bezeichnung");
+        col("JahrgangsdatenProfil2", "pr2.Bezeichnung");
+        col("JahrgangsdatenStatus", "ja.Status");
+        col("KombiJahrgangsstufe", "ja.Jahrgangsstufe");
+        col("LehrerID1", "leh1.ID");
+        col("Lehrervorname1", "leh1.Rufname");
+        col("Lehrernachname1", "leh1.Nachname");
+        col("LehrerID2", "leh2.ID");
+        col("Lehrervorname2", "leh2.Rufname");
+        col("Lehrernachname2", "leh2.Nachname");
+        col("LernmittelausleiheBezeichnung", "la.Bezeichnung");
+        col("LernmittelausleiheDatum", "ja.LehrmittelausleiheDatum");
+        col("LernmittelausleiheGezahlterBetrag", "ja.LehrmittelGezahlterBetrag");
+        col("LernmittelausleiheLernmittelBezahlt", "ja.LehrmittelBezahlt");
+        col("LernmittelausleiheLeihtAus", "la.LeihtAus");
+        col("LernmittelausleiheProzent", "la.Prozent");
+        col("NachSchulformBezeichnung", "nsf.Bezeichnung");
+        col("NachSchulformKennzahl", "nsf.Kennzahl");
+        col("NachSchulformKuerzel", "nsf.Kuerzel");
+        col("SchuelerAbgangsdatum", "s.Abgangsdatum");
+        col("SchuelerAbschlussBezeichnung", "aa.Bezeichnung");
+        col("SchuelerAbschlussId", "s.AbschlussId");
+        col("SchuelerAbschlussKennzahl", "aa.Kennzahl");
+        col("SchuelerAufnahmedatum", "s.Aufnahmedatum");
+        col("SchuelerBemerkungen", "s.Bemerkungen");
+        col("SchuelerBerufswunsch", "s.Berufswunsch");
+        col("SchuelerBild", "b.Data");
+        col("SchuelerBildVorhanden", "(b.Data IS NOT NULL)");
+        col("SchuelerElternEntscheidungId", "s.ElternEntscheidung");
+        col("SchuelerElternWunschId", "s.ElternWunsch");
+        col("SchuelerElternEntscheidung", "na1.SchulformName");
+        col("SchuelerElternWunsch", "na2.SchulformName");
+        add("SchuelerEMail", Kontakt(QStringLiteral("p.Id"), 1, 0, false));
+        col("SchuelerEmpfehlung", "s.Empfehlung");
+        col("SchuelerErstEinschulJahr", "s.ErstEinschulJahr");
+        col("SchuelerFahrschueler", "s.Fahrschueler");
+        col("SchuelerFoerderDeutschaZAb", "ja.FoerderBedarfDeutschAb");
+        col("SchuelerFoerderung", "f.Bezeichnung");
+        col("SchuelerFoerderungAb", "ja.FoerderungAb");
+        col("SchuelerGeburtsdatum", "p.Geburtsdatum");
+        col("SchuelerGeburtslandbezeichnung", "gebl.Bezeichnung");
+        col("SchuelerGeburtslandkennzahl", "gebl.Kennzahl");
+        col("SchuelerGeburtslandbezeichnungIso", "gebli.Bezeichnung");
+        col("SchuelerGeburtslandCodeIso", "gebli.Code");
+        col("SchuelerGeburtsort", "p.Geburtsort");
+        col("SchuelerGeschlecht", "p.Geschlecht");
+        col("SchuelerHerkunftBezeichnung", "h.Bezeichnung");
+        col("SchuelerHerkunftKennzahl", "h.Kennzahl");
+        col("SchuelerId", "s.Id");
+        col("SchuelerIdentNummer", "p.IdentNummer");
+        col("SchuelerKonfession", "knf.Bezeichnung");
+        col("SchuelerKonfessionKennzahl", "knf.Kennzahl");
+        col("SchuelerKrankenkasse", "k.Bezeichnung");
+        col("SchuelerLandkreis", "a.Landkreis");
+        col("SchuelerNachname", "p.Nachname");
+        col("SchuelerNachSchule", "s.NachSchule");
+        col("SchuelerNamenszusatz", "p.Namenszusatz");
+        col("SchuelerOPNV", "a.OPNV");
+        col("SchuelerOrtsname", "a.Ortsname");
+        col("SchuelerOrtsname2", "a2.Ortsname");
+        col("SchuelerOrtsteil", "a.Ortsteil");
+        col("SchuelerPLZ", "a.PLZ");
+        col("SchuelerPLZ2", "a2.PLZ");
+        col("SchuelerRufname", "p.Rufname");
+        add("SchuelerSchulbesuchsjahr", kSchulbesuchsjahr);
+        col("SchuelerSonderpaedBedarf", "spae.SonderpaedBedarf");
+        col("SchuelerStaatsangehoerigkeit", "sta.Bezeichnung");
+        col("SchuelerStaatsangehoerigkeitKennzahl", "sta.Kennzahl");
+        col("SchuelerStaatsangehoerigkeitIso", "stai.Bezeichnung");
+        col("SchuelerStaatsangehoerigkeitCodeIso", "stai.Code");
+        col("SchuelerStrasse", "a.Strasse");
+        col("SchuelerStrasse2", "a2.Strasse");
+        add("SchuelerTelefon1", Kontakt(QStringLiteral("p.Id"), 0, 0, true));
+        add("SchuelerTelefon2", Kontakt(QStringLiteral("p.Id"), 0, 1, true));
+        add("SchuelerBankverbindung", Kontakt(QStringLiteral("p.Id"), 2, 0, true));
+        add("SchuelerFax", Kontakt(QStringLiteral("p.Id"), 3, 0, true));
+        col("SchuelerTitel", "p.Titel");
+        col("SchuelerTrendEmpfehlung", "s.TrendEmpfehlung");
+        col("SchuelerVerkehrsspracheId", "s.VerkehrsspracheId");
+        col("SchuelerVerkehrsSprache", "sp.Bezeichnung");
+        col("SchuelerVonSchule", "s.VonSchule");
+        col("SchuelerVornamen", "p.Vornamen");
+        col("SchuelerWiederholt", "s.Wiederholer");
+        col("SchuelerWohnsitz", "a.Hauptwohnsitz");
+        col("SchuelerZuzugsjahr", "s.Zuzugsjahr");
+        col("SchuleAdresse", "sch.Adresse");
+        col("SchuleIdentNummer", "sch.IdentNummer");
+        col("SchuleLand", "sch.Land");
+        col("SchuleName", "sch.Name");
+        col("SchuleOrt", "sch.Ort");
+        col("SchulePLZ", "sch.PLZ");
+        col("SchulformBezeichnung", "sf.Bezeichnung");
+        col("SchulformKennzahl", "sf.Kennzahl");
+        col("SchulformKuerzel", "sf.Kuerzel");
+        col("SchulgliederungId", "sg.Id");
+        col("SchuljahrBezeichnung", "sj.Bezeichnung");
+        col("SchuljahrId", "sj.Id");
+        AddGuardian(c, QStringLiteral("1"), QStringLiteral("vp"));
+        add("SerienBriefAnredeErz1", QStringLiteral("IF(%1, vp.SerienBriefAnrede, %2)")
+                                         .arg(Present(QStringLiteral("vp")), Anrede(QStringLiteral("p"))));
+        add("SerienbriefFrauHerrn", SerienbriefFrauHerrn());
+        add("SerienbriefAnredeNamen", SerienbriefAnredeNamen());
+        AddGuardian(c, QStringLiteral("2"), QStringLiteral("vp2"));
+        col("SerienBriefAnredeErz2", "REPLACE(vp2.SerienBriefAnrede, 'Sehr', 'sehr')");
+        return c;
+    }();
+    return columns;
+}
+
+const char* const kJoins[] = {
+    "FROM schule sch, schuljahr sj",
+    "INNER JOIN schulgliederung sg ON (sg.SchuljahrId = sj.Id)",
+    "INNER JOIN gruppe g ON (sg.Id = g.SchulgliederungId)",
+    "INNER JOIN jahrgangsdaten ja ON (g.Id = ja.GruppeId)",
+    "INNER JOIN schueler s ON (s.Id = ja.SchuelerId)",
+    "INNER JOIN person p ON (p.Id = s.Id)",
+    "LEFT OUTER JOIN standort s_tand ON (s_tand.Id = g.StandortID)",
+    "LEFT OUTER JOIN schulform sf ON (sf.Id = sg.SchulformId)",
+    "LEFT OUTER JOIN schulform nsf ON (nsf.Id = s.NachSchulformId)",
+    "LEFT OUTER JOIN herkunft h ON (h.Id = s.HerkunftId)",
+    "LEFT OUTER JOIN person leh1 ON (leh1.Id = g.LehrerId1)",
+    "LEFT OUTER JOIN person leh2 ON (leh2.Id = g.LehrerId2)",
+    "LEFT OUTER JOIN foerderung f ON (f.id = ja.FoerderungId)",
+    "LEFT OUTER JOIN profil pr ON (pr.id = ja.ProfilId)",
+    "LEFT OUTER JOIN profil pr2 ON (pr2.id = ja.Profil2Id)",
+    "LEFT OUTER JOIN lehrmittelausleihe la ON (la.Id = ja.LehrmittelausleiheId)",
+    "LEFT OUTER JOIN landiso gebli ON (gebli.Id = s.GeburtslandId)",
+    "LEFT OUTER JOIN land gebl ON (gebl.Id = gebli.LandId)",
+    "LEFT OUTER JOIN krankenkasse k ON (k.Id = s.KrankenkasseId)",
+    "LEFT OUTER JOIN konfession knf ON (knf.Id = p.KonfessionId)",
+    "LEFT OUTER JOIN landiso stai ON (stai.Id = p.StaatsangehoerigkeitId)",
+    "LEFT OUTER JOIN land sta ON (sta.Id = stai.LandId)",
+    "LEFT OUTER JOIN bild b ON (b.Id = p.Id)",
+    "LEFT OUTER JOIN abschlussart aa ON (aa.Id = s.AbschlussId)",
+    "LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id)",
+    "LEFT OUTER JOIN temp_adr2 a2 ON (a2.PersonId = p.Id)",
+    "LEFT OUTER JOIN nachbarschulen na1 ON (s.ElternEntscheidung = na1.Id)",
+    "LEFT OUTER JOIN nachbarschulen na2 ON (s.ElternWunsch = na2.Id)",
+    "LEFT OUTER JOIN sprache sp ON (sp.id = s.verkehrsspracheId)",
+    // Two copies of one ranked table: a temporary table is read once per statement.
+    "LEFT OUTER JOIN temp_verantwortliche1 vp ON (vp.SchuelerID = ja.Schuelerid AND vp.ix2 = 0)",
+    "LEFT OUTER JOIN temp_verantwortliche2 vp2 ON (vp2.SchuelerID = ja.Schuelerid AND vp2.ix2 = 1)",
+    "LEFT OUTER JOIN temp_sonderpaed spae ON (spae.JahrgangsdatenID = ja.id)",
+};
+
+// The pupil's own value of the attribute, else the attribute's default, typed by the attribute's code.
+QString AttributAusdruck(const TVerkoAttribut& attribut) {
+    const QString wert = QStringLiteral("(SELECT IFNULL((SELECT aw.Wert FROM attributwert aw WHERE aw.TypID = %1 AND "
+                                        "aw.SchuelerID = s.Id), (SELECT atv.Vorgabewert FROM attributtyp atv WHERE "
+                                        "atv.ID = %1)))")
+                             .arg(attribut.Id);
+    switch (attribut.Typ) {
+    case 1:
+        return QStringLiteral("(IFNULL(%1, '') = 'True')").arg(wert);
+    case 2:
+        return QStringLiteral("(%1 + 0)").arg(wert);
+    case 3:
+        return QStringLiteral("(REPLACE(%1, ',', '.') + 0)").arg(wert);
+    default:
+        return wert;
+    }
+}
+
+QString LeaversExclusion() {
+    return QStringList{
+        QStringLiteral("p.id NOT IN ("), QStringLiteral("SELECT DISTINCT bv.schuelerid FROM befristetervorgang bv"),
+        QStringLiteral("WHERE %1").arg(TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv"))),
+        QStringLiteral("AND bv.schuelerid = p.id )")}
+        .join(kCrLf);
+}
+
+QString CatalogueType(const char* name) {
+    const TTempFieldDef* def = FindTempFieldDef(QString::fromLatin1(name));
+    return ViewSpaltenTyp(def ? def->MyFieldType : ftmyString);
+}
+
+} // namespace
+
+void SetzeAttributSpalten(std::vector<TVerkoAttribut>& attribute) {
+    QSet<QString> taken;
+    for (TVerkoAttribut& attribut : attribute) {
+        const QString base = QStringLiteral("Eigenschaft") + ToValidIdentifier(attribut.Bezeichnung);
+        QString name = base;
+        for (int n = 2; taken.contains(name.toLower()); ++n)
+            name = base + QStringLiteral("_%1").arg(n);
+        taken.insert(name.toLower());
+        attribut.Spalte = name;
+    }
+}
+
+QString AttributSpaltenTyp(int typ) {
+    return QString::fromLatin1(typ >= 0 && typ < int(kAttributTypes.size()) ? kAttributTypes[std::size_t(typ)]
+                                                                            : kAttributTypes[0]);
+}
+
+QString ViewSpaltenTyp(int myFieldType) {
+    return QString::fromLatin1(myFieldType >= 0 && myFieldType < int(kViewTypes.size())
+                                   ? kViewTypes[std::size_t(myFieldType)]
+                                   : kViewTypes[ftmyString]);
+}
+
+QString GetTempTablesSQL() {
+    QStringList s;
+    for (const char* table : {"temp_adr", "temp_adr2", "temp_adr3", "temp_sonderpaed", "temp_verantwortliche0",
+                              "temp_verantwortliche1", "temp_verantwortliche2"})
+        s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(QLatin1String(table));
+    // The indexes are declared with their tables. One main residence per person, the one with the smallest
+    // identifier: the data may hold two, and the unique index must not fail on them.
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT %1 WHERE "
+                        "a.Hauptwohnsitz = 1 AND a.ID = (SELECT MIN(x.ID) FROM adresse x WHERE x.PersonId = "
+                        "a.PersonId AND x.Hauptwohnsitz = 1) );")
+             .arg(kAdrColumns);
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr2 ( INDEX PersonId (PersonId) ) ( SELECT a.ID, %1 WHERE "
+                        "a.Hauptwohnsitz = 2 );")
+             .arg(kAdrColumns);
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr3 ( SELECT a.ID, %1 );").arg(kAdrColumns);
+    s << QStringLiteral(
+        "CREATE TEMPORARY TABLE temp_sonderpaed ( INDEX jahrgangsdatenid (jahrgangsdatenid) ) ( SELECT "
+        "i.jahrgangsdatenid, GROUP_CONCAT(DISTINCT i.SonderpaedID) AS SonderpaedBedarfIDs, GROUP_CONCAT(DISTINCT "
+        "sp.bezeichnung) AS SonderpaedBedarf, GROUP_CONCAT(DISTINCT Quote(i.SonderPaedID)) AS "
+        "QuotedSonderPaedBedarfIDs, GROUP_CONCAT(DISTINCT Quote(sp.bezeichnung)) AS QuotedSonderPaedBedarf FROM "
+        "jgdsonderpaed i INNER JOIN sonderpaed sp ON (i.SonderpaedID = sp.id) GROUP BY i.jahrgangsdatenid );");
+    // Every guardian link, once per contact row: for templates only.
+    s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche;");
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche ( INDEX SchuelerID (SchuelerId) ) ( SELECT "
+                        "DISTINCT sv.SchuelerId, %1, kt.Adresse AS Telefon, km.Adresse AS EMail, kf.Adresse AS Fax, "
+                        "kb.Adresse AS Bankverbindung, ka.Art AS KontaktArt, %2 AS SerienBriefAnrede %3 LEFT OUTER "
+                        "JOIN kontakt kt ON (kt.PersonId = p.Id AND kt.Art = 0) LEFT OUTER JOIN kontakt km ON "
+                        "(km.PersonId = p.Id AND km.Art = 1) LEFT OUTER JOIN kontakt kb ON (kb.PersonId = p.Id AND "
+                        "kb.Art = 2) LEFT OUTER JOIN kontakt kf ON (kf.PersonId = p.Id AND kf.Art = 3) LEFT OUTER "
+                        "JOIN kontakt ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, v.Erziehungsberechtigt "
+                        "DESC, v.Umgangsberechtigt DESC, p.Geschlecht DESC );")
+             .arg(kPersonColumns, Anrede(QStringLiteral("p")), kGuardianLinks);
+    // The guardians with custody or access rights; ix: how many of the pupil's such guardians are of a smaller kind.
+    s << QStringLiteral(
+             "CREATE TEMPORARY TABLE temp_verantwortliche0 ( INDEX SchuelerID (SchuelerId, ix) ) ( SELECT "
+             "sv.SchuelerId, (SELECT COUNT(*) FROM schuelerverantwortlicher svx INNER JOIN verantwortlicher vx ON "
+             "(svx.VerantwortlicherId = vx.Id) WHERE svx.SchuelerId = sv.SchuelerId AND (vx.Erziehungsberechtigt OR "
+             "vx.Umgangsberechtigt) AND vx.Art < v.Art) AS ix, %1, %2 AS Telefon1, %3 AS Telefon2, %4 AS EMail1, %5 "
+             "AS Bankverbindung, %6 AS Fax, %7 AS SerienBriefAnrede %8 WHERE (v.Erziehungsberechtigt OR "
+             "v.Umgangsberechtigt) ORDER BY sv.SchuelerId, v.Art DESC, p.Geschlecht DESC );")
+             .arg(kPersonColumns, Kontakt(QStringLiteral("p.Id"), 0, 0, false),
+                  Kontakt(QStringLiteral("p.Id"), 0, 1, false), Kontakt(QStringLiteral("p.Id"), 1, 0, false),
+                  Kontakt(QStringLiteral("p.Id"), 2, 0, false), Kontakt(QStringLiteral("p.Id"), 3, 0, false),
+                  Anrede(QStringLiteral("p")), kGuardianLinks);
+    s << QStringLiteral("DELETE FROM temp_verantwortliche0 WHERE ix > 1;");
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche2 ( SELECT * FROM temp_verantwortliche0 );");
+    // ix2: the rank with the smaller identifier first among guardians of one kind.
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche1 ( INDEX SchuelerID (SchuelerId, ix2) ) ( "
+                        "SELECT t.*, t.ix + (SELECT COUNT(*) FROM temp_verantwortliche0 t0 WHERE t0.SchuelerId = "
+                        "t.SchuelerId AND t0.Art = t.Art AND t0.ID < t.ID) AS ix2 FROM temp_verantwortliche2 t );");
+    s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche2;");
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche2 ( INDEX SchuelerID (SchuelerId, ix2) ) ( "
+                        "SELECT * FROM temp_verantwortliche1 );");
+    return s.join(kCrLf);
+}
+
+QString GetVerkoSQLView(const TVerkoViewInput& in) {
+    QStringList s;
+    s << QStringLiteral("-- Verko-Version %1\r\n").arg(in.Version);
+    s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS verko;");
+    s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS verko1;");
+    if (in.MitHilfstabellen)
+        s << GetTempTablesSQL();
+
+    QStringList attributDefs;
+    QStringList attributSelects;
+    for (const TVerkoAttribut& attribut : in.Attribute) {
+        attributDefs << attribut.Spalte + QLatin1Char(' ') + AttributSpaltenTyp(attribut.Typ);
+        attributSelects << AttributAusdruck(attribut) + QStringLiteral(" AS ") + attribut.Spalte;
+    }
+    QString defs = attributDefs.join(QStringLiteral(", ") + kCrLf);
+    if (!attributDefs.isEmpty())
+        defs += QLatin1Char(',') + kCrLf;
+    defs += QStringList{QStringLiteral("`SchuelerBildVorhanden` ") + CatalogueType("SchuelerBildVorhanden"),
+                        QStringLiteral("`SchuelerSchulbesuchsjahr` ") + CatalogueType("SchuelerSchulbesuchsjahr")}
+                .join(QLatin1Char(',') + kCrLf);
+
+    QString marker;
+    if (!in.VirtJoins.isEmpty())
+        marker = QStringLiteral(" distinct /*SQLForVirt*/");
+    else if (!in.WhereJoins.isEmpty())
+        marker = QStringLiteral(" distinct ");
+
+    s << QStringLiteral("Create Temporary Table verko1 (") + defs + QStringLiteral(") (SELECT") + marker;
+    // The two computed columns follow the attributes: the server places a declared column where the select names
+    // it.
+    QStringList selects = attributSelects;
+    QStringList computed;
+    QStringList fixed;
+    for (const auto& [name, expression] : FixedColumns()) {
+        const QString select = expression + QStringLiteral(" AS ") + name;
+        if (name == QLatin1String("SchuelerBildVorhanden") || name == QLatin1String("SchuelerSchulbesuchsjahr"))
+            computed << select;
+        else
+            fixed << select;
+    }
+    selects << computed << fixed;
+    s << selects.join(QLatin1Char(',') + kCrLf);
+    for (const char* join : kJoins)
+        s << QString::fromLatin1(join);
+
+    if (in.cCond) {
+        if (!in.WhereJoins.isEmpty()) {
+            s << QStringLiteral("-- zusätzliche Joins aufgrund individuellen Bedingungen des Filter (whereJoins)");
+            s << in.WhereJoins;
+            s << QStringLiteral("-- zusätzliche Joins aufgrund Filter (BuildFilterSQLForVirt)");
+            s << in.VirtJoins;
+        } else if (!in.VirtJoins.isEmpty()) {
+            s << QStringLiteral("-- zusätzliche Joins aufgrund Filter (BuildFilterSQLForVirt)");
+            s << in.VirtJoins;
+        } else {
+            s << QStringLiteral("-- keine zusätzliche Joins aufgrund Filter (BuildFilterSQLForVirt)");
+        }
+        const bool berichtsFilter = !in.BerichtsFilter.isEmpty();
+        const bool conditions = !in.Conditions.isEmpty();
+        if (berichtsFilter || conditions || in.AbgaengerAusblenden)
+            s << QStringLiteral("Where ");
+        if (berichtsFilter)
+            s << in.BerichtsFilter;
+        if (conditions)
+            s << (berichtsFilter ? QStringLiteral(" and ") : QString()) + in.Conditions;
+        if (in.AbgaengerAusblenden)
+            s << (berichtsFilter || conditions ? QStringLiteral(" and ") : QString()) + LeaversExclusion();
+    }
+    if (in.cTemp)
+        s << QStringLiteral("Limit 1, 2 ");
+    s << QStringLiteral(" ) ; ");
+    if (!in.SortFields.isEmpty())
+        s << QStringLiteral("Create Temporary Table verko ( Select * from verko1 Order by ") + in.SortFields +
+                 QStringLiteral(" ) ;");
+    else
+        s << QStringLiteral("Create Temporary Table verko ( Select * from verko1 );");
+    s << QStringLiteral("Select * from verko; ");
+    return s.join(kCrLf);
+}

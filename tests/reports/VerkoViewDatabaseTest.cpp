@@ -1,0 +1,544 @@
+// The report view built on the test server against a small school: two school years ("22/23" and "2023/24"), a
+// branch in each, three groups (one at a second site), five pupils (one with two main residences and both
+// parents, one away abroad today, one leaver), seven attribute types (one deleted, two whose names give one
+// identifier, one of an unknown type) and a handful of guardians for the serial-letter constellations.
+#include "ReportsTestSupport.h"
+#include "base/ViewValueText.h"
+#include "db/SqlError.h"
+#include "db/SqlTestConnection.h"
+#include "model/Config.h"
+#include "model/Filter.h"
+#include "reports/ReportDatenModul.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace verko::test {
+namespace {
+
+const char* const kFixture[] = {
+    "UPDATE schule SET IdentNummer = '0815', Land = 'Niedersachsen', Name = 'Testschule', Adresse = 'Schulweg 1', "
+    "PLZ = 12345, Ort = 'Brelstad' WHERE Id = 1",
+    "INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (10, 'Oberschule', 11, 'OBS')",
+    "INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (100, '22/23', 0), (200, '2023/24', 1)",
+    "INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (110, 10, 100), (210, 10, 200)",
+    "INSERT INTO standort (Id, Nr, Name) VALUES (400, 2, 'Nebenhaus')",
+    "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId, StandortID, LehrerId1) VALUES "
+    "(111, '4a', 4, 110, NULL, NULL), (211, '5a', 5, 210, NULL, 3001), (212, '5b', 5, 210, 400, NULL)",
+    "INSERT INTO person (Id, Rufname, Nachname, Geschlecht, Geburtsdatum, AkadTitel) VALUES "
+    "(1001, 'Anna', 'Müller', 'w', '2012-03-04', NULL), (1002, 'Ben', 'O''Brien', 'm', NULL, NULL), "
+    "(1003, 'Carla', 'Cramer', 'w', NULL, NULL), (1004, 'Dora', 'Dorn', 'w', NULL, NULL), "
+    "(1005, 'Emil', 'Esser', 'm', NULL, NULL), (2001, 'Eva', 'Müller', 'w', NULL, NULL), "
+    "(2002, 'Max', 'Müller', 'm', NULL, NULL), (3001, 'Lena', 'Lehr', 'w', NULL, NULL), "
+    "(2101, 'Eva', 'Brandt', 'w', NULL, 'Dr.'), (2102, 'Max', 'Brandt', 'm', NULL, NULL), "
+    "(2103, 'Max', 'Weber', 'm', NULL, NULL), (2104, 'Olga', 'Brandt', 'w', NULL, NULL), "
+    "(2105, 'Ute', 'Brandt', 'w', NULL, NULL), (2106, 'Karl', 'Kahl', 'm', NULL, NULL)",
+    "INSERT INTO schueler (Id, ErstEinschulJahr) VALUES (1001, 2017), (1002, 2018), (1003, 0), (1004, 0), "
+    "(1005, 0)",
+    // Mother and father with custody; the others are the guardians of the constellation cases.
+    "INSERT INTO verantwortlicher (Id, Art, Erziehungsberechtigt, Umgangsberechtigt) VALUES (2001, 0, 1, 0), "
+    "(2002, 1, 1, 0), (2101, 0, 1, 0), (2102, 1, 1, 0), (2103, 1, 1, 0), (2104, 2, 0, 1), (2105, 0, 1, 0), "
+    "(2106, 1, 0, 0)",
+    "INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (3101, 1001, 2002), "
+    "(3102, 1001, 2001)",
+    "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5001, 1001, 111, 0), "
+    "(5002, 1001, 211, 0), (5003, 1002, 211, 0), (5004, 1003, 212, 0), (5005, 1004, 212, 1), (5006, 1005, 211, 0)",
+    "INSERT INTO ort (Id, Name, Ortsteil, PLZ, Landkreis) VALUES (700, 'Brelstad', 'Mitte', '12345', 'Kreis B')",
+    // Anna has two main residences, Ben a second residence.
+    "INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (6001, 1001, 'Lindenweg 1', 1, 700), "
+    "(6002, 1001, 'Lindenweg 2', 1, NULL), (6003, 1002, 'Nebenweg 9', 2, 700), (6004, 2001, 'Am Hang 3', 1, 700)",
+    // Anna's internal number and the guardian's numbers do not count as the pupil's.
+    "INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe, NurIntern) VALUES (7001, 1001, 0, '0111', 0, 0), "
+    "(7002, 1001, 0, '0222', 0, 0), (7003, 1001, 0, '0333', 0, 1), (7004, 1001, 1, 'anna@example.org', 0, 0), "
+    "(7005, 2001, 0, '0444', 0, 0), (7006, 2001, 0, '0555', 0, 0), (7007, 1001, 2, 'DE12', 0, 0)",
+    "INSERT INTO bild (Id, Data) VALUES (1001, 'xx')",
+    "INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (8001, 'LE')",
+    "INSERT INTO jgdsonderpaed (Id, JahrgangsdatenID, SonderpaedID) VALUES (8101, 5002, 8001)",
+    "INSERT INTO befristetervorgang (Id, Vorgang, Von, Bis, SchuelerId) VALUES (9501, 'Auslandsaufenthalt', "
+    "CURDATE() - INTERVAL 10 DAY, CURDATE() + INTERVAL 10 DAY, 1003)",
+    "INSERT INTO attributtyp (Id, Bezeichnung, Typ, Vorgabewert, Deleted) VALUES (9001, 'Hobby', 0, 'keins', 0), "
+    "(9002, 'Schwimmer#', 1, 'False', 0), (9003, 'Geschwister', 2, '0', 0), (9004, 'Note', 3, '2,5', 0), "
+    "(9005, 'Hobby!', 0, '', 0), (9006, 'Alt', 0, '', 1), (9007, 'Sonderfeld', 7, 'x', 0)",
+    "INSERT INTO attributwert (Id, Wert, TypId, SchuelerId) VALUES (9101, 'Schach', 9001, 1001), "
+    "(9102, 'True', 9002, 1001), (9103, '2', 9003, 1001), (9104, '1,5', 9004, 1001)",
+};
+
+// In attribute name order; the deleted one has no column.
+const char* const kAttributColumns = "EigenschaftGeschwister,EigenschaftHobby,EigenschaftHobby_2,EigenschaftNote,"
+                                     "EigenschaftSchwimmer,EigenschaftSonderfeld";
+
+// The fixed columns in the order of the column table, without the two computed ones placed before them.
+const char* const kFixedColumns =
+    "GruppeBezeichnung,GruppeGanztagsunterricht,GruppeId,GruppeJahrgangsstufe,GruppeRaum,GruppeStandort,"
+    "JahrgangsdatenEndDatum,JahrgangsdatenId,JahrgangsdatenKlassensprecher,JahrgangsdatenKreisschuelerrat,"
+    "JahrgangsdatenSchuelersprecher,JahrgangsdatenStadtschuelerrat,JahrgangsdatenLandesschuelerrat,"
+    "JahrgangsdatenProfil,JahrgangsdatenProfil2,JahrgangsdatenStatus,KombiJahrgangsstufe,LehrerID1,Lehrervorname1,"
+    "Lehrernachname1,LehrerID2,Lehrervorname2,Lehrernachname2,LernmittelausleiheBezeichnung,"
+    "LernmittelausleiheDatum,LernmittelausleiheGezahlterBetrag,LernmittelausleiheLernmittelBezahlt,"
+    "LernmittelausleiheLeihtAus,LernmittelausleiheProzent,NachSchulformBezeichnung,NachSchulformKennzahl,"
+    "NachSchulformKuerzel,SchuelerAbgangsdatum,SchuelerAbschlussBezeichnung,SchuelerAbschlussId,"
+    "SchuelerAbschlussKennzahl,SchuelerAufnahmedatum,SchuelerBemerkungen,SchuelerBerufswunsch,SchuelerBild,"
+    "SchuelerElternEntscheidungId,SchuelerElternWunschId,SchuelerElternEntscheidung,SchuelerElternWunsch,"
+    "SchuelerEMail,SchuelerEmpfehlung,SchuelerErstEinschulJahr,SchuelerFahrschueler,SchuelerFoerderDeutschaZAb,"
+    "SchuelerFoerderung,SchuelerFoerderungAb,SchuelerGeburtsdatum,SchuelerGeburtslandbezeichnung,"
+    "SchuelerGeburtslandkennzahl,SchuelerGeburtslandbezeichnungIso,SchuelerGeburtslandCodeIso,SchuelerGeburtsort,"
+    "SchuelerGeschlecht,SchuelerHerkunftBezeichnung,SchuelerHerkunftKennzahl,SchuelerId,SchuelerIdentNummer,"
+    "SchuelerKonfession,SchuelerKonfessionKennzahl,SchuelerKrankenkasse,SchuelerLandkreis,SchuelerNachname,"
+    "SchuelerNachSchule,SchuelerNamenszusatz,SchuelerOPNV,SchuelerOrtsname,SchuelerOrtsname2,SchuelerOrtsteil,"
+    "SchuelerPLZ,SchuelerPLZ2,SchuelerRufname,SchuelerSonderpaedBedarf,SchuelerStaatsangehoerigkeit,"
+    "SchuelerStaatsangehoerigkeitKennzahl,SchuelerStaatsangehoerigkeitIso,SchuelerStaatsangehoerigkeitCodeIso,"
+    "SchuelerStrasse,SchuelerStrasse2,SchuelerTelefon1,SchuelerTelefon2,SchuelerBankverbindung,SchuelerFax,"
+    "SchuelerTitel,SchuelerTrendEmpfehlung,SchuelerVerkehrsspracheId,SchuelerVerkehrsSprache,SchuelerVonSchule,"
+    "SchuelerVornamen,SchuelerWiederholt,SchuelerWohnsitz,SchuelerZuzugsjahr,SchuleAdresse,SchuleIdentNummer,"
+    "SchuleLand,SchuleName,SchuleOrt,SchulePLZ,SchulformBezeichnung,SchulformKennzahl,SchulformKuerzel,"
+    "SchulgliederungId,SchuljahrBezeichnung,SchuljahrId,Verantw1Id,Verantw1Erziehungsberechtigt,"
+    "Verantw1Umgangsberechtigt,Verantw1Art,Verantw1Vorname,Verantw1Nachname,Verantw1Titel,Verantw1AkadTitel,"
+    "Verantw1Geburtsdatum,Verantw1Geschlecht,Verantw1Namenszusatz,Verantw1Strasse,Verantw1Ortsname,Verantw1PLZ,"
+    "Verantw1EMail,Verantw1Telefon1,Verantw1Telefon2,Verantw1Bankverbindung,Verantw1Fax,SerienBriefAnredeErz1,"
+    "SerienbriefFrauHerrn,SerienbriefAnredeNamen,Verantw2Id,Verantw2Erziehungsberechtigt,Verantw2Umgangsberechtigt,"
+    "Verantw2Art,Verantw2Vorname,Verantw2Nachname,Verantw2Titel,Verantw2AkadTitel,Verantw2Geburtsdatum,"
+    "Verantw2Geschlecht,Verantw2Namenszusatz,Verantw2Strasse,Verantw2Ortsname,Verantw2PLZ,Verantw2EMail,"
+    "Verantw2Telefon1,Verantw2Telefon2,Verantw2Bankverbindung,Verantw2Fax,SerienBriefAnredeErz2";
+
+class VerkoViewDatabaseTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        for (const char* sql : kFixture)
+            db.Exec(QString::fromUtf8(sql));
+        modul.SetFilterD(&filter);
+    }
+
+    // The filter's condition for the view, as the callers put it into its slot.
+    void TakeConditions() {
+        filter.Conditions().clear();
+        const QString condition = filter.GetFeldConditions(false);
+        if (!condition.isEmpty())
+            filter.Conditions() << condition;
+    }
+
+    void Clause(int index, const char* feld, TOperation op, TFilterFeldTyp typ, const QString& inhalt) {
+        TFilterKlausel& k = filter.GetFilterKlausel(index);
+        k.SetFeldname(QString::fromUtf8(feld));
+        k.SetVergleich(op);
+        k.SetFeldTyp(typ);
+        k.SetInhalt(inhalt);
+    }
+
+    QStringList Columns() const {
+        QStringList names;
+        for (const TVerkoSpalte& spalte : modul.VerkoSpalten())
+            names << spalte.Name;
+        return names;
+    }
+
+    // Column -> text of every row of verko, in the view's order.
+    std::vector<std::map<QString, QString>> Rows() {
+        const std::vector<TVerkoSpalte> spalten = modul.VerkoSpalten();
+        std::vector<std::map<QString, QString>> rows;
+        TSqlQuery& q = modul.qryVerko();
+        for (q.First(); !q.Eof(); q.Next()) {
+            std::map<QString, QString> row;
+            for (int i = 0; i < int(spalten.size()); ++i)
+                row[spalten[std::size_t(i)].Name] = ViewValueText(
+                    q.FieldValueByIndex(i), TReportDatenModul::IstWahrheitsSpalte(spalten[std::size_t(i)].Typ));
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    QStringList Column(const char* name) {
+        QStringList values;
+        for (const auto& row : Rows())
+            values << row.at(QString::fromLatin1(name));
+        return values;
+    }
+
+    std::map<QString, QString> RowOf(const char* jahrgangsdatenId) {
+        for (const auto& row : Rows()) {
+            if (row.at(QStringLiteral("JahrgangsdatenId")) == QLatin1String(jahrgangsdatenId))
+                return row;
+        }
+        ADD_FAILURE() << "no row " << jahrgangsdatenId;
+        return {};
+    }
+
+    TestDatabase db;
+    ReportFilterEnvironment environment;
+    TFilter filter;
+    TReportDatenModul modul{[this] { return SqlParamsFor(db); }};
+};
+
+TEST_F(VerkoViewDatabaseTest, ColumnsInTableOrderAndOneRowPerYearRecord) {
+    filter.SetMitAbgaengern(true);
+    modul.OpenVerkoSQLView(false, false);
+    EXPECT_EQ(Columns().join(QLatin1Char(',')), QString::fromLatin1(kAttributColumns) +
+                                                    QStringLiteral(",SchuelerBildVorhanden,SchuelerSchulbesuchsjahr,") +
+                                                    QString::fromLatin1(kFixedColumns));
+    EXPECT_EQ(modul.qryVerko().RecordCount(), 6);
+
+    // The declared columns keep their types; a boolean column reads as a truth value.
+    std::map<QString, TSqlFieldType> types;
+    for (const TVerkoSpalte& spalte : modul.VerkoSpalten())
+        types[spalte.Name] = spalte.Typ;
+    EXPECT_TRUE(TReportDatenModul::IstWahrheitsSpalte(types.at(QStringLiteral("SchuelerBildVorhanden"))));
+    EXPECT_TRUE(TReportDatenModul::IstWahrheitsSpalte(types.at(QStringLiteral("EigenschaftSchwimmer"))));
+    EXPECT_FALSE(TReportDatenModul::IstWahrheitsSpalte(types.at(QStringLiteral("EigenschaftGeschwister"))));
+    EXPECT_FALSE(TReportDatenModul::IstWahrheitsSpalte(types.at(QStringLiteral("SchuelerSchulbesuchsjahr"))));
+    EXPECT_EQ(types.at(QStringLiteral("EigenschaftGeschwister")).MetaTypeId, QMetaType::Int);
+    EXPECT_EQ(types.at(QStringLiteral("EigenschaftNote")).MetaTypeId, QMetaType::Double);
+    EXPECT_EQ(types.at(QStringLiteral("EigenschaftSonderfeld")).MetaTypeId, QMetaType::QString);
+    EXPECT_EQ(types.at(QStringLiteral("EigenschaftSonderfeld")).Length, 64 * 4); // varchar(64) in utf8mb4
+
+    // The attribute lists of the build and their lookups.
+    EXPECT_EQ(modul.EigenschaftenListe().Items().join(QLatin1Char('|')),
+              QStringLiteral("EigenschaftGeschwister;Geschwister|EigenschaftHobby;Hobby|EigenschaftHobby_2;Hobby!|"
+                             "EigenschaftNote;Note|EigenschaftSchwimmer;Schwimmer|EigenschaftSonderfeld;Sonderfeld"));
+    EXPECT_EQ(modul.EigenschaftenListe2().Items().join(QLatin1Char('|')),
+              QStringLiteral("Geschwister|Hobby|Hobby!|Note|Schwimmer#|Sonderfeld"));
+    const struct {
+        const char* name;
+        int typ;
+        TVergleichsType vgl;
+    } lookups[] = {
+        {"EigenschaftGeschwister", 2, vglNumeric},
+        {"eigenschaftnote", 3, vglNumeric},
+        {"EigenschaftSchwimmer", 1, vglBool},
+        {"EigenschaftHobby_2", 0, vglAlle},
+        {"EigenschaftSonderfeld", 7, vglAlle},
+        {"EigenschaftAlt", -1, vglNone},
+        {"SchuelerNachname", -1, vglAlle},
+        {"SchuelerFahrschueler", -1, vglBool},
+        {"VerantwNachname", -1, vglAlle},
+        {"Unbekannt", -1, vglNone},
+        {"", -1, vglNone},
+    };
+    for (const auto& l : lookups) {
+        EXPECT_EQ(modul.FindAttributTyp(QString::fromLatin1(l.name)), l.typ) << l.name;
+        EXPECT_EQ(modul.FindVergleichsType(QString::fromLatin1(l.name)), l.vgl) << l.name;
+    }
+    EXPECT_EQ(modul.FindEigenSchaftsfeld(QStringLiteral("EigenschaftSchwimmer")), QStringLiteral("Schwimmer"));
+    EXPECT_EQ(modul.FindEigenSchaftsfeld(QStringLiteral("Hobby")), QStringLiteral("Hobby")); // the first that holds it
+    EXPECT_EQ(modul.FindEigenSchaftsfeld(QString()), QString());
+    EXPECT_EQ(modul.FindEigenSchaftsfeld(QStringLiteral("Keins")), QString());
+    EXPECT_EQ(modul.FindEigenSchaftsKurzname(QStringLiteral("Eigenschaft: \"Schwimmer\"")),
+              QStringLiteral("EigenschaftSchwimmer"));
+    EXPECT_EQ(modul.FindEigenSchaftsKurzname(QStringLiteral("Eigenschaft: \"Hobby!\"")),
+              QStringLiteral("EigenschaftHobby_2"));
+    EXPECT_EQ(modul.FindEigenSchaftsKurzname(QStringLiteral("Eigenschaft: \"Schwimmer#\"")), QString());
+    EXPECT_EQ(modul.FindEigenSchaftsKurzname(QStringLiteral("Schwimmer")), QString());
+}
+
+TEST_F(VerkoViewDatabaseTest, ValuesOfThePupils) {
+    modul.OpenVerkoSQLView(false, false);
+    const struct {
+        const char* record;
+        const char* column;
+        const char* text;
+    } cases[] = {
+        {"5002", "GruppeBezeichnung", "5a"},
+        {"5002", "GruppeStandort", "Hauptstandort"},
+        {"5004", "GruppeStandort", "Nebenhaus"},
+        {"5002", "GruppeGanztagsunterricht", "Falsch"},
+        {"5002", "Lehrervorname1", "Lena"},
+        {"5002", "SchuelerNachname", "Müller"},
+        {"5002", "SchuelerGeburtsdatum", "04.03.2012"},
+        // Two main residences: the one with the smaller identifier.
+        {"5002", "SchuelerStrasse", "Lindenweg 1"},
+        {"5002", "SchuelerOrtsname", "Brelstad"},
+        {"5002", "SchuelerPLZ", "12345"},
+        {"5002", "SchuelerLandkreis", "Kreis B"},
+        {"5002", "SchuelerWohnsitz", "1"},
+        {"5003", "SchuelerStrasse", ""},
+        {"5003", "SchuelerStrasse2", "Nebenweg 9"},
+        {"5003", "SchuelerOrtsname2", "Brelstad"},
+        // The pupil's own contacts that are not internal, in the order of their identifiers.
+        {"5002", "SchuelerTelefon1", "0111"},
+        {"5002", "SchuelerTelefon2", "0222"},
+        {"5002", "SchuelerEMail", "anna@example.org"},
+        {"5002", "SchuelerBankverbindung", "DE12"},
+        {"5002", "SchuelerFax", ""},
+        {"5002", "SchuelerBildVorhanden", "Wahr"},
+        {"5003", "SchuelerBildVorhanden", "Falsch"},
+        {"5002", "SchuelerSonderpaedBedarf", "LE"},
+        {"5001", "SchuelerSonderpaedBedarf", ""},
+        // School-visit year: 2023/24 is 2023 and 22/23 is 2022, first enrolled in 2017.
+        {"5002", "SchuelerSchulbesuchsjahr", "7"},
+        {"5001", "SchuelerSchulbesuchsjahr", "6"},
+        {"5003", "SchuelerSchulbesuchsjahr", "6"},
+        {"5002", "SchuljahrBezeichnung", "2023/24"},
+        {"5002", "SchulformKuerzel", "OBS"},
+        {"5002", "SchuleName", "Testschule"},
+        {"5002", "SchulePLZ", "12345"},
+        // Guardians: the mother first, whatever the order of the links.
+        {"5002", "Verantw1Vorname", "Eva"},
+        {"5002", "Verantw1Strasse", "Am Hang 3"},
+        {"5002", "Verantw1Telefon1", "0444"},
+        {"5002", "Verantw1Telefon2", "0555"},
+        {"5002", "Verantw1Erziehungsberechtigt", "Wahr"},
+        {"5002", "Verantw2Vorname", "Max"},
+        {"5002", "Verantw2Strasse", ""},
+        // The pupil's own attribute values, else the defaults; a truth value is true only for 'True'.
+        {"5002", "EigenschaftHobby", "Schach"},
+        {"5002", "EigenschaftSchwimmer", "Wahr"},
+        {"5002", "EigenschaftGeschwister", "2"},
+        {"5002", "EigenschaftNote", "1,5"},
+        {"5003", "EigenschaftHobby", "keins"},
+        {"5003", "EigenschaftSchwimmer", "Falsch"},
+        {"5003", "EigenschaftGeschwister", "0"},
+        {"5003", "EigenschaftNote", "2,5"},
+        {"5003", "EigenschaftHobby_2", ""},
+        {"5003", "EigenschaftSonderfeld", "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RowOf(c.record)[QString::fromLatin1(c.column)], QString::fromUtf8(c.text))
+            << c.record << " " << c.column;
+}
+
+TEST_F(VerkoViewDatabaseTest, SchoolVisitYearFromTheYearsDesignation) {
+    const struct {
+        const char* bezeichnung;
+        int erstEinschulJahr;
+        const char* jahr;
+    } cases[] = {
+        {"17/18", 2011, "7"}, {"2017/18", 2011, "7"}, {"2017/2018", 2011, "7"}, {"99/00", 1995, "5"},
+        {"49/50", 2049, "1"}, {"50/51", 1950, "1"},   {"1901/02", 1901, "1"},
+    };
+    for (const auto& c : cases) {
+        db.Exec(QStringLiteral("UPDATE schuljahr SET Bezeichnung = '%1' WHERE Id = 200")
+                    .arg(QString::fromLatin1(c.bezeichnung)));
+        db.Exec(QStringLiteral("UPDATE schueler SET ErstEinschulJahr = %1 WHERE Id = 1002").arg(c.erstEinschulJahr));
+        modul.OpenVerkoSQLView(false, false); // a later build of the same session
+        EXPECT_EQ(RowOf("5003")[QStringLiteral("SchuelerSchulbesuchsjahr")], QString::fromLatin1(c.jahr))
+            << c.bezeichnung;
+    }
+}
+
+TEST_F(VerkoViewDatabaseTest, FilterSelectionAndLeavers) {
+    const struct {
+        const char* name;
+        std::function<void(VerkoViewDatabaseTest&)> setUp;
+        bool cCond;
+        const char* records;
+    } cases[] = {
+        {"no conditions at all", [](VerkoViewDatabaseTest& t) { t.environment.Hide = true; }, false,
+         "5001,5002,5003,5004,5005,5006"},
+        {"leavers included, nothing hidden", [](VerkoViewDatabaseTest& t) { t.filter.SetMitAbgaengern(true); }, true,
+         "5001,5002,5003,5004,5005,5006"},
+        {"the filter without leavers", [](VerkoViewDatabaseTest&) {}, true, "5001,5002,5003,5004,5006"},
+        {"pupils away today hidden",
+         [](VerkoViewDatabaseTest& t) {
+             t.filter.SetMitAbgaengern(true);
+             t.environment.Hide = true;
+         },
+         true, "5001,5002,5003,5005,5006"},
+        {"the selection of a branch",
+         [](VerkoViewDatabaseTest& t) {
+             t.filter.SetMitAbgaengern(true);
+             t.modul.SetBerichtsFilter(QStringLiteral(" ( -- SG_Begin\r\n (sg.Id=210) \r\n ) -- SG_End"));
+         },
+         true, "5002,5003,5004,5005,5006"},
+        {"a bound text with a quote",
+         [](VerkoViewDatabaseTest& t) {
+             t.filter.SetMitAbgaengern(true);
+             t.Clause(0, "SchuelerNachname", opGleich, fftString, QStringLiteral("O'Brien"));
+         },
+         true, "5003"},
+        {"a contact field joins the contacts",
+         [](VerkoViewDatabaseTest& t) {
+             t.filter.SetMitAbgaengern(true);
+             t.Clause(0, "SchuelerEMail", opBeginntMit, fftString, QStringLiteral("anna"));
+         },
+         true, "5001,5002"},
+        {"a guardian field joins the guardians",
+         [](VerkoViewDatabaseTest& t) {
+             t.filter.SetMitAbgaengern(true);
+             t.Clause(0, "VerantwVorname", opGleich, fftString, QStringLiteral("Eva"));
+         },
+         true, "5001,5002"},
+        {"an attribute clause",
+         [](VerkoViewDatabaseTest& t) {
+             t.filter.SetMitAbgaengern(true);
+             t.Clause(0, "Eigenschaft: \"Hobby\"", opGleich, fftString, QStringLiteral("Schach"));
+         },
+         true, "5001,5002"},
+        {"selection, filter and leavers together",
+         [](VerkoViewDatabaseTest& t) {
+             t.environment.Hide = true;
+             t.modul.SetBerichtsFilter(QStringLiteral(" (g.Id=212) "));
+             t.Clause(0, "SchuelerGeschlecht", opGleich, fftString, QStringLiteral("w"));
+         },
+         true, ""},
+        {"selection and filter",
+         [](VerkoViewDatabaseTest& t) {
+             t.modul.SetBerichtsFilter(QStringLiteral(" (g.Id=211) "));
+             t.Clause(0, "SchuelerGeschlecht", opGleich, fftString, QStringLiteral("m"));
+         },
+         true, "5003,5006"},
+    };
+    modul.SetSortFields(QStringLiteral(" JahrgangsdatenId "));
+    for (const auto& c : cases) {
+        filter.Clear();
+        environment.Hide = false;
+        modul.SetBerichtsFilter(QString());
+        c.setUp(*this);
+        TakeConditions();
+        modul.OpenVerkoSQLView(false, c.cCond);
+        EXPECT_EQ(Column("JahrgangsdatenId").join(QLatin1Char(',')), QString::fromLatin1(c.records)) << c.name;
+    }
+}
+
+TEST_F(VerkoViewDatabaseTest, StructureOnlyOrderAndHelperTablesOfTheSession) {
+    EXPECT_FALSE(modul.TempTablesExists());
+    modul.SetSortFields(QStringLiteral(" SchuelerNachname DESC, JahrgangsdatenId "));
+    filter.SetMitAbgaengern(true);
+    modul.OpenVerkoSQLView(false, false);
+    EXPECT_TRUE(modul.TempTablesExists());
+    EXPECT_EQ(Column("JahrgangsdatenId").join(QLatin1Char(',')), QStringLiteral("5003,5001,5002,5006,5005,5004"));
+    const QStringList full = Columns();
+
+    // Structure only: two rows of the unsorted selection (the first one skipped), in a second build of the session
+    // without the helper script.
+    const QString second = modul.GetVerkoSQLView(true, false);
+    EXPECT_FALSE(second.contains(QLatin1String("temp_adr (")));
+    modul.OpenVerkoSQLView(true, false);
+    const QStringList two = Column("JahrgangsdatenId");
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_NE(two[0], two[1]);
+
+    // The structure for the dialogs, also when the limit leaves no row.
+    db.Exec(QStringLiteral("DELETE FROM jahrgangsdaten WHERE Id <> 5001"));
+    modul.InitVerkoSQLView();
+    EXPECT_EQ(modul.qryVerko().RecordCount(), 0);
+    EXPECT_EQ(Columns(), full);
+
+    // A new session has no helper tables; the next build makes them again.
+    modul.MyConnection().Disconnect();
+    EXPECT_FALSE(modul.TempTablesExists());
+    modul.SetTempTablesExists(true);
+    modul.MyConnection().Connect();
+    EXPECT_FALSE(modul.TempTablesExists());
+    EXPECT_TRUE(modul.GetVerkoSQLView(false, false).contains(QLatin1String("temp_adr (")));
+
+    // A failed build counts the helper tables as gone; the next one builds them and runs.
+    modul.SetBerichtsFilter(QStringLiteral(" (NoSuchColumn = 1) "));
+    EXPECT_THROW(modul.OpenVerkoSQLView(false, true), ESqlError);
+    EXPECT_FALSE(modul.TempTablesExists());
+    modul.SetBerichtsFilter(QString());
+    modul.OpenVerkoSQLView(false, true);
+    EXPECT_EQ(Column("JahrgangsdatenId").join(QLatin1Char(',')), QStringLiteral("5001"));
+}
+
+TEST_F(VerkoViewDatabaseTest, GuardianRankingAndSerialLetterColumns) {
+    const struct {
+        const char* name;
+        std::vector<int> guardians; // linked in this order
+        const char *first, *second, *anredeErz1, *frauHerrn, *anredeNamen, *anredeErz2;
+    } cases[] = {
+        {"no guardian", {}, "", "", "Sehr geehrter Herr Esser,", "Herr", "Emil Esser", ""},
+        {"no rights", {2106}, "", "", "Sehr geehrter Herr Esser,", "Herr", "Emil Esser", ""},
+        {"mother", {2101}, "2101", "", "Sehr geehrte Frau Dr. Brandt,", "Frau", "Dr. Eva Brandt", ""},
+        {"father", {2102}, "2102", "", "Sehr geehrter Herr Brandt,", "Herr ", "Max Brandt", ""},
+        {"access rights only", {2104}, "2104", "", "Sehr geehrte Frau Brandt,", "Frau", "Olga Brandt", ""},
+        {"parents of one surname",
+         {2102, 2101},
+         "2101",
+         "2102",
+         "Sehr geehrte Frau Dr. Brandt,",
+         "Frau und Herrn",
+         "Dr. Eva und Max Brandt",
+         "sehr geehrter Herr Brandt,"},
+        {"parents of two surnames",
+         {2103, 2101},
+         "2101",
+         "2103",
+         "Sehr geehrte Frau Dr. Brandt,",
+         "Frau und Herrn",
+         "Dr. Eva Brandt und Max Weber",
+         "sehr geehrter Herr Weber,"},
+        {"two of one kind: the smaller id first",
+         {2105, 2101},
+         "2101",
+         "2105",
+         "Sehr geehrte Frau Dr. Brandt,",
+         "Frau und Frau",
+         "Dr. Eva und Ute Brandt",
+         "sehr geehrte Frau Brandt,"},
+        {"a third guardian is left out",
+         {2104, 2102, 2101},
+         "2101",
+         "2102",
+         "Sehr geehrte Frau Dr. Brandt,",
+         "Frau und Herrn",
+         "Dr. Eva und Max Brandt",
+         "sehr geehrter Herr Brandt,"},
+        {"father and grandmother",
+         {2104, 2102},
+         "2102",
+         "2104",
+         "Sehr geehrter Herr Brandt,",
+         "Herr und Frau",
+         "Max und Olga Brandt",
+         "sehr geehrte Frau Brandt,"},
+    };
+    for (const auto& c : cases) {
+        db.Exec(QStringLiteral("DELETE FROM schuelerverantwortlicher WHERE SchuelerId = 1005"));
+        int link = 3200;
+        for (const int guardian : c.guardians)
+            db.Exec(QStringLiteral("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES "
+                                   "(%1, 1005, %2)")
+                        .arg(++link)
+                        .arg(guardian));
+        modul.MyConnection().Connect(); // the helper tables of a new session
+        modul.OpenVerkoSQLView(false, false);
+        std::map<QString, QString> row = RowOf("5006");
+        EXPECT_EQ(row[QStringLiteral("Verantw1Id")], QString::fromLatin1(c.first)) << c.name;
+        EXPECT_EQ(row[QStringLiteral("Verantw2Id")], QString::fromLatin1(c.second)) << c.name;
+        EXPECT_EQ(row[QStringLiteral("SerienBriefAnredeErz1")], QString::fromUtf8(c.anredeErz1)) << c.name;
+        EXPECT_EQ(row[QStringLiteral("SerienbriefFrauHerrn")], QString::fromUtf8(c.frauHerrn)) << c.name;
+        EXPECT_EQ(row[QStringLiteral("SerienbriefAnredeNamen")], QString::fromUtf8(c.anredeNamen)) << c.name;
+        EXPECT_EQ(row[QStringLiteral("SerienBriefAnredeErz2")], QString::fromUtf8(c.anredeErz2)) << c.name;
+    }
+}
+
+TEST_F(VerkoViewDatabaseTest, BranchAndGroupQueriesAndTheSortSetting) {
+    modul.OpenSchulgliederungen();
+    QStringList rows;
+    for (TSqlQuery& q = modul.qrySchulgliederungen(); !q.Eof(); q.Next())
+        rows << QStringLiteral("%1/%2 %3 %4")
+                    .arg(q.FieldAsString(QStringLiteral("SchuljahrId")),
+                         q.FieldAsString(QStringLiteral("SchulgliederungId")),
+                         q.FieldAsString(QStringLiteral("Bezeichnung")), q.FieldAsString(QStringLiteral("Kuerzel")));
+    EXPECT_EQ(rows, (QStringList{"200/210 2023/24 OBS", "100/110 22/23 OBS"}));
+
+    // The null group never counts as a group of a branch.
+    db.Exec(QStringLiteral("UPDATE gruppe SET SchulgliederungId = 210 WHERE Id = -1"));
+    db.Exec(QStringLiteral("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES "
+                           "(213, '4c', 4, 210)"));
+    modul.OpenGruppen({110, 210});
+    rows.clear();
+    for (TSqlQuery& q = modul.qryGruppen(); !q.Eof(); q.Next())
+        rows << q.FieldAsString(QStringLiteral("Bezeichnung"));
+    EXPECT_EQ(rows, (QStringList{"4a", "4c", "5a", "5b"}));
+    modul.OpenGruppen({});
+    EXPECT_FALSE(modul.qryGruppen().Active());
+
+    const struct {
+        const char* stored;
+        const char* sortierung;
+    } sorts[] = {{nullptr, "abc"}, {"1", "wm"}, {"2", "mw"}, {"0", "abc"}, {"3", "abc"}};
+    for (const auto& s : sorts) {
+        db.Exec(QStringLiteral("DELETE FROM konfig"));
+        if (s.stored)
+            db.Exec(QStringLiteral("INSERT INTO konfig (Eigenschaft, Mitarbeiter, WertString) VALUES ('SortOrder', 7, "
+                                   "'%1')")
+                        .arg(QString::fromLatin1(s.stored)));
+        tConfig config(SqlParamsFor(db), nullptr, 7);
+        EXPECT_EQ(TReportDatenModul::AktuelleSortierung(config), QString::fromLatin1(s.sortierung)) << s.sortierung;
+    }
+}
+
+} // namespace
+} // namespace verko::test
