@@ -11,6 +11,7 @@
 #include "model/Options.h"
 #include "persistence/DBControl.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
+#include "reports/ReportDatenModul.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         TOptions& options = Options();
         TErsteEinrichtung::Einrichten(options);
         {
+            TReportDatenModulScope reportDatenModul; // before the main window, freed after it
             TMainForm mainForm(options);
             mainForm.show();
             result = QApplication::exec();
