@@ -1,6 +1,8 @@
 // The view script as golden texts over a table of cases, and the small rules of its columns. The golden files hold
 // the script with LF line ends (the script's own are CR LF); VERKO_UPDATE_GOLDEN=1 writes them anew, to be read
-// and checked by hand before they are committed.
+// and checked by hand before they are committed. The first build's file holds the whole script; the others show
+// the block of the computed and fixed columns and the view's own joins, which every case must share with the
+// first build, as one marker line.
 #include "ReportsTestSupport.h"
 #include "reports/VerkoViewSQL.h"
 #include "support/TestDatabase.h"
@@ -82,13 +84,25 @@ TEST(VerkoViewScript, GoldenTexts) {
         {"view_nothing_to_apply", [](TVerkoViewInput& in) { in.cCond = true; }},
     };
     const bool update = qEnvironmentVariableIsSet("VERKO_UPDATE_GOLDEN");
+    QString shared; // the first build's block of fixed columns and joins
     for (const auto& c : cases) {
         TVerkoViewInput input;
         input.Version = QStringLiteral("Version 1.2.3.4/2.11");
-        input.MitHilfstabellen = QLatin1String(c.file) == QLatin1String("view_first_build");
+        const bool first = QLatin1String(c.file) == QLatin1String("view_first_build");
+        input.MitHilfstabellen = first;
         c.setUp(input);
-        const QString script = GetVerkoSQLView(input);
+        QString script = GetVerkoSQLView(input);
         EXPECT_FALSE(QString(script).remove(kCrLf).contains(QLatin1Char('\n'))) << c.file << ": a bare line feed";
+        const qsizetype begin = script.indexOf(QLatin1String("(b.Data IS NOT NULL) AS SchuelerBildVorhanden,"));
+        const QString last = QStringLiteral("LEFT OUTER JOIN temp_sonderpaed spae ON (spae.JahrgangsdatenID = ja.id)");
+        const qsizetype end = script.indexOf(last);
+        ASSERT_TRUE(begin > 0 && end > begin) << c.file;
+        const QString block = script.mid(begin, end + last.size() - begin);
+        if (first)
+            shared = block;
+        else
+            script.replace(begin, block.size(), QStringLiteral("-- <the fixed columns and joins of view_first_build>"));
+        EXPECT_EQ(block, shared) << c.file;
         const QString path = SourcePath(QStringLiteral("tests/reports/golden/%1.sql").arg(QLatin1String(c.file)));
         QFile file(path);
         if (update) {
