@@ -10,6 +10,7 @@
 //   bash tests/support/testdb.sh stop /tmp/benchdb
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "db/SqlTestConnection.h"
 #include "model/Filter.h"
 #include "reports/ReportDatenModul.h"
 #include "support/TestDatabase.h"
@@ -28,14 +29,7 @@ verko::test::TestDatabase* gDb = nullptr;
 double gPlainSeconds = 0;
 
 TSqlConnectionParams Params() {
-    const verko::test::TestDatabase& db = *gDb;
-    TSqlConnectionParams params;
-    params.Host = db.Server().host;
-    params.Port = db.Server().port;
-    params.User = db.Server().user;
-    params.Password = db.Server().password;
-    params.Database = db.Name();
-    return params;
+    return verko::test::SqlParamsFor(*gDb);
 }
 
 void Fixture(const verko::test::TestDatabase& db) {
