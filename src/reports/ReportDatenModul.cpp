@@ -229,13 +229,16 @@ bool TReportDatenModul::IstWahrheitsSpalte(const TSqlFieldType& typ) {
     return typ.NativeType == kMysqlTypeTiny && typ.Length == 1;
 }
 
-void TReportDatenModul::SchreibeDebugDatei(const QString& script) const {
-    // Best effort: a folder or file that cannot be written leaves the report run alone.
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Verko/SQL");
-    if (!QDir().mkpath(folder))
+QString TReportDatenModul::DebugDateiName() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/Verko/SQL/Verko_Virtuell.sql");
+}
+
+void TReportDatenModul::SchreibeDebugDatei(const QString& script) {
+    const QString name = DebugDateiName();
+    if (!QDir().mkpath(QFileInfo(name).path()))
         return;
-    QFile file(folder + QStringLiteral("/Verko_Virtuell.sql"));
+    QFile file(name);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(script.toUtf8());
 }

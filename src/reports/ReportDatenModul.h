@@ -117,6 +117,10 @@ public:
     std::vector<TVerkoSpalte> VerkoSpalten() const;
     // A truth-value column (the server's tinyint(1)).
     static bool IstWahrheitsSpalte(const TSqlFieldType& typ);
+    // The debug copy of the view script: "SQL/Verko_Virtuell.sql" in the user's cache folder of Verko. Writing it
+    // is best effort: a folder or file that cannot be written leaves the report run alone.
+    static QString DebugDateiName();
+    static void SchreibeDebugDatei(const QString& script);
 
     // --- Lookups of the dialogs ---
     // One of the 43 columns the filter and sort dialogs do not offer (letter case ignored).
@@ -143,7 +147,6 @@ public:
 
 private:
     void LeseAttribute(std::vector<TVerkoAttribut>& attribute);
-    void SchreibeDebugDatei(const QString& script) const;
 
     TReportConnection FMyConnection;
     TSqlQuery FqryVerko;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 namespace verko::test {
 namespace {
 
@@ -91,6 +94,29 @@ TEST(ReportDatenModul, StateAtCreationFilterAndPreviewName) {
         modul.SetPreviewFilename(QString::fromLatin1(n.given));
         EXPECT_EQ(modul.PreviewFilename(), QString::fromLatin1(n.name)) << n.given;
     }
+}
+
+TEST(ReportDatenModul, DebugCopyOfTheScriptInTheUsersCacheFolder) {
+    QTemporaryDir cache;
+    const QByteArray previous = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    EXPECT_EQ(TReportDatenModul::DebugDateiName(), cache.path() + QStringLiteral("/Verko/SQL/Verko_Virtuell.sql"));
+    const QString script = QStringLiteral("-- Verko-Version Ä\r\nSelect * from verko; ");
+    TReportDatenModul::SchreibeDebugDatei(script);
+    QFile file(TReportDatenModul::DebugDateiName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), script);
+    file.close();
+    // A cache folder that cannot hold it is no failure.
+    QFile blocker(cache.path() + QStringLiteral("/datei"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CACHE_HOME", blocker.fileName().toUtf8());
+    EXPECT_NO_THROW(TReportDatenModul::SchreibeDebugDatei(QStringLiteral("x")));
+    if (previous.isEmpty())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", previous);
 }
 
 TEST(ReportDatenModul, TheProgramsInstanceLivesWithItsScope) {
