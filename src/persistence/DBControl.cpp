@@ -64,14 +64,18 @@ QString AdminProgram(const QString& folder) {
 TDBControl::TDBControl(TOptions& options, IUserInteraction& user, TAdminConnectionFactory& admin,
                        IDBStatusDisplay* status)
     : FOptions(options), FUser(user), FAdmin(admin), FStatus(status),
-      FOutputDir(QDir::tempPath() + QStringLiteral("/verko-db-XXXXXX")), FSchemaFile(FindProgramData(QStringLiteral("db/schema.sql"))) {
+      FOutputDir(QDir::tempPath() + QStringLiteral("/verko-db-XXXXXX")),
+      FSchemaFile(FindProgramData(QStringLiteral("db/schema.sql"))) {
     if (FOptions.DatabaseIsService())
         return;
     ShowStatus(QStringLiteral("Datenbank wird gestartet..."));
     try {
         int exitCode = 0;
         QString output;
-        if (!PingServer(DatabaseFolder(), FOptions.ServerName(), 2, exitCode, output, FOptions.ServerPort())) {
+        bool starten = !PingServer(DatabaseFolder(), FOptions.ServerName(), 2, exitCode, output, FOptions.ServerPort());
+        if (!starten)
+            starten = FremderServerAntwortet();
+        if (starten) {
             try {
                 StartServer(DatabaseFolder(), FOptions.ServerName(), FOptions.ServerPort());
                 FServerGestartet = true;
@@ -86,6 +90,34 @@ TDBControl::TDBControl(TOptions& options, IUserInteraction& user, TAdminConnecti
         throw;
     }
     HideStatus();
+}
+
+bool TDBControl::FremderServerAntwortet() {
+    const TLocalServerFolder local(DatabaseFolder());
+    // A server elsewhere is the options' choice; its ownership cannot be told from here.
+    if (!TLocalServerFolder::IstLokal(FOptions.ServerName()))
+        return false;
+    // This user's own server, started by an earlier or a parallel run of the program: used as it is.
+    if (local.OwnServerPid(FOptions.ServerPort()) > 0)
+        return false;
+    if (!local.HasIniFile()) {
+        // A new database folder: its server gets a port of its own instead of the busy one.
+        const int port = TLocalServerFolder::FreierPort();
+        if (port > 0) {
+            TLogger::Get(QStringLiteral("Main"))
+                .Info(QStringLiteral("Port %1 ist belegt; der neue Datenbankserver erhält Port %2.")
+                          .arg(FOptions.ServerPort())
+                          .arg(port));
+            FOptions.SetServerPort(port);
+            FOptions.Write();
+            return true;
+        }
+    }
+    // Somebody else's server on this user's port: never logged into.
+    throw Exception(QStringLiteral("Die Datenbank konnte nicht gestartet werden.\r\nAuf Port %1 antwortet ein "
+                                   "Datenbankserver, der nicht zur Datenbank in \"%2\" gehört.")
+                        .arg(FOptions.ServerPort())
+                        .arg(QDir::toNativeSeparators(local.Folder())));
 }
 
 TDBControl::~TDBControl() {
@@ -103,9 +135,9 @@ TDBControl& TDBControl::GetInstance(IUserInteraction& user, IDBStatusDisplay* st
     return *instance;
 }
 
-bool TDBControl::CloseDBControl() {
+bool TDBControl::CloseDBControl(bool forced) {
     std::unique_ptr<TDBControl>& instance = Instance();
-    return !instance || instance->StopServer(false);
+    return !instance || instance->StopServer(forced);
 }
 
 void TDBControl::FreeInstance() {
@@ -135,7 +167,29 @@ bool TDBControl::ServerProcessRunning() const {
     if (FServerPid <= 0)
         return false;
     // The server runs detached (it may outlive the program when it cannot be stopped), so it is no child of ours.
-    return ::kill(pid_t(FServerPid), 0) == 0 || errno == EPERM;
+    if (::kill(pid_t(FServerPid), 0) != 0 && errno != EPERM)
+        return false;
+    // An ended process that nobody reaped yet counts as gone.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(FServerPid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 || end + 2 >= line.size() || line.at(end + 2) != 'Z';
+}
+
+void TDBControl::EndServerProcess() {
+    if (!ServerProcessRunning())
+        return;
+    // mariadbd shuts down cleanly on SIGTERM, as on a shutdown command.
+    ::kill(pid_t(FServerPid), SIGTERM);
+    QElapsedTimer timer;
+    timer.start();
+    while (ServerProcessRunning() && timer.elapsed() < kShutdownWaitMs)
+        Pause(100);
+    if (ServerProcessRunning())
+        TLogger::Get(QStringLiteral("Main"))
+            .Error(QStringLiteral("Der Datenbankserver (Prozess %1) hat sich nicht beendet.").arg(FServerPid));
 }
 
 QString TDBControl::ServerOutput() const {
@@ -232,8 +286,8 @@ void TDBControl::RunMySQLAdmin(const QString& folder, const QStringList& command
     }
 }
 
-bool TDBControl::PingServer(const QString& folder, const QString& server, int seconds, int& exitCode,
-                            QString& output, int port) {
+bool TDBControl::PingServer(const QString& folder, const QString& server, int seconds, int& exitCode, QString& output,
+                            int port) {
     exitCode = -1;
     for (int attempt = 0; attempt < seconds * 5; ++attempt) {
         Pause(200);
@@ -252,8 +306,8 @@ void TDBControl::ShutdownServer(const QString& folder, const QString& user, int 
     RunMySQLAdmin(folder, {QStringLiteral("shutdown")}, port, server, password, user, exitCode, output);
     const QString report = QStringLiteral("\r\nMySQLAdmin (Servershutdown)\r\nServer: ") + server + ':' +
                            QString::number(port) + QStringLiteral("\r\n") + QStringLiteral("MySQLAdmin ExitCode: ") +
-                           QString::number(exitCode) + QStringLiteral("\r\n") +
-                           QStringLiteral("MySQLAdmin Ausgabe: ") + OrNone(output);
+                           QString::number(exitCode) + QStringLiteral("\r\n") + QStringLiteral("MySQLAdmin Ausgabe: ") +
+                           OrNone(output);
     if (exitCode != 0)
         throw EDBEndException(report);
     QElapsedTimer timer;
@@ -261,15 +315,27 @@ void TDBControl::ShutdownServer(const QString& folder, const QString& user, int 
     while (ServerProcessRunning() && timer.elapsed() < kShutdownWaitMs)
         Pause(100);
     if (ServerProcessRunning())
-        throw EDBEndException(report + QStringLiteral("\r\n") + QStringLiteral("Wartezeit für Shutdown überschritten: ") +
+        throw EDBEndException(report + QStringLiteral("\r\n") +
+                              QStringLiteral("Wartezeit für Shutdown überschritten: ") +
                               QString::number(kShutdownWaitMs) + QStringLiteral(" msec"));
 }
 
 bool TDBControl::StopServer(bool forced) {
     if (!FServerGestartet)
         return true;
+    if (!ServerProcessRunning()) {
+        // Gone by itself (crashed, killed): nothing to shut down, and no administrator login to ask for.
+        FServerGestartet = false;
+        return true;
+    }
     QString user = FOptions.UserName();
     QString password = FOptions.UserPassword();
+    if (forced && !FAdmin.CheckAdmin(user, password)) {
+        // The process is this program's own child of this run: ending it needs no database account.
+        EndServerProcess();
+        FServerGestartet = false;
+        return true;
+    }
     if (!FAdmin.GetAuthorizedUser(user, password)) {
         if (forced)
             return true;

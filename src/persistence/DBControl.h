@@ -37,7 +37,9 @@ public:
 class TDBControl {
 public:
     // The start as the program does it (unless the server is a service): status window, a ping of 2 seconds,
-    // else StartServer; a failed start raises "Die Datenbank konnte nicht gestartet werden.".
+    // else StartServer; a failed start raises "Die Datenbank konnte nicht gestartet werden.". A local server that
+    // answers is used only when it is this user's own (the folder's option file and pid file name it); a new
+    // folder whose port is busy gets a free one (kept in the options); any other server on the port is reported.
     TDBControl(TOptions& options, IUserInteraction& user, TAdminConnectionFactory& admin,
                IDBStatusDisplay* status = nullptr);
     // Stops a server this program started, without asking (StopServer forced).
@@ -48,8 +50,8 @@ public:
     // The process's instance, created on the first call with the process-wide options and administrator
     // factory; later calls return it as it is.
     static TDBControl& GetInstance(IUserInteraction& user, IDBStatusDisplay* status = nullptr);
-    // Without an instance true; else StopServer not forced: false keeps the program open.
-    static bool CloseDBControl();
+    // Without an instance true; else StopServer (`forced`: without any question): false keeps the program open.
+    static bool CloseDBControl(bool forced = false);
     // At the program's very end: frees the instance, which stops the server without asking.
     static void FreeInstance();
 
@@ -61,7 +63,8 @@ public:
     // the school database from the schema file. Raises EDBStartException with the details when the server does not
     // answer within 30 seconds or the set-up fails.
     void StartServer(const QString& folder, const QString& server, int port);
-    // Whether the program may end.
+    // Whether the program may end. A server whose process has gone needs no stop. Forced, nobody is asked: without
+    // an administrator account of the options the server process of this program is told to end by signal.
     bool StopServer(bool forced);
     // Runs mariadb-admin once with `command`; the account goes through an option file when it has a password.
     // Raises when the program cannot be started.
@@ -82,6 +85,10 @@ public:
 
 private:
     bool ServerProcessRunning() const;
+    // A server answers on the options' port before the start: false when it is this user's own (or not local);
+    // true when the start is to go on with a new free port (a new folder); raises for a foreign one.
+    bool FremderServerAntwortet();
+    void EndServerProcess();
     QString ServerOutput() const;
     void ShowStatus(const QString& text);
     void HideStatus();

@@ -11,7 +11,16 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include "base/IniFile.h"
+
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSysInfo>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +43,66 @@ QString TLocalServerFolder::DataFolder() const {
 
 QString TLocalServerFolder::SocketFile() const {
     return QDir(FFolder).filePath(QStringLiteral("mysqld.sock"));
+}
+
+QString TLocalServerFolder::PidFile() const {
+    TIniFile ini(IniFile());
+    const QString named = ini.ReadString(QStringLiteral("mysqld"), QStringLiteral("pid-file"), QString());
+    const QString dataFolder = ini.ReadString(QStringLiteral("mysqld"), QStringLiteral("datadir"), DataFolder());
+    if (named.isEmpty())
+        return QDir(dataFolder).filePath(QSysInfo::machineHostName() + QStringLiteral(".pid"));
+    // A relative name is the server's: inside its data folder.
+    return QDir::isAbsolutePath(named) ? named : QDir(dataFolder).filePath(named);
+}
+
+qint64 TLocalServerFolder::OwnServerPid(int port) const {
+    if (!HasIniFile() ||
+        TIniFile(IniFile()).ReadInteger(QStringLiteral("mysqld"), QStringLiteral("port"), 3306) != port)
+        return 0;
+    QFile pidFile(PidFile());
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const qint64 pid = pidFile.readAll().trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return 0;
+    const QByteArray proc = QByteArray("/proc/") + QByteArray::number(pid);
+    struct stat info {};
+    if (::stat(proc.constData(), &info) != 0 || info.st_uid != ::geteuid())
+        return 0;
+    QFile cmdline(QString::fromLatin1(proc + "/cmdline"));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+    const QByteArray expected = (QStringLiteral("--defaults-file=") + IniFile()).toLocal8Bit();
+    return arguments.contains(expected) ? pid : 0;
+}
+
+int TLocalServerFolder::FreierPort() {
+    constexpr int kErster = 3307;
+    constexpr int kAnzahl = 1000;
+    const int start = int(QRandomGenerator::system()->bounded(kAnzahl));
+    for (int i = 0; i < kAnzahl; ++i) {
+        const int port = kErster + (start + i) % kAnzahl;
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return 0;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(quint16(port));
+        const bool frei = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (frei)
+            return port;
+    }
+    return 0;
+}
+
+bool TLocalServerFolder::IstLokal(const QString& server) {
+    const QString name = server.trimmed().toLower();
+    return name.isEmpty() || name == QLatin1String("localhost") || name == QLatin1String("127.0.0.1") ||
+           name == QLatin1String("::1") || name == QSysInfo::machineHostName().toLower();
 }
 
 bool TLocalServerFolder::HasIniFile() const {
@@ -69,20 +138,19 @@ void TLocalServerFolder::WriteIniFile(int port) const {
         throw Exception(QStringLiteral("Verzeichnis %1 kann nicht angelegt werden.").arg(FFolder));
     QFile file(IniFile());
     const QByteArray bytes = IniText(FFolder, port, ::geteuid() == 0).toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
         throw Exception(
             QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(IniFile(), file.errorString()));
 }
 
 void TLocalServerFolder::InstallDatabase() const {
-    const QString program = FindServerProgram({QStringLiteral("mariadb-install-db"), QStringLiteral("mysql_install_db")},
-                                              FFolder);
+    const QString program =
+        FindServerProgram({QStringLiteral("mariadb-install-db"), QStringLiteral("mysql_install_db")}, FFolder);
     if (program.isEmpty())
         throw Exception(QStringLiteral("Das Programm mariadb-install-db wurde nicht gefunden."));
     ExecuteCommand(program,
-                   {QStringLiteral("--defaults-file=") + IniFile(), QStringLiteral("--auth-root-authentication-method=socket"),
-                    QStringLiteral("--skip-test-db")},
+                   {QStringLiteral("--defaults-file=") + IniFile(),
+                    QStringLiteral("--auth-root-authentication-method=socket"), QStringLiteral("--skip-test-db")},
                    true);
 }
 

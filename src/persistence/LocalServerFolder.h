@@ -21,6 +21,18 @@ public:
     // The option file of a new folder: the data folder, `port`, only 127.0.0.1, lower_case_table_names=1 (so dumps
     // of Windows installations restore unchanged), utf8mb4; as root also user=root, which mariadbd needs to run.
     static QString IniText(const QString& folder, int port, bool runAsRoot);
+    // The server's pid file as its option file names it (default: the host name's in the data folder).
+    QString PidFile() const;
+    // The process of this folder's server on `port` while it runs: the option file names that port, and the pid
+    // file a live process of this system user that was started with this option file; else 0. Only such a server
+    // is this folder's own.
+    qint64 OwnServerPid(int port) const;
+    // A TCP port on 127.0.0.1 that nothing listens on right now, picked at random from a range above the
+    // system server's 3306, so that two users setting up at the same moment hardly ever meet; 0 when none is free.
+    static int FreierPort();
+    // Whether `server` names this machine (the only case in which a server's ownership can be told).
+    static bool IstLokal(const QString& server);
+
     // Creates the folder when needed and writes IniText; raises Exception when it cannot.
     void WriteIniFile(int port) const;
     // Runs mariadb-install-db on the option file: the system tables, with root (and the user running it) allowed

@@ -1,6 +1,7 @@
 #include "shell/ErsteEinrichtung.h"
 
 #include "model/Options.h"
+#include "persistence/LocalServerFolder.h"
 
 #include <QtCore/QRandomGenerator>
 
@@ -16,7 +17,9 @@ bool TErsteEinrichtung::Einrichten(TOptions& options) {
     for (int i = 0; i < 24; ++i)
         passwort += QLatin1Char(kZeichen[QRandomGenerator::system()->bounded(int(sizeof(kZeichen) - 1))]);
     options.SetServerName(QStringLiteral("localhost"));
-    options.SetServerPort(cPort);
+    // Each user's server has a port of its own: a second user of this machine must not reach the first one's.
+    const int port = TLocalServerFolder::FreierPort();
+    options.SetServerPort(port > 0 ? port : cPort);
     options.SetDatabaseName(QStringLiteral("verko"));
     options.SetUserName(QStringLiteral("verko"));
     options.SetUserPassword(passwort);
