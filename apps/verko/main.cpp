@@ -33,7 +33,6 @@ int main(int argc, char** argv) {
     try {
         ConfigureLogging(QStringLiteral("log4d.props"));
         QApplication::setApplicationName(QStringLiteral("Verko"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Verko"));
         // Exchange files and stored filters cannot be read without schema support.
         CheckMSXML6Installed();
         TtiPersistenceLayerDevartMySQL::Register();

@@ -27,6 +27,18 @@ QString ExceptionMessage(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
+const QString& CaptionUnvollstaendig() {
+    static const QString caption = QStringLiteral("Fehler bei vorheriger Datenwiederherstellung oder -aktualisierung");
+    return caption;
+}
+
+const QString& TextUnvollstaendig() {
+    static const QString text =
+        QStringLiteral("Eine Datenwiederherstellung oder -aktualisierung wurde unvollständig durchgeführt.\r\n"
+                       "Nur mit einer fehlerfreien Datenbank ist die Arbeit mit Verko möglich.");
+    return text;
+}
+
 bool IsOlder(int major, int minor, int expectedMajor, int expectedMinor) {
     return major < expectedMajor || (major == expectedMajor && minor < expectedMinor);
 }
@@ -63,6 +75,10 @@ void TDatabaseLogin::SetActive2(bool value, bool reconnect) {
         retry = LoginAttempt(reconnectNow, lastConnectionError) == TAttempt::Retry;
         if (retry && reconnectNow)
             reconnectNow = false;
+        if (retry && FHost.Beendet()) {
+            GiveUpDatabaseLogin();
+            retry = false;
+        }
     } while (retry);
 }
 
@@ -100,7 +116,12 @@ TDatabaseLogin::TAttempt TDatabaseLogin::LoginAttempt(bool reconnect, int& lastC
                   e.Message() + QStringLiteral("\r\n\r\nBitte kontaktieren sie den Verko-Support unter Angabe "
                                                "dieser Fehlermeldung."));
     } catch (const EVerkoDBVersionDifferent& e) {
-        user.Warn(failed, e.Message() + QStringLiteral("\r\n\r\nBitte aktualisieren Sie Ihre Version von Verko."));
+        if (e.VerMajor() == -1 && e.VerMinor() == -1)
+            // An unfinished database needs a restore, not a newer program.
+            user.Warn(CaptionUnvollstaendig(),
+                      TextUnvollstaendig() + QStringLiteral("\r\n\r\nDas Programm wird nun beendet."));
+        else
+            user.Warn(failed, e.Message() + QStringLiteral("\r\n\r\nBitte aktualisieren Sie Ihre Version von Verko."));
     } catch (const EVerkoExeVersionDifferent& e) {
         user.Warn(failed, e.Message() + QStringLiteral("\r\n\r\nBitte aktualisieren Sie Ihre Version von Verko."));
     } catch (const EtiOPFDBExceptionUserNamePassword&) {
@@ -117,8 +138,8 @@ TDatabaseLogin::TAttempt TDatabaseLogin::LoginAttempt(bool reconnect, int& lastC
     } catch (const EtiOPFDBExceptionCanNotConnect& e) {
         lastConnectionError = ConnectErrorCode;
         ConnectErrorCode = 0;
-        user.Warn(failed, QStringLiteral("Die Verbindung zur Datenbank konnte nicht hergestellt werden.\r\n") +
-                              e.Message());
+        user.Warn(failed,
+                  QStringLiteral("Die Verbindung zur Datenbank konnte nicht hergestellt werden.\r\n") + e.Message());
         return TAttempt::Retry;
     } catch (const EVerkoDBUpdateException& e) {
         user.Warn(failed, QStringLiteral("Es ist ein Fehler beim Update der Datenbank aufgetreten.\r\n") + e.Message());
@@ -143,17 +164,18 @@ void TDatabaseLogin::ConnectWithVersionRules() {
 void TDatabaseLogin::HandleVersion(const EVerkoDBVersionDifferent& error) {
     if (error.VerMajor() == -1 && error.VerMinor() == -1) {
         const TUserAnswer answer = FHost.User().Ask(
-            QStringLiteral("Fehler bei vorheriger Datenwiederherstellung oder -aktualisierung"),
-            QStringLiteral("Eine Datenwiederherstellung oder -aktualisierung wurde unvollständig durchgeführt.\r\n"
-                           "Nur mit einer fehlerfreien Datenbank ist die Arbeit mit Verko möglich.\r\n\r\n"
-                           "Wollen Sie eine Datenwiederherstellung durchführen?"),
+            CaptionUnvollstaendig(),
+            TextUnvollstaendig() + QStringLiteral("\r\n\r\nWollen Sie eine Datenwiederherstellung durchführen?"),
             TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes, TUserMessageKind::Confirmation);
-        if (answer != TUserAnswer::Yes)
+        // A restore that was declined or did not run leaves the database unfinished: the login road ends here,
+        // without an update of a "version -1.-1".
+        if (answer != TUserAnswer::Yes || !FHost.DatenWiederherstellen())
             throw EVerkoDBVersionDifferent(error);
-        FHost.DatenWiederherstellen();
         try {
             FHost.ConnectDatabase();
         } catch (const EVerkoDBVersionDifferent& again) {
+            if (again.VerMajor() == -1 && again.VerMinor() == -1)
+                throw;
             // The restored database is looked at by the update rule only; a newer one is refused there.
             UpdateOlderVersion(again);
         }
@@ -225,10 +247,16 @@ void TDatabaseLogin::SetBenutzerActive(bool value, bool reconnect) {
     FlBenutzerID = 0;
     bool failed = false;
     bool reconnectNow = reconnect;
-    if (!reconnectNow)
-        FHost.ErsterAdministratorEinrichten();
+    if (!reconnectNow && !FHost.ErsterAdministratorEinrichten()) {
+        GiveUpBenutzerLogin();
+        return;
+    }
     IUserInteraction& user = FHost.User();
     while (true) {
+        if (FHost.Beendet()) {
+            GiveUpBenutzerLogin();
+            return;
+        }
         if (failed && FOptions.BenutzerAutoLogon()) {
             user.Inform(QString(),
                         QStringLiteral("Die automatische Verko-Anmeldung wurde aufgrund des unkorrekten Passwortes "

@@ -43,12 +43,14 @@ public:
     virtual void GrundaktionenFreigeben(bool value) = 0;
     // The application is to end when control returns to its event loop.
     virtual void Terminate() = 0;
+    // The program has begun to end: no login loop may go on (every dialog would return at once).
+    virtual bool Beendet() const { return false; }
 
     // Program users.
     virtual void LeseBenutzerliste() = 0;
     // A new database whose users have no password yet: the first administrator gets one (asked here). Nothing
-    // when some user has a password.
-    virtual void ErsterAdministratorEinrichten() = 0;
+    // when some user has a password. False when the user declined to give one: no account could log in then.
+    virtual bool ErsterAdministratorEinrichten() = 0;
     // The program-user login dialog ("Verko-Anmeldung"); false when the user cancelled.
     virtual bool AcquireBenutzerLogin() = 0;
     // The user's identifier (above 0), 0 (unknown user or wrong password) or -2 (the user has no password).

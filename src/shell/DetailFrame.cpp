@@ -37,12 +37,12 @@ TDetailFrame::TDetailFrame(IUserInteraction* user) : QWidget(nullptr), FUser(use
 }
 
 TDetailFrame::~TDetailFrame() {
-    try {
-        SetContentObject(nullptr);
-    } catch (...) {
-        // A frame must always be freeable; what the content writer could not settle is lost with it.
-    }
+    // The derived frame is gone already, so none of its hooks may run, and nobody is asked: the host settled the
+    // content before it freed the frame. What is left is dropped: the copy, and a new object never stored.
     FKopie.reset();
+    if (FContent && FContent->ObjectState() == posCreate)
+        delete FContent;
+    FContent = nullptr;
 }
 
 IUserInteraction& TDetailFrame::User() {

@@ -31,7 +31,8 @@ class TDetailFrame : public QWidget, public IDetailView, public IDetailModifiedH
 public:
     // `user` (not owned) asks the save question and shows the validation errors; null: message boxes on the frame.
     explicit TDetailFrame(IUserInteraction* user = nullptr);
-    // Empties the content (exceptions swallowed), so that a frame can always be freed.
+    // Drops the comparison copy and a new object that was never stored, without asking or saving; the host
+    // settles the content (SetContent(nullptr)) before it frees a frame.
     ~TDetailFrame() override;
 
     // IDetailView

@@ -39,6 +39,7 @@ TDetailViewHost::TDetailViewHost(QWidget& clientPanel, IDetailViewHostUmgebung& 
 }
 
 TDetailViewHost::~TDetailViewHost() {
+    // The close of the window settled the content already (cdvExit); nothing is asked at destruction.
     FView = nullptr;
     FFrame.reset();
 }
@@ -71,6 +72,9 @@ void TDetailViewHost::ShowDetailView(TtiObject* content, QWidget* frame, TObject
         if (FView && FView->GetContent())
             FView->SetContent(nullptr);
     } else {
+        // The old frame settles its content while it is whole; its destructor would only drop it.
+        if (FView && FView->GetContent())
+            FView->SetContent(nullptr);
         FView = nullptr;
         FFrame.reset();
         Platzieren(frame);

@@ -152,9 +152,9 @@ void TFormBenutzerAnmeldung::ChangePwdClick() {
         }
     } catch (const std::exception& e) {
         const auto* own = dynamic_cast<const Exception*>(&e);
-        TMessageBoxUserInteraction(this).Error(
-            QString(), QStringLiteral("Das Ändern des Passworts war nicht möglich. ") +
-                           (own ? own->Message() : QString::fromUtf8(e.what())));
+        TMessageBoxUserInteraction(this).Error(QString(),
+                                               QStringLiteral("Das Ändern des Passworts war nicht möglich. ") +
+                                                   (own ? own->Message() : QString::fromUtf8(e.what())));
     }
 }
 
@@ -167,6 +167,7 @@ bool TFormBenutzerAnmeldung::AcquireLoginInformations(QWidget* owner, bool& canc
     TFormBenutzerAnmeldung form(owner, options);
     if (toolView)
         form.SetVerkoToolView();
-    cancelled = form.exec() == mrCancel;
+    // Whatever ends the dialog without "Ok" (also an application that is quitting) is a cancel.
+    cancelled = form.exec() != mrOk;
     return true;
 }

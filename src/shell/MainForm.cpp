@@ -37,6 +37,7 @@
 #include "shell/LoginForm.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ModelAktionenNachVerbinden.h"
+#include "shell/ResDataModule.h"
 #include "shell/SchliessenFrage.h"
 #include "shell/SchuelerOhneGruppeFrame.h"
 #include "shell/SetzeRecht.h"
@@ -109,6 +110,15 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     BuildStatusBar();
     FDetailViewHost = std::make_unique<TDetailViewHost>(*FClientPanel, *this, this);
     FNavContent = std::make_unique<TNavigationTreeContent>(*FTree, *this);
+    FTree->SetImages(TResDataModule::ilCommon());
+    // The structure nodes get pictures of their own, so that a school's levels are told apart at a glance.
+    const std::pair<TNavMapping, int> bilder[] = {
+        {nmGruppe, TResDataModule::cImgGruppe},       {nmSchulgliederung, TResDataModule::cImgSchulgliederung},
+        {nmSchuljahr, TResDataModule::cImgSchuljahr}, {nmSchuljahrListe, TResDataModule::cImgListe},
+        {nmSchuelerListe, TResDataModule::cImgListe}, {nmLehrerListe, TResDataModule::cImgListe}};
+    for (const auto& [mapping, bild] : bilder)
+        if (TTreeObjectMapping* m = FNavContent->Mapping(mapping); m && !m->OnGetImageIndex)
+            m->ImageIndex = bild;
     atbAnsicht->hide();
     restoreGeometry(QByteArray::fromBase64(FOptions.MainFormState().toLatin1()));
     AktualisiereMainCaption();
@@ -163,6 +173,8 @@ void TMainForm::BuildActions() {
         FSortGroup->addAction(sort);
     }
     acSortAlphabetisch->setChecked(true);
+    for (QAction* sort : FSortGroup->actions())
+        sort->setVisible(false);
 
     acToolbarShow = NewAction(QStringLiteral("acToolbarShow"), QStringLiteral("Ansi&chtsleiste"), 0);
     acToolbarShow->setCheckable(true);
@@ -277,6 +289,7 @@ void TMainForm::BuildMenus() {
     QMenu* sortierung = mnuAnsicht->addMenu(QStringLiteral("S&ortierung"));
     sortierung->setObjectName("mnuSortierung");
     sortierung->addActions(FSortGroup->actions());
+    sortierung->menuAction()->setVisible(false); // with the tree's sorting
     mnuAnsicht->addAction(acToolbarShow);
 
     mnuExtras = menuBar()->addMenu(QStringLiteral("E&xtras"));
@@ -329,6 +342,8 @@ void TMainForm::BuildCentral() {
     btnFrameHilfe->setObjectName("btnFrameHilfe");
     for (QPushButton* button : {btnStore, btnReset})
         button->setEnabled(false);
+    // The frame help comes with the program's help; until then the button stays hidden.
+    btnFrameHilfe->hide();
     // The buttons run the commands; they follow the commands' enabled states.
     connect(btnStore, &QPushButton::clicked, actSpeichern, [this] {
         btnStore->setFocus();
@@ -411,6 +426,17 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
+    FImStart = true;
+    FormShowSchritte();
+    FImStart = false;
+    // A close asked for during the start is honoured now, unless the program ends anyway.
+    if (FSchliessenNachStart && !FTerminateRequested) {
+        FSchliessenNachStart = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void TMainForm::FormShowSchritte() {
     try {
         TDBControl::GetInstance(*FUser, FDBStatus.get());
         try {
@@ -498,10 +524,34 @@ void TMainForm::AktionenNachVerbinden() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (FTerminateRequested) {
+        BeendenOhneFragen();
+        event->accept();
+        return;
+    }
+    if (FImStart) {
+        // Inside the start a close would pull the ground from under the login; it follows once the start settled.
+        FSchliessenNachStart = true;
+        event->ignore();
+        return;
+    }
     if (FormCloseQuery())
         event->accept();
     else
         event->ignore();
+}
+
+void TMainForm::BeendenOhneFragen() {
+    if (FBeendenErledigt)
+        return;
+    FBeendenErledigt = true;
+    // Only a given-up login or a failed start says so: the login left no connection, no tree and no frame content,
+    // and writes no layout settings. What is left is the local server.
+    try {
+        TDBControl::CloseDBControl(true);
+    } catch (const std::exception& e) {
+        FLog.Error(Text(e));
+    }
 }
 
 bool TMainForm::FormCloseQuery() {
@@ -559,7 +609,7 @@ QString TMainForm::MainCaption(bool filterAktiv, const QString& filterName) {
 void TMainForm::AktualisiereMainCaption() {
     const QString caption = MainCaption(FLogin.Active() && AppData().FilterAktiv(), FOptions.FilterName());
     setWindowTitle(caption);
-    QGuiApplication::setApplicationDisplayName(caption);
+    TMessageBoxUserInteraction::SetApplicationTitle(caption);
 }
 
 void TMainForm::UeberVerko() {
@@ -710,7 +760,10 @@ QWidget* TMainForm::FrameFuer(TDetailFrameKind kind) {
 void TMainForm::ShowDetailView(TtiObject* object, TDetailFrameKind kind, TObjectTreeNode* node) {
     QWidget* frame = FrameFuer(kind);
     FDetailViewHost->ShowDetailView(object, frame, node, node ? node->Parent() : nullptr);
-    if (!frame && object)
+    if (kind == dfkKeiner)
+        // A node without a frame of its own (the school-year list): the caption line shows a single blank.
+        SetClientCaption(QString());
+    else if (!frame && object)
         SetClientCaption(object->Caption(), object);
     AktualisiereSpeichernBefehle();
 }
@@ -852,6 +905,7 @@ void TMainForm::GrundaktionenFreigeben(bool value) {
 
 void TMainForm::Terminate() {
     FTerminateRequested = true;
+    FSchliessenNachStart = false;
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
@@ -859,24 +913,38 @@ void TMainForm::LeseBenutzerliste() {
     AppData().LeseBenutzerliste();
 }
 
-void TMainForm::ErsterAdministratorEinrichten() {
+bool TMainForm::ErsterAdministratorEinrichten() {
     tBenutzerListe* liste = AppData().Benutzerliste();
     if (!liste)
-        return;
+        return true;
     tBenutzer* admin = liste->Find(TOID(1));
     if (!admin || !admin->Passwort().isEmpty())
-        return;
+        return true;
     for (tBenutzer* benutzer : *liste)
         if (!benutzer->Passwort().isEmpty())
-            return;
+            return true;
     QString passwort;
-    if (!TFormErsterAdministrator::PasswortErfragen(this, admin->Name(), passwort))
-        return;
+    // Without this password no account could pass the login; so a cancel asks again or ends the program.
+    while (!TFormErsterAdministrator::PasswortErfragen(this, admin->Name(), passwort)) {
+        if (FTerminateRequested ||
+            FUser->Ask(QStringLiteral("Verko-Administrator einrichten"),
+                       QStringLiteral("Ohne ein Passwort für den Verko-Administrator \"%1\" kann sich niemand an "
+                                      "Verko anmelden.\r\n\r\nWollen Sie das Passwort jetzt vergeben?")
+                           .arg(admin->Name()),
+                       TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes,
+                       TUserMessageKind::Confirmation) != TUserAnswer::Yes) {
+            FUser->Warn(QStringLiteral("Programm nicht angemeldet"),
+                        QStringLiteral("Der Verko-Administrator hat kein Passwort erhalten.\r\nBeim nächsten Start "
+                                       "wird es erneut erfragt.\r\nDas Programm wird nun beendet."));
+            return false;
+        }
+    }
     admin->SetPasswort(passwort);
     admin->SetPasswortWdh(passwort);
     admin->Save();
     FOptions.SetBenutzerName(admin->Name());
     FOptions.SetBenutzerPassword(passwort);
+    return true;
 }
 
 bool TMainForm::AcquireBenutzerLogin() {
@@ -953,9 +1021,11 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
         if (!action->isEnabled())
             action->setVisible(false);
     }
+    // The order of persons in the tree comes with the tree's sorting; until then its commands stay hidden (the
+    // stored order is kept).
     for (QAction* sort : FSortGroup->actions()) {
-        sort->setVisible(true);
-        sort->setEnabled(true);
+        sort->setVisible(false);
+        sort->setEnabled(false);
     }
     if (TTreeObjectMapping* lehrer = FNavContent->Mapping(nmLehrerListe))
         lehrer->Caption =

@@ -55,6 +55,8 @@ public:
     int BenutzerID() const { return FLogin.BenutzerID(); }
     // The application was told to end (a login given up, a fatal error at start).
     bool TerminateRequested() const { return FTerminateRequested; }
+    // The start of FormShow runs (local server, logins); a close asked for meanwhile waits until it has settled.
+    bool ImStart() const { return FImStart; }
 
     // The start after the window is shown: local server, database and program-user login, the repairs after
     // connecting, the layout settings. Runs once, queued from the first show.
@@ -124,8 +126,9 @@ public:
     void CheckImport() override;
     void GrundaktionenFreigeben(bool value) override;
     void Terminate() override;
+    bool Beendet() const override { return FTerminateRequested; }
     void LeseBenutzerliste() override;
-    void ErsterAdministratorEinrichten() override;
+    bool ErsterAdministratorEinrichten() override;
     bool AcquireBenutzerLogin() override;
     int ConnectBenutzer() override;
     void ZeigeKeinGueltigesPasswort() override;
@@ -152,6 +155,9 @@ private:
     void BaumNavigation(QAction* action);
     // The steps of the end after the question: the frame, the layout settings, the log-off, the local server.
     bool SchliessenOhneFrage();
+    // The end after the program said it ends: no question of the window, of a frame or of the server stop.
+    void BeendenOhneFragen();
+    void FormShowSchritte();
     // The rule of the update-search commands and of the report descriptions.
     void UpdateAktionenFreigeben(const IRechteProvider* rechte);
     QWidget* FrameFuer(TDetailFrameKind kind);
@@ -175,6 +181,9 @@ private:
     bool FShownOnce = false;
     bool FLayoutGeschrieben = false;
     bool FTerminateRequested = false;
+    bool FImStart = false;
+    bool FSchliessenNachStart = false;
+    bool FBeendenErledigt = false;
     // The update search due at this start (TUpdateSucheArt); run by the updater when the window becomes active.
     int FCheckUpdates = 0;
 

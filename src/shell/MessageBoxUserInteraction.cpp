@@ -1,6 +1,8 @@
 #include "shell/MessageBoxUserInteraction.h"
 
-#include <QtGui/QGuiApplication>
+#include "shell/ModalDialog.h"
+
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
@@ -28,8 +30,15 @@ const TButtonText ButtonTexts[] = {
     {TUserAnswer::Close, QMessageBox::Close, "&Schließen"},
 };
 
+QString& Title() {
+    static QString title;
+    return title;
+}
+
 QString Caption(const QString& caption) {
-    return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    if (!caption.isEmpty())
+        return caption;
+    return Title().isEmpty() ? QCoreApplication::applicationName() : Title();
 }
 
 QMessageBox::Icon IconOf(TUserMessageKind kind) {
@@ -52,16 +61,28 @@ QString Text(const QString& text) {
 }
 
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-    QMessageBox box(icon, Caption(caption), Text(text), QMessageBox::Ok, parent);
+    QMessageBox box(icon, Caption(caption), Text(text), QMessageBox::Ok, DialogOwner(parent));
+    StayAboveOwner(&box);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
 }
 
 } // namespace
 
+void TMessageBoxUserInteraction::SetApplicationTitle(const QString& title) {
+    Title() = title;
+}
+
+const QString& TMessageBoxUserInteraction::ApplicationTitle() {
+    if (Title().isEmpty())
+        Title() = QCoreApplication::applicationName();
+    return Title();
+}
+
 TUserAnswer TMessageBoxUserInteraction::DoAsk(const QString& caption, const QString& text, TUserButtons buttons,
                                               TUserAnswer defaultButton, TUserMessageKind kind) {
-    QMessageBox box(IconOf(kind), Caption(caption), Text(text), QMessageBox::NoButton, FParent);
+    QMessageBox box(IconOf(kind), Caption(caption), Text(text), QMessageBox::NoButton, DialogOwner(FParent));
+    StayAboveOwner(&box);
     for (const TButtonText& b : ButtonTexts) {
         if (!buttons.testFlag(b.answer))
             continue;
@@ -92,7 +113,8 @@ void TMessageBoxUserInteraction::Error(const QString& caption, const QString& te
 
 int TMessageBoxUserInteraction::PickItem(const QString& caption, const QString& prompt, const QStringList& items,
                                          int preselected) {
-    QInputDialog dialog(FParent);
+    QInputDialog dialog(DialogOwner(FParent));
+    StayAboveOwner(&dialog);
     dialog.setWindowTitle(Caption(caption));
     dialog.setLabelText(Text(prompt));
     dialog.setComboBoxItems(items);
@@ -110,7 +132,8 @@ int TMessageBoxUserInteraction::PickItem(const QString& caption, const QString& 
 }
 
 bool TMessageBoxUserInteraction::AskText(const QString& caption, const QString& prompt, QString& value) {
-    QInputDialog dialog(FParent);
+    QInputDialog dialog(DialogOwner(FParent));
+    StayAboveOwner(&dialog);
     dialog.setWindowTitle(Caption(caption));
     dialog.setLabelText(Text(prompt));
     dialog.setInputMode(QInputDialog::TextInput);

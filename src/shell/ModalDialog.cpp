@@ -1,8 +1,21 @@
 #include "shell/ModalDialog.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
+
+QWidget* DialogOwner(QWidget* wanted) {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return wanted;
+}
+
+void StayAboveOwner(QWidget* dialog) {
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 TModalDialog::TModalDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
 

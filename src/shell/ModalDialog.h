@@ -22,6 +22,12 @@ enum TModalResult {
     mrYesToAll = 10
 };
 
+// The window a new dialog belongs to: the modal dialog that runs right now, when there is one, so that a message
+// raised over it (an always-on-top login dialog) is not hidden behind it; else `wanted`.
+QWidget* DialogOwner(QWidget* wanted);
+// A dialog over an always-on-top window is kept on top as well (call before it is shown).
+void StayAboveOwner(QWidget* dialog);
+
 class TModalDialog : public QDialog {
     Q_OBJECT
 

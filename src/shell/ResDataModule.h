@@ -1,8 +1,12 @@
 #pragma once
 // TResDataModule: the application's marker colours, kept as the Windows world's 0x00BBGGRR numbers that options
-// and older code use. The image lists come with the program's pictures.
+// and older code use, and the image lists that frames and the navigation tree look their pictures up in by index.
+// The pictures come from the installed freedesktop icon theme where it has a fitting one, else they are drawn
+// here; persons are drawn in the colour of their gender, teachers with a book.
+#include <QtCore/QList>
 #include <QtCore/QtGlobal>
 #include <QtGui/QColor>
+#include <QtGui/QIcon>
 
 class TResDataModule {
 public:
@@ -17,4 +21,42 @@ public:
     static QColor FromBGR(quint32 value) {
         return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
     }
+
+    // The indexes of the common list `ilCommon` that the program uses; the others are empty.
+    enum TCommonImage {
+        cImgHauptwohnsitz = 3,
+        cImgTelefon = 4,
+        cImgEMail = 5,
+        cImgSchule = 7, // the school in the tree, the homepage in the school's frame
+        cImgLehrerin = 9,
+        cImgSchuelerin = 10,
+        cImgSchueler = 11, // also the male sign of the counts
+        cImgBank = 12,
+        cImgBeurlaubt = 13, // on leave, seconded; year records of status 1 to 3
+        cImgStatusWechsel = 14,
+        cImgStatusAbschluss = 15,
+        cImgAbgegangen = 16,
+        cImgPersonOhneGeschlecht = 17,
+        cImgLehrer = 18,
+        cImgFax = 24,
+        cImgZweitwohnsitz = 32,
+        // Nodes of the navigation tree that would otherwise look alike.
+        cImgGruppe = 33,
+        cImgSchulgliederung = 34,
+        cImgSchuljahr = 35,
+        cImgListe = 36,
+        cCommonCount
+    };
+    // The indexes of the state list `ilGridColumnsChecking`.
+    enum TGridColumnsCheckingImage {
+        cImgNichtGesetzt = 9,
+        cImgGesetzt = 13,
+        cImgWarten = 18,
+        cGridColumnsCheckingCount
+    };
+
+    static const QList<QIcon>& ilCommon();
+    static const QList<QIcon>& ilGridColumnsChecking();
+    // One picture of `ilCommon`; an empty icon outside the list.
+    static QIcon Common(int index);
 };

@@ -5,7 +5,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 
-TZusatzDialog::TZusatzDialog(QWidget* parent) : TModalDialog(parent) {
+TZusatzDialog::TZusatzDialog(QWidget* parent) : TModalDialog(DialogOwner(parent)) {
+    StayAboveOwner(this);
     auto* image = new QLabel(this);
     image->setObjectName("Image1");
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);

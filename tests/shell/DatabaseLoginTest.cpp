@@ -1,12 +1,12 @@
 // The database and program-user login loop against a host that records what happens: every exception class of a
 // connect attempt gets its message and either another attempt or the end; the version rules; the program-user
 // attempts, and that giving up the program-user login ends everything there.
+#include "shell/DatabaseLogin.h"
 #include "model/Options.h"
 #include "model/PruefeDBFunktion.h"
 #include "opf/OpfException.h"
 #include "persistence/DBVersionException.h"
 #include "persistence/DatabaseUpdate.h"
-#include "shell/DatabaseLogin.h"
 #include "shell/DatabaseLoginHost.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -26,6 +26,9 @@ public:
     std::deque<bool> benutzerDialogs;           // answers of the program-user dialog; empty: cancel
     std::deque<int> benutzerIds;                // ConnectBenutzer results; empty: 0
     bool updateResult = true;
+    bool restoreResult = true;
+    bool adminPasswordGiven = true;
+    int beendetNach = -1; // the program begins to end after this many program-user checks; -1: never
     std::function<void()> onDatabaseDialog;
     QStringList calls;
 
@@ -51,7 +54,7 @@ public:
     void DisconnectDatabase() override { calls << "DisconnectDatabase"; }
     bool DatenWiederherstellen() override {
         calls << "DatenWiederherstellen";
-        return true;
+        return restoreResult;
     }
     bool UpdateDatabase(int major, int minor) override {
         calls << QStringLiteral("UpdateDatabase %1.%2").arg(major).arg(minor);
@@ -71,8 +74,12 @@ public:
     }
     void GrundaktionenFreigeben(bool) override {}
     void Terminate() override { calls << "Terminate"; }
+    bool Beendet() const override { return beendetNach >= 0 && calls.count("ConnectBenutzer") >= beendetNach; }
     void LeseBenutzerliste() override { calls << "LeseBenutzerliste"; }
-    void ErsterAdministratorEinrichten() override {}
+    bool ErsterAdministratorEinrichten() override {
+        calls << "ErsterAdministratorEinrichten";
+        return adminPasswordGiven;
+    }
     bool AcquireBenutzerLogin() override {
         calls << "AcquireBenutzerLogin";
         if (benutzerDialogs.empty())
@@ -103,7 +110,8 @@ class DatabaseLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        options = std::make_unique<TOptions>(npVerko, QStringList{QStringLiteral("/config=") + dir.filePath("Verko.ini")});
+        options =
+            std::make_unique<TOptions>(npVerko, QStringList{QStringLiteral("/config=") + dir.filePath("Verko.ini")});
         QFile file(dir.filePath("Verko.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
@@ -152,9 +160,11 @@ TEST_F(DatabaseLoginTest, EachExceptionClassOfAConnectGetsItsMessageAndRetriesOr
                         "gefunden werden konnte.\r\n\r\nGeben Sie bitte im Anmeldedialog unter \"Erweitert...\" "
                         "\r\nden korrekten Datenbanknamen an."),
          true},
-        {"server unreachable", [] { throw DbError<EtiOPFDBExceptionCanNotConnect>(QStringLiteral("kein Server")); }, failed,
+        {"server unreachable", [] { throw DbError<EtiOPFDBExceptionCanNotConnect>(QStringLiteral("kein Server")); },
+         failed,
          QStringLiteral("Die Verbindung zur Datenbank konnte nicht hergestellt werden.\r\n") +
-             DbError<EtiOPFDBExceptionCanNotConnect>(QStringLiteral("kein Server")).Message(), true},
+             DbError<EtiOPFDBExceptionCanNotConnect>(QStringLiteral("kein Server")).Message(),
+         true},
         {"update failed", [] { throw EVerkoDBUpdateException(QStringLiteral("Skript kaputt"), QString()); }, failed,
          QStringLiteral("Es ist ein Fehler beim Update der Datenbank aufgetreten.\r\nSkript kaputt"), true},
         {"anything else", [] { throw Exception(QStringLiteral("irgendwas")); }, failed,
@@ -199,6 +209,9 @@ TEST_F(DatabaseLoginTest, AFailedAutomaticLoginShowsTheDialogNextAndMarksARefuse
 }
 
 TEST_F(DatabaseLoginTest, VersionRules) {
+    const QString unfinished = QStringLiteral("Eine Datenwiederherstellung oder -aktualisierung wurde unvollständig "
+                                              "durchgeführt.\r\nNur mit einer fehlerfreien Datenbank ist die Arbeit "
+                                              "mit Verko möglich.\r\n\r\nDas Programm wird nun beendet.");
     struct Case {
         const char* name;
         int major, minor;
@@ -206,16 +219,62 @@ TEST_F(DatabaseLoginTest, VersionRules) {
         bool updateResult;
         QStringList expectedCalls; // the calls of interest, in order
         bool active;
+        bool restoreRuns = true;
+        int raises = 1;           // connects that raise the version
+        QString lastWarning = {}; // the message that ends the road, when it ends
     };
     const Case cases[] = {
-        {"older schema is updated", 2, 7, TUserAnswer::None, true,
-         {"ConnectDatabase", "UpdateDatabase 2.7", "ConnectDatabase", "UseAppData", "CheckImport"}, true},
-        {"update that does not run ends", 2, 7, TUserAnswer::None, false,
-         {"ConnectDatabase", "UpdateDatabase 2.7", "Terminate"}, false},
-        {"incomplete restore, answer No, ends", -1, -1, TUserAnswer::No, true, {"ConnectDatabase", "Terminate"},
+        {"incomplete restore, the restore does not run, ends without an update",
+         -1,
+         -1,
+         TUserAnswer::Yes,
+         true,
+         {"ConnectDatabase", "DatenWiederherstellen", "Terminate"},
+         false,
+         false,
+         1,
+         unfinished},
+        {"incomplete restore, still unfinished after the restore, ends without an update",
+         -1,
+         -1,
+         TUserAnswer::Yes,
+         true,
+         {"ConnectDatabase", "DatenWiederherstellen", "ConnectDatabase", "Terminate"},
+         false,
+         true,
+         2,
+         unfinished},
+        {"older schema is updated",
+         2,
+         7,
+         TUserAnswer::None,
+         true,
+         {"ConnectDatabase", "UpdateDatabase 2.7", "ConnectDatabase", "UseAppData", "CheckImport"},
+         true},
+        {"update that does not run ends",
+         2,
+         7,
+         TUserAnswer::None,
+         false,
+         {"ConnectDatabase", "UpdateDatabase 2.7", "Terminate"},
          false},
-        {"incomplete restore, answer Yes, restores", -1, -1, TUserAnswer::Yes, true,
-         {"ConnectDatabase", "DatenWiederherstellen", "ConnectDatabase", "UseAppData", "CheckImport"}, true},
+        {"incomplete restore, answer No, ends",
+         -1,
+         -1,
+         TUserAnswer::No,
+         true,
+         {"ConnectDatabase", "Terminate"},
+         false,
+         true,
+         1,
+         unfinished},
+        {"incomplete restore, answer Yes, restores",
+         -1,
+         -1,
+         TUserAnswer::Yes,
+         true,
+         {"ConnectDatabase", "DatenWiederherstellen", "ConnectDatabase", "UseAppData", "CheckImport"},
+         true},
         {"newer schema ends", 3, 0, TUserAnswer::None, true, {"ConnectDatabase", "Terminate"}, false},
     };
     for (const Case& c : cases) {
@@ -225,7 +284,10 @@ TEST_F(DatabaseLoginTest, VersionRules) {
         double_.benutzerIds = {1};
         double_.updateResult = c.updateResult;
         const int major = c.major, minor = c.minor;
-        double_.connects = {[major, minor] { throw EVerkoDBVersionDifferent(QStringLiteral("Version"), major, minor); }};
+        double_.restoreResult = c.restoreRuns;
+        for (int i = 0; i < c.raises; ++i)
+            double_.connects.push_back(
+                [major, minor] { throw EVerkoDBVersionDifferent(QStringLiteral("Version"), major, minor); });
         if (c.restoreAnswer != TUserAnswer::None)
             double_.user.Answer(c.restoreAnswer);
         TDatabaseLogin login(double_, *options);
@@ -238,6 +300,10 @@ TEST_F(DatabaseLoginTest, VersionRules) {
         ofInterest.removeAll("ConnectBenutzer");
         EXPECT_EQ(ofInterest, c.expectedCalls) << c.name << "\n" << double_.user.Transcript().toStdString();
         EXPECT_EQ(login.Active(), c.active) << c.name;
+        if (!c.lastWarning.isEmpty()) {
+            const QStringList warnings = double_.user.Texts(TUserCallKind::Warn);
+            EXPECT_EQ(warnings.value(warnings.size() - 1), c.lastWarning) << c.name;
+        }
     }
 }
 
@@ -296,6 +362,34 @@ TEST_F(DatabaseLoginTest, GivingUpTheProgramUserLoginEndsTheLoopWithNothingMoreD
             EXPECT_FALSE(double_.calls.contains(after)) << c.name << ": " << after;
         EXPECT_EQ(double_.calls.last(), "Terminate") << c.name << ": nothing after the give-up";
     }
+}
+
+TEST_F(DatabaseLoginTest, NoLoginIsOfferedWhenTheFirstAdministratorGotNoPassword) {
+    host.databaseDialogs = {true};
+    host.benutzerDialogs = {true};
+    host.benutzerIds = {1};
+    host.adminPasswordGiven = false;
+    TDatabaseLogin login(host, *options);
+    login.SetActive(true);
+    EXPECT_FALSE(login.Active());
+    EXPECT_EQ(login.BenutzerID(), -1);
+    EXPECT_FALSE(host.calls.contains("AcquireBenutzerLogin"));
+    EXPECT_FALSE(host.calls.contains("ConnectBenutzer"));
+    EXPECT_EQ(host.calls.last(), "Terminate");
+}
+
+TEST_F(DatabaseLoginTest, NoLoginLoopRunsOnOnceTheProgramEnds) {
+    // Dialogs that return at once without a cancel (as in an application that quits) and a wrong password each
+    // time: the loop ends with the program instead of spinning.
+    host.databaseDialogs = {true};
+    host.benutzerDialogs = std::deque<bool>(50, true);
+    host.benutzerIds = std::deque<int>(50, 0);
+    host.beendetNach = 3;
+    TDatabaseLogin login(host, *options);
+    login.SetActive(true);
+    EXPECT_EQ(host.calls.count("ConnectBenutzer"), 3);
+    EXPECT_FALSE(login.Active());
+    EXPECT_EQ(host.calls.last(), "Terminate");
 }
 
 TEST_F(DatabaseLoginTest, LogOffWritesTheLogoutEntryAndIgnoresItsFailure) {

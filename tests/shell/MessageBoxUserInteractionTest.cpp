@@ -61,7 +61,7 @@ TEST(MessageBoxUserInteraction, AskShowsGermanButtonsAndReturnsTheOneChosen) {
 }
 
 TEST(MessageBoxUserInteraction, MessagesWithTheProgramTitleForAnEmptyCaption) {
-    QGuiApplication::setApplicationDisplayName("Verko");
+    TMessageBoxUserInteraction::SetApplicationTitle("Verko");
     struct Case {
         const char* name;
         std::function<void(IUserInteraction&)> call;

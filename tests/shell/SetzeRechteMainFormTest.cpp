@@ -63,7 +63,7 @@ TEST_F(SetzeRechteMainFormTest, TheRightsPassAsATableOfRightsSets) {
         const char* name;
         std::set<int> rechte;
         int benutzerId;
-        TZustand aktualisieren, speichern, up, expand, autoSave, extras, beenden, ueber, sortJM;
+        TZustand aktualisieren, speichern, up, expand, autoSave, extras, beenden, ueber;
         bool showLehrer;
         const char* lehrerCaption;
     };
@@ -79,10 +79,9 @@ TEST_F(SetzeRechteMainFormTest, TheRightsPassAsATableOfRightsSets) {
          {true, false},
          on,
          on,
-         on,
          false,
          "Lehrer & Mitarbeiter (Zugriff verweigert)"},
-        {"writing", {3}, 5, on, on, on, on, on, on, on, on, on, true, "Lehrer & Mitarbeiter"},
+        {"writing", {3}, 5, on, on, on, on, on, on, on, on, true, "Lehrer & Mitarbeiter"},
         {"right 1 only: tags pass, the steps that ask for right 3 do not",
          {1},
          5,
@@ -92,7 +91,6 @@ TEST_F(SetzeRechteMainFormTest, TheRightsPassAsATableOfRightsSets) {
          on,
          hidden,
          {true, false},
-         on,
          on,
          on,
          false,
@@ -106,7 +104,6 @@ TEST_F(SetzeRechteMainFormTest, TheRightsPassAsATableOfRightsSets) {
          hidden,
          {false, false},
          {true, false},
-         on,
          on,
          on,
          false,
@@ -129,7 +126,8 @@ TEST_F(SetzeRechteMainFormTest, TheRightsPassAsATableOfRightsSets) {
         EXPECT_EQ(form.findChild<QMenu*>("mnuExtras")->menuAction()->isVisible(), c.extras.visible) << c.name;
         EXPECT_EQ(Zustand(action("actProgrammBeenden")), c.beenden) << c.name;
         EXPECT_EQ(Zustand(action("actUeberVerko")), c.ueber) << c.name;
-        EXPECT_EQ(Zustand(action("acSortJM")), c.sortJM) << c.name;
+        // The sort commands wait for the tree's own order, whatever the rights.
+        EXPECT_EQ(Zustand(action("acSortJM")), hidden) << c.name;
         EXPECT_EQ(form.ShowLehrerErlaubt(), c.showLehrer) << c.name;
         EXPECT_EQ(form.NavigationTree().Mapping(nmLehrerListe)->Caption, QString::fromUtf8(c.lehrerCaption)) << c.name;
     }

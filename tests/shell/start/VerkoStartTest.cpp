@@ -2,22 +2,28 @@
 // login, the program user, the logged-in window; and its end: the closing question, the layout settings and the
 // logout entry. The first start on a new database sets up the administrator's password.
 #include "base/TextEncryption.h"
+#include "controls/VirtualObjectTree.h"
 #include "model/ApplicationData.h"
+#include "model/LehrerListe.h"
 #include "model/Options.h"
 #include "opf/OPFManager.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "persistence/RegVisitors.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/FormNewBenutzerPassword.h"
-#include "controls/VirtualObjectTree.h"
-#include "model/LehrerListe.h"
 #include "shell/LehrerListeFrame.h"
 #include "shell/MainForm.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
 
+#include "persistence/DBControl.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QLineEdit>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace verko::test {
@@ -60,9 +66,7 @@ protected:
         db.Exec(QStringLiteral("INSERT INTO log (BenutzerId, Statment, DateTime) VALUES (0, 'alt', '2001-02-03')"));
     }
 
-    QVariant Count(const QString& where) {
-        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where);
-    }
+    QVariant Count(const QString& where) { return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where); }
 
     TestDatabase db;
 };
@@ -128,6 +132,158 @@ TEST_F(VerkoStartTest, FirstStartOnANewDatabaseGivesTheAdministratorAPassword) {
               QStringLiteral("Anfang1"));
 }
 
+// A stand-in for the local server's programs in the database folder's "bin": "mariadbd" waits until it is ended,
+// "mariadb-admin" answers a ping only once the test lets it ("up" exists) and ends the stand-in on "shutdown". The
+// database itself is the test server, which the options' port names.
+class TStandInServer {
+public:
+    TStandInServer() {
+        QDir().mkpath(Path("bin"));
+        Script("bin/mariadbd", QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 300\n").arg(Path("server.pid")));
+        Script("bin/mariadb-admin",
+               QStringLiteral("#!/bin/sh\nfor last; do :; done\n"
+                              "if [ \"$last\" = ping ]; then [ -e '%1' ] && exit 0; exit 1; fi\n"
+                              "if [ \"$last\" = shutdown ]; then kill $(cat '%2'); exit 0; fi\nexit 2\n")
+                   .arg(Path("up"), Path("server.pid")));
+        // The installation's own option file: used as it stands, nothing is installed.
+        QFile ini(Path("Verko.ini"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[mysqld]\n");
+    }
+    ~TStandInServer() {
+        if (const qint64 pid = Pid(); pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+    }
+    QString Folder() const { return FDir.path(); }
+    void Answer() {
+        QFile up(Path("up"));
+        EXPECT_TRUE(up.open(QIODevice::WriteOnly));
+    }
+    qint64 Pid() const {
+        QFile file(Path("server.pid"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
+    bool Running() const {
+        const qint64 pid = Pid();
+        if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+            return false;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z");
+    }
+
+private:
+    QString Path(const char* name) const { return FDir.filePath(QLatin1String(name)); }
+    void Script(const char* name, const QString& text) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QTemporaryDir FDir{QStringLiteral("/tmp/verko-standin-XXXXXX")};
+};
+
+TEST_F(VerkoStartTest, ACloseDuringTheStartWaitsForItAndThenEndsTheProgramAndItsServer) {
+    SetAdminPassword(QStringLiteral("geheim12"));
+    TOptions& options = Options();
+    options.SetBenutzerPassword(QStringLiteral("geheim12"));
+    options.SetBenutzerAutoLogon(true);
+    TStandInServer server;
+    options.SetDatabaseIsService(false);
+    options.SetDatabasePath(server.Folder());
+    TDBControl::FreeInstance();
+    ScriptedUserInteraction user;
+    bool closedInStart = true;
+    bool askedInStart = true;
+    {
+        TMainForm form(options, &user);
+        form.show();
+        // While the started server is slow to answer, the user closes the window: nothing is asked, the window
+        // stays.
+        QTimer poll;
+        poll.setInterval(100);
+        QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+            if (server.Pid() <= 0)
+                return;
+            poll.stop();
+            EXPECT_TRUE(form.ImStart());
+            closedInStart = form.close();
+            askedInStart = !user.Calls().empty();
+            user.Answer(TUserAnswer::Yes);
+            server.Answer();
+        });
+        poll.start();
+        QElapsedTimer timer;
+        timer.start();
+        while (form.isVisible() && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        EXPECT_FALSE(closedInStart);
+        EXPECT_FALSE(askedInStart);
+        // After the start had settled, the close went its normal way: the question, the log-off, the server.
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(form.Active());
+        ASSERT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+        EXPECT_EQ(user.Calls()[0].caption, QStringLiteral("Programm beenden"));
+    }
+    EXPECT_FALSE(server.Running()) << "the local server of this run was stopped";
+    EXPECT_EQ(Count(QStringLiteral("log WHERE BenutzerId = 1 AND Statment LIKE 'Verko-Abmeldung%'")).toInt(), 1);
+    TDBControl::FreeInstance();
+    options.SetDatabasePath(QString());
+}
+
+TEST_F(VerkoStartTest, CancellingTheFirstAdministratorsPasswordAsksAgainOrEndsWithoutALogin) {
+    TOptions& options = Options();
+    options.SetBenutzerPassword(QString());
+    options.SetBenutzerAutoLogon(false);
+    const auto abbrechen = [](QDialog* dialog) {
+        ASSERT_EQ(dialog->objectName(), QStringLiteral("FormErsterAdministrator"));
+        Click(dialog, "btnCancel");
+    };
+    {
+        // "Ja": the password is asked again and the start goes on to the login.
+        ScriptedUserInteraction user;
+        user.Answer(TUserAnswer::Yes);
+        TMainForm form(options, &user);
+        form.show();
+        OnModal([abbrechen](QDialog* dialog) {
+            // The question comes from the scripted user; the dialog shows again after it.
+            OnModal([](QDialog* again) {
+                ASSERT_EQ(again->objectName(), QStringLiteral("FormErsterAdministrator"));
+                Child<QLineEdit>(again, "edtPassword")->setText(QStringLiteral("Zweiter1"));
+                Child<QLineEdit>(again, "edtPassConfirm")->setText(QStringLiteral("Zweiter1"));
+                OnModal([](QDialog* login) { Click(login, "btnOk"); });
+                Click(again, "btnOk");
+            });
+            abbrechen(dialog);
+        });
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form.BenutzerActive()) << user.Transcript().toStdString();
+        ASSERT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+        EXPECT_EQ(user.Calls()[0].caption, QStringLiteral("Verko-Administrator einrichten"));
+        user.Answer(TUserAnswer::Yes);
+        form.close();
+    }
+    FreeAppData();
+    TtiOPFManager::Get().PersistenceLayers().DisconnectDatabase();
+    db.Exec(QStringLiteral("UPDATE benutzer SET Passwort = '' WHERE Id = 1"));
+    {
+        // "Nein": the program ends with a clear message; no login dialog is offered.
+        ScriptedUserInteraction user;
+        user.Answer(TUserAnswer::No);
+        TMainForm form(options, &user);
+        form.show();
+        OnModal(abbrechen);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form.Active());
+        EXPECT_TRUE(form.TerminateRequested());
+        EXPECT_EQ(user.Texts(TUserCallKind::Warn),
+                  QStringList{"Der Verko-Administrator hat kein Passwort erhalten.\r\nBeim nächsten Start wird es "
+                              "erneut erfragt.\r\nDas Programm wird nun beendet."});
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(user.Calls().size(), 2u) << "no close question: " << user.Transcript().toStdString();
+    }
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Passwort FROM benutzer WHERE Id = 1")).toString(), QString());
+}
+
 TEST_F(VerkoStartTest, AGivenUpProgramUserLoginLeavesTheWindowInactiveAndWritesNothing) {
     SetAdminPassword(QStringLiteral("geheim12"));
     TOptions& options = Options();
@@ -142,6 +298,9 @@ TEST_F(VerkoStartTest, AGivenUpProgramUserLoginLeavesTheWindowInactiveAndWritesN
         QCoreApplication::processEvents();
         EXPECT_FALSE(form.Active());
         EXPECT_TRUE(form.TerminateRequested());
+        // The program said it ends: the close that the quitting application sends asks nothing.
+        EXPECT_TRUE(form.close());
+        EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
     }
     EXPECT_EQ(Count(QStringLiteral("log")).toInt(), 1) << "no purge, no login entry";
     EXPECT_EQ(Count(QStringLiteral("log WHERE Statment = 'alt'")).toInt(), 1);
