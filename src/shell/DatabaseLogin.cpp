@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
+#include "db/SqlError.h"
 #include "model/Options.h"
 #include "model/PruefeDBFunktion.h"
 #include "opf/OpfException.h"
@@ -48,6 +49,27 @@ bool IsOlder(int major, int minor, int expectedMajor, int expectedMinor) {
 const QString& TDatabaseLogin::CaptionVerbindungFehlgeschlagen() {
     static const QString caption = QStringLiteral("Datenbankverbindung fehlgeschlagen");
     return caption;
+}
+
+QString TDatabaseLogin::VerbindungsfehlerText(const std::exception& e) {
+    static const QString text = QStringLiteral("Die Verbindung zur Datenbank konnte nicht hergestellt werden.\r\n");
+    // The connection details of the framework's message say nothing to the user; the client's text may help.
+    if (const auto* connect = dynamic_cast<const EtiOPFDBExceptionCanNotConnect*>(&e))
+        return text + connect->DbMessage();
+    // The client library's numbers for a server that cannot be reached or went away.
+    if (const auto* sql = dynamic_cast<const ESqlError*>(&e)) {
+        switch (sql->ErrorNumber()) {
+        case 2002:
+        case 2003:
+        case 2006:
+        case 2013:
+        case 2055:
+            return text + sql->Message();
+        default:
+            break;
+        }
+    }
+    return QString();
 }
 
 TDatabaseLogin::TDatabaseLogin(IDatabaseLoginHost& host, TOptions& options) : FHost(host), FOptions(options) {}
@@ -138,8 +160,7 @@ TDatabaseLogin::TAttempt TDatabaseLogin::LoginAttempt(bool reconnect, int& lastC
     } catch (const EtiOPFDBExceptionCanNotConnect& e) {
         lastConnectionError = ConnectErrorCode;
         ConnectErrorCode = 0;
-        user.Warn(failed,
-                  QStringLiteral("Die Verbindung zur Datenbank konnte nicht hergestellt werden.\r\n") + e.Message());
+        user.Warn(failed, VerbindungsfehlerText(e));
         return TAttempt::Retry;
     } catch (const EVerkoDBUpdateException& e) {
         user.Warn(failed, QStringLiteral("Es ist ein Fehler beim Update der Datenbank aufgetreten.\r\n") + e.Message());

@@ -7,6 +7,7 @@
 // Giving up either login ends the program: the host is told to terminate, the window stays inactive. When the
 // program-user login is given up, nothing more happens after it: no data repairs, no purge, no layout settings.
 #include <QtCore/QString>
+#include <exception>
 
 class IDatabaseLoginHost;
 class TOptions;
@@ -37,6 +38,10 @@ public:
 
     // The texts of the exception table: the message box of a failed attempt.
     static const QString& CaptionVerbindungFehlgeschlagen();
+    // "Die Verbindung zur Datenbank konnte nicht hergestellt werden.\r\n" with the client's own text of a failure
+    // to reach the server (a refused or lost connection, from the framework or a direct statement); an empty text
+    // for any other error.
+    static QString VerbindungsfehlerText(const std::exception& e);
 
 private:
     enum class TAttempt { Done, Retry, GiveUp };

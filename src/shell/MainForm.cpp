@@ -824,7 +824,11 @@ void TMainForm::Aktualisieren(bool AFlushData) {
             AppData().AktualisiereLehrerListeSichtbar();
         }
     } catch (const std::exception& e) {
-        FUser->Inform(QString(), QStringLiteral("Aktualisieren(Flush): ") + Text(e));
+        const QString verbindung = TDatabaseLogin::VerbindungsfehlerText(e);
+        if (!verbindung.isEmpty())
+            FUser->Warn(TDatabaseLogin::CaptionVerbindungFehlgeschlagen(), verbindung);
+        else
+            FUser->Inform(QString(), QStringLiteral("Aktualisieren(Flush): ") + Text(e));
     }
     SetzeWarteanzeige(false);
     FImAktualisieren = false;

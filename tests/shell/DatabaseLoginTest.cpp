@@ -2,6 +2,7 @@
 // connect attempt gets its message and either another attempt or the end; the version rules; the program-user
 // attempts, and that giving up the program-user login ends everything there.
 #include "shell/DatabaseLogin.h"
+#include "db/SqlError.h"
 #include "model/Options.h"
 #include "model/PruefeDBFunktion.h"
 #include "opf/OpfException.h"
@@ -161,10 +162,7 @@ TEST_F(DatabaseLoginTest, EachExceptionClassOfAConnectGetsItsMessageAndRetriesOr
                         "\r\nden korrekten Datenbanknamen an."),
          true},
         {"server unreachable", [] { throw DbError<EtiOPFDBExceptionCanNotConnect>(QStringLiteral("kein Server")); },
-         failed,
-         QStringLiteral("Die Verbindung zur Datenbank konnte nicht hergestellt werden.\r\n") +
-             DbError<EtiOPFDBExceptionCanNotConnect>(QStringLiteral("kein Server")).Message(),
-         true},
+         failed, QStringLiteral("Die Verbindung zur Datenbank konnte nicht hergestellt werden.\r\nkein Server"), true},
         {"update failed", [] { throw EVerkoDBUpdateException(QStringLiteral("Skript kaputt"), QString()); }, failed,
          QStringLiteral("Es ist ein Fehler beim Update der Datenbank aufgetreten.\r\nSkript kaputt"), true},
         {"anything else", [] { throw Exception(QStringLiteral("irgendwas")); }, failed,
@@ -188,6 +186,32 @@ TEST_F(DatabaseLoginTest, EachExceptionClassOfAConnectGetsItsMessageAndRetriesOr
         EXPECT_EQ(double_.calls.count("Terminate"), 1) << c.name;
         EXPECT_FALSE(login.Active()) << c.name;
         EXPECT_FALSE(double_.calls.contains("UseAppData")) << c.name;
+    }
+}
+
+TEST(DatabaseLoginText, AServerThatCannotBeReachedIsSaidInGermanWithTheClientsTextAsDetail) {
+    const QString text = QStringLiteral("Die Verbindung zur Datenbank konnte nicht hergestellt werden.\r\n");
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        QString expected;
+    } cases[] = {
+        {"framework connect", [] { throw DbError<EtiOPFDBExceptionCanNotConnect>(QStringLiteral("Can't connect")); },
+         text + QStringLiteral("Can't connect")},
+        {"statement, server gone", [] { throw ESqlError(QStringLiteral("MySQL server has gone away"), 2006); },
+         text + QStringLiteral("MySQL server has gone away")},
+        {"statement, connection lost", [] { throw ESqlError(QStringLiteral("Lost connection"), 2013); },
+         text + QStringLiteral("Lost connection")},
+        {"statement error of its own", [] { throw ESqlError(QStringLiteral("Syntax"), 1064); }, QString()},
+        {"wrong account", [] { throw DbError<EtiOPFDBExceptionUserNamePassword>(QStringLiteral("1045")); }, QString()},
+        {"anything else", [] { throw Exception(QStringLiteral("irgendwas")); }, QString()},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.raise();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(TDatabaseLogin::VerbindungsfehlerText(e), c.expected) << c.name;
+        }
     }
 }
 

@@ -1,12 +1,13 @@
 // The standard behaviour of a hosted detail frame: the remembered answer of the save question, one question per
 // change, automatic saving by right 3, the frame's ownership of a new object, the comparison copy, validation,
 // and the page memory kept by the main view.
+#include "shell/DetailFrame.h"
 #include "base/StringList.h"
 #include "model/BaseObject.h"
 #include "model/ModelExceptions.h"
 #include "model/RechteProvider.h"
 #include "opf/ObjectErrors.h"
-#include "shell/DetailFrame.h"
+#include "shell/DetailViewHost.h"
 #include "shell/MainView.h"
 #include "shell/ModalDialog.h"
 #include "support/ScriptedUserInteraction.h"
@@ -296,3 +297,69 @@ TEST_F(DetailFrameTest, PageMemorySurvivesObjectsAndIgnoresWhatIsNoNumber) {
 } // namespace verko::test
 
 #include "DetailFrameTest.moc"
+
+namespace verko::test {
+namespace {
+
+class TFrameUmgebung : public IDetailViewHostUmgebung {
+public:
+    explicit TFrameUmgebung(IUserInteraction& user) : FUser(user) {}
+    bool HatRecht(int recht) const override { return recht == 3; }
+    bool AutoSaveGewaehlt() const override { return false; }
+    IUserInteraction& User() override { return FUser; }
+    void SetClientCaption(const QString&, TtiObject*) override {}
+    QString GetClientCaption() override { return QString(); }
+    void TempTablesVeraltet() override {}
+    void AusgewaehltenKnotenNeuZeichnen() override {}
+    void AbgaengerEinblenden() override {}
+
+private:
+    IUserInteraction& FUser;
+};
+
+TEST_F(DetailFrameTest, FreeingAFrameThatHoldsAChangedObjectAsksNothingAndSavesNothing) {
+    // A stored object and a new one, each changed in a frame that is freed as it is.
+    auto stored = Stored(QStringLiteral("Alt"));
+    {
+        auto frame = std::make_unique<TTestFrame>(&user);
+        frame->SetContent(stored.get());
+        stored->SetName(QStringLiteral("Geändert"));
+        ASSERT_TRUE(frame->IstGeaendert());
+    }
+    EXPECT_EQ(stored->Saves, 0);
+    EXPECT_EQ(stored->Name(), QStringLiteral("Geändert")) << "the object belongs to its list and stays";
+    QPointer<TFrameTestObject> neu = new TFrameTestObject;
+    neu->SetObjectState(posCreate);
+    {
+        TTestFrame frame(&user);
+        frame.SetContent(neu.data());
+        neu->SetName(QStringLiteral("Neu"));
+    }
+    EXPECT_TRUE(neu.isNull()) << "a new object that was never stored goes with its frame";
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+}
+
+TEST_F(DetailFrameTest, TheHostSettlesAChangedObjectBeforeItFreesTheFrame) {
+    QWidget panel;
+    TFrameUmgebung umgebung(user);
+    auto stored = Stored(QStringLiteral("Alt"));
+    auto other = Stored(QStringLiteral("Anderes"));
+    auto host = std::make_unique<TDetailViewHost>(panel, umgebung, &mainView);
+    host->ShowDetailView(stored.get(), new TTestFrame(&user), nullptr, nullptr);
+    stored->SetName(QStringLiteral("Geändert"));
+    // Another frame takes the place: the old one asks its question while it is whole; "Nein" discards.
+    user.Answer(TUserAnswer::No);
+    host->ShowDetailView(other.get(), new TTestFrame(&user), nullptr, nullptr);
+    EXPECT_EQ(stored->Name(), QStringLiteral("Alt"));
+    ASSERT_EQ(user.Calls().size(), 1u);
+    EXPECT_EQ(user.Calls()[0].text, question);
+    // The window's end frees the host with a changed object in its frame: nothing is asked or saved.
+    other->SetName(QStringLiteral("Offen"));
+    host.reset();
+    EXPECT_EQ(other->Saves, 0);
+    EXPECT_EQ(stored->Saves, 0);
+    EXPECT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+}
+
+} // namespace
+} // namespace verko::test
