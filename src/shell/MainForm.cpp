@@ -142,8 +142,10 @@ TMainForm::~TMainForm() {
     }
     TAdminConnectionFactory::SetDefaultLoginPrompt(nullptr);
     ConfigStores().SetUserInteraction(nullptr);
-    // The audit log's connection must not outlive the SQL driver registry at process exit.
+    // The connections of the audit log and of the settings stores must not outlive the SQL driver registry at
+    // process exit (a crash at the end otherwise).
     SetVerkoLog(nullptr);
+    ConfigStores().FreeConfigs();
 }
 
 QAction* TMainForm::NewAction(const QString& name, const QString& caption, int tag) {

@@ -1,9 +1,13 @@
 #include "shell/ResDataModule.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPalette>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -178,14 +182,42 @@ QList<QIcon> BuildGridColumnsChecking() {
 
 } // namespace
 
-const QList<QIcon>& TResDataModule::ilCommon() {
-    static const QList<QIcon> list = BuildCommon();
+namespace {
+
+// Icons must go before the application object: theme icons hold loaders of the platform.
+std::unique_ptr<QList<QIcon>>& CommonList() {
+    static std::unique_ptr<QList<QIcon>> list;
     return list;
 }
 
-const QList<QIcon>& TResDataModule::ilGridColumnsChecking() {
-    static const QList<QIcon> list = BuildGridColumnsChecking();
+std::unique_ptr<QList<QIcon>>& CheckingList() {
+    static std::unique_ptr<QList<QIcon>> list;
     return list;
+}
+
+void FreeLists() {
+    CommonList().reset();
+    CheckingList().reset();
+}
+
+const QList<QIcon>& Liste(std::unique_ptr<QList<QIcon>>& list, QList<QIcon> (*build)()) {
+    if (!list) {
+        const bool first = !CommonList() && !CheckingList();
+        list = std::make_unique<QList<QIcon>>(build());
+        if (first)
+            qAddPostRoutine(FreeLists);
+    }
+    return *list;
+}
+
+} // namespace
+
+const QList<QIcon>& TResDataModule::ilCommon() {
+    return Liste(CommonList(), BuildCommon);
+}
+
+const QList<QIcon>& TResDataModule::ilGridColumnsChecking() {
+    return Liste(CheckingList(), BuildGridColumnsChecking);
 }
 
 QIcon TResDataModule::Common(int index) {
