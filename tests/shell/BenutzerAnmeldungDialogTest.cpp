@@ -80,8 +80,12 @@ TEST_F(AnmeldungDialogTest, AnEmptyPasswordConfirmedByTheWarningIsKeptAndOkClose
         EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(dialog, "edtPassword")) << "a known name focuses the password";
         Child<QLineEdit>(dialog, "edtPassword")->clear();
         Child<QLineEdit>(dialog, "edtUsername")->setText(QStringLiteral("Gast"));
-        OnModal([](QDialog* warning) {
+        OnModal([dialog](QDialog* warning) {
             EXPECT_EQ(warning->windowTitle(), QStringLiteral("Datensicherheit"));
+            // The warning belongs to the always-on-top login dialog and stays above it.
+            EXPECT_EQ(warning->parentWidget(), dialog);
+            EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_TRUE(warning->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             Click(warning, "btnOk");
         });
         Click(dialog, "btnOk");

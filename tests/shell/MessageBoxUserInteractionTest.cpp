@@ -125,3 +125,28 @@ TEST(MessageBoxUserInteraction, AskTextKeepsTheValueOnCancel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MessageBoxUserInteraction, AMessageRaisedOverAnAlwaysOnTopDialogShowsAboveIt) {
+    QWidget window;
+    QDialog login(&window, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    TMessageBoxUserInteraction ui(&window);
+    QWidget* owner = nullptr;
+    bool onTop = false;
+    OnModal([&](QDialog*) {
+        // While the login dialog runs, the window's messages belong to it.
+        OnModal([&](QDialog* box) {
+            owner = box->parentWidget();
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            box->reject();
+        });
+        ui.Warn("Datensicherheit", "Kein Passwort.");
+        login.reject();
+    });
+    login.exec();
+    EXPECT_EQ(owner, &login);
+    EXPECT_TRUE(onTop);
+}
+
+} // namespace
