@@ -125,6 +125,7 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
 }
 
 TMainForm::~TMainForm() {
+    ZeigerWiederZeigen();
     FDetailViewHost.reset();
     // Normally written at the close, while the database still answered; this is for an end without it.
     if (FLogin.NormalDestroy() && !FLayoutGeschrieben) {
@@ -242,6 +243,13 @@ void TMainForm::BuildActions() {
         *n.action = action;
     }
     actToggleTree->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_B), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)});
+    // Ctrl+Shift+M brings the pointer back that a long action hid, wherever the focus is.
+    actZeigerZeigen = new QAction(this);
+    actZeigerZeigen->setObjectName("actZeigerZeigen");
+    actZeigerZeigen->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    actZeigerZeigen->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(actZeigerZeigen);
+    connect(actZeigerZeigen, &QAction::triggered, this, [this] { ZeigerWiederZeigen(); });
     // A basic command: disabled while the first login runs.
     actToggleTree->setEnabled(false);
 }
@@ -410,7 +418,7 @@ void TMainForm::BuildStatusBar() {
     // The wait display's picture sits centred in the second panel and shows only while the program is busy.
     Image1 = new QLabel(FStatusPanels[1]);
     Image1->setObjectName("Image1");
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(16, 16));
+    Image1->setPixmap(TResDataModule::ilGridColumnsChecking().at(TResDataModule::cImgWarten).pixmap(16, 16));
     Image1->setGeometry((18 - 16) / 2, 0, 16, 16);
     Image1->hide();
 }
@@ -777,9 +785,29 @@ void TMainForm::BuildQuickBerichteMenu(const TQuickBerichte& /*berichte*/) {
 void TMainForm::ClearBerichtePopup() {}
 
 void TMainForm::SetzeWarteanzeige(bool on) {
+    const bool vorher = FWarteanzeige > 0;
     FWarteanzeige += on ? 1 : -1;
     FWarteanzeige = std::max(FWarteanzeige, 0);
-    Image1->setVisible(FWarteanzeige > 0);
+    const bool jetzt = FWarteanzeige > 0;
+    Image1->setVisible(jetzt);
+    if (vorher == jetzt)
+        return;
+    // The pointer is hidden while the program is busy, unless "/mouseon" keeps it visible.
+    const bool zeigerZeigen = !FLogin.Active() || AppData().ShowMouseWhileLoading();
+    if (jetzt && !zeigerZeigen && !FZeigerVersteckt) {
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+        FZeigerVersteckt = true;
+    } else if (!jetzt) {
+        ZeigerWiederZeigen();
+    }
+    Image1->repaint();
+}
+
+void TMainForm::ZeigerWiederZeigen() {
+    if (!FZeigerVersteckt)
+        return;
+    FZeigerVersteckt = false;
+    QGuiApplication::restoreOverrideCursor();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

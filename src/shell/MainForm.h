@@ -161,6 +161,8 @@ private:
     // The rule of the update-search commands and of the report descriptions.
     void UpdateAktionenFreigeben(const IRechteProvider* rechte);
     QWidget* FrameFuer(TDetailFrameKind kind);
+    // The pointer that the wait display hid is shown again (the end of the wait, Ctrl+Shift+M).
+    void ZeigerWiederZeigen();
 
     TOptions& FOptions;
     std::unique_ptr<IUserInteraction> FOwnUser;
@@ -192,6 +194,7 @@ private:
     // The commands of the rights pass, in the order of their creation.
     QList<QAction*> FActionManager;
     int FWarteanzeige = 0;
+    bool FZeigerVersteckt = false;
     bool FImAktualisieren = false;
 
     QToolBar* atbAnsicht = nullptr;
@@ -223,6 +226,7 @@ private:
     QAction* actExpand = nullptr;
     QAction* actCollaps = nullptr;
     QAction* actToggleTree = nullptr;
+    QAction* actZeigerZeigen = nullptr;
     QMenu* mnuDatei = nullptr;
     QMenu* mnuAnsicht = nullptr;
     QMenu* mnuExtras = nullptr;

@@ -22,6 +22,9 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -377,6 +380,16 @@ TEST_F(VerkoStartTest, TheTreeShowsTheSchoolAndARefreshFindsTheSelectedNodeAgain
         tree.expandAll();
         form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT"));
     }
+    // The wait display hides the pointer while the program is busy; Ctrl+Shift+M brings it back at once.
+    form.SetzeWarteanzeige(true);
+    ASSERT_TRUE(QGuiApplication::overrideCursor());
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    EXPECT_TRUE(form.findChild<QLabel*>("Image1")->isVisibleTo(&form));
+    form.findChild<QAction*>("actZeigerZeigen")->trigger();
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+    form.SetzeWarteanzeige(false);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+    EXPECT_FALSE(form.findChild<QLabel*>("Image1")->isVisibleTo(&form));
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
     user.Answer(TUserAnswer::Yes);
     form.close();
