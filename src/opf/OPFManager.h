@@ -39,6 +39,8 @@ public:
     void ReadPK(TtiObject& object) { ExecuteVisitorGroup(cStandardTaskReadPK, object); }
     void ReadThis(TtiObject& object) { ExecuteVisitorGroup(cStandardTaskReadThis, object); }
     void Save(TtiObject& object) { ExecuteVisitorGroup(cStandardTaskSave, object); }
+    // One save run over several objects: all of them are written in one transaction or none is.
+    void Save(const std::vector<TtiObject*>& objects) { FVisitorManager.Execute(cStandardTaskSave, objects); }
 
     // As at program start: no visitor groups, no connected databases, no identifier blocks at hand. Registered
     // persistence layers stay (a layer registers itself once at start-up), as does the log route.

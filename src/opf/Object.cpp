@@ -14,10 +14,11 @@
 
 namespace {
 
-// Which properties of a class are children of the walk and which are simple properties that Assign copies,
-// found once per class. QObject's own properties (objectName) are neither.
+// Which properties of a class are children of the walk, which are references (never walked) and which are simple
+// properties that Assign copies, found once per class. QObject's own properties (objectName) are none of them.
 struct TPropertyTable {
     std::vector<int> Children;
+    std::vector<int> References;
     std::vector<int> Simple;
 };
 
@@ -43,7 +44,7 @@ const TPropertyTable& PropertyTable(const QMetaObject* meta) {
         if (!property.isReadable())
             continue;
         if (IsObjectProperty(property))
-            table.Children.push_back(i);
+            (property.isStored() ? table.Children : table.References).push_back(i);
         else if (property.isWritable() && !(property.metaType().flags() & QMetaType::PointerToQObject))
             table.Simple.push_back(i);
     }
@@ -55,13 +56,14 @@ TtiObject* ObjectPropertyValue(const TtiObject* object, int index) {
 }
 
 // Calls visit for each child in walk order, reading each property and each list position only when its turn
-// comes, so that what an earlier child's visit changed (items a read just added) is seen. Stops when visit
-// returns false and returns false then.
-template <class F> bool ForEachChild(const TtiObject* object, F&& visit) {
+// comes, so that what an earlier child's visit changed (items a read just added) is seen. References are left
+// out, and so are the items of a list that does not own them unless the walk starts at that list. Stops when
+// visit returns false and returns false then.
+template <class F> bool ForEachChild(const TtiObject* object, bool isStart, F&& visit) {
     for (int index : PropertyTable(object->metaObject()).Children)
         if (TtiObject* child = ObjectPropertyValue(object, index); child && !visit(child))
             return false;
-    if (auto* list = qobject_cast<const TtiObjectList*>(object))
+    if (auto* list = qobject_cast<const TtiObjectList*>(object); list && (isStart || list->OwnsObjects()))
         for (int i = 0; i < list->Count(); ++i)
             if (!visit(list->Items(i)))
                 return false;
@@ -90,7 +92,7 @@ void TtiObject::SetOwner(TtiObject* owner) {
 bool TtiObject::Dirty() const {
     if (DirtyState(FObjectState))
         return true;
-    return !ForEachChild(this, [this](TtiObject* child) { return !(Owns(child) && child->Dirty()); });
+    return !ForEachChild(this, false, [this](TtiObject* child) { return !(Owns(child) && child->Dirty()); });
 }
 
 void TtiObject::SetDirty(bool value) {
@@ -199,6 +201,7 @@ public:
             Enter(nullptr, &start, 0);
             return;
         }
+        FCollected.clear();
         Collect(nullptr, &start, 0);
         for (const auto& [object, depth] : FCollected) {
             if (!FVisitor.ContinueVisiting())
@@ -218,7 +221,7 @@ private:
         FEntered.insert(candidate);
         if (FVisitor.Offer(candidate, depth))
             FVisitor.Touch(candidate, depth);
-        return ForEachChild(candidate, [&](TtiObject* child) { return Enter(candidate, child, depth + 1); });
+        return ForEachChild(candidate, !parent, [&](TtiObject* child) { return Enter(candidate, child, depth + 1); });
     }
 
     // Single pass: every accepted object first, in walk order; FContinueVisiting is looked at only when they run.
@@ -228,7 +231,7 @@ private:
         FEntered.insert(candidate);
         if (FVisitor.Offer(candidate, depth))
             FCollected.emplace_back(candidate, depth);
-        ForEachChild(candidate, [&](TtiObject* child) {
+        ForEachChild(candidate, !parent, [&](TtiObject* child) {
             Collect(candidate, child, depth + 1);
             return true;
         });
@@ -243,13 +246,30 @@ void TtiObject::Iterate(TtiVisitor& visitor) {
     TtiWalk(visitor).Run(*this);
 }
 
+void TtiObject::Iterate(TtiVisitor& visitor, const std::vector<TtiObject*>& starts) {
+    TtiWalk walk(visitor);
+    for (TtiObject* start : starts) {
+        if (!start)
+            continue;
+        visitor.SetContinueVisiting(true);
+        walk.Run(*start);
+    }
+}
+
 std::vector<TtiObject*> TtiObject::Children() const {
     std::vector<TtiObject*> children;
-    ForEachChild(this, [&](TtiObject* child) {
+    ForEachChild(this, false, [&](TtiObject* child) {
         children.push_back(child);
         return true;
     });
     return children;
+}
+
+QStringList TtiObject::ReferenceProperties(const QMetaObject& meta) {
+    QStringList names;
+    for (int index : PropertyTable(&meta).References)
+        names << QString::fromLatin1(meta.property(index).name());
+    return names;
 }
 
 void TtiObject::Read() {

@@ -9,21 +9,31 @@
 //   and the child's Owner is the list's ItemOwner. The walks that must stay inside what an object owns (loading
 //   on demand, marking deleted, marking new lists read, Dirty) use that test.
 // - References to catalogue entries and to other people's objects are not owned: the referring object holds a raw
-//   pointer or an identifier, never frees it, and the referenced object's Owner stays its own owner's.
+//   pointer or an identifier (or a stand-in copy that only carries the identifier), never frees what it does not
+//   hold, and the referenced object's Owner stays its own owner's.
 // - Owner() is a non-owning back pointer. QObject parent ownership is not used for model objects.
 //
 // Published properties are Q_PROPERTYs, declared in the model's field order. A Q_PROPERTY whose type is a pointer
-// to a TtiObject subclass (Q_PROPERTY(TFoo* Name READ Name)) is a child of the walk, owned or referenced; every
-// other readable and writable Q_PROPERTY is a simple property that Assign copies. A header that only forward
-// declares such a class adds Q_MOC_INCLUDE("model/Foo.h"), because moc needs the complete type. Every concrete
-// class declares Q_OBJECT and a Q_INVOKABLE default constructor: Clone and a list's Assign create new instances
-// through the meta-object.
+// to a TtiObject subclass is object-valued, and it is one of two kinds, declared where the property is:
+// - a child: Q_PROPERTY(TFoo* Name READ Name). The object holds what it returns; every walk (Iterate: reads,
+//   saves, loading on demand, marking deleted) goes on into it;
+// - a reference: Q_PROPERTY(TFoo* Name READ Name WRITE SetName STORED false), "not stored with this object":
+//   what it returns belongs to someone else (a catalogue entry, a course of the branch, a teacher of the school,
+//   the pupil behind a year record), and the object's own row stores only the identifier. No walk ever enters a
+//   reference, nor calls its getter, so saving or reading an object never writes or reads what it refers to; a
+//   reference that must be read or saved is read or saved on its own, where the caller decides.
+// A list's items are children when the list owns them; the items of a list that does not own them are entered
+// only when that list is itself where the walk starts. Every other readable and writable Q_PROPERTY is a simple
+// property that Assign copies. A header that only forward declares such a class adds Q_MOC_INCLUDE("model/Foo.h"),
+// because moc needs the complete type. Every concrete class declares Q_OBJECT and a Q_INVOKABLE default
+// constructor: Clone and a list's Assign create new instances through the meta-object.
 #include "opf/ObjectErrors.h"
 #include "opf/ObjectState.h"
 #include "opf/Oid.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -84,9 +94,16 @@ public:
 
     // Walks this object and what hangs below it with the visitor (see TtiVisitor for the rules).
     void Iterate(TtiVisitor& visitor);
-    // The children of the walk, in walk order: the values of the object-typed published properties (base classes
-    // first, declaration order; null values left out), then, for a list, its items. Calls the getters.
+    // Walks several start objects with one visitor, in the given order, as one walk: an object reachable from two
+    // of them is entered once. Each start is entered as a walk's start (no parent, depth 0, FContinueVisiting
+    // true again). Null starts are skipped.
+    static void Iterate(TtiVisitor& visitor, const std::vector<TtiObject*>& starts);
+    // The children of the walk from this object, in walk order: the values of the child properties (base classes
+    // first, declaration order; null values left out; references never), then the items of a list that owns them.
+    // Calls the getters of the child properties only.
     std::vector<TtiObject*> Children() const;
+    // The names of the reference properties (STORED false) of a class, base classes first.
+    static QStringList ReferenceProperties(const QMetaObject& meta);
 
     // The standard visitor groups on the default database: "StandardTask_Read", "StandardTask_ReadPK",
     // "StandardTask_ReadThis", "StandardTask_Save".

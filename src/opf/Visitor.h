@@ -2,8 +2,8 @@
 // TtiVisitor: one operation carried out over an object tree by TtiObject::Iterate.
 //
 // The walk (isTopDownRecurse, the default): for the start object and then, depth first, for every child (the
-// object-typed published properties, then a list's items; see TtiObject::Children) with the object it was
-// reached from as parent:
+// child properties, then the items of a list that owns them; see TtiObject::Children; a reference property is
+// never a child, see Object.h) with the object it was reached from as parent:
 //   1. EntersBranch(parent, candidate) (parent nullptr for the start object); false skips the candidate and
 //      everything below it;
 //   2. when FContinueVisiting is false the walk ends for good;

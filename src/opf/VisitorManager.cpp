@@ -24,6 +24,11 @@ const TtiVisitorManager::TGroup* TtiVisitorManager::FindGroup(const QString& gro
 
 void TtiVisitorManager::Execute(const QString& groupName, TtiObject& object, const QString& databaseName,
                                 const QString& layerName) {
+    Execute(groupName, std::vector<TtiObject*>{&object}, databaseName, layerName);
+}
+
+void TtiVisitorManager::Execute(const QString& groupName, const std::vector<TtiObject*>& objects,
+                                const QString& databaseName, const QString& layerName) {
     const TGroup* group = FindGroup(groupName);
     if (!group)
         throw EtiOPFProgrammerException(
@@ -36,7 +41,9 @@ void TtiVisitorManager::Execute(const QString& groupName, TtiObject& object, con
     TtiDatabaseLock lock(FLayers.Pool(databaseName, layer));
     TtiDatabase& database = lock.Database();
     if (tiLogEnabled(lsVisitor))
-        tiLog(lsVisitor, QStringLiteral("Visitor group \"%1\" on %2").arg(groupName, object.AsDebugString()));
+        for (const TtiObject* object : objects)
+            if (object)
+                tiLog(lsVisitor, QStringLiteral("Visitor group \"%1\" on %2").arg(groupName, object->AsDebugString()));
     database.StartTransaction();
     try {
         for (const auto& visitor : visitors) {
@@ -46,7 +53,7 @@ void TtiVisitorManager::Execute(const QString& groupName, TtiObject& object, con
                 query = database.CreateQuery();
                 objectVisitor->SetRunContext(&database, query.get(), layer);
             }
-            object.Iterate(*visitor);
+            TtiObject::Iterate(*visitor, objects);
             if (objectVisitor)
                 objectVisitor->SetRunContext(nullptr, nullptr, QString());
         }

@@ -1,9 +1,10 @@
 #pragma once
 // Visitor groups by name (compared without regard to case), each a list of visitor factories in registration
-// order. Execute runs one group over one object:
+// order. Execute runs one group over one object (or over several start objects as one run):
 //   1. one new visitor of each factory, in registration order;
 //   2. one pooled connection of the database, a transaction on it;
-//   3. per visitor: a new query on that connection, a full walk of the object (TtiObject::Iterate), the query
+//   3. per visitor: a new query on that connection, a full walk of the object (TtiObject::Iterate; with several
+//      start objects one walk over all of them in the given order, each object entered once), the query
 //      released; so registration order is statement order;
 //   4. commit, then Final once for every (visitor, object) pair the walks touched, in the order they were touched;
 //      the connection goes back to the pool;
@@ -36,6 +37,10 @@ public:
     // "Attempt to execute visitors for an unknown visitor group "<name>"".
     void Execute(const QString& groupName, TtiObject& object, const QString& databaseName = QString(),
                  const QString& layerName = QString());
+    // One run of the group over several start objects, in one transaction: what must be written together or not
+    // at all (a promotion's groups and branches). Null starts are skipped; nothing to run for none.
+    void Execute(const QString& groupName, const std::vector<TtiObject*>& objects,
+                 const QString& databaseName = QString(), const QString& layerName = QString());
 
 private:
     struct TGroup {

@@ -1,7 +1,7 @@
 #pragma once
 // Small framework classes for the framework's own tests: a parent that owns one child object and a list of
-// items and refers to an item it does not own; a derived parent that adds one more child. Their setters do not
-// mark dirty (that convention, and its guard while assigning, belong to the model's base object).
+// items and refers to an item it does not own (a reference property); a derived parent that adds one more child. Their
+// setters do not mark dirty (that convention, and its guard while assigning, belong to the model's base object).
 #include "opf/ObjectList.h"
 #include "opf/OidPrinter.h"
 
@@ -21,7 +21,7 @@ public:
     void SetName(const QString& value) { FName = value; }
     int Nummer() const { return FNummer; }
     void SetNummer(int value) { FNummer = value; }
-    // A reference back up the tree (null unless a test sets it).
+    // A pointer back up the tree, declared as a child, so that a walk meets a cycle (null unless a test sets it).
     TtiObject* Back() const { return FBack; }
     void SetBack(TtiObject* object) { FBack = object; }
     QString Caption() const override { return FName; }
@@ -50,7 +50,7 @@ class TTestParent : public TtiObject {
     Q_PROPERTY(QString Name READ Name WRITE SetName)
     Q_PROPERTY(TTestItem* Child READ Child)
     Q_PROPERTY(TTestItemList* Liste READ Liste)
-    Q_PROPERTY(TTestItem* Ref READ Ref)
+    Q_PROPERTY(TTestItem* Ref READ Ref STORED false)
 
 public:
     Q_INVOKABLE TTestParent() : FChild(MakeOwned<TTestItem>()), FListe(MakeOwned<TTestItemList>()) {}

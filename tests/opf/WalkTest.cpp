@@ -48,12 +48,14 @@ struct TTree {
 };
 
 // Base-class properties first in declaration order, then the derived class's; each object before its children.
+// The reference is never entered, and its getter is not called.
 TEST(Walk, TopDownInPropertyOrderBaseClassFirst) {
     TTree tree;
     TRecordingVisitor visitor;
     tree.parent.Iterate(visitor);
-    EXPECT_EQ(visitor.Log.join(' '), "parent@0 child@1 list@1 a@2 b@2 ref@1 extra@1");
-    EXPECT_EQ(visitor.Touched().size(), 7u);
+    EXPECT_EQ(visitor.Log.join(' '), "parent@0 child@1 list@1 a@2 b@2 extra@1");
+    EXPECT_EQ(visitor.Touched().size(), 6u);
+    EXPECT_EQ(TtiObject::ReferenceProperties(TTestDerived::staticMetaObject), QStringList({"Ref"}));
 }
 
 TEST(Walk, BranchAndAcceptRules) {
@@ -67,15 +69,14 @@ TEST(Walk, BranchAndAcceptRules) {
          [](TRecordingVisitor& v, TTree&) {
              v.Enters = [](TtiObject*, TtiObject* c) { return !qobject_cast<TtiObjectList*>(c); };
          },
-         "parent@0 child@1 ref@1 extra@1"},
-        {"owned branches only leave the reference out",
-         [](TRecordingVisitor& v, TTree&) { v.Enters = &TtiVisitor::IsOwnedBranch; },
+         "parent@0 child@1 extra@1"},
+        {"owned branches only", [](TRecordingVisitor& v, TTree&) { v.Enters = &TtiVisitor::IsOwnedBranch; },
          "parent@0 child@1 list@1 a@2 b@2 extra@1"},
         {"a refused object is not touched but its children are walked",
          [](TRecordingVisitor& v, TTree&) {
              v.Accepts = [](TtiObject* o) { return !qobject_cast<TtiObjectList*>(o); };
          },
-         "parent@0 child@1 a@2 b@2 ref@1 extra@1"},
+         "parent@0 child@1 a@2 b@2 extra@1"},
         {"FContinueVisiting false ends the walk for good",
          [](TRecordingVisitor& v, TTree&) {
              v.OnExecute = [&v](TtiObject* o) {
@@ -113,7 +114,7 @@ TEST(Walk, ItemsAddedByTheVisitorAreWalked) {
             list->Add(std::make_unique<TTestItem>(QStringLiteral("new")));
     };
     tree.parent.Iterate(visitor);
-    EXPECT_EQ(visitor.Log.join(' '), "parent@0 child@1 list@1 a@2 b@2 new@2 ref@1 extra@1");
+    EXPECT_EQ(visitor.Log.join(' '), "parent@0 child@1 list@1 a@2 b@2 new@2 extra@1");
 }
 
 // References in both directions end, and an object reached twice is touched once.
@@ -126,6 +127,32 @@ TEST(Walk, EveryObjectIsEnteredOnce) {
     TRecordingVisitor visitor;
     parent.Iterate(visitor);
     EXPECT_EQ(visitor.Log.join(' '), "parent@0 c@1 list@1 x@2");
+}
+
+// Several starts as one walk: each a start of its own (depth 0, FContinueVisiting true again), an object reached
+// from two of them entered once. The items of a list that does not own them are entered only where it starts.
+TEST(Walk, SeveralStartsAreOneWalk) {
+    TTree tree;
+    TTestItemList inner;
+    inner.SetOwnsObjects(false);
+    inner.TtiObjectList::Add(static_cast<TtiObject*>(&tree.catalogueEntry));
+    TTestParent holder;
+    holder.Child()->SetName(QStringLiteral("held"));
+    holder.Child()->SetBack(&inner);
+    TTestItemList view;
+    view.SetOwnsObjects(false);
+    view.TtiObjectList::Add(static_cast<TtiObject*>(&tree.catalogueEntry));
+    view.TtiObjectList::Add(static_cast<TtiObject*>(tree.parent.Child()));
+
+    TRecordingVisitor visitor;
+    visitor.OnExecute = [&visitor](TtiObject* o) {
+        if (NameOf(o) == "b")
+            visitor.SetContinueVisiting(false);
+    };
+    TtiObject::Iterate(visitor, {&tree.parent, nullptr, &holder, &view});
+    EXPECT_EQ(visitor.Log.join(' '), "parent@0 child@1 list@1 a@2 b@2 parent@0 held@1 list@2 list@1 list@0 ref@1")
+        << "the view reached through a child shows none of its items, the view as a start shows them; the child "
+           "reached from two starts is entered once";
 }
 
 } // namespace
