@@ -10,7 +10,7 @@ class TAdresse : public TBaseObject {
     Q_OBJECT
     Q_PROPERTY(QString OPNV READ OPNV WRITE SetOPNV)
     Q_PROPERTY(int WohnsitzNr READ WohnsitzNr WRITE SetWohnsitzNr)
-    Q_PROPERTY(TOrt* Ort READ Ort WRITE SetOrt)
+    Q_PROPERTY(TOrt* Ort READ Ort WRITE SetOrt STORED false)
     Q_PROPERTY(QString Strasse READ Strasse WRITE SetStrasse)
     Q_MOC_INCLUDE("model/Ort.h")
 

@@ -10,7 +10,7 @@ Q_MOC_INCLUDE("model/Kurs.h")
 
 class TAktiveBelegung : public TBelegung {
     Q_OBJECT
-    Q_PROPERTY(TKurs* Kurs READ Kurs WRITE SetKurs)
+    Q_PROPERTY(TKurs* Kurs READ Kurs WRITE SetKurs STORED false)
 
 public:
     // No course.

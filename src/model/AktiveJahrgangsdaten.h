@@ -5,9 +5,10 @@
 //
 // The pupil copy: the record creates one empty pupil and frees it with itself. SetSchueler lends another pupil to
 // the record without handing it over: the record never frees a lent pupil, and the lender sets the reference back
-// (SetSchueler(nullptr) or the record's own copy through EigenerSchueler) before it frees its pupil. The copy is
-// not a child of the record for dirty marking, loading on demand or marking deleted: deleting a year record must
-// never delete the pupil's own rows.
+// (SetSchueler(nullptr) or the record's own copy through EigenerSchueler) before it frees its pupil. Schueler is a
+// reference property: no walk enters the pupil from the record (no dirty marking, loading on demand, marking
+// deleted, reading or saving through it), so deleting or saving a year record never touches the pupil's own rows;
+// what is changed on the pupil is saved through the pupil.
 #include "model/Jahrgangsdaten.h"
 #include "model/VersetzungsOptionen.h"
 
@@ -21,7 +22,7 @@ Q_MOC_INCLUDE("model/Schueler.h")
 
 class TAktiveJahrgangsdaten : public TJahrgangsdaten {
     Q_OBJECT
-    Q_PROPERTY(TSchueler* Schueler READ GetSchueler WRITE SetSchueler)
+    Q_PROPERTY(TSchueler* Schueler READ GetSchueler WRITE SetSchueler STORED false)
 
 public:
     // JGDStufe 0, kvaUnbekannt, a new empty pupil copy.
@@ -85,10 +86,11 @@ public:
     void SchuelerfunktionenAusserhalbUebernehmen(const TJahrgangsdaten& AJGDatenSource);
 
     // The new record for the pupil of source in the target group (posCreate, status jgdsNormal, owner the target
-    // group): a copy of the pupil, the loan, support and profile data, and what the options ask for (special
-    // needs, pupil functions, committee and parent-body memberships, the level in a combined class, enrolments
-    // and the source group's subject rules). The class-conference take-over saves the source group's class
-    // conference at once.
+    // group): a copy of the pupil (clean: the record never writes the pupil), the loan, support and profile data,
+    // and what the options ask for (special needs, pupil functions, committee and parent-body memberships, the
+    // level in a combined class, enrolments and the source group's subject rules). Nothing is written: the caller
+    // saves the changed objects together (TJahrgangsdatenGremien::SpeichernNachVersetzung), the courses the
+    // enrolments brought into the target branch with the branch.
     // The caller owns it and adds it to the target group's list. A failure frees it and passes on; what was
     // already added to courses or rules stays in memory.
     static std::unique_ptr<TAktiveJahrgangsdaten> JahrgangsdatenVersetzen(TJahrgangsdaten& source, TGruppe& zielGruppe,

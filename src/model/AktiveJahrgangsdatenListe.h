@@ -17,6 +17,10 @@ public:
     TKlassenverbandArt Klassenverbandart() const { return fKlassenverbandart; }
     void SetKlassenverbandart(TKlassenverbandArt value) { fKlassenverbandart = value; }
 
+    // The framework's read; after a full read of the unread list, the pupils of the records read there, in one run
+    // of their own. A record only refers to its pupil, so no walk reads the pupil through it.
+    void Read() override;
+
     using TTypedObjectList::Add;
     // Adds the record; with vorgabenDurchsetzen the owning group's subject rules (read first when unread) that
     // are not marked deleted are enforced on it, in list order. The result is the record's index.

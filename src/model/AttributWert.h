@@ -11,7 +11,7 @@ Q_MOC_INCLUDE("model/AttributTyp.h")
 
 class TAttributWert : public TBaseObject {
     Q_OBJECT
-    Q_PROPERTY(TAttributTyp* Typ READ Typ WRITE SetTyp)
+    Q_PROPERTY(TAttributTyp* Typ READ Typ WRITE SetTyp STORED false)
     Q_PROPERTY(QString Wert READ Wert WRITE SetWert)
 
 public:

@@ -51,7 +51,7 @@ private:
 
 class TBelegung : public TBaseObject {
     Q_OBJECT
-    Q_PROPERTY(TFach* Fach READ GetFach WRITE SetFach)
+    Q_PROPERTY(TFach* Fach READ GetFach WRITE SetFach STORED false)
     Q_PROPERTY(int Bis READ Bis WRITE SetBis)
     Q_PROPERTY(int Von READ Von WRITE SetVon)
     Q_PROPERTY(QString Kursbezeichnung READ GetKursbezeichnung)

@@ -21,7 +21,7 @@ class tBenutzer : public TBaseBenutzerList {
     Q_PROPERTY(QString Name READ Name WRITE SetName)
     Q_PROPERTY(QString Passwort READ Passwort WRITE SetPasswort)
     Q_PROPERTY(TDateTime LastLogin READ LastLogin WRITE SetLastLogin)
-    Q_PROPERTY(tRolle* Rolle READ Rolle WRITE SetRolle)
+    Q_PROPERTY(tRolle* Rolle READ Rolle WRITE SetRolle STORED false)
 
 public:
     // Empty name and passwords, LastLogin 0, no role, an empty rights list owned by the user.

@@ -9,9 +9,9 @@ class TSchulformVorgaben;
 
 class TFachStunden : public TBaseObject {
     Q_OBJECT
-    Q_PROPERTY(TFach* Fach READ Fach WRITE SetFachObjekt)
+    Q_PROPERTY(TFach* Fach READ Fach WRITE SetFachObjekt STORED false)
     Q_PROPERTY(double Stunden READ Stunden WRITE SetStunden)
-    Q_PROPERTY(TSchulformVorgaben* SchulformVorgabe READ SchulformVorgabe WRITE SetSchulformVorgabe)
+    Q_PROPERTY(TSchulformVorgaben* SchulformVorgabe READ SchulformVorgabe WRITE SetSchulformVorgabe STORED false)
     Q_MOC_INCLUDE("model/Fach.h")
     Q_MOC_INCLUDE("model/SchulformVorgaben.h")
 

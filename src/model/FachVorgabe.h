@@ -15,9 +15,9 @@ Q_MOC_INCLUDE("model/Lehrer.h")
 class TFachVorgabe : public TBaseObject {
     Q_OBJECT
     Q_PROPERTY(int Bis READ Bis WRITE SetBis)
-    Q_PROPERTY(TFach* Fach READ GetFach WRITE SetFach)
+    Q_PROPERTY(TFach* Fach READ GetFach WRITE SetFach STORED false)
     Q_PROPERTY(int Von READ Von WRITE SetVon)
-    Q_PROPERTY(TLehrer* Lehrer READ GetLehrer WRITE SetLehrer)
+    Q_PROPERTY(TLehrer* Lehrer READ GetLehrer WRITE SetLehrer STORED false)
     Q_PROPERTY(TFremdsprachenTyp FremdsprachenTyp READ FremdsprachenTyp WRITE SetFremdsprachenTyp)
 
 public:

@@ -12,8 +12,8 @@ class TGruppe;
 
 class TFachkonferenzteilnahme : public TKonferenzteilnahme {
     Q_OBJECT
-    Q_PROPERTY(TFach* Fach READ GetFach WRITE SetFach)
-    Q_PROPERTY(TGruppe* GruppeID READ GruppeID WRITE SetGruppeID)
+    Q_PROPERTY(TFach* Fach READ GetFach WRITE SetFach STORED false)
+    Q_PROPERTY(TGruppe* GruppeID READ GruppeID WRITE SetGruppeID STORED false)
     Q_MOC_INCLUDE("model/Fach.h")
     Q_MOC_INCLUDE("model/Gruppe.h")
 

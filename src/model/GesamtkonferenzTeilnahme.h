@@ -10,7 +10,7 @@ class TGruppe;
 
 class TGesamtkonferenzTeilnahme : public TKonferenzteilnahme {
     Q_OBJECT
-    Q_PROPERTY(TGruppe* GruppeID READ GruppeID WRITE SetGruppeID)
+    Q_PROPERTY(TGruppe* GruppeID READ GruppeID WRITE SetGruppeID STORED false)
     Q_MOC_INCLUDE("model/Gruppe.h")
 
 public:

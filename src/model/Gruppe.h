@@ -33,8 +33,8 @@ class TGruppe : public TBaseObject {
     Q_PROPERTY(TKlassenkonferenzTeilnahmenListe* Klassenkonferenzteilnahmen READ Klassenkonferenzteilnahmen)
     Q_PROPERTY(TFachVorgabenListe* FachVorgaben READ FachVorgaben)
     Q_PROPERTY(TAktiveJahrgangsdatenListe* Jahrgangsdaten READ Jahrgangsdaten)
-    Q_PROPERTY(TLehrer* Lehrer1 READ GetLehrer1 WRITE SetLehrer1)
-    Q_PROPERTY(TLehrer* Lehrer2 READ GetLehrer2 WRITE SetLehrer2)
+    Q_PROPERTY(TLehrer* Lehrer1 READ GetLehrer1 WRITE SetLehrer1 STORED false)
+    Q_PROPERTY(TLehrer* Lehrer2 READ GetLehrer2 WRITE SetLehrer2 STORED false)
     Q_PROPERTY(bool Ganztagsunterricht READ Ganztagsunterricht WRITE SetGanztagsunterricht)
     Q_PROPERTY(int Jahrgangsstufe READ Jahrgangsstufe WRITE SetJahrgangsstufe)
     Q_PROPERTY(bool Integrationsklasse READ Integrationsklasse WRITE SetIntegrationsklasse)
@@ -43,7 +43,7 @@ class TGruppe : public TBaseObject {
     Q_PROPERTY(TKlassenverbandArt Klassenverbandart READ Klassenverbandart WRITE SetKlassenverbandart)
     Q_PROPERTY(QString Raum READ Raum WRITE SetRaum)
     Q_PROPERTY(bool Kombiklasse READ Kombiklasse WRITE SetKombiklasse)
-    Q_PROPERTY(TStandort* Standort READ GetStandort WRITE SetStandort)
+    Q_PROPERTY(TStandort* Standort READ GetStandort WRITE SetStandort STORED false)
 
 public:
     // Grade level 1, kvaSEK1, no teachers and no site, the lists empty and owned by the group.

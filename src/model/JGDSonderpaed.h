@@ -8,7 +8,7 @@ Q_MOC_INCLUDE("model/Sonderpaed.h")
 
 class TJGDSonderpaed : public TBaseObject {
     Q_OBJECT
-    Q_PROPERTY(TSonderpaed* Sonderpaed READ Sonderpaed WRITE SetSonderpaed)
+    Q_PROPERTY(TSonderpaed* Sonderpaed READ Sonderpaed WRITE SetSonderpaed STORED false)
 
 public:
     // Null kind identifier.

@@ -35,11 +35,11 @@ class TJahrgangsdaten : public TBaseObject {
     Q_OBJECT
     Q_PROPERTY(TBelegungenListe* Belegungen READ Belegungen)
     Q_PROPERTY(TJGDSonderpaedListe* JGDSonderpaedListe READ JGDSonderpaedListe)
-    Q_PROPERTY(TFoerderung* Foerderung READ Foerderung WRITE SetFoerderung)
+    Q_PROPERTY(TFoerderung* Foerderung READ Foerderung WRITE SetFoerderung STORED false)
     Q_PROPERTY(TDateTime FoerderungAb READ FoerderungAb WRITE SetFoerderungAb)
     Q_PROPERTY(TJGDKlassensprecher Klassensprecher READ Klassensprecher WRITE SetKlassensprecher)
     Q_PROPERTY(TJGDKreisschuelerrat Kreisschuelerrat READ Kreisschuelerrat WRITE SetKreisschuelerrat)
-    Q_PROPERTY(TLehrmittelausleihe* Lehrmittelausleihe READ Lehrmittelausleihe WRITE SetLehrmittelausleihe)
+    Q_PROPERTY(TLehrmittelausleihe* Lehrmittelausleihe READ Lehrmittelausleihe WRITE SetLehrmittelausleihe STORED false)
     Q_PROPERTY(TDateTime LehrmittelausleiheDatum READ LehrmittelausleiheDatum WRITE SetLehrmittelausleiheDatum)
     Q_PROPERTY(bool LehrmittelBezahlt READ LehrmittelBezahlt WRITE SetLehrmittelBezahlt)
     Q_PROPERTY(TJGDSchuelersprecher Schuelersprecher READ Schuelersprecher WRITE SetSchuelersprecher)
@@ -48,8 +48,8 @@ class TJahrgangsdaten : public TBaseObject {
     Q_PROPERTY(TJahrgangsdatenStatus Status READ Status WRITE SetStatus)
     Q_PROPERTY(TDateTime EndDatum READ EndDatum WRITE SetEndDatum)
     Q_PROPERTY(TDateTime FoerderbedarfDeutschAb READ FoerderbedarfDeutschAb WRITE SetFoerderbedarfDeutschAb)
-    Q_PROPERTY(TProfil* Profil READ Profil WRITE SetProfil)
-    Q_PROPERTY(TProfil* Profil2 READ Profil2 WRITE SetProfil2)
+    Q_PROPERTY(TProfil* Profil READ Profil WRITE SetProfil STORED false)
+    Q_PROPERTY(TProfil* Profil2 READ Profil2 WRITE SetProfil2 STORED false)
     Q_PROPERTY(int UUpdateCount READ UUpdateCount WRITE SetUUpdateCount)
 
 public:

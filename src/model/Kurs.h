@@ -20,10 +20,10 @@ class TKurs : public TBaseObject {
     Q_OBJECT
     Q_PROPERTY(QString Bezeichnung READ Bezeichnung WRITE SetBezeichnung)
     Q_PROPERTY(int Bis READ Bis WRITE SetBis)
-    Q_PROPERTY(TFach* Fach READ GetFach WRITE SetFach)
+    Q_PROPERTY(TFach* Fach READ GetFach WRITE SetFach STORED false)
     Q_PROPERTY(QString Spezial READ Spezial WRITE SetSpezial)
     Q_PROPERTY(int Von READ Von WRITE SetVon)
-    Q_PROPERTY(TLehrer* Lehrer READ GetLehrer WRITE SetLehrer)
+    Q_PROPERTY(TLehrer* Lehrer READ GetLehrer WRITE SetLehrer STORED false)
     Q_PROPERTY(TFremdsprachenTyp TypID READ TypID WRITE SetTypID)
     Q_PROPERTY(TKursNiveau Niveau READ Niveau WRITE SetNiveau)
     Q_PROPERTY(TKursBelegungRefListe* BelegungsReferenzen READ BelegungsReferenzen)

@@ -14,17 +14,17 @@ class TLehramt;
 
 class TLehrer : public TPerson {
     Q_OBJECT
-    Q_PROPERTY(TDienstbezeichnung* Dienstbezeichnung READ Dienstbezeichnung WRITE SetDienstbezeichnung)
-    Q_PROPERTY(TLehramt* Lehramt READ Lehramt WRITE SetLehramt)
+    Q_PROPERTY(TDienstbezeichnung* Dienstbezeichnung READ Dienstbezeichnung WRITE SetDienstbezeichnung STORED false)
+    Q_PROPERTY(TLehramt* Lehramt READ Lehramt WRITE SetLehramt STORED false)
     Q_PROPERTY(TDateTime Zugang READ Zugang WRITE SetZugang)
     Q_PROPERTY(TDateTime Abgang READ Abgang WRITE SetAbgang)
     Q_PROPERTY(QString Grund READ Grund WRITE SetGrund)
     Q_PROPERTY(QString AbgeordnetAn READ AbgeordnetAn WRITE SetAbgeordnetAn)
     Q_PROPERTY(bool ZZBeurlaubt READ ZZBeurlaubt WRITE SetZZBeurlaubt)
     Q_PROPERTY(QString Kuerzel READ Kuerzel WRITE SetKuerzel)
-    Q_PROPERTY(TFach* Fach1 READ Fach1 WRITE SetFach1)
-    Q_PROPERTY(TFach* Fach2 READ Fach2 WRITE SetFach2)
-    Q_PROPERTY(TFach* Fach3 READ Fach3 WRITE SetFach3)
+    Q_PROPERTY(TFach* Fach1 READ Fach1 WRITE SetFach1 STORED false)
+    Q_PROPERTY(TFach* Fach2 READ Fach2 WRITE SetFach2 STORED false)
+    Q_PROPERTY(TFach* Fach3 READ Fach3 WRITE SetFach3 STORED false)
     Q_PROPERTY(double Regelstunden READ Regelstunden WRITE SetRegelstunden)
     Q_PROPERTY(double Mehrunterricht READ Mehrunterricht WRITE SetMehrunterricht)
     Q_PROPERTY(double ArbZeitKontoPlus READ ArbZeitKontoPlus WRITE SetArbZeitKontoPlus)

@@ -14,7 +14,7 @@ class TSchuelerJahrgangsdaten : public TJahrgangsdaten {
     Q_PROPERTY(
         QString Schulgliederungbezeichnung READ GetSchulgliederungbezeichnung WRITE SetSchulgliederungbezeichnung)
     Q_PROPERTY(int Jahrgangsstufe READ GetJahrgangsstufe WRITE SetJahrgangsstufe)
-    Q_PROPERTY(TSchulform* Schulform READ GetSchulform WRITE SetSchulform)
+    Q_PROPERTY(TSchulform* Schulform READ GetSchulform WRITE SetSchulform STORED false)
 
 public:
     Q_INVOKABLE TSchuelerJahrgangsdaten();

@@ -41,10 +41,10 @@ class TSchule : public TBaseObject {
     Q_PROPERTY(QString Bank READ Bank WRITE SetBank)
     Q_PROPERTY(QByteArray Logo READ Logo)
     Q_PROPERTY(int AnzahlStandorte READ AnzahlStandorte WRITE SetAnzahlStandorte)
-    Q_PROPERTY(TLehrer* Schulleiter READ GetSchulleiter WRITE SetSchulleiter)
+    Q_PROPERTY(TLehrer* Schulleiter READ GetSchulleiter WRITE SetSchulleiter STORED false)
     Q_PROPERTY(QString Schultraeger READ Schultraeger WRITE SetSchultraeger)
     Q_PROPERTY(TLehrmittelausleihe* StandardLehrmittelausleihe READ GetStandardLehrmittelausleihe WRITE
-                   SetStandardLehrmittelausleihe)
+                   SetStandardLehrmittelausleihe STORED false)
 
 public:
     // State "Ostervalmland", one site, no logo, the three lists empty and owned by the school.

@@ -11,7 +11,7 @@ class TSchulgliederung;
 
 class TSchulelternschaft : public TElternschaft {
     Q_OBJECT
-    Q_PROPERTY(TGruppe* GruppeID READ GruppeID WRITE SetGruppeID)
+    Q_PROPERTY(TGruppe* GruppeID READ GruppeID WRITE SetGruppeID STORED false)
     Q_MOC_INCLUDE("model/Gruppe.h")
 
 public:

@@ -221,7 +221,7 @@ TEST_F(LehrerTest, TheWalkReachesTheSubjectHoursButNeverTheDeployments) {
         return std::find(kinder.begin(), kinder.end(), object) != kinder.end();
     };
     EXPECT_TRUE(enthaelt(lehrer->FachStunden()));
-    EXPECT_TRUE(enthaelt(FMathe)) << "a subject reference is walked (not owned)";
+    EXPECT_FALSE(enthaelt(FMathe)) << "a subject reference is never walked";
     EXPECT_FALSE(enthaelt(lehrer->EinsatzInListe()));
     EXPECT_FALSE(lehrer->Owns(FMathe));
 

@@ -82,7 +82,7 @@ class TTestPerson : public TBaseObject {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
     Q_PROPERTY(TTestAdressen* Adressen READ Adressen)
-    Q_PROPERTY(TTestKatalogEintrag* Konfession READ Konfession)
+    Q_PROPERTY(TTestKatalogEintrag* Konfession READ Konfession STORED false)
 
 public:
     Q_INVOKABLE TTestPerson() : FAdressen(MakeOwned<TTestAdressen>()) {}

@@ -21,11 +21,14 @@
 #include "model/LehrerListe.h"
 #include "model/ModelExceptions.h"
 #include "model/Options.h"
+#include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/Schule.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/SchuljahrListe.h"
+
+#include <functional>
 
 namespace verko::test {
 namespace {
@@ -419,6 +422,113 @@ TEST_F(BelegungDbTest, AnEnrolmentOfNeitherKindIsNeitherWrittenNorRead) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Fehler beim Lesen einer belegung. Unbekannte Art der belegung \"TBelegung\"");
     }
+}
+
+// What an enrolment, a course or a year record refers to (a course of the branch, a subject of the school, the
+// pupil behind the record) is its own owner's: a dirty referenced object, new, changed or marked deleted, stays
+// unwritten and dirty when its referrer is saved, and reading the referrer leaves it as it was.
+TEST_F(BelegungDbTest, AReferencedObjectIsNeitherSavedNorReadThroughItsReferrer) {
+    Exec(
+        "INSERT INTO belegung (Id, UpdateCount, JahrgangsdatenId, Von, Bis, KursId) VALUES (7001, 0, 5001, 1, 2, 211)");
+    const auto belegung = [this] {
+        return qobject_cast<TAktiveBelegung*>(AktiveJahrgangsdaten()->Belegungen()->Find(TOID(7001)));
+    };
+    const auto geaenderteBelegung = [&] {
+        TAktiveBelegung* b = belegung();
+        b->SetBis(2);
+        return b;
+    };
+    const auto neuerKurs = [this] {
+        auto kurs = TtiObject::CreateNew<TKurs>();
+        kurs->SetBezeichnung(QStringLiteral("Neu"));
+        TKurs* neu = kurs.get();
+        Gliederung()->Kurse()->Add(std::move(kurs));
+        return neu;
+    };
+    const struct {
+        const char* Name;
+        std::function<TBaseObject*()> Referenziert; // dirties the referenced object and returns it
+        std::function<TtiObject*()> Verweisend;     // dirties the referrer and returns it
+        const char* Tabelle;
+    } cases[] = {
+        {"the enrolment's course, changed",
+         [this] {
+             Kurs(211)->SetBezeichnung(QStringLiteral("M1 neu"));
+             return Kurs(211);
+         },
+         [&] { return geaenderteBelegung(); }, "kurs"},
+        {"the enrolment's course, marked deleted",
+         [this] {
+             Kurs(211)->SetDeleted(true);
+             return Kurs(211);
+         },
+         [&] { return geaenderteBelegung(); }, "kurs"},
+        {"a new course the enrolment is moved to",
+         [&] {
+             TKurs* kurs = neuerKurs();
+             belegung()->SetKurs(kurs);
+             return kurs;
+         },
+         [&] { return geaenderteBelegung(); }, "kurs"},
+        {"the course's subject, changed",
+         [] {
+             Fach(52)->SetBezeichnung(QStringLiteral("Rechnen"));
+             return Fach(52);
+         },
+         [this] {
+             Kurs(211)->SetBezeichnung(QStringLiteral("M2"));
+             return Kurs(211);
+         },
+         "fach"},
+        {"the course's subject, marked deleted",
+         [] {
+             Fach(52)->SetDeleted(true);
+             return Fach(52);
+         },
+         [this] {
+             Kurs(211)->SetBezeichnung(QStringLiteral("M3"));
+             return Kurs(211);
+         },
+         "fach"},
+        {"the record's pupil, changed",
+         [this] {
+             TSchueler* schueler = AktiveJahrgangsdaten()->GetSchueler();
+             schueler->SetNachname(QStringLiteral("Ungespeichert"));
+             return schueler;
+         },
+         [this] {
+             AktiveJahrgangsdaten()->SetLehrmittelBezahlt(true);
+             return AktiveJahrgangsdaten();
+         },
+         "person"},
+    };
+    for (const auto& c : cases) {
+        FreeAppData();
+        AppData().LehrerListe()->SetObjectState(posClean);
+        NeuGelesen(*AktiveJahrgangsdaten());
+        TtiObject* verweisend = c.Verweisend();
+        TBaseObject* referenziert = c.Referenziert();
+        const TPerObjectState zustand = referenziert->ObjectState();
+        ASSERT_TRUE(referenziert->Dirty()) << c.Name;
+        ASSERT_TRUE(verweisend->Dirty()) << c.Name;
+        Writes();
+        verweisend->Save();
+        const QStringList writes = Writes();
+        EXPECT_FALSE(writes.isEmpty()) << c.Name << ": the referrer is written";
+        for (const QString& write : writes)
+            EXPECT_FALSE(write.endsWith(QLatin1Char(' ') + QLatin1String(c.Tabelle), Qt::CaseInsensitive))
+                << c.Name << ": " << write.toStdString();
+        EXPECT_EQ(referenziert->ObjectState(), zustand) << c.Name << ": still to be saved by its owner";
+
+        // A fresh read of the referrer's row leaves the referenced object as it is.
+        verweisend->SetObjectState(posEmpty);
+        verweisend->Read();
+        EXPECT_EQ(referenziert->ObjectState(), zustand) << c.Name;
+    }
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, Bezeichnung) ORDER BY Id) FROM kurs"), "211:M3,212:D2");
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, Bezeichnung, Deleted) ORDER BY Id) FROM fach"),
+              "51:Deutsch:0,52:Mathe:0");
+    EXPECT_EQ(Scalar("SELECT Nachname FROM person WHERE Id = 1001"), "Da");
 }
 
 } // namespace

@@ -170,12 +170,6 @@ protected:
 };
 
 class TVisKurs_Update : public TVisOwnedQryUpdateCheck {
-public:
-    // A course that an enrolment refers to is not saved through the enrolment.
-    bool EntersBranch(TtiObject* parent, TtiObject* candidate) override {
-        return !(qobject_cast<TBelegung*>(parent) && qobject_cast<TKurs*>(candidate));
-    }
-
 protected:
     bool AcceptsObject() override { return VisitedIs<TKurs>({posUpdate}); }
     void PrepareStatement() override {
