@@ -14,6 +14,7 @@
 #include "model/JGDSonderpaedListe.h"
 #include "model/JahrgangsdatenGremien.h"
 #include "model/KlassenkonferenzTeilnahmenListe.h"
+#include "model/Konferenzteilnahme.h"
 #include "model/Kurs.h"
 #include "model/KurseListe.h"
 #include "model/Lehrmittelausleihe.h"
@@ -287,8 +288,12 @@ std::unique_ptr<TAktiveJahrgangsdaten> TAktiveJahrgangsdaten::JahrgangsdatenVers
     TSchulgliederung* quellGliederung = quellGruppe ? quellGruppe->GetSchulgliederung() : nullptr;
 
     std::unique_ptr<TAktiveJahrgangsdaten> neu = CreateNew<TAktiveJahrgangsdaten>(&zielGruppe);
-    if (const TSchueler* schueler = source.GetSchueler())
+    // The copy stands for the pupil and starts clean, whatever the source's copy held unsaved: the pupil is written
+    // through the pupil, never through a year record (the record refers to it).
+    if (const TSchueler* schueler = source.GetSchueler()) {
         neu->FSchueler->Assign(*schueler);
+        KonferenzKopieSauber(*neu->FSchueler);
+    }
     const QString schuelerCaption = SchuelerCaption(neu->GetSchueler());
     if (logger.IsDebugEnabled())
         logger.Debug(QStringLiteral("Versetzung: Jahrgangsdaten für Schüler \"%1\" angelegt (Id %2).")

@@ -6,6 +6,7 @@
 #include "model/RechteProvider.h"
 #include "model/VisEnsureLoaded.h"
 #include "model/VisSetNewListsClean.h"
+#include "opf/OPFManager.h"
 #include "opf/OpfException.h"
 
 #include <QtCore/QScopedValueRollback>
@@ -21,6 +22,12 @@ const TBaseObject& CheckedSource(const TtiObject& source, const TtiObject& targe
         throw EtiOPFProgrammerException(
             QStringLiteral("Assign: %1 cannot be assigned from %2").arg(target.ClassName(), source.ClassName()));
     return *base;
+}
+
+void PruefeSchreibrecht() {
+    const IRechteProvider* rights = RechteProvider();
+    if (!rights || !rights->HatRecht(cSchreibrecht))
+        throw EBenutzerKeinSchreibrechtError(QStringLiteral("Fehler: Benutzer hat keine Schreibrechte"));
 }
 
 } // namespace
@@ -49,12 +56,22 @@ void TBaseObject::SetDirty(bool value) {
 
 void TBaseObject::Save() {
     const bool wasDirty = Dirty();
-    const IRechteProvider* rights = RechteProvider();
-    if (!rights || !rights->HatRecht(cSchreibrecht))
-        throw EBenutzerKeinSchreibrechtError(QStringLiteral("Fehler: Benutzer hat keine Schreibrechte"));
+    PruefeSchreibrecht();
     TtiObject::Save();
     if (wasDirty && !Dirty())
         FUpdateTime = TDateTime::Now();
+}
+
+void TBaseObject::Save(const std::vector<TtiObject*>& objects) {
+    std::vector<std::pair<TBaseObject*, bool>> wasDirty;
+    for (TtiObject* object : objects)
+        if (auto* base = qobject_cast<TBaseObject*>(object))
+            wasDirty.emplace_back(base, base->Dirty());
+    PruefeSchreibrecht();
+    TtiOPFManager::Get().Save(objects);
+    for (auto [base, dirty] : wasDirty)
+        if (dirty && !base->Dirty())
+            base->FUpdateTime = TDateTime::Now();
 }
 
 void TBaseObject::Assign(const TtiObject& source) {

@@ -35,6 +35,11 @@ public:
     // Requires right 3 (EBenutzerKeinSchreibrechtError "Fehler: Benutzer hat keine Schreibrechte", nothing
     // written), runs "StandardTask_Save", and stamps UpdateTime when the object was dirty and now is not.
     void Save() override;
+    // The same over several objects as one save run in one transaction (TtiVisitorManager, several starts), in the
+    // given order; null entries are skipped and an object reached twice is written once. After a failure nothing
+    // is written and every object keeps its state. UpdateTime is stamped on each TBaseObject that was dirty and
+    // now is not.
+    static void Save(const std::vector<TtiObject*>& objects);
     // The source must be a TBaseObject of a compatible class. Setters the copy calls do not change the state; the
     // target ends with the source's identifier, state, UpdateCount and NewUpdateCount.
     void Assign(const TtiObject& source) override;

@@ -381,8 +381,8 @@ void TJahrgangsdatenGremien::KlassenKonferenzTeilnahmenUebernehmen(TGruppe& aGru
             funktionUebernehmen(aKlassenkonferenz.AddPerson(*kopie), *alt);
         }
     }
-    // The source list carries the end dates the promotion set on it.
-    quelle.Save();
+    // The source list carries the end dates the promotion set on it; it is written with the promotion's own save
+    // (SpeichernNachVersetzung), in the same transaction as the new memberships, not on its own.
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -451,17 +451,18 @@ void TJahrgangsdatenGremien::SchulelternschaftenUebernehmen(TSchulelternschaften
 // Saves
 
 void TJahrgangsdatenGremien::SpeichernNachVersetzung(std::initializer_list<TtiObject*> objekte) {
-    std::vector<TtiObject*> gespeichert;
-    for (TtiObject* objekt : objekte) {
-        if (!objekt || std::find(gespeichert.begin(), gespeichert.end(), objekt) != gespeichert.end())
-            continue;
-        try {
-            objekt->Save();
-        } catch (const std::exception& e) {
-            Log().Error(QStringLiteral("Versetzung: %1 \"%2\" wurde nicht gespeichert: %3")
-                            .arg(objekt->ClassName(), objekt->Caption(), QString::fromUtf8(e.what())));
-            throw;
-        }
-        gespeichert.push_back(objekt);
+    std::vector<TtiObject*> lauf;
+    for (TtiObject* objekt : objekte)
+        if (objekt && std::find(lauf.begin(), lauf.end(), objekt) == lauf.end())
+            lauf.push_back(objekt);
+    try {
+        TBaseObject::Save(lauf);
+    } catch (const std::exception& e) {
+        QStringList namen;
+        for (const TtiObject* objekt : lauf)
+            namen << QStringLiteral("%1 \"%2\"").arg(objekt->ClassName(), objekt->Caption());
+        Log().Error(QStringLiteral("Versetzung: %1 wurden nicht gespeichert: %2")
+                        .arg(namen.join(QStringLiteral(", ")), QString::fromUtf8(e.what())));
+        throw;
     }
 }

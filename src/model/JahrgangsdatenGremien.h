@@ -64,8 +64,9 @@ public:
                                             TGruppe& AQuellGruppe, TVersetzungsOptionen AOptionen);
     // The pupil (voKlassenkonferenzteilnahmenSchuelerUebernehmen) and the guardians
     // (voKlassenkonferenzteilnahmenVerantwortlicheUebernehmen) who sit in the source group's class conference and
-    // not yet in the target list join the target with their old function. Then the source group's class
-    // conference is saved at once; a failing save raises and the take-over counts as failed.
+    // not yet in the target list join the target with their old function. The source group's class conference,
+    // with the end dates the promotion set on it, is written with the promotion's save (SpeichernNachVersetzung),
+    // so that it and the new memberships are stored together or not at all.
     void KlassenKonferenzTeilnahmenUebernehmen(TGruppe& aGruppe, TKlassenkonferenzTeilnahmenListe& aKlassenkonferenz,
                                                const TJahrgangsdaten& AJGDatenSource, TVersetzungsOptionen AOptionen);
     // With voVerantwortlichenfunktionenUebernehmen and voElternschaftenUebernehmen: the guardians' memberships of
@@ -77,9 +78,12 @@ public:
     // record's branch's council, naming the record's group. The caller checks the options as for the group body.
     void SchulelternschaftenUebernehmen(TSchulelternschaftenListe& AQuellElternschaftenListe, TGruppe& AQuellGruppe);
 
-    // The caller's saves after a promotion: each object given (target group, branches, the old group or branch;
-    // nullptr and repeats skipped) is saved in order. The first failure is logged with the object's caption and
-    // passes on as it was raised; the objects after it are not saved and keep their changes.
+    // The save of a promotion: the objects given (in this order: the source group's class conference, the target
+    // group, the target and the source branch, the source group; nullptr and repeats skipped) are written in one
+    // save run, in one transaction (TBaseObject::Save over several objects). A failure is logged with the objects'
+    // captions and passes on as it was raised; nothing of the run is written and every object keeps its state and
+    // its changes, so the caller discards them by reading the school year again rather than saving any of these
+    // objects on its own, which would write part of the promotion.
     static void SpeichernNachVersetzung(std::initializer_list<TtiObject*> objekte);
 
 private:

@@ -7,7 +7,10 @@
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
+#include "model/JahrgangsdatenGremien.h"
+#include "model/KlassenkonferenzTeilnahmenListe.h"
 #include "model/LehrerListe.h"
+#include "model/ModelExceptions.h"
 #include "model/Schueler.h"
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
@@ -137,6 +140,71 @@ TEST_F(GruppenVersetzungTest, APromotedGroupSavesRecordsEnrolmentsAndRulesByTheO
               "5001:0 5002:0")
         << "the source records stay as they are; the caller ends them";
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM belegung WHERE JahrgangsdatenId = 5001"), "1");
+}
+
+// The promotion's save is one run: the source group's class conference, the target group with the new records,
+// both branches and the source group with its ended records. A concurrent change of a source group's record on the
+// server fails the run after the statements of the groups: every table is as before, the objects keep their changes,
+// and a retry after the other change is undone writes it all. The pupils are never written: the new records' copies
+// start clean and the source records' copies are references.
+TEST_F(GruppenVersetzungTest, APromotionIsSavedInOneRunOrNotAtAll) {
+    TGruppe& quelle = Gruppe(20, 21, 211);
+    quelle.Jahrgangsdaten()->Read();
+    TGruppe& ziel = Gruppe(30, 31, 311);
+    ziel.Jahrgangsdaten()->Read();
+    TSchueler* kopie = quelle.Jahrgangsdaten()->Find(TOID(5001))->GetSchueler();
+    kopie->SetNachname(QStringLiteral("Ungespeichert"));
+    ASSERT_TRUE(kopie->Dirty());
+
+    quelle.Versetzung(*quelle.Jahrgangsdaten(), ziel, jgdsVersetzung, {voBelegungenOhneKursUebernehmen}, 0);
+    for (TAktiveJahrgangsdaten* jgd : *quelle.Jahrgangsdaten()) {
+        jgd->SetStatus(jgdsVersetzung);
+        jgd->SetEndDatum(TDateTime::EncodeDate(2016, 7, 31));
+    }
+    quelle.SetBezeichnung(QStringLiteral("7a alt"));
+    for (const TAktiveJahrgangsdaten* jgd : *ziel.Jahrgangsdaten())
+        EXPECT_FALSE(jgd->GetSchueler()->Dirty()) << "the new record's copy starts clean";
+
+    const auto tabellen = [this] {
+        return Scalar("SELECT CONCAT_WS(' / ', (SELECT GROUP_CONCAT(CONCAT_WS(':', Id, GruppeId, Status) ORDER BY Id) "
+                      "FROM jahrgangsdaten), (SELECT GROUP_CONCAT(CONCAT_WS(':', Id, JahrgangsdatenId) ORDER BY Id) "
+                      "FROM belegung), (SELECT GROUP_CONCAT(CONCAT_WS(':', Id, GruppeId) ORDER BY Id) FROM "
+                      "fachvorgabe), (SELECT GROUP_CONCAT(CONCAT_WS(':', Id, Bezeichnung, UpdateCount) ORDER BY Id) "
+                      "FROM gruppe), (SELECT GROUP_CONCAT(CONCAT_WS(':', Id, Nachname) ORDER BY Id) FROM person))");
+    };
+    Exec("UPDATE jahrgangsdaten SET UpdateCount = 7 WHERE Id = 5002");
+    const QString vorher = tabellen();
+    const auto speichern = [&] {
+        TJahrgangsdatenGremien::SpeichernNachVersetzung(
+            {quelle.Klassenkonferenzteilnahmen(), &ziel, &Gliederung(30, 31), &Gliederung(20, 21), &quelle});
+    };
+    Writes();
+    EXPECT_THROW(speichern(), EConcurrentDataModification);
+    const QStringList gescheitert = Writes();
+    EXPECT_TRUE(gescheitert.contains(QStringLiteral("UPDATE gruppe")) &&
+                gescheitert.contains(QStringLiteral("INSERT INTO jahrgangsdaten")))
+        << "written before the failure, then rolled back: " << gescheitert.join(", ").toStdString();
+    EXPECT_EQ(tabellen(), vorher);
+    for (const TAktiveJahrgangsdaten* jgd : *ziel.Jahrgangsdaten())
+        EXPECT_EQ(jgd->ObjectState(), posCreate) << "kept for the retry";
+    EXPECT_EQ(quelle.ObjectState(), posUpdate);
+    auto gelesen = std::make_unique<TGruppe>();
+    gelesen->OID() = ziel.OID();
+    gelesen->Jahrgangsdaten()->Read();
+    EXPECT_EQ(gelesen->Jahrgangsdaten()->Count(), 0) << "read again, the target group is as before";
+
+    Exec("UPDATE jahrgangsdaten SET UpdateCount = 0 WHERE Id = 5002");
+    speichern();
+    const QStringList writes = Writes();
+    EXPECT_FALSE(writes.contains(QStringLiteral("UPDATE person")) ||
+                 writes.contains(QStringLiteral("INSERT INTO person")))
+        << writes.join(", ").toStdString();
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', SchuelerId, GruppeId, Status) ORDER BY GruppeId, SchuelerId) "
+                     "FROM jahrgangsdaten"),
+              "1001:211:1,1002:211:1,1001:311:0,1002:311:0");
+    EXPECT_EQ(Scalar("SELECT Nachname FROM person WHERE Id = 1001"), "A");
+    EXPECT_EQ(Scalar("SELECT Bezeichnung FROM gruppe WHERE Id = 211"), "7a alt");
+    EXPECT_TRUE(kopie->Dirty()) << "the source record's copy was not written through the record";
 }
 
 } // namespace

@@ -370,9 +370,9 @@ TEST_F(KonferenzVisitorsTest, TheGuardianSummaryShowsEachFunctionOrNone) {
     EXPECT_FALSE(summe.Landeselternrat());
 }
 
-// The class-conference take-over writes the source group's conference at once (with the end date set on it); the
-// new memberships wait for the caller's save, which stops at the first save that fails.
-TEST_F(KonferenzVisitorsTest, TheClassConferenceTakeOverSavesTheSourceAtOnceAndTheCallerSavesTheRest) {
+// The class-conference take-over writes nothing itself: the source group's conference (with the end date set on
+// it) and the new memberships are written by the promotion's save, in one run, together or not at all.
+TEST_F(KonferenzVisitorsTest, TheClassConferenceTakeOverIsSavedWithThePromotionInOneRun) {
     Exec("INSERT INTO klassenkonferenz (Id, UpdateCount, PersonId, GruppeId, Funktion) VALUES (961, 0, 1001, 621, 1), "
          "(962, 0, 201, 621, 2)");
     auto quelle = Gruppe(621);
@@ -397,7 +397,7 @@ TEST_F(KonferenzVisitorsTest, TheClassConferenceTakeOverSavesTheSourceAtOnceAndT
         .KlassenKonferenzTeilnahmenUebernehmen(
             *quelle, *ziel->Klassenkonferenzteilnahmen(), datensatz,
             {voKlassenkonferenzteilnahmenSchuelerUebernehmen, voKlassenkonferenzteilnahmenVerantwortlicheUebernehmen});
-    EXPECT_EQ(Scalar("SELECT CONCAT(Bis) FROM klassenkonferenz WHERE Id = 961"), "2025-01-31 00:00:00");
+    EXPECT_EQ(Scalar("SELECT IFNULL(Bis, 'offen') FROM klassenkonferenz WHERE Id = 961"), "offen");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM klassenkonferenz WHERE GruppeId = 622"), "0");
     QStringList neue;
     for (const TKonferenzteilnahme* t : *ziel->Klassenkonferenzteilnahmen())
@@ -407,15 +407,20 @@ TEST_F(KonferenzVisitorsTest, TheClassConferenceTakeOverSavesTheSourceAtOnceAndT
                     .arg(ObjectStateAsString(t->ObjectState()));
     EXPECT_EQ(neue, QStringList({"1001:1:posCreate", "201:2:posCreate"}));
 
-    // A concurrent change of the source: the first save fails, the target is not saved and keeps its changes.
+    // A concurrent change of the source: the run fails, nothing of it is written and every object keeps its changes.
     Exec("UPDATE klassenkonferenz SET UpdateCount = 7 WHERE Id = 962");
     quelle->Klassenkonferenzteilnahmen()->Find(TOID(962))->SetBis(TDateTime::EncodeDate(2025, 1, 31));
-    EXPECT_THROW(TJahrgangsdatenGremien::SpeichernNachVersetzung({quelle.get(), ziel.get()}),
+    EXPECT_THROW(TJahrgangsdatenGremien::SpeichernNachVersetzung({quelle->Klassenkonferenzteilnahmen(), ziel.get()}),
                  EConcurrentDataModification);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM klassenkonferenz WHERE GruppeId = 622"), "0");
+    EXPECT_EQ(Scalar("SELECT IFNULL(Bis, 'offen') FROM klassenkonferenz WHERE Id = 961"), "offen");
     EXPECT_EQ(ziel->Klassenkonferenzteilnahmen()->Items(0)->ObjectState(), posCreate);
+    EXPECT_EQ(quelle->Klassenkonferenzteilnahmen()->Find(TOID(961))->ObjectState(), posUpdate);
 
-    TJahrgangsdatenGremien::SpeichernNachVersetzung({ziel.get(), nullptr, ziel.get()});
+    Exec("UPDATE klassenkonferenz SET UpdateCount = 0 WHERE Id = 962");
+    TJahrgangsdatenGremien::SpeichernNachVersetzung(
+        {quelle->Klassenkonferenzteilnahmen(), ziel.get(), nullptr, ziel.get(), quelle.get()});
+    EXPECT_EQ(Scalar("SELECT CONCAT(Bis) FROM klassenkonferenz WHERE Id = 961"), "2025-01-31 00:00:00");
     EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', PersonId, Funktion) ORDER BY PersonId) FROM klassenkonferenz "
                      "WHERE GruppeId = 622"),
               "201|2,1001|1");
