@@ -104,13 +104,21 @@ void TSchueler::GruppenwechselZuruecknehmen(TAktiveJahrgangsdaten& cJGD, bool& A
             return;
         break;
     case raAbgang:
+        // Saved in full below: the record's read does not read the pupil it refers to.
+        if (NochZuLesen(*this))
+            Read();
         SetAbgangsdatum(TDateTime());
         SetNachSchule(QString());
         cJGD.SetStatus(jgdsNormal);
         cJGD.SetEndDatum(TDateTime());
         break;
     }
-    cJGD.Save();
+    // An undone leaving changed the pupil: the record and the pupil in one run, since the record's save never writes
+    // the pupil it refers to. After a removal the direct SQL has changed the pupil's row itself.
+    if (art == raAbgang)
+        TBaseObject::Save({&cJGD, this});
+    else
+        cJGD.Save();
     if (art == raAbgang) {
         Jahrgangsdaten()->Clear();
         Jahrgangsdaten()->SetObjectState(posEmpty);

@@ -69,6 +69,9 @@ void SchuelerAufnehmen(TSchueler& schueler, TGruppe& gruppe, int aKombiJahrgangs
     TSchuelerJahrgangsdatenListe& liste = *schueler.Jahrgangsdaten();
     ReadWhenEmpty(liste);
 
+    // The copy is saved in full with the admission; a pupil known by key only would blank its other columns.
+    if (schueler.ObjectState() == posEmpty || schueler.ObjectState() == posPK)
+        schueler.Read();
     std::unique_ptr<TAktiveJahrgangsdaten> neu = TtiObject::CreateNew<TAktiveJahrgangsdaten>(&gruppe);
     TSchueler& kopie = *neu->GetSchueler();
     kopie.Assign(schueler);
@@ -140,6 +143,14 @@ void TSchuelerListe::Aufnahme(TSchuelerListe& ASchuelerListe, TGruppe& AZielGrup
                               THerkunft* aHerkunft, TDateTime aAufnahmeDatum) {
     for (TSchueler* schueler : ASchuelerListe)
         SchuelerAufnehmen(*schueler, AZielGruppe, aKombiJahrgangsstufe, aHerkunft, aAufnahmeDatum);
+}
+
+void TSchuelerListe::AufnahmeSpeichern(TGruppe& AZielGruppe) {
+    std::vector<TtiObject*> lauf{&AZielGruppe};
+    for (TAktiveJahrgangsdaten* jgd : *AZielGruppe.Jahrgangsdaten())
+        if (jgd->ObjectState() == posCreate && jgd->GetSchueler())
+            lauf.push_back(jgd->GetSchueler());
+    TBaseObject::Save(lauf);
 }
 
 std::unique_ptr<TGruppe> TSchuelerListe::Aufnahme(TSchuelerListe& ASchuelerListe,

@@ -23,8 +23,8 @@ public:
     // (admission date set), the loan, support, profile and special-needs data of the pupil's last record, the
     // repeated grades, the placeholder record of a pupil without group deleted (saved at once), the admission data
     // (AufnahmeDatenSetzen) on the copy, the level in a combined class or entry stage, and the record added to the
-    // group with its subject rules enforced. The caller saves the group. A failure frees the record being built and
-    // passes on; pupils admitted before stay in the group.
+    // group with its subject rules enforced. The caller saves with AufnahmeSpeichern. A failure frees the record
+    // being built and passes on; pupils admitted before stay in the group.
     static void Aufnahme(TSchuelerListe& ASchuelerListe, TGruppe& AZielGruppe, int aKombiJahrgangsstufe,
                          THerkunft* aHerkunft, TDateTime aAufnahmeDatum);
     // The same into a new group of the branch (owner set, neither added to the branch nor saved); a failure frees
@@ -34,6 +34,11 @@ public:
                                              int AKombiKlasse, int ASprachlernklasse, bool AIntegrationsklasse,
                                              bool AEingangsstufe, bool AGanztagsunterricht, int AJahrgangsstufe,
                                              const QString& ABezeichnung);
+
+    // The save after an admission, in one run: the group with its new year records and the pupil copies of those
+    // records, which carry the admission data. A year record's save never writes the pupil it refers to, so the
+    // copies are saved here explicitly.
+    static void AufnahmeSpeichern(TGruppe& AZielGruppe);
 
     // Admission's test of a first-grade group: the designation begins with "1", has at least two characters and
     // its second is not a digit ("1a", "1 b"; not "10a", "11", "12b" of the upper grades).

@@ -131,10 +131,15 @@ TEST_F(SchuelerAufnahmeTest, AdmittedPupilsAreSavedInTheGroupAndTheirPlaceholder
         EXPECT_EQ(kopieAnna.Aufnahmedatum(), datum) << c.name;
 
         Writes();
-        gruppe->Save();
+        TSchuelerListe::AufnahmeSpeichern(*gruppe);
         const QStringList writes = Writes();
         EXPECT_EQ(writes.count(QStringLiteral("INSERT INTO jahrgangsdaten")), 2)
             << c.name << ": " << writes.join(", ").toStdString();
+        EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', Id, DATE(Aufnahmedatum), Wiederholer) ORDER BY Id "
+                         "SEPARATOR ' ') FROM schueler WHERE Id IN (" +
+                         anna + ", " + ben + ")"),
+                  anna + "|2015-09-01| " + ben + "|2015-09-01|5,7")
+            << c.name << ": the admission data of the pupil copies are written with the group";
         const QString gruppeId = gruppe->OID().AsString();
         EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', Bezeichnung, Jahrgangsstufe, SchulgliederungId, Ganztagsunterricht) "
                          "FROM gruppe WHERE Id = " +
