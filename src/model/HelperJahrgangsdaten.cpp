@@ -190,15 +190,18 @@ private:
         return !behalten;
     }
 
+    // Every row changed here advances its UpdateCount (the pupil's through its person row, which guards the pupil's
+    // save), so that a copy read before the removal fails its next save instead of writing the old values back.
     void Zuruecksetzen(const TJgdZeile& r, bool ohneGruppe, bool letzteWiederholungWeg) {
-        QStringList zeilen{QStringLiteral("Update jahrgangsdaten Set Status = 0 ")};
+        QStringList zeilen{QStringLiteral("Update jahrgangsdaten Set UpdateCount = UpdateCount + 1, Status = 0 ")};
         if (ohneGruppe)
             zeilen << QStringLiteral(", GruppeID= -1, GruppenBezeichnung = NULL ");
         if (ohneGruppe || !r.Kombiklasse)
             zeilen << QStringLiteral(", Jahrgangsstufe = null ");
         zeilen << QStringLiteral("where id = :ID; ")
                << QStringLiteral("Update schueler Set Abgangsdatum = null, Nachschule = '', NachSchulformID = null, "
-                                 "Wiederholer = :Wiederholer where id = :SchuelerID; ");
+                                 "Wiederholer = :Wiederholer where id = :SchuelerID; ")
+               << QStringLiteral("Update person Set UpdateCount = UpdateCount + 1 where id = :SchuelerID; ");
         FWiederholer.Sort();
         if (letzteWiederholungWeg && !FWiederholer.IsEmpty())
             FWiederholer.Delete(FWiederholer.Count() - 1);
@@ -211,12 +214,12 @@ private:
             return;
 
         // The memberships that ended with the reopened record end no longer.
-        QStringList bis{QStringLiteral("update elternschaft set Bis = null where Gruppeid = :GruppeID and Bis = :Bis "
-                                       "and VerantwortlicherId in ") +
+        QStringList bis{QStringLiteral("update elternschaft set UpdateCount = UpdateCount + 1, Bis = null where "
+                                       "Gruppeid = :GruppeID and Bis = :Bis and VerantwortlicherId in ") +
                         kVerantwortliche + QLatin1Char(';')};
         for (const char* tabelle : {"schulvorstand", "klassenkonferenz", "gesamtkonferenz", "fachkonferenzteilnahme"})
-            bis << QStringLiteral("update %1 set Bis = null where Gruppeid = :GruppeID and Bis = :Bis and (PersonID = "
-                                  ":SchuelerID or PersonID in %2);")
+            bis << QStringLiteral("update %1 set UpdateCount = UpdateCount + 1, Bis = null where Gruppeid = :GruppeID "
+                                  "and Bis = :Bis and (PersonID = :SchuelerID or PersonID in %2);")
                        .arg(QLatin1String(tabelle), kVerantwortliche);
         TSqlQuery& mitgliedschaften = Neu(bis.join(kCrLf));
         mitgliedschaften.SetParamAsInteger(QStringLiteral("GruppeID"), r.GruppeID);
