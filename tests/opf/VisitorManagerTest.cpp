@@ -199,6 +199,38 @@ TEST_F(VisitorManagerTest, FailureRollsBackEverythingAndRunsNoFinal) {
     EXPECT_EQ(Rows(), "1=a 2=b-old 3=fail") << "the connection serves the next run";
 }
 
+// Several start objects are one run: each visitor walks all of them in the given order before the next visitor,
+// an object reachable from two starts is written once, and a failure in the last start undoes the first's rows.
+TEST_F(VisitorManagerTest, SeveralStartObjectsAreOneRun) {
+    TTestParent eins;
+    eins.Child()->SetName(QStringLiteral("e"));
+    eins.Child()->OID().SetAsInteger(1);
+    eins.Child()->SetObjectState(posCreate);
+    TTestParent zwei;
+    zwei.Child()->SetName(QStringLiteral("z"));
+    zwei.Child()->OID().SetAsInteger(2);
+    zwei.Child()->SetObjectState(posCreate);
+    zwei.Child()->SetBack(eins.Child());
+    TTestItem* fail = AddItem("fail", 3, posCreate);
+    Register<TVisProbeInsert>(QStringLiteral("Test_Save"));
+    Register<TVisProbeFailing>(QStringLiteral("Test_Save"));
+
+    EXPECT_THROW(Manager().Execute(QStringLiteral("Test_Save"), std::vector<TtiObject*>{&eins, nullptr, &zwei, &FList}),
+                 ESqlError);
+    EXPECT_EQ(FLog.Lines.join(' '), "Insert:e Insert:z Insert:fail Failing:fail");
+    EXPECT_EQ(Rows(), "");
+    EXPECT_EQ(eins.Child()->ObjectState(), posCreate);
+
+    fail->SetName(QStringLiteral("f"));
+    FLog.Lines.clear();
+    Manager().Execute(QStringLiteral("Test_Save"), std::vector<TtiObject*>{&eins, &zwei, &eins, &FList});
+    EXPECT_EQ(FLog.Lines.join(' '), "Insert:e Insert:z Insert:f "
+                                    "Final:Insert:e:committed Final:Insert:z:committed Final:Insert:f:committed");
+    EXPECT_EQ(Rows(), "1=e 2=z 3=f");
+    EXPECT_EQ(States(), "f:posClean");
+    EXPECT_EQ(FDb.Pool().BusyCount(), 0);
+}
+
 TEST_F(VisitorManagerTest, ReadAddsItemsThatTheWalkVisits) {
     FDb.Db().Exec(QStringLiteral("INSERT INTO opf_probe VALUES (7, 'x'), (8, 'y')"));
     Register<TVisProbeRead>(QStringLiteral("Test_Read"));
