@@ -239,6 +239,8 @@ void TAktiveJahrgangsdaten::BelegungenUebernehmen(TBelegungenListe& ABelegungenL
                 const TOID fachId = aktiv->FachId();
                 TKurs* zielKurs = kurse ? kurse->FindeKursFuerBelegung(aktiv) : nullptr;
                 if (!zielKurs && kurse) {
+                    // The new course belongs to the target branch and is saved with it (the promotion's save
+                    // takes the branch); the enrolment only refers to it and never writes it.
                     std::unique_ptr<TKurs> neuerKurs = quellKurs->Clone();
                     ForceAsCreate(*neuerKurs);
                     zielKurs = neuerKurs.get();

@@ -9,6 +9,8 @@
 #include "model/GruppenListe.h"
 #include "model/JahrgangsdatenGremien.h"
 #include "model/KlassenkonferenzTeilnahmenListe.h"
+#include "model/Kurs.h"
+#include "model/KurseListe.h"
 #include "model/LehrerListe.h"
 #include "model/ModelExceptions.h"
 #include "model/Schueler.h"
@@ -205,6 +207,32 @@ TEST_F(GruppenVersetzungTest, APromotionIsSavedInOneRunOrNotAtAll) {
     EXPECT_EQ(Scalar("SELECT Nachname FROM person WHERE Id = 1001"), "A");
     EXPECT_EQ(Scalar("SELECT Bezeichnung FROM gruppe WHERE Id = 211"), "7a alt");
     EXPECT_TRUE(kopie->Dirty()) << "the source record's copy was not written through the record";
+}
+
+// A course that moves with the group and that the target branch lacks is copied into the branch; the enrolment
+// only refers to the copy, and the promotion's save writes the copy with the branch, in the same run as the
+// enrolment.
+TEST_F(GruppenVersetzungTest, ACourseCopiedIntoTheTargetBranchIsSavedWithTheBranch) {
+    Exec("INSERT INTO kurs (Id, UpdateCount, Bezeichnung, Bis, Von, FachId, TypId, SchulgliederungId, Niveau, "
+         "OffenerKurs, Art, GrWechsel, Wochentag) VALUES (2101, 0, 'D-Kurs', 2, 1, 41, 0, 21, 0, 0, 0, 1, 0)");
+    Exec("UPDATE belegung SET KursId = 2101, FachId = NULL WHERE Id = 7001");
+    TGruppe& quelle = Gruppe(20, 21, 211);
+    quelle.Jahrgangsdaten()->Read();
+    TGruppe& ziel = Gruppe(30, 31, 311);
+    ziel.Jahrgangsdaten()->Read();
+    quelle.Versetzung(*quelle.Jahrgangsdaten(), ziel, jgdsVersetzung, {voBelegungenKursUebernehmen}, 0);
+    TKurseListe& kurse = *Gliederung(30, 31).Kurse();
+    ASSERT_EQ(kurse.Count(), 1);
+    EXPECT_EQ(kurse.Items(0)->ObjectState(), posCreate);
+    const QString kursId = kurse.Items(0)->OID().AsString();
+
+    TJahrgangsdatenGremien::SpeichernNachVersetzung({&ziel, &Gliederung(30, 31), &Gliederung(20, 21), &quelle});
+    EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', Bezeichnung, SchulgliederungId, FachId) FROM kurs WHERE Id = " + kursId),
+              "D-Kurs|31|41");
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(b.KursId) FROM belegung b JOIN jahrgangsdaten j ON (b.JahrgangsdatenId = "
+                     "j.Id) WHERE j.GruppeId = 311"),
+              kursId);
+    EXPECT_EQ(kurse.Items(0)->ObjectState(), posClean);
 }
 
 } // namespace
