@@ -91,6 +91,10 @@ QByteArray ToCp1252(const QString& text) {
     return Cp1252().Encode(text);
 }
 
+bool IsCp1252Text(const QString& text) {
+    return FromCp1252(ToCp1252(text)) == text;
+}
+
 QString FromCp850(const QByteArray& bytes) {
     return Cp850().Decode(bytes);
 }

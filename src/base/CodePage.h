@@ -8,5 +8,7 @@
 
 QString FromCp1252(const QByteArray& bytes);
 QByteArray ToCp1252(const QString& text);
+// Whether ToCp1252 keeps every character of the text.
+bool IsCp1252Text(const QString& text);
 QString FromCp850(const QByteArray& bytes);
 QByteArray ToCp850(const QString& text);

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QStringDecoder>
 
 #include <limits>
 
@@ -74,12 +75,36 @@ qsizetype FindKey(const QStringList& lines, const QString& section, const QStrin
     return -1;
 }
 
-QStringList LoadLines(const QString& fileName) {
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// How a file was stored, so that writing it back keeps its form.
+enum class TForm { Cp1252, Utf8, MarkedCp1252 };
+
+// The file's text by its byte-order mark. Bytes after the mark that are no UTF-8 (a Windows-1252 file an editor
+// marked by mistake) are read as Windows-1252, and the mark is kept for the write, so no byte is lost.
+QString DecodeFile(const QByteArray& bytes, TForm& form) {
+    form = TForm::Cp1252;
+    if (!bytes.startsWith(kUtf8Mark))
+        return FromCp1252(bytes);
+    const QByteArrayView rest = QByteArrayView(bytes).sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(rest);
+    if (!decoder.hasError()) {
+        form = TForm::Utf8;
+        return text;
+    }
+    form = TForm::MarkedCp1252;
+    return FromCp1252(rest.toByteArray());
+}
+
+QStringList LoadLines(const QString& fileName, TForm* form = nullptr) {
+    TForm read = TForm::Cp1252;
+    QStringList lines;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringList();
-    const QString text = FromCp1252(file.readAll());
-    QStringList lines = text.split(u'\n');
+    if (file.open(QIODevice::ReadOnly))
+        lines = DecodeFile(file.readAll(), read).split(u'\n');
+    if (form)
+        *form = read;
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     for (QString& line : lines)
@@ -290,20 +315,36 @@ void TIniFile::Apply(const TChange& change) {
     }
 }
 
+void TIniFile::SetNewFilePermissions(QFileDevice::Permissions permissions) {
+    FNewFilePermissions = permissions;
+}
+
 void TIniFile::UpdateFile() {
     if (FChanges.empty())
         return;
     // Apply this object's changes to the file as it is now, so that keys other programs wrote meanwhile stay.
     const QStringList held = FLines;
-    FLines = LoadLines(FFileName);
+    TForm form = TForm::Cp1252;
+    FLines = LoadLines(FFileName, &form);
     for (const TChange& change : FChanges)
         Apply(change);
+    const QString text = FLines.join(QStringLiteral("\r\n")) + (FLines.isEmpty() ? QString() : QStringLiteral("\r\n"));
     QByteArray bytes;
-    for (const QString& line : FLines)
-        bytes += ToCp1252(line) + "\r\n";
+    if (form == TForm::Utf8 || !IsCp1252Text(text))
+        bytes = kUtf8Mark + text.toUtf8();
+    else
+        bytes = (form == TForm::MarkedCp1252 ? QByteArray(kUtf8Mark) : QByteArray()) + ToCp1252(text);
     // Written in place, not by renaming a new file over it: a shared file keeps its owner, group and mode.
     QFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    const bool created = !file.exists();
+    bool opened = false;
+    if (created && FNewFilePermissions)
+        opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate, *FNewFilePermissions) &&
+                 // The process's umask takes bits off at creation; the permissions asked for are meant as they are.
+                 file.setPermissions(*FNewFilePermissions);
+    else
+        opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!opened || file.write(bytes) != bytes.size() || !file.flush()) {
         FLines = held;
         throw EIniFileException(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(FFileName));
     }

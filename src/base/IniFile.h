@@ -1,8 +1,11 @@
 #pragma once
 // INI files of the Windows world with the Windows rules: sections and keys compared without regard to case, the
 // first of two equal sections or keys wins, keys and values trimmed, one enclosing pair of quotes taken off a value,
-// Windows-1252 text, CRLF line ends. Lines the class cannot read (comments, broken lines, foreign bytes) are kept
-// as they are.
+// CRLF line ends. Lines the class cannot read (comments, broken lines, foreign bytes) are kept as they are.
+//
+// Text: a file that starts with the UTF-8 byte-order mark and is valid UTF-8 after it is UTF-8, any other file
+// Windows-1252 (the files of earlier installations). A file is written in Windows-1252 unless it holds a character Windows-1252 lacks or was UTF-8
+// already; then it is written in UTF-8 with the mark, so no character is lost.
 //
 // Changes are held in memory until UpdateFile (or the destructor). UpdateFile reads the file again and applies
 // only the keys this object changed, so another program writing other keys of the same file in the meantime loses
@@ -10,8 +13,11 @@
 #include "base/DateTime.h"
 #include "base/Exception.h"
 
+#include <QtCore/QFileDevice>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+
+#include <optional>
 
 #include <vector>
 
@@ -28,6 +34,9 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     const QString& FileName() const { return FFileName; }
+    // The permissions a file that UpdateFile creates gets (not those of a file that exists); without a call, the
+    // process's default for new files.
+    void SetNewFilePermissions(QFileDevice::Permissions permissions);
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
     void WriteString(const QString& section, const QString& ident, const QString& value);
@@ -71,6 +80,7 @@ private:
     void Change(TChange change);
 
     QString FFileName;
+    std::optional<QFileDevice::Permissions> FNewFilePermissions;
     QStringList FLines;
     std::vector<TChange> FChanges;
 };

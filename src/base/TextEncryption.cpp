@@ -3,6 +3,8 @@
 #include "base/Base64.h"
 #include "base/CodePage.h"
 
+#include <QtCore/QStringList>
+
 #include <gcrypt.h>
 
 #include <cstring>
@@ -95,4 +97,19 @@ QString EncryptString(const QString& plain) {
 
 QString DecryptString(const QString& encrypted) {
     return FromCp1252(DecryptString(ToCp1252(encrypted)));
+}
+
+QString UnstorablePasswordMessage(const QString& password) {
+    QStringList foreign;
+    // By code point, so that a character outside the Basic Multilingual Plane is named whole.
+    for (const char32_t c : password.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (!IsCp1252Text(character) && !foreign.contains(character))
+            foreign.append(character);
+    }
+    if (foreign.isEmpty())
+        return QString();
+    return QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden können: %1\r\nBitte verwenden "
+                          "Sie nur Buchstaben, Ziffern und Sonderzeichen des westeuropäischen Zeichensatzes.")
+        .arg(foreign.join(QStringLiteral(" ")));
 }

@@ -24,3 +24,8 @@ QByteArray DecryptString(const QByteArray& encrypted, const QByteArray& passphra
 // Wide text through Windows-1252 both ways; characters the code page lacks do not come back.
 QString EncryptString(const QString& plain);
 QString DecryptString(const QString& encrypted);
+
+// The text form holds Windows-1252 only, so a password with another character would be stored damaged and never
+// match again. The message naming those characters for the place where the password is entered; empty when the
+// password can be stored.
+QString UnstorablePasswordMessage(const QString& password);

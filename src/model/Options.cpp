@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -85,6 +86,21 @@ QString DesktopExecArgument(const QString& argument) {
     return quoted;
 }
 
+// The global file is shared by the users of the machine: a new one may be read and written by whom the folder
+// allows it (a school-wide folder is writable for the users' group).
+QFileDevice::Permissions SharedFilePermissions(const QString& folder) {
+    const QFileDevice::Permissions dir = QFileInfo(folder).permissions();
+    QFileDevice::Permissions file = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (const auto& [read, write] : {std::pair{QFileDevice::ReadGroup, QFileDevice::WriteGroup},
+                                      std::pair{QFileDevice::ReadOther, QFileDevice::WriteOther}}) {
+        if (dir.testFlag(read))
+            file |= read;
+        if (dir.testFlag(write))
+            file |= write;
+    }
+    return file;
+}
+
 QString DesktopString(QString text) {
     return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
 }
@@ -115,6 +131,10 @@ TKHXProgram TOptions::ProgramKindFromFileName(const QString& fileName) {
 }
 
 QString TOptions::MachineConfigFolder() {
+    // Test programs point this elsewhere, so that a run on a school-wide installation leaves its file alone.
+    const QString redirected = qEnvironmentVariable("VERKO_MACHINE_CONFIG_DIR");
+    if (!redirected.isEmpty() && QDir::isAbsolutePath(redirected))
+        return QDir::cleanPath(redirected);
     return QString::fromLatin1(kMachineConfigFolder);
 }
 
@@ -313,6 +333,8 @@ void TOptions::Write(const QString& /*fileName*/) {
 void TOptions::WriteLocal() {
     CheckFolders();
     TIniFile ini(GetLocalConfigFilename());
+    // It can hold the program user's password.
+    ini.SetNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString& login = FLoginSection;
     ini.WriteString(login, QStringLiteral("Benutzername"), FUserName);
     ini.WriteString(login, QStringLiteral("Datenbankrechner"), FServerName);
@@ -354,6 +376,7 @@ void TOptions::WriteGlobal() {
         ~TClearFlag() { flag = false; }
     } clear{FGlobalChanged};
     TIniFile ini(GetGlobalConfigFilename());
+    ini.SetNewFilePermissions(SharedFilePermissions(GetGlobalConfigPath()));
     ini.WriteDate(QStringLiteral("Updater"), QStringLiteral("NextCheck"), FWebNextCheck);
     ini.WriteDate(QStringLiteral("Updater"), QStringLiteral("NextSilentCheck"), FWebNextSilentCheck);
     const QString& login = FLoginSection;

@@ -5,7 +5,9 @@
 // code and the files; the tool kind never writes them.
 //
 // Folders on Linux: local $XDG_CONFIG_HOME/Verko/ (~/.config/Verko/); global /var/lib/verko/Verko/ when that folder
-// exists (a school-wide installation), else $XDG_DATA_HOME/Verko/ (~/.local/share/Verko/).
+// exists (a school-wide installation), else $XDG_DATA_HOME/Verko/ (~/.local/share/Verko/). A new local file, which
+// can hold the program user's password, is readable by its user only; a new global file may be read and written
+// by whom its folder allows.
 //
 // The installation may name the passphrase of the password text form in the global file ([Install] Passphrase);
 // it is taken before any password is decrypted.
@@ -32,7 +34,8 @@ public:
 
     // "VerkoTool" (with or without ".exe", any case) is the maintenance tool, every other name the main program.
     static TKHXProgram ProgramKindFromFileName(const QString& fileName);
-    // The school-wide folder of the global file, used when it exists.
+    // The school-wide folder of the global file, used when it exists; the environment variable
+    // VERKO_MACHINE_CONFIG_DIR (an absolute path) names another one.
     static QString MachineConfigFolder();
 
     void Read();

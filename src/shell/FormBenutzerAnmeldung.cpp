@@ -1,6 +1,7 @@
 #include "shell/FormBenutzerAnmeldung.h"
 
 #include "base/Exception.h"
+#include "base/TextEncryption.h"
 #include "model/Options.h"
 #include "shell/FormNewBenutzerPassword.h"
 #include "shell/MessageBoxUserInteraction.h"
@@ -131,6 +132,11 @@ void TFormBenutzerAnmeldung::OkClick() {
                                                QStringLiteral("Sie haben kein Passwort angegeben. Dies stellt ein "
                                                               "potentielles Sicherheitsrisiko dar.")) != mrOk)
         return;
+    if (const QString fehler = UnstorablePasswordMessage(FPassword->text()); !fehler.isEmpty()) {
+        TMessageBoxUserInteraction(this).Warn(windowTitle(), fehler);
+        FPassword->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (FOptions.BenutzerName() != FUsername->text())
         FOptions.SetBenutzerName(FUsername->text());
     if (FOptions.StoreBenutzerPassword() != FStorePassword->isChecked())

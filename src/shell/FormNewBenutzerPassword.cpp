@@ -1,5 +1,6 @@
 #include "shell/FormNewBenutzerPassword.h"
 
+#include "base/TextEncryption.h"
 #include "db/SqlError.h"
 #include "model/ApplicationData.h"
 #include "model/Benutzer.h"
@@ -103,6 +104,10 @@ bool TFormNewBenutzerPassword::PasswordOK(const QString& password, QWidget* owne
         Warnung(owner, QStringLiteral("Das Passwort darf keine Folge gleicher Zeichen sein."));
         return false;
     }
+    if (const QString fehler = UnstorablePasswordMessage(password); !fehler.isEmpty()) {
+        Warnung(owner, fehler);
+        return false;
+    }
     return true;
 }
 
@@ -129,7 +134,7 @@ void TFormNewBenutzerPassword::AenderePasswort(const QString& userName, const QS
         // An empty stored password would match an empty old one: the account would be anybody's.
         if (benutzer->Passwort().isEmpty())
             throw EKeinPasswort(QStringLiteral("Der Benutzer hat noch kein Passwort. Das Passwort vergibt Ihnen der "
-                                           "Verko-Administrator."));
+                                               "Verko-Administrator."));
         if (benutzer->Passwort() != altesPasswort)
             throw EPasswordInvalid(QStringLiteral("Passwort war nicht korrekt!"));
         benutzer->SetPasswort(neuesPasswort);

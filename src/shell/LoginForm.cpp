@@ -1,5 +1,6 @@
 #include "shell/LoginForm.h"
 
+#include "base/TextEncryption.h"
 #include "model/Options.h"
 #include "persistence/BackupDatenModul.h"
 #include "shell/AdminLoginForm.h"
@@ -191,6 +192,11 @@ void TLoginForm::OkClick() {
             QStringLiteral("Sie haben kein Passwort angegeben. Dies stellt ein potentielles Sicherheitsrisiko dar.")) !=
             mrOk)
         return;
+    if (const QString fehler = UnstorablePasswordMessage(FPassword->text()); !fehler.isEmpty()) {
+        FUser->Warn(windowTitle(), fehler);
+        FPassword->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     bool changed = false;
     if (FUsername->text() != FOptions.UserName()) {
         FOptions.SetUserName(FUsername->text());

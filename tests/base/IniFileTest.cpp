@@ -218,3 +218,96 @@ TEST_F(IniFileTest, NothingChangedWritesNothingAndAFailedWriteRaises) {
     EXPECT_TRUE(ini.Modified()) << "the change stays pending";
     EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("v"));
 }
+
+TEST_F(IniFileTest, TextOutsideWindows1252IsWrittenAsMarkedUtf8AndReadBack) {
+    const QString pfad = QString::fromUtf8("/home/schule/Łódź/Документы/\xF0\x9F\x93\x81 Ablage/");
+    {
+        TIniFile ini(Path());
+        ini.WriteString(QStringLiteral("Server"), QStringLiteral("Backuppfad"), pfad);
+        ini.WriteString(QStringLiteral("Server"), QStringLiteral("Ort"), QString::fromUtf8("Köln €"));
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(ReadBytes(), QByteArray("\xEF\xBB\xBF[Server]\r\nBackuppfad=") + pfad.toUtf8() + QByteArray("\r\nOrt=") +
+                               QString::fromUtf8("Köln €").toUtf8() + "\r\n");
+    TIniFile again(Path());
+    EXPECT_EQ(again.ReadString(QStringLiteral("server"), QStringLiteral("BACKUPPFAD"), QString()), pfad);
+    EXPECT_EQ(again.ReadSections(), QStringList({QStringLiteral("Server")}));
+
+    // A file once in UTF-8 stays so, even when the character that needed it is gone.
+    {
+        TIniFile ini(Path());
+        ini.WriteString(QStringLiteral("Server"), QStringLiteral("Backuppfad"), QStringLiteral("/home/schule/"));
+        ini.UpdateFile();
+    }
+    EXPECT_TRUE(ReadBytes().startsWith("\xEF\xBB\xBF[Server]\r\nBackuppfad=/home/schule/\r\n"));
+    EXPECT_EQ(TIniFile(Path()).ReadString(QStringLiteral("Server"), QStringLiteral("Ort"), QString()),
+              QString::fromUtf8("Köln €"));
+}
+
+TEST_F(IniFileTest, AnUnmarkedFileIsWindows1252AndStaysSo) {
+    // As earlier installations wrote it: umlauts, the euro sign and one of the five undefined bytes.
+    const QByteArray original("[Eingabehilfe]\r\nLetzterWohnort=K\xF6ln\r\nBetrag=5 \x80\r\nRoh=\x81\r\n");
+    WriteBytes(original);
+    {
+        TIniFile ini(Path());
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Eingabehilfe"), QStringLiteral("LetzterWohnort"), QString()),
+                  QString::fromUtf8("Köln"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Eingabehilfe"), QStringLiteral("Betrag"), QString()),
+                  QString::fromUtf8("5 €"));
+        ini.WriteString(QStringLiteral("Eingabehilfe"), QStringLiteral("LetzterGeburtsort"),
+                        QString::fromUtf8("Görlitz"));
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(ReadBytes(), original + "LetzterGeburtsort=G\xF6rlitz\r\n");
+    // Bytes that look like UTF-8 in a file without the mark are Windows-1252 all the same.
+    WriteBytes("[A]\r\nB=\xC3\xA4\r\n");
+    EXPECT_EQ(TIniFile(Path()).ReadString(QStringLiteral("A"), QStringLiteral("B"), QString()),
+              QString::fromUtf8("Ã¤"));
+}
+
+TEST_F(IniFileTest, ANewFileGetsThePermissionsAskedForAnExistingOneKeepsItsOwn) {
+    const auto privat = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto geteilt = privat | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    const auto bits = [](const QString& path) {
+        return QFile(path).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    };
+    {
+        TIniFile ini(Path("privat.ini"));
+        ini.SetNewFilePermissions(privat);
+        ini.WriteString(QStringLiteral("Benutzer"), QStringLiteral("Passwort"), QStringLiteral("x"));
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(bits(Path("privat.ini")), privat);
+    {
+        // Group write survives the process's umask.
+        TIniFile ini(Path("geteilt.ini"));
+        ini.SetNewFilePermissions(geteilt);
+        ini.WriteString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1"));
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(bits(Path("geteilt.ini")), geteilt);
+    WriteBytes("[A]\r\n", "alt.ini");
+    ASSERT_TRUE(QFile::setPermissions(Path("alt.ini"), privat | QFileDevice::ReadGroup));
+    {
+        TIniFile ini(Path("alt.ini"));
+        ini.SetNewFilePermissions(privat);
+        ini.WriteString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1"));
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(bits(Path("alt.ini")), privat | QFileDevice::ReadGroup);
+}
+
+TEST_F(IniFileTest, AMarkBeforeBytesThatAreNoUtf8IsReadAsWindows1252) {
+    const QByteArray original("\xEF\xBB\xBF[Eigenes]\r\nWert=M\xFCll \x81\r\n");
+    WriteBytes(original);
+    {
+        TIniFile ini(Path());
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Eigenes"), QStringLiteral("Wert"), QString()),
+                  QString::fromUtf8("Müll \xC2\x81"));
+        ini.WriteString(QStringLiteral("Eigenes"), QStringLiteral("Neu"), QStringLiteral("1"));
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(ReadBytes(), original + "Neu=1\r\n") << "every byte stays";
+}

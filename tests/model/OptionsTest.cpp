@@ -565,3 +565,89 @@ TEST_F(OptionsTest, DesktopLauncher) {
     EXPECT_TRUE(text.contains(" \"/config=" + LocalFile() + "\"\n")) << text.toStdString();
     EXPECT_TRUE(QFileInfo(link).isExecutable());
 }
+
+// Folder and user names of any script, and a character beyond the Basic Multilingual Plane, come back whole; the
+// files that need it are UTF-8 with the byte-order mark.
+TEST_F(OptionsTest, PathsAndNamesKeepEveryCharacter) {
+    const QString ordner = QString::fromUtf8("/home/schule/Łódź/Документы/\xF0\x9F\x93\x81/");
+    const QString benutzer = QString::fromUtf8("łukasz_Дмитрий");
+    {
+        TOptions o = ReadOptions();
+        o.SetBackupPath(ordner);
+        o.SetReportPath(ordner + QStringLiteral("Berichte"));
+        o.SetLetzterWohnort(QString::fromUtf8("Łódź"));
+        o.SetFilterName(QString::fromUtf8("Klasse \xF0\x9F\x98\x80"));
+        o.SetUserName(benutzer);
+        o.SetBenutzerName(benutzer);
+        o.Write();
+    }
+    const TOptions r = ReadOptions();
+    EXPECT_EQ(r.BackupPath(), ordner);
+    EXPECT_EQ(r.ReportPath(), ordner + QStringLiteral("Berichte"));
+    EXPECT_EQ(r.LetzterWohnort(), QString::fromUtf8("Łódź"));
+    EXPECT_EQ(r.FilterName(), QString::fromUtf8("Klasse \xF0\x9F\x98\x80"));
+    EXPECT_EQ(r.UserName(), benutzer);
+    EXPECT_EQ(r.BenutzerName(), benutzer);
+    EXPECT_TRUE(ReadFile(LocalFile()).startsWith("\xEF\xBB\xBF[")) << "local file in UTF-8 with the mark";
+    EXPECT_TRUE(ReadFile(GlobalFile()).startsWith("\xEF\xBB\xBF[")) << "global file in UTF-8 with the mark";
+    EXPECT_TRUE(ReadFile(LocalFile()).contains(ordner.toUtf8()));
+}
+
+// The files of an earlier installation: Windows-1252 without a mark, a password encrypted from its Windows-1252
+// bytes. They are read as they are and, as long as nothing needs more, written back in Windows-1252.
+TEST_F(OptionsTest, AFileOfAnEarlierInstallationIsReadAsItIs) {
+    WriteFile(GlobalFile(), "[Anmeldung]\r\nDatenbankrechner=schulserver\r\nBenutzername=sekretariat\r\nKennwort=" +
+                                EncryptString(QByteArray("Kennw\xF6rt \x80")) + "\r\n");
+    WriteFile(LocalFile(), "[Eingabehilfe]\r\nLetzterWohnort=K\xF6ln\r\n[Server]\r\nBackuppfad=/home/b\xE4r/\r\n");
+    const QByteArray global = ReadFile(GlobalFile());
+    TOptions o = ReadOptions();
+    EXPECT_EQ(o.UserPassword(), QString::fromUtf8("Kennwört €"));
+    EXPECT_EQ(o.LetzterWohnort(), QString::fromUtf8("Köln"));
+    EXPECT_EQ(o.BackupPath(), QString::fromUtf8("/home/bär/"));
+    o.SetLetzterGeburtsort(QString::fromUtf8("Görlitz"));
+    o.Write();
+    EXPECT_EQ(ReadFile(GlobalFile()), global) << "the login did not change";
+    const QByteArray local = ReadFile(LocalFile());
+    EXPECT_FALSE(local.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(local.contains("LetzterWohnort=K\xF6ln\r\nLetzterGeburtsort=G\xF6rlitz\r\n"));
+    EXPECT_TRUE(local.contains("Backuppfad=/home/b\xE4r/\r\n"));
+    EXPECT_EQ(ReadOptions().UserPassword(), QString::fromUtf8("Kennwört €"));
+}
+
+// The local file can hold the program user's password: only its user may read it. The global one is shared by
+// the machine's users as its folder allows.
+TEST_F(OptionsTest, TheLocalFileIsPrivateTheGlobalOneFollowsItsFolder) {
+    const auto bits = [](const QString& path) {
+        return QFile(path).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    };
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QDir().mkpath(Home() + "data/Verko"));
+    ASSERT_TRUE(QFile::setPermissions(
+        Home() + "data/Verko", ownerOnly | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                   QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    {
+        TOptions o = ReadOptions();
+        o.SetStoreBenutzerPassword(true);
+        o.SetBenutzerPassword(QStringLiteral("anna-pw"));
+        o.SetUserName(QStringLiteral("sekretariat"));
+        o.Write();
+    }
+    EXPECT_EQ(bits(LocalFile()), ownerOnly);
+    EXPECT_EQ(bits(GlobalFile()),
+              ownerOnly | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther);
+    // A file that exists keeps the mode it has.
+    ASSERT_TRUE(QFile::setPermissions(LocalFile(), ownerOnly | QFileDevice::ReadGroup));
+    TOptions o = ReadOptions();
+    o.SetLetzterWohnort(QStringLiteral("Bonn"));
+    o.Write();
+    EXPECT_EQ(bits(LocalFile()), ownerOnly | QFileDevice::ReadGroup);
+}
+
+// The test programs run in a home of their own, and the school-wide folder is redirected with it.
+TEST_F(OptionsTest, TheTestProgramRunsOutsideTheUsersHome) {
+    EXPECT_TRUE(TOptions::MachineConfigFolder().startsWith(QDir::tempPath()));
+    EXPECT_FALSE(QFileInfo(TOptions::MachineConfigFolder()).exists());
+    EXPECT_TRUE(QString::fromLocal8Bit(qgetenv("VERKO_MACHINE_CONFIG_DIR")).startsWith(QDir::tempPath()));
+}

@@ -31,12 +31,24 @@ TEST(BenutzerAnmeldungDialogTest, PasswordRules) {
     };
     const QString kurz = QStringLiteral("Das Passwort muss mindestens 4 Zeichen lang sein");
     const QString gleich = QStringLiteral("Das Passwort darf keine Folge gleicher Zeichen sein.");
-    const Case cases[] = {{"aaaa", gleich}, {"abc", kurz}, {"aaab", QString()}, {"", kurz}, {"1111111", gleich}};
+    // The message box shows the text's CRLF as one line break.
+    const QString zeichen = QString::fromUtf8("Das Passwort enthält Zeichen, die nicht gespeichert werden können: %1"
+                                              "\nBitte verwenden Sie nur Buchstaben, Ziffern und Sonderzeichen des "
+                                              "westeuropäischen Zeichensatzes.");
+    const Case cases[] = {{"aaaa", gleich},
+                          {"abc", kurz},
+                          {"aaab", QString()},
+                          {"", kurz},
+                          {"1111111", gleich},
+                          {"Kennwört€", QString()},
+                          {"hasło12", zeichen.arg(QString::fromUtf8("ł"))},
+                          {"пароль", zeichen.arg(QString::fromUtf8("п а р о л ь"))},
+                          {"pw\xF0\x9F\x94\x91\xF0\x9F\x94\x91x", zeichen.arg(QString::fromUtf8("\xF0\x9F\x94\x91"))}};
     for (const Case& c : cases) {
         QString meldung;
         if (!c.meldung.isEmpty())
             MerkeMeldung(meldung);
-        EXPECT_EQ(TFormNewBenutzerPassword::PasswordOK(QString::fromLatin1(c.password)), c.meldung.isEmpty())
+        EXPECT_EQ(TFormNewBenutzerPassword::PasswordOK(QString::fromUtf8(c.password)), c.meldung.isEmpty())
             << c.password;
         EXPECT_EQ(meldung, c.meldung) << c.password;
     }
@@ -65,7 +77,8 @@ protected:
         QFile file(dir.filePath("Verko.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
-        options = std::make_unique<TOptions>(npVerko, QStringList{QStringLiteral("/config=") + dir.filePath("Verko.ini")});
+        options =
+            std::make_unique<TOptions>(npVerko, QStringList{QStringLiteral("/config=") + dir.filePath("Verko.ini")});
         options->Read();
     }
     QTemporaryDir dir;
@@ -77,7 +90,8 @@ TEST_F(AnmeldungDialogTest, AnEmptyPasswordConfirmedByTheWarningIsKeptAndOkClose
     options->SetBenutzerPassword(QStringLiteral("alt"));
     bool cancelled = true;
     OnModal([](QDialog* dialog) {
-        EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(dialog, "edtPassword")) << "a known name focuses the password";
+        EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(dialog, "edtPassword"))
+            << "a known name focuses the password";
         Child<QLineEdit>(dialog, "edtPassword")->clear();
         Child<QLineEdit>(dialog, "edtUsername")->setText(QStringLiteral("Gast"));
         OnModal([dialog](QDialog* warning) {
@@ -94,6 +108,30 @@ TEST_F(AnmeldungDialogTest, AnEmptyPasswordConfirmedByTheWarningIsKeptAndOkClose
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(options->BenutzerName(), QStringLiteral("Gast"));
     EXPECT_EQ(options->BenutzerPassword(), QString());
+}
+
+TEST_F(AnmeldungDialogTest, APasswordTheOptionsCannotStoreIsRefusedAndTheDialogStaysOpen) {
+    options->SetBenutzerName(QStringLiteral("Admin"));
+    options->SetStoreBenutzerPassword(true);
+    options->SetBenutzerPassword(QStringLiteral("alt"));
+    bool cancelled = false;
+    OnModal([](QDialog* dialog) {
+        auto* password = Child<QLineEdit>(dialog, "edtPassword");
+        password->setText(QString::fromUtf8("hasło"));
+        QString meldung;
+        MerkeMeldung(meldung);
+        Click(dialog, "btnOk");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(meldung.startsWith(QString::fromUtf8("Das Passwort enthält Zeichen, die nicht gespeichert werden "
+                                                         "können: ł\n")))
+            << meldung.toStdString();
+        EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+        EXPECT_EQ(dialog->focusWidget(), password);
+        Click(dialog, "btnCancel");
+    });
+    EXPECT_TRUE(TFormBenutzerAnmeldung::AcquireLoginInformations(nullptr, cancelled, false, *options));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(options->BenutzerPassword(), QStringLiteral("alt"));
 }
 
 TEST_F(AnmeldungDialogTest, CancelKeepsTheOptionsAndTheToolViewHidesThePreferences) {

@@ -145,6 +145,32 @@ TEST_F(LoginFormTest, AnEmptyPasswordIsKeptOnlyAfterTheWarning) {
     EXPECT_TRUE(user.Calls().empty());
 }
 
+// The stored form of the password holds Windows-1252 only: a password beyond it is refused in the dialog, which
+// stays open with nothing stored; one within it (umlauts, the euro sign) is kept.
+TEST_F(LoginFormTest, APasswordTheFileCannotHoldIsRefusedWhereItIsEntered) {
+    TLoginForm form(options, nullptr, &user);
+    form.show();
+    auto* password = Child<QLineEdit>(&form, "edtPassword");
+    password->setText(QString::fromUtf8("Пароль\xF0\x9F\x94\x91"));
+    Click(&form, "btnOk");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.focusWidget(), password);
+    EXPECT_EQ(options.UserPassword(), QStringLiteral("geheim1"));
+    EXPECT_FALSE(options.Changed());
+    ASSERT_EQ(user.Texts(TUserCallKind::Warn).size(), 1);
+    EXPECT_EQ(user.Texts(TUserCallKind::Warn).first(),
+              QString::fromUtf8("Das Passwort enthält Zeichen, die nicht gespeichert werden können: П а р о л ь "
+                                "\xF0\x9F\x94\x91\r\nBitte verwenden Sie nur Buchstaben, Ziffern und Sonderzeichen "
+                                "des westeuropäischen Zeichensatzes."));
+
+    password->setText(QString::fromUtf8("Kennwört €"));
+    Click(&form, "btnOk");
+    EXPECT_EQ(form.result(), mrOk);
+    TOptions reread(npVerko);
+    reread.Read();
+    EXPECT_EQ(reread.UserPassword(), QString::fromUtf8("Kennwört €"));
+}
+
 // No server answers on port 1: the change fails with the login dialog's message, and the password field stays.
 TEST_F(LoginFormTest, AFailedPasswordChangeIsShown) {
     options.SetServerName("127.0.0.1");
