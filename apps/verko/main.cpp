@@ -1,14 +1,15 @@
 // Verko: the main program. Start order: logging from "log4d.props" in the working folder, the title, the check
-// that the XML library validates schemas, the persistence layer, the options (a workstation without a database
-// login gets the local default), the main window, the event loop. An error that escapes the start or the event
-// loop ends the program after the "Programmfehler" box; the local database server of this run is stopped in any
-// case.
+// that the XML library validates schemas, the persistence layer, the bank-code file "/blz" names, the options (a
+// workstation without a database login gets the local default), the main window, the event loop. An error that
+// escapes the start or the event loop ends the program after the "Programmfehler" box; the local database server of
+// this run is stopped in any case.
 #include "VerkoApplication.h"
 
 #include "base/Exception.h"
 #include "base/Log.h"
 #include "base/XMLTools.h"
 #include "model/Options.h"
+#include "model/VerkoIBAN.h"
 #include "persistence/DBControl.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "reports/ReportDatenModul.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         // Exchange files and stored filters cannot be read without schema support.
         CheckMSXML6Installed();
         TtiPersistenceLayerDevartMySQL::Register();
+        TVerkoIBAN::SetBLZFileSwitch(TVerkoIBAN::BLZFileSwitchFromArguments(QApplication::arguments().mid(1)));
         TOptions& options = Options();
         TErsteEinrichtung::Einrichten(options);
         {

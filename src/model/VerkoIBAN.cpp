@@ -47,6 +47,15 @@ void TVerkoIBAN::SetBLZFileSwitch(const QString& fileName) {
     SharedSwitch() = fileName;
 }
 
+QString TVerkoIBAN::BLZFileSwitchFromArguments(const QStringList& arguments) {
+    if (arguments.size() < 2)
+        return QString();
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        if (arguments[i].compare(QLatin1String("/blz"), Qt::CaseInsensitive) == 0)
+            return i + 1 < arguments.size() ? arguments[i + 1] : QString();
+    return QString();
+}
+
 QString TVerkoIBAN::BLZFile() {
     if (IsFile(FBLZFile))
         return FBLZFile;

@@ -41,6 +41,9 @@ public:
     static QStringList ProgramDataFolders();
     // The switch "/blz" for the shared service; takes effect when VerkoIBAN() next creates it.
     static void SetBLZFileSwitch(const QString& fileName);
+    // The file named by the first "/blz" (any letter case) of a command line without the program itself: the
+    // argument after it; empty when there is no such switch or nothing follows it.
+    static QString BLZFileSwitchFromArguments(const QStringList& arguments);
 
     // The bank-code file in use; found anew whenever the held path no longer names an existing file.
     QString BLZFile();

@@ -236,6 +236,26 @@ TEST_F(VerkoIBANTest, BlzSwitchNamesAnotherFile) {
     QDir::setCurrent(savedCwd);
 }
 
+TEST(VerkoIBANSwitch, TheFirstBlzSwitchNamesTheFollowingArgument) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString expected;
+    } cases[] = {
+        {"switch and file", {"/blz", "bank.txt"}, "bank.txt"},
+        {"any letter case, among other switches", {"/debug", "/BLZ", "/tmp/b.txt", "/mouseon"}, "/tmp/b.txt"},
+        {"the first of two", {"/Blz", "eins.txt", "/blz", "zwei.txt"}, "eins.txt"},
+        {"a file name with blanks", {"/blz", "/home/schule/Bank Daten.txt"}, "/home/schule/Bank Daten.txt"},
+        {"the switch alone", {"/blz"}, ""},
+        {"the switch last", {"/debug", "/blz"}, ""},
+        {"no switch", {"/debug", "bank.txt"}, ""},
+        {"no arguments", {}, ""},
+        {"a switch with the file attached is no switch", {"/blz=bank.txt", "x"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TVerkoIBAN::BLZFileSwitchFromArguments(c.arguments), c.expected) << c.name;
+}
+
 TEST_F(VerkoIBANTest, MissingFileIsReportedAndTheSharedServiceTriesAgain) {
     QTemporaryDir empty;
     try {
