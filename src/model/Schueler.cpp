@@ -10,6 +10,7 @@
 #include "model/Foerderung.h"
 #include "model/Herkunft.h"
 #include "model/IdentFactory.h"
+#include "model/Jahrgangsdaten.h"
 #include "model/Krankenkasse.h"
 #include "model/LaenderIsoListe.h"
 #include "model/LandIso.h"
@@ -33,9 +34,11 @@
 #include "model/VerantwortlicherElternschaftRef.h"
 #include "opf/Visitor.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <unordered_set>
 
 namespace {
 
@@ -145,21 +148,31 @@ QString UndVerbunden(const QString& a, const QString& b) {
 
 // ---- the other objects of a pupil ------------------------------------------------------------------------------
 
-// Collects the pupils with one identifier in what the tree owns.
+// Collects the other objects of one pupil below a tree. The walk stays inside what each object owns, so a year
+// record's pupil, which the record holds without owning it, is never entered: the collector looks at it from the
+// record. Each object is taken once, the saved pupil never.
 class TSchuelerSammler : public TtiVisitor {
 public:
     explicit TSchuelerSammler(const TSchueler& schueler) : FSchueler(schueler) {}
     bool EntersBranch(TtiObject* parent, TtiObject* candidate) override { return IsOwnedBranch(parent, candidate); }
-    bool AcceptsObject() override {
-        bool gefunden = false;
-        FSchueler.FindeSchueler(Visited(), gefunden);
-        return gefunden && Visited() != &FSchueler;
+    void Execute(TtiObject* visited) override {
+        Pruefe(visited);
+        if (const auto* jgd = qobject_cast<const TJahrgangsdaten*>(visited))
+            Pruefe(jgd->GetSchueler());
     }
-    void Execute(TtiObject* visited) override { Gefunden.push_back(static_cast<TSchueler*>(visited)); }
-    std::vector<TSchueler*> Gefunden;
+    std::vector<QPointer<TSchueler>> Gefunden;
 
 private:
+    void Pruefe(TtiObject* object) {
+        bool gefunden = false;
+        FSchueler.FindeSchueler(object, gefunden);
+        if (!gefunden || object == &FSchueler || !FGesehen.insert(object).second)
+            return;
+        Gefunden.emplace_back(static_cast<TSchueler*>(object));
+    }
+
     const TSchueler& FSchueler;
+    std::unordered_set<const TtiObject*> FGesehen;
 };
 
 // Every reference of the list that the save deleted drops the membership it shows from the school years in memory.
@@ -475,9 +488,13 @@ void TSchueler::Save(bool cWithNewJGDIfNotExist) {
         MitgliedschaftenGeloeschterVerantwortlicherEntfernen(*schuljahre);
 
     TSchuelerSammler sammler(*this);
-    AppData().SchuljahrListe()->Iterate(sammler);
+    if (TSchuljahrListe* schuljahre = AppData().SchuljahrListe())
+        schuljahre->Iterate(sammler);
     const TLogger logger = TLogger::Get(QStringLiteral("ObjectModel"));
     for (TSchueler* kopie : sammler.Gefunden) {
+        // A copy can go with the year records an earlier copy replaced.
+        if (!kopie)
+            continue;
         if (logger.IsDebugEnabled()) {
             const TtiObject* parent = GetParent(*kopie);
             logger.Debug(QStringLiteral("Weitere Schuelerref. nach Speichern: ") + kopie->OID().AsString() +

@@ -82,6 +82,44 @@ protected:
     bool FAusblendenVorher = false;
 };
 
+// Anna also has a record in 8K of the next year: the two groups' records hold two objects of her. A save through
+// one leaves the other with the saved values and row version, so the next save through it is no stale change.
+TEST_F(GruppenJahrgangsdatenTest, APupilSavedThroughOneGroupIsCurrentInTheOtherAndSavesFromThere) {
+    Exec("INSERT INTO jahrgangsdaten (Id, UpdateCount, SchuelerId, GruppeId, Status, Jahrgangsstufe) VALUES "
+         "(5011, 0, 1001, 311, 0, 8)");
+    TGruppe* siebenA = Gruppe(20, 21, 211);
+    TGruppe* achtK = Gruppe(30, 31, 311);
+    siebenA->Jahrgangsdaten()->Read();
+    achtK->Jahrgangsdaten()->Read();
+    TSchueler* hier = siebenA->Jahrgangsdaten()->Find(TOID(5001))->GetSchueler();
+    TSchueler* dort = achtK->Jahrgangsdaten()->Find(TOID(5011))->GetSchueler();
+    TSchueler* ben = siebenA->Jahrgangsdaten()->Find(TOID(5002))->GetSchueler();
+    ASSERT_TRUE(hier && dort && ben);
+    ASSERT_NE(hier, dort);
+    for (TSchueler* s : {hier, dort})
+        if (s->ObjectState() == posEmpty || s->ObjectState() == posPK)
+            s->Read();
+
+    hier->SetBerufswunsch(QStringLiteral("Tischlerin"));
+    hier->Save(false);
+    EXPECT_EQ(Scalar("SELECT UpdateCount FROM person WHERE Id = 1001"), "1");
+    EXPECT_EQ(dort->Berufswunsch(), QStringLiteral("Tischlerin"));
+    EXPECT_EQ(dort->UpdateCount(), hier->UpdateCount());
+    EXPECT_EQ(dort->ObjectState(), posClean);
+    EXPECT_EQ(ben->Berufswunsch(), QString());
+
+    dort->SetVonSchule(QStringLiteral("GS Mitte"));
+    EXPECT_NO_THROW(dort->Save(false));
+    EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', Berufswunsch, VonSchule) FROM schueler WHERE Id = 1001"),
+              "Tischlerin|GS Mitte");
+    EXPECT_EQ(Scalar("SELECT UpdateCount FROM person WHERE Id = 1001"), "2");
+    EXPECT_EQ(hier->VonSchule(), QStringLiteral("GS Mitte"));
+    EXPECT_EQ(hier->UpdateCount(), dort->UpdateCount());
+    hier->SetBemerkungen(QStringLiteral("wieder hier"));
+    EXPECT_NO_THROW(hier->Save(false));
+    EXPECT_EQ(Scalar("SELECT Bemerkungen FROM schueler WHERE Id = 1001"), "wieder hier");
+}
+
 TEST_F(GruppenJahrgangsdatenTest, TheKeyListFollowsTheHiddenLeaversAndTheFilter) {
     const struct {
         const char* name;
