@@ -3,27 +3,7 @@
 #include "base/TextCase.h"
 #include "model/ApplicationData.h"
 #include "model/Land.h"
-
-#include <QtCore/QMetaProperty>
-
-namespace {
-
-// The framework's Equals: the same class and every simple published value the same.
-bool PublishedValuesEqual(const TtiObject& a, const TtiObject& b) {
-    const QMetaObject* meta = a.metaObject();
-    if (meta != b.metaObject())
-        return false;
-    for (int i = TtiObject::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.metaType().flags() & QMetaType::PointerToQObject)
-            continue;
-        if (property.read(&a) != property.read(&b))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include "model/ObjectHelpers.h"
 
 TLaenderIsoListe::TLaenderIsoListe() = default;
 

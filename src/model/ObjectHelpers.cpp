@@ -4,6 +4,8 @@
 #include "opf/ObjectList.h"
 #include "opf/Visitor.h"
 
+#include <QtCore/QMetaProperty>
+
 namespace {
 
 // The first object of the walk over what the start owns that the predicate takes.
@@ -43,6 +45,27 @@ TtiObject* FindInHierarchy(TtiObject& start, const std::function<bool(const TtiO
     TVisFindFirst visitor(matches);
     start.Iterate(visitor);
     return visitor.Found();
+}
+
+bool PublishedValuesEqual(const TtiObject& a, const TtiObject& b) {
+    const QMetaObject* meta = a.metaObject();
+    if (meta != b.metaObject())
+        return false;
+    for (int i = TtiObject::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QVariant left = property.read(&a);
+        const QVariant right = property.read(&b);
+        if (property.metaType().flags() & QMetaType::PointerToQObject) {
+            const auto* x = qobject_cast<const TtiObject*>(left.value<QObject*>());
+            const auto* y = qobject_cast<const TtiObject*>(right.value<QObject*>());
+            if ((x ? x->OID() : TOID()) != (y ? y->OID() : TOID()))
+                return false;
+            continue;
+        }
+        if (left != right)
+            return false;
+    }
+    return true;
 }
 
 void ForceAsCreate(TtiObject& object) {

@@ -15,5 +15,10 @@ TtiObject* FindInHierarchy(TtiObject& start, const TOID& oid);
 // The same for the first object the predicate takes.
 TtiObject* FindInHierarchy(TtiObject& start, const std::function<bool(const TtiObject*)>& matches);
 
+// The framework's object comparison (Equals): the same class and every published value the same; identifier and
+// state are left out. A property that names an object counts by that object's identifier (none: the null
+// identifier), so memberships of two different persons never compare equal.
+bool PublishedValuesEqual(const TtiObject& a, const TtiObject& b);
+
 // A copy that is to be stored as a new row: a new identifier from the generator and state posCreate.
 void ForceAsCreate(TtiObject& object);

@@ -7,6 +7,7 @@
 #include "model/GruppenListe.h"
 #include "model/JGDSListeForFunktionen.h"
 #include "model/KurseListe.h"
+#include "model/Lehrer.h"
 #include "model/ModelHelpers.h"
 #include "model/ObjectHelpers.h"
 #include "model/Schule.h"
@@ -281,12 +282,68 @@ void TSchulgliederung::KurseKopieren(TSchulgliederung& ziel, bool nurFehlende) {
     }
 }
 
+namespace {
+
+// The teachers' memberships of one committee list as new memberships of the same list of another branch (guardians
+// and pupils are never copied). Each copy is a clone of the membership, which holds a copy of its person and a
+// subject identifier of its own, so the copy never depends on walking into the person, the subject or a group.
+// Appending skips a membership equal to one the target holds that is not marked deleted (PublishedValuesEqual),
+// reading the target's list first when it is unread.
+// A teacher who already sits in the target's committee (for a subject conference: of that subject) is skipped as
+// well: a person sits in a committee once, and the list's Add would refuse the copy.
+template <class TListe, class TSitztSchon>
+void ListenTeilnahmenKopieren(TListe& quelle, TListe& ziel, bool nurFehlende, TSitztSchon sitztSchon) {
+    ReadWhenEmpty(quelle);
+    // What the target holds is compared with; an unread list would let every membership in twice.
+    if (nurFehlende)
+        ReadWhenEmpty(ziel);
+    for (const auto* teilnahme : quelle) {
+        if (teilnahme->Deleted() || !qobject_cast<const TLehrer*>(teilnahme->Person()))
+            continue;
+        if (nurFehlende) {
+            bool vorhanden = false;
+            for (const auto* z : ziel)
+                vorhanden = vorhanden || (!z->Deleted() && PublishedValuesEqual(*z, *teilnahme));
+            if (vorhanden)
+                continue;
+        }
+        if (sitztSchon(ziel, *teilnahme))
+            continue;
+        auto kopie = teilnahme->Clone();
+        ForceAsCreate(*kopie);
+        ziel.Add(std::move(kopie));
+    }
+}
+
+bool SitztSchon(const TKonferenzteilnahmenListe& ziel, const TKonferenzteilnahme& teilnahme) {
+    return ziel.NimmtTeil(teilnahme.Person());
+}
+
+bool SitztSchonImFach(const TFachkonferenzteilnahmenListe& ziel, const TFachkonferenzteilnahme& teilnahme) {
+    return ziel.NimmtTeil(teilnahme.Person(), teilnahme.GetFach());
+}
+
+} // namespace
+
+void TSchulgliederung::TeilnahmenKopieren(TSchulgliederung& ziel, TSchulgliederungKopieOptionen optionen,
+                                          bool nurFehlende) {
+    if (optionen.Enthaelt(skoFachkonferenz))
+        ListenTeilnahmenKopieren(*FFachkonferenzteilnahmen, *ziel.FFachkonferenzteilnahmen, nurFehlende,
+                                 SitztSchonImFach);
+    if (optionen.Enthaelt(skoGesamtkonferenz))
+        ListenTeilnahmenKopieren(*FGesamtkonferenzteilnahmen, *ziel.FGesamtkonferenzteilnahmen, nurFehlende,
+                                 SitztSchon);
+    if (optionen.Enthaelt(skoSchulvorstand))
+        ListenTeilnahmenKopieren(*FSchulvorstandteilnahmen, *ziel.FSchulvorstandteilnahmen, nurFehlende, SitztSchon);
+}
+
 std::unique_ptr<TSchulgliederung> TSchulgliederung::KopieErzeugen(TSchuljahr& zielSchuljahr,
                                                                   TSchulgliederungKopieOptionen optionen) {
     std::unique_ptr<TSchulgliederung> neu = CreateNew<TSchulgliederung>(&zielSchuljahr);
     neu->SetSchulform(GetSchulform());
     if (optionen.Enthaelt(skoKurse))
         KurseKopieren(*neu, false);
+    TeilnahmenKopieren(*neu, optionen, false);
     return neu;
 }
 
@@ -295,6 +352,7 @@ void TSchulgliederung::AnhaengenAn(TSchulgliederung& vorhandeneGliederung, TSchu
         throw Exception(QStringLiteral("Eine Schulgliederung kann nicht an sich selbst angehängt werden."));
     if (optionen.Enthaelt(skoKurse))
         KurseKopieren(vorhandeneGliederung, true);
+    TeilnahmenKopieren(vorhandeneGliederung, optionen, true);
 }
 
 void TSchulgliederung::AssignClassProps(const TtiObject& source) {

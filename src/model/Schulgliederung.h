@@ -151,14 +151,15 @@ public:
 
     // A new branch (new identifier, posCreate) of the same school form in the target year, with what the options
     // ask for (courses: every course but the open courses of other branches, as new courses with the level of
-    // the new branch's scheme). The target year is its owner, but it is neither added to the year's list nor
-    // saved. The courses of this branch are read first when unread. A failure frees the new branch. The
-    // committee memberships (subject conferences, overall conference, school board) are not copied yet: the
-    // committee lists hold no memberships of their own so far.
+    // the new branch's scheme; subject conferences, overall conference, school board: the teachers' memberships
+    // as new memberships). The target year is its owner, but it is neither added to the year's list nor saved.
+    // This branch's lists are read first when unread. A failure frees the new branch.
     std::unique_ptr<TSchulgliederung> KopieErzeugen(TSchuljahr& zielSchuljahr, TSchulgliederungKopieOptionen optionen);
     // Adds to an existing branch of the target year what it lacks of what the options ask for: courses for which
-    // it holds no equal course (IstGleich) that is not marked deleted. Nothing is saved; what was added before a
-    // failure stays. Raises for the branch itself as the target.
+    // it holds no equal course (IstGleich) that is not marked deleted; teachers' memberships for which it holds
+    // no equal membership (PublishedValuesEqual) that is not marked deleted and whose teacher does not sit in
+    // that committee yet. Nothing is saved; what was added before a failure stays. Raises for the branch itself
+    // as the target.
     void AnhaengenAn(TSchulgliederung& vorhandeneGliederung, TSchulgliederungKopieOptionen optionen);
 
     std::unique_ptr<TSchulgliederung> Clone() const { return CloneAs<TSchulgliederung>(); }
@@ -171,6 +172,7 @@ protected:
 private:
     const TSchulformVorgaben* Vorgaben() const;
     void KurseKopieren(TSchulgliederung& ziel, bool nurFehlende);
+    void TeilnahmenKopieren(TSchulgliederung& ziel, TSchulgliederungKopieOptionen optionen, bool nurFehlende);
 
     std::unique_ptr<TJGDSListeForFunktionen> FJGDSListeForFunktionen;
     std::unique_ptr<TSchulelternschaftenListe> FElternschaften;

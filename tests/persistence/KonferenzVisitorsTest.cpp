@@ -23,6 +23,7 @@
 #include "model/SchuelerKonferenzteilnahmen.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schule.h"
+#include "model/SchulelternschaftenListe.h"
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
@@ -458,6 +459,127 @@ TEST_F(KonferenzVisitorsTest, AGuardianDeletedThroughThePupilLeavesTheLoadedScho
     EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Id) FROM schulvorstand"), "942");
     EXPECT_EQ(annas->ObjectState(), posDeleted);
     EXPECT_NE(lenas->ObjectState(), posDeleted) << "the teacher's membership stays";
+}
+
+// The committees of branch 611 for the copy of the branch: teachers 101 and 102, guardian 201 and pupil 1001 as
+// members. Year 602 has a branch 612 of the same form with memberships of its own; year 603 has none.
+class GliederungKopieTest : public KonferenzVisitorsTest {
+protected:
+    GliederungKopieTest() {
+        Exec("INSERT INTO person (Id, Nachname, Rufname, Geschlecht) VALUES (102, 'Kunz', 'Karl', 'm')");
+        Exec("INSERT INTO lehrer (Id) VALUES (102)");
+        Exec("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (602, '2025/26', 0), (603, '2026/27', 0)");
+        Exec("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (612, 14, 602)");
+        Exec("INSERT INTO fachkonferenzteilnahme (Id, PersonId, SchulgliederungId, FachId, Von, Funktion) VALUES "
+             "(951, 101, 611, 301, '2024-08-01', 1), (952, 201, 611, 301, NULL, 0), (953, 102, 611, 302, NULL, 0), "
+             "(957, 101, 611, 302, NULL, 0), (961, 101, 612, 301, '2024-08-01', 1), (964, 102, 612, 302, NULL, 0)");
+        Exec("INSERT INTO gesamtkonferenz (Id, PersonId, SchulgliederungId, Von) VALUES (954, 101, 611, NULL), "
+             "(955, 1001, 611, NULL), (962, 101, 612, '2023-08-01')");
+        Exec("INSERT INTO schulvorstand (Id, PersonId, SchulgliederungId, Funktion) VALUES (956, 102, 611, 2), "
+             "(958, 201, 611, 0)");
+        AppData().SchuljahrListe()->Read();
+    }
+
+    TSchulgliederung* Gliederung(qint64 jahr, qint64 id) {
+        TSchulgliederungsListe* liste = AppData().SchuljahrListe()->Find(TOID(jahr))->Schulgliederungen();
+        if (liste->ObjectState() == posEmpty)
+            liste->Read(true);
+        return liste->Find(TOID(id));
+    }
+
+    // "person/subject/function/from:state" of each membership in list order.
+    static QString Mitglieder(const TKonferenzteilnahmenListe& liste) {
+        QStringList result;
+        for (const TKonferenzteilnahme* t : liste) {
+            const auto* fach = qobject_cast<const TFachkonferenzteilnahme*>(t);
+            result << QStringLiteral("%1/%2/%3/%4:%5")
+                          .arg(t->Person() ? t->Person()->OID().AsString() : QStringLiteral("-"),
+                               fach ? fach->FachId().AsString() : QStringLiteral("-"), QString::number(t->Funktion()),
+                               t->Von().IsEmpty() ? QStringLiteral("-") : t->Von().ToGermanDate(),
+                               ObjectStateAsString(t->ObjectState()));
+        }
+        return result.join(' ');
+    }
+};
+
+// Each option copies its committee alone, teachers only, as new memberships; saved, the new branch's rows name the
+// same teachers, subjects and functions, and no person was written.
+TEST_F(GliederungKopieTest, ACopyTakesTheTeachersMembershipsOfTheCommitteesAskedFor) {
+    TSchulgliederung* quelle = Gliederung(601, 611);
+    TSchuljahr* ziel = AppData().SchuljahrListe()->Find(TOID(603));
+    const QString fach = "101/301/1/01.08.2024:posCreate 102/302/0/-:posCreate 101/302/0/-:posCreate";
+    const QString gesamt = "101/-/0/-:posCreate";
+    const QString vorstand = "102/-/2/-:posCreate";
+    const struct {
+        TSchulgliederungKopieOptionen optionen;
+        QString fach, gesamt, vorstand;
+    } cases[] = {
+        {{skoFachkonferenz}, fach, "", ""},
+        {{skoGesamtkonferenz}, "", gesamt, ""},
+        {{skoSchulvorstand}, "", "", vorstand},
+        {{skoKurse, skoElternschaften}, "", "", ""},
+        {{skoFachkonferenz, skoGesamtkonferenz, skoSchulvorstand}, fach, gesamt, vorstand},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TSchulgliederung> kopie = quelle->KopieErzeugen(*ziel, c.optionen);
+        EXPECT_EQ(Mitglieder(*kopie->GetFachkonferenzteilnahmen()), c.fach);
+        EXPECT_EQ(Mitglieder(*kopie->GetGesamtkonferenzteilnahmen()), c.gesamt);
+        EXPECT_EQ(Mitglieder(*kopie->GetSchulvorstandteilnahmen()), c.vorstand);
+        EXPECT_EQ(kopie->Elternschaften()->Count(), 0);
+    }
+    EXPECT_EQ(Mitglieder(*quelle->GetGesamtkonferenzteilnahmen()), "101/-/0/-:posClean 1001/-/0/-:posClean");
+
+    std::unique_ptr<TSchulgliederung> kopie =
+        quelle->KopieErzeugen(*ziel, {skoFachkonferenz, skoGesamtkonferenz, skoSchulvorstand});
+    const QString id = kopie->OID().AsString();
+    Writes();
+    kopie->Save();
+    const QStringList writes = Writes();
+    EXPECT_EQ(writes.count("INSERT INTO fachkonferenzteilnahme"), 3);
+    EXPECT_EQ(writes.filter(QStringLiteral("person")), QStringList()) << writes.join(", ").toStdString();
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('/', PersonId, FachId, Funktion, DATE(Von)) ORDER BY PersonId, "
+                     "FachId) FROM fachkonferenzteilnahme WHERE SchulgliederungId = " +
+                     id),
+              "101/301/1/2024-08-01,101/302/0,102/302/0");
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(PersonId) FROM gesamtkonferenz WHERE SchulgliederungId = " + id), "101");
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(PersonId, '/', Funktion)) FROM schulvorstand WHERE "
+                     "SchulgliederungId = " +
+                     id),
+              "102/2");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM fachkonferenzteilnahme WHERE SchulgliederungId = 611"), "4");
+}
+
+// Appending adds what the existing branch lacks: an equal membership stays single, one the target only holds
+// marked deleted comes anew, a teacher who already sits in a committee (there: of that subject) is not added a
+// second time, and a second append adds nothing.
+TEST_F(GliederungKopieTest, AppendingAddsTheMembershipsTheTargetLacks) {
+    TSchulgliederung* quelle = Gliederung(601, 611);
+    TSchulgliederung* ziel = Gliederung(602, 612);
+    ziel->GetFachkonferenzteilnahmen()->Read();
+    ziel->GetFachkonferenzteilnahmen()->Find(TOID(964))->SetDeleted(true);
+
+    quelle->AnhaengenAn(*ziel, {skoFachkonferenz, skoGesamtkonferenz, skoSchulvorstand});
+    EXPECT_EQ(Mitglieder(*ziel->GetFachkonferenzteilnahmen()),
+              "101/301/1/01.08.2024:posClean 102/302/0/-:posDelete 102/302/0/-:posCreate 101/302/0/-:posCreate");
+    EXPECT_EQ(ziel->GetFachkonferenzteilnahmen()->Find(TOID(964))->ObjectState(), posDelete);
+    EXPECT_EQ(Mitglieder(*ziel->GetGesamtkonferenzteilnahmen()), "101/-/0/01.08.2023:posClean");
+    EXPECT_EQ(Mitglieder(*ziel->GetSchulvorstandteilnahmen()), "102/-/2/-:posCreate");
+
+    quelle->AnhaengenAn(*ziel, {skoFachkonferenz, skoGesamtkonferenz, skoSchulvorstand});
+    EXPECT_EQ(ziel->GetFachkonferenzteilnahmen()->Count(), 4);
+    EXPECT_EQ(ziel->GetSchulvorstandteilnahmen()->Count(), 1);
+
+    ziel->Save();
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('/', PersonId, FachId) ORDER BY PersonId, FachId) FROM "
+                     "fachkonferenzteilnahme WHERE SchulgliederungId = 612"),
+              "101/301,101/302,102/302");
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(PersonId) FROM schulvorstand WHERE SchulgliederungId = 612"), "102");
+
+    // Without the committee options nothing of them is added.
+    TSchulgliederung* leer = Gliederung(602, 612);
+    const int vorher = leer->GetGesamtkonferenzteilnahmen()->Count();
+    quelle->AnhaengenAn(*leer, {skoKurse});
+    EXPECT_EQ(leer->GetGesamtkonferenzteilnahmen()->Count(), vorher);
 }
 
 } // namespace
