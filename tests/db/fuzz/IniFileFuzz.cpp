@@ -3,7 +3,8 @@
 // time) must read back exactly while every value read before stays as it was. Build and run with clang:
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVERKO_BUILD_FUZZERS=ON
 //   cmake --build build-fuzz --target ini_file_fuzz
-//   build-fuzz/tests/db/fuzz/ini_file_fuzz tests/db/fuzz/corpus/ini -max_total_time=60 -rss_limit_mb=4096
+//   mkdir -p /tmp/ini-corpus   # new inputs go into the first folder; the checked-in corpus is only read
+//   build-fuzz/tests/db/fuzz/ini_file_fuzz /tmp/ini-corpus tests/db/fuzz/corpus/ini -max_total_time=60
 // The CTest ini_fuzz_tests runs the same entry over the corpus and over fixed pseudo-random inputs.
 #include "base/IniFile.h"
 
