@@ -2,6 +2,7 @@
 
 #include "base/StringList.h"
 #include "base/UserInteraction.h"
+#include "controls/ObjectAwarenessController.h"
 #include "model/BaseObject.h"
 #include "model/ModelHelpers.h"
 #include "model/RechteProvider.h"
@@ -32,8 +33,14 @@ private:
 
 } // namespace
 
-TDetailFrame::TDetailFrame(IUserInteraction* user) : QWidget(nullptr), FUser(user) {
+TDetailFrame::TDetailFrame(IUserInteraction* user)
+    : QWidget(nullptr), FObjectAwarenessController(new TObjectAwarenessController(this)), FUser(user) {
+    FObjectAwarenessController->setObjectName("ObjectAwarenessController");
     ResetModifiedHandling();
+}
+
+void TDetailFrame::BindControls(TBaseObject* object) {
+    FObjectAwarenessController->SetDataObject(object);
 }
 
 TDetailFrame::~TDetailFrame() {

@@ -18,6 +18,7 @@
 class IUserInteraction;
 class QTabWidget;
 class TBaseObject;
+class TObjectAwarenessController;
 
 // An object of another class than the frame's was handed to SetContent.
 class EInvalidCast : public Exception {
@@ -59,6 +60,8 @@ public:
     void SetFocusToRememberedControl() override;
 
     TBaseObject* Content() const { return FContent; }
+    // Binds the frame's object-aware controls to the shown object (a QObject of the frame).
+    TObjectAwarenessController& ObjectAwarenessController() const { return *FObjectAwarenessController; }
     TBaseObject* ContentCopy() const { return FKopie.get(); }
     // The help context of the frame itself.
     void SetHelpContext(int value) { FHelpContext = value; }
@@ -72,8 +75,10 @@ protected:
     virtual QString PageMemoryName() const;
     // The frame's page control, when it has one.
     virtual QTabWidget* PageControl() const { return nullptr; }
-    // Binds the controls to the object (nullptr: unbinds them).
-    virtual void BindControls(TBaseObject* object) {}
+    // Binds the controls to the object (nullptr: unbinds them); called with nullptr before the frame changes its
+    // object and with the object afterwards. The standard binding sets the controller's DataObject; a frame that
+    // copies values into plain editors replaces it.
+    virtual void BindControls(TBaseObject* object);
     // Frame-specific filling after a new content was stored (combo lists, labels, sub-frames).
     virtual void FillContent() {}
     virtual void BeforeSave() {}
@@ -88,6 +93,7 @@ private:
     void StorePageIndex();
     void RestorePageIndex();
 
+    TObjectAwarenessController* FObjectAwarenessController; // a child of the frame
     TBaseObject* FContent = nullptr;
     std::unique_ptr<TBaseObject> FKopie;
     IMainView* FMainView = nullptr;

@@ -1,7 +1,10 @@
 #include "shell/MainForm.h"
 
 #include "base/UserInteraction.h"
+#include "controls/ControlExit.h"
 #include "controls/NavigationTreeContent.h"
+#include "controls/NumberEdit.h"
+#include "controls/ObjectAwarenessController.h"
 #include "controls/VirtualObjectTree.h"
 #include "model/ApplicationData.h"
 #include "model/Benutzer.h"
@@ -53,6 +56,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPalette>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -103,6 +107,7 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     FBackup =
         std::make_unique<TBackupDatenModul>(FOptions, *FUser, TAdminConnectionFactory::Default(), *FBackupDialogs);
     ConfigStores().SetUserInteraction(FUser);
+    TCustomNumberEdit::SetUserInteraction(FUser);
 
     BuildActions();
     BuildMenus();
@@ -124,6 +129,31 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     AktualisiereMainCaption();
 }
 
+void TMainForm::SpeichernAusfuehren() {
+    if (!HatRecht(3))
+        return;
+    if (FDetailViewHost->DetailView() && FDetailViewHost->DetailView()->IstGeaendert())
+        FDetailViewHost->SpeichereDetailView();
+    AktualisiereSpeichernBefehle();
+}
+
+void TMainForm::SpeichernTasteGedrueckt() {
+    IDetailView* view = FDetailViewHost->DetailView();
+    if (!view || !view->GetContent() || !isActiveWindow())
+        return;
+    // What is being typed reaches the object first; a refused value raises here and nothing is saved.
+    QWidget* control = QApplication::focusWidget();
+    // The edit field of an editable combo box has the focus in place of the box.
+    if (control && !dynamic_cast<IObjectAwareControl*>(control))
+        control = control->parentWidget();
+    if (control && dynamic_cast<IObjectAwareControl*>(control)) {
+        SendControlExit(*control);
+        QCoreApplication::processEvents();
+    }
+    if (view->IstGeaendert() && HatRecht(3))
+        SpeichernAusfuehren();
+}
+
 TMainForm::~TMainForm() {
     ZeigerWiederZeigen();
     FDetailViewHost.reset();
@@ -143,6 +173,7 @@ TMainForm::~TMainForm() {
     }
     TAdminConnectionFactory::SetDefaultLoginPrompt(nullptr);
     ConfigStores().SetUserInteraction(nullptr);
+    TCustomNumberEdit::SetUserInteraction(nullptr);
     // The connections of the audit log and of the settings stores must not outlive the SQL driver registry at
     // process exit (a crash at the end otherwise).
     SetVerkoLog(nullptr);
@@ -200,15 +231,13 @@ void TMainForm::BuildActions() {
     actAutoSave->setToolTip(QStringLiteral("Speichern ohne Bestätigung"));
 
     actSpeichern = NewAction(QStringLiteral("actSpeichern"), QStringLiteral("Speichern"), 3);
-    actSpeichern->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    actSpeichern->setShortcutContext(Qt::WindowShortcut);
-    connect(actSpeichern, &QAction::triggered, this, [this] {
-        if (!HatRecht(3))
-            return;
-        if (FDetailViewHost->DetailView() && FDetailViewHost->DetailView()->IstGeaendert())
-            FDetailViewHost->SpeichereDetailView();
-        AktualisiereSpeichernBefehle();
-    });
+    connect(actSpeichern, &QAction::triggered, this, [this] { SpeichernAusfuehren(); });
+    // Ctrl+S belongs to the window, not to the command: the command is disabled while the object is unchanged, and
+    // the exit of the focused control may be just what changes it.
+    auto* speichernTaste = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    speichernTaste->setObjectName("SpeichernTaste");
+    speichernTaste->setContext(Qt::WindowShortcut);
+    connect(speichernTaste, &QShortcut::activated, this, [this] { SpeichernTasteGedrueckt(); });
     actZuruecksetzen = NewAction(QStringLiteral("actZuruecksetzen"), QStringLiteral("Zurücksetzen"), 3);
     connect(actZuruecksetzen, &QAction::triggered, this, [this] {
         if (!FDetailViewHost->DetailView())

@@ -144,6 +144,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The Save command: with right 3 the shown frame's changes are saved.
+    void SpeichernAusfuehren();
+    // Ctrl+S while a frame with content is shown in the active window: the focused object-aware control gets its
+    // exit, so that what is typed is written, then the Save command runs when the frame reports changes.
+    void SpeichernTasteGedrueckt();
+
     void BuildActions();
     void BuildMenus();
     void BuildCentral();

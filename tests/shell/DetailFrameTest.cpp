@@ -3,6 +3,7 @@
 // and the page memory kept by the main view.
 #include "shell/DetailFrame.h"
 #include "base/StringList.h"
+#include "controls/ObjectAwareEdit.h"
 #include "model/BaseObject.h"
 #include "model/ModelExceptions.h"
 #include "model/RechteProvider.h"
@@ -291,6 +292,30 @@ TEST_F(DetailFrameTest, PageMemorySurvivesObjectsAndIgnoresWhatIsNoNumber) {
     another.Pages()->blockSignals(false);
     another.SetContent(second.get());
     EXPECT_EQ(another.Pages()->currentIndex(), 1);
+}
+
+// The frame's controller: its controls show the frame's object, the discard shows the copy's values again, and
+// without content they are empty and disabled.
+TEST_F(DetailFrameTest, TheFramesControllerBindsItsControlsToTheShownObject) {
+    TTestFrame frame(&user);
+    EXPECT_EQ(frame.findChild<TObjectAwarenessController*>("ObjectAwarenessController"),
+              &frame.ObjectAwarenessController());
+    auto* edit = new TObjectAwareLabeledEdit(&frame);
+    edit->SetController(&frame.ObjectAwarenessController());
+    edit->SetFieldName(QStringLiteral("Name"));
+    EXPECT_FALSE(edit->isEnabled());
+
+    auto object = Stored(QStringLiteral("Anna"));
+    frame.SetContent(object.get());
+    EXPECT_EQ(edit->text(), QStringLiteral("Anna"));
+    EXPECT_TRUE(edit->isEnabled());
+    object->SetName(QStringLiteral("Berta"));
+    frame.Zuruecksetzen();
+    EXPECT_EQ(object->Name(), QStringLiteral("Anna"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Anna"));
+    frame.SetContent(nullptr);
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_FALSE(edit->isEnabled());
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 // login, the program user, the logged-in window; and its end: the closing question, the layout settings and the
 // logout entry. The first start on a new database sets up the administrator's password.
 #include "base/TextEncryption.h"
+#include "controls/ObjectAwareEdit.h"
 #include "controls/VirtualObjectTree.h"
 #include "model/ApplicationData.h"
 #include "model/LehrerListe.h"
 #include "model/Options.h"
+#include "model/Schuljahr.h"
 #include "opf/OPFManager.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "persistence/RegVisitors.h"
+#include "shell/DetailFrame.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/FormNewBenutzerPassword.h"
 #include "shell/LehrerListeFrame.h"
@@ -24,8 +27,10 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -390,6 +395,73 @@ TEST_F(VerkoStartTest, TheTreeShowsTheSchoolAndARefreshFindsTheSelectedNodeAgain
     form.SetzeWarteanzeige(false);
     EXPECT_FALSE(QGuiApplication::overrideCursor());
     EXPECT_FALSE(form.findChild<QLabel*>("Image1")->isVisibleTo(&form));
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+    user.Answer(TUserAnswer::Yes);
+    form.close();
+}
+
+// A frame that binds one edit to the school year's designation through its controller.
+class TSchuljahrTestFrame : public TDetailFrame {
+public:
+    explicit TSchuljahrTestFrame(IUserInteraction* user) : TDetailFrame(user) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(9, 30, 9, 9); // the label above the edit
+        edtBezeichnung = new TObjectAwareLabeledEdit(this);
+        edtBezeichnung->setObjectName("edtBezeichnung");
+        edtBezeichnung->EditLabel()->setText(QStringLiteral("&Bezeichnung"));
+        edtBezeichnung->SetController(&ObjectAwarenessController());
+        edtBezeichnung->SetFieldName(QStringLiteral("Bezeichnung"));
+        layout->addWidget(edtBezeichnung);
+        layout->addStretch();
+    }
+    TObjectAwareLabeledEdit* edtBezeichnung;
+
+protected:
+    const QMetaObject& ContentClass() const override { return TSchuljahr::staticMetaObject; }
+    QString ModifiedQuestion() const override {
+        return QStringLiteral("Es wurden Daten des Schuljahres geändert. Wollen Sie die Änderungen speichern?");
+    }
+};
+
+TEST_F(VerkoStartTest, CtrlSWritesTheTextBeingTypedIntoTheObjectBeforeItSaves) {
+    SetAdminPassword(QStringLiteral("geheim12"));
+    TOptions& options = Options();
+    options.SetBenutzerPassword(QStringLiteral("geheim12"));
+    options.SetBenutzerAutoLogon(true);
+    options.SetSchuljahr(QString());
+    options.SetNurLaufendesSchuljahr(false);
+    db.Exec(QStringLiteral("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES "
+                           "(10, 0, '2015/16', 1)"));
+    ScriptedUserInteraction user;
+    TMainForm form(options, &user);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.BenutzerActive()) << user.Transcript().toStdString();
+    TVirtualObjectTree& tree = form.Tree();
+    TObjectTreeNode* node = tree.FindNode(
+        [](TObjectTreeNode* n) { return n->Object() && n->Object()->ClassName() == QLatin1String("TSchuljahr"); });
+    ASSERT_TRUE(node);
+    auto* schuljahr = static_cast<TSchuljahr*>(node->Object());
+    auto* frame = new TSchuljahrTestFrame(&user);
+    form.DetailViewHost().ShowDetailView(schuljahr, frame, node, nullptr);
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    frame->edtBezeichnung->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame->edtBezeichnung->text(), QStringLiteral("2015/16"));
+
+    frame->edtBezeichnung->end(false);
+    QTest::keyClicks(frame->edtBezeichnung, QStringLiteral(" neu"));
+    EXPECT_EQ(schuljahr->Bezeichnung(), QStringLiteral("2015/16")) << "typed text is not in the object yet";
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT"))
+        form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT"));
+    QTest::keyClick(frame->edtBezeichnung, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(schuljahr->Bezeichnung(), QStringLiteral("2015/16 neu"));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Bezeichnung FROM schuljahr WHERE Id = 10")).toString(),
+              QStringLiteral("2015/16 neu"))
+        << "saved with the typed text";
+    EXPECT_TRUE(frame->edtBezeichnung->hasFocus()) << "the save does not move the focus";
+    EXPECT_FALSE(form.DetailViewHost().DetailView()->IstGeaendert());
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
     user.Answer(TUserAnswer::Yes);
     form.close();
