@@ -1,8 +1,8 @@
 // Verko: the main program. Start order: logging from "log4d.props" in the working folder, the title, the check
 // that the XML library validates schemas, the persistence layer, the bank-code file "/blz" names, the options (a
-// workstation without a database login gets the local default), the main window, the event loop. An error that
-// escapes the start or the event loop ends the program after the "Programmfehler" box; the local database server of
-// this run is stopped in any case.
+// workstation without a database login gets the local default), the report and the statistics modules, the main
+// window, the event loop. An error that escapes the start or the event loop ends the program after the
+// "Programmfehler" box; the local database server of this run is stopped in any case.
 #include "VerkoApplication.h"
 
 #include "base/Exception.h"
@@ -13,6 +13,7 @@
 #include "persistence/DBControl.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "reports/ReportDatenModul.h"
+#include "reports/StatistikDatenModul.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
 
@@ -42,7 +43,11 @@ int main(int argc, char** argv) {
         TErsteEinrichtung::Einrichten(options);
         {
             TReportDatenModulScope reportDatenModul; // before the main window, freed after it
+            // The statistics module comes after the report module and before the main window, which creates the
+            // backup module.
+            TStatistikDatenModul statistik(options);
             TMainForm mainForm(options);
+            mainForm.SetStatistikModul(&statistik);
             mainForm.show();
             result = QApplication::exec();
         }

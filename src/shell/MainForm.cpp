@@ -44,6 +44,7 @@
 #include "shell/SchliessenFrage.h"
 #include "shell/SchuelerOhneGruppeFrame.h"
 #include "shell/SetzeRecht.h"
+#include "shell/StatistikMenuModul.h"
 #include "shell/UpdaterZeitplan.h"
 #include "shell/ZusatzWarnungForm.h"
 
@@ -330,6 +331,11 @@ void TMainForm::BuildMenus() {
     sortierung->addActions(FSortGroup->actions());
     sortierung->menuAction()->setVisible(false); // with the tree's sorting
     mnuAnsicht->addAction(acToolbarShow);
+
+    mnuStatistik = menuBar()->addMenu(QStringLiteral("&Statistik"));
+    mnuStatistik->setObjectName("mnuStatistik");
+    mnuStatistik->menuAction()->setObjectName("actStatistikMenu");
+    mnuStatistik->setProperty("HelpContext", 120);
 
     mnuExtras = menuBar()->addMenu(QStringLiteral("E&xtras"));
     mnuExtras->setObjectName("mnuExtras");
@@ -1067,6 +1073,19 @@ void Freigeben(QObject* owner, std::initializer_list<const char*> names, bool en
 
 } // namespace
 
+void TMainForm::SetStatistikModul(IStatistikMenuModul* modul) {
+    FStatistik = modul;
+    mnuStatistik->clear();
+    if (!modul)
+        return;
+    for (QAction* action : modul->StatistikMenuActions()) {
+        if (action)
+            mnuStatistik->addAction(action);
+        else
+            mnuStatistik->addSeparator();
+    }
+}
+
 void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
     const auto recht = [rechte](int nummer) { return rechte && rechte->HatRecht(nummer); };
     GrundaktionenFreigeben(true);
@@ -1138,6 +1157,17 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
         // bearbeiten..." and the Extras menu.
         Verstecken(this, {"actDatenschutz", "actStandorteBearbeiten", "actLehraemterBearbeiten"});
         mnuExtras->menuAction()->setVisible(false);
+    }
+    // Shown again for every login; the rule of right 7 below may hide it.
+    mnuStatistik->menuAction()->setVisible(true);
+    if (FStatistik) {
+        FStatistik->CheckRechte(rechte);
+        if (platzhalter)
+            for (QAction* action : FStatistik->StatistikMenuActions())
+                if (action) {
+                    action->setEnabled(false);
+                    action->setVisible(false);
+                }
     }
     if (!r7)
         // The separator above "&Alle Schüler exportieren...", the CSV import and the statistics menu.

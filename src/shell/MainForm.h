@@ -33,6 +33,7 @@ class TVirtualObjectTree;
 class TAdminLoginPrompt;
 class TBackupDatenModul;
 class TBackupDialogs;
+class IStatistikMenuModul;
 class TDBStatusDisplay;
 class TOptions;
 class TtiLogToLog4D;
@@ -86,6 +87,9 @@ public:
     // The refresh: the tree and the application data anew, the selected node found again by the classes and
     // identifiers of its path.
     void Aktualisieren(bool AFlushData);
+    // The commands of the menu "&Statistik" (not owned; null empties the menu); their rights follow the module's
+    // own rule in every rights pass.
+    void SetStatistikModul(IStatistikMenuModul* modul);
     // The rights pass for these rights and this program user (999: the placeholder).
     void SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId);
     bool ShowLehrerErlaubt() const { return fbShowLehrer; }
@@ -179,6 +183,7 @@ private:
     std::unique_ptr<TDBStatusDisplay> FDBStatus;
     std::unique_ptr<TBackupDialogs> FBackupDialogs;
     std::unique_ptr<TBackupDatenModul> FBackup;
+    IStatistikMenuModul* FStatistik = nullptr;
     TDatabaseLogin FLogin;
     TStringList FActiveColumns;
     TInEditing InEditing;
@@ -235,6 +240,7 @@ private:
     QAction* actZeigerZeigen = nullptr;
     QMenu* mnuDatei = nullptr;
     QMenu* mnuAnsicht = nullptr;
+    QMenu* mnuStatistik = nullptr;
     QMenu* mnuExtras = nullptr;
     QMenu* mnuHilfe = nullptr;
     QActionGroup* FSortGroup = nullptr;
