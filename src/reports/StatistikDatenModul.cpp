@@ -216,13 +216,19 @@ QString TStatistikDatenModul::GetSchulnummer() const {
     return FOptions.GetSchulnummerForPfad();
 }
 
-void TStatistikDatenModul::RelimpExport() {
-    const QString sj = GetLaufendesSchuljahr();
+bool TStatistikDatenModul::SchuljahrUndHalbjahr(QString& sj, QString& sj4, int& h) {
+    sj = GetLaufendesSchuljahr();
     if (sj.isEmpty())
-        return;
-    const QString sj4 = Schuljahr4Von(sj);
-    const int h = WaehleHalbjahr(sj4);
-    if (h != -1)
+        return false;
+    sj4 = Schuljahr4Von(sj);
+    h = WaehleHalbjahr(sj4);
+    return h != -1;
+}
+
+void TStatistikDatenModul::RelimpExport() {
+    QString sj, sj4;
+    int h = -1;
+    if (SchuljahrUndHalbjahr(sj, sj4, h))
         RelimpExport(sj, sj4, h);
 }
 

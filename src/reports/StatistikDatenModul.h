@@ -67,7 +67,11 @@ public:
     // The school number of the options, five digits.
     QString GetSchulnummer() const;
 
-    // Running year, its four-digit form, the half-year, then the review and the file.
+    // The first steps of the group and the religious-education export: SJ the running year, SJ4 its four-digit
+    // form, H the half-year the user chose. False when there is nothing to do (a running year without name, the
+    // half-year choice cancelled).
+    bool SchuljahrUndHalbjahr(QString& sj, QString& sj4, int& h);
+    // SchuljahrUndHalbjahr, then the review and the file.
     void RelimpExport();
     // The religious-education export for a school year (name SJ and four-digit form SJ4) and half-year H.
     void RelimpExport(const QString& sj, const QString& sj4, int h);

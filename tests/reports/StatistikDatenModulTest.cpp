@@ -10,8 +10,10 @@
 #include "support/SchulnummerOption.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -85,13 +87,36 @@ TEST_F(StatistikDatenModulTest, RunningSchoolYearFromTheServer) {
 }
 
 TEST_F(StatistikDatenModulTest, TheCommandClosesTheConnectionAlsoOnAnError) {
-    // No running year: the command fails, and the module's session is gone afterwards.
+    const QString sitzungen = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND "
+                                             "ID <> CONNECTION_ID()")
+                                  .arg(FDb.Name());
+    FModul.MyConnection();
+    ASSERT_EQ(FDb.Scalar(sitzungen).toInt(), 1);
+    // No running year: the command fails, and the module's session ends. The server drops a session a moment
+    // after the client has quit it.
     EXPECT_THROW(FModul.actRelimp->trigger(), EKeinLaufendesSchuljahrError);
-    EXPECT_EQ(FDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND "
-                                        "ID <> CONNECTION_ID()")
-                             .arg(FDb.Name()))
-                  .toInt(),
-              0);
+    QDeadlineTimer frist(10000);
+    while (FDb.Scalar(sitzungen).toInt() != 0 && !frist.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(FDb.Scalar(sitzungen).toInt(), 0);
+}
+
+TEST_F(StatistikDatenModulTest, ARunningYearWithoutNameAsksNothing) {
+    FDb.Exec("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (20, NULL, 1)");
+    bool gezeigt = false;
+    QTimer wache;
+    QObject::connect(&wache, &QTimer::timeout, [&gezeigt] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            gezeigt = true;
+            dialog->reject();
+        }
+    });
+    wache.start(0);
+    QString sj, sj4;
+    int h = 0;
+    EXPECT_FALSE(FModul.SchuljahrUndHalbjahr(sj, sj4, h));
+    EXPECT_FALSE(gezeigt);
+    EXPECT_EQ(sj, QString());
 }
 
 TEST_F(StatistikDatenModulTest, HalfYearDialog) {
