@@ -89,8 +89,7 @@ QString tFreierReport::FilterZeile(const TFilter* filter) {
             continue;
         if (!text.isEmpty())
             text += filter->Und() ? QStringLiteral(" und ") : QStringLiteral(" oder ");
-        // "ist", not the English "is", in a German list.
-        text += QStringLiteral("%1 ist %2 %3")
+        text += QStringLiteral("%1 is %2 %3")
                     .arg(klausel.Feldname(), VergleichsText(klausel.Vergleich()), klausel.Inhalt());
     }
     return text.isEmpty() ? QString() : QStringLiteral("Filter: ") + text;

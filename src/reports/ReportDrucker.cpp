@@ -10,8 +10,10 @@ namespace {
 
 constexpr double kInchesPerMeter = 1 / 0.0254;
 
+// From the millimetres (QPageSize::sizePixels goes through whole points: 4958 x 7017 at 600 dpi).
 QSize A4Pixels(int dpi, QPageLayout::Orientation orientation) {
-    const QSize size = QPageSize(QPageSize::A4).sizePixels(dpi);
+    const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    const QSize size(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi));
     return orientation == QPageLayout::Landscape ? size.transposed() : size;
 }
 
