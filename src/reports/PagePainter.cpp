@@ -37,17 +37,22 @@ struct TItemPainter {
     }
 
     void operator()(const TPageLine& line) const {
+        // Rules and frames stay sharp on the screen: no smoothing across two pixel rows.
+        P.setRenderHint(QPainter::Antialiasing, line.From.x() != line.To.x() && line.From.y() != line.To.y());
         P.setPen(PenOf(line.Color, line.Width));
         P.drawLine(line.From, line.To);
+        P.setRenderHint(QPainter::Antialiasing);
     }
 
     void operator()(const TPageRect& rect) const {
         if (rect.Fill.isValid())
             P.fillRect(rect.Rect, rect.Fill);
         if (rect.Frame) {
+            P.setRenderHint(QPainter::Antialiasing, false);
             P.setPen(PenOf(rect.FrameColor, rect.FrameWidth));
             P.setBrush(Qt::NoBrush);
             P.drawRect(rect.Rect);
+            P.setRenderHint(QPainter::Antialiasing);
         }
     }
 

@@ -1,0 +1,209 @@
+// The preview window offscreen: its tool bar in order, the wait label gone after Execute, fitting that rescales,
+// turning that lays out again, printing with and without a printer, the wheel, and the refresh posted on close.
+#include "FreierReportTestSupport.h"
+#include "PdfText.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include "base/AktualisierenEvent.h"
+#include "reports/FreierReport.h"
+#include "reports/ui/FormPreview.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+
+using namespace verko::test;
+
+namespace {
+
+// The main window's stand-in: counts the refresh messages it receives.
+class THauptfenster : public QWidget {
+public:
+    int Aktualisierungen = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == kAktualisierenEvent) {
+            ++Aktualisierungen;
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+class FormPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallFormPreview(&Ui); }
+    void TearDown() override { SetFreierReportVorschauFactory({}); }
+
+    std::unique_ptr<tFreierReport> NeuerReport(TReportDrucker& drucker, int zeilen = 70) {
+        Daten = std::make_unique<TTestReportDaten>(SchuelerFelder(), Schueler({zeilen}));
+        auto report = std::make_unique<tFreierReport>(
+            QStringLiteral("Klassenliste"), true, QStringList{QStringLiteral("Nachname"), QStringLiteral("Rufname")},
+            *Daten, &Hauptfenster, &drucker);
+        report->fSchule = QStringLiteral("Schule am See");
+        return report;
+    }
+
+    static TFormPreview& Form(tFreierReport& report) { return dynamic_cast<TFormPreview&>(*report.Seiten().fForm()); }
+    template <typename T> static T* Child(tFreierReport& report, const char* name) {
+        return Form(report).findChild<T*>(QString::fromLatin1(name));
+    }
+
+    ScriptedUserInteraction Ui;
+    THauptfenster Hauptfenster;
+    std::unique_ptr<TTestReportDaten> Daten;
+};
+
+} // namespace
+
+TEST_F(FormPreviewTest, ToolBarInItsOrderAndThePagesAfterExecute) {
+    TReportDrucker drucker;
+    auto report = NeuerReport(drucker);
+    TFormPreview& form = Form(*report);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Vorschau"));
+    EXPECT_EQ(form.parentWidget(), &Hauptfenster);
+    report->Execute();
+    form.show();
+    QApplication::processEvents();
+
+    const char* order[] = {"sbHeight", "sbWidth", "sbPortrait", "sbLandscape", "cbPrinter", "BitBtn1", "btnClose"};
+    int x = -1;
+    for (const char* name : order) {
+        auto* widget = Child<QWidget>(*report, name);
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_GT(widget->mapTo(&form, QPoint(0, 0)).x(), x) << name;
+        x = widget->mapTo(&form, QPoint(0, 0)).x();
+    }
+    EXPECT_TRUE(Child<QToolButton>(*report, "sbHeight")->isChecked());
+    EXPECT_FALSE(Child<QToolButton>(*report, "sbWidth")->isChecked());
+    EXPECT_TRUE(Child<QToolButton>(*report, "sbPortrait")->isChecked());
+    EXPECT_EQ(Child<QPushButton>(*report, "BitBtn1")->text(), QStringLiteral("&Drucken"));
+    auto* close = Child<QPushButton>(*report, "btnClose");
+    EXPECT_EQ(form.width() - (close->mapTo(&form, QPoint(0, 0)).x() + close->width()), 10);
+
+    auto* wait = Child<QLabel>(*report, "lbWait");
+    EXPECT_EQ(wait->text(), QStringLiteral("Bitte warten, Daten werden aufbereitet ..."));
+    EXPECT_FALSE(wait->isVisible());
+    ASSERT_EQ(report->Seiten().Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* box = Child<QWidget>(*report, QStringLiteral("pb%1").arg(i).toLatin1().constData());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->geometry(), report->Seiten().GetSeite(i).pb);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), Child<QScrollArea>(*report, "sb"));
+}
+
+TEST_F(FormPreviewTest, FittingRescalesAndTurningLaysOutAgain) {
+    TReportDrucker drucker;
+    auto report = NeuerReport(drucker);
+    report->Execute();
+    TFormPreview& form = Form(*report);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(report->Seiten().Count(), 2);
+    const QRect vorher = report->Seiten().GetSeite(0).pb;
+
+    Child<QToolButton>(*report, "sbWidth")->click();
+    EXPECT_TRUE(report->Seiten().fRec().PageFit);
+    EXPECT_EQ(report->Seiten().Count(), 2);
+    EXPECT_EQ(report->Seiten().GetSeite(0).pb.width(), form.width() - 25);
+    EXPECT_GT(report->Seiten().GetSeite(0).pb.width(), vorher.width());
+    EXPECT_EQ(Child<QWidget>(*report, "pb0")->geometry(), report->Seiten().GetSeite(0).pb);
+
+    Child<QToolButton>(*report, "sbLandscape")->click();
+    EXPECT_EQ(drucker.Orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(report->Seiten().Count(), 3);
+    EXPECT_NE(Child<QWidget>(*report, "pb2"), nullptr);
+    Child<QToolButton>(*report, "sbPortrait")->click();
+    EXPECT_EQ(report->Seiten().Count(), 2);
+    EXPECT_EQ(Child<QWidget>(*report, "pb2"), nullptr);
+    EXPECT_FALSE(Child<QLabel>(*report, "lbWait")->isVisible());
+}
+
+TEST_F(FormPreviewTest, WheelScrollsByOneLine) {
+    TReportDrucker drucker;
+    auto report = NeuerReport(drucker);
+    report->Execute();
+    TFormPreview& form = Form(*report);
+    form.show();
+    QApplication::processEvents();
+    auto* sb = Child<QScrollArea>(*report, "sb");
+    QScrollBar* bar = sb->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int zeile = report->Seiten().fRec().ZeilenAbstand;
+    const auto drehen = [&](int delta) {
+        QWheelEvent wheel(QPointF(50, 50), sb->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sb->viewport(), &wheel);
+    };
+    drehen(-120);
+    drehen(-120);
+    EXPECT_EQ(bar->value(), 2 * zeile);
+    drehen(120);
+    EXPECT_EQ(bar->value(), zeile);
+    drehen(120);
+    drehen(120);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(FormPreviewTest, DruckenWithoutPrinterShowsThePrintLayersError) {
+    TReportDrucker drucker;
+    auto report = NeuerReport(drucker);
+    report->Execute();
+    EXPECT_EQ(Child<QComboBox>(*report, "cbPrinter")->currentText(), drucker.Name());
+    Child<QPushButton>(*report, "BitBtn1")->click();
+    ASSERT_EQ(Ui.Calls().size(), 1u);
+    EXPECT_EQ(Ui.Calls()[0].kind, TUserCallKind::Error);
+    EXPECT_EQ(Ui.Calls()[0].text, QStringLiteral("Es ist kein Drucker installiert."));
+    // The preview keeps its pages.
+    EXPECT_EQ(report->Seiten().Count(), 2);
+}
+
+TEST_F(FormPreviewTest, DruckenPrintsTheListInTheChosenOrientation) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("vorschau.pdf"));
+    TPdfReportDrucker drucker(file);
+    auto report = NeuerReport(drucker);
+    report->Execute();
+    Child<QToolButton>(*report, "sbLandscape")->click();
+    Child<QPushButton>(*report, "BitBtn1")->click();
+    EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    // 70 rows, 31 to a landscape page at 600 dpi.
+    EXPECT_EQ(PdfPages(file), 3);
+    EXPECT_EQ(
+        FehltInFolge(PdfText(file), {"Klassenliste", "Name001", "Seite: 1/3", "Name070", "Summe: 70", "Seite: 3/3"}),
+        QString());
+}
+
+TEST_F(FormPreviewTest, ClosingPostsTheMainWindowsRefresh) {
+    TReportDrucker drucker;
+    auto report = NeuerReport(drucker, 3);
+    report->Execute();
+    TFormPreview& form = Form(*report);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(Hauptfenster.Aktualisierungen, 0);
+    Child<QPushButton>(*report, "btnClose")->click();
+    EXPECT_FALSE(form.isVisible());
+    QApplication::sendPostedEvents(&Hauptfenster);
+    EXPECT_EQ(Hauptfenster.Aktualisierungen, 1);
+
+    form.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&form, &esc);
+    EXPECT_FALSE(form.isVisible());
+    QApplication::sendPostedEvents(&Hauptfenster);
+    EXPECT_EQ(Hauptfenster.Aktualisierungen, 2);
+}
