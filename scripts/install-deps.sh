@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang pkg-config ccache
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-qpa-plugins fonts-dejavu-core qt6-multimedia-dev libgl-dev
-    adwaita-icon-theme
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-qpa-plugins fonts-dejavu-core fonts-liberation2 qt6-multimedia-dev
+    libgl-dev adwaita-icon-theme
     mariadb-server mariadb-client
     liblog4cxx-dev libzip-dev libxml2-dev libxml2-utils libgcrypt20-dev libshp-dev libjpeg62-turbo-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
 )
 
 missing=()

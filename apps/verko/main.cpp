@@ -1,8 +1,8 @@
 // Verko: the main program. Start order: logging from "log4d.props" in the working folder, the title, the check
-// that the XML library validates schemas, the persistence layer, the bank-code file "/blz" names, the options (a
-// workstation without a database login gets the local default), the report and the statistics modules, the main
-// window, the event loop. An error that escapes the start or the event loop ends the program after the
-// "Programmfehler" box; the local database server of this run is stopped in any case.
+// that the XML library validates schemas, the persistence layer, the bank-code file "/blz" names, the printer and
+// preview of the list report, the options (a workstation without a database login gets the local default), the
+// report and the statistics modules, the main window, the event loop. An error that escapes the start or the event
+// loop ends the program after the "Programmfehler" box; the local database server of this run is stopped in any case.
 #include "VerkoApplication.h"
 
 #include "base/Exception.h"
@@ -14,6 +14,8 @@
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "reports/ReportDatenModul.h"
 #include "reports/StatistikDatenModul.h"
+#include "reports/ui/FormPreview.h"
+#include "reports/ui/QtReportDrucker.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
 
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
         CheckMSXML6Installed();
         TtiPersistenceLayerDevartMySQL::Register();
         TVerkoIBAN::SetBLZFileSwitch(TVerkoIBAN::BLZFileSwitchFromArguments(QApplication::arguments().mid(1)));
+        // The list report prints on the system's printers and shows its pages in the preview window.
+        InstallQtReportDrucker();
+        InstallFormPreview();
         TOptions& options = Options();
         TErsteEinrichtung::Einrichten(options);
         {
