@@ -54,6 +54,14 @@ protected:
         return report;
     }
 
+    // The report laid out and its preview shown (not modally).
+    static TFormPreview& Gezeigt(tFreierReport& report) {
+        report.Execute();
+        TFormPreview& form = Form(report);
+        form.show();
+        QApplication::processEvents();
+        return form;
+    }
     static TFormPreview& Form(tFreierReport& report) { return dynamic_cast<TFormPreview&>(*report.Seiten().fForm()); }
     template <typename T> static T* Child(tFreierReport& report, const char* name) {
         return Form(report).findChild<T*>(QString::fromLatin1(name));
@@ -107,10 +115,7 @@ TEST_F(FormPreviewTest, ToolBarInItsOrderAndThePagesAfterExecute) {
 TEST_F(FormPreviewTest, FittingRescalesAndTurningLaysOutAgain) {
     TReportDrucker drucker;
     auto report = NeuerReport(drucker);
-    report->Execute();
-    TFormPreview& form = Form(*report);
-    form.show();
-    QApplication::processEvents();
+    TFormPreview& form = Gezeigt(*report);
     ASSERT_EQ(report->Seiten().Count(), 2);
     const QRect vorher = report->Seiten().GetSeite(0).pb;
 
@@ -134,10 +139,7 @@ TEST_F(FormPreviewTest, FittingRescalesAndTurningLaysOutAgain) {
 TEST_F(FormPreviewTest, WheelScrollsByOneLine) {
     TReportDrucker drucker;
     auto report = NeuerReport(drucker);
-    report->Execute();
-    TFormPreview& form = Form(*report);
-    form.show();
-    QApplication::processEvents();
+    Gezeigt(*report);
     auto* sb = Child<QScrollArea>(*report, "sb");
     QScrollBar* bar = sb->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
@@ -190,10 +192,7 @@ TEST_F(FormPreviewTest, DruckenPrintsTheListInTheChosenOrientation) {
 TEST_F(FormPreviewTest, ClosingPostsTheMainWindowsRefresh) {
     TReportDrucker drucker;
     auto report = NeuerReport(drucker, 3);
-    report->Execute();
-    TFormPreview& form = Form(*report);
-    form.show();
-    QApplication::processEvents();
+    TFormPreview& form = Gezeigt(*report);
     EXPECT_EQ(Hauptfenster.Aktualisierungen, 0);
     Child<QPushButton>(*report, "btnClose")->click();
     EXPECT_FALSE(form.isVisible());
