@@ -21,7 +21,8 @@ class TFormPreview : public QDialog, public IFreierReportVorschau {
     Q_OBJECT
 
 public:
-    // parent: the main window, which receives the refresh; ui shows print errors (message boxes when none).
+    // parent: the main window, which receives the refresh and must outlive the report (the report's page set
+    // deletes the window); ui shows print errors (message boxes when none).
     TFormPreview(tFreierReport& report, tSeiten& seiten, QWidget* parent, IUserInteraction* ui = nullptr);
     ~TFormPreview() override;
 
