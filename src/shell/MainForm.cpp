@@ -1,5 +1,6 @@
 #include "shell/MainForm.h"
 
+#include "base/AktualisierenEvent.h"
 #include "base/UserInteraction.h"
 #include "controls/ControlExit.h"
 #include "controls/NavigationTreeContent.h"
@@ -566,6 +567,15 @@ void TMainForm::AktionenNachVerbinden() {
     } catch (const std::exception& e) {
         FUser->Error(QString(), Text(e));
     }
+}
+
+bool TMainForm::event(QEvent* event) {
+    // Windows post this after bulk changes that the tree must show: a refresh that empties the cached data.
+    if (event->type() == kAktualisierenEvent) {
+        Aktualisieren(true);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 // The real program's start offscreen against the test server, as main() does it: the main window, the database
 // login, the program user, the logged-in window; and its end: the closing question, the layout settings and the
 // logout entry. The first start on a new database sets up the administrator's password.
+#include "base/AktualisierenEvent.h"
 #include "base/TextEncryption.h"
 #include "controls/ObjectAwareEdit.h"
 #include "controls/VirtualObjectTree.h"
@@ -366,9 +367,11 @@ TEST_F(VerkoStartTest, TheTreeShowsTheSchoolAndARefreshFindsTheSelectedNodeAgain
     EXPECT_EQ(wieder->ClassName(), QStringLiteral("TGruppe"));
     EXPECT_EQ(wieder->OID().AsInteger(), 112);
 
-    // The group goes elsewhere: the refresh selects nothing and says nothing.
+    // The group goes elsewhere: the refresh that other windows post after bulk changes reads the tree anew, selects
+    // nothing and says nothing.
     db.Exec(QStringLiteral("DELETE FROM gruppe WHERE Id = 112"));
-    form.Aktualisieren(true);
+    QCoreApplication::postEvent(&form, new QEvent(kAktualisierenEvent));
+    QCoreApplication::sendPostedEvents(&form, kAktualisierenEvent);
     EXPECT_FALSE(tree.CurrentObject() && tree.CurrentObject()->ClassName() == QLatin1String("TGruppe"));
     EXPECT_TRUE(gruppe(111));
     EXPECT_FALSE(gruppe(112));
