@@ -1,0 +1,277 @@
+#include "exchange/VerkoXMLMapper.h"
+
+#include "base/Exception.h"
+#include "base/FileVersion.h"
+#include "base/Log.h"
+#include "base/UserInteraction.h"
+#include "base/XMLTools.h"
+#include "exchange/SchuelerXMLMapper.h"
+#include "model/AlleSchuelerListe.h"
+#include "model/Options.h"
+#include "model/Schueler.h"
+#include "model/SchuelerListe.h"
+
+#include <QtCore/QFile>
+
+namespace {
+
+TLogger Log() {
+    return TLogger::Get(QStringLiteral("VerkoXMLMapper"));
+}
+
+QString DokumentFehler(const QString& grund) {
+    return QStringLiteral("Fehler beim Analysieren der Datendatei:\r%1").arg(grund);
+}
+
+QString Fundstelle(const QString& datei, const EValidateXMLError& e) {
+    return QStringLiteral("Datei:\t") + datei + QStringLiteral("\r") + QStringLiteral("Zeile:\t") +
+           QString::number(e.Line()) + QStringLiteral("\r") + QStringLiteral("Spalte:\t") +
+           QString::number(e.LinePos()) + QStringLiteral("\r") + QStringLiteral("Text:\t") + e.SrcText() +
+           QStringLiteral("\r") + QStringLiteral("Grund:\t") + e.Reason();
+}
+
+// Open from construction to destruction, also when a failure leaves the loop.
+class TProgressFenster {
+public:
+    TProgressFenster(IExportProgress& progress, bool exporting) : FProgress(progress) { FProgress.Open(exporting); }
+    ~TProgressFenster() {
+        if (FCursorVerborgen)
+            FProgress.HideCursor(false);
+        FProgress.Close();
+    }
+    TProgressFenster(const TProgressFenster&) = delete;
+    TProgressFenster& operator=(const TProgressFenster&) = delete;
+    IExportProgress* operator->() { return &FProgress; }
+    void CursorVerbergen() {
+        FProgress.HideCursor(true);
+        FCursorVerborgen = true;
+    }
+
+private:
+    IExportProgress& FProgress;
+    bool FCursorVerborgen = false;
+};
+
+void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool mitFortschritt, bool bDoValidateSeparate,
+                      TProgressFenster& fenster) {
+    int zaehler = 0;
+    for (const TOID& id : ids) {
+        auto schueler = std::make_unique<TSchueler>();
+        schueler->OID() = id;
+        schueler->Read();
+        schueler->EnsureChildrenLoaded();
+        if (mitFortschritt)
+            fenster->Progress(zaehler, schueler->Caption());
+        if (bDoValidateSeparate) {
+            QString meldung;
+            TVerkoXMLMapper::DoValidate(*schueler, meldung, true);
+        }
+        TSchuelerXMLMapper::ObjToXML(xml->Add(), schueler.get());
+        ++zaehler;
+    }
+}
+
+} // namespace
+
+IXMLVerko TVerkoXMLMapper::NeuesDokument() {
+    IXMLVerko xml = NewVerko();
+    xml->SetSchemaLocation();
+    xml->SetVersion(QLatin1String(kVerkoVersion));
+    xml->SetProgrammversion(GetExeVersion(false));
+    xml->SetDbversion(Options().GetDBVersionAsString());
+    return xml;
+}
+
+void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString& AFileName, QString& strMessage,
+                            bool bValidateOutput, TImportExportArt cImportExport, TVerkoXMLUmgebung& AUmgebung) {
+    strMessage.clear();
+    IXMLVerko xml = NeuesDokument();
+    ObjToXML2(xml, ASchuelerIDs, cImportExport, bValidateOutput, AUmgebung.Progress);
+    const QByteArray bytes = xml->Element().Document()->SaveToBytes();
+    QFile datei(AFileName);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(bytes) != bytes.size() || !datei.flush())
+        throw Exception(DokumentFehler(datei.errorString()));
+    datei.close();
+    if (bValidateOutput) {
+        try {
+            ValidateOutput(bytes);
+        } catch (const EValidateXMLError& e) {
+            AUmgebung.UI.Error(QString(), QStringLiteral("Beim Schreiben der XML-Datei ist ein Fehler "
+                                                         "aufgetreten.\rDiese Datei kann daher nicht in Verko "
+                                                         "importiert werden.\rBitte melden Sie den Fehler im "
+                                                         "Verko-Forum.\r\r") +
+                                              Fundstelle(AFileName, e));
+            return;
+        }
+    }
+    strMessage = QStringLiteral("Export abgeschlossen. Es wurden %1 Schüler(innen) exportiert.")
+                     .arg(qsizetype(ASchuelerIDs.size()));
+}
+
+bool TVerkoXMLMapper::DoValidate(TSchueler& cSchueler, QString& strMessage, bool bDoRaise) {
+    strMessage.clear();
+    IXMLVerko xml = NeuesDokument();
+    TSchuelerXMLMapper::ObjToXML(xml->Add(), &cSchueler);
+    try {
+        ValidateOutput(xml->Element().Document()->SaveToBytes());
+    } catch (const EValidateXMLError& e) {
+        strMessage = QStringLiteral("Fehler bei XML-Analyse der/des Schüler(in/s) '%1'").arg(cSchueler.Caption()) +
+                     QStringLiteral("\r\n") + QStringLiteral("Grund:\t") + e.Reason();
+        if (bDoRaise)
+            throw Exception(strMessage);
+        return false;
+    }
+    return true;
+}
+
+void TVerkoXMLMapper::ValidateOutput(const QByteArray& AStream) {
+    auto doc = std::make_shared<TXmlDocument>();
+    ValidateXMLBytes(*doc, AStream, QString(), VerkoSchemaFile());
+}
+
+void TVerkoXMLMapper::ObjToXML2(const IXMLVerko& xmlSchuelerList, const std::vector<TOID>& ASchuelerIDs,
+                                TImportExportArt cImportExport, bool bDoValidateSeparate, IExportProgress& AProgress) {
+    TProgressFenster fenster(AProgress, true);
+    fenster->SetImportExportArt(cImportExport);
+    if (ASchuelerIDs.size() > 1)
+        fenster->Show();
+    fenster->SetMax(int(ASchuelerIDs.size()));
+    const bool mitFortschritt = cImportExport == ieaImportProgress || cImportExport == ieaExportProgress;
+    if (!mitFortschritt)
+        fenster.CursorVerbergen();
+    SchreibeSchueler(xmlSchuelerList, ASchuelerIDs, mitFortschritt, bDoValidateSeparate, fenster);
+}
+
+void TVerkoXMLMapper::ObjToXML(const IXMLVerko& xmlSchuelerList, const std::vector<TOID>& ASchuelerIDs,
+                               bool bShowProgress, bool bDoValidateSeparate, IExportProgress& AProgress) {
+    TNoExportProgress ohne;
+    TProgressFenster fenster(bShowProgress ? AProgress : ohne, true);
+    if (ASchuelerIDs.size() > 1)
+        fenster->Show();
+    fenster->SetMax(int(ASchuelerIDs.size()));
+    SchreibeSchueler(xmlSchuelerList, ASchuelerIDs, bShowProgress, bDoValidateSeparate, fenster);
+}
+
+void TVerkoXMLMapper::Read(TSchuelerListe* ASchuelerListe, const QString& AFileName, TVerkoXMLUmgebung& AUmgebung) {
+    IXMLVerko xml;
+    try {
+        xml = LoadVerkoFile(AFileName, VerkoSchemaFile());
+    } catch (const EValidateXMLError& e) {
+        AUmgebung.UI.Error(QString(), QStringLiteral("Beim Einlesen der XML-Datei ist ein Fehler aufgetreten.\r"
+                                                     "Entweder ist die Datei beschädigt, oder Sie verwenden "
+                                                     "möglicherweise nicht die aktuelle Version von Verko.\r\r") +
+                                          Fundstelle(e.URL(), e));
+        return;
+    }
+    QString programmversion;
+    try {
+        programmversion = xml->Programmversion();
+    } catch (const Exception&) {
+        programmversion.clear();
+    }
+    if (CheckVersion(xml->Version(), programmversion, AUmgebung.UI))
+        XMLToObj(ASchuelerListe, xml, AUmgebung);
+}
+
+bool TVerkoXMLMapper::CheckVersion(const QString& Version, const QString& programmversion, IUserInteraction& AUI) {
+    if (VerkoVersions().contains(Version))
+        return true;
+    if (!programmversion.isEmpty())
+        AUI.Error(QString(), QStringLiteral("Die Import-Datei wurde mit der Verko-Version %1\rerstellt und wird von "
+                                            "Ihrer verwendeten Version\r%2 nicht unterstützt.\rBitte aktualisieren "
+                                            "Sie Verko.")
+                                 .arg(programmversion, GetExeVersion(false)));
+    else
+        AUI.Error(QString(), QStringLiteral("Die Version der Import-Datei wird nicht unterstützt (Version %1).\r"
+                                            "Möglicherweise verwenden Sie nicht die aktuelle Version von Verko.")
+                                 .arg(Version));
+    return false;
+}
+
+std::unique_ptr<TSchueler> TVerkoXMLMapper::SucheSchueler(const IXMLSchueler& AXMLSchueler) {
+    const QString ident = AXMLSchueler->Identnummer();
+    TAlleSchuelerListe alle;
+    alle.ReadPK();
+    for (const TSchueler* kandidat : alle) {
+        if (kandidat->IdentNummer().isEmpty() || kandidat->IdentNummer() != ident)
+            continue;
+        auto schueler = std::make_unique<TSchueler>();
+        schueler->OID() = kandidat->OID();
+        schueler->Read();
+        schueler->EnsureChildrenLoaded();
+        return schueler;
+    }
+    return nullptr;
+}
+
+void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& xmlSchuelerList,
+                               TVerkoXMLUmgebung& AUmgebung) {
+    const TLogger log = Log();
+    const int anzahl = xmlSchuelerList->Count();
+    int importiert = 0;
+    TXMLImportKontext kontext{AUmgebung.UI, AUmgebung.Entscheidung};
+    {
+        TProgressFenster fenster(AUmgebung.Progress, false);
+        if (anzahl > 1) {
+            fenster->Show();
+            fenster->SetMax(anzahl);
+        }
+        for (int i = 0; i < anzahl; ++i) {
+            IXMLSchueler element = xmlSchuelerList->Get(i);
+            IXMLPerson person = element->Person();
+            log.Info(QStringLiteral("Importiere Schueler:") + (person ? person->Rufname() : QString()) +
+                     QStringLiteral(" ") + (person ? person->Nachname() : QString()));
+            std::unique_ptr<TSchueler> schueler = SucheSchueler(element);
+            bool stammdaten = true;
+            bool identUebernehmen = true;
+            if (schueler) {
+                switch (AUmgebung.Entscheidung.SchuelerVorhanden(*schueler, *element)) {
+                case vbUeberschreiben:
+                    log.Info(QStringLiteral("Schueler ueberschreiben"));
+                    break;
+                case vbNurJahrgangsdaten:
+                    log.Info(QStringLiteral("nur Jahrgangsdaten importieren"));
+                    stammdaten = false;
+                    break;
+                case vbUeberspringen:
+                    log.Info(QStringLiteral("Schueler ueberspringen"));
+                    continue;
+                case vbNeuerSchueler:
+                    log.Info(QStringLiteral("Schueler als neu angelegten Schüler importieren"));
+                    schueler = TtiObject::CreateNew<TSchueler>();
+                    identUebernehmen = false;
+                    break;
+                case vbAbort:
+                    log.Info(QStringLiteral("Import abbrechen"));
+                    AUmgebung.UI.Warn(
+                        QString(),
+                        QStringLiteral("Der Import wurde nach %1 Schüler(inne)n abgebrochen.").arg(importiert));
+                    return;
+                }
+            } else {
+                log.Info(QStringLiteral("Schueler neu anlegen"));
+                schueler = TtiObject::CreateNew<TSchueler>();
+            }
+            TSchuelerXMLMapper::XMLToObj(*schueler, element, stammdaten, kontext, identUebernehmen);
+            log.Info(QStringLiteral("Schueler ") + schueler->Rufname() + QStringLiteral(" ") + schueler->Nachname() +
+                     QStringLiteral(" wurde gespeichert"));
+            schueler.reset();
+            ++importiert;
+            fenster->Progress(importiert, QString());
+        }
+    }
+    if (importiert > 0 && ASchuelerListe) {
+        ASchuelerListe->Clear();
+        ASchuelerListe->SetObjectState(posEmpty);
+    }
+    if (importiert == 0)
+        AUmgebung.UI.Inform(QString(), QStringLiteral("Es wurden keine Schüler(innen) importiert."));
+    else if (anzahl == 1)
+        AUmgebung.UI.Inform(QString(), QStringLiteral("Import von 1 Schüler(in) abgeschlossen."));
+    else
+        AUmgebung.UI.Inform(QString(),
+                            QStringLiteral("Import abgeschlossen. Es wurden insgesamt %1 (von %2) Schüler(innen) "
+                                           "importiert.")
+                                .arg(importiert)
+                                .arg(anzahl));
+}
