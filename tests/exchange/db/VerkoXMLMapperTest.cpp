@@ -1,0 +1,518 @@
+// The exchange file mapper on the test server: a small school's pupils written with Write, checked by xmllint,
+// read with Read into an emptied database and compared with what went out; the import's conflict answers, its
+// summaries and the abort; the version check.
+#include "persistence/CatalogueDbTest.h"
+#include "support/SchulnummerOption.h"
+#include "support/ScriptedUserInteraction.h"
+#include "support/Xmllint.h"
+
+#include "exchange/VerkoXMLMapper.h"
+#include "model/Adresse.h"
+#include "model/AdressenListe.h"
+#include "model/AlleSchuelerListe.h"
+#include "model/BefristeteVorgaengeListe.h"
+#include "model/BefristeterVorgang.h"
+#include "model/BelegungenListe.h"
+#include "model/Bild.h"
+#include "model/FaecherListe.h"
+#include "model/GespeicherteBelegung.h"
+#include "model/JGDSonderpaedListe.h"
+#include "model/Kontakt.h"
+#include "model/KontakteListe.h"
+#include "model/LehrmittelausleihenListe.h"
+#include "model/Schueler.h"
+#include "model/SchuelerJahrgangsdaten.h"
+#include "model/SchuelerJahrgangsdatenListe.h"
+#include "model/SchuelerVerantwortlicher.h"
+#include "model/SchuelerVerantwortlicherListe.h"
+#include "model/Schule.h"
+#include "model/Sonderpaed.h"
+#include "model/Verantwortlicher.h"
+#include "opf/OPFManager.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <deque>
+
+namespace verko::test {
+namespace {
+
+QByteArray Bild(const char* format, QRgb farbe) {
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(farbe);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Answers the conflict questions from a script and records what it was asked.
+class ScriptedEntscheidung : public IImportEntscheidung {
+public:
+    TVorhandenBehandlung SchuelerVorhanden(const TSchueler& s, const TXMLSchueler& xml) override {
+        Gefragt << s.Nachname() + QStringLiteral("=") + xml.Person()->Nachname();
+        if (Schueler.empty()) {
+            ADD_FAILURE() << "unexpected pupil question for " << s.Nachname().toStdString();
+            return vbAbort;
+        }
+        const TVorhandenBehandlung antwort = Schueler.front();
+        Schueler.pop_front();
+        return antwort;
+    }
+    TJahrgangsdatenBehandlung JahrgangsdatenVorhanden(const TJahrgangsdaten& jgd) override {
+        Gefragt << QStringLiteral("JGD ") + jgd.GetGruppenbezeichnung();
+        return Jahrgangsdaten;
+    }
+    std::deque<TVorhandenBehandlung> Schueler;
+    TJahrgangsdatenBehandlung Jahrgangsdaten = jdUeberspringen;
+    QStringList Gefragt;
+};
+
+class RecordingProgress : public IExportProgress {
+public:
+    void Open(bool exporting) override { Calls << (exporting ? "Open export" : "Open import"); }
+    void SetImportExportArt(TImportExportArt art) override { Calls << QStringLiteral("Art %1").arg(int(art)); }
+    void Show() override { Calls << "Show"; }
+    void SetMax(int value) override { Calls << QStringLiteral("Max %1").arg(value); }
+    void Progress(int value, const QString& msg) override { Calls << QStringLiteral("%1 %2").arg(value).arg(msg); }
+    void Progress2(int value, const QString& msg, const QString& msg2) override {
+        Calls << QStringLiteral("%1 %2 [%3]").arg(value).arg(msg, msg2);
+    }
+    void HideCursor(bool hide) override { Calls << (hide ? "Cursor off" : "Cursor on"); }
+    void Close() override { Calls << "Close"; }
+    QStringList Calls;
+};
+
+// A readable summary of one person element: names, birth data, addresses, contacts and the photo's digest.
+QString PersonText(const IXMLPerson& p) {
+    if (!p)
+        return QStringLiteral("<none>");
+    QStringList teile{p->Rufname(),
+                      p->Vornamen(),
+                      p->Nachname(),
+                      p->Namenszusatz(),
+                      p->Akadtitel(),
+                      TVerkoValueHelper::DateToText(p->Geburtsdatum()),
+                      VerkoMemberName(p->Geschlecht())};
+    if (IXMLAdressen a = p->Adressen())
+        for (int i = 0; i < a->Count(); ++i) {
+            IXMLAdresse adr = a->Get(i);
+            IXMLOrt ort = adr->Ort();
+            teile << QStringLiteral("A:%1/%2/%3/%4/%5")
+                         .arg(adr->Hauptwohnsitz())
+                         .arg(ort ? ort->Plz() + QLatin1Char(' ') + ort->Name() : QString(), adr->Strasse(),
+                              adr->Opnv())
+                         .arg(adr->Zweitwohnsitz());
+        }
+    if (IXMLKontakte k = p->Kontakte())
+        for (int i = 0; i < k->Count(); ++i)
+            teile << QStringLiteral("K:%1/%2/%3")
+                         .arg(VerkoMemberName(k->Get(i)->Typ()), k->Get(i)->Text())
+                         .arg(k->Get(i)->Hauptkontakt());
+    if (IXMLBild b = p->Bild())
+        teile << QStringLiteral("B:") +
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(DecodeBildText(b->Text()), QCryptographicHash::Md5).toHex());
+    return teile.join(QLatin1Char('|'));
+}
+
+QString JahrgangsdatenText(const IXMLJahrgangsdaten& j) {
+    QStringList teile{j->Schulname(),
+                      j->Schulgliederungsbezeichnung(),
+                      j->Gruppenbezeichnung(),
+                      QString::number(j->Jahrgangsstufe()),
+                      VerkoMemberName(j->Status()),
+                      TVerkoValueHelper::DateToText(j->Enddatum()),
+                      VerkoMemberName(j->Jgdklassensprecher()),
+                      j->Lehrmittelausleiheart(),
+                      TVerkoValueHelper::CurrencyToText(j->Lehrmittelgezahlterbetrag()),
+                      j->Foerderung(),
+                      j->Profil(),
+                      j->Profil2()};
+    if (IXMLBelegungen b = j->Belegungen())
+        for (int i = 0; i < b->Count(); ++i) {
+            IXMLBelegung bel = b->Get(i);
+            teile << QStringLiteral("F:%1/%2/%3/%4-%5/%6:%7")
+                         .arg(bel->Fach()->Kennzahl(), bel->Fach()->Text(), bel->Kurs())
+                         .arg(bel->Von())
+                         .arg(bel->Bis())
+                         .arg(VerkoMemberName(bel->Bewertung1()->Art()))
+                         .arg(bel->Bewertung1()->Wert());
+        }
+    if (auto s = j->Sonderpaedbedarfe())
+        for (int i = 0; i < s->Count(); ++i)
+            teile << QStringLiteral("S:") + s->Get(i);
+    return teile.join(QLatin1Char('|'));
+}
+
+// Everything of a pupil element that an import takes over as it stands.
+QString SchuelerText(const IXMLSchueler& s) {
+    QStringList teile{PersonText(s->Person()), s->Identnummer(),  TVerkoValueHelper::DateToText(s->Aufnahmedatum()),
+                      s->Nachschule(),         s->Berufswunsch(), s->Geburtsort(),
+                      s->Versbemerkung()};
+    if (IXMLLandIso land = s->Staatsangehoerigkeitiso())
+        teile << QStringLiteral("St:") + land->Code();
+    if (IXMLVerantwortliche v = s->Verantwortliche())
+        for (int i = 0; i < v->Count(); ++i)
+            teile << QStringLiteral("V[%1/%2/%3]")
+                         .arg(PersonText(v->Get(i)->Person()), VerkoMemberName(v->Get(i)->Art()))
+                         .arg(v->Get(i)->Erziehungsberechtigt());
+    if (IXMLbefristetevorgaenge b = s->Befristetevorgaenge())
+        for (int i = 0; i < b->Count(); ++i)
+            teile << QStringLiteral("BV:") + b->Get(i)->Vorgang() + QLatin1Char('/') +
+                         TVerkoValueHelper::DateToText(b->Get(i)->Von());
+    if (IXMLJahrgangsdatenliste j = s->Jahrgangsdatenliste())
+        for (int i = 0; i < j->Count(); ++i)
+            teile << QStringLiteral("J:") + JahrgangsdatenText(j->Get(i));
+    return teile.join(QStringLiteral("\n  "));
+}
+
+class VerkoXMLMapperTest : public CatalogueDbTest {
+protected:
+    VerkoXMLMapperTest() {
+        qputenv("VERKO_DATA_DIR", QByteArray(VERKO_XSD_DIR));
+        Exec("INSERT INTO ort (Id, Name, PLZ, Landkreis) VALUES (11, 'Celle', '29221', 'Celle')");
+        Exec("INSERT INTO landiso (Id, Code, Bezeichnung) VALUES (21, 'DE', 'Deutschland'), (22, 'TR', 'Türkei')");
+        Exec("INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (31, 'Lernen')");
+        Exec("INSERT INTO fach (Id, Bezeichnung, Kennzahl) VALUES (41, 'Deutsch', 'D'), (42, 'Englisch', 'E')");
+        Exec("INSERT INTO lehrmittelausleihe (Id, Bezeichnung, Prozent, LeihtAus) VALUES (51, 'Ausleihe', 100, 1)");
+        Exec("INSERT INTO foerderung (Id, Bezeichnung) VALUES (61, 'Sprachförderung')");
+        Exec("INSERT INTO profil (Id, Bezeichnung) VALUES (71, 'Musik'), (72, 'Sport')");
+        FAusgabe = FDir.filePath(QStringLiteral("schueler.xml"));
+    }
+    ~VerkoXMLMapperTest() override { qunsetenv("VERKO_DATA_DIR"); }
+
+    static TVerantwortlicher* NeuerVerantwortlicher(TSchueler& s, const char* rufname, const char* strasse) {
+        auto link = TtiObject::CreateNew<TSchuelerVerantwortlicher>(s.Verantwortliche());
+        auto v = TtiObject::CreateNew<TVerantwortlicher>();
+        v->SetRufname(QString::fromUtf8(rufname));
+        v->SetNachname(s.Nachname());
+        v->SetGeschlecht(gWeiblich);
+        v->SetArt(vaMutter);
+        auto adresse = TtiObject::CreateNew<TAdresse>(v->Adressen());
+        adresse->SetOrt(AppData().FindOrt(TOID(11)));
+        adresse->SetStrasse(QString::fromUtf8(strasse));
+        v->Adressen()->Add(std::move(adresse));
+        auto tel = TtiObject::CreateNew<TTelefonKontakt>(v->Kontakte());
+        tel->SetAdresse(QStringLiteral("05141 1234"));
+        v->Kontakte()->Add(std::move(tel));
+        TVerantwortlicher* result = v.get();
+        link->SetVerantwortlicher(std::move(v));
+        s.Verantwortliche()->Add(std::move(link));
+        return result;
+    }
+
+    // Anna: two addresses (one without place), a contact of each kind, a JPEG photo, a procedure, a guardian and
+    // a closed year record with enrolment, special need, loan, support and profiles. Ben: a bitmap photo and a
+    // guardian who will already be stored in the receiving database.
+    std::vector<TOID> Fixture() {
+        auto anna = TtiObject::CreateNew<TSchueler>();
+        anna->SetRufname(QStringLiteral("Anna"));
+        anna->SetVornamen(QStringLiteral("Anna Maria"));
+        anna->SetNachname(QStringLiteral("Muster"));
+        anna->SetNamenszusatz(QStringLiteral("von"));
+        anna->SetGeschlecht(gWeiblich);
+        anna->SetGeburtsdatum(TDateTime::EncodeDate(2010, 3, 4));
+        anna->SetAufnahmedatum(TDateTime::EncodeDate(2016, 8, 1));
+        anna->SetNachSchule(QStringLiteral("BBS Celle"));
+        anna->SetBerufswunsch(QStringLiteral("Ärztin"));
+        anna->SetGeburtsort(QStringLiteral("Celle"));
+        anna->SetBemerkungen(QStringLiteral("<&> \"quoted\""));
+        anna->SetStaatsangehoerigkeit(AppData().FindLandIso(TOID(22)));
+        auto mit = TtiObject::CreateNew<TAdresse>(anna->Adressen());
+        mit->SetOrt(AppData().FindOrt(TOID(11)));
+        mit->SetStrasse(QStringLiteral("Lindenweg 3"));
+        mit->SetOPNV(QStringLiteral("Bus 7"));
+        anna->Adressen()->Add(std::move(mit));
+        auto ohne = TtiObject::CreateNew<TAdresse>(anna->Adressen());
+        ohne->SetWohnsitzNr(2);
+        ohne->SetStrasse(QStringLiteral("Ohne Ort 1"));
+        anna->Adressen()->Add(std::move(ohne));
+        const std::pair<int, const char*> kontakte[] = {{kaTelefon, "05141 555"},
+                                                        {kaEMail, "anna@example.org"},
+                                                        {kaBank, "DE02120300000000202051"},
+                                                        {kaFax, "05141 556"}};
+        for (const auto& [art, text] : kontakte) {
+            std::unique_ptr<TKontakt> k = CreateKontakt(art, QString());
+            k->SetOwner(anna->Kontakte());
+            k->OID() = TtiOPFManager::Get().OIDGenerator().NextOID();
+            k->SetObjectState(posCreate);
+            k->SetAdresse(QString::fromUtf8(text));
+            k->SetHauptkontakt(art == kaTelefon);
+            anna->Kontakte()->Add(std::move(k));
+        }
+        anna->Bild()->SetBild(Bild("JPG", qRgb(200, 10, 10)), btJPG);
+        auto vorgang = TtiObject::CreateNew<TBefristeterVorgang>(anna->BefristeteVorgaenge());
+        vorgang->SetVorgang(QStringLiteral("Auslandsaufenthalt"));
+        vorgang->SetVon(TDateTime::EncodeDate(2017, 1, 9));
+        vorgang->SetBis(TDateTime::EncodeDate(2017, 6, 30));
+        anna->BefristeteVorgaenge()->Add(std::move(vorgang));
+        NeuerVerantwortlicher(*anna, "Eva", "Lindenweg 3");
+        TSchuelerJahrgangsdaten* jgd = anna->CreateNewJGD();
+        jgd->SetSchulname(QStringLiteral("GS Celle"));
+        jgd->SetSchulgliederungbezeichnung(QStringLiteral("Grundschule"));
+        jgd->SetGruppenbezeichnung(QStringLiteral("4a"));
+        jgd->SetJahrgangsstufe(4);
+        jgd->SetStatus(jgdsVersetzung);
+        jgd->SetEndDatum(TDateTime::EncodeDate(2016, 7, 20));
+        jgd->SetKlassensprecher(jgkKlassensprecher);
+        jgd->SetLehrmittelausleihe(AppData().FindLehrmittelausleihe(TOID(51)));
+        jgd->SetLehrmittelGezahlterBetrag(Currency::FromDouble(12.5));
+        jgd->SetFoerderung(AppData().FindFoerderung(TOID(61)));
+        jgd->SetProfil(AppData().FindProfil(TOID(71)));
+        jgd->SetProfil2(AppData().FindProfil(TOID(72)));
+        jgd->JGDSonderpaedListe()->AddSonderpaed(AppData().FindSonderpaed(TOID(31)));
+        auto belegung = TtiObject::CreateNew<TGespeicherteBelegung>(jgd->Belegungen());
+        belegung->SetFach(AppData().Schule()->Faecher()->Find(TOID(41)));
+        belegung->SetKursBezeichnung(QStringLiteral("D-4a"));
+        belegung->SetBewertung(0, TBewertung(baWert, 2));
+        jgd->Belegungen()->Add(std::move(belegung));
+        anna->Save(false);
+
+        auto ben = TtiObject::CreateNew<TSchueler>();
+        ben->SetRufname(QStringLiteral("Ben"));
+        ben->SetNachname(QStringLiteral("Beispiel"));
+        ben->SetGeschlecht(gMaennlich);
+        ben->SetGeburtsdatum(TDateTime::EncodeDate(2011, 12, 24));
+        ben->Bild()->SetBild(Bild("BMP", qRgb(10, 200, 10)), btBMP);
+        NeuerVerantwortlicher(*ben, "Rita", "Am Markt 1");
+        ben->Save(false);
+        return {anna->OID(), ben->OID()};
+    }
+
+    void Write(const std::vector<TOID>& ids, QString& meldung) {
+        TVerkoXMLUmgebung umgebung{FUi, FEntscheidung, FProgress};
+        TVerkoXMLMapper::Write(ids, FAusgabe, meldung, true, ieaExportProgress, umgebung);
+    }
+    void Read() {
+        TVerkoXMLUmgebung umgebung{FUi, FEntscheidung, FProgress};
+        TVerkoXMLMapper::Read(nullptr, FAusgabe, umgebung);
+    }
+
+    // The pupils of the database as the mapper writes them, by surname.
+    std::map<QString, QString> Gespeichert(std::vector<TOID>* ids = nullptr) {
+        TAlleSchuelerListe alle;
+        alle.ReadPK();
+        std::vector<TOID> alleIds;
+        for (const TSchueler* s : alle)
+            alleIds.push_back(s->OID());
+        if (ids)
+            *ids = alleIds;
+        IXMLVerko xml = TVerkoXMLMapper::NeuesDokument();
+        TNoExportProgress ohne;
+        TVerkoXMLMapper::ObjToXML(xml, alleIds, false, false, ohne);
+        std::map<QString, QString> result;
+        for (int i = 0; i < xml->Count(); ++i)
+            result[xml->Get(i)->Person()->Nachname()] += SchuelerText(xml->Get(i)) + QStringLiteral("\n");
+        return result;
+    }
+
+    void PupilTablesLeeren() {
+        for (const char* t :
+             {"person", "schueler", "adresse", "kontakt", "bild", "verantwortlicher", "schuelerverantwortlicher",
+              "jahrgangsdaten", "belegung", "jgdsonderpaed", "befristetervorgang", "ident"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        FreeAppData();
+    }
+
+    SchulnummerOption FSchulnummer{QStringLiteral("123")};
+    ScriptedUserInteraction FUi;
+    ScriptedEntscheidung FEntscheidung;
+    RecordingProgress FProgress;
+    QTemporaryDir FDir;
+    QString FAusgabe;
+};
+
+TEST_F(VerkoXMLMapperTest, PupilsGoThroughAFileIntoAnEmptiedDatabaseAndReadBackEqual) {
+    const std::vector<TOID> ids = Fixture();
+    const std::map<QString, QString> vorher = Gespeichert();
+    QString meldung;
+    Write(ids, meldung);
+    EXPECT_EQ(meldung, "Export abgeschlossen. Es wurden 2 Schüler(innen) exportiert.");
+    EXPECT_EQ(FProgress.Calls,
+              QStringList({"Open export", "Art 3", "Show", "Max 2", "0 Muster, Anna, von", "1 Beispiel, Ben", "Close"}))
+        << "the first label shows the counter 0";
+    const XmllintResult lint = RunXmllint(FAusgabe, QStringLiteral(VERKO_XSD_DIR "/verko.xsd"));
+    EXPECT_TRUE(lint.Valid()) << lint.Output.toStdString();
+
+    // The receiving school: the same catalogues, no pupils, and Ben's mother stored already.
+    PupilTablesLeeren();
+    auto rita = TtiObject::CreateNew<TVerantwortlicher>();
+    rita->SetRufname(QStringLiteral("Rita"));
+    rita->SetNachname(QStringLiteral("Beispiel"));
+    auto adresse = TtiObject::CreateNew<TAdresse>(rita->Adressen());
+    adresse->SetOrt(AppData().FindOrt(TOID(11)));
+    adresse->SetStrasse(QStringLiteral("Am Markt 1"));
+    rita->Adressen()->Add(std::move(adresse));
+    rita->Save();
+    const QString ritaId = rita->OID().AsString();
+    rita.reset();
+    FreeAppData();
+
+    FProgress.Calls.clear();
+    Read();
+    EXPECT_EQ(FUi.Texts(TUserCallKind::Inform), QStringList({"Import abgeschlossen. Es wurden insgesamt 2 (von 2) "
+                                                             "Schüler(innen) importiert."}))
+        << FUi.Transcript().toStdString();
+    EXPECT_EQ(FProgress.Calls, QStringList({"Open import", "Show", "Max 2", "1 ", "2 ", "Close"}));
+    EXPECT_TRUE(FEntscheidung.Gefragt.isEmpty()) << FEntscheidung.Gefragt.join(", ").toStdString();
+
+    FreeAppData();
+    std::map<QString, QString> nachher = Gespeichert();
+    ASSERT_EQ(nachher.size(), 2u);
+    // The address without place is dropped on import, and each pupil gets a new current record beside what it
+    // brought; the rest is taken over as written.
+    QString anna = vorher.at(QStringLiteral("Muster"));
+    anna.remove(QStringLiteral("|A:0/ ///1"));
+    const QString neuerDatensatz =
+        QStringLiteral("  J:|OhneGruppe|OhneGruppe|0|jgdsNormal|1899-12-30|jgkKeineFunktion||0|||");
+    EXPECT_EQ(nachher[QStringLiteral("Muster")], anna + neuerDatensatz + QStringLiteral("|S:Lernen\n"));
+    EXPECT_EQ(nachher[QStringLiteral("Beispiel")], vorher.at(QStringLiteral("Beispiel")) + neuerDatensatz + "\n");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM verantwortlicher"), "2") << "Ben's mother is the stored one";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schuelerverantwortlicher WHERE VerantwortlicherId = " + ritaId), "1");
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(LEFT(HEX(Data), 4) ORDER BY 1) FROM bild WHERE Data IS NOT NULL"),
+              "424D,FFD8")
+        << "the JPEG and the bitmap photo keep their kinds";
+    // The closed record comes back as it was, beside the new current record the import creates.
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(IFNULL(Gruppenbezeichnung, '-'), ':', j.Status) ORDER BY j.Id) FROM "
+                     "jahrgangsdaten j JOIN person p ON p.Id = j.SchuelerId WHERE p.Nachname = 'Muster'"),
+              "4a:1,:0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jgdsonderpaed"), "2") << "the current record takes the special need";
+}
+
+TEST_F(VerkoXMLMapperTest, TheAnswersToStoredPupilsDecideWhatIsImportedAndWhichSummaryFollows) {
+    std::vector<TOID> ids = Fixture();
+    for (const char* name : {"Carl", "Dora", "Emil"}) {
+        auto s = TtiObject::CreateNew<TSchueler>();
+        s->SetRufname(QString::fromLatin1(name));
+        s->SetNachname(QString::fromLatin1(name) + QStringLiteral("mann"));
+        s->SetGeburtsdatum(TDateTime::EncodeDate(2012, 1, 1));
+        s->Save(false);
+        ids.push_back(s->OID());
+    }
+    QString meldung;
+    Write(ids, meldung);
+    ASSERT_FALSE(meldung.isEmpty());
+    const QString annaIdent = Scalar("SELECT IdentNummer FROM person WHERE Rufname = 'Anna'");
+
+    struct Case {
+        const char* name;
+        std::vector<TVorhandenBehandlung> antworten;
+        const char* inform;
+        const char* warn;
+        const char* personen; // persons named Muster afterwards
+    } cases[] = {
+        {"all skipped",
+         {vbUeberspringen, vbUeberspringen, vbUeberspringen, vbUeberspringen, vbUeberspringen},
+         "Es wurden keine Schüler(innen) importiert.",
+         "",
+         "1"},
+        {"one of five skipped",
+         {vbUeberschreiben, vbNurJahrgangsdaten, vbUeberspringen, vbUeberschreiben, vbUeberschreiben},
+         "Import abgeschlossen. Es wurden insgesamt 4 (von 5) Schüler(innen) importiert.",
+         "",
+         "1"},
+        {"aborted at the third, after one import",
+         {vbUeberspringen, vbUeberschreiben, vbAbort},
+         "",
+         "Der Import wurde nach 1 Schüler(inne)n abgebrochen.",
+         "1"},
+        {"the first as a new pupil",
+         {vbNeuerSchueler, vbUeberspringen, vbUeberspringen, vbUeberspringen, vbUeberspringen},
+         "Import abgeschlossen. Es wurden insgesamt 1 (von 5) Schüler(innen) importiert.",
+         "",
+         "2"},
+    };
+    for (const Case& c : cases) {
+        ScriptedUserInteraction ui;
+        FEntscheidung.Schueler.assign(c.antworten.begin(), c.antworten.end());
+        FEntscheidung.Gefragt.clear();
+        TVerkoXMLUmgebung umgebung{ui, FEntscheidung, FProgress};
+        TVerkoXMLMapper::Read(nullptr, FAusgabe, umgebung);
+        EXPECT_EQ(ui.Texts(TUserCallKind::Inform).join('/'), QString::fromUtf8(c.inform)) << c.name;
+        EXPECT_EQ(ui.Texts(TUserCallKind::Warn).join('/'), QString::fromUtf8(c.warn)) << c.name;
+        EXPECT_TRUE(FEntscheidung.Schueler.empty()) << c.name;
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM person p JOIN schueler s ON s.Id = p.Id WHERE Nachname = 'Muster'"),
+                  c.personen)
+            << c.name;
+        FreeAppData();
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(DISTINCT IdentNummer) FROM person p JOIN schueler s ON s.Id = p.Id WHERE "
+                     "Nachname = 'Muster'"),
+              "2")
+        << "the pupil imported as new has a number of its own";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM person WHERE IdentNummer = '" + annaIdent + "'"), "1");
+}
+
+TEST_F(VerkoXMLMapperTest, AStoredYearRecordIsAskedAboutAndEachAnswerActsOnIt) {
+    const std::vector<TOID> ids = Fixture();
+    QString meldung;
+    Write({ids[0]}, meldung);
+    EXPECT_EQ(FProgress.Calls.count("Show"), 0) << "a single pupil shows no window";
+    struct Case {
+        TJahrgangsdatenBehandlung antwort;
+        const char* belegungen; // enrolments of the records named 4a
+        int records4a;
+    } cases[] = {
+        {jdUeberspringen, "1", 1},
+        {jdNurBelegungen, "2", 1},
+        {jdUeberschreiben, "1", 1},
+        {jdZusaetzlich, "2", 2},
+    };
+    for (const Case& c : cases) {
+        ScriptedUserInteraction ui;
+        FEntscheidung.Schueler = {vbNurJahrgangsdaten};
+        FEntscheidung.Jahrgangsdaten = c.antwort;
+        FEntscheidung.Gefragt.clear();
+        Exec("DELETE FROM belegung WHERE Id NOT IN (SELECT MIN(Id) FROM (SELECT Id FROM belegung) b)");
+        Exec("DELETE j FROM jahrgangsdaten j WHERE Gruppenbezeichnung = '4a' AND Id NOT IN (SELECT MIN(Id) FROM "
+             "(SELECT Id FROM jahrgangsdaten WHERE Gruppenbezeichnung = '4a') x)");
+        TVerkoXMLUmgebung umgebung{ui, FEntscheidung, FProgress};
+        TVerkoXMLMapper::Read(nullptr, FAusgabe, umgebung);
+        EXPECT_EQ(FEntscheidung.Gefragt, QStringList({"Muster=Muster", "JGD 4a"})) << int(c.antwort);
+        EXPECT_EQ(ui.Texts(TUserCallKind::Inform), QStringList({"Import von 1 Schüler(in) abgeschlossen."}));
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM belegung b JOIN jahrgangsdaten j ON j.Id = b.JahrgangsdatenId WHERE "
+                         "j.Gruppenbezeichnung = '4a'"),
+                  c.belegungen)
+            << int(c.antwort);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE Gruppenbezeichnung = '4a'"),
+                  QString::number(c.records4a))
+            << int(c.antwort);
+        FreeAppData();
+    }
+}
+
+TEST(VerkoXMLMapperVersionTest, OnlyTheSevenVersionsAreAcceptedAndTheRefusalNamesTheVersions) {
+    struct Case {
+        const char* version;
+        const char* programmversion;
+        bool accepted;
+        const char* start; // the start of the error text
+    } cases[] = {
+        {"1.5", "", true, ""},
+        {"0.9", "2.11", true, ""},
+        {"1.6", "", false, "Die Version der Import-Datei wird nicht unterstützt (Version 1.6).\rMöglicherweise"},
+        {" 1.5", "", false, "Die Version der Import-Datei wird nicht unterstützt (Version  1.5)."},
+        {"2.0", "3.1", false,
+         "Die Import-Datei wurde mit der Verko-Version 3.1\rerstellt und wird von Ihrer "
+         "verwendeten Version\r"},
+    };
+    for (const Case& c : cases) {
+        ScriptedUserInteraction ui;
+        EXPECT_EQ(
+            TVerkoXMLMapper::CheckVersion(QString::fromLatin1(c.version), QString::fromLatin1(c.programmversion), ui),
+            c.accepted)
+            << c.version;
+        const QStringList errors = ui.Texts(TUserCallKind::Error);
+        EXPECT_EQ(errors.size(), c.accepted ? 0 : 1) << c.version;
+        if (!errors.isEmpty()) {
+            EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8(c.start))) << errors[0].toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace verko::test
