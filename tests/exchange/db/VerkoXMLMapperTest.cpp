@@ -6,7 +6,9 @@
 #include "support/ScriptedUserInteraction.h"
 #include "support/Xmllint.h"
 
+#include "exchange/SchuelerXMLMapper.h"
 #include "exchange/VerkoXMLMapper.h"
+#include "model/AbschlussArt.h"
 #include "model/Adresse.h"
 #include "model/AdressenListe.h"
 #include "model/AlleSchuelerListe.h"
@@ -15,18 +17,28 @@
 #include "model/BelegungenListe.h"
 #include "model/Bild.h"
 #include "model/FaecherListe.h"
+#include "model/Foerderung.h"
 #include "model/GespeicherteBelegung.h"
+#include "model/Herkunft.h"
 #include "model/JGDSonderpaedListe.h"
+#include "model/Konfession.h"
 #include "model/Kontakt.h"
 #include "model/KontakteListe.h"
+#include "model/Krankenkasse.h"
+#include "model/LandIso.h"
+#include "model/Lehrmittelausleihe.h"
 #include "model/LehrmittelausleihenListe.h"
+#include "model/Nachbarschule.h"
+#include "model/Profil.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerVerantwortlicher.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schule.h"
+#include "model/Schulform.h"
 #include "model/Sonderpaed.h"
+#include "model/Sprache.h"
 #include "model/Verantwortlicher.h"
 #include "opf/OPFManager.h"
 
@@ -310,6 +322,14 @@ protected:
         return result;
     }
 
+    static std::unique_ptr<TSchueler> Gelesen(const TOID& id) {
+        auto schueler = std::make_unique<TSchueler>();
+        schueler->OID() = id;
+        schueler->Read();
+        schueler->EnsureChildrenLoaded();
+        return schueler;
+    }
+
     void PupilTablesLeeren() {
         for (const char* t :
              {"person", "schueler", "adresse", "kontakt", "bild", "verantwortlicher", "schuelerverantwortlicher",
@@ -483,6 +503,142 @@ TEST_F(VerkoXMLMapperTest, AStoredYearRecordIsAskedAboutAndEachAnswerActsOnIt) {
             << int(c.antwort);
         FreeAppData();
     }
+}
+
+TEST_F(VerkoXMLMapperTest, APupilThatBreaksTheFormatStopsTheWriteBeforeTheFileIsWritten) {
+    std::vector<TOID> ids = Fixture();
+    auto kaputt = TtiObject::CreateNew<TSchueler>();
+    kaputt->SetRufname(QStringLiteral("Carl"));
+    kaputt->SetNachname(QStringLiteral("Steuer\x01zeichen"));
+    kaputt->SetGeburtsdatum(TDateTime::EncodeDate(2012, 1, 1));
+    kaputt->Save(false);
+    ids.insert(ids.begin() + 1, kaputt->OID());
+
+    QString meldung;
+    EXPECT_TRUE(TVerkoXMLMapper::DoValidate(*kaputt, meldung, false) == false);
+    EXPECT_TRUE(meldung.startsWith(QStringLiteral("Fehler bei XML-Analyse der/des Schüler(in/s) 'Steuer\x01zeichen, "
+                                                  "Carl'\r\nGrund:\t")))
+        << meldung.toStdString();
+    try {
+        Write(ids, meldung);
+        ADD_FAILURE() << "the write went on";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Fehler bei XML-Analyse der/des Schüler(in/s) 'Steuer")))
+            << e.Message().toStdString();
+    }
+    EXPECT_TRUE(meldung.isEmpty());
+    EXPECT_FALSE(QFile::exists(FAusgabe));
+    EXPECT_EQ(FProgress.Calls.last(), "Close") << "the window closes also after the failure";
+
+    meldung = QStringLiteral("x");
+    EXPECT_TRUE(TVerkoXMLMapper::DoValidate(*Gelesen(ids[0]), meldung, true));
+    EXPECT_TRUE(meldung.isEmpty());
+}
+
+// One pupil element through the catalogue lookups of the import: each value's catalogue, what finds an entry and
+// what happens without one (asked, created, none).
+TEST_F(VerkoXMLMapperTest, CatalogueValuesAreLookedUpAskedForOrCreatedAsEachCatalogueSays) {
+    Exec("INSERT INTO abschlussart (Id, Bezeichnung, Kennzahl) VALUES (81, 'Hauptschulabschluss', 'H1')");
+    Exec("INSERT INTO konfession (Id, Bezeichnung, Kennzahl) VALUES (82, 'katholisch', '5')");
+    Exec("INSERT INTO krankenkasse (Id, Bezeichnung) VALUES (83, 'AOK')");
+    Exec("INSERT INTO herkunft (Id, Bezeichnung, Kennzahl) VALUES (84, 'Grundschule', 'G')");
+    Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (85, 'Realschule', 14, 'RS')");
+    Exec("INSERT INTO nachbarschulen (Id, Schulformname, VonNach) VALUES (86, 'IGS', 'nach'), "
+         "(87, 'Integrierte Gesamtschule', 'nach')");
+    IXMLVerko neu = NewVerko();
+    IXMLSchueler x = neu->Add();
+    x->Person()->SetRufname(QStringLiteral("Lea"));
+    x->Person()->SetNachname(QStringLiteral("Neu"));
+    x->Person()->SetGeburtsdatum(TDateTime::EncodeDate(2011, 5, 6));
+    IXMLAdresse adresse = x->Person()->Adressen()->Add();
+    adresse->Ort()->SetPlz(QStringLiteral("99999"));
+    adresse->Ort()->SetName(QStringLiteral("Nirgendwo"));
+    adresse->SetStrasse(QStringLiteral("Weg 1"));
+    IXMLAdresse bekannt = x->Person()->Adressen()->Add();
+    bekannt->Ort()->SetPlz(QStringLiteral("29221"));
+    bekannt->Ort()->SetName(QStringLiteral("CELLE"));
+    bekannt->Ort()->SetLandkreis(QStringLiteral("celle"));
+    bekannt->SetStrasse(QStringLiteral("Markt 2"));
+    x->Abschluss()->SetKennzahl(QStringLiteral("Q9"));
+    x->Abschluss()->SetText(QStringLiteral("Neuer Abschluss"));
+    x->SetKrankenkasse(QStringLiteral("Unbekannte Kasse"));
+    x->Verkehrssprache()->SetKennzahl(QStringLiteral("TR"));
+    x->Verkehrssprache()->SetText(QStringLiteral("Türkisch"));
+    x->Konfession()->SetKennzahl(QStringLiteral("A"));
+    x->Konfession()->SetText(QStringLiteral("anders genannt"));
+    x->Herkunft()->SetKennzahl(QStringLiteral("X"));
+    x->Herkunft()->SetText(QStringLiteral("unbekannt"));
+    x->Nachschulform()->SetBezeichnung(QStringLiteral("realschule"));
+    x->Nachschulform()->SetKennzahl(14);
+    x->Elternentscheidungneu()->SetSchulformname(QStringLiteral("Integrierte Gesamtschule"));
+    x->Elternwunschneu()->SetSchulformname(QStringLiteral("IGS Celle"));
+    x->Staatsangehoerigkeitiso()->SetCode(QStringLiteral("tr"));
+    IXMLJahrgangsdaten j = x->Jahrgangsdatenliste()->Add();
+    j->SetLehrmittelausleiheart(QStringLiteral("ausleihe"));
+    j->SetFoerderung(QStringLiteral("Keine solche"));
+    j->SetProfil(QStringLiteral("MUSIK"));
+    IXMLBelegung fremd = j->Belegungen()->Add();
+    fremd->Fach()->SetText(QStringLiteral("Latein"));
+    IXMLBelegung englisch = j->Belegungen()->Add();
+    englisch->Fach()->SetKennzahl(QStringLiteral("x"));
+    englisch->Fach()->SetText(QStringLiteral("Englisch"));
+    j->Sonderpaedbedarfe()->Add(QStringLiteral("Lernen"));
+    j->Sonderpaedbedarfe()->Add(QStringLiteral("lernen"));
+    IXMLSchueler element =
+        LoadVerkoBytes(neu->Element().Document()->SaveToBytes(), QStringLiteral("lookup.xml"), VerkoSchemaFile())
+            ->Get(0);
+
+    FUi.Answer(TUserAnswer::No).Answer(TUserAnswer::Yes); // the unknown place, then the unknown qualification
+    TXMLImportKontext kontext{FUi, FEntscheidung};
+    auto s = TtiObject::CreateNew<TSchueler>();
+    TSchuelerXMLMapper::XMLToObj(*s, element, true, kontext);
+
+    const QStringList fragen = FUi.Texts(TUserCallKind::Ask);
+    ASSERT_EQ(fragen.size(), 2) << FUi.Transcript().toStdString();
+    EXPECT_TRUE(fragen[0].contains(QStringLiteral("Nirgendwo"))) << fragen[0].toStdString();
+    EXPECT_TRUE(fragen[1].contains(QStringLiteral("Q9"))) << fragen[1].toStdString();
+    const TSchuelerJahrgangsdaten* jgd = s->Jahrgangsdaten()->Items(0);
+    struct Case {
+        const char* was;
+        QString ist;
+        QString soll;
+    } cases[] = {
+        {"addresses: the unknown place refused, the known one found ignoring case",
+         QString::number(s->Adressen()->Count()) + QLatin1Char(' ') + s->Adressen()->Items(0)->Strasse(), "1 Markt 2"},
+        {"qualification created after Yes", s->Abschluss() ? s->Abschluss()->Kennzahl() : QString(), "Q9"},
+        {"unknown health insurance: none, never created", s->Krankenkasse() ? s->Krankenkasse()->Bezeichnung() : "-",
+         "-"},
+        {"language created without asking", s->Verkehrssprache() ? s->Verkehrssprache()->Bezeichnung() : "-",
+         "Türkisch"},
+        {"denomination key A looked up as 5", s->Konfession() ? s->Konfession()->Bezeichnung() : "-", "katholisch"},
+        {"unknown origin: none", s->Herkunft() ? s->Herkunft()->Bezeichnung() : "-", "-"},
+        {"next school form by designation and key", s->NachSchulform() ? s->NachSchulform()->Kuerzel() : "-", "RS"},
+        {"parents' decision by the whole name",
+         s->ElternEntscheidung() ? s->ElternEntscheidung()->SchulFormName() : "-", "Integrierte Gesamtschule"},
+        {"parents' wish by the name up to the first blank",
+         s->ElternWunsch() ? s->ElternWunsch()->SchulFormName() : "-", "IGS"},
+        {"nationality by ISO code ignoring case", s->Staatsangehoerigkeit() ? s->Staatsangehoerigkeit()->Code() : "-",
+         "TR"},
+        {"loan kind by designation", jgd->Lehrmittelausleihe() ? jgd->Lehrmittelausleihe()->Bezeichnung() : "-",
+         "Ausleihe"},
+        {"unknown support: none", jgd->Foerderung() ? jgd->Foerderung()->Bezeichnung() : "-", "-"},
+        {"profile by designation ignoring case", jgd->Profil() ? jgd->Profil()->Bezeichnung() : "-", "Musik"},
+        {"enrolments: unknown subject dropped, English by designation",
+         QString::number(jgd->Belegungen()->Count()) + QLatin1Char(' ') +
+             jgd->Belegungen()->Items(0)->GetFachbezeichnung(),
+         "1 Englisch"},
+        {"special needs by designation exactly", QString::number(jgd->JGDSonderpaedListe()->Count()), "1"},
+        {"an open record: transfer ending today",
+         QString::number(jgd->Status()) + QLatin1Char(' ') + jgd->EndDatum().ToGermanDate(),
+         QStringLiteral("8 ") + TDateTime::Today().ToGermanDate()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.ist, c.soll) << c.was;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM krankenkasse"), "1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ort"), "1") << "the refused place is not stored";
+    EXPECT_EQ(Scalar("SELECT CONCAT(Kennzahl, ':', Bezeichnung) FROM sprache"), "TR:Türkisch")
+        << "the created language is saved through its catalogue";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM person WHERE Nachname = 'Neu'"), "1") << "the pupil is saved";
 }
 
 TEST(VerkoXMLMapperVersionTest, OnlyTheSevenVersionsAreAcceptedAndTheRefusalNamesTheVersions) {
