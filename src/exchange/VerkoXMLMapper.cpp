@@ -12,6 +12,7 @@
 #include "model/SchuelerListe.h"
 
 #include <QtCore/QFile>
+#include <map>
 
 namespace {
 
@@ -52,14 +53,19 @@ private:
     bool FCursorVerborgen = false;
 };
 
+std::unique_ptr<TSchueler> Vollstaendig(const TOID& id) {
+    auto schueler = std::make_unique<TSchueler>();
+    schueler->OID() = id;
+    schueler->Read();
+    schueler->EnsureChildrenLoaded();
+    return schueler;
+}
+
 void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool mitFortschritt, bool bDoValidateSeparate,
                       TProgressFenster& fenster) {
     int zaehler = 0;
     for (const TOID& id : ids) {
-        auto schueler = std::make_unique<TSchueler>();
-        schueler->OID() = id;
-        schueler->Read();
-        schueler->EnsureChildrenLoaded();
+        std::unique_ptr<TSchueler> schueler = Vollstaendig(id);
         if (mitFortschritt)
             fenster->Progress(zaehler, schueler->Caption());
         if (bDoValidateSeparate) {
@@ -70,6 +76,31 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
         ++zaehler;
     }
 }
+
+// The stored pupils' ident numbers (the first pupil in key order for each), read once per file and kept up to date
+// with the pupils the import saves, so that an import does not read every key again for each element.
+class TIdentIndex {
+public:
+    TIdentIndex() {
+        TAlleSchuelerListe alle;
+        alle.ReadPK();
+        for (const TSchueler* schueler : alle)
+            Add(*schueler);
+    }
+    void Add(const TSchueler& schueler) {
+        if (!schueler.IdentNummer().isEmpty())
+            FIds.try_emplace(schueler.IdentNummer(), schueler.OID());
+    }
+    std::unique_ptr<TSchueler> Suche(const QString& ident) const {
+        if (ident.isEmpty())
+            return nullptr;
+        const auto hit = FIds.find(ident);
+        return hit == FIds.end() ? nullptr : Vollstaendig(hit->second);
+    }
+
+private:
+    std::map<QString, TOID> FIds;
+};
 
 } // namespace
 
@@ -189,19 +220,7 @@ bool TVerkoXMLMapper::CheckVersion(const QString& Version, const QString& progra
 }
 
 std::unique_ptr<TSchueler> TVerkoXMLMapper::SucheSchueler(const IXMLSchueler& AXMLSchueler) {
-    const QString ident = AXMLSchueler->Identnummer();
-    TAlleSchuelerListe alle;
-    alle.ReadPK();
-    for (const TSchueler* kandidat : alle) {
-        if (kandidat->IdentNummer().isEmpty() || kandidat->IdentNummer() != ident)
-            continue;
-        auto schueler = std::make_unique<TSchueler>();
-        schueler->OID() = kandidat->OID();
-        schueler->Read();
-        schueler->EnsureChildrenLoaded();
-        return schueler;
-    }
-    return nullptr;
+    return TIdentIndex().Suche(AXMLSchueler->Identnummer());
 }
 
 void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& xmlSchuelerList,
@@ -210,6 +229,7 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
     const int anzahl = xmlSchuelerList->Count();
     int importiert = 0;
     TXMLImportKontext kontext{AUmgebung.UI, AUmgebung.Entscheidung};
+    TIdentIndex index;
     {
         TProgressFenster fenster(AUmgebung.Progress, false);
         if (anzahl > 1) {
@@ -221,7 +241,7 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
             IXMLPerson person = element->Person();
             log.Info(QStringLiteral("Importiere Schueler:") + (person ? person->Rufname() : QString()) +
                      QStringLiteral(" ") + (person ? person->Nachname() : QString()));
-            std::unique_ptr<TSchueler> schueler = SucheSchueler(element);
+            std::unique_ptr<TSchueler> schueler = index.Suche(element->Identnummer());
             bool stammdaten = true;
             bool identUebernehmen = true;
             if (schueler) {
@@ -255,6 +275,7 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
             TSchuelerXMLMapper::XMLToObj(*schueler, element, stammdaten, kontext, identUebernehmen);
             log.Info(QStringLiteral("Schueler ") + schueler->Rufname() + QStringLiteral(" ") + schueler->Nachname() +
                      QStringLiteral(" wurde gespeichert"));
+            index.Add(*schueler);
             schueler.reset();
             ++importiert;
             fenster->Progress(importiert, QString());

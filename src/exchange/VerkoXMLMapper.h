@@ -43,7 +43,8 @@ public:
                           TImportExportArt cImportExport, bool bDoValidateSeparate, IExportProgress& AProgress);
     static void ObjToXML(const IXMLVerko& xmlSchuelerList, const std::vector<TOID>& ASchuelerIDs, bool bShowProgress,
                          bool bDoValidateSeparate, IExportProgress& AProgress);
-    // The import loop over the `schueler` elements of a loaded document.
+    // The import loop over the `schueler` elements of a loaded document. The stored pupils' keys are read once for
+    // the file and kept up to date with every pupil it saves.
     static void XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& xmlSchuelerList,
                          TVerkoXMLUmgebung& AUmgebung);
     // The stored pupil with the element's ident number (the first in key order), read completely; null without.

@@ -467,6 +467,19 @@ TEST_F(VerkoXMLMapperTest, TheAnswersToStoredPupilsDecideWhatIsImportedAndWhichS
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM person WHERE IdentNummer = '" + annaIdent + "'"), "1");
 }
 
+TEST_F(VerkoXMLMapperTest, APupilTwiceInOneFileIsFoundAsStoredTheSecondTime) {
+    const std::vector<TOID> ids = Fixture();
+    QString meldung;
+    Write({ids[1], ids[1]}, meldung);
+    PupilTablesLeeren();
+    FEntscheidung.Schueler = {vbUeberspringen};
+    Read();
+    EXPECT_EQ(FEntscheidung.Gefragt, QStringList({"Beispiel=Beispiel"}));
+    EXPECT_EQ(FUi.Texts(TUserCallKind::Inform),
+              QStringList({"Import abgeschlossen. Es wurden insgesamt 1 (von 2) Schüler(innen) importiert."}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schueler"), "1");
+}
+
 TEST_F(VerkoXMLMapperTest, AStoredYearRecordIsAskedAboutAndEachAnswerActsOnIt) {
     const std::vector<TOID> ids = Fixture();
     QString meldung;
