@@ -23,6 +23,7 @@
 #include "model/KontakteListe.h"
 #include "model/Krankenkasse.h"
 #include "model/LaenderIsoListe.h"
+#include "model/Land.h"
 #include "model/LandIso.h"
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
@@ -40,7 +41,7 @@
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/Verantwortlicher.h"
-#include "opf/OpfTestSupport.h"
+#include "model/VisSetNewListsClean.h"
 #include "support/QStringPrinter.h"
 
 #include <QtCore/QJsonArray>
@@ -60,8 +61,20 @@ constexpr qint64 cHannover = 301, cKoeln = 302, cEvangelisch = 311, cDeutschland
                  cSprachfoerderung = 351, cAchtzigProzent = 361, cRealschule = 371, cEN = 401, cFR = 402, cMS = 403,
                  cEvReligion = 404, cWuN = 405, cLehmann = 501;
 
+// A new object as CreateNew leaves it (state posCreate, its empty lists read), with an identifier of its own.
+template <class T> std::unique_ptr<T> NeuesObjekt(TtiObject* owner = nullptr) {
+    static qint64 naechste = 100000;
+    auto objekt = std::make_unique<T>();
+    objekt->OID().SetAsInteger(++naechste);
+    objekt->SetOwner(owner);
+    objekt->SetObjectState(posCreate);
+    TVisSetNewListsClean visitor;
+    objekt->Iterate(visitor);
+    return objekt;
+}
+
 template <class T, class L> T* Neu(L* liste) {
-    std::unique_ptr<T> objekt = TtiObject::CreateNew<T>(liste);
+    std::unique_ptr<T> objekt = NeuesObjekt<T>(liste);
     T* result = objekt.get();
     liste->Add(std::move(objekt));
     return result;
@@ -137,6 +150,7 @@ protected:
         konfessionen->Add(Eintrag<TKonfession>(
             cEvangelisch, [](TKonfession& k) { k.SetBezeichnung(QStringLiteral("evangelisch")); }));
         app.Uebernehmen(std::move(konfessionen));
+        app.Uebernehmen(SaubereListe<TLaenderListe>());
         auto laender = SaubereListe<TLaenderIsoListe>();
         laender->Add(
             Eintrag<TLandIso>(cDeutschland, [](TLandIso& l) { l.SetBezeichnung(QStringLiteral("Deutschland")); }));
@@ -185,7 +199,7 @@ protected:
             Eintrag<TLehrer>(cLehmann, [](TLehrer& l) { l.SetNachname(QStringLiteral("Lehmann")); }));
         app.LehrerListe()->SetObjectState(posClean);
 
-        FJahr = TtiObject::CreateNew<TSchuljahr>();
+        FJahr = NeuesObjekt<TSchuljahr>();
         FJahr->SetBezeichnung(QStringLiteral("2017/18"));
         FGliederung = Neu<TSchulgliederung>(FJahr->Schulgliederungen());
         FGliederung->SetSchulform(app.Schulformen()->Find(TOID(cRealschule)));
@@ -205,7 +219,7 @@ protected:
     // A pupil with a year record in the group; the record lends the pupil, which the fixture keeps.
     TSchueler* NeuerSchueler(const QString& nachname, const QString& vorname, TGeschlecht geschlecht,
                              TAktiveJahrgangsdaten** jahrgangsdaten = nullptr) {
-        FSchueler.push_back(TtiObject::CreateNew<TSchueler>());
+        FSchueler.push_back(NeuesObjekt<TSchueler>());
         TSchueler* s = FSchueler.back().get();
         s->SetNachname(nachname);
         s->SetVornamen(vorname);
@@ -219,7 +233,7 @@ protected:
     static TVerantwortlicher* NeuerVerantwortlicher(TSchueler& s, const QString& nachname, TGeschlecht geschlecht,
                                                     TVerantwortlichenArt art) {
         TSchuelerVerantwortlicher* link = Neu<TSchuelerVerantwortlicher>(s.Verantwortliche());
-        link->SetVerantwortlicher(TtiObject::CreateNew<TVerantwortlicher>());
+        link->SetVerantwortlicher(NeuesObjekt<TVerantwortlicher>());
         TVerantwortlicher* v = link->Verantwortlicher();
         v->SetNachname(nachname);
         v->SetVornamen(QStringLiteral("V-") + nachname);
@@ -241,7 +255,6 @@ protected:
         b->SetFremdsprachenTyp(typ);
     }
 
-    OpfTestDatabase FOpf;
     QTemporaryDir FVorlagen;
     QTemporaryDir FZiel;
     std::unique_ptr<TSchuljahr> FJahr;
