@@ -146,6 +146,59 @@ TEST_F(HolvanExporterTest, ColumnsOfAFullPupilAndOfAPupilWithoutAnything) {
     EXPECT_EQ(records[1].value(QStringLiteral("NAME")).toString(), "Leer");
 }
 
+TEST_F(HolvanExporterTest, ParentBodiesAndConferencesCompareThePersons) {
+    TAktiveJahrgangsdaten* jgd = Voll();
+    TSchueler& s = *jgd->GetSchueler();
+    const TVerantwortlicher* mutter = THolvanExporter::Mutter(s);
+    const TVerantwortlicher* vater = THolvanExporter::Vater(s);
+    Neu<TGruppenelternschaft>(FGruppe->Elternschaften())->SetVerantwortlicher(mutter->Clone());
+    FGruppe->Elternschaften()->Items(0)->SetFunktion(efVorsitzender);
+    Neu<TSchulelternschaft>(FGliederung->Elternschaften())->SetVerantwortlicher(vater->Clone());
+    FGliederung->Elternschaften()->Items(0)->SetFunktion(efStellV);
+    Neu<TGesamtkonferenzTeilnahme>(FGliederung->GetGesamtkonferenzteilnahmen())->SetPerson(mutter->Clone());
+    Neu<TGesamtkonferenzTeilnahme>(FGliederung->GetGesamtkonferenzteilnahmen())->SetPerson(s.Clone());
+    Neu<TKlassenkonferenzTeilnahme>(FGruppe->Klassenkonferenzteilnahmen())->SetPerson(s.Clone());
+    for (qint64 fach : {cEN, cFR, cMS, cEvReligion, cWuN}) {
+        TFachkonferenzteilnahme* t = Neu<TFachkonferenzteilnahme>(FGliederung->GetFachkonferenzteilnahmen());
+        t->SetPerson(mutter->Clone());
+        t->SetFach(AppData().Schule()->Faecher()->Find(TOID(fach)));
+    }
+    // Another person's entries count for nobody else.
+    Neu<TKlassenkonferenzTeilnahme>(FGruppe->Klassenkonferenzteilnahmen())->SetPerson(vater->Clone());
+    jgd->SetStadtschuelerrat(jssrStadtschuelerrat);
+    jgd->SetKreisschuelerrat(jskrStellvertreter);
+
+    auto t = TDBFTabelle::Oeffnen(Export(), false);
+    const auto w = [&](const char* feld) { return t->Wert(0, QString::fromLatin1(feld)); };
+    const struct {
+        const char* feld;
+        QVariant wert;
+    } faelle[] = {
+        {"SIE_KL_VOR", true},
+        {"SIE_KL_STE", false},
+        {"SIE_KL_KON", false},
+        {"SIE_SE_MIT", false},
+        {"SIE_SE_VOR", false},
+        {"SIE_SE_STE", false},
+        {"SIE_SE_KON", true},
+        {"ER_KL_VOR", false},
+        {"ER_SE_STE", true},
+        {"ER_SE_MIT", false},
+        {"ER_SE_KON", false},
+        {"SCH_KLASSK", true},
+        {"SCH_GESAMT", true},
+        {"SCH_STADT", true},
+        {"SCH_KREIS", false},
+        {"SIE_FACH1", QStringLiteral("EN")},
+        {"SIE_FACH2", QStringLiteral("FR")},
+        {"SIE_FACH3", QStringLiteral("MS")},
+        {"SIE_FACH4", QStringLiteral("RE")},
+        {"ER_FACH1", QVariant()},
+    };
+    for (const auto& c : faelle)
+        EXPECT_EQ(w(c.feld), c.wert) << c.feld;
+}
+
 TEST_F(HolvanExporterTest, LanguageAndReligionTexts) {
     TAktiveJahrgangsdaten* jgd = nullptr;
     NeuerSchueler(QStringLiteral("S"), QStringLiteral("V"), gWeiblich, &jgd);
