@@ -72,10 +72,14 @@ constexpr qint64 cHannover = 301, cKoeln = 302, cEvangelisch = 311, cDeutschland
                  cEvReligion = 404, cWuN = 405, cLehmann = 501;
 
 // A new object as CreateNew leaves it (state posCreate, its empty lists read), with an identifier of its own.
+inline qint64 NaechsteOid() {
+    static qint64 naechste = 100000; // one sequence for every class, as the server's
+    return ++naechste;
+}
+
 template <class T> std::unique_ptr<T> NeuesObjekt(TtiObject* owner = nullptr) {
-    static qint64 naechste = 100000;
     auto objekt = std::make_unique<T>();
-    objekt->OID().SetAsInteger(++naechste);
+    objekt->OID().SetAsInteger(NaechsteOid());
     objekt->SetOwner(owner);
     objekt->SetObjectState(posCreate);
     TVisSetNewListsClean visitor;
