@@ -4,6 +4,7 @@
 // counts by sex; and what each answers after a failed statement.
 #include "model/LehrerRoutinen.h"
 #include "DirectSqlTestSupport.h"
+#include "OptionsLogin.h"
 #include "db/SqlError.h"
 #include "db/SqlTestConnection.h"
 #include "model/ApplicationData.h"
@@ -88,23 +89,6 @@ TEST(LehrerRoutinen, AShortNameIsTakenOnlyByAnotherTeacherNotDeleted) {
     db.Exec(QStringLiteral("DROP TABLE person"));
     EXPECT_THROW(KuerzelVergeben(-1, QStringLiteral("ZZ"), SqlParamsFor(db)), ESqlError);
 }
-
-// The options' database login points at the test database while a case runs, for the teacher's own check.
-class OptionsLogin {
-public:
-    explicit OptionsLogin(const TestDatabase& db) : FVorher(CurrentDirectConnectionParams()) { Set(SqlParamsFor(db)); }
-    ~OptionsLogin() { Set(FVorher); }
-
-private:
-    static void Set(const TSqlConnectionParams& p) {
-        Options().SetServerName(p.Host);
-        Options().SetServerPort(p.Port);
-        Options().SetDatabaseName(p.Database);
-        Options().SetUserName(p.User);
-        Options().SetUserPassword(p.Password);
-    }
-    TSqlConnectionParams FVorher;
-};
 
 TEST(LehrerRoutinen, TheTeachersCheckAndProposalAskTheDatabase) {
     TestDatabase db;
