@@ -69,6 +69,12 @@ DBFHandle H(void* handle) {
     return static_cast<DBFHandle>(handle);
 }
 
+// shapelib stamps a fixed date of its own into the header; a table we write carries the day of the change.
+void HeuteAlsAenderung(DBFHandle handle) {
+    const QDate heute = QDate::currentDate();
+    DBFSetLastModifiedDate(handle, heute.year() - 1900, heute.month(), heute.day());
+}
+
 } // namespace
 
 TDBFTabelle::TDBFTabelle(void* handle, QString datei, bool schreiben, TDBFZeichensatz zeichensatz)
@@ -94,6 +100,8 @@ std::unique_ptr<TDBFTabelle> TDBFTabelle::Oeffnen(const QString& datei, bool sch
     DBFHandle handle = QFile::exists(datei) ? DBFOpenLL("x.dbf", schreiben ? "rb+" : "rb", &hooks) : nullptr;
     if (!handle)
         throw Exception(QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden.").arg(datei));
+    if (schreiben)
+        HeuteAlsAenderung(handle);
     return std::unique_ptr<TDBFTabelle>(new TDBFTabelle(handle, datei, schreiben, zeichensatz));
 }
 
@@ -105,6 +113,7 @@ void TDBFTabelle::Erzeugen(const QString& datei, const QList<TDBFFeld>& felder) 
     DBFHandle handle = DBFCreateLL("x.dbf", "LDID/87", &hooks);
     if (!handle)
         throw Exception(fehler);
+    HeuteAlsAenderung(handle);
     bool ok = true;
     for (const TDBFFeld& feld : felder)
         ok = ok && DBFAddNativeFieldType(handle, feld.Name.toLatin1().constData(), feld.Typ, feld.Breite,

@@ -53,6 +53,13 @@ TEST_F(DBFTabelleTest, TypedValuesAndCutTextsReadBackByBothReaders) {
     EXPECT_FALSE(t->Wert(2, QStringLiteral("OK")).isNull());
     EXPECT_EQ(t->Wert(2, QStringLiteral("NAME")).toString(), "Ödön") << "trimmed";
 
+    // The header's date of the last change (bytes 1 to 3: years since 1900, month, day) is today's.
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray kopf = f.read(4);
+    const QDate heute = QDate::currentDate();
+    EXPECT_EQ(QDate(1900 + quint8(kopf[1]), quint8(kopf[2]), quint8(kopf[3])), heute);
+
     const std::vector<QJsonObject> records = DbfRead(datei);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].value(QStringLiteral("NAME")).toString(), "Müßig-Ärge");
