@@ -1,4 +1,4 @@
-# verko_library(NAME SOURCES ... LIBS ...): one static library per src folder, with Qt precompiled.
+# verko_library(NAME SOURCES ... LIBS ...): one library per src folder (static, shared in CI), with Qt precompiled.
 function(verko_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     list(FILTER ARG_SOURCES INCLUDE REGEX "\\.(cpp|h)$")
@@ -11,7 +11,20 @@ function(verko_library name)
         target_link_libraries(${name} INTERFACE ${ARG_LIBS})
         return()
     endif()
-    add_library(${name} STATIC ${ARG_SOURCES})
+    if(VERKO_SHARED_LIBS)
+        add_library(${name} SHARED ${ARG_SOURCES})
+    else()
+        add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
+    # A source whose file-local names clash with another's in a batch is listed with SKIP_UNITY_BUILD_INCLUSION in
+    # its folder's CMakeLists.txt.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VERKO_UNITY_BUILD}
+                                             UNITY_BUILD_BATCH_SIZE ${VERKO_UNITY_BATCH_SIZE})
+    if(VERKO_UNITY_BUILD)
+        # In a batch GCC takes every source but the first for a header and would report a member whose type lives
+        # in that source's anonymous namespace.
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)

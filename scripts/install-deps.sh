@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang pkg-config ccache
+    cmake ninja-build g++ clang pkg-config ccache mold
     qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-qpa-plugins fonts-dejavu-core fonts-liberation2 qt6-multimedia-dev
     libgl-dev adwaita-icon-theme
     mariadb-server mariadb-client
