@@ -38,6 +38,13 @@ function(verko_test name)
     cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} verko_testsupport GTest::gtest GTest::gmock)
+    # Test sources join unity batches too; one whose file-local names clash with another's is listed with
+    # SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VERKO_UNITY_BUILD}
+                                             UNITY_BUILD_BATCH_SIZE ${VERKO_UNITY_BATCH_SIZE})
+    if(VERKO_UNITY_BUILD)
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     # A precompiled header of its own: the libraries a test links bring their own definitions (log4cxx's
     # -D_REENTRANT ...), so a header shared with verko_testsupport would not match.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant> <memory> <vector>)

@@ -1,14 +1,7 @@
 #pragma once
 // Helpers of the filter tests.
 #include "model/Filter.h"
-
-#include <QtCore/QString>
-#include <ostream>
-
-// Readable failure messages for texts and text lists; internal, so no other test's printer can clash.
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/QStringPrinter.h"
 
 namespace verko::test {
 
