@@ -1,3 +1,16 @@
+# verko_unity_batches(TARGET): the target's sources compiled in unity batches when VERKO_UNITY_BUILD is on (CI). A
+# source whose file-local names clash with another's in a batch is listed with SKIP_UNITY_BUILD_INCLUSION in its
+# folder's CMakeLists.txt.
+function(verko_unity_batches target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${VERKO_UNITY_BUILD}
+                                               UNITY_BUILD_BATCH_SIZE ${VERKO_UNITY_BATCH_SIZE})
+    if(VERKO_UNITY_BUILD)
+        # In a batch GCC takes every source but the first for a header and would report a member whose type lives
+        # in that source's anonymous namespace.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+endfunction()
+
 # verko_library(NAME SOURCES ... LIBS ...): one library per src folder (static, shared in CI), with Qt precompiled.
 function(verko_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -16,15 +29,7 @@ function(verko_library name)
     else()
         add_library(${name} STATIC ${ARG_SOURCES})
     endif()
-    # A source whose file-local names clash with another's in a batch is listed with SKIP_UNITY_BUILD_INCLUSION in
-    # its folder's CMakeLists.txt.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VERKO_UNITY_BUILD}
-                                             UNITY_BUILD_BATCH_SIZE ${VERKO_UNITY_BATCH_SIZE})
-    if(VERKO_UNITY_BUILD)
-        # In a batch GCC takes every source but the first for a header and would report a member whose type lives
-        # in that source's anonymous namespace.
-        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+    verko_unity_batches(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
@@ -38,13 +43,7 @@ function(verko_test name)
     cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} verko_testsupport GTest::gtest GTest::gmock)
-    # Test sources join unity batches too; one whose file-local names clash with another's is listed with
-    # SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VERKO_UNITY_BUILD}
-                                             UNITY_BUILD_BATCH_SIZE ${VERKO_UNITY_BATCH_SIZE})
-    if(VERKO_UNITY_BUILD)
-        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+    verko_unity_batches(${name})
     # A precompiled header of its own: the libraries a test links bring their own definitions (log4cxx's
     # -D_REENTRANT ...), so a header shared with verko_testsupport would not match.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant> <memory> <vector>)
