@@ -31,8 +31,10 @@ start)
     rm -rf "$dir/data" "$dir/conn.env"
     mkdir -p "$dir/data" "$dir/tmp"
     user=$(id -un)
-    mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" --auth-root-authentication-method=normal \
-        --skip-test-db >"$dir/install.log" 2>&1 || { cat "$dir/install.log"; exit 1; }
+    # Its temporary files in the run's own folder: a shared /tmp may be cleared while it works.
+    mariadb-install-db --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --user="$user" \
+        --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 ||
+        { cat "$dir/install.log"; exit 1; }
     started=0
     for attempt in $(seq 1 10); do
         port=$(shuf -i 20000-60999 -n 1)
