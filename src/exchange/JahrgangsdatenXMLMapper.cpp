@@ -12,6 +12,7 @@
 #include "model/Lehrmittelausleihe.h"
 #include "model/LehrmittelausleihenListe.h"
 #include "model/ListFinder.h"
+#include "model/ObjectHelpers.h"
 #include "model/Profil.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/Schule.h"
@@ -20,11 +21,6 @@
 #include "model/Sonderpaed.h"
 
 namespace {
-
-void LeseWennLeer(TtiObject& objekt) {
-    if (objekt.ObjectState() == posEmpty)
-        objekt.Read();
-}
 
 template <class T, class L> T* NachBezeichnung(const QString& bezeichnung, L& liste, IUserInteraction& ui) {
     if (bezeichnung.isEmpty())
@@ -134,7 +130,7 @@ void TJahrgangsdatenXMLMapper::XMLToObj(TSchuelerJahrgangsdaten& AJahrgangsdaten
 void TBelegungenXMLMapper::ObjToXML(const IXMLBelegungen& AXMLBelegungen, TBelegungenListe* ABelegungen) {
     if (!ABelegungen || !AXMLBelegungen)
         return;
-    LeseWennLeer(*ABelegungen);
+    ReadIfEmpty(*ABelegungen);
     for (TBelegung* belegung : *ABelegungen) {
         if (belegung->Deleted())
             continue;
@@ -165,7 +161,7 @@ void TBelegungenXMLMapper::XMLToObj(TBelegungenListe& ABelegungen, const IXMLBel
                                     bool Zufuegen) {
     if (!AXMLBelegungen)
         return;
-    LeseWennLeer(ABelegungen);
+    ReadIfEmpty(ABelegungen);
     if (!Zufuegen)
         for (int i = ABelegungen.Count() - 1; i >= 0; --i)
             ABelegungen.Items(i)->SetDeleted(true);
@@ -213,7 +209,7 @@ void TSonderpaedBedarfeXMLMapper::ObjToXML(const IXMLJahrgangsdaten_sonderpaedbe
                                            TJGDSonderpaedListe* cJGDSonderpaedListe) {
     if (!cJGDSonderpaedListe || !AXMLSonderpaedBedarfe)
         return;
-    LeseWennLeer(*cJGDSonderpaedListe);
+    ReadIfEmpty(*cJGDSonderpaedListe);
     for (const TJGDSonderpaed* eintrag : *cJGDSonderpaedListe)
         if (!eintrag->Deleted())
             if (const TSonderpaed* sonderpaed = eintrag->Sonderpaed())

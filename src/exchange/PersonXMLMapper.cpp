@@ -9,6 +9,7 @@
 #include "model/Kontakt.h"
 #include "model/KontakteListe.h"
 #include "model/ListFinder.h"
+#include "model/ObjectHelpers.h"
 #include "model/Ort.h"
 #include "model/OrteListe.h"
 #include "model/Person.h"
@@ -16,11 +17,6 @@
 namespace {
 
 // Lists still unread are read before they are written out.
-void LeseWennLeer(TtiObject& objekt) {
-    if (objekt.ObjectState() == posEmpty)
-        objekt.Read();
-}
-
 // Marks every item of an owned list for deletion (never-stored items drop out at once).
 void AlleLoeschen(TtiObjectList& liste) {
     for (int i = liste.Count() - 1; i >= 0; --i)
@@ -113,7 +109,7 @@ void TPersonXMLMapper::XMLToObj(TPerson& APerson, const IXMLPerson& AXMLPerson, 
 void TAdressenXMLMapper::ObjToXML(const IXMLAdressen& AXMLAdressen, TAdressenListe* AAdressen) {
     if (!AAdressen || !AXMLAdressen)
         return;
-    LeseWennLeer(*AAdressen);
+    ReadIfEmpty(*AAdressen);
     for (TAdresse* adresse : *AAdressen) {
         if (adresse->Deleted())
             continue;
@@ -169,7 +165,7 @@ void TOrtXMLMapper::ObjToXML(const IXMLOrt& AXMLOrt, const TOrt* AOrt) {
 void TBildXMLMapper::ObjToXML(const IXMLPerson& AXMLPerson, TBild* ABild) {
     if (!ABild || !AXMLPerson)
         return;
-    LeseWennLeer(*ABild);
+    ReadIfEmpty(*ABild);
     // The stored bytes are the picture's own stream form: a JPEG stays JPEG, a bitmap a bitmap.
     if (!ABild->HasData())
         return;
@@ -190,7 +186,7 @@ void TBildXMLMapper::XMLToObj(TBild& ABild, const IXMLPerson& AXMLPerson, const 
 void TKontakteXMLMapper::ObjToXML(const IXMLKontakte& AXMLKontakte, TKontakteListe* AKontakte) {
     if (!AKontakte || !AXMLKontakte)
         return;
-    LeseWennLeer(*AKontakte);
+    ReadIfEmpty(*AKontakte);
     for (TKontakt* kontakt : *AKontakte) {
         if (kontakt->Deleted())
             continue;

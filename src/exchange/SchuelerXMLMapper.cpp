@@ -18,6 +18,7 @@
 #include "model/ListFinder.h"
 #include "model/Nachbarschule.h"
 #include "model/NachbarschulenListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
@@ -30,11 +31,6 @@
 #include "model/VorhandenenVerantwortlichenFindenListe.h"
 
 namespace {
-
-void LeseWennLeer(TtiObject& objekt) {
-    if (objekt.ObjectState() == posEmpty)
-        objekt.Read();
-}
 
 void KennzahltextToXML(const IXMLKennzahltext& xml, const TKennzahlBezeichnung* eintrag) {
     if (!eintrag)
@@ -85,7 +81,7 @@ TLandIso* LandNachKennzahl(const IXMLKennzahltext& xml, bool& gesetzt) {
 // Step 18: every guardian of the file, reused when one with its names and one of its addresses is stored.
 void VerantwortlicheFromXML(TSchueler& schueler, const IXMLVerantwortliche& xml, TXMLImportKontext& kontext) {
     TSchuelerVerantwortlicherListe& liste = *schueler.Verantwortliche();
-    LeseWennLeer(liste);
+    ReadIfEmpty(liste);
     if (!xml)
         return;
     for (int i = 0; i < xml->Count(); ++i) {
@@ -192,7 +188,7 @@ void TSchuelerXMLMapper::ObjToXML(const IXMLSchueler& AXMLSchueler, TSchueler* A
     if (const TLandIso* land = s.Staatsangehoerigkeit())
         TLandIsoXMLMapper::ObjToXML(xml->Staatsangehoerigkeitiso(), land);
     TSchuelerVerantwortlicherListe& verantwortliche = *s.Verantwortliche();
-    LeseWennLeer(verantwortliche);
+    ReadIfEmpty(verantwortliche);
     IXMLVerantwortliche xmlVerantwortliche = xml->Verantwortliche();
     for (const TSchuelerVerantwortlicher* link : verantwortliche)
         if (!link->Deleted() && link->Verantwortlicher())
@@ -207,7 +203,7 @@ void TSchuelerXMLMapper::ObjToXML(const IXMLSchueler& AXMLSchueler, TSchueler* A
         element->SetKuerzel(schulform->Kuerzel());
     }
     TSchuelerJahrgangsdatenListe& jahrgangsdaten = *s.Jahrgangsdaten();
-    LeseWennLeer(jahrgangsdaten);
+    ReadIfEmpty(jahrgangsdaten);
     IXMLJahrgangsdatenliste xmlJahrgangsdaten = xml->Jahrgangsdatenliste();
     for (TSchuelerJahrgangsdaten* jgd : jahrgangsdaten)
         if (!jgd->Deleted())
@@ -292,7 +288,7 @@ void TSchuelerXMLMapper::XMLToObj(TSchueler& ASchueler, const IXMLSchueler& AXML
     if (IXMLSchulform schulform = xml->Nachschulform()) // 21
         s.SetNachSchulform(TListFinder::Find(schulform->Bezeichnung(), schulform->Kennzahl(), schulform->Kuerzel(),
                                              *appData.Schulformen(), nfoIgnore, true, ui));
-    LeseWennLeer(*s.Jahrgangsdaten()); // 22
+    ReadIfEmpty(*s.Jahrgangsdaten()); // 22
     if (IXMLJahrgangsdatenliste liste = xml->Jahrgangsdatenliste()) {
         TSchuelerJahrgangsdaten* zuletzt = JahrgangsdatenFromXML(s, liste, AKontext);
         TSchuelerJahrgangsdaten* aktuell = s.CreateNewJGD(); // 23
@@ -346,7 +342,7 @@ void TBefristeterVorgangXMLMapper::ObjToXML(const IXMLbefristetevorgaenge& AXMLB
                                             TBefristeteVorgaengeListe* ABefristeteVorgaenge) {
     if (!ABefristeteVorgaenge || !AXMLBefristeteVorgaenge)
         return;
-    LeseWennLeer(*ABefristeteVorgaenge);
+    ReadIfEmpty(*ABefristeteVorgaenge);
     for (const TBefristeterVorgang* vorgang : *ABefristeteVorgaenge) {
         if (vorgang->Deleted())
             continue;
@@ -361,7 +357,7 @@ void TBefristeterVorgangXMLMapper::XMLToObj(TBefristeteVorgaengeListe& ABefriste
                                             const IXMLbefristetevorgaenge& AXMLBefristeteVorgaenge) {
     if (!AXMLBefristeteVorgaenge)
         return;
-    LeseWennLeer(ABefristeteVorgaenge);
+    ReadIfEmpty(ABefristeteVorgaenge);
     for (int i = 0; i < AXMLBefristeteVorgaenge->Count(); ++i) {
         IXMLBefristeterVorgang xml = AXMLBefristeteVorgaenge->Get(i);
         auto vorgang = TtiObject::CreateNew<TBefristeterVorgang>(&ABefristeteVorgaenge);

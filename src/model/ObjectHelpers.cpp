@@ -72,3 +72,8 @@ void ForceAsCreate(TtiObject& object) {
     object.OID() = TtiOPFManager::Get().OIDGenerator().NextOID();
     object.SetObjectState(posCreate);
 }
+
+void ReadIfEmpty(TtiObject& object) {
+    if (object.ObjectState() == posEmpty)
+        object.Read();
+}

@@ -20,5 +20,8 @@ TtiObject* FindInHierarchy(TtiObject& start, const std::function<bool(const TtiO
 // identifier), so memberships of two different persons never compare equal.
 bool PublishedValuesEqual(const TtiObject& a, const TtiObject& b);
 
+// Reads the object when nothing of it is loaded yet (state posEmpty).
+void ReadIfEmpty(TtiObject& object);
+
 // A copy that is to be stored as a new row: a new identifier from the generator and state posCreate.
 void ForceAsCreate(TtiObject& object);

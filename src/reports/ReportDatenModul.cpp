@@ -1,6 +1,7 @@
 #include "reports/ReportDatenModul.h"
 
 #include "base/Exception.h"
+#include "base/Zeilenende.h"
 #include "model/ApplicationData.h"
 #include "model/Config.h"
 #include "model/Filter.h"
@@ -16,8 +17,6 @@
 #include <memory>
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The first eight are also hidden from the free list.
 const std::array<const char*, 43> kHiddenFields = {

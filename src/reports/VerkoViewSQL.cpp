@@ -1,5 +1,6 @@
 #include "reports/VerkoViewSQL.h"
 
+#include "base/Zeilenende.h"
 #include "model/BefristeterVorgang.h"
 #include "model/FilterTypes.h"
 #include "model/ModelHelpers.h"
@@ -9,8 +10,6 @@
 #include <array>
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Indexed by TMyFieldType and by the attribute type code.
 const std::array<const char*, 5> kViewTypes = {"boolean", "int(11)", "float", "datetime", "varchar(64)"};

@@ -13,15 +13,6 @@ using namespace verko::test;
 
 namespace {
 
-// The texts of one page in insertion order.
-QStringList Texte(const tSeite& seite) {
-    QStringList texte;
-    for (int i = 0; i < seite.pl().Count(); ++i)
-        if (const auto* text = dynamic_cast<const tPaintText*>(&seite.pl().Item(i)))
-            texte << text->fText;
-    return texte;
-}
-
 // The texts a page writes in column c of its rows (row texts are left-aligned in the text size).
 QStringList Spalte(const tSeite& seite, int x) {
     QStringList texte;

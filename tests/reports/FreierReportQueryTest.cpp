@@ -12,18 +12,6 @@
 
 using namespace verko::test;
 
-namespace {
-
-QStringList Texte(const tSeite& seite) {
-    QStringList texte;
-    for (int i = 0; i < seite.pl().Count(); ++i)
-        if (const auto* text = dynamic_cast<const tPaintText*>(&seite.pl().Item(i)))
-            texte << text->fText;
-    return texte;
-}
-
-} // namespace
-
 TEST(FreierReportQueryTest, PrintsTheRowsOfAServerQueryAsTheReportViewShowsThem) {
     TestDatabase db;
     TSqlConnection connection;

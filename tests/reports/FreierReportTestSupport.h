@@ -11,6 +11,15 @@
 
 namespace verko::test {
 
+// The texts of one page in insertion order.
+inline QStringList Texte(const tSeite& seite) {
+    QStringList texte;
+    for (int i = 0; i < seite.pl().Count(); ++i)
+        if (const auto* text = dynamic_cast<const tPaintText*>(&seite.pl().Item(i)))
+            texte << text->fText;
+    return texte;
+}
+
 // A table of rows behind the list report's data interface; an unknown field raises as the data layer does.
 class TTestReportDaten : public IReportDaten {
 public:

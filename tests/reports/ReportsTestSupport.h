@@ -1,13 +1,9 @@
 #pragma once
 // Helpers of the report tests: a filter environment the test controls, and a fixture school of two years.
 #include "model/FilterEnvironment.h"
+#include "support/QStringPrinter.h"
 
 #include <QtCore/QString>
-#include <ostream>
-
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace verko::test {
 

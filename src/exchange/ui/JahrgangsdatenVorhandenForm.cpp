@@ -1,5 +1,6 @@
 #include "exchange/ui/JahrgangsdatenVorhandenForm.h"
 
+#include "exchange/ui/VorhandenFormFelder.h"
 #include "model/Gruppe.h"
 #include "model/Jahrgangsdaten.h"
 #include "model/Schueler.h"
@@ -14,38 +15,20 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-
-QLineEdit* Feld(QFormLayout* form, const QString& label, const QString& objectName) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    form->addRow(label, edit);
-    return edit;
-}
-
-QLabel* Text(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
 TJahrgangsdatenVorhandenForm::TJahrgangsdatenVorhandenForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("JahrgangsdatenVorhandenForm"));
     setWindowTitle(QStringLiteral("Jahrgangsdaten sind bereits vorhanden"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text(QStringLiteral("Die folgenden Jahrgangsdaten sind bereits vorhanden:")));
+    layout->addWidget(VorhandenText(QStringLiteral("Die folgenden Jahrgangsdaten sind bereits vorhanden:")));
     auto* form = new QFormLayout;
-    FName = Feld(form, QStringLiteral("Schüler(in)"), QStringLiteral("edtName"));
-    FSchule = Feld(form, QStringLiteral("Schule"), QStringLiteral("edtSchule"));
-    FSchulgliederung = Feld(form, QStringLiteral("Schulgliederung"), QStringLiteral("edtSchulgliederung"));
-    FKlasse = Feld(form, QStringLiteral("Klasse"), QStringLiteral("edtKlasse"));
+    FName = VorhandenFeld(form, QStringLiteral("Schüler(in)"), QStringLiteral("edtName"));
+    FSchule = VorhandenFeld(form, QStringLiteral("Schule"), QStringLiteral("edtSchule"));
+    FSchulgliederung = VorhandenFeld(form, QStringLiteral("Schulgliederung"), QStringLiteral("edtSchulgliederung"));
+    FKlasse = VorhandenFeld(form, QStringLiteral("Klasse"), QStringLiteral("edtKlasse"));
     layout->addLayout(form);
-    layout->addWidget(Text(QStringLiteral("Bitte prüfen Sie die Sachlage und wählen Sie das weitere Vorgehen.")));
+    layout->addWidget(
+        VorhandenText(QStringLiteral("Bitte prüfen Sie die Sachlage und wählen Sie das weitere Vorgehen.")));
     struct Eintrag {
         const char* objectName;
         const char* button;
@@ -71,7 +54,7 @@ TJahrgangsdatenVorhandenForm::TJahrgangsdatenVorhandenForm(QWidget* parent)
     int zeile = 0;
     for (const Eintrag& e : eintraege) {
         QPushButton* button = Wahl(QString::fromLatin1(e.objectName), QString::fromUtf8(e.button), e.auswahl);
-        auto* label = Text(QString::fromUtf8(e.erklaerung));
+        auto* label = VorhandenText(QString::fromUtf8(e.erklaerung));
         label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(e.objectName).mid(3));
         wahl->addWidget(button, zeile, 0, Qt::AlignTop);
         wahl->addWidget(label, zeile, 1);

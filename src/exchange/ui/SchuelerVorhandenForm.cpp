@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "exchange/VerkoXML.h"
+#include "exchange/ui/VorhandenFormFelder.h"
 #include "model/Schueler.h"
 
 #include <QtWidgets/QApplication>
@@ -14,53 +15,36 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-
-QLineEdit* Feld(QFormLayout* form, const QString& label, const QString& objectName) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    form->addRow(label, edit);
-    return edit;
-}
-
-QLabel* Text(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
 TSchuelerVorhandenForm::TSchuelerVorhandenForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("SchuelerVorhandenForm"));
     setWindowTitle(QStringLiteral("Schueler(in) bereits vorhanden"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text(QStringLiteral("Der folgende Schüler / die folgende Schülerin ist bereits vorhanden:")));
+    layout->addWidget(
+        VorhandenText(QStringLiteral("Der folgende Schüler / die folgende Schülerin ist bereits vorhanden:")));
 
     auto* gruppen = new QHBoxLayout;
     auto* vorhanden = new QGroupBox(QStringLiteral("vorhandene(r) Schüler(in)"));
     vorhanden->setObjectName(QStringLiteral("gbVorhanden"));
     auto* formVorhanden = new QFormLayout(vorhanden);
-    FNachname = Feld(formVorhanden, QStringLiteral("Nachname"), QStringLiteral("edtNachname"));
-    FRufname = Feld(formVorhanden, QStringLiteral("Rufname"), QStringLiteral("edtRufname"));
-    FGeburtsdatum = Feld(formVorhanden, QStringLiteral("Geburtsdatum"), QStringLiteral("edtGeburtsdatum"));
-    FIdentNummer = Feld(formVorhanden, QStringLiteral("IdentNummer"), QStringLiteral("edtIdentNummer"));
+    FNachname = VorhandenFeld(formVorhanden, QStringLiteral("Nachname"), QStringLiteral("edtNachname"));
+    FRufname = VorhandenFeld(formVorhanden, QStringLiteral("Rufname"), QStringLiteral("edtRufname"));
+    FGeburtsdatum = VorhandenFeld(formVorhanden, QStringLiteral("Geburtsdatum"), QStringLiteral("edtGeburtsdatum"));
+    FIdentNummer = VorhandenFeld(formVorhanden, QStringLiteral("IdentNummer"), QStringLiteral("edtIdentNummer"));
     auto* importiert = new QGroupBox(QStringLiteral("zu importierende(r) Schüler(in)"));
     importiert->setObjectName(QStringLiteral("gbImport"));
     auto* formImport = new QFormLayout(importiert);
-    FXMLNachname = Feld(formImport, QStringLiteral("Nachname"), QStringLiteral("edtXMLNachname"));
-    FXMLRufname = Feld(formImport, QStringLiteral("Rufname"), QStringLiteral("edtXMLRufname"));
-    FXMLGeburtsdatum = Feld(formImport, QStringLiteral("Geburtsdatum"), QStringLiteral("edtXMLGeburtsdatum"));
-    FXMLIdentNummer = Feld(formImport, QStringLiteral("IdentNummer"), QStringLiteral("edtXMLIdentNummer"));
+    FXMLNachname = VorhandenFeld(formImport, QStringLiteral("Nachname"), QStringLiteral("edtXMLNachname"));
+    FXMLRufname = VorhandenFeld(formImport, QStringLiteral("Rufname"), QStringLiteral("edtXMLRufname"));
+    FXMLGeburtsdatum = VorhandenFeld(formImport, QStringLiteral("Geburtsdatum"), QStringLiteral("edtXMLGeburtsdatum"));
+    FXMLIdentNummer = VorhandenFeld(formImport, QStringLiteral("IdentNummer"), QStringLiteral("edtXMLIdentNummer"));
     gruppen->addWidget(vorhanden);
     gruppen->addWidget(importiert);
     layout->addLayout(gruppen);
 
-    layout->addWidget(Text(QStringLiteral("Bitte prüfen Sie, ob es sich tatsächlich um den selben Schüler / die "
-                                          "selbe Schülerin handelt und wählen Sie das weitere Vorgehen.")));
+    layout->addWidget(
+        VorhandenText(QStringLiteral("Bitte prüfen Sie, ob es sich tatsächlich um den selben Schüler / die "
+                                     "selbe Schülerin handelt und wählen Sie das weitere Vorgehen.")));
     struct Eintrag {
         const char* objectName;
         const char* button;
@@ -88,7 +72,7 @@ TSchuelerVorhandenForm::TSchuelerVorhandenForm(QWidget* parent)
     int zeile = 0;
     for (const Eintrag& e : eintraege) {
         QPushButton* button = Wahl(QString::fromLatin1(e.objectName), QString::fromUtf8(e.button), e.auswahl);
-        auto* label = Text(QString::fromUtf8(e.erklaerung));
+        auto* label = VorhandenText(QString::fromUtf8(e.erklaerung));
         label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(e.objectName).mid(3));
         wahl->addWidget(button, zeile, 0, Qt::AlignTop);
         wahl->addWidget(label, zeile, 1);
