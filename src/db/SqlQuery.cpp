@@ -68,6 +68,16 @@ void TSqlQuery::SetSQL(const QString& sql) {
     Close();
     FRowsAffected = 0;
     FLastInsertId = QVariant();
+    // The same text again (a visitor sets its statement once per object): its parameters are known already and
+    // only their values go.
+    if (!FSQL.isNull() && sql == FSQL) {
+        for (TParam& param : FParams) {
+            param.Kind = TKind::Null;
+            param.Value = QVariant();
+            param.Bound = false;
+        }
+        return;
+    }
     FSQL = sql;
     FTokens = FindSqlParams(sql);
     FParams.clear();

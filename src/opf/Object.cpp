@@ -9,7 +9,8 @@
 #include <QtCore/QMetaProperty>
 #include <QtCore/QMutex>
 #include <QtCore/QPointer>
-#include <QtCore/QSet>
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 // Which properties of a class are children of the walk, which are references (never walked) and which are simple
 // properties that Assign copies, found once per class. QObject's own properties (objectName) are none of them.
 struct TPropertyTable {
+    bool IsList = false;
     std::vector<int> Children;
     std::vector<int> References;
     std::vector<int> Simple;
@@ -30,7 +32,7 @@ bool IsObjectProperty(const QMetaProperty& property) {
     return target && target->inherits(&TtiObject::staticMetaObject);
 }
 
-const TPropertyTable& PropertyTable(const QMetaObject* meta) {
+const TPropertyTable& BuildPropertyTable(const QMetaObject* meta) {
     static QMutex mutex;
     // Node-based: references to the tables stay valid while other classes are added.
     static std::unordered_map<const QMetaObject*, TPropertyTable> tables;
@@ -39,6 +41,7 @@ const TPropertyTable& PropertyTable(const QMetaObject* meta) {
     if (found != tables.end())
         return found->second;
     TPropertyTable& table = tables[meta];
+    table.IsList = meta->inherits(&TtiObjectList::staticMetaObject);
     for (int i = TtiObject::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
         if (!property.isReadable())
@@ -51,8 +54,25 @@ const TPropertyTable& PropertyTable(const QMetaObject* meta) {
     return table;
 }
 
+// Every walk asks for the table of each object it enters: a lock-free look-up per thread in front of the shared
+// tables, whose entries never move or go.
+const TPropertyTable& PropertyTable(const QMetaObject* meta) {
+    thread_local std::unordered_map<const QMetaObject*, const TPropertyTable*> known;
+    const TPropertyTable*& table = known[meta];
+    if (!table)
+        table = &BuildPropertyTable(meta);
+    return *table;
+}
+
+// The getter called through the meta-object directly: the property's type is a pointer to a TtiObject subclass,
+// so the value is a pointer that needs no QVariant, no property object and no conversion. TtiObject derives from
+// QObject alone, so a pointer to the subclass is a pointer to its QObject.
 TtiObject* ObjectPropertyValue(const TtiObject* object, int index) {
-    return qobject_cast<TtiObject*>(object->metaObject()->property(index).read(object).value<QObject*>());
+    QObject* value = nullptr;
+    int status = -1;
+    void* argv[] = {&value, nullptr, &status};
+    QMetaObject::metacall(const_cast<TtiObject*>(object), QMetaObject::ReadProperty, index, argv);
+    return static_cast<TtiObject*>(value);
 }
 
 // Calls visit for each child in walk order, reading each property and each list position only when its turn
@@ -60,15 +80,74 @@ TtiObject* ObjectPropertyValue(const TtiObject* object, int index) {
 // out, and so are the items of a list that does not own them unless the walk starts at that list. Stops when
 // visit returns false and returns false then.
 template <class F> bool ForEachChild(const TtiObject* object, bool isStart, F&& visit) {
-    for (int index : PropertyTable(object->metaObject()).Children)
+    const TPropertyTable& table = PropertyTable(object->metaObject());
+    for (int index : table.Children)
         if (TtiObject* child = ObjectPropertyValue(object, index); child && !visit(child))
             return false;
-    if (auto* list = qobject_cast<const TtiObjectList*>(object); list && (isStart || list->OwnsObjects()))
+    if (!table.IsList)
+        return true;
+    const auto* list = static_cast<const TtiObjectList*>(object);
+    if (isStart || list->OwnsObjects())
         for (int i = 0; i < list->Count(); ++i)
             if (!visit(list->Items(i)))
                 return false;
     return true;
 }
+
+// The objects one walk has entered: open addressing over a power-of-two table of pointers, so that entering an
+// object allocates nothing (a walk of a save group enters every object once per visitor of the group).
+class TEnteredSet {
+public:
+    bool Contains(const TtiObject* object) const {
+        if (FSlots.empty())
+            return false;
+        for (std::size_t i = Slot(object);; i = (i + 1) & (FSlots.size() - 1)) {
+            if (FSlots[i] == object)
+                return true;
+            if (!FSlots[i])
+                return false;
+        }
+    }
+    // The object must not be in the set yet.
+    void Insert(const TtiObject* object) {
+        if ((FCount + 1) * 2 > FSlots.size())
+            Grow(std::max<std::size_t>(64, FSlots.size() * 2));
+        std::size_t i = Slot(object);
+        while (FSlots[i])
+            i = (i + 1) & (FSlots.size() - 1);
+        FSlots[i] = object;
+        ++FCount;
+    }
+    std::size_t Count() const { return FCount; }
+    void Reserve(std::size_t count) {
+        std::size_t size = 64;
+        while (size < count * 2)
+            size *= 2;
+        if (size > FSlots.size())
+            Grow(size);
+    }
+
+private:
+    std::size_t Slot(const TtiObject* object) const {
+        return (std::uintptr_t(object) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - FBits) & (FSlots.size() - 1);
+    }
+    void Grow(std::size_t size) {
+        std::vector<const TtiObject*> old;
+        old.swap(FSlots);
+        FSlots.assign(size, nullptr);
+        FBits = 0;
+        while ((std::size_t(1) << FBits) < size)
+            ++FBits;
+        FCount = 0;
+        for (const TtiObject* object : old)
+            if (object)
+                Insert(object);
+    }
+
+    std::vector<const TtiObject*> FSlots;
+    std::size_t FCount = 0;
+    int FBits = 0;
+};
 
 bool DirtyState(TPerObjectState state) {
     return state == posCreate || state == posUpdate || state == posDelete;
@@ -194,7 +273,12 @@ void TtiObject::InitNew(TtiObject* owner, const QString& databaseName, const QSt
 // visitor that reached one object twice would write it twice.
 class TtiWalk {
 public:
-    explicit TtiWalk(TtiVisitor& visitor) : FVisitor(visitor) {}
+    // The visitors of a group walk the same objects one after the other: each walk starts with room for as many
+    // as the last one entered.
+    explicit TtiWalk(TtiVisitor& visitor) : FVisitor(visitor) { FEntered.Reserve(LastSize()); }
+    ~TtiWalk() { LastSize() = FEntered.Count(); }
+    TtiWalk(const TtiWalk&) = delete;
+    TtiWalk& operator=(const TtiWalk&) = delete;
 
     void Run(TtiObject& start) {
         if (FVisitor.IterationStyle() == isTopDownRecurse) {
@@ -214,11 +298,11 @@ public:
 private:
     // Top down, touching each object before its children; false once the visitor stopped the walk.
     bool Enter(TtiObject* parent, TtiObject* candidate, int depth) {
-        if (FEntered.contains(candidate) || !FVisitor.EntersBranch(parent, candidate))
+        if (FEntered.Contains(candidate) || !FVisitor.EntersBranch(parent, candidate))
             return true;
         if (!FVisitor.ContinueVisiting())
             return false;
-        FEntered.insert(candidate);
+        FEntered.Insert(candidate);
         if (FVisitor.Offer(candidate, depth))
             FVisitor.Touch(candidate, depth);
         return ForEachChild(candidate, !parent, [&](TtiObject* child) { return Enter(candidate, child, depth + 1); });
@@ -226,9 +310,9 @@ private:
 
     // Single pass: every accepted object first, in walk order; FContinueVisiting is looked at only when they run.
     void Collect(TtiObject* parent, TtiObject* candidate, int depth) {
-        if (FEntered.contains(candidate) || !FVisitor.EntersBranch(parent, candidate))
+        if (FEntered.Contains(candidate) || !FVisitor.EntersBranch(parent, candidate))
             return;
-        FEntered.insert(candidate);
+        FEntered.Insert(candidate);
         if (FVisitor.Offer(candidate, depth))
             FCollected.emplace_back(candidate, depth);
         ForEachChild(candidate, !parent, [&](TtiObject* child) {
@@ -237,8 +321,13 @@ private:
         });
     }
 
+    static std::size_t& LastSize() {
+        thread_local std::size_t size = 0;
+        return size;
+    }
+
     TtiVisitor& FVisitor;
-    QSet<const TtiObject*> FEntered;
+    TEnteredSet FEntered;
     std::vector<std::pair<QPointer<TtiObject>, int>> FCollected;
 };
 
