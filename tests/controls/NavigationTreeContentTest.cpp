@@ -7,9 +7,14 @@
 
 #include "controls/NavigationTreeContent.h"
 #include "controls/VirtualObjectTree.h"
+#include "model/AdressenListe.h"
+#include "model/AktiveJahrgangsdaten.h"
+#include "model/AktiveJahrgangsdatenListe.h"
+#include "model/Gruppe.h"
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/Options.h"
+#include "model/Schueler.h"
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
@@ -295,6 +300,78 @@ TEST_F(NavigationTreeContentTest, PupilsWithoutGroupAreReadByKeyAndARecountWaits
     EXPECT_EQ(Tree.Model().rowCount(At({0, 0})), 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(Tree.Model().rowCount(At({0, 0})), 3);
+}
+
+// The statements sent to the server (transactions included) while opening the whole tree, down to every pupil's
+// year record, and while reading a group's year records by key: as many for four pupils per group as for one, so
+// that a school's size does not turn into round trips.
+TEST_F(NavigationTreeContentTest, ReadsRunAsManyStatementsForManyPupilsAsForFew) {
+    int naechster = 800;
+    const auto schuelerHinzu = [&](int jeGruppe) {
+        for (int gruppe : {111, 112})
+            for (int i = 0; i < jeGruppe; ++i, ++naechster) {
+                Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES "
+                                    "(%1, 'Rufname%1', 'Nachname%1', 'm')")
+                         .arg(naechster));
+                Exec(QStringLiteral("INSERT INTO schueler (Id) VALUES (%1)").arg(naechster));
+                Exec(QStringLiteral("INSERT INTO adresse (Id, PersonId, Strasse) VALUES (%1, %2, 'Weg %2')")
+                         .arg(naechster + 20000)
+                         .arg(naechster));
+                Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES "
+                                    "(%1, %2, %3, 0)")
+                         .arg(naechster + 10000)
+                         .arg(naechster)
+                         .arg(gruppe));
+            }
+    };
+    const auto statements = [this] {
+        int count = 0;
+        for (const QString& line : FLog.Of(lsSQL))
+            count += line.contains(QStringLiteral("[Params]")) ? 0 : 1;
+        FLog.Lines.clear();
+        return count;
+    };
+    struct TZaehlung {
+        int Knoten = 0, Baum = 0, Schluessel = 0;
+    };
+    const auto zaehle = [&] {
+        TZaehlung z;
+        FreeAppData();
+        TScriptedHost host;
+        TSchuelerOhneZuordnungListe ohneGruppe;
+        TVirtualObjectTree tree;
+        TNavigationTreeContent content(tree, host);
+        content.SetSchuelerOhneGruppe(&ohneGruppe);
+        FLog.Lines.clear();
+        content.OpenNavTree();
+        tree.FindNode([&](TObjectTreeNode* node) {
+            z.Knoten += tree.Model().data(tree.Model().IndexOf(node)).toString().isEmpty() ? 0 : 1;
+            return false;
+        });
+        z.Baum = statements();
+        content.CloseNavTree();
+
+        TGruppe nachSchluessel;
+        nachSchluessel.OID() = TOID(111);
+        nachSchluessel.Jahrgangsdaten()->ReadPK();
+        z.Schluessel = statements();
+        // Keys and captions: each pupil's names are there, the pupil waits for its full read.
+        for (const TAktiveJahrgangsdaten* jgd : *nachSchluessel.Jahrgangsdaten()) {
+            const TSchueler& schueler = *jgd->GetSchueler();
+            EXPECT_EQ(schueler.ObjectState(), posPK);
+            EXPECT_EQ(schueler.Nachname(), "Nachname" + schueler.OID().AsString());
+        }
+        return z;
+    };
+
+    schuelerHinzu(1);
+    zaehle(); // the first open reads the server's version and the catalogues, once per program run
+    const TZaehlung wenige = zaehle();
+    schuelerHinzu(3);
+    const TZaehlung viele = zaehle();
+    EXPECT_EQ(viele.Knoten, wenige.Knoten + 6) << "every added pupil has its node";
+    EXPECT_EQ(viele.Baum, wenige.Baum) << "opening the tree";
+    EXPECT_EQ(viele.Schluessel, wenige.Schluessel) << "a group's year records by key";
 }
 
 TEST(NavigationTreeImagesTest, GenderAndStatusPickTheImages) {
