@@ -30,11 +30,11 @@ void TtiDatabasePool::ConnectFirst() {
         AddConnected();
 }
 
-TtiDatabase& TtiDatabasePool::Lock() {
+TtiDatabase& TtiDatabasePool::Lock(TCheck check) {
     for (TEntry& entry : FEntries) {
         if (entry.Busy)
             continue;
-        if (!entry.Database->Ping()) {
+        if (check == TCheck::Ping && !entry.Database->Ping()) {
             tiLog(lsConnectionPool, QStringLiteral("Pooled connection to %1 dropped, reconnecting").arg(FDatabaseName));
             entry.Database->Reconnect();
         }

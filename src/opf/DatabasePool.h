@@ -2,7 +2,9 @@
 // The connections of one database of one persistence layer. A connection serves one group run at a time: Lock
 // hands out an idle one that still answers (reconnecting one the server dropped) or connects a new one when all
 // are busy, so a group run started inside another (a catalogue read on first use) gets a connection of its own.
-// Idle connections are kept for the next run.
+// Idle connections are kept for the next run. A caller whose first command is one it can send again on a new
+// connection (the visitor manager's transaction start) takes the connection unchecked and reconnects when that
+// command fails, which saves the check's round trip on every run.
 #include "opf/Database.h"
 
 #include <QtCore/QString>
@@ -24,7 +26,8 @@ public:
 
     // Opens the first connection now, so that a failed login raises at once.
     void ConnectFirst();
-    TtiDatabase& Lock();
+    enum class TCheck { Ping, Unchecked };
+    TtiDatabase& Lock(TCheck check = TCheck::Ping);
     // Gives the connection back; a transaction left open is rolled back.
     void UnLock(TtiDatabase& database);
 
@@ -48,7 +51,8 @@ private:
 // Holds one pooled connection for a scope.
 class TtiDatabaseLock {
 public:
-    explicit TtiDatabaseLock(TtiDatabasePool& pool) : FPool(pool), FDatabase(pool.Lock()) {}
+    explicit TtiDatabaseLock(TtiDatabasePool& pool, TtiDatabasePool::TCheck check = TtiDatabasePool::TCheck::Ping)
+        : FPool(pool), FDatabase(pool.Lock(check)) {}
     ~TtiDatabaseLock() { FPool.UnLock(FDatabase); }
     TtiDatabaseLock(const TtiDatabaseLock&) = delete;
     TtiDatabaseLock& operator=(const TtiDatabaseLock&) = delete;

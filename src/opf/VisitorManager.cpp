@@ -1,5 +1,7 @@
 #include "opf/VisitorManager.h"
 
+#include "db/SqlError.h"
+#include "opf/DatabasePool.h"
 #include "opf/ObjectVisitor.h"
 #include "opf/OpfException.h"
 #include "opf/OpfLog.h"
@@ -38,13 +40,24 @@ void TtiVisitorManager::Execute(const QString& groupName, const std::vector<TtiO
         visitors.push_back(factory());
 
     const QString layer = layerName.isEmpty() ? FLayers.DefaultLayerName() : layerName;
-    TtiDatabaseLock lock(FLayers.Pool(databaseName, layer));
+    TtiDatabasePool& pool = FLayers.Pool(databaseName, layer);
+    TtiDatabaseLock lock(pool, TtiDatabasePool::TCheck::Unchecked);
     TtiDatabase& database = lock.Database();
     if (tiLogEnabled(lsVisitor))
         for (const TtiObject* object : objects)
             if (object)
                 tiLog(lsVisitor, QStringLiteral("Visitor group \"%1\" on %2").arg(groupName, object->AsDebugString()));
-    database.StartTransaction();
+    try {
+        database.StartTransaction();
+    } catch (const ESqlError& e) {
+        // An idle connection the server dropped: nothing of the run has been sent, so a new connection takes over;
+        // when that fails as well, the failure goes to the caller.
+        tiLog(
+            lsConnectionPool,
+            QStringLiteral("Pooled connection to %1 dropped, reconnecting: %2").arg(pool.DatabaseName(), e.Message()));
+        database.Reconnect();
+        database.StartTransaction();
+    }
     try {
         for (const auto& visitor : visitors) {
             auto* objectVisitor = dynamic_cast<TtiObjectVisitor*>(visitor.get());
