@@ -54,14 +54,20 @@ const TPropertyTable& BuildPropertyTable(const QMetaObject* meta) {
     return table;
 }
 
-// Every walk asks for the table of each object it enters: a lock-free look-up per thread in front of the shared
-// tables, whose entries never move or go.
+// Every walk asks for the table of each object it enters: a small lock-free cache per thread in front of the
+// shared tables, whose entries never move or go.
 const TPropertyTable& PropertyTable(const QMetaObject* meta) {
-    thread_local std::unordered_map<const QMetaObject*, const TPropertyTable*> known;
-    const TPropertyTable*& table = known[meta];
-    if (!table)
-        table = &BuildPropertyTable(meta);
-    return *table;
+    struct TCached {
+        const QMetaObject* Meta = nullptr;
+        const TPropertyTable* Table = nullptr;
+    };
+    thread_local TCached cache[256];
+    TCached& cached = cache[(std::uintptr_t(meta) >> 4) & 255];
+    if (cached.Meta != meta) {
+        cached.Table = &BuildPropertyTable(meta);
+        cached.Meta = meta;
+    }
+    return *cached.Table;
 }
 
 // The getter called through the meta-object directly: the property's type is a pointer to a TtiObject subclass,
