@@ -21,6 +21,7 @@
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtWidgets/QApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -81,10 +82,8 @@ void Fixture(const verko::test::TestDatabase& db) {
     db.Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES " + jahrgaenge.join(','));
 }
 
-double gPlainSeconds = 0;
-
-// The baseline: the keys and captions of the same nodes, read with plain statements.
-void BM_PlainSelects(benchmark::State& state) {
+// The baseline: the keys and captions of the same nodes, read with plain statements on one connection.
+double PlainSelects(qint64& zeilen) {
     const verko::test::TestDatabase& db = gDb->Db();
     TSqlConnectionParams params;
     params.Host = db.Server().host;
@@ -92,65 +91,85 @@ void BM_PlainSelects(benchmark::State& state) {
     params.User = db.Server().user;
     params.Password = db.Server().password;
     params.Database = db.Name();
-    double seconds = 0;
-    qint64 zeilen = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        TSqlConnection connection;
-        connection.Open(params);
-        const char* statements[] = {
-            "SELECT Id, Name FROM schule",
-            "SELECT Id, Bezeichnung FROM schuljahr ORDER BY Bezeichnung",
-            "SELECT sg.Id, sf.Bezeichnung FROM schulgliederung sg LEFT JOIN schulform sf ON sf.Id = sg.SchulformId",
-            "SELECT Id, Bezeichnung, SchulgliederungId FROM gruppe",
-            "SELECT j.Id, j.GruppeId, p.Nachname, p.Rufname, p.Geschlecht FROM jahrgangsdaten j "
-            "JOIN person p ON p.Id = j.SchuelerId",
-        };
-        for (const char* sql : statements) {
-            TSqlQuery query(connection);
-            query.SetSQL(QString::fromLatin1(sql));
-            query.Open();
-            for (; !query.Eof(); query.Next()) {
-                benchmark::DoNotOptimize(query.FieldAsString(query.FieldName(1)));
-                ++zeilen;
-            }
+    const auto start = std::chrono::steady_clock::now();
+    TSqlConnection connection;
+    connection.Open(params);
+    const char* statements[] = {
+        "SELECT Id, Name FROM schule",
+        "SELECT Id, Bezeichnung FROM schuljahr ORDER BY Bezeichnung",
+        "SELECT sg.Id, sf.Bezeichnung FROM schulgliederung sg LEFT JOIN schulform sf ON sf.Id = sg.SchulformId",
+        "SELECT Id, Bezeichnung, SchulgliederungId FROM gruppe",
+        "SELECT j.Id, j.GruppeId, p.Nachname, p.Rufname, p.Geschlecht FROM jahrgangsdaten j "
+        "JOIN person p ON p.Id = j.SchuelerId",
+    };
+    zeilen = 0;
+    for (const char* sql : statements) {
+        TSqlQuery query(connection);
+        query.SetSQL(QString::fromLatin1(sql));
+        query.Open();
+        for (; !query.Eof(); query.Next()) {
+            benchmark::DoNotOptimize(query.FieldAsString(query.FieldName(1)));
+            ++zeilen;
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    gPlainSeconds = seconds / double(state.iterations());
-    state.counters["rows"] = double(zeilen) / double(state.iterations());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_TreeOpen(benchmark::State& state) {
-    double seconds = 0;
+// The whole tree from fresh application data: walking creates every node; each caption is asked for as the view
+// would.
+double TreeOpen(int& knoten) {
+    FreeAppData();
+    const auto start = std::chrono::steady_clock::now();
+    TBenchHost host;
+    TVirtualObjectTree tree;
+    TNavigationTreeContent content(tree, host);
+    content.SetSchuelerOhneGruppe(AppData().SchuelerListe());
+    content.OpenNavTree();
+    knoten = 0;
+    tree.FindNode([&tree, &knoten](TObjectTreeNode* node) {
+        benchmark::DoNotOptimize(tree.Model().data(tree.Model().IndexOf(node)));
+        ++knoten;
+        return false;
+    });
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each iteration runs the baseline and then the tree, so that both see the same load of the machine; the time
+// shown is the tree's. "x_plain_selects" is the median of the iterations' ratios, "x_plain_min" the ratio of the
+// fastest runs, "statements" what the tree sends to the server (transactions included), counted in a run of its
+// own outside the timing.
+void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
+    std::vector<double> plain, baum, verhaeltnis;
+    qint64 zeilen = 0;
     int knoten = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        FreeAppData();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        TBenchHost host;
-        TVirtualObjectTree tree;
-        TNavigationTreeContent content(tree, host);
-        content.SetSchuelerOhneGruppe(AppData().SchuelerListe());
-        content.OpenNavTree();
-        knoten = 0;
-        // Walking creates every node; each caption is asked for as the view would.
-        tree.FindNode([&tree, &knoten](TObjectTreeNode* node) {
-            benchmark::DoNotOptimize(tree.Model().data(tree.Model().IndexOf(node)));
-            ++knoten;
-            return false;
-        });
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        plain.push_back(PlainSelects(zeilen));
+        baum.push_back(TreeOpen(knoten));
+        verhaeltnis.push_back(baum.back() / plain.back());
+        state.SetIterationTime(baum.back());
+    }
+    int statements = 0;
+    {
+        verko::test::CapturedOpfLog log;
+        TreeOpen(knoten);
+        for (const QString& line : log.Of(lsSQL))
+            statements += line.contains(QStringLiteral("[Params]")) ? 0 : 1;
     }
     state.counters["nodes"] = knoten;
-    if (gPlainSeconds > 0)
-        state.counters["x_plain_selects"] = seconds / double(state.iterations()) / gPlainSeconds;
+    state.counters["rows"] = double(zeilen);
+    state.counters["plain_ms"] = 1000 * Median(plain);
+    state.counters["statements"] = statements;
+    state.counters["x_plain_selects"] = Median(verhaeltnis);
+    state.counters["x_plain_min"] =
+        *std::min_element(baum.begin(), baum.end()) / *std::min_element(plain.begin(), plain.end());
 }
 
-// The baseline first, so that the tree run can state its ratio.
-BENCHMARK(BM_PlainSelects)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_TreeOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TreeOpenAgainstPlainSelects)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 
