@@ -17,9 +17,17 @@ namespace {
 
 // Which properties of a class are children of the walk, which are references (never walked) and which are simple
 // properties that Assign copies, found once per class. QObject's own properties (objectName) are none of them.
+// A child property's getter, reached through the moc-generated static call of the class that declares it, with
+// the property's index within that class.
+struct TChildGetter {
+    decltype(QMetaObject::Data::static_metacall) Call = nullptr;
+    int LocalIndex = 0;
+    int Index = 0;
+};
+
 struct TPropertyTable {
     bool IsList = false;
-    std::vector<int> Children;
+    std::vector<TChildGetter> Children;
     std::vector<int> References;
     std::vector<int> Simple;
 };
@@ -46,8 +54,13 @@ const TPropertyTable& BuildPropertyTable(const QMetaObject* meta) {
         const QMetaProperty property = meta->property(i);
         if (!property.isReadable())
             continue;
-        if (IsObjectProperty(property))
-            (property.isStored() ? table.Children : table.References).push_back(i);
+        if (IsObjectProperty(property) && property.isStored()) {
+            const QMetaObject* declaring = meta;
+            while (declaring->superClass() && declaring->propertyOffset() > i)
+                declaring = declaring->superClass();
+            table.Children.push_back({declaring->d.static_metacall, i - declaring->propertyOffset(), i});
+        } else if (IsObjectProperty(property))
+            table.References.push_back(i);
         else if (property.isWritable() && !(property.metaType().flags() & QMetaType::PointerToQObject))
             table.Simple.push_back(i);
     }
@@ -70,14 +83,17 @@ const TPropertyTable& PropertyTable(const QMetaObject* meta) {
     return *cached.Table;
 }
 
-// The getter called through the meta-object directly: the property's type is a pointer to a TtiObject subclass,
-// so the value is a pointer that needs no QVariant, no property object and no conversion. TtiObject derives from
-// QObject alone, so a pointer to the subclass is a pointer to its QObject.
-TtiObject* ObjectPropertyValue(const TtiObject* object, int index) {
+// The getter called directly: the property's type is a pointer to a TtiObject subclass, so the value is a pointer
+// that needs no QVariant, no property object, no conversion and no virtual call up the class chain. TtiObject
+// derives from QObject alone, so a pointer to the subclass is a pointer to its QObject.
+TtiObject* ObjectPropertyValue(const TtiObject* object, const TChildGetter& getter) {
     QObject* value = nullptr;
     int status = -1;
     void* argv[] = {&value, nullptr, &status};
-    QMetaObject::metacall(const_cast<TtiObject*>(object), QMetaObject::ReadProperty, index, argv);
+    if (getter.Call)
+        getter.Call(const_cast<TtiObject*>(object), QMetaObject::ReadProperty, getter.LocalIndex, argv);
+    else
+        QMetaObject::metacall(const_cast<TtiObject*>(object), QMetaObject::ReadProperty, getter.Index, argv);
     return static_cast<TtiObject*>(value);
 }
 
@@ -87,8 +103,8 @@ TtiObject* ObjectPropertyValue(const TtiObject* object, int index) {
 // visit returns false and returns false then.
 template <class F> bool ForEachChild(const TtiObject* object, bool isStart, F&& visit) {
     const TPropertyTable& table = PropertyTable(object->metaObject());
-    for (int index : table.Children)
-        if (TtiObject* child = ObjectPropertyValue(object, index); child && !visit(child))
+    for (const TChildGetter& getter : table.Children)
+        if (TtiObject* child = ObjectPropertyValue(object, getter); child && !visit(child))
             return false;
     if (!table.IsList)
         return true;
