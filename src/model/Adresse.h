@@ -48,7 +48,7 @@ public:
     // No street and no transport note (both trimmed), and no place, or the place is the last one entered (the
     // option LetzterWohnort, which the address input offers for new addresses), as far as that option holds an
     // identifier.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Empties errors; unless marked for deletion, a missing place is an error on "Ort" and a blank street one on
     // "Straße".
     bool IsValid(TtiObjectErrors& errors) const override;

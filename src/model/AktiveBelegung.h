@@ -39,7 +39,7 @@ public:
 
     // Blank subject and course names, 1 to 2, baPflicht, both mark values 0, no foreign-language position and
     // knGrundlegend: what a fresh enrolment is.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Unless marked for deletion: a subject or a course is required (one error for "Fach" and one for "Kurs"),
     // and a course must be offered in the enrolment's first and last half-year (errors for "Kurs").
     bool IsValid(TtiObjectErrors& errors) const override;

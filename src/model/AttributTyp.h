@@ -35,7 +35,7 @@ public:
 
     QString Caption() const override { return FBezeichnung; }
     // Designation and default blank, kind attString.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Unless marked for deletion: a designation is required, and its identifier form must fit the report field.
     bool IsValid(TtiObjectErrors& errors) const override;
 

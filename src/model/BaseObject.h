@@ -25,6 +25,9 @@ public:
     void SetUpdateCount(qint64 value);
     TDateTime UpdateTime() const { return FUpdateTime; }
     QString ShortCaption() const { return GetShortCaption(); }
+    // Whether the object holds nothing the user entered; the list trees drop such rows when the user leaves them.
+    // Classes that can be empty say so; by default an object is not.
+    virtual bool IsEmpty() const { return false; }
 
     // Marks this object and the non-list objects it owns (posCreate -> posDeleted, any other state but posDeleted
     // -> posDelete); lists keep their state, objects owned by others are not touched. False, or an object that

@@ -27,7 +27,7 @@ public:
     void SetVorgang(const QString& value);
 
     // No text, Von today, no Bis.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // The absence words the text holds, in the words' own order, joined with "/"; empty when none.
     QString BefristungsWort() const;
     // Not empty and its text holds an absence word.

@@ -21,7 +21,7 @@ public:
 
     QString Caption() const override { return FBezeichnung; }
     // True when the designation holds nothing but blanks.
-    virtual bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Empties errors, then: unless marked for deletion, a designation of blanks only is an error.
     bool IsValid(TtiObjectErrors& errors) const override;
     // "BezeichnungTask_Read" and "BezeichnungTask_Save". Unlike TBaseObject::Save no right is checked and

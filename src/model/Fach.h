@@ -47,7 +47,7 @@ public:
 
     QString Caption() const override { return FBezeichnung; }
     // Not relevant for the statistics, code and name blank, category fkSonstige.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // A code that another subject of the owning subject list has too (trimmed, a to z as capitals; deleted ones
     // included) adds one error per pair under "Kennzahl"; unless marked for deletion, a name and a code are
     // required. True when errors is empty.

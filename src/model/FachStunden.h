@@ -42,7 +42,7 @@ public:
     virtual QString GetSchulformVorgabeBezeichnung() const;
 
     // 0 hours and neither subject nor preset designation (trimmed).
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Empties errors; unless marked for deletion, an item without subject is an error on "Fach".
     bool IsValid(TtiObjectErrors& errors) const override;
 

@@ -47,7 +47,7 @@ public:
     TGruppe* GetGruppe() const;
 
     // 1 to 2 and no subject.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Unless marked for deletion, a subject is required ("Fach"). True when errors is empty.
     bool IsValid(TtiObjectErrors& errors) const override;
     // Same subject, and this rule's period contains the other's.

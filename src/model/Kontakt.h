@@ -38,7 +38,7 @@ public:
     TPerson* Person() const;
 
     // The text, trimmed, is empty.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Empties errors; unless marked for deletion, a blank text is an error on "Adresse".
     bool IsValid(TtiObjectErrors& errors) const override;
 

@@ -102,7 +102,7 @@ public:
     // Same name and same subject name (a to z compared as capitals) and same kind; false for nullptr.
     bool IstGleich(const TKurs* kurs) const;
     // Blank name and Spezial, no subject or teacher, 1 to 2, and a G-, gnd. or undetermined level.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Framework checks; unless marked for deletion, a name and a subject are required (under "Kurse").
     bool IsValid(TtiObjectErrors& errors) const override;
 

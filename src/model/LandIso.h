@@ -36,7 +36,7 @@ public:
     // "Bezeichnung2/Bezeichnung " (or Bezeichnung), then " - Code", then " [land - Kennzahl]" with a country.
     QString Caption() const override;
     // True when the three texts hold nothing but blanks. An ISO country has no check of its own.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
 
     std::unique_ptr<TLandIso> Clone() const { return CloneAs<TLandIso>(); }
 

@@ -23,7 +23,7 @@ public:
 
     QString Caption() const override { return FBezeichnung; }
     // Designation blank, 100 per cent, lends.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
 
 private:
     double FProzent = 100;

@@ -26,7 +26,7 @@ public:
     // "PLZ Name", then " (Ortsteil)" and " (Landkreis)" for each that is not empty (blanks count as text).
     QString Caption() const override;
     // True when all four texts hold nothing but blanks.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Empties errors, then, unless marked for deletion: a postcode and a town are required.
     bool IsValid(TtiObjectErrors& errors) const override;
 

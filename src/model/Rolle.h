@@ -16,7 +16,7 @@ public:
 
     QString Caption() const override { return fBezeichnung; }
     // True when the designation holds nothing but blanks.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Empties errors; unless marked for deletion, a designation of blanks only is an error.
     bool IsValid(TtiObjectErrors& errors) const override;
 

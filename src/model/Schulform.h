@@ -30,7 +30,7 @@ public:
 
     QString Caption() const override { return FKuerzel; }
     // Empty texts, code 0, not relevant for the statistics and not chosen.
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Does not empty errors and runs no check of the framework: a code that another form of the owning list has
     // too is reported once per message, whatever the state; unless marked for deletion, the designation and the
     // short name are required.

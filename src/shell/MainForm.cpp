@@ -362,7 +362,7 @@ void TMainForm::BuildCentral() {
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setObjectName("splitter");
     FTree = new TVirtualObjectTree(FSplitter);
-    FTree->setObjectName("MainTree");
+    FTree->setObjectName("VirtualObjectTree");
     FTree->setHeaderHidden(true);
 
     auto* detail = new QWidget(FSplitter);

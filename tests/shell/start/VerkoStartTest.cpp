@@ -97,7 +97,7 @@ TEST_F(VerkoStartTest, StartsToTheLoggedInMainWindowAndEndsWithLayoutAndLogout) 
         EXPECT_EQ(form.BenutzerID(), 1);
         EXPECT_FALSE(form.TerminateRequested());
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Verko"));
-        EXPECT_TRUE(form.findChild<QWidget*>("MainTree"));
+        EXPECT_TRUE(form.findChild<QWidget*>("VirtualObjectTree"));
         EXPECT_TRUE(form.findChild<QWidget*>("ClientPanel"));
         EXPECT_EQ(Count(QStringLiteral("log WHERE BenutzerId = 1 AND Statment LIKE 'Verko-Anmeldung%'")).toInt(), 1);
 
