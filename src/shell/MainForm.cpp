@@ -5,6 +5,7 @@
 #include "controls/ControlExit.h"
 #include "controls/NavigationTreeContent.h"
 #include "controls/NumberEdit.h"
+#include "controls/ObjectAwareListTree.h"
 #include "controls/ObjectAwarenessController.h"
 #include "controls/VirtualObjectTree.h"
 #include "model/ApplicationData.h"
@@ -139,6 +140,21 @@ void TMainForm::SpeichernAusfuehren() {
     AktualisiereSpeichernBefehle();
 }
 
+namespace {
+
+// The object-aware list tree whose in-place editor holds the focus widget, or nullptr.
+TObjectAwareVirtualStringTree* EditingListTree(QWidget* focus) {
+    for (QWidget* w = focus ? focus->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* tree = qobject_cast<TObjectAwareVirtualStringTree*>(w))
+            return tree->IsEditing() && tree->GetEditorWidget() &&
+                           (tree->GetEditorWidget() == focus || tree->GetEditorWidget()->isAncestorOf(focus))
+                       ? tree
+                       : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
 void TMainForm::SpeichernTasteGedrueckt() {
     IDetailView* view = FDetailViewHost->DetailView();
     if (!view || !view->GetContent() || !isActiveWindow())
@@ -150,6 +166,14 @@ void TMainForm::SpeichernTasteGedrueckt() {
         control = control->parentWidget();
     if (control && dynamic_cast<IObjectAwareControl*>(control)) {
         SendControlExit(*control);
+        QCoreApplication::processEvents();
+    } else if (TObjectAwareVirtualStringTree* tree = EditingListTree(QApplication::focusWidget())) {
+        // The cell being edited: its value is written, and the tree stays as it is (its empty rows too).
+        tree->SetDisableIsEmptyDeleteOnNextExit(true);
+        QCoreApplication::processEvents();
+        tree->EndEditNode();
+        QCoreApplication::processEvents();
+        SendControlExit(*tree);
         QCoreApplication::processEvents();
     }
     if (view->IstGeaendert() && HatRecht(3))

@@ -152,7 +152,8 @@ private:
     // The Save command: with right 3 the shown frame's changes are saved.
     void SpeichernAusfuehren();
     // Ctrl+S while a frame with content is shown in the active window: the focused object-aware control gets its
-    // exit, so that what is typed is written, then the Save command runs when the frame reports changes.
+    // exit, so that what is typed is written (a list tree's open cell edit is ended and the tree gets its exit,
+    // keeping its empty rows), then the Save command runs when the frame reports changes.
     void SpeichernTasteGedrueckt();
 
     void BuildActions();
