@@ -345,21 +345,22 @@ bool TObjectAwareVirtualIdTree::IsVisible(PVirtualNode node) {
     if (!node)
         return false;
     EnsureInitialized(node);
-    return !isRowHidden(node->Row, QModelIndex());
+    return !node->Hidden;
 }
 
 void TObjectAwareVirtualIdTree::SetVisible(PVirtualNode node, bool value) {
-    if (!node || isRowHidden(node->Row, QModelIndex()) == !value)
+    if (!node)
         return;
+    node->Hidden = !value;
     if (!FPainting) {
-        setRowHidden(node->Row, QModelIndex(), !value);
+        setRowHidden(node->Row, QModelIndex(), node->Hidden);
         return;
     }
     // Not while the rows are being painted: the layout changes afterwards.
     const QPersistentModelIndex index = FModel->IndexOf(node, -1);
-    QTimer::singleShot(0, this, [this, index, value] {
-        if (index.isValid())
-            setRowHidden(index.row(), QModelIndex(), !value);
+    QTimer::singleShot(0, this, [this, index] {
+        if (PVirtualNode n = FModel->NodeOf(index))
+            setRowHidden(n->Row, QModelIndex(), n->Hidden);
     });
 }
 
@@ -875,7 +876,7 @@ bool TObjectAwareVirtualStringTreeDynFilter::DoInitNode(PVirtualNode node) {
     node->Initialized = true;
     TtiObject* element = GetNodeObject(node);
     if (element)
-        SetVisible(node, !isRowHidden(node->Row, QModelIndex()) && DoAnzeigen(node, element));
+        SetVisible(node, !node->Hidden && DoAnzeigen(node, element));
     node->Initialized = false;
     return true;
 }

@@ -50,6 +50,8 @@ struct TVirtualNode {
     int Index = 0;
     int Row = 0;
     bool Initialized = false;
+    // Whether the row is hidden; the view follows (after the painting when it changes while rows are painted).
+    bool Hidden = false;
     TObjectAwareNodeData Data;
 };
 using PVirtualNode = TVirtualNode*;
