@@ -607,6 +607,21 @@ void TObjectAwareVirtualIdTree::mouseDoubleClickEvent(QMouseEvent* event) {
         EditNode(FocusedNode(), ColumnOf(index.column()));
 }
 
+void TObjectAwareVirtualIdTree::doItemsLayout() {
+    for (int row = 0; row < RootNodeCount(); ++row) {
+        PVirtualNode node = FModel->NodeAt(row);
+        if (node->Initialized)
+            continue;
+        try {
+            EnsureInitialized(node);
+        } catch (...) {
+            ReportLater(std::current_exception());
+            break;
+        }
+    }
+    QTreeView::doItemsLayout();
+}
+
 void TObjectAwareVirtualIdTree::paintEvent(QPaintEvent* event) {
     FPainting = true;
     QTreeView::paintEvent(event);

@@ -259,6 +259,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
+public:
+    // The rows are laid out: the nodes not yet initialised are initialised first, so that the layout knows which
+    // rows are hidden.
+    void doItemsLayout() override;
+
 private:
     void CloseEditor();
 

@@ -217,6 +217,8 @@ TEST(ListTreeTest, TabAndShiftTabPassRefusedCellsAndLeaveTheTreeAtBothEnds) {
     };
     MoveFocus(*frame.tree);
     ASSERT_TRUE(frame.tree->EditNode(frame.tree->GetFirst(), 0));
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT"))
+        frame.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT"));
     const std::vector<std::pair<int, int>> forwards = {{0, 2}, {1, 0}, {1, 2}};
     for (const auto& cell : forwards) {
         PressKey(*frame.Editor(), Qt::Key_Tab);
