@@ -218,8 +218,15 @@ bool TIOEditLink::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && FExitAttached) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         QWidget* now = QApplication::focusWidget();
-        if (IsExitFocusReason(focus->reason()) && now && now != FEdit && !FEdit->isAncestorOf(now))
-            MyExit();
+        if (IsExitFocusReason(focus->reason()) && now && now != FEdit && !FEdit->isAncestorOf(now)) {
+            // Inside the focus change an error cannot reach a caller; it is shown once the change is over.
+            try {
+                MyExit();
+            } catch (...) {
+                if (FTree)
+                    FTree->ReportLater(std::current_exception());
+            }
+        }
     }
     return false;
 }

@@ -639,6 +639,8 @@ TObjectAwareVirtualStringTree::TObjectAwareVirtualStringTree(QWidget* parent)
 
 TObjectAwareVirtualStringTree::~TObjectAwareVirtualStringTree() {
     FDestroying = true;
+    // The focus changes while the widget's children go must not reach this part of it any more.
+    disconnect(qApp, &QApplication::focusChanged, this, &TObjectAwareVirtualStringTree::FocusChanged);
     FBinding.Release();
 }
 
@@ -729,6 +731,15 @@ void TObjectAwareVirtualStringTree::focusInEvent(QFocusEvent* event) {
 }
 
 void TObjectAwareVirtualStringTree::FocusChanged(QWidget* old, QWidget* now) {
+    // Inside the focus change an error cannot reach the caller; it is shown once the change is over.
+    try {
+        TakeFocusChange(old, now);
+    } catch (...) {
+        ReportLater(std::current_exception());
+    }
+}
+
+void TObjectAwareVirtualStringTree::TakeFocusChange(QWidget* old, QWidget* now) {
     const bool wasOurs = Owns(old);
     const bool isOurs = Owns(now);
     if (!wasOurs && isOurs) {

@@ -332,6 +332,7 @@ protected:
 
 private:
     void FocusChanged(QWidget* old, QWidget* now);
+    void TakeFocusChange(QWidget* old, QWidget* now);
     bool Owns(const QWidget* widget) const;
     bool IsBackwardEntry(const QWidget* previous) const;
     void ResetLook();

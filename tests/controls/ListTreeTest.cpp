@@ -1,13 +1,16 @@
 // The object-aware list trees and their in-place editor links, driven offscreen in a small frame: an edit before
 // the tree, the tree over an owner's list (two stored elements, one marked deleted, a new and a stored empty one),
 // an edit after it.
+#include "base/TextCase.h"
 #include "controls/ControlTestSupport.h"
 #include "controls/EditLinks.h"
 #include "controls/ListTreeTestObjects.h"
 #include "controls/ObjectAwareListTree.h"
+#include "opf/PropertyAccess.h"
 
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -255,6 +258,49 @@ TEST(ListTreeTest, TabAndShiftTabPassRefusedCellsAndLeaveTheTreeAtBothEnds) {
     EXPECT_EQ(frame.bert->Name(), QStringLiteral("Berta"));
     EXPECT_FALSE(frame.tree->IsEditing());
     EXPECT_TRUE(frame.tree->hasFocus());
+}
+
+TEST(ListTreeTest, TheFramesCallbacksSortOnAHeaderClickOpenTheClickedColumnAndCheckRows) {
+    TStringTreeFrame frame;
+    frame.Bind();
+    frame.OnlyAnnaAndBert();
+    frame.anna->SetZahl(2);
+    frame.bert->SetZahl(1);
+    frame.tree->OnCompareNodes = [&](TObjectAwareVirtualIdTree&, PVirtualNode a, PVirtualNode b, int column,
+                                     int& result) {
+        result = AnsiCompareText(frame.tree->GetText(a, column), frame.tree->GetText(b, column));
+    };
+    frame.tree->OnHeaderClick = [](TObjectAwareVirtualIdTree& tree, int column) { tree.SortTree(column, sdAscending); };
+    QTest::mouseClick(frame.tree->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(frame.tree->header()->sectionViewportPosition(1) + 5, 5));
+    EXPECT_EQ(frame.tree->GetNodeObject(frame.tree->GetFirst()), frame.bert) << "sorted by Zahl";
+    frame.tree->SortTree(0, sdDescending);
+    EXPECT_EQ(frame.tree->GetNodeObject(frame.tree->GetFirst()), frame.bert);
+    frame.tree->SortTree(0, sdAscending);
+    EXPECT_EQ(frame.tree->GetNodeObject(frame.tree->GetFirst()), frame.anna);
+
+    // A double-click opens the editor of the clicked column.
+    const QRect cell = frame.tree->visualRect(frame.tree->Model().IndexOf(frame.tree->GetNodeAt(1), 2));
+    QTest::mouseDClick(frame.tree->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(frame.EditCell(), std::make_pair(1, 2));
+    ASSERT_TRUE(frame.Editor());
+    EXPECT_EQ(frame.Editor()->geometry().left(), cell.left()) << "over the cell";
+    frame.tree->CancelEditNode();
+
+    std::vector<TtiObject*> checked;
+    frame.tree->OnGetCheckState = [&](TObjectAwareVirtualIdTree&, PVirtualNode node, int column,
+                                      std::optional<Qt::CheckState>& state) {
+        if (column == 0)
+            state = static_cast<TListElement*>(frame.tree->GetNodeObject(node))->Aktiv() ? Qt::Checked : Qt::Unchecked;
+    };
+    frame.tree->OnChecked = [&](TObjectAwareVirtualIdTree&, PVirtualNode node, int, Qt::CheckState state) {
+        static_cast<TListElement*>(frame.tree->GetNodeObject(node))->SetAktiv(state == Qt::Checked);
+    };
+    const QModelIndex first = frame.tree->Model().IndexOf(frame.tree->GetFirst(), 0);
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_FALSE(frame.tree->Model().IndexOf(frame.tree->GetFirst(), 1).data(Qt::CheckStateRole).isValid());
+    frame.tree->Model().setData(first, int(Qt::Checked), Qt::CheckStateRole);
+    EXPECT_TRUE(frame.anna->Aktiv());
 }
 
 TEST(ListTreeTest, TheDynamicFilterShowsRowsContainingTheSearchTextAndPaintsItRed) {
