@@ -428,7 +428,42 @@ protected:
     }
 };
 
-TEST_F(VerkoStartTest, CtrlSWritesTheTextBeingTypedIntoTheObjectBeforeItSaves) {
+// A frame that shows the school year as the one row of a list tree and edits its designation in place.
+class TSchuljahrListeTestFrame : public TDetailFrame {
+public:
+    explicit TSchuljahrListeTestFrame(IUserInteraction* user) : TDetailFrame(user), listController(this) {
+        auto* layout = new QVBoxLayout(this);
+        vstSchuljahre = new TObjectAwareVirtualStringTree(this);
+        vstSchuljahre->setObjectName("vstSchuljahre");
+        vstSchuljahre->SetColumns({QStringLiteral("Bezeichnung")});
+        vstSchuljahre->OnGetText = [this](TObjectAwareVirtualIdTree&, PVirtualNode node, int, QString& text) {
+            if (TtiObject* row = vstSchuljahre->GetNodeObject(node))
+                text = GetPropValueAsText(*row, QStringLiteral("Bezeichnung"));
+        };
+        vstSchuljahre->OnCreateEditor = [this](TObjectAwareVirtualIdTree&, PVirtualNode node, int,
+                                               std::shared_ptr<IVTEditLink>& link) {
+            link = std::make_shared<TStringEditLink>(vstSchuljahre->GetNodeObject(node), QStringLiteral("Bezeichnung"));
+        };
+        vstSchuljahre->SetController(&listController);
+        layout->addWidget(vstSchuljahre);
+        zeilen.SetOwnsObjects(false);
+    }
+    void Zeige(TSchuljahr* schuljahr) {
+        zeilen.Add(static_cast<TtiObject*>(schuljahr));
+        listController.SetDataObject(&zeilen);
+    }
+    TObjectAwarenessController listController;
+    TtiObjectList zeilen;
+    TObjectAwareVirtualStringTree* vstSchuljahre;
+
+protected:
+    const QMetaObject& ContentClass() const override { return TSchuljahr::staticMetaObject; }
+    QString ModifiedQuestion() const override {
+        return QStringLiteral("Es wurden Daten des Schuljahres geändert. Wollen Sie die Änderungen speichern?");
+    }
+};
+
+TEST_F(VerkoStartTest, CtrlSWritesTheTextBeingTypedOrTheOpenCellEditIntoTheObjectBeforeItSaves) {
     SetAdminPassword(QStringLiteral("geheim12"));
     TOptions& options = Options();
     options.SetBenutzerPassword(QStringLiteral("geheim12"));
@@ -466,6 +501,32 @@ TEST_F(VerkoStartTest, CtrlSWritesTheTextBeingTypedIntoTheObjectBeforeItSaves) {
               QStringLiteral("2015/16 neu"))
         << "saved with the typed text";
     EXPECT_TRUE(frame->edtBezeichnung->hasFocus()) << "the save does not move the focus";
+    EXPECT_FALSE(form.DetailViewHost().DetailView()->IstGeaendert());
+
+    // The same in the cell editor of a list tree: the edit ends, the tree gets its exit, then the save.
+    auto* liste = new TSchuljahrListeTestFrame(&user);
+    form.DetailViewHost().ShowDetailView(schuljahr, liste, node, nullptr);
+    liste->Zeige(schuljahr);
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    TObjectAwareVirtualStringTree& zeilen = *liste->vstSchuljahre;
+    zeilen.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(zeilen.EditNode(zeilen.GetFirst(), 0));
+    auto* editor = qobject_cast<QLineEdit*>(zeilen.GetEditorWidget());
+    ASSERT_TRUE(editor && editor->hasFocus());
+    editor->end(false);
+    QTest::keyClicks(editor, QStringLiteral(" neu"));
+    EXPECT_EQ(schuljahr->Bezeichnung(), QStringLiteral("2015/16 neu")) << "typed text is not in the object yet";
+
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(schuljahr->Bezeichnung(), QStringLiteral("2015/16 neu neu"));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Bezeichnung FROM schuljahr WHERE Id = 10")).toString(),
+              QStringLiteral("2015/16 neu neu"))
+        << "saved with the typed text";
+    EXPECT_FALSE(zeilen.IsEditing());
+    EXPECT_FALSE(zeilen.DisableIsEmptyDeleteOnNextExit()) << "the exit took the setting";
+    EXPECT_TRUE(zeilen.hasFocus());
     EXPECT_FALSE(form.DetailViewHost().DetailView()->IstGeaendert());
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
     user.Answer(TUserAnswer::Yes);
@@ -535,88 +596,6 @@ TEST_F(PasswortAendernTest, TheOldPasswordMustMatchExactlyAndTheNameInAnyCase) {
     }
     EXPECT_EQ(Options().BenutzerPassword(), QStringLiteral("neu4711"));
     EXPECT_EQ(AppData().BenutzerPasswort(), QStringLiteral("neu4711"));
-}
-
-// A frame that shows the school year as the one row of a list tree and edits its designation in place.
-class TSchuljahrListeTestFrame : public TDetailFrame {
-public:
-    explicit TSchuljahrListeTestFrame(IUserInteraction* user) : TDetailFrame(user), listController(this) {
-        auto* layout = new QVBoxLayout(this);
-        vstSchuljahre = new TObjectAwareVirtualStringTree(this);
-        vstSchuljahre->setObjectName("vstSchuljahre");
-        vstSchuljahre->SetColumns({QStringLiteral("Bezeichnung")});
-        vstSchuljahre->OnGetText = [this](TObjectAwareVirtualIdTree&, PVirtualNode node, int, QString& text) {
-            if (TtiObject* row = vstSchuljahre->GetNodeObject(node))
-                text = GetPropValueAsText(*row, QStringLiteral("Bezeichnung"));
-        };
-        vstSchuljahre->OnCreateEditor = [this](TObjectAwareVirtualIdTree&, PVirtualNode node, int,
-                                               std::shared_ptr<IVTEditLink>& link) {
-            link = std::make_shared<TStringEditLink>(vstSchuljahre->GetNodeObject(node), QStringLiteral("Bezeichnung"));
-        };
-        vstSchuljahre->SetController(&listController);
-        layout->addWidget(vstSchuljahre);
-        zeilen.SetOwnsObjects(false);
-    }
-    void Zeige(TSchuljahr* schuljahr) {
-        zeilen.Add(static_cast<TtiObject*>(schuljahr));
-        listController.SetDataObject(&zeilen);
-    }
-    TObjectAwarenessController listController;
-    TtiObjectList zeilen;
-    TObjectAwareVirtualStringTree* vstSchuljahre;
-
-protected:
-    const QMetaObject& ContentClass() const override { return TSchuljahr::staticMetaObject; }
-    QString ModifiedQuestion() const override {
-        return QStringLiteral("Es wurden Daten des Schuljahres geändert. Wollen Sie die Änderungen speichern?");
-    }
-};
-
-TEST_F(VerkoStartTest, CtrlSInACellEditorOfAListTreeSavesTheTypedValue) {
-    SetAdminPassword(QStringLiteral("geheim12"));
-    TOptions& options = Options();
-    options.SetBenutzerPassword(QStringLiteral("geheim12"));
-    options.SetBenutzerAutoLogon(true);
-    options.SetSchuljahr(QString());
-    options.SetNurLaufendesSchuljahr(false);
-    db.Exec(QStringLiteral("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES "
-                           "(10, 0, '2015/16', 1)"));
-    ScriptedUserInteraction user;
-    TMainForm form(options, &user);
-    form.show();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(form.BenutzerActive()) << user.Transcript().toStdString();
-    TObjectTreeNode* node = form.Tree().FindNode(
-        [](TObjectTreeNode* n) { return n->Object() && n->Object()->ClassName() == QLatin1String("TSchuljahr"); });
-    ASSERT_TRUE(node);
-    auto* schuljahr = static_cast<TSchuljahr*>(node->Object());
-    auto* frame = new TSchuljahrListeTestFrame(&user);
-    form.DetailViewHost().ShowDetailView(schuljahr, frame, node, nullptr);
-    frame->Zeige(schuljahr);
-    form.activateWindow();
-    QApplication::setActiveWindow(&form);
-    TObjectAwareVirtualStringTree& tree = *frame->vstSchuljahre;
-    tree.setFocus();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(tree.EditNode(tree.GetFirst(), 0));
-    auto* editor = qobject_cast<QLineEdit*>(tree.GetEditorWidget());
-    ASSERT_TRUE(editor && editor->hasFocus());
-    editor->end(false);
-    QTest::keyClicks(editor, QStringLiteral(" neu"));
-    EXPECT_EQ(schuljahr->Bezeichnung(), QStringLiteral("2015/16")) << "typed text is not in the object yet";
-
-    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(schuljahr->Bezeichnung(), QStringLiteral("2015/16 neu"));
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Bezeichnung FROM schuljahr WHERE Id = 10")).toString(),
-              QStringLiteral("2015/16 neu"))
-        << "saved with the typed text";
-    EXPECT_FALSE(tree.IsEditing());
-    EXPECT_FALSE(tree.DisableIsEmptyDeleteOnNextExit()) << "the exit took the setting";
-    EXPECT_TRUE(tree.hasFocus());
-    EXPECT_FALSE(form.DetailViewHost().DetailView()->IstGeaendert());
-    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
-    user.Answer(TUserAnswer::Yes);
-    form.close();
 }
 
 } // namespace
