@@ -478,6 +478,8 @@ TEST(ListTreeTest, TheComboAndDateLinksSelectTheCurrentValueAndWriteTheChoice) {
         open([](TtiObject* o) { return std::make_shared<TDateTimeComboEditLink>(o, "Datum"); }));
     picker->setDate(QDate(2024, 3, 1));
     EXPECT_EQ(picker->text(), QStringLiteral("01.03.2024"));
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT"))
+        frame.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT"));
     frame.tree->EndEditNode();
     EXPECT_EQ(frame.anna->Datum().ToDate(), QDate(2024, 3, 1));
 }
