@@ -69,8 +69,9 @@ TStatistikDatenModul::TStatistikDatenModul(TOptions& options, IUserInteraction* 
     actAbsolventen = NewAction("actAbsolventen", QStringLiteral("Daten der &Absolventen exportieren..."), 120);
     actLvexp = NewAction("actLvexp", QStringLiteral("Lehrerverzeichnisdaten importieren..."), 121);
     connect(actRelimp, &QAction::triggered, this, [this] { Befehl([this] { RelimpExport(); }); });
-    // The group, leavers and teacher files come with their own commands' work; until then CheckRechte keeps
-    // these three disabled.
+    connect(actAbsolventen, &QAction::triggered, this, [this] { Befehl([this] { AbsolventenHinweisUndExport(); }); });
+    // The group and teacher files come with their own commands' work; until then CheckRechte keeps these two
+    // disabled.
     if (!FInstance)
         FInstance = this;
 }
@@ -113,8 +114,10 @@ TSqlConnection& TStatistikDatenModul::MyConnection() {
 }
 
 void TStatistikDatenModul::CloseConnection() {
-    if (FqryRelimp)
-        FqryRelimp->Close();
+    for (auto* query : {&FqryRelimp, &FqryCreateTmpAbsolventen, &FqryAbsolimp, &FqryAbsolventen, &FqryAbgaengerOhneCode,
+                        &FqryAbsolventenAlle})
+        if (*query)
+            (*query)->Close();
     if (FConnection)
         FConnection->Close();
 }
@@ -142,7 +145,7 @@ void TStatistikDatenModul::CheckRechte(const IRechteProvider* rechte) {
         action->setEnabled(true);
         SetzeRecht(*action, rechte);
     }
-    for (QAction* action : {actKlimp, actAbsolventen, actLvexp})
+    for (QAction* action : {actKlimp, actLvexp})
         action->setEnabled(false);
 }
 

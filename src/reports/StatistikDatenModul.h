@@ -78,6 +78,20 @@ public:
     // The rows of the religious-education file for the query's current result.
     void SchreibeRelimp(TStatistikFileWriter& writer);
 
+    // The leavers export: the previous school year of the running one, the review and ABSOLIMP.TXT.
+    TSqlQuery& qryCreateTmpAbsolventen();
+    TSqlQuery& qryAbsolimp();
+    TSqlQuery& qryAbsolventen();
+    TSqlQuery& qryAbgaengerOhneCode();
+    TSqlQuery& qryAbsolventenAlle();
+    // The command's work: the notice on the qualification "keiner" first, then the export.
+    void AbsolventenHinweisUndExport();
+    void AbsolventenExport();
+    // The export for the previous school year, named PJ, four-digit PJ4.
+    void AbsolventenExport(const QString& pj, const QString& pj4);
+    // The blocks of the leavers file for the aggregate's current result.
+    void SchreibeAbsolimp(TStatistikFileWriter& writer);
+
     // The folder dialog; tests replace it. Arguments: caption, start folder; result the folder or empty.
     std::function<QString(const QString&, const QString&)> FolderDialog;
 
@@ -91,6 +105,9 @@ private:
     // Runs a command's work; the connection is closed afterwards, also when it fails.
     void Befehl(const std::function<void()>& work);
     QWidget* DialogOwner() const;
+    // The query in `query`, made with `sql` on first use, on the open connection.
+    TSqlQuery& Abfrage(std::unique_ptr<TSqlQuery>& query, const QString& sql);
+    void ErzeugeTmpAbsolventen(const QString& pj);
 
     static TStatistikDatenModul* FInstance;
     TOptions& FOptions;
@@ -99,5 +116,7 @@ private:
     TDirectConnectionSource FConnectionSource;
     std::unique_ptr<TSqlConnection> FConnection;
     std::unique_ptr<TSqlQuery> FqryRelimp;
+    std::unique_ptr<TSqlQuery> FqryCreateTmpAbsolventen, FqryAbsolimp, FqryAbsolventen, FqryAbgaengerOhneCode,
+        FqryAbsolventenAlle;
     std::unique_ptr<TProgressDialog> FProgress;
 };
