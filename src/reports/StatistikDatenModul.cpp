@@ -62,6 +62,18 @@ TStatistikDatenModul::TStatistikDatenModul(TOptions& options, IUserInteraction* 
     FolderDialog = [this](const QString& caption, const QString& start) {
         return QFileDialog::getExistingDirectory(DialogOwner(), caption, start, QFileDialog::ShowDirsOnly);
     };
+    OpenDialog1 = [this](const QString& caption, const QString& folder) {
+        QFileDialog dialog(DialogOwner(), caption, folder);
+        // The statistics program writes the name in capitals; other copies may have changed its case.
+        dialog.setNameFilter(QStringLiteral("Lehrer-Datei (LVEXP*.TXT lvexp*.txt)"));
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.selectFile(QStringLiteral("LVEXP.TXT"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
     FProgress = std::make_unique<TProgressDialog>();
 
     actKlimp = NewAction("actKlimp", QStringLiteral("Daten der &Gruppen exportieren..."), 120);
@@ -70,8 +82,8 @@ TStatistikDatenModul::TStatistikDatenModul(TOptions& options, IUserInteraction* 
     actLvexp = NewAction("actLvexp", QStringLiteral("Lehrerverzeichnisdaten importieren..."), 121);
     connect(actRelimp, &QAction::triggered, this, [this] { Befehl([this] { RelimpExport(); }); });
     connect(actAbsolventen, &QAction::triggered, this, [this] { Befehl([this] { AbsolventenHinweisUndExport(); }); });
-    // The group and teacher files come with their own commands' work; until then CheckRechte keeps these two
-    // disabled.
+    connect(actLvexp, &QAction::triggered, this, [this] { Befehl([this] { LvexpImport(); }); });
+    // The group file comes with its own command's work; until then CheckRechte keeps it disabled.
     if (!FInstance)
         FInstance = this;
 }
@@ -145,8 +157,7 @@ void TStatistikDatenModul::CheckRechte(const IRechteProvider* rechte) {
         action->setEnabled(true);
         SetzeRecht(*action, rechte);
     }
-    for (QAction* action : {actKlimp, actLvexp})
-        action->setEnabled(false);
+    actKlimp->setEnabled(false);
 }
 
 QString TStatistikDatenModul::GetLaufendesSchuljahr() {

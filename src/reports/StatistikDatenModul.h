@@ -20,7 +20,10 @@ class TOptions;
 class TProgressDialog;
 class TSqlConnection;
 class TSqlQuery;
+class TStatistikFileReader;
 class TStatistikFileWriter;
+class TFach;
+class TLehrer;
 
 class TStatistikDatenModul : public QObject, public IStatistikMenuModul {
     Q_OBJECT
@@ -92,6 +95,24 @@ public:
     // The blocks of the leavers file for the aggregate's current result.
     void SchreibeAbsolimp(TStatistikFileWriter& writer);
 
+    // The teacher import from the statistics program's teacher file.
+    void LvexpImport();
+    // Checks the header and takes every teacher line over; false when the header was rejected.
+    bool PruefeLvexpDatei(TStatistikFileReader& reader);
+    // The teacher of exactly these data, or a new one after the question; null when the user declined.
+    TLehrer* FindeOderLegeLehrerAn(const QString& nachname, const QString& rufname, int geschlecht,
+                                   TDateTime geburtsdatum);
+    // Takes the reader's current line over; true when the teacher changed and was saved.
+    bool UebernehmeLvexpZeile(TLehrer& lehrer, const TStatistikFileReader& reader, int version);
+    // The first subject of the school whose code equals the text exactly.
+    static TFach* SucheFachNachKennzahl(const QString& kennzahl);
+    // The state of one import: Yes to all was answered, teachers saved, teachers created.
+    bool LehrerAnlegen = false;
+    int ImportierteLehrer = 0;
+    int AngelegteLehrer = 0;
+    // The teacher file's open dialog; tests replace it. Arguments: caption, start folder; result the file or empty.
+    std::function<QString(const QString&, const QString&)> OpenDialog1;
+
     // The folder dialog; tests replace it. Arguments: caption, start folder; result the folder or empty.
     std::function<QString(const QString&, const QString&)> FolderDialog;
 
@@ -108,6 +129,9 @@ private:
     // The query in `query`, made with `sql` on first use, on the open connection.
     TSqlQuery& Abfrage(std::unique_ptr<TSqlQuery>& query, const QString& sql);
     void ErzeugeTmpAbsolventen(const QString& pj);
+    void LiesLvexpZeilen(TStatistikFileReader& reader, int version);
+    // Lets the main window refresh its tree as on F5.
+    static void PostAktualisieren();
 
     static TStatistikDatenModul* FInstance;
     TOptions& FOptions;

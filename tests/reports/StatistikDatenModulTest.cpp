@@ -219,6 +219,7 @@ TEST_F(StatistikDatenModulTest, MenuShowsTheCommandsByRights) {
             EXPECT_EQ(action->isVisible(), c.befehle) << c.name << " " << action->objectName().toStdString();
         EXPECT_EQ(FModul.actRelimp->isEnabled(), c.befehle) << c.name;
         EXPECT_EQ(FModul.actAbsolventen->isEnabled(), c.befehle) << c.name;
+        EXPECT_EQ(FModul.actLvexp->isEnabled(), c.befehle) << c.name;
     }
     // The placeholder user gets none of them.
     const TRechte alle({1, 7, 8});
