@@ -6,6 +6,7 @@
 #include "db/SqlTestConnection.h"
 #include "model/ApplicationData.h"
 #include "model/LehrerListe.h"
+#include "model/ModelExceptions.h"
 #include "model/Options.h"
 #include "reports/StatistikDatenModul.h"
 #include "reports/StatistikFileReader.h"
@@ -311,6 +312,16 @@ TEST_F(LvexpImportTest, ABadFieldStopsTheImportAtItsLine) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(FAktualisiert, 0);
+}
+
+TEST_F(LvexpImportTest, WithoutTheWriteRightTheFirstChangedTeacherEndsTheImport) {
+    FRechte.Granted = false;
+    Datei("HDR.LVEXP11.04711", {Zeile(kAnna, 11), Zeile(kBernd, 11)});
+    FUser.Answer(TUserAnswer::Yes);
+    EXPECT_THROW(FModul.LvexpImport(), EBenutzerKeinSchreibrechtError);
+    EXPECT_EQ(Lehrer(502), QStringLiteral("-|-|-|-|-|-|0|0|0|0|0|0|0"));
+    EXPECT_TRUE(Texts(TUserCallKind::Inform).isEmpty());
+    EXPECT_FALSE(FModul.ProgressDialog().isVisible());
 }
 
 TEST_F(LvexpImportTest, TheCommandEndsEarlyWithoutFileOrConsent) {
