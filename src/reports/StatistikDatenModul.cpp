@@ -5,6 +5,7 @@
 #include "model/ModelExceptions.h"
 #include "model/Options.h"
 #include "model/Schuljahr.h"
+#include "reports/KlimpDaten.h"
 #include "reports/RelimpDatenForm.h"
 #include "reports/StatistikFileWriter.h"
 #include "reports/StatistikHalbjahresWahl.h"
@@ -80,10 +81,10 @@ TStatistikDatenModul::TStatistikDatenModul(TOptions& options, IUserInteraction* 
     actRelimp = NewAction("actRelimp", QStringLiteral("Daten zum &Religionsunterricht exportieren..."), 120);
     actAbsolventen = NewAction("actAbsolventen", QStringLiteral("Daten der &Absolventen exportieren..."), 120);
     actLvexp = NewAction("actLvexp", QStringLiteral("Lehrerverzeichnisdaten importieren..."), 121);
+    connect(actKlimp, &QAction::triggered, this, [this] { Befehl([this] { KlimpExport(); }); });
     connect(actRelimp, &QAction::triggered, this, [this] { Befehl([this] { RelimpExport(); }); });
     connect(actAbsolventen, &QAction::triggered, this, [this] { Befehl([this] { AbsolventenHinweisUndExport(); }); });
     connect(actLvexp, &QAction::triggered, this, [this] { Befehl([this] { LvexpImport(); }); });
-    // The group file comes with its own command's work; until then CheckRechte keeps it disabled.
     if (!FInstance)
         FInstance = this;
 }
@@ -130,6 +131,8 @@ void TStatistikDatenModul::CloseConnection() {
                         &FqryAbsolventenAlle})
         if (*query)
             (*query)->Close();
+    if (FKlimp)
+        FKlimp->Close();
     if (FConnection)
         FConnection->Close();
 }
@@ -141,6 +144,13 @@ TSqlQuery& TStatistikDatenModul::qryRelimp() {
     }
     MyConnection();
     return *FqryRelimp;
+}
+
+TKlimpDaten& TStatistikDatenModul::KlimpDaten() {
+    if (!FKlimp)
+        FKlimp = std::make_unique<TKlimpDaten>(MyConnection());
+    MyConnection();
+    return *FKlimp;
 }
 
 TProgressDialog& TStatistikDatenModul::ProgressDialog() {
@@ -157,7 +167,6 @@ void TStatistikDatenModul::CheckRechte(const IRechteProvider* rechte) {
         action->setEnabled(true);
         SetzeRecht(*action, rechte);
     }
-    actKlimp->setEnabled(false);
 }
 
 QString TStatistikDatenModul::GetLaufendesSchuljahr() {
@@ -301,4 +310,38 @@ void TStatistikDatenModul::SchreibeRelimp(TStatistikFileWriter& writer) {
         }
         writer.NewLine();
     }
+}
+
+void TStatistikDatenModul::KlimpExport() {
+    QString sj, sj4;
+    int h = -1;
+    if (SchuljahrUndHalbjahr(sj, sj4, h))
+        KlimpExport(sj, sj4, h);
+}
+
+void TStatistikDatenModul::KlimpExport(const QString& sj, const QString& sj4, int h, TDateTime heute) {
+    TKlimpDaten& daten = KlimpDaten();
+    try {
+        daten.Vorbereiten(sj, sj4, h, heute);
+        const QString folder = WaehleTransferverzeichnis();
+        if (!folder.isEmpty()) {
+            TStatistikFileWriter writer(folder + QStringLiteral("KLIMP.TXT"), *FUser);
+            FProgress->SetPosition(0);
+            FProgress->SetModus(pmExport);
+            FProgress->show();
+            writer.Write(QStringLiteral("HDR.KLIMP.") + GetSchulnummer());
+            writer.NewLine();
+            daten.Schreibe(writer, FProgress.get());
+            writer.Close();
+            FProgress->hide();
+            FUser->Inform(QStringLiteral("Information"), QStringLiteral("Die Klassendaten für das Schuljahr ") + sj +
+                                                             QStringLiteral(" wurden nach ") + writer.FileName() +
+                                                             QStringLiteral(" exportiert."));
+        }
+    } catch (...) {
+        FProgress->hide();
+        daten.Close();
+        throw;
+    }
+    daten.Close();
 }

@@ -24,6 +24,7 @@ class TStatistikFileReader;
 class TStatistikFileWriter;
 class TFach;
 class TLehrer;
+class TKlimpDaten;
 
 class TStatistikDatenModul : public QObject, public IStatistikMenuModul {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
     TSqlConnection& MyConnection();
     void CloseConnection();
     TSqlQuery& qryRelimp();
+    // The selections of the group file, on this connection.
+    TKlimpDaten& KlimpDaten();
     TProgressDialog& ProgressDialog();
 
     // alStatistik in the order of the menu (a null entry for the separator).
@@ -113,6 +116,11 @@ public:
     // The teacher file's open dialog; tests replace it. Arguments: caption, start folder; result the file or empty.
     std::function<QString(const QString&, const QString&)> OpenDialog1;
 
+    // SchuljahrUndHalbjahr, then the group file.
+    void KlimpExport();
+    // The group file for a school year (SJ, SJ4) and half-year H; the reporting window from `heute`.
+    void KlimpExport(const QString& sj, const QString& sj4, int h, TDateTime heute = TDateTime::Today());
+
     // The folder dialog; tests replace it. Arguments: caption, start folder; result the folder or empty.
     std::function<QString(const QString&, const QString&)> FolderDialog;
 
@@ -142,5 +150,6 @@ private:
     std::unique_ptr<TSqlQuery> FqryRelimp;
     std::unique_ptr<TSqlQuery> FqryCreateTmpAbsolventen, FqryAbsolimp, FqryAbsolventen, FqryAbgaengerOhneCode,
         FqryAbsolventenAlle;
+    std::unique_ptr<TKlimpDaten> FKlimp;
     std::unique_ptr<TProgressDialog> FProgress;
 };
