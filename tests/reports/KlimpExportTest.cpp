@@ -5,6 +5,7 @@
 #include "model/Options.h"
 #include "reports/KlimpDaten.h"
 #include "reports/StatistikDatenModul.h"
+#include "shell/DialogTestSupport.h"
 #include "shell/ProgressDialog.h"
 #include "support/QStringPrinter.h"
 #include "support/SchulnummerOption.h"
@@ -12,6 +13,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QRadioButton>
 
 namespace verko::test {
 namespace {
@@ -101,6 +103,22 @@ TEST_F(KlimpExportTest, WritesTheFileOfTheFixtureSchool) {
               QStringList({QStringLiteral("Die Klassendaten für das Schuljahr 17/18 wurden nach ") + datei +
                            QStringLiteral(" exportiert.")}));
     EXPECT_FALSE(FModul.ProgressDialog().isVisible());
+}
+
+TEST_F(KlimpExportTest, TheCommandAsksForTheHalfYearAndWritesTheFile) {
+    QString titel;
+    OnModal([&titel](QDialog* dialog) {
+        titel = dialog->windowTitle();
+        Child<QRadioButton>(dialog, "rbHalbjahr1")->setChecked(true);
+        Click(dialog, "btOK");
+    });
+    FModul.actKlimp->trigger();
+    EXPECT_EQ(titel, QStringLiteral("Halbjahr 2017/2018"));
+    // Today's reporting window leaves out the fixture's moves, so only the head of the file is fixed.
+    const QByteArray inhalt = ReadAll(FTransfer.filePath(QStringLiteral("KLIMP.TXT")));
+    EXPECT_TRUE(inhalt.startsWith("HDR.KLIMP.04711\r\n013k        0JJNJ JG03   2")) << inhalt.left(60).toStdString();
+    EXPECT_EQ(inhalt.count("\r\n"), 2);
+    EXPECT_EQ(FUser.Texts(TUserCallKind::Inform).size(), 1);
 }
 
 TEST_F(KlimpExportTest, TheWorkingTableHasOneRowPerGroupAndGrade) {

@@ -204,7 +204,7 @@ TEST_F(StatistikDatenModulTest, MenuShowsTheCommandsByRights) {
     struct {
         const char* name;
         std::set<int> rechte;
-        bool befehle; // the commands visible (the religious-education one also enabled)
+        bool befehle; // the commands visible (the group and religious-education ones also enabled)
         bool menu;
     } const cases[] = {
         {"right 8 and 7", {7, 8}, true, true},   {"right 1 (the menu needs right 7)", {1}, true, false},
@@ -217,6 +217,7 @@ TEST_F(StatistikDatenModulTest, MenuShowsTheCommandsByRights) {
         EXPECT_EQ(menu->menuAction()->isVisible(), c.menu) << c.name;
         for (QAction* action : FModul.alStatistik())
             EXPECT_EQ(action->isVisible(), c.befehle) << c.name << " " << action->objectName().toStdString();
+        EXPECT_EQ(FModul.actKlimp->isEnabled(), c.befehle) << c.name;
         EXPECT_EQ(FModul.actRelimp->isEnabled(), c.befehle) << c.name;
         EXPECT_EQ(FModul.actAbsolventen->isEnabled(), c.befehle) << c.name;
         EXPECT_EQ(FModul.actLvexp->isEnabled(), c.befehle) << c.name;
