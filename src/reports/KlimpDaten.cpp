@@ -28,7 +28,7 @@ CREATE TEMPORARY TABLE klimp (
 INSERT INTO klimp
 SELECT g.Id, LPAD(sf.Kennzahl, 2, '0'), g.Jahrgangsstufe, j.Jahrgangsstufe, LEFT(g.Bezeichnung, 32),
        IFNULL(st.Nr, 0),
-       sf.Kennzahl = 1 AND g.Jahrgangsstufe = 3 AND g.Kombiklasse <> 0, g.Eingangsstufe <> 0,
+       IFNULL(sf.Kennzahl = 1 AND g.Jahrgangsstufe = 3 AND g.Kombiklasse <> 0, 0), g.Eingangsstufe <> 0,
        g.Integrationsklasse <> 0, g.Sprachlernklasse <> 0,
        COUNT(CASE WHEN j.Status = 0 THEN 1 END),
        COUNT(CASE WHEN j.Status = 0 AND p.Geschlecht = 'w' THEN 1 END),
@@ -323,6 +323,10 @@ void TKlimpDaten::Vorbereiten(const QString& sj, const QString& sj4, int h, TDat
     FStichtag = TStatistikDatenModul::Stichtag(heute);
     FTestVorjahr->SetSQL(QString::fromUtf8(cTestVorjahrSQL));
     FTestVorjahr->SetParamAsString(QStringLiteral("P"), FP);
+}
+
+QHash<QString, QString> TKlimpDaten::GeburtsjahrgaengeLabels() {
+    return {{QStringLiteral("Schluessel"), QStringLiteral("Jahrgang")}};
 }
 
 void TKlimpDaten::OeffneGruppen() {

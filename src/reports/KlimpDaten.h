@@ -4,6 +4,7 @@
 // row of it, for one group and grade condition. The review dialog shows the same selections.
 #include "base/DateTime.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <array>
 #include <map>
@@ -86,6 +87,9 @@ public:
     TSqlQuery& qryKeinReligionsunterricht() { return *FKeinReligion; }
     TSqlQuery& qryStaatsangehoerigkeiten() { return *FStaaten; }
     TSqlQuery& qryGeburtsjahrgaenge() { return *FGeburt; }
+    // The display labels of the birth-year selection (its key column reads "Jahrgang"); the group query's "Id"
+    // is hidden by the table helper.
+    static QHash<QString, QString> GeburtsjahrgaengeLabels();
     TSqlQuery& qryFremdsprachen() { return *FFremd; }
     TSqlQuery& qryFremdsprachen1() { return *FFremd1; }
     TSqlQuery& qryHerkuenfte() { return *FHerkunft; }

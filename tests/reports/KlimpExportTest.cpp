@@ -1,5 +1,6 @@
 // KLIMP.TXT from a fixture school on the test server, compared byte for byte with a file written by hand from the
 // layout; the working table's rows; the reporting window on three days.
+#include "controls/TreeTableHelper.h"
 #include "db/SqlQuery.h"
 #include "db/SqlTestConnection.h"
 #include "model/Options.h"
@@ -14,6 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidget>
 
 namespace verko::test {
 namespace {
@@ -140,6 +142,18 @@ TEST_F(KlimpExportTest, TheWorkingTableHasOneRowPerGroupAndGrade) {
               QStringList({"121 01 3 - 3k 0 1 1 0 1 2 1 0 0 0 0 0 1 1 0", "111 12 5 5 5a 2 0 0 1 0 4 2 1 1 1 1 0 0 0 1",
                            "111 12 5 6 5a 2 0 0 1 0 1 1 0 0 0 0 1 0 0 0"}));
     EXPECT_EQ(q.FieldName(6), QStringLiteral("Päd. Einheit"));
+
+    // As the review shows it: "Id" hidden, the pupils without denomination summed; the birth years under "Jahrgang".
+    QTreeWidget tree;
+    int ohneKonfession = -1;
+    TTreeTableHelper::Instance().SetupTree(tree, q, ohneKonfession);
+    EXPECT_TRUE(tree.isColumnHidden(0));
+    EXPECT_EQ(ohneKonfession, 2);
+    daten.OeffneZaehlungen(121, 0);
+    TTreeTableHelper::Instance().SetupTree(tree, daten.qryGeburtsjahrgaenge(), ohneKonfession,
+                                           TKlimpDaten::GeburtsjahrgaengeLabels());
+    EXPECT_EQ(tree.headerItem()->text(0), QStringLiteral("Jahrgang"));
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("2009"));
 
     daten.qryTestLetztesSchuljahr().Open();
     EXPECT_EQ(daten.qryTestLetztesSchuljahr().FieldAsInteger(QStringLiteral("Anzahl")), 1);
