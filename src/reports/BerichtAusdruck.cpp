@@ -1,0 +1,571 @@
+#include "reports/BerichtAusdruck.h"
+
+#include "base/DateTime.h"
+#include "base/DelphiDateFormat.h"
+#include "base/ViewValueText.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QtMath>
+#include <cmath>
+
+struct TBerichtAusdruck::TKnoten {
+    enum class TArt { Wert, Feld, Variable, Funktion, Aggregat, Operator, Nicht, Minus };
+    TArt Art = TArt::Wert;
+    QVariant Wert;
+    QString Name; // field: the dataset; function, variable, operator: its name
+    QString Feld;
+    std::vector<std::unique_ptr<TKnoten>> Kinder;
+    std::unique_ptr<TBerichtAusdruck> Summand; // SUM: the expression summed
+};
+
+namespace {
+
+using TKnoten = TBerichtAusdruck::TKnoten;
+using TArt = TKnoten::TArt;
+
+const QStringList& EigeneFunktionen() {
+    static const QStringList namen = {
+        QStringLiteral("IIF"),         QStringLiteral("COPY"),   QStringLiteral("TRIM"),
+        QStringLiteral("UPPERCASE"),   QStringLiteral("LENGTH"), QStringLiteral("FORMATDATETIME"),
+        QStringLiteral("FORMATFLOAT"),
+    };
+    return namen;
+}
+
+const QStringList& Variablen() {
+    static const QStringList namen = {QStringLiteral("PAGE"), QStringLiteral("TOTALPAGES"), QStringLiteral("DATE"),
+                                      QStringLiteral("LINE")};
+    return namen;
+}
+
+class TParser {
+public:
+    explicit TParser(const QString& text) : FText(text) {}
+
+    std::unique_ptr<TKnoten> Ganz() {
+        auto knoten = Oder();
+        Leer();
+        if (FPos < FText.size())
+            Fehler(QStringLiteral("unerwartetes Zeichen \"%1\"").arg(FText[FPos]));
+        return knoten;
+    }
+
+private:
+    [[noreturn]] void Fehler(const QString& grund) const {
+        throw EBerichtAusdruckFehler(QStringLiteral("Der Ausdruck \"%1\" ist fehlerhaft: %2.").arg(FText, grund));
+    }
+
+    void Leer() {
+        while (FPos < FText.size() && FText[FPos].isSpace())
+            ++FPos;
+    }
+
+    bool Zeichen(const QString& zeichen) {
+        Leer();
+        if (FText.mid(FPos, zeichen.size()) == zeichen) {
+            FPos += zeichen.size();
+            return true;
+        }
+        return false;
+    }
+
+    // A keyword as a whole word.
+    bool Wort(const char* wort) {
+        Leer();
+        const QString w = QString::fromLatin1(wort);
+        if (FText.mid(FPos, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        const qsizetype ende = FPos + w.size();
+        if (ende < FText.size() && (FText[ende].isLetterOrNumber() || FText[ende] == QLatin1Char('_')))
+            return false;
+        FPos = ende;
+        return true;
+    }
+
+    static std::unique_ptr<TKnoten> Operator(const QString& op, std::unique_ptr<TKnoten> a,
+                                             std::unique_ptr<TKnoten> b) {
+        auto k = std::make_unique<TKnoten>();
+        k->Art = TArt::Operator;
+        k->Name = op;
+        k->Kinder.push_back(std::move(a));
+        k->Kinder.push_back(std::move(b));
+        return k;
+    }
+
+    std::unique_ptr<TKnoten> Oder() {
+        auto a = Und();
+        while (Wort("or"))
+            a = Operator(QStringLiteral("or"), std::move(a), Und());
+        return a;
+    }
+
+    std::unique_ptr<TKnoten> Und() {
+        auto a = Nicht();
+        while (Wort("and"))
+            a = Operator(QStringLiteral("and"), std::move(a), Nicht());
+        return a;
+    }
+
+    std::unique_ptr<TKnoten> Nicht() {
+        if (Wort("not")) {
+            auto k = std::make_unique<TKnoten>();
+            k->Art = TArt::Nicht;
+            k->Kinder.push_back(Nicht());
+            return k;
+        }
+        return Vergleich();
+    }
+
+    std::unique_ptr<TKnoten> Vergleich() {
+        auto a = Summe();
+        for (const char* op : {"<>", "<=", ">=", "=", "<", ">"})
+            if (Zeichen(QString::fromLatin1(op)))
+                return Operator(QString::fromLatin1(op), std::move(a), Summe());
+        return a;
+    }
+
+    std::unique_ptr<TKnoten> Summe() {
+        auto a = Produkt();
+        for (;;) {
+            if (Zeichen(QStringLiteral("+")))
+                a = Operator(QStringLiteral("+"), std::move(a), Produkt());
+            else if (Zeichen(QStringLiteral("-")))
+                a = Operator(QStringLiteral("-"), std::move(a), Produkt());
+            else
+                return a;
+        }
+    }
+
+    std::unique_ptr<TKnoten> Produkt() {
+        auto a = Einfach();
+        for (;;) {
+            if (Zeichen(QStringLiteral("*")))
+                a = Operator(QStringLiteral("*"), std::move(a), Einfach());
+            else if (Zeichen(QStringLiteral("/")))
+                a = Operator(QStringLiteral("/"), std::move(a), Einfach());
+            else
+                return a;
+        }
+    }
+
+    std::unique_ptr<TKnoten> Einfach() {
+        Leer();
+        if (FPos >= FText.size())
+            Fehler(QStringLiteral("er endet zu früh"));
+        auto k = std::make_unique<TKnoten>();
+        const QChar c = FText[FPos];
+        if (Zeichen(QStringLiteral("-"))) {
+            k->Art = TArt::Minus;
+            k->Kinder.push_back(Einfach());
+            return k;
+        }
+        if (Zeichen(QStringLiteral("("))) {
+            auto innen = Oder();
+            if (!Zeichen(QStringLiteral(")")))
+                Fehler(QStringLiteral("\")\" fehlt"));
+            return innen;
+        }
+        if (c == QLatin1Char('\'')) {
+            QString text;
+            for (++FPos;; ++FPos) {
+                if (FPos >= FText.size())
+                    Fehler(QStringLiteral("ein Text ist nicht abgeschlossen"));
+                if (FText[FPos] == QLatin1Char('\'')) {
+                    if (FPos + 1 < FText.size() && FText[FPos + 1] == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
+                        ++FPos;
+                        continue;
+                    }
+                    ++FPos;
+                    break;
+                }
+                text += FText[FPos];
+            }
+            k->Wert = text;
+            return k;
+        }
+        if (c.isDigit()) {
+            const qsizetype start = FPos;
+            while (FPos < FText.size() && (FText[FPos].isDigit() || FText[FPos] == QLatin1Char('.')))
+                ++FPos;
+            bool ok = false;
+            k->Wert = FText.mid(start, FPos - start).toDouble(&ok);
+            if (!ok)
+                Fehler(QStringLiteral("\"%1\" ist keine Zahl").arg(FText.mid(start, FPos - start)));
+            return k;
+        }
+        if (!c.isLetter() && c != QLatin1Char('_'))
+            Fehler(QStringLiteral("unerwartetes Zeichen \"%1\"").arg(c));
+        const QString name = Name();
+        if (Zeichen(QStringLiteral("."))) {
+            k->Art = TArt::Feld;
+            k->Name = name;
+            Leer();
+            k->Feld = Name();
+            if (k->Feld.isEmpty())
+                Fehler(QStringLiteral("nach \"%1.\" fehlt der Feldname").arg(name));
+            return k;
+        }
+        const QString gross = name.toUpper();
+        if (Zeichen(QStringLiteral("("))) {
+            std::vector<std::unique_ptr<TKnoten>> argumente;
+            const qsizetype start = FPos;
+            if (!Zeichen(QStringLiteral(")"))) {
+                do
+                    argumente.push_back(Oder());
+                while (Zeichen(QStringLiteral(",")));
+                if (!Zeichen(QStringLiteral(")")))
+                    Fehler(QStringLiteral("\")\" fehlt"));
+            }
+            if (gross == QLatin1String("SUM") || gross == QLatin1String("COUNT")) {
+                k->Art = TArt::Aggregat;
+                k->Name = gross;
+                if (gross == QLatin1String("SUM")) {
+                    if (argumente.size() != 1)
+                        Fehler(QStringLiteral("SUM braucht einen Ausdruck"));
+                    k->Summand = std::make_unique<TBerichtAusdruck>(FText.mid(start, FPos - 1 - start));
+                }
+                return k;
+            }
+            return Funktion(name, std::move(argumente));
+        }
+        if (gross == QLatin1String("TRUE") || gross == QLatin1String("FALSE")) {
+            k->Wert = gross == QLatin1String("TRUE");
+            return k;
+        }
+        if (gross == QLatin1String("COUNT")) {
+            k->Art = TArt::Aggregat;
+            k->Name = gross;
+            return k;
+        }
+        if (Variablen().contains(gross)) {
+            k->Art = TArt::Variable;
+            k->Name = gross;
+            return k;
+        }
+        if (const std::optional<int> konstante = TFunctions::Konstante(name)) {
+            k->Wert = *konstante;
+            return k;
+        }
+        return Funktion(name, {});
+    }
+
+    std::unique_ptr<TKnoten> Funktion(const QString& name, std::vector<std::unique_ptr<TKnoten>> argumente) {
+        const QString gross = name.toUpper();
+        if (!EigeneFunktionen().contains(gross) && !TFunctions::Funktion(name))
+            Fehler(QStringLiteral("die Funktion oder der Name \"%1\" ist unbekannt").arg(name));
+        auto k = std::make_unique<TKnoten>();
+        k->Art = TArt::Funktion;
+        k->Name = gross;
+        k->Kinder = std::move(argumente);
+        return k;
+    }
+
+    QString Name() {
+        const qsizetype start = FPos;
+        while (FPos < FText.size() && (FText[FPos].isLetterOrNumber() || FText[FPos] == QLatin1Char('_')))
+            ++FPos;
+        return FText.mid(start, FPos - start);
+    }
+
+    const QString& FText;
+    qsizetype FPos = 0;
+};
+
+bool IstZahl(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double Zahl(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QString) {
+        QString text = v.toString().trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        return text.toDouble();
+    }
+    return v.toDouble();
+}
+
+QString Text(const QVariant& v) {
+    return ViewValueText(v);
+}
+
+bool Wahr(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QString)
+        return v.toString().compare(QLatin1String("Wahr"), Qt::CaseInsensitive) == 0 ||
+               v.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return !v.isNull() && Zahl(v) != 0;
+}
+
+// A whole number as an integer, so that its text has no decimals.
+QVariant ZahlWert(double d) {
+    if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 1e15)
+        return QVariant(qint64(d));
+    return QVariant(d);
+}
+
+TDateTime AlsDatum(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return TDateTime::FromDate(v.toDate());
+    case QMetaType::QDateTime:
+        return TDateTime::FromDateTime(v.toDateTime());
+    default:
+        return TDateTime(Zahl(v));
+    }
+}
+
+QVariant Werte(const TKnoten& k, const IBerichtKontext& kontext, bool* wahrheit = nullptr);
+
+QVariant Funktion(const TKnoten& k, const IBerichtKontext& kontext) {
+    // IIF evaluates only the branch it takes.
+    if (k.Name == QLatin1String("IIF")) {
+        if (k.Kinder.size() != 3)
+            throw EBerichtAusdruckFehler(QStringLiteral("IIF braucht drei Argumente."));
+        return Werte(*k.Kinder[Wahr(Werte(*k.Kinder[0], kontext)) ? 1 : 2], kontext);
+    }
+    QVariantList liste;
+    for (const auto& kind : k.Kinder) {
+        bool wahrheit = false;
+        QVariant wert = Werte(*kind, kontext, &wahrheit);
+        if (wahrheit)
+            wert = Wahr(wert);
+        liste << wert;
+    }
+    const auto arg = [&](int i) {
+        if (i >= liste.size())
+            throw EBerichtAusdruckFehler(QStringLiteral("Der Funktion %1 fehlen Argumente.").arg(k.Name.toLower()));
+        return liste.at(i);
+    };
+    if (k.Name == QLatin1String("COPY")) {
+        const QString text = Text(arg(0));
+        const qsizetype start = qMax<qsizetype>(1, qsizetype(Zahl(arg(1))));
+        const qsizetype anzahl = qMax<qsizetype>(0, qsizetype(Zahl(arg(2))));
+        return text.mid(start - 1, anzahl);
+    }
+    if (k.Name == QLatin1String("TRIM"))
+        return Text(arg(0)).trimmed();
+    if (k.Name == QLatin1String("UPPERCASE"))
+        return Text(arg(0)).toUpper();
+    if (k.Name == QLatin1String("LENGTH"))
+        return qint64(Text(arg(0)).size());
+    if (k.Name == QLatin1String("FORMATDATETIME")) {
+        const QVariant datum = arg(1);
+        if (datum.isNull())
+            return QString();
+        return FormatDateTime(Text(arg(0)), AlsDatum(datum));
+    }
+    if (k.Name == QLatin1String("FORMATFLOAT")) {
+        const QVariant zahl = arg(1);
+        return zahl.isNull() ? QString() : FormatFloat(Text(arg(0)), Zahl(zahl));
+    }
+    return kontext.Funktionen().CallMethod(k.Name, liste);
+}
+
+QVariant Operator(const TKnoten& k, const IBerichtKontext& kontext) {
+    const QString& op = k.Name;
+    if (op == QLatin1String("and"))
+        return Wahr(Werte(*k.Kinder[0], kontext)) && Wahr(Werte(*k.Kinder[1], kontext));
+    if (op == QLatin1String("or"))
+        return Wahr(Werte(*k.Kinder[0], kontext)) || Wahr(Werte(*k.Kinder[1], kontext));
+    bool wa = false, wb = false;
+    QVariant a = Werte(*k.Kinder[0], kontext, &wa);
+    QVariant b = Werte(*k.Kinder[1], kontext, &wb);
+    if (wa)
+        a = Wahr(a);
+    if (wb)
+        b = Wahr(b);
+    const bool zahlen = IstZahl(a) && IstZahl(b);
+    if (op == QLatin1String("+")) {
+        if (zahlen)
+            return ZahlWert(Zahl(a) + Zahl(b));
+        return Text(a) + Text(b);
+    }
+    if (op == QLatin1String("-"))
+        return ZahlWert(Zahl(a) - Zahl(b));
+    if (op == QLatin1String("*"))
+        return ZahlWert(Zahl(a) * Zahl(b));
+    if (op == QLatin1String("/")) {
+        if (Zahl(b) == 0)
+            throw EBerichtAusdruckFehler(QStringLiteral("Division durch Null."));
+        return ZahlWert(Zahl(a) / Zahl(b));
+    }
+    int vergleich = 0;
+    if (zahlen) {
+        const double x = Zahl(a), y = Zahl(b);
+        vergleich = x < y ? -1 : x > y ? 1 : 0;
+    } else if (a.metaType().id() == QMetaType::QDate || b.metaType().id() == QMetaType::QDate) {
+        const double x = AlsDatum(a).Value(), y = AlsDatum(b).Value();
+        vergleich = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+        vergleich = Text(a).compare(Text(b));
+    }
+    if (op == QLatin1String("="))
+        return vergleich == 0;
+    if (op == QLatin1String("<>"))
+        return vergleich != 0;
+    if (op == QLatin1String("<"))
+        return vergleich < 0;
+    if (op == QLatin1String(">"))
+        return vergleich > 0;
+    if (op == QLatin1String("<="))
+        return vergleich <= 0;
+    return vergleich >= 0;
+}
+
+QVariant Werte(const TKnoten& k, const IBerichtKontext& kontext, bool* wahrheit) {
+    switch (k.Art) {
+    case TArt::Wert:
+        return k.Wert;
+    case TArt::Feld: {
+        QVariant wert;
+        bool w = false;
+        if (!kontext.Feld(k.Name, k.Feld, wert, w))
+            throw EBerichtAusdruckFehler(QStringLiteral("Das Feld \"%1.%2\" ist unbekannt.").arg(k.Name, k.Feld));
+        if (wahrheit)
+            *wahrheit = w;
+        return wert;
+    }
+    case TArt::Variable:
+        return kontext.Variable(k.Name);
+    case TArt::Aggregat:
+        return kontext.Aggregat(k.Summand.get());
+    case TArt::Funktion:
+        return Funktion(k, kontext);
+    case TArt::Operator:
+        return Operator(k, kontext);
+    case TArt::Nicht:
+        return !Wahr(Werte(*k.Kinder[0], kontext));
+    case TArt::Minus:
+        return ZahlWert(-Zahl(Werte(*k.Kinder[0], kontext)));
+    }
+    return {};
+}
+
+bool HatAggregat(const TKnoten& k) {
+    if (k.Art == TArt::Aggregat)
+        return true;
+    for (const auto& kind : k.Kinder)
+        if (HatAggregat(*kind))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TBerichtAusdruck::TBerichtAusdruck(const QString& text) : FText(text) {
+    FWurzel = TParser(FText).Ganz();
+}
+
+TBerichtAusdruck::~TBerichtAusdruck() = default;
+TBerichtAusdruck::TBerichtAusdruck(TBerichtAusdruck&&) noexcept = default;
+TBerichtAusdruck& TBerichtAusdruck::operator=(TBerichtAusdruck&&) noexcept = default;
+
+QVariant TBerichtAusdruck::Auswerten(const IBerichtKontext& kontext) const {
+    return Werte(*FWurzel, kontext);
+}
+
+QString TBerichtAusdruck::AlsText(const IBerichtKontext& kontext) const {
+    bool wahrheit = false;
+    const QVariant wert = Werte(*FWurzel, kontext, &wahrheit);
+    return ViewValueText(wert, wahrheit);
+}
+
+bool TBerichtAusdruck::EnthaeltAggregat() const {
+    return HatAggregat(*FWurzel);
+}
+
+TBerichtTextVorlage::TBerichtTextVorlage(const QString& text) {
+    QString stueck;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('[')) {
+            stueck += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('[')) {
+            stueck += QLatin1Char('[');
+            ++i;
+            continue;
+        }
+        // The closing bracket outside quoted texts.
+        qsizetype ende = i + 1;
+        bool inText = false;
+        for (; ende < text.size(); ++ende) {
+            if (text[ende] == QLatin1Char('\''))
+                inText = !inText;
+            else if (!inText && text[ende] == QLatin1Char(']'))
+                break;
+        }
+        if (ende >= text.size())
+            throw EBerichtAusdruckFehler(
+                QStringLiteral("Im Text \"%1\" fehlt die schließende Klammer \"]\".").arg(text));
+        FTexte.push_back(stueck);
+        stueck.clear();
+        FAusdruecke.push_back(std::make_shared<TBerichtAusdruck>(text.mid(i + 1, ende - i - 1)));
+        i = ende;
+    }
+    FTexte.push_back(stueck);
+}
+
+QString TBerichtTextVorlage::Auswerten(const IBerichtKontext& kontext) const {
+    QString result = FTexte.front();
+    for (std::size_t i = 0; i < FAusdruecke.size(); ++i)
+        result += FAusdruecke[i]->AlsText(kontext) + FTexte[i + 1];
+    return result;
+}
+
+QString FormatFloat(const QString& pattern, double value) {
+    const auto istMuster = [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
+    };
+    qsizetype anfang = 0;
+    while (anfang < pattern.size() && !istMuster(pattern[anfang]))
+        ++anfang;
+    qsizetype ende = pattern.size();
+    while (ende > anfang && !istMuster(pattern[ende - 1]))
+        --ende;
+    if (anfang >= ende)
+        return pattern;
+    const QString muster = pattern.mid(anfang, ende - anfang);
+    const qsizetype punkt = muster.indexOf(QLatin1Char('.'));
+    const QString ganz = punkt < 0 ? muster : muster.left(punkt);
+    const QString bruch = punkt < 0 ? QString() : muster.mid(punkt + 1);
+    const int stellen = int(bruch.count(QLatin1Char('0')) + bruch.count(QLatin1Char('#')));
+    const int mindestStellen = int(bruch.count(QLatin1Char('0')));
+    const int mindestGanz = int(ganz.count(QLatin1Char('0')));
+    const bool tausender = ganz.contains(QLatin1Char(','));
+
+    QString zahl = QString::number(std::abs(value), 'f', stellen);
+    QString vorne = zahl.section(QLatin1Char('.'), 0, 0);
+    QString hinten = stellen > 0 ? zahl.section(QLatin1Char('.'), 1, 1) : QString();
+    while (hinten.size() > mindestStellen && hinten.endsWith(QLatin1Char('0')))
+        hinten.chop(1);
+    if (vorne == QLatin1String("0") && mindestGanz == 0)
+        vorne.clear();
+    while (vorne.size() < mindestGanz)
+        vorne.prepend(QLatin1Char('0'));
+    if (tausender)
+        for (qsizetype i = vorne.size() - 3; i > 0; i -= 3)
+            vorne.insert(i, QLatin1Char('.'));
+    QString result = vorne;
+    if (!hinten.isEmpty())
+        result += QLatin1Char(',') + hinten;
+    if (result.isEmpty())
+        result = QStringLiteral("0");
+    const bool negativ = value < 0 && result.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return pattern.left(anfang) + (negativ ? QStringLiteral("-") : QString()) + result + pattern.mid(ende);
+}
