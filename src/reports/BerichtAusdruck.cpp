@@ -485,6 +485,10 @@ QString TBerichtAusdruck::AlsText(const IBerichtKontext& kontext) const {
     return ViewValueText(wert, wahrheit);
 }
 
+bool TBerichtAusdruck::AlsWahrheit(const IBerichtKontext& kontext) const {
+    return Wahr(Werte(*FWurzel, kontext));
+}
+
 bool TBerichtAusdruck::EnthaeltAggregat() const {
     return HatAggregat(*FWurzel);
 }

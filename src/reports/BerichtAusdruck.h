@@ -49,6 +49,8 @@ public:
     // The value as a template prints it: the value text of the report view (a truth-value field "Wahr" or
     // "Falsch", NULL empty, dates "dd.MM.yyyy", decimals with ",").
     QString AlsText(const IBerichtKontext& kontext) const;
+    // The value as a truth value: a number not 0, the text "Wahr" or "True" (any case).
+    bool AlsWahrheit(const IBerichtKontext& kontext) const;
     // Every SUM and COUNT of the expression, for the engine that prepares their rows.
     bool EnthaeltAggregat() const;
 

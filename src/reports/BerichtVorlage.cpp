@@ -237,6 +237,10 @@ const TBerichtDatenmenge* TReportTemplate::Datenmenge(const QString& name) const
     return nullptr;
 }
 
+QString TReportTemplate::FehlerText(const QString& grund) const {
+    return Fehler(FileName, grund);
+}
+
 void TReportTemplate::Check() const {
     for (std::size_t i = 0; i < Datenmengen.size(); ++i) {
         const TBerichtDatenmenge& d = Datenmengen[i];

@@ -92,6 +92,8 @@ public:
     void Check() const;
 
     const TBerichtDatenmenge* Datenmenge(const QString& name) const; // ignoring case; nullptr when none
+    // The error text of this template for that cause.
+    QString FehlerText(const QString& grund) const;
 
     QString FileName;
     QString Name;

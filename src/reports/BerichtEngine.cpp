@@ -1,0 +1,504 @@
+#include "reports/BerichtEngine.h"
+
+#include "db/SqlError.h"
+#include "db/SqlQuery.h"
+#include "reports/BerichtAusdruck.h"
+#include "reports/ReportDatenModul.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QImage>
+#include <map>
+
+namespace {
+
+// The rows of one dataset, read once (a detail dataset: for the current master row).
+struct TDaten {
+    QStringList Spalten;
+    std::vector<bool> Wahrheit;
+    std::vector<std::vector<QVariant>> Zeilen;
+    int Zeile = 0; // the current row
+
+    int Spalte(const QString& name) const {
+        for (int i = 0; i < Spalten.size(); ++i)
+            if (Spalten.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+};
+
+void Lesen(TSqlQuery& query, TDaten& daten) {
+    query.Open();
+    daten = TDaten();
+    for (int i = 0; i < query.ColumnCount(); ++i) {
+        daten.Spalten << query.FieldName(i);
+        daten.Wahrheit.push_back(TReportDatenModul::IstWahrheitsSpalte(query.FieldType(i)));
+    }
+    for (; !query.Eof(); query.Next()) {
+        std::vector<QVariant> zeile;
+        zeile.reserve(std::size_t(daten.Spalten.size()));
+        for (int i = 0; i < daten.Spalten.size(); ++i)
+            zeile.push_back(query.FieldValueByIndex(i));
+        daten.Zeilen.push_back(std::move(zeile));
+    }
+    query.Close();
+}
+
+// The template's objects with their expressions read once.
+struct TObjekt {
+    const TBerichtObjekt* Vorlage = nullptr;
+    std::optional<TBerichtTextVorlage> Text;
+    std::optional<TBerichtAusdruck> Ankreuz;
+    TPageFont Schrift;
+};
+
+struct TBand {
+    const TBerichtBand* Vorlage = nullptr;
+    std::vector<TObjekt> Objekte;
+};
+
+class TLauf : public IBerichtKontext {
+public:
+    TLauf(const TReportTemplate& vorlage, TSqlConnection& connection, const TFunctions& funktionen,
+          std::function<QByteArray()> logo, QDate datum, double dpi)
+        : FVorlage(vorlage), FConnection(connection), FFunktionen(funktionen), FLogoQuelle(std::move(logo)),
+          FDatum(datum), FDpi(dpi) {
+        FMessBild = QImage(1, 1, QImage::Format_ARGB32);
+        const int dpm = qRound(dpi / 0.0254);
+        FMessBild.setDotsPerMeterX(dpm);
+        FMessBild.setDotsPerMeterY(dpm);
+    }
+
+    void Vorbereiten(TPageModel& model) {
+        const double breiteMm = FVorlage.A5 ? 148 : 210;
+        const double hoeheMm = FVorlage.A5 ? 210 : 297;
+        QSizeF groesse(Px(breiteMm), Px(hoeheMm));
+        if (FVorlage.Quer)
+            groesse.transpose();
+        model.Clear();
+        model.SetPage(groesse, FVorlage.Quer ? QPageLayout::Landscape : QPageLayout::Portrait, FDpi);
+        FSeitenHoehe = groesse.height();
+
+        FTitel = Band(FVorlage.Titel);
+        FSeitenkopf = Band(FVorlage.Seitenkopf);
+        FSeitenfuss = Band(FVorlage.Seitenfuss);
+        FZusammenfassung = Band(FVorlage.Zusammenfassung);
+        FStammzeile = Band(FVorlage.Stammzeile);
+        for (const TBerichtGruppe& g : FVorlage.Gruppen) {
+            FGruppenAusdruck.emplace_back(g.Ausdruck);
+            FGruppenKopf.push_back(Band(g.Kopf));
+            FGruppenFuss.push_back(Band(g.Fuss));
+        }
+        for (const TBerichtDetail& d : FVorlage.Details)
+            FDetailZeilen.push_back(Band(d.Zeile));
+
+        // Datasets without a master run once; details per master row.
+        for (const TBerichtDatenmenge& d : FVorlage.Datenmengen)
+            if (d.Master.isEmpty())
+                Ausfuehren(d, nullptr);
+
+        // Two passes: the first counts the pages for TotalPages.
+        Layout(model);
+        FGesamtSeiten = model.Count();
+        Layout(model);
+    }
+
+    // --- IBerichtKontext ---
+    bool Feld(const QString& datenmenge, const QString& feld, QVariant& wert, bool& wahrheit) const override {
+        const auto it = FDaten.find(datenmenge.toLower());
+        if (it == FDaten.end())
+            return false;
+        const TDaten& d = it->second;
+        const int spalte = d.Spalte(feld);
+        if (spalte < 0)
+            return false;
+        wahrheit = d.Wahrheit[std::size_t(spalte)];
+        wert = d.Zeile < int(d.Zeilen.size()) ? d.Zeilen[std::size_t(d.Zeile)][std::size_t(spalte)] : QVariant();
+        return true;
+    }
+
+    QVariant Variable(const QString& name) const override {
+        if (name == QLatin1String("PAGE"))
+            return FSeite;
+        if (name == QLatin1String("TOTALPAGES"))
+            return FGesamtSeiten;
+        if (name == QLatin1String("LINE"))
+            return FZeile;
+        return FDatum;
+    }
+
+    QVariant Aggregat(const TBerichtAusdruck* ausdruck) const override {
+        if (!ausdruck)
+            return FAggregatEnde - FAggregatAnfang;
+        TDaten* stamm = Stamm();
+        if (!stamm)
+            return 0;
+        const int gemerkt = stamm->Zeile;
+        double summe = 0;
+        bool ganz = true;
+        for (int i = FAggregatAnfang; i < FAggregatEnde; ++i) {
+            stamm->Zeile = i;
+            const QVariant wert = ausdruck->Auswerten(*this);
+            if (wert.isNull())
+                continue;
+            QString text = wert.toString();
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = false;
+            const double zahl = wert.metaType().id() == QMetaType::QString ? text.toDouble(&ok) : wert.toDouble(&ok);
+            if (ok) {
+                summe += zahl;
+                ganz = ganz && wert.metaType().id() != QMetaType::Double;
+            }
+        }
+        stamm->Zeile = gemerkt;
+        if (ganz)
+            return qint64(summe);
+        return summe;
+    }
+
+    const TFunctions& Funktionen() const override { return FFunktionen; }
+
+private:
+    double Px(double mm) const { return mm / 25.4 * FDpi; }
+
+    TDaten* Stamm() const {
+        if (FVorlage.StammDaten.isEmpty())
+            return nullptr;
+        const auto it = FDaten.find(FVorlage.StammDaten.toLower());
+        return it == FDaten.end() ? nullptr : const_cast<TDaten*>(&it->second);
+    }
+
+    TBand Band(const TBerichtBand& vorlage) {
+        TBand band;
+        band.Vorlage = &vorlage;
+        for (const TBerichtObjekt& o : vorlage.Objekte) {
+            TObjekt objekt;
+            objekt.Vorlage = &o;
+            if (o.Art == TBerichtObjektArt::Text) {
+                objekt.Text.emplace(o.Text);
+                objekt.Schrift.Family = o.Schrift.Familie.value_or(FVorlage.SchriftFamilie.isEmpty()
+                                                                       ? QString::fromLatin1(kReportFontFamily)
+                                                                       : FVorlage.SchriftFamilie);
+                objekt.Schrift.PointSize = o.Schrift.Groesse.value_or(FVorlage.SchriftGroesse);
+                objekt.Schrift.Bold = o.Schrift.Fett.value_or(FVorlage.SchriftFett);
+                objekt.Schrift.Italic = o.Schrift.Kursiv.value_or(FVorlage.SchriftKursiv);
+            } else if (o.Art == TBerichtObjektArt::Ankreuz) {
+                objekt.Ankreuz.emplace(o.Text);
+            } else if (o.Art == TBerichtObjektArt::Bild && !o.Feld.isEmpty()) {
+                const qsizetype punkt = o.Feld.indexOf(QLatin1Char('.'));
+                if (punkt <= 0)
+                    throw EBerichtAusdruckFehler(
+                        QStringLiteral("Das Bildfeld \"%1\" nennt keine Datenmenge.").arg(o.Feld));
+            }
+            band.Objekte.push_back(std::move(objekt));
+        }
+        return band;
+    }
+
+    void Ausfuehren(const TBerichtDatenmenge& d, const TDaten* master) {
+        TSqlQuery query(FConnection);
+        query.SetSQL(d.SQL);
+        for (const QString& parameter : query.ParamNames()) {
+            const int spalte = master ? master->Spalte(parameter) : -1;
+            if (spalte < 0)
+                throw EBerichtAusdruckFehler(
+                    QStringLiteral("Der Parameter \":%1\" der Datenmenge \"%2\" ist kein Feld ihrer Stammdatenmenge.")
+                        .arg(parameter, d.Name));
+            query.SetParam(parameter, master->Zeile < int(master->Zeilen.size())
+                                          ? master->Zeilen[std::size_t(master->Zeile)][std::size_t(spalte)]
+                                          : QVariant());
+        }
+        Lesen(query, FDaten[d.Name.toLower()]);
+    }
+
+    // --- Layout ---
+    double TextHoehe(const TObjekt& o, const QString& text) const {
+        const QFontMetricsF metrics(o.Schrift.ToQFont(), const_cast<QImage*>(&FMessBild));
+        const int flags = o.Vorlage->Umbruch ? int(Qt::TextWordWrap) : 0;
+        return metrics.boundingRect(QRectF(0, 0, Px(o.Vorlage->Breite), 1e7), flags, text).height();
+    }
+
+    // The texts of the band for the current rows, and its height.
+    double Hoehe(const TBand& band, std::vector<QString>& texte) const {
+        texte.clear();
+        double hoehe = Px(band.Vorlage->Hoehe);
+        for (const TObjekt& o : band.Objekte) {
+            texte.push_back(o.Text ? o.Text->Auswerten(*this) : QString());
+            if (o.Text && o.Vorlage->Wachsen && band.Vorlage->Wachsen)
+                hoehe = qMax(hoehe, Px(o.Vorlage->Y) + qMax(Px(o.Vorlage->Hoehe), TextHoehe(o, texte.back())));
+        }
+        return hoehe;
+    }
+
+    QImage Bild(const TBerichtObjekt& o) {
+        if (o.Name == QLatin1String(kSchulLogoName)) {
+            if (!FLogo) {
+                const QByteArray bytes = FLogoQuelle();
+                FLogo = QImage::fromData(bytes);
+            }
+            return *FLogo;
+        }
+        if (!o.Feld.isEmpty()) {
+            const qsizetype punkt = o.Feld.indexOf(QLatin1Char('.'));
+            QVariant wert;
+            bool wahrheit = false;
+            if (!Feld(o.Feld.left(punkt), o.Feld.mid(punkt + 1), wert, wahrheit))
+                throw EBerichtAusdruckFehler(QStringLiteral("Das Feld \"%1\" ist unbekannt.").arg(o.Feld));
+            return QImage::fromData(wert.toByteArray());
+        }
+        if (!o.Datei.isEmpty()) {
+            // Only a file in the template's own folder: a template from elsewhere reads no other file.
+            const QDir ordner = QFileInfo(FVorlage.FileName).absoluteDir();
+            const QFileInfo datei(ordner.absoluteFilePath(o.Datei));
+            if (datei.absoluteDir().canonicalPath() != ordner.canonicalPath())
+                throw EBerichtAusdruckFehler(
+                    QStringLiteral("Die Bilddatei \"%1\" liegt nicht neben der Vorlage.").arg(o.Datei));
+            auto& bild = FDateiBilder[datei.absoluteFilePath()];
+            if (bild.isNull())
+                bild = QImage(datei.absoluteFilePath());
+            return bild;
+        }
+        return {};
+    }
+
+    void Ausgeben(const TBand& band, const std::vector<QString>& texte, double hoehe) {
+        TPage& seite = FModel->Page(FModel->Count() - 1);
+        const double x0 = Px(FVorlage.RandLinks);
+        const double y0 = FY;
+        for (std::size_t i = 0; i < band.Objekte.size(); ++i) {
+            const TObjekt& objekt = band.Objekte[i];
+            const TBerichtObjekt& o = *objekt.Vorlage;
+            const QRectF box(x0 + Px(o.X), y0 + Px(o.Y), Px(o.Breite), Px(o.Hoehe));
+            switch (o.Art) {
+            case TBerichtObjektArt::Text: {
+                TPageText text;
+                text.Box = box;
+                if (o.Wachsen && band.Vorlage->Wachsen)
+                    text.Box.setHeight(qMax(box.height(), hoehe - Px(o.Y)));
+                text.Text = texte[i];
+                text.Font = objekt.Schrift;
+                text.Alignment = Qt::AlignTop | (o.Ausrichtung == TBerichtAusrichtung::Rechts  ? Qt::AlignRight
+                                                 : o.Ausrichtung == TBerichtAusrichtung::Mitte ? Qt::AlignHCenter
+                                                                                               : Qt::AlignLeft);
+                text.WordWrap = o.Umbruch;
+                text.Frame = o.Rahmen;
+                seite.Add(std::move(text));
+                break;
+            }
+            case TBerichtObjektArt::Bild: {
+                TPagePicture bild;
+                bild.Rect = box;
+                bild.Image = Bild(o);
+                bild.KeepAspect = o.Seitenverhaeltnis;
+                if (!bild.Image.isNull())
+                    seite.Add(std::move(bild));
+                break;
+            }
+            case TBerichtObjektArt::Ankreuz: {
+                TPageCheckBox box2;
+                box2.Rect = box;
+                box2.Checked = objekt.Ankreuz->AlsWahrheit(*this);
+                seite.Add(box2);
+                break;
+            }
+            case TBerichtObjektArt::Linie: {
+                TPageLine linie;
+                linie.From = QPointF(x0 + Px(o.X), y0 + Px(o.Y));
+                linie.To = QPointF(x0 + Px(o.X2), y0 + Px(o.Y2));
+                linie.Width = Px(o.Staerke);
+                seite.Add(linie);
+                break;
+            }
+            case TBerichtObjektArt::Rechteck: {
+                TPageRect rechteck;
+                rechteck.Rect = box;
+                rechteck.FrameWidth = Px(o.Staerke);
+                seite.Add(rechteck);
+                break;
+            }
+            }
+        }
+        FY += hoehe;
+    }
+
+    double Unten() const {
+        double unten = FSeitenHoehe - Px(FVorlage.RandUnten);
+        if (FSeitenfuss.Vorlage->Vorhanden)
+            unten -= Px(FSeitenfuss.Vorlage->Hoehe);
+        return unten;
+    }
+
+    void NeueSeite() {
+        if (FModel->Count() > 0)
+            SeitenEnde();
+        FModel->NewPage();
+        FSeite = FModel->Count();
+        FY = Px(FVorlage.RandOben);
+        if (FSeite == 1 && FTitel.Vorlage->Vorhanden)
+            Drucken(FTitel, false);
+        if (FSeitenkopf.Vorlage->Vorhanden)
+            Drucken(FSeitenkopf, false);
+        FSeiteLeerAb = FY;
+    }
+
+    void SeitenEnde() {
+        if (!FSeitenfuss.Vorlage->Vorhanden)
+            return;
+        FY = Unten();
+        std::vector<QString> texte;
+        const double hoehe = Hoehe(FSeitenfuss, texte);
+        Ausgeben(FSeitenfuss, texte, hoehe);
+    }
+
+    bool SeiteLeer() const { return FY <= FSeiteLeerAb; }
+
+    // A band that does not fit goes onto a new page (unless the page is empty: then it is cut at the bottom).
+    void Drucken(const TBand& band, bool umbrechen = true) {
+        if (!band.Vorlage->Vorhanden)
+            return;
+        std::vector<QString> texte;
+        double hoehe = Hoehe(band, texte);
+        if (umbrechen && FY + hoehe > Unten() && !SeiteLeer()) {
+            NeueSeite();
+            hoehe = Hoehe(band, texte); // the page number may have changed
+        }
+        Ausgeben(band, texte, hoehe);
+    }
+
+    void Layout(TPageModel& model) {
+        FModel = &model;
+        model.Clear();
+        FSeite = 0;
+        FZeile = 0;
+        NeueSeite();
+        TDaten* stamm = Stamm();
+        const int anzahl = stamm ? int(stamm->Zeilen.size()) : 0;
+        const std::size_t ebenen = FGruppenAusdruck.size();
+        std::vector<QString> schluessel(ebenen);
+        std::vector<int> anfang(ebenen, 0);
+
+        const auto fuesse = [&](std::size_t abEbene, int ende) {
+            for (std::size_t e = ebenen; e-- > abEbene;) {
+                FAggregatAnfang = anfang[e];
+                FAggregatEnde = ende;
+                stamm->Zeile = ende - 1;
+                Drucken(FGruppenFuss[e]);
+            }
+        };
+
+        for (int i = 0; i < anzahl; ++i) {
+            stamm->Zeile = i;
+            std::size_t wechsel = ebenen;
+            std::vector<QString> neu(ebenen);
+            for (std::size_t e = 0; e < ebenen; ++e) {
+                neu[e] = FGruppenAusdruck[e].AlsText(*this);
+                if (wechsel == ebenen && (i == 0 || neu[e] != schluessel[e]))
+                    wechsel = e;
+            }
+            if (wechsel < ebenen) {
+                if (i > 0) {
+                    fuesse(wechsel, i);
+                    stamm->Zeile = i;
+                }
+                for (std::size_t e = wechsel; e < ebenen; ++e) {
+                    if (FVorlage.Gruppen[e].NeueSeite && i > 0 && !SeiteLeer())
+                        NeueSeite();
+                    schluessel[e] = neu[e];
+                    anfang[e] = i;
+                    FAggregatAnfang = i;
+                    FAggregatEnde = i + 1;
+                    Drucken(FGruppenKopf[e]);
+                }
+                FZeile = 0;
+            }
+            if (FVorlage.Stammzeile.NeueSeite && i > 0 && !SeiteLeer())
+                NeueSeite();
+            ++FZeile;
+            const int stammZeile = FZeile;
+            FAggregatAnfang = ebenen > 0 ? anfang[ebenen - 1] : 0;
+            FAggregatEnde = i + 1;
+            Drucken(FStammzeile);
+            for (std::size_t d = 0; d < FVorlage.Details.size(); ++d) {
+                const TBerichtDatenmenge* menge = FVorlage.Datenmenge(FVorlage.Details[d].Daten);
+                Ausfuehren(*menge, stamm);
+                TDaten& detail = FDaten[menge->Name.toLower()];
+                for (int j = 0; j < int(detail.Zeilen.size()); ++j) {
+                    detail.Zeile = j;
+                    FZeile = j + 1;
+                    Drucken(FDetailZeilen[d]);
+                }
+                FZeile = stammZeile;
+            }
+        }
+        if (anzahl > 0 && ebenen > 0)
+            fuesse(0, anzahl);
+        FAggregatAnfang = 0;
+        FAggregatEnde = anzahl;
+        if (stamm && anzahl > 0)
+            stamm->Zeile = anzahl - 1;
+        Drucken(FZusammenfassung);
+        SeitenEnde();
+        if (stamm)
+            stamm->Zeile = 0;
+    }
+
+    const TReportTemplate& FVorlage;
+    TSqlConnection& FConnection;
+    const TFunctions& FFunktionen;
+    std::function<QByteArray()> FLogoQuelle;
+    std::optional<QImage> FLogo;
+    std::map<QString, QImage> FDateiBilder;
+    QDate FDatum;
+    double FDpi;
+    QImage FMessBild;
+
+    mutable std::map<QString, TDaten> FDaten; // by lower-case name
+    TBand FTitel, FSeitenkopf, FSeitenfuss, FZusammenfassung, FStammzeile;
+    std::vector<TBerichtAusdruck> FGruppenAusdruck;
+    std::vector<TBand> FGruppenKopf, FGruppenFuss, FDetailZeilen;
+
+    TPageModel* FModel = nullptr;
+    double FSeitenHoehe = 0;
+    double FY = 0;
+    double FSeiteLeerAb = 0;
+    int FSeite = 0;
+    int FGesamtSeiten = 0;
+    int FZeile = 0;
+    int FAggregatAnfang = 0;
+    int FAggregatEnde = 0;
+};
+
+} // namespace
+
+TReportEngine::TReportEngine(TSqlConnection& connection, TFunctions funktionen)
+    : FConnection(&connection), FFunktionen(std::move(funktionen)) {}
+
+TReportEngine::TReportEngine(TReportDatenModul& modul, TFunctions funktionen)
+    : FModul(&modul), FFunktionen(std::move(funktionen)) {}
+
+void TReportEngine::Prepare(const TReportTemplate& vorlage, TPageModel& model) {
+    TSqlConnection* connection = FConnection;
+    if (FModul) {
+        FModul->MyConnection().EnsureConnected();
+        connection = &FModul->MyConnection().Connection();
+    }
+    const auto logo = [this, connection]() -> QByteArray {
+        if (FSchulLogo)
+            return *FSchulLogo;
+        TSqlQuery query(*connection);
+        query.SetSQL(QStringLiteral("SELECT Logo FROM schule WHERE Logo IS NOT NULL ORDER BY Id LIMIT 1"));
+        query.Open();
+        return query.Eof() ? QByteArray() : query.FieldAsBlob(QStringLiteral("Logo"));
+    };
+    try {
+        TLauf lauf(vorlage, *connection, FFunktionen, logo, Datum.isValid() ? Datum : QDate::currentDate(), Dpi);
+        lauf.Vorbereiten(model);
+    } catch (const EBerichtAusdruckFehler& e) {
+        model.Clear();
+        throw EReportTemplateError(vorlage.FehlerText(e.Message()));
+    } catch (const ESqlError& e) {
+        model.Clear();
+        throw EReportTemplateError(vorlage.FehlerText(e.Message()));
+    }
+}
