@@ -168,7 +168,12 @@ QString TReportTemplate::SchemaFile() {
     return FindProgramData(QStringLiteral("bericht.xsd"));
 }
 
-TReportTemplate TReportTemplate::LoadFromFile(const QString& fileName) {
+TReportTemplate TReportTemplate::LoadFromFile(const QString& fileName, bool missingIsError) {
+    if (!missingIsError && !QFileInfo::exists(fileName)) {
+        TReportTemplate leer;
+        leer.FileName = fileName;
+        return leer;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EReportTemplateError(

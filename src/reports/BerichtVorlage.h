@@ -79,9 +79,10 @@ struct TBerichtDatenmenge {
 
 class TReportTemplate {
 public:
-    // Loads and validates the file; EReportTemplateError when it is missing, not well-formed, not valid or fails
-    // Check.
-    static TReportTemplate LoadFromFile(const QString& fileName);
+    // Loads and validates the file; EReportTemplateError when it is not well-formed, not valid or fails Check, or
+    // cannot be read. A file that does not exist gives an empty template (one empty page) unless missingIsError,
+    // as the report runs load their templates.
+    static TReportTemplate LoadFromFile(const QString& fileName, bool missingIsError = true);
     // The same on bytes; fileName names the template in errors and is the folder of picture files.
     static TReportTemplate LoadFromBytes(const QByteArray& bytes, const QString& fileName);
     // The schema of the program data.

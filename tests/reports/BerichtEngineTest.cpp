@@ -237,6 +237,37 @@ TEST_F(BerichtEngineTest, TheLogoComesFromTheSchoolAndTheStateFromTheProgram) {
     EXPECT_EQ(model.Page(0).Texts(), QStringList{"zweiter Filter/abc"});
 }
 
+TEST_F(BerichtEngineTest, AFileOfTheReportFolderPreparesOnTheModulesConnectionWithItsPictureBesideIt) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    QImage::fromData(Png(Qt::yellow)).save(ordner.filePath(QStringLiteral("kopf.png")));
+    QFile datei(ordner.filePath(QStringLiteral("Schulen.fr3")));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(Vorlage(QStringLiteral(
+        "<datenmenge name=\"Schule\">SELECT Id FROM schule ORDER BY Id</datenmenge><titel hoehe=\"10\"><bild "
+        "x=\"0\" y=\"0\" breite=\"10\" hoehe=\"5\" datei=\"kopf.png\"/></titel><stammdaten daten=\"Schule\">"
+        "<zeile hoehe=\"5\"><text x=\"0\" y=\"0\" breite=\"50\" hoehe=\"5\">Schule [Schule.Id]</text></zeile>"
+        "</stammdaten>")));
+    datei.close();
+
+    TReportDatenModul modul([this] { return SqlParamsFor(FDb); });
+    ASSERT_FALSE(modul.MyConnection().Connected());
+    TPageModel model;
+    TReportEngine engine(modul);
+    engine.Prepare(TReportTemplate::LoadFromFile(datei.fileName(), false), model);
+    EXPECT_TRUE(modul.MyConnection().Connected());
+    ASSERT_EQ(model.Count(), 1);
+    EXPECT_EQ(model.Page(0).Texts().constFirst(), "Schule 1");
+    const auto bilder = Items<TPagePicture>(model.Page(0));
+    ASSERT_EQ(bilder.size(), 1u);
+    EXPECT_EQ(bilder[0].Image.pixelColor(0, 0), QColor(Qt::yellow));
+
+    // A template that is gone prepares one empty page.
+    engine.Prepare(TReportTemplate::LoadFromFile(ordner.filePath(QStringLiteral("Weg.fr3")), false), model);
+    ASSERT_EQ(model.Count(), 1);
+    EXPECT_TRUE(model.Page(0).Items().empty());
+}
+
 TEST_F(BerichtEngineTest, RefusesDatasetsAndExpressionsThatFailWithTheTemplateNamed) {
     const struct {
         const char* rumpf;

@@ -105,6 +105,11 @@ TEST_F(BerichtVorlageTest, RefusesWhatIsNoTemplateOrNoSingleSelect) {
     } catch (const EReportTemplateError& e) {
         EXPECT_TRUE(e.Message().startsWith(praefix + QStringLiteral("Die Datei kann nicht gelesen werden")));
     }
+    // As the report runs load: an empty template.
+    const TReportTemplate leer = TReportTemplate::LoadFromFile(QStringLiteral("/nicht/da/Liste.fr3"), false);
+    EXPECT_EQ(leer.FileName, "/nicht/da/Liste.fr3");
+    EXPECT_TRUE(leer.Datenmengen.empty());
+    EXPECT_FALSE(leer.Titel.Vorhanden);
 }
 
 TEST(BerichtSelectTest, TellsASingleSelectFromOtherStatements) {
