@@ -3,6 +3,7 @@
 #include "base/ProgramData.h"
 #include "base/XMLTools.h"
 #include "db/SqlScript.h"
+#include "reports/BerichtAusdruck.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -36,6 +37,14 @@ bool Wahr(const TXmlElement& e, const QString& name, bool vorgabe = false) {
 
 double Zahl(const TXmlElement& e, const QString& name, double vorgabe = 0) {
     return e.HasAttribute(name) ? e.Attribute(name).trimmed().toDouble() : vorgabe;
+}
+
+// A group expression may stand in square brackets, as in the texts.
+QString OhneKlammern(const QString& ausdruck) {
+    const QString a = ausdruck.trimmed();
+    if (a.startsWith(QLatin1Char('[')) && a.endsWith(QLatin1Char(']')))
+        return a.mid(1, a.size() - 2);
+    return a;
 }
 
 TBerichtSchrift LeseSchrift(const TXmlElement& e) {
@@ -223,8 +232,9 @@ TReportTemplate TReportTemplate::LoadFromBytes(const QByteArray& bytes, const QS
     if (const TXmlElement stamm = root.Child(QStringLiteral("stammdaten"))) {
         t.StammDaten = stamm.Attribute(QStringLiteral("daten"));
         for (const TXmlElement& g : stamm.Children(QStringLiteral("gruppe")))
-            t.Gruppen.push_back({g.Attribute(QStringLiteral("ausdruck")), Wahr(g, QStringLiteral("neueseite")),
-                                 LeseBand(g.Child(QStringLiteral("kopf"))), LeseBand(g.Child(QStringLiteral("fuss")))});
+            t.Gruppen.push_back({OhneKlammern(g.Attribute(QStringLiteral("ausdruck"))),
+                                 Wahr(g, QStringLiteral("neueseite")), LeseBand(g.Child(QStringLiteral("kopf"))),
+                                 LeseBand(g.Child(QStringLiteral("fuss")))});
         t.Stammzeile = LeseBand(stamm.Child(QStringLiteral("zeile")));
         for (const TXmlElement& d : stamm.Children(QStringLiteral("detaildaten")))
             t.Details.push_back({d.Attribute(QStringLiteral("daten")), LeseBand(d.Child(QStringLiteral("zeile")))});
@@ -265,6 +275,32 @@ void TReportTemplate::Check() const {
         return EReportTemplateError(
             Fehler(FileName, QStringLiteral("Die Datenmenge \"%1\" ist nicht angegeben.").arg(name)));
     };
+    // Every expression reads: an unknown function fails here, before any dataset runs.
+    const auto pruefeBand = [this](const TBerichtBand& band) {
+        for (const TBerichtObjekt& o : band.Objekte) {
+            try {
+                if (o.Art == TBerichtObjektArt::Text)
+                    TBerichtTextVorlage{o.Text};
+                else if (o.Art == TBerichtObjektArt::Ankreuz)
+                    TBerichtAusdruck{o.Text};
+            } catch (const EBerichtAusdruckFehler& e) {
+                throw EReportTemplateError(Fehler(FileName, e.Message()));
+            }
+        }
+    };
+    for (const TBerichtBand* band : {&Titel, &Seitenkopf, &Stammzeile, &Zusammenfassung, &Seitenfuss})
+        pruefeBand(*band);
+    for (const TBerichtGruppe& g : Gruppen) {
+        pruefeBand(g.Kopf);
+        pruefeBand(g.Fuss);
+        try {
+            TBerichtAusdruck{g.Ausdruck};
+        } catch (const EBerichtAusdruckFehler& e) {
+            throw EReportTemplateError(Fehler(FileName, e.Message()));
+        }
+    }
+    for (const TBerichtDetail& d : Details)
+        pruefeBand(d.Zeile);
     if (!StammDaten.isEmpty() && !Datenmenge(StammDaten))
         throw unbekannt(StammDaten);
     for (const TBerichtDetail& detail : Details) {

@@ -53,6 +53,7 @@ TEST_F(BerichtVorlageTest, LoadsPageDatasetsBandsAndObjectsInDocumentOrder) {
     EXPECT_EQ(t.Datenmengen[1].Master, "S");
     ASSERT_EQ(t.Gruppen.size(), 1u);
     EXPECT_TRUE(t.Gruppen[0].NeueSeite);
+    EXPECT_EQ(t.Gruppen[0].Ausdruck, "S.GruppeID");
     EXPECT_TRUE(t.Gruppen[0].Kopf.Vorhanden);
     EXPECT_FALSE(t.Gruppen[0].Fuss.Vorhanden);
     ASSERT_EQ(t.Stammzeile.Objekte.size(), 3u);
@@ -92,6 +93,13 @@ TEST_F(BerichtVorlageTest, RefusesWhatIsNoTemplateOrNoSingleSelect) {
                  QStringLiteral("<stammdaten daten=\"S\"><zeile hoehe=\"5\"/><detaildaten daten=\"E\"><zeile "
                                 "hoehe=\"5\"/></detaildaten></stammdaten>")),
          "Die Detaildatenmenge \"E\" hat nicht \"S\" als Stammdatenmenge."},
+        {Vorlage(QString(), QStringLiteral("<seitenfuss hoehe=\"5\"><text x=\"0\" y=\"0\" breite=\"5\" "
+                                           "hoehe=\"5\">[Seite(1)]</text></seitenfuss>")),
+         "Der Ausdruck \"Seite(1)\" ist fehlerhaft: die Funktion oder der Name \"Seite\" ist unbekannt."},
+        {Vorlage(QStringLiteral("<datenmenge name=\"S\">SELECT 1</datenmenge>"),
+                 QStringLiteral("<stammdaten daten=\"S\"><gruppe ausdruck=\"S.a +\"/><zeile hoehe=\"5\"/>"
+                                "</stammdaten>")),
+         "Der Ausdruck \"S.a +\" ist fehlerhaft"},
     };
     for (const auto& fall : faelle) {
         const QString fehler = Fehler(fall.bytes);
