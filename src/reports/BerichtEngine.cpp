@@ -421,8 +421,16 @@ private:
             Drucken(FStammzeile);
             for (std::size_t d = 0; d < FVorlage.Details.size(); ++d) {
                 const TBerichtDatenmenge* menge = FVorlage.Datenmenge(FVorlage.Details[d].Daten);
-                Ausfuehren(*menge, stamm);
                 TDaten& detail = FDaten[menge->Name.toLower()];
+                // The second pass reads the rows the first one ran.
+                const auto schluessel = std::make_pair(d, i);
+                const auto gelesen = FDetailZeilenCache.find(schluessel);
+                if (gelesen != FDetailZeilenCache.end()) {
+                    detail = gelesen->second;
+                } else {
+                    Ausfuehren(*menge, stamm);
+                    FDetailZeilenCache.emplace(schluessel, detail);
+                }
                 for (int j = 0; j < int(detail.Zeilen.size()); ++j) {
                     detail.Zeile = j;
                     FZeile = j + 1;
@@ -453,7 +461,8 @@ private:
     double FDpi;
     QImage FMessBild;
 
-    mutable std::map<QString, TDaten> FDaten; // by lower-case name
+    mutable std::map<QString, TDaten> FDaten;                         // by lower-case name
+    std::map<std::pair<std::size_t, int>, TDaten> FDetailZeilenCache; // by detail band and master row
     TBand FTitel, FSeitenkopf, FSeitenfuss, FZusammenfassung, FStammzeile;
     std::vector<TBerichtAusdruck> FGruppenAusdruck;
     std::vector<TBand> FGruppenKopf, FGruppenFuss, FDetailZeilen;
