@@ -1,10 +1,13 @@
 #pragma once
 // Driving the edit controls offscreen as the user does: a shown, active window to give the focus in, keys and
 // typed text sent to a control, and the focus moved with a reason.
+#include "base/Exception.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace verko::test {
@@ -42,6 +45,16 @@ inline void TypeText(QWidget& target, const QString& text) {
 inline void MoveFocus(QWidget& to, Qt::FocusReason reason = Qt::TabFocusReason) {
     to.setFocus(reason);
     QCoreApplication::processEvents();
+}
+
+// The message of the project's exception the action raises; empty when it raises none.
+inline QString Raised(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
 }
 
 } // namespace verko::test

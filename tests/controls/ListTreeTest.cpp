@@ -22,15 +22,6 @@ namespace {
 
 const QStringList kColumns = {QStringLiteral("Name"), QStringLiteral("Zahl"), QStringLiteral("Anteil")};
 
-QString Raised(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 template <class Tree> class TListFrame : public TActiveWindow {
 public:
     TListFrame() : controller(this) {

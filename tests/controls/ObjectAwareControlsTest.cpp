@@ -52,16 +52,6 @@ void Choose(QComboBox& box, int index) {
     Q_EMIT box.activated(index);
 }
 
-// The message of what `action` raises; empty when it raises nothing.
-QString Raised(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 class ObjectAwareTest : public ::testing::Test {
 public:
     ObjectAwareTest() : controller(&window), partner(QStringLiteral("Berta")), other(&window) {

@@ -10,6 +10,7 @@
 #include "reports/StatistikFileWriter.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ProgressDialog.h"
+#include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/SchulnummerOption.h"
 #include "support/ScriptedUserInteraction.h"
@@ -69,12 +70,6 @@ const char* const kHinweis =
     "Bitte überprüfen Sie, ob die Schüler, bei denen als Abschluss \"keiner\" eingetragen ist, auch schon einer "
     "erworben werden konnte. Geht ein Schüler ab, bevor ein Abschluss erworben werden konnte, sollte das Feld für "
     "den Abschluss leer sein.";
-
-QByteArray ReadAll(const QString& fileName) {
-    QFile file(fileName);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
-    return file.readAll();
-}
 
 QStringList Spalte(QTreeWidget* tree, int column) {
     QStringList texts;

@@ -8,6 +8,7 @@
 #include "reports/StatistikDatenModul.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ProgressDialog.h"
+#include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/SchulnummerOption.h"
 #include "support/ScriptedUserInteraction.h"
@@ -84,12 +85,6 @@ const char* const kSchule[] = {
     "INSERT INTO jgdsonderpaed (Id, JahrgangsdatenID, SonderpaedID) VALUES (1, 501, 2), (2, 506, 1), (3, 506, 3), "
     "(4, 502, 4), (5, 503, 5), (6, 504, 6), (7, 509, 7), (8, 509, 8)",
 };
-
-QByteArray ReadAll(const QString& fileName) {
-    QFile file(fileName);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
-    return file.readAll();
-}
 
 const TDateTime kHeute = TDateTime::EncodeDate(2017, 11, 15);
 

@@ -6,6 +6,7 @@
 #include "reports/StatistikFileWriter.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ProgressDialog.h"
+#include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/SchulnummerOption.h"
 #include "support/ScriptedUserInteraction.h"
@@ -42,12 +43,6 @@ const char* const kSchule[] = {
     "(502, 602, 112, 6), (503, 603, 111, 0)",
     "INSERT INTO belegung (Id, JahrgangsdatenId, KursId) VALUES (701, 501, 401), (702, 502, 401), (703, 503, 402)",
 };
-
-QByteArray ReadAll(const QString& fileName) {
-    QFile file(fileName);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
-    return file.readAll();
-}
 
 class RelimpExportTest : public ::testing::Test {
 protected:
