@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests and runs them all (a private MariaDB server is started by CTest).
-# VERKO_BUILD_TYPE (default RelWithDebInfo) and VERKO_BUILD_DIR (default build) choose the build; CI uses its
-# own build type (see .ci/run).
+# VERKO_BUILD_TYPE and VERKO_BUILD_DIR choose the build: RelWithDebInfo in build for developers, and under CI=true
+# the build type CI (no debug information, unity batches, shared project libraries, a fast linker) in build-ci.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,7 +9,11 @@ bash scripts/install-deps.sh
 build=${VERKO_BUILD_DIR:-build}
 type=${VERKO_BUILD_TYPE:-RelWithDebInfo}
 werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+if [ "${CI:-}" = "true" ]; then
+    build=${VERKO_BUILD_DIR:-build-ci}
+    type=${VERKO_BUILD_TYPE:-CI}
+    werror=ON
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DVERKO_WERROR=$werror
 cmake --build "$build" --target verko_tests
 cd "$build"
