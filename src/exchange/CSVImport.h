@@ -1,0 +1,126 @@
+#pragma once
+// The CSV import without its window: the CSV file and its working copy, the column mapping and the value maps,
+// the mapping file, the cell values and the value columns. The window and the converter drive it; the value
+// mapping question goes through ICSVWertZuordnung, which the value mapping dialog implements.
+#include "base/StringList.h"
+#include "exchange/CSVReader.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// Asks the user to map the distinct CSV values of one column onto the offered program values.
+class ICSVWertZuordnung {
+public:
+    virtual ~ICSVWertZuordnung() = default;
+    // `mapping` comes in as the field's map; true (confirmed) hands back the edited map, false (cancelled) leaves
+    // the caller's map unchanged.
+    virtual bool WertZuordnung(int feld, const QString& csvSpalte, const QStringList& verkoWerte,
+                               const QStringList& csvWerte, TStringList& mapping) = 0;
+};
+
+enum class TCSVImportOption { cioSameAdress };
+
+class TCSVImport {
+public:
+    TCSVImport();
+    ~TCSVImport();
+    TCSVImport(const TCSVImport&) = delete;
+    TCSVImport& operator=(const TCSVImport&) = delete;
+
+    const QString& Filename() const { return FFilename; }
+    const QString& FileKopie() const { return FKopie; }
+    const QString& MappingFilename() const { return FMappingFilename; }
+    QChar Trennzeichen() const { return FTrennzeichen; }
+    bool UTF8Import() const { return FUTF8Import; }
+    void SetUTF8Import(bool on) { FUTF8Import = on; }
+    bool SameAdress() const { return FSameAdress; }
+    void SetSameAdress(bool on) { FSameAdress = on; }
+    void SetWertZuordnung(ICSVWertZuordnung* dialog) { FDialog = dialog; }
+    // The designations a catalogue field (5, 6, 48 to 51) offers; without a source it offers none.
+    void SetKatalogWerte(std::function<QStringList(int feld)> quelle) { FKatalogWerte = std::move(quelle); }
+    // Where the default mapping file lies (the local configuration folder, ending with a delimiter).
+    void SetKonfigurationsOrdner(const QString& ordner) { FKonfigOrdner = ordner; }
+
+    // Reads the CSV file: the working copy, both readings, the unmapped columns; "UTF8 Import" on again.
+    void Lese(const QString& strFileName);
+    // The default mapping file of the CSV file read.
+    QString StandardMappingFilename() const;
+
+    int RecordCount() const { return static_cast<int>(FTextGrid.Zeilen.size()); }
+    // The CSV columns of the table in file order, the value columns left out.
+    QStringList CSVSpalten() const;
+    // The columns not mapped to any field, in file order.
+    QStringList UnmappedCSVSpalten() const;
+    QString GetFeld(int cVerkoFeldID, int cRecordIndex, bool berechnet = false) const;
+    // Whether the row's selection cell says "ja".
+    bool IstAusgewaehlt(int cRecordIndex) const;
+    void SetAusgewaehlt(int cRecordIndex, bool ja);
+
+    // The mapping table: one CSV column (or empty) per target field.
+    QString MappingZelle(int feld) const { return FMappingTabelle.at(feld); }
+    void SetMappingZelle(int feld, const QString& csvSpalte) { FMappingTabelle.at(feld) = csvSpalte; }
+    void FillMapping();
+    const TStringList& Mapping() const { return FMapping; }
+    int ZielfeldZuCSVSpalte(const QString& csvSpalte) const;
+
+    bool CSVHatFeld(int cVerkoFeldID) const;
+    bool CSVHatSchuelerAdresse() const;
+    bool CSVHatSchuelerKontakt() const;
+    bool CSVHatVerantwortlicher1() const;
+    bool CSVHatVerantwortlicher1Adresse() const;
+    bool CSVHatVerantwortlicher1Kontakt() const;
+    bool CSVHatVerantwortlicher2() const;
+    bool CSVHatVerantwortlicher2Adresse() const;
+    bool CSVHatVerantwortlicher2Kontakt() const;
+    bool CSVSchuelerAdressZuordnungVollstaendig() const;
+    bool CSVVerantwortlicher1AdressZuordnungVollstaendig() const;
+    bool CSVVerantwortlicher2AdressZuordnungVollstaendig() const;
+
+    // The value map of a value-mapped field; "ZuordnungsListe nicht gefunden" for any other field.
+    TStringList& WertZuordnung(int feld);
+    TStringList& CSVEmpfehlungen() { return FEmpfehlungen; }
+    void WertZuordnungenLeeren();
+    void WertZuordnungLeeren(int feld);
+
+    void ZuordnungLaden(const QString& fileName);
+    void ZuordnungSpeichern();
+    void ZuordnungZuruecksetzen();
+
+    // The distinct texts of a CSV column (ignoring case), an empty cell as "LEERES__FELD".
+    QStringList CSVWerteDerSpalte(const QString& csvSpalte) const;
+    // The values a value-mapped field offers.
+    QStringList VerkoWerte(int feld) const;
+    // All value columns, in the order of fields 2, 6, 5, 33, 47, 22, 36, 48 to 51.
+    void CalcFields();
+    // One value column; 1 when a value was written, 2 otherwise (no column, cancelled, not value-mapped).
+    int CalcFields(int cID);
+
+    // The run's checks before building: the required fields, then the three address blocks; ECSVException.
+    void PruefePflichtfelder() const;
+    void PruefeAdresszuordnungen() const;
+
+private:
+    int SpaltenIndex(const QString& name) const;
+    void SetzeZelle(int zeile, int spalte, const QString& text);
+    QString Zelle(int zeile, int spalte) const;
+
+    QString FFilename;
+    QString FKopie;
+    QString FMappingFilename;
+    QString FKonfigOrdner;
+    QChar FTrennzeichen = ';';
+    bool FUTF8Import = true;
+    bool FSameAdress = true;
+    std::unique_ptr<QTemporaryDir> FTempDir;
+    TCSVTabelle FTabelle;  // Windows-1252
+    TCSVTabelle FTextGrid; // by byte-order mark
+    std::array<QString, 52> FMappingTabelle;
+    TStringList FMapping;
+    TStringList FGeschlechter, FStaaten, FKonfessionen, FVerantwGeschlechter, FVerantwortlichenArten, FSprachen,
+        FEmpfehlungen;
+    ICSVWertZuordnung* FDialog = nullptr;
+    std::function<QStringList(int)> FKatalogWerte;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The reader of CSV pupil lists: separator detection, line splitting with double quotes, decoding, and the working
+// copy with the selection and value columns. One reader serves the table reading (always Windows-1252) and the
+// text reading (a byte-order mark selects UTF-8 or UTF-16, otherwise Windows-1252); lines of any length read whole.
+#include "base/Exception.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QChar>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class ECSVException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class TCSVKodierung { Cp1252, Utf8, Utf16LE, Utf16BE };
+
+struct TCSVText {
+    QStringList Zeilen;
+    TCSVKodierung Kodierung = TCSVKodierung::Cp1252;
+};
+
+// The candidate ";", ",", ":" or tab that occurs most often in the line, the earlier one winning a tie; ";" when
+// none occurs.
+QChar TrennzeichenAusZeile(const QString& zeile);
+// The separator of the file's first line; ";" for a missing or empty file.
+QChar ErkenneTrennzeichen(const QString& dateiName);
+
+// Lines split at CR LF, LF or CR; a final line end gives no empty last line.
+TCSVText DekodiereCSV(const QByteArray& bytes, bool nachByteOrderMark);
+// The lines in the encoding (with its mark for UTF-8 and UTF-16), each ended by CR LF.
+QByteArray KodiereCSV(const QStringList& zeilen, TCSVKodierung kodierung);
+
+// The cells of one line: split at the separator outside double quotes, the quotes taken off and a doubled quote
+// inside quotes read as one.
+QStringList SplitCSVZeile(const QString& zeile, QChar trennzeichen);
+
+// Puts "CheckBox_" in front of the header and "ja" in front of every data line unless the header holds
+// "CheckBox_" already, and appends each value column the header does not contain as text.
+void AddCalcFields(QStringList& zeilen, QChar trennzeichen);
+
+// Copies the CSV file to the working copy with the selection and value columns added, in the encoding it was read
+// in; result the detected separator. ECSVException when the file cannot be read, holds no line, or the copy
+// cannot be written.
+QChar ErstelleArbeitskopie(const QString& csvDatei, const QString& kopie);
+
+// A file read whole: the header's column names and the data rows, split at the separator.
+struct TCSVTabelle {
+    QStringList Spalten;
+    QList<QStringList> Zeilen;
+    int SpaltenIndex(const QString& name) const { return Spalten.indexOf(name); }
+    QString Zelle(int zeile, int spalte) const;
+};
+
+TCSVTabelle LeseCSVTabelle(const QString& dateiName, QChar trennzeichen, bool nachByteOrderMark);
