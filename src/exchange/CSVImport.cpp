@@ -2,6 +2,7 @@
 
 #include "base/IniFile.h"
 #include "exchange/CSVConst.h"
+#include "model/Schueler.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -4,6 +4,7 @@
 // mapping question goes through ICSVWertZuordnung, which the value mapping dialog implements.
 #include "base/StringList.h"
 #include "exchange/CSVReader.h"
+#include "exchange/CSVSchueler.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -12,6 +13,12 @@
 #include <memory>
 
 // Asks the user to map the distinct CSV values of one column onto the offered program values.
+class TSchueler;
+class TVerantwortlicher;
+
+// What a run found: errors (nothing may be imported), only skip messages (importable with gaps), or nothing.
+enum class TCSVLaufErgebnis { Fehler, Uebergehen, OhneMeldung };
+
 class ICSVWertZuordnung {
 public:
     virtual ~ICSVWertZuordnung() = default;
@@ -102,7 +109,21 @@ public:
     void PruefePflichtfelder() const;
     void PruefeAdresszuordnungen() const;
 
+    // The run of "Import" and "Validieren": the option for new places, the required fields, all value columns and
+    // the building; ECSVException for a check that stops it. The window acts on the result.
+    TCSVLaufErgebnis StarteImport(bool neueOrteOhneRueckfrage);
+    // The building part: empties the temporary pupil list and the results, checks the address blocks and builds
+    // one pupil per selected row.
+    void Generiere();
+    TSchueler* ErzeugeSchueler(int cRecordIndex);
+    void ErzeugeVerantwortlichen1(int cRecordIndex, TSchueler& cSchueler);
+    void ErzeugeVerantwortlichen2(int cRecordIndex, TSchueler& cSchueler);
+    void ErzeugeJahrgangsdatensatz(int cRecordIndex, TSchueler& cSchueler);
+    const TCSVSchuelerListe& Meldungen() const { return FMeldungen; }
+    int FehlerSchuelerCount() const { return static_cast<int>(FFehlerSchueler.size()); }
+
 private:
+    void ErzeugeVerantwortlichen(int cRecordIndex, TSchueler& cSchueler, int versatz);
     int SpaltenIndex(const QString& name) const;
     void SetzeZelle(int zeile, int spalte, const QString& text);
     QString Zelle(int zeile, int spalte) const;
@@ -122,5 +143,7 @@ private:
     TStringList FGeschlechter, FStaaten, FKonfessionen, FVerantwGeschlechter, FVerantwortlichenArten, FSprachen,
         FEmpfehlungen;
     ICSVWertZuordnung* FDialog = nullptr;
+    TCSVSchuelerListe FMeldungen;
+    std::vector<std::unique_ptr<TSchueler>> FFehlerSchueler;
     std::function<QStringList(int)> FKatalogWerte;
 };

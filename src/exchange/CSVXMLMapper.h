@@ -1,0 +1,14 @@
+#pragma once
+// TCSVXMLMapper: the pupils the CSV import built, written into an exchange file that the ordinary exchange-file
+// import then reads.
+#include "exchange/ImportExportTypes.h"
+
+#include <QtCore/QString>
+
+class TCSVXMLMapper {
+public:
+    TCSVXMLMapper() = delete;
+    // Every pupil of the temporary pupil list, in list order, into a new file. strMessage: the completion text,
+    // empty when writing failed (then an exception says why).
+    static void Write(const QString& AFileName, QString& strMessage, IExportProgress& AProgress);
+};
