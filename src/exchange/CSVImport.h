@@ -16,8 +16,14 @@
 class TSchueler;
 class TVerantwortlicher;
 
-// What a run found: errors (nothing may be imported), only skip messages (importable with gaps), or nothing.
-enum class TCSVLaufErgebnis { Fehler, Uebergehen, OhneMeldung };
+// What the window does after a run of "Import" (bImport) or "Validieren".
+enum class TCSVLaufErgebnis {
+    ImportFehler,          // "Import" with errors: the error dialog TCSVImport::cImportFehler
+    ImportFrage,           // "Import" with skip messages only: the question cImportFrage; Yes: ImportUebernehmen
+    Meldungsliste,         // "Validieren" with messages: the message list window
+    ValidierungOhneFehler, // "Validieren" without messages: cValidierungOhneFehler, the message list hidden
+    ImportOK               // "Import" without messages: the window closes with OK
+};
 
 class ICSVWertZuordnung {
 public:
@@ -111,7 +117,13 @@ public:
 
     // The run of "Import" and "Validieren": the option for new places, the required fields, all value columns and
     // the building; ECSVException for a check that stops it. The window acts on the result.
-    TCSVLaufErgebnis StarteImport(bool neueOrteOhneRueckfrage);
+    TCSVLaufErgebnis StarteImport(bool bImport, bool neueOrteOhneRueckfrage);
+    // The pupils are accepted ("Import" without messages, or Yes to the question): the places the building created
+    // are saved through the places list, since the pupils only refer to them.
+    void ImportUebernehmen();
+    static const QString cImportFehler;
+    static const QString cImportFrage;
+    static const QString cValidierungOhneFehler;
     // The building part: empties the temporary pupil list and the results, checks the address blocks and builds
     // one pupil per selected row.
     void Generiere();

@@ -71,16 +71,34 @@ void SetzeDatum(const QString& text, const std::function<void(TDateTime)>& setze
 
 } // namespace
 
-TCSVLaufErgebnis TCSVImport::StarteImport(bool neueOrteOhneRueckfrage) {
+const QString TCSVImport::cImportFehler =
+    QStringLiteral("Es traten Probleme auf.\r\nDurch Klicken auf \"Validieren\" können diese bearbeitet werden.\r\n"
+                   "Ein Import ohne Bearbeitung ist NICHT möglich.");
+const QString TCSVImport::cImportFrage =
+    QStringLiteral("Es traten Probleme auf.\r\nDurch Klicken auf \"Validieren\" können diese bearbeitet werden.\r\n"
+                   "Ein Import ohne Bearbeitung ist möglich.\r\nEine Nacbhearbeitung der importierten Daten in Verko "
+                   "ist notwendig.\r\nSoll dennoch importiert werden?");
+const QString TCSVImport::cValidierungOhneFehler = QStringLiteral("Validierung ohne Fehler durchgeführt!");
+
+TCSVLaufErgebnis TCSVImport::StarteImport(bool bImport, bool neueOrteOhneRueckfrage) {
     AppData().SetOrtNeuAutoAnlegen(neueOrteOhneRueckfrage);
     PruefePflichtfelder();
     CalcFields();
     Generiere();
     if (FMeldungen.CountFehler() > 0)
-        return TCSVLaufErgebnis::Fehler;
+        return bImport ? TCSVLaufErgebnis::ImportFehler : TCSVLaufErgebnis::Meldungsliste;
     if (FMeldungen.CountUebergehen() > 0)
-        return TCSVLaufErgebnis::Uebergehen;
-    return TCSVLaufErgebnis::OhneMeldung;
+        return bImport ? TCSVLaufErgebnis::ImportFrage : TCSVLaufErgebnis::Meldungsliste;
+    if (!bImport)
+        return TCSVLaufErgebnis::ValidierungOhneFehler;
+    ImportUebernehmen();
+    return TCSVLaufErgebnis::ImportOK;
+}
+
+void TCSVImport::ImportUebernehmen() {
+    TOrteListe* orte = AppData().Orte();
+    if (orte->Dirty())
+        orte->Save();
 }
 
 void TCSVImport::Generiere() {
