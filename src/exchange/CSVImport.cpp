@@ -106,6 +106,9 @@ int TCSVImport::SpaltenIndex(const QString& name) const {
 }
 
 QString TCSVImport::Zelle(int zeile, int spalte) const {
+    // The rows are those of the text reading; the table reading of a UTF-16 file splits into other lines.
+    if (zeile < 0 || zeile >= RecordCount())
+        return {};
     if (FUTF8Import) {
         const QString text = FTextGrid.Zelle(zeile, spalte);
         if (!text.isEmpty())
@@ -116,6 +119,8 @@ QString TCSVImport::Zelle(int zeile, int spalte) const {
 
 void TCSVImport::SetzeZelle(int zeile, int spalte, const QString& text) {
     for (TCSVTabelle* t : {&FTabelle, &FTextGrid}) {
+        if (zeile < 0 || zeile >= t->Zeilen.size())
+            continue;
         QStringList& z = t->Zeilen[zeile];
         while (z.size() <= spalte)
             z.append(QString());
