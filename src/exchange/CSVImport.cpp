@@ -54,7 +54,7 @@ const char* const SchluesselSameAdress = "Identische Adresse, wenn leer";
 
 } // namespace
 
-TCSVImport::TCSVImport() = default;
+TCSVImport::TCSVImport() : FKatalogWerte(CSVKatalogWerte) {}
 
 TCSVImport::~TCSVImport() = default; // the private folder goes with the working copy
 
@@ -337,6 +337,24 @@ QStringList TCSVImport::VerkoWerte(int feld) const {
 void TCSVImport::CalcFields() {
     for (int feld : {2, 6, 5, 33, 47, 22, 36, 48, 49, 50, 51})
         CalcFields(feld);
+}
+
+int TCSVImport::WertZuordnungAnpassen(int feld) {
+    if (BerechnetesFeld(feld).isEmpty() || !FDialog)
+        return 2;
+    const QString csvSpalte = FMapping.Values(CSVZielfelder()[feld].Name);
+    if (csvSpalte.isEmpty())
+        return 2;
+    TStringList& map = WertZuordnung(feld);
+    TStringList bearbeitet = map;
+    if (!FDialog->WertZuordnung(feld, csvSpalte, VerkoWerte(feld), CSVWerteDerSpalte(csvSpalte), bearbeitet))
+        return 2;
+    map = bearbeitet;
+    // Catalogue maps reach the file at once; enumeration maps with the next save.
+    if (!IstAufzaehlungsFeld(feld))
+        ZuordnungSpeichern();
+    CalcFields(feld);
+    return 1;
 }
 
 int TCSVImport::CalcFields(int cID) {

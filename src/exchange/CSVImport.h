@@ -36,6 +36,9 @@ public:
 
 enum class TCSVImportOption { cioSameAdress };
 
+// The catalogue designations a catalogue field offers, from the application data.
+QStringList CSVKatalogWerte(int feld);
+
 class TCSVImport {
 public:
     TCSVImport();
@@ -52,7 +55,8 @@ public:
     bool SameAdress() const { return FSameAdress; }
     void SetSameAdress(bool on) { FSameAdress = on; }
     void SetWertZuordnung(ICSVWertZuordnung* dialog) { FDialog = dialog; }
-    // The designations a catalogue field (5, 6, 48 to 51) offers; without a source it offers none.
+    // The designations a catalogue field (5, 6, 48 to 51) offers; by default the application data's countries,
+    // denominations and the school's foreign-language subjects, in list order.
     void SetKatalogWerte(std::function<QStringList(int feld)> quelle) { FKatalogWerte = std::move(quelle); }
     // Where the default mapping file lies (the local configuration folder, ending with a delimiter).
     void SetKonfigurationsOrdner(const QString& ordner) { FKonfigOrdner = ordner; }
@@ -110,6 +114,9 @@ public:
     void CalcFields();
     // One value column; 1 when a value was written, 2 otherwise (no column, cancelled, not value-mapped).
     int CalcFields(int cID);
+    // The grid's "Wert-Zuordnung [%s] anpassen...": the dialog for the field's whole column, then its value column
+    // again; 1 when confirmed, 2 without column or when cancelled.
+    int WertZuordnungAnpassen(int feld);
 
     // The run's checks before building: the required fields, then the three address blocks; ECSVException.
     void PruefePflichtfelder() const;

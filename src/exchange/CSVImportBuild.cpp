@@ -71,6 +71,23 @@ void SetzeDatum(const QString& text, const std::function<void(TDateTime)>& setze
 
 } // namespace
 
+QStringList CSVKatalogWerte(int feld) {
+    QStringList werte;
+    TApplicationData& app = AppData();
+    if (feld == 5) {
+        for (const TLand* land : *app.Laender())
+            werte << land->Bezeichnung();
+    } else if (feld == 6) {
+        for (const TKonfession* k : *app.Konfessionen())
+            werte << k->Bezeichnung();
+    } else if (feld >= 48 && feld <= 51) {
+        if (TFaecherListe* faecher = app.Schule()->GetFremdsprachenFaecher())
+            for (const TFach* f : *faecher)
+                werte << f->Bezeichnung();
+    }
+    return werte;
+}
+
 const QString TCSVImport::cImportFehler =
     QStringLiteral("Es traten Probleme auf.\r\nDurch Klicken auf \"Validieren\" können diese bearbeitet werden.\r\n"
                    "Ein Import ohne Bearbeitung ist NICHT möglich.");

@@ -43,6 +43,19 @@ public:
     TJahrgangsdatenBehandlung JahrgangsdatenVorhanden(const TJahrgangsdaten&) override { return jdUeberspringen; }
 };
 
+class RecordingProgress : public IExportProgress {
+public:
+    void Open(bool exporting) override { Calls << (exporting ? "Open export" : "Open import"); }
+    void SetImportExportArt(TImportExportArt art) override { Calls << QStringLiteral("Art %1").arg(int(art)); }
+    void Show() override { Calls << "Show"; }
+    void SetMax(int value) override { Calls << QStringLiteral("Max %1").arg(value); }
+    void Progress(int value, const QString& msg) override { Calls << QStringLiteral("%1 %2").arg(value).arg(msg); }
+    void Progress2(int, const QString&, const QString&) override { Calls << "Progress2"; }
+    void HideCursor(bool) override { Calls << "Cursor"; }
+    void Close() override { Calls << "Close"; }
+    QStringList Calls;
+};
+
 void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -191,14 +204,16 @@ TEST_F(CSVImportDbTest, TheBuiltPupilsGoThroughAnExchangeFileIntoTheDatabase) {
     imp.ImportUebernehmen();
     const QString datei = FDir.filePath(QStringLiteral("csv.xml"));
     QString meldung;
-    TNoExportProgress ohne;
-    TCSVXMLMapper::Write(datei, meldung, ohne);
+    RecordingProgress progress;
+    TCSVXMLMapper::Write(datei, meldung, progress);
     EXPECT_EQ(meldung, "Export abgeschlossen. Es wurden 2 Schüler(innen) exportiert.");
+    EXPECT_EQ(progress.Calls, QStringList({"Open export", "Art 3", "Show", "Max 2", "0 ", "1 ", "Close"}));
     const XmllintResult lint = RunXmllint(datei, QStringLiteral(VERKO_XSD_DIR "/verko.xsd"));
     EXPECT_TRUE(lint.Valid()) << lint.Output.toStdString();
 
     ScriptedUserInteraction ui;
     NoQuestions entscheidung;
+    TNoExportProgress ohne;
     TVerkoXMLUmgebung umgebung{ui, entscheidung, ohne};
     TVerkoXMLMapper::Read(nullptr, datei, umgebung);
     EXPECT_EQ(
@@ -211,6 +226,13 @@ TEST_F(CSVImportDbTest, TheBuiltPupilsGoThroughAnExchangeFileIntoTheDatabase) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM belegung b JOIN fach f ON f.Id = b.FachId WHERE f.Bezeichnung = "
                      "'Englisch'"),
               "1");
+}
+
+TEST_F(CSVImportDbTest, CatalogueFieldsOfferTheCatalogueDesignations) {
+    EXPECT_TRUE(CSVKatalogWerte(5).contains("Türkei"));
+    EXPECT_TRUE(CSVKatalogWerte(6).contains("ohne Bekenntnis"));
+    EXPECT_EQ(CSVKatalogWerte(48), QStringList({"Englisch"}));
+    EXPECT_EQ(CSVKatalogWerte(51), QStringList({"Englisch"}));
 }
 
 } // namespace
