@@ -125,6 +125,8 @@ TEST(CSVImport, WorkingCopyEncodings) {
             EXPECT_EQ(ReadBytes(imp.FileKopie()).left(2), c.bytes.left(2));
         }
         EXPECT_EQ(ReadBytes(csv), c.bytes); // the file itself is never changed
+        imp.Lese(csv);
+        EXPECT_TRUE(imp.UTF8Import()) << "reading again switches the option on";
     }
 }
 

@@ -75,13 +75,15 @@ protected:
         Exec("INSERT INTO fach (Id, Bezeichnung, Kennzahl, Kategorie, Ausgewaehlt) VALUES (42, 'Englisch', 'E', 1, 1)");
         // Row 0 complete; row 1 without surname; row 2 with a street but no place; row 3 not selected.
         FCsv = FDir.filePath(QStringLiteral("Klasse 5a.csv"));
-        WriteBytes(FCsv, ToCp1252(QStringLiteral(
-                             "Name;Vorname;Sex;Geb;Strasse;PLZ;Ort;Staat;Religion;Spr1;Mail;MName;MVorname;MTel\r\n"
-                             "Muster;Anna;w;4.3.2010;Lindenweg 3;29221;Celle;tr;ev;E;anna@example.org;Muster;Rita;"
-                             "05141 555\r\n"
-                             ";Ohne;m;01.01.2011;;;;;;;;;;\r\n"
-                             "Beispiel;Ben;m;1.2.2011;Am Markt 1;;;;;X;;;;\r\n"
-                             "Nicht;Gewählt;m;01.01.2011;;;;;;;;;;\r\n")));
+        WriteBytes(
+            FCsv,
+            ToCp1252(QStringLiteral(
+                "Name;Vorname;Sex;Geb;Strasse;PLZ;Ort;Staat;Religion;Spr1;Mail;MName;MVorname;MTel;V2Name;V2Rufname\r\n"
+                "Muster;Anna;w;4.3.2010;Lindenweg 3;29221;Celle;tr;ev;E;anna@example.org;Muster;Rita;"
+                "05141 555;Vater;Paul\r\n"
+                ";Ohne;m;01.01.2011;;;;;;;;;;\r\n"
+                "Beispiel;Ben;m;1.2.2011;Am Markt 1;;;;;X;;;;\r\n"
+                "Nicht;Gewählt;m;01.01.2011;;;;;;;;;;\r\n")));
         FMapping = FDir.filePath(QStringLiteral("Klasse 5a Zuordnung.txt"));
         WriteBytes(FMapping, ToCp1252(QStringLiteral(
                                  "[Zuordnung_Verko_CSV]\r\nSchüler.Nachname=Name\r\nSchüler.Rufname=Vorname\r\n"
@@ -89,7 +91,9 @@ protected:
                                  "Schüler.Staatsangehörigkeit=Staat\r\nSchüler.Konfession=Religion\r\n"
                                  "Schüler.Adresse.Strasse=Strasse\r\nSchüler.Adresse.PLZ=PLZ\r\n"
                                  "Schüler.Adresse.Ort=Ort\r\nSchüler.EMail=Mail\r\nVerantw1.Nachname=MName\r\n"
-                                 "Verantw1.Rufname=MVorname\r\nVerantw1.Telefon=MTel\r\nSchueler.Sprache1=Spr1\r\n"
+                                 "Verantw1.Rufname=MVorname\r\nVerantw1.Telefon=MTel\r\nVerantw2.Nachname="
+                                 "V2Name\r\nVerantw2.Rufname=V2Rufname\r\n"
+                                 "Schueler.Sprache1=Spr1\r\n"
                                  "[Zuordnung_Geschlecht]\r\nm=gMaennlich\r\nw=gWeiblich\r\n"
                                  "[Zuordnung_Staat]\r\nTR=Türkei\r\nLEERES__FELD=\r\n"
                                  "[Zuordnung_Konfession]\r\nev=Evangelisch\r\n"
@@ -159,7 +163,7 @@ TEST_F(CSVImportDbTest, RowsBecomePupilsWithTheirMessagesAndOutcome) {
     EXPECT_EQ(anna->Adressen()->Items(0)->Ort()->ObjectState(), posCreate);
     ASSERT_EQ(anna->Kontakte()->Count(), 1);
     EXPECT_EQ(anna->Kontakte()->Items(0)->Adresse(), "anna@example.org");
-    ASSERT_EQ(anna->Verantwortliche()->Count(), 1);
+    ASSERT_EQ(anna->Verantwortliche()->Count(), 2);
     TVerantwortlicher* rita = anna->Verantwortliche()->Items(0)->Verantwortlicher();
     EXPECT_EQ(rita->Rufname(), "Rita");
     EXPECT_EQ(rita->Geschlecht(), gMaennlich) << "guardian 1 without sex column";
@@ -167,6 +171,13 @@ TEST_F(CSVImportDbTest, RowsBecomePupilsWithTheirMessagesAndOutcome) {
     ASSERT_EQ(rita->Adressen()->Count(), 1) << "a copy of the pupil's address";
     EXPECT_EQ(rita->Adressen()->Items(0)->Strasse(), "Lindenweg 3");
     ASSERT_EQ(rita->Kontakte()->Count(), 1);
+    TVerantwortlicher* zwei = anna->Verantwortliche()->Items(1)->Verantwortlicher();
+    EXPECT_EQ(zwei->Nachname(), "Vater");
+    EXPECT_EQ(zwei->Geschlecht(), gWeiblich) << "guardian 2 without sex column";
+    EXPECT_EQ(zwei->Art(), vaSonstige);
+    EXPECT_EQ(zwei->Adressen()->Count(), 1);
+    EXPECT_EQ(zwei->Kontakte()->Count(), 0);
+
     ASSERT_EQ(anna->Jahrgangsdaten()->Count(), 1);
     TBelegungenListe* belegungen = anna->Jahrgangsdaten()->Items(0)->Belegungen();
     ASSERT_EQ(belegungen->Count(), 1);
@@ -176,6 +187,7 @@ TEST_F(CSVImportDbTest, RowsBecomePupilsWithTheirMessagesAndOutcome) {
     TSchueler* ben = Pupil("Beispiel");
     ASSERT_TRUE(ben);
     EXPECT_EQ(ben->Adressen()->Count(), 0);
+    EXPECT_EQ(ben->Verantwortliche()->Count(), 0) << "empty guardian surnames: no guardian, no message";
     ASSERT_TRUE(ben->Staatsangehoerigkeit());
     EXPECT_EQ(ben->Staatsangehoerigkeit()->OID(), TOID(21)) << "empty nationality: the ISO entry of 000";
     ASSERT_TRUE(ben->Konfession());
@@ -220,7 +232,7 @@ TEST_F(CSVImportDbTest, TheBuiltPupilsGoThroughAnExchangeFileIntoTheDatabase) {
         Scalar("SELECT GROUP_CONCAT(p.Nachname ORDER BY p.Nachname) FROM person p JOIN schueler s ON s.Id = p.Id"),
         "Beispiel,Muster")
         << ui.Transcript().toStdString();
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM verantwortlicher"), "1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM verantwortlicher"), "2");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ort WHERE PLZ = '29221'"), "2")
         << "the place the building created was saved before the import referred to it";
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM belegung b JOIN fach f ON f.Id = b.FachId WHERE f.Bezeichnung = "
