@@ -1,6 +1,7 @@
 // A CSV pupil list and its mapping file built into pupils against the test server's catalogues, without a window:
 // the messages, kinds and rows of a run, the built pupils, and their exchange file validated by xmllint and read
 // by the exchange-file import into the database.
+#include "exchange/db/RecordingProgress.h"
 #include "persistence/CatalogueDbTest.h"
 #include "support/SchulnummerOption.h"
 #include "support/ScriptedUserInteraction.h"
@@ -41,19 +42,6 @@ public:
         return vbAbort;
     }
     TJahrgangsdatenBehandlung JahrgangsdatenVorhanden(const TJahrgangsdaten&) override { return jdUeberspringen; }
-};
-
-class RecordingProgress : public IExportProgress {
-public:
-    void Open(bool exporting) override { Calls << (exporting ? "Open export" : "Open import"); }
-    void SetImportExportArt(TImportExportArt art) override { Calls << QStringLiteral("Art %1").arg(int(art)); }
-    void Show() override { Calls << "Show"; }
-    void SetMax(int value) override { Calls << QStringLiteral("Max %1").arg(value); }
-    void Progress(int value, const QString& msg) override { Calls << QStringLiteral("%1 %2").arg(value).arg(msg); }
-    void Progress2(int, const QString&, const QString&) override { Calls << "Progress2"; }
-    void HideCursor(bool) override { Calls << "Cursor"; }
-    void Close() override { Calls << "Close"; }
-    QStringList Calls;
 };
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {

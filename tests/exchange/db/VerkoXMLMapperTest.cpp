@@ -1,6 +1,7 @@
 // The exchange file mapper on the test server: a small school's pupils written with Write, checked by xmllint,
 // read with Read into an emptied database and compared with what went out; the import's conflict answers, its
 // summaries and the abort; the version check.
+#include "exchange/db/RecordingProgress.h"
 #include "persistence/CatalogueDbTest.h"
 #include "support/SchulnummerOption.h"
 #include "support/ScriptedUserInteraction.h"
@@ -81,21 +82,6 @@ public:
     std::deque<TVorhandenBehandlung> Schueler;
     TJahrgangsdatenBehandlung Jahrgangsdaten = jdUeberspringen;
     QStringList Gefragt;
-};
-
-class RecordingProgress : public IExportProgress {
-public:
-    void Open(bool exporting) override { Calls << (exporting ? "Open export" : "Open import"); }
-    void SetImportExportArt(TImportExportArt art) override { Calls << QStringLiteral("Art %1").arg(int(art)); }
-    void Show() override { Calls << "Show"; }
-    void SetMax(int value) override { Calls << QStringLiteral("Max %1").arg(value); }
-    void Progress(int value, const QString& msg) override { Calls << QStringLiteral("%1 %2").arg(value).arg(msg); }
-    void Progress2(int value, const QString& msg, const QString& msg2) override {
-        Calls << QStringLiteral("%1 %2 [%3]").arg(value).arg(msg, msg2);
-    }
-    void HideCursor(bool hide) override { Calls << (hide ? "Cursor off" : "Cursor on"); }
-    void Close() override { Calls << "Close"; }
-    QStringList Calls;
 };
 
 // A readable summary of one person element: names, birth data, addresses, contacts and the photo's digest.
