@@ -129,3 +129,11 @@ void TExportProgressWindow::Close() {
     delete FForm;
     FForm = nullptr;
 }
+
+void TExportFortschrittFenster::Oeffnen(const QString& dateiname) {
+    FFenster.Open(true);
+    TExportProgressForm* form = FFenster.Form();
+    form->setWindowTitle(QStringLiteral("%1 [%2]").arg(form->windowTitle(), dateiname));
+    FFenster.Show();
+    FFenster.Progress(0, QStringLiteral("Export vorbereiten..."));
+}

@@ -2,6 +2,7 @@
 // TExportProgressForm: the small progress window of exchange-file export and import and of the CSV import's file
 // writer. The label shows the prefix, the count and the maximum and a message; once a kind is set the bar gives
 // way to "Bitte warten ...".
+#include "exchange/ExportZiel.h"
 #include "exchange/ImportExportTypes.h"
 
 #include <QtWidgets/QDialog>
@@ -71,4 +72,22 @@ public:
 private:
     TExportProgressForm* FForm = nullptr;
     bool FCursorHidden = false;
+};
+
+// The progress of an export to the other programs as the same window: opened in export mode with the caption
+// "%s [%s]" (its caption, the file's name) and the first message "Export vorbereiten..." at 0.
+class TExportFortschrittFenster : public IExportFortschritt {
+public:
+    void Oeffnen(const QString& dateiname) override;
+    void SetMax(int wert) override { FFenster.SetMax(wert); }
+    void Fortschritt(int wert, const QString& meldung) override { FFenster.Progress(wert, meldung); }
+    void Fortschritt2(int wert, const QString& meldung, const QString& meldung2) override {
+        FFenster.Progress2(wert, meldung, meldung2);
+    }
+    void Schliessen() override { FFenster.Close(); }
+
+    TExportProgressForm* Form() const { return FFenster.Form(); }
+
+private:
+    TExportProgressWindow FFenster;
 };

@@ -228,4 +228,21 @@ TEST(ExportProgressFormTest, TheSinkOpensAModalWindowHidesTheCursorAndFreesItAtC
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is back";
 }
 
+TEST(ExportProgressFormTest, TheExportsToOtherProgramsShowTheWindowWithTheFilesNameAndItsFirstMessage) {
+    TExportFortschrittFenster fortschritt;
+    fortschritt.Oeffnen(QStringLiteral("/home/schule/S_2017.DBF"));
+    TExportProgressForm* form = fortschritt.Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Daten werden exportiert... [/home/schule/S_2017.DBF]"));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblExportiere"))->text(),
+              QStringLiteral("Export vorbereiten..."));
+    fortschritt.SetMax(40);
+    fortschritt.Fortschritt2(3, QStringLiteral("Hauptschule"), QStringLiteral("Muster, Anna"));
+    EXPECT_EQ(form->findChild<QProgressBar*>(QStringLiteral("pgbExport"))->value(), 3);
+    fortschritt.Schliessen();
+    EXPECT_EQ(fortschritt.Form(), nullptr);
+}
+
 } // namespace
