@@ -215,6 +215,8 @@ void TDBControl::StartServer(const QString& folder, const QString& server, int p
         }
     }
 
+    // The option file of a new folder names its own temporary folder; it may have been cleared since.
+    QDir(folder).mkpath(QStringLiteral("tmp"));
     const QString program = FindServerProgram({QStringLiteral("mariadbd"), QStringLiteral("mysqld")}, folder);
     const QStringList arguments{QStringLiteral("--defaults-file=") + local.IniFile()};
     const QString commandLine = (program.isEmpty() ? QStringLiteral("mariadbd") : program) + ' ' + arguments.join(' ');

@@ -127,6 +127,9 @@ QString TLocalServerFolder::IniText(const QString& folder, int port, bool runAsR
     text += QStringLiteral("socket=") + path("mysqld.sock") + '\n';
     text += QStringLiteral("pid-file=") + path("mariadbd.pid") + '\n';
     text += QStringLiteral("log-error=") + path("mariadbd.err") + '\n';
+    // Temporary tables of its own: bootstraps and servers of other folders run in the shared /tmp with the same
+    // file names and remove each other's.
+    text += QStringLiteral("tmpdir=") + path("tmp") + '\n';
     text += QStringLiteral("character-set-server=utf8mb4\ncollation-server=utf8mb4_unicode_ci\n");
     if (runAsRoot)
         text += QStringLiteral("user=root\n");
@@ -134,7 +137,7 @@ QString TLocalServerFolder::IniText(const QString& folder, int port, bool runAsR
 }
 
 void TLocalServerFolder::WriteIniFile(int port) const {
-    if (!QDir().mkpath(FFolder))
+    if (!QDir().mkpath(FFolder) || !QDir(FFolder).mkpath(QStringLiteral("tmp")))
         throw Exception(QStringLiteral("Verzeichnis %1 kann nicht angelegt werden.").arg(FFolder));
     QFile file(IniFile());
     const QByteArray bytes = IniText(FFolder, port, ::geteuid() == 0).toUtf8();

@@ -229,6 +229,7 @@ TEST(LocalServerFolderTest, OptionFileOfANewFolder) {
     EXPECT_TRUE(text.contains("datadir=\"/srv/verko db/data\"\n"));
     EXPECT_TRUE(text.contains("port=3307\n"));
     EXPECT_TRUE(text.contains("user=root\n"));
+    EXPECT_TRUE(text.contains("tmpdir=\"/srv/verko db/tmp\"\n")) << "no temporary tables in the shared /tmp";
     EXPECT_FALSE(TLocalServerFolder::IniText("/srv/verko", 3307, false).contains("user="));
 }
 
