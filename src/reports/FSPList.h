@@ -31,6 +31,9 @@ public:
     void Clear() { fList.clear(); }
     // Empties the tree, then the list.
     void ClearTree(QTreeWidget& tree);
+    // Shows the items in the tree, one row each: "Schlüssel", "Anzahl" and "Weiblich" as wide as their titles,
+    // "Bezeichnung" 400 pixels.
+    void LoadInTree(QTreeWidget& tree) const;
 
     // 29 and 39 give 59, any other key 40 plus its second digit (a one-digit key read with a leading zero).
     static int WahlfreiSchluessel(int key);

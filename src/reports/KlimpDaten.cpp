@@ -194,6 +194,10 @@ ORDER BY b.Id)";
 
 const char* const cTestVorjahrSQL = "SELECT COUNT(*) AS Anzahl FROM schuljahr WHERE Bezeichnung LIKE :P";
 
+const char* const cSprachkursNamenSQL = R"(SELECT f.Bezeichnung AS Fach, ku.Bezeichnung AS Kurs
+FROM belegung b LEFT JOIN fach f ON f.Id = b.FachId LEFT JOIN kurs ku ON ku.Id = b.KursId
+WHERE b.Id = :BelegungId)";
+
 const char* const cFoerderSchwerpunkte[] = {"LE", "SR", "ES", "HÖ", "SE", "KM", "GE"};
 
 bool In(int value, std::initializer_list<int> values) {
@@ -252,6 +256,15 @@ QString KlimpVorjahresMuster(const QString& schuljahr) {
     const int start = TSchuljahr::Jahr4Stellen(TSchuljahr::TranslateBezeichnung(schuljahr));
     return QStringLiteral("%") + QStringLiteral("%1").arg((start - 1) % 100, 2, 10, QLatin1Char('0')) +
            QStringLiteral("/%");
+}
+
+QString KlimpVorjahresName(const QString& schuljahr) {
+    const int start = TSchuljahr::Jahr4Stellen(TSchuljahr::TranslateBezeichnung(schuljahr));
+    if (schuljahr.length() < 8)
+        return QStringLiteral("%1/%2")
+            .arg((start - 1) % 100, 2, 10, QLatin1Char('0'))
+            .arg(start % 100, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1/%2").arg(start - 1, 2, 10, QLatin1Char('0')).arg(start, 2, 10, QLatin1Char('0'));
 }
 
 void SchreibeKlimpKopf(TStatistikFileWriter& writer, const TKlimpZeile& zeile) {
@@ -448,6 +461,17 @@ std::vector<TKlimpEintrag> TKlimpDaten::Herkuenfte() {
             result.push_back(eintrag);
     }
     return result;
+}
+
+QString TKlimpDaten::SprachkursText(int belegungId) {
+    TSqlQuery query(FConnection);
+    query.SetSQL(QString::fromUtf8(cSprachkursNamenSQL));
+    query.SetParamAsInteger(QStringLiteral("BelegungId"), belegungId);
+    query.Open();
+    const QString fach = query.FieldAsString(QStringLiteral("Fach"));
+    if (!fach.isEmpty())
+        return QStringLiteral("Fach \"") + fach + QStringLiteral("\" ");
+    return QStringLiteral("Kurs \"") + query.FieldAsString(QStringLiteral("Kurs")) + QStringLiteral("\" ");
 }
 
 TKlimpBlock TKlimpDaten::Block() {

@@ -54,6 +54,9 @@ QString KlimpHerkunftAusLaufbahn(int status, std::optional<int> sgl, bool deutsc
 QString KlimpHerkunftAusVonSchule(const QString& vonSchule);
 // The previous-year pattern of a school-year name: "%" + the two last digits of the year before + "/%".
 QString KlimpVorjahresMuster(const QString& schuljahr);
+// The name of the year before a school-year name, as the question on a missing previous year gives it: "16/17"
+// for a name of fewer than 8 characters, else "2016/2017".
+QString KlimpVorjahresName(const QString& schuljahr);
 
 // Writes the group head.
 void SchreibeKlimpKopf(TStatistikFileWriter& writer, const TKlimpZeile& zeile);
@@ -101,6 +104,9 @@ public:
 
     // The origin keys of the opened group with their counts, ascending by key, only keys of the origin catalogue.
     std::vector<TKlimpEintrag> Herkuenfte();
+    // What names a language enrolment without language key in the review's warning: "Fach \"name\" " when its
+    // subject has a name, else "Kurs \"name\" " with its course's name.
+    QString SprachkursText(int belegungId);
 
     const QString& VorjahresMuster() const { return FP; }
 

@@ -6,6 +6,7 @@
 #include "model/Options.h"
 #include "model/Schuljahr.h"
 #include "reports/KlimpDaten.h"
+#include "reports/KlimpDatenForm.h"
 #include "reports/RelimpDatenForm.h"
 #include "reports/StatistikFileWriter.h"
 #include "reports/StatistikHalbjahresWahl.h"
@@ -322,21 +323,45 @@ void TStatistikDatenModul::KlimpExport() {
 void TStatistikDatenModul::KlimpExport(const QString& sj, const QString& sj4, int h, TDateTime heute) {
     TKlimpDaten& daten = KlimpDaten();
     try {
+        TKlimpDatenForm dialog(daten, *FUser, DialogOwner());
         daten.Vorbereiten(sj, sj4, h, heute);
-        const QString folder = WaehleTransferverzeichnis();
-        if (!folder.isEmpty()) {
-            TStatistikFileWriter writer(folder + QStringLiteral("KLIMP.TXT"), *FUser);
-            FProgress->SetPosition(0);
-            FProgress->SetModus(pmExport);
-            FProgress->show();
-            writer.Write(QStringLiteral("HDR.KLIMP.") + GetSchulnummer());
-            writer.NewLine();
-            daten.Schreibe(writer, FProgress.get());
-            writer.Close();
-            FProgress->hide();
-            FUser->Inform(QStringLiteral("Information"), QStringLiteral("Die Klassendaten für das Schuljahr ") + sj +
-                                                             QStringLiteral(" wurden nach ") + writer.FileName() +
-                                                             QStringLiteral(" exportiert."));
+        TSqlQuery& vorjahr = daten.qryTestLetztesSchuljahr();
+        vorjahr.Close();
+        vorjahr.Open();
+        const bool vorjahrVorhanden = vorjahr.FieldAsInteger(QStringLiteral("Anzahl")) > 0;
+        vorjahr.Close();
+        if (!vorjahrVorhanden &&
+            FUser->Ask(QString(),
+                       QStringLiteral("Das Schuljahr \"%1\" ist als das \"Laufende Schuljahr\" markiert. Es liegen "
+                                      "jedoch keine Daten für das vorangegangene Schuljahr \"%2\" vor. Stellen Sie "
+                                      "sicher, dass das laufende Schuljahr korrekt gewählt ist! Wenn Sie fortfahren "
+                                      "werden die Angaben zur Herkunft der Schülerinnen und Schüler ausschließlich aus "
+                                      "den Einträgen erzeugt, die Sie unter \"Allgemein 2\" mit dem Feld \"Herkunft "
+                                      "(für Statistik)\" gewählt haben. \r\rMöchten Sie fortfahren?")
+                           .arg(sj, KlimpVorjahresName(sj)),
+                       TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes) != TUserAnswer::Yes) {
+            daten.Close();
+            return;
+        }
+        daten.OeffneGruppen();
+        dialog.Anzeigen(sj);
+        dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" (%1 - %2. Halbjahr)").arg(sj4).arg(h));
+        if (dialog.exec() == mrOk) {
+            const QString folder = WaehleTransferverzeichnis();
+            if (!folder.isEmpty()) {
+                TStatistikFileWriter writer(folder + QStringLiteral("KLIMP.TXT"), *FUser);
+                FProgress->SetPosition(0);
+                FProgress->SetModus(pmExport);
+                FProgress->show();
+                writer.Write(QStringLiteral("HDR.KLIMP.") + GetSchulnummer());
+                writer.NewLine();
+                daten.Schreibe(writer, FProgress.get());
+                writer.Close();
+                FProgress->hide();
+                FUser->Inform(QStringLiteral("Information"), QStringLiteral("Die Klassendaten für das Schuljahr ") +
+                                                                 sj + QStringLiteral(" wurden nach ") +
+                                                                 writer.FileName() + QStringLiteral(" exportiert."));
+            }
         }
     } catch (...) {
         FProgress->hide();

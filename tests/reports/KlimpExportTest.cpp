@@ -5,7 +5,9 @@
 #include "db/SqlTestConnection.h"
 #include "model/Options.h"
 #include "reports/KlimpDaten.h"
+#include "reports/KlimpDatenForm.h"
 #include "reports/StatistikDatenModul.h"
+#include "reports/StatistikFileWriter.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ProgressDialog.h"
 #include "support/FileBytes.h"
@@ -15,7 +17,10 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
 
 namespace verko::test {
@@ -93,24 +98,131 @@ protected:
     KlimpExportTest() : FModul(Options(), &FUser, [this] { return SqlParamsFor(FDb); }) {
         for (const char* sql : kSchule)
             FDb.Exec(QString::fromUtf8(sql));
-        FModul.FolderDialog = [this](const QString&, const QString&) { return FTransfer.path(); };
+        FModul.FolderDialog = [this](const QString&, const QString&) {
+            ++FOrdnerGefragt;
+            return FTransfer.path();
+        };
+        // The review comes after other dialogs (the half-year choice): it is waited for by its name.
+        QObject::connect(&FReviewWaechter, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<TKlimpDatenForm*>(QApplication::activeModalWidget());
+            if (!dialog || !FReview)
+                return;
+            ++FReviewGezeigt;
+            const auto review = std::move(FReview);
+            FReview = nullptr;
+            review(dialog);
+        });
+        FReviewWaechter.start(5);
     }
+
+    // The review, when it is shown, is given to `review`, which must end it.
+    void BeiReview(std::function<void(TKlimpDatenForm*)> review) { FReview = std::move(review); }
+    void BeiReviewKlicke(const char* button) {
+        BeiReview([button](TKlimpDatenForm* dialog) { Click(dialog, button); });
+    }
+
+    QString Datei() const { return FTransfer.filePath(QStringLiteral("KLIMP.TXT")); }
 
     SchulnummerOption FSchulnummer{QStringLiteral("4711")};
     TestDatabase FDb;
     ScriptedUserInteraction FUser;
     TStatistikDatenModul FModul;
     QTemporaryDir FTransfer;
+    int FOrdnerGefragt = 0;
+    int FReviewGezeigt = 0;
+    std::function<void(TKlimpDatenForm*)> FReview;
+    QTimer FReviewWaechter;
 };
 
 TEST_F(KlimpExportTest, WritesTheFileOfTheFixtureSchool) {
+    BeiReviewKlicke("btnSpeichern");
     FModul.KlimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1, kHeute);
-    const QString datei = FTransfer.filePath(QStringLiteral("KLIMP.TXT"));
-    EXPECT_EQ(ReadAll(datei).toStdString(), ReadAll(QStringLiteral(VERKO_REPORTS_FIXTURES "/KLIMP.TXT")).toStdString());
+    EXPECT_EQ(FReviewGezeigt, 1);
+    EXPECT_EQ(ReadAll(Datei()).toStdString(),
+              ReadAll(QStringLiteral(VERKO_REPORTS_FIXTURES "/KLIMP.TXT")).toStdString());
     EXPECT_EQ(FUser.Texts(TUserCallKind::Inform),
-              QStringList({QStringLiteral("Die Klassendaten für das Schuljahr 17/18 wurden nach ") + datei +
+              QStringList({QStringLiteral("Die Klassendaten für das Schuljahr 17/18 wurden nach ") + Datei() +
                            QStringLiteral(" exportiert.")}));
+    EXPECT_TRUE(FUser.Texts(TUserCallKind::Ask).isEmpty());
     EXPECT_FALSE(FModul.ProgressDialog().isVisible());
+}
+
+TEST_F(KlimpExportTest, TheReviewEndsWithoutAFileOnCancelAndOnADeclinedOverwrite) {
+    BeiReviewKlicke("btnAbbrechen");
+    FModul.KlimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1, kHeute);
+    EXPECT_EQ(FReviewGezeigt, 1);
+    EXPECT_EQ(FOrdnerGefragt, 0);
+    EXPECT_FALSE(QFile::exists(Datei()));
+
+    QFile alt(Datei());
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.write("alt");
+    alt.close();
+    FUser.Answer(TUserAnswer::No);
+    BeiReviewKlicke("btnSpeichern");
+    EXPECT_THROW(FModul.KlimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1, kHeute),
+                 ECreationCancelled);
+    EXPECT_EQ(FOrdnerGefragt, 1);
+    EXPECT_EQ(ReadAll(Datei()), QByteArray("alt"));
+    EXPECT_TRUE(FUser.Texts(TUserCallKind::Inform).isEmpty());
+    EXPECT_FALSE(FModul.ProgressDialog().isVisible());
+    // The group query is closed: the working table is built anew by the next run.
+    EXPECT_FALSE(FModul.KlimpDaten().qryKlimpMain().Active());
+}
+
+TEST_F(KlimpExportTest, WithoutThePreviousYearTheRunAsksFirstAndNoEndsIt) {
+    FDb.Exec(QStringLiteral("DELETE FROM schulgliederung WHERE SchuljahrId = 30"));
+    FDb.Exec(QStringLiteral("DELETE FROM schuljahr WHERE Id = 30"));
+    FUser.Answer(TUserAnswer::No);
+    BeiReviewKlicke("btnAbbrechen");
+    FModul.KlimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1, kHeute);
+    EXPECT_EQ(FReviewGezeigt, 0);
+    EXPECT_EQ(FOrdnerGefragt, 0);
+    EXPECT_FALSE(QFile::exists(Datei()));
+    EXPECT_EQ(FUser.Texts(TUserCallKind::Ask),
+              QStringList({QStringLiteral(
+                  "Das Schuljahr \"17/18\" ist als das \"Laufende Schuljahr\" markiert. Es liegen jedoch keine "
+                  "Daten für das vorangegangene Schuljahr \"16/17\" vor. Stellen Sie sicher, dass das laufende "
+                  "Schuljahr korrekt gewählt ist! Wenn Sie fortfahren werden die Angaben zur Herkunft der "
+                  "Schülerinnen und Schüler ausschließlich aus den Einträgen erzeugt, die Sie unter \"Allgemein 2\" "
+                  "mit dem Feld \"Herkunft (für Statistik)\" gewählt haben. \r\rMöchten Sie fortfahren?")}));
+
+    // Yes goes on to the review.
+    FUser.Answer(TUserAnswer::Yes);
+    FModul.KlimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1, kHeute);
+    EXPECT_EQ(FReviewGezeigt, 1);
+    EXPECT_FALSE(QFile::exists(Datei()));
+
+    // The previous year's name in the form of the running year's.
+    const std::pair<const char*, const char*> namen[] = {
+        {"17/18", "16/17"}, {"2017/2018", "2016/2017"}, {"00/01", "99/00"}, {"1999/2000", "1998/1999"}};
+    for (const auto& [sj, vorjahr] : namen)
+        EXPECT_EQ(KlimpVorjahresName(QString::fromLatin1(sj)), QString::fromLatin1(vorjahr)) << sj;
+}
+
+TEST_F(KlimpExportTest, AYearWithoutPresentPupilsShowsTheNoticeAndNoSave) {
+    FDb.Exec(QStringLiteral("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (40, '18/19', 0)"));
+    bool liste = true, seiten = true, hinweis = true, speichern = true, notiz = false;
+    QString text;
+    BeiReview([&](TKlimpDatenForm* dialog) {
+        liste = Child<QTreeWidget>(dialog, "vstKlassen")->isEnabled();
+        seiten = Child<QTabWidget>(dialog, "pcKlassenDetails")->isEnabled();
+        hinweis = Child<QLabel>(dialog, "lbExportHint")->isVisible();
+        speichern = Child<QPushButton>(dialog, "btnSpeichern")->isEnabled();
+        notiz = Child<QWidget>(dialog, "pnlKeineKlassen")->isVisible();
+        text = Child<QLabel>(dialog, "lbKeineKlassen")->text();
+        dialog->grab().save(QStringLiteral("/tmp/i62_klimp_leer.png"));
+        PressKey(dialog, Qt::Key_Escape);
+    });
+    FModul.KlimpExport(QStringLiteral("18/19"), QStringLiteral("2018/2019"), 2, kHeute);
+    EXPECT_EQ(FReviewGezeigt, 1);
+    EXPECT_TRUE(notiz);
+    EXPECT_EQ(text, QStringLiteral("Keine Gruppendaten für das Schuljahr 18/19 vorhanden."));
+    EXPECT_FALSE(liste);
+    EXPECT_FALSE(seiten);
+    EXPECT_FALSE(hinweis);
+    EXPECT_FALSE(speichern);
+    EXPECT_EQ(FOrdnerGefragt, 0);
 }
 
 TEST_F(KlimpExportTest, TheCommandAsksForTheHalfYearAndWritesTheFile) {
@@ -120,6 +232,7 @@ TEST_F(KlimpExportTest, TheCommandAsksForTheHalfYearAndWritesTheFile) {
         Child<QRadioButton>(dialog, "rbHalbjahr1")->setChecked(true);
         Click(dialog, "btOK");
     });
+    BeiReviewKlicke("btnSpeichern");
     FModul.actKlimp->trigger();
     EXPECT_EQ(titel, QStringLiteral("Halbjahr 2017/2018"));
     // Today's reporting window leaves out the fixture's moves, so only the head of the file is fixed.
@@ -127,6 +240,214 @@ TEST_F(KlimpExportTest, TheCommandAsksForTheHalfYearAndWritesTheFile) {
     EXPECT_TRUE(inhalt.startsWith("HDR.KLIMP.04711\r\n013k        0JJNJ JG03   2")) << inhalt.left(60).toStdString();
     EXPECT_EQ(inhalt.count("\r\n"), 2);
     EXPECT_EQ(FUser.Texts(TUserCallKind::Inform).size(), 1);
+}
+
+// The texts of a table's rows, its cells joined by blanks.
+QStringList KlimpZeilenTexte(const QTreeWidget* tree) {
+    QStringList zeilen;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QStringList zellen;
+        for (int c = 0; c < tree->columnCount(); ++c)
+            zellen << tree->topLevelItem(i)->text(c);
+        zeilen << zellen.join(u' ');
+    }
+    return zeilen;
+}
+
+QStringList KlimpSpalten(const QTreeWidget* tree) {
+    QStringList spalten;
+    for (int c = 0; c < tree->columnCount(); ++c)
+        spalten << tree->headerItem()->text(c);
+    return spalten;
+}
+
+// What the detail pages show for the row in focus.
+struct TKlimpSeiten {
+    QStringList religion;
+    QStringList weitere, herkunft, staaten, sprachen, geburt, zusatz;
+    bool keineHerkunft = false, keineStaaten = false, keineSprachen = false;
+    bool operator==(const TKlimpSeiten&) const = default;
+};
+
+TKlimpSeiten LiesKlimpSeiten(TKlimpDatenForm* dialog) {
+    TKlimpSeiten s;
+    for (QLabel* wert : dialog->lbReligion)
+        s.religion << wert->text();
+    s.weitere = KlimpZeilenTexte(dialog->vstWeitereJahrgangsdaten);
+    s.herkunft = KlimpZeilenTexte(dialog->vstHerkunft);
+    s.staaten = KlimpZeilenTexte(dialog->vstStaatsangehoerigkeiten);
+    s.sprachen = KlimpZeilenTexte(dialog->vstFremdsprachen);
+    s.geburt = KlimpZeilenTexte(dialog->vstGeburtsjahrgaenge);
+    s.zusatz = KlimpZeilenTexte(dialog->vstZusaetzlicheJahrgangsdaten);
+    s.keineHerkunft = !dialog->pnlKeineHerkunft->isHidden();
+    s.keineStaaten = !dialog->pnlKeineStaatsangehoerigkeiten->isHidden();
+    s.keineSprachen = !dialog->pnlKeineFremdsprachen->isHidden();
+    return s;
+}
+
+void PrintTo(const TKlimpSeiten& s, std::ostream* os) {
+    for (const QStringList* l : {&s.religion, &s.weitere, &s.herkunft, &s.staaten, &s.sprachen, &s.geburt, &s.zusatz})
+        *os << "[" << l->join(u'|').toStdString() << "] ";
+    *os << s.keineHerkunft << s.keineStaaten << s.keineSprachen;
+}
+
+TEST_F(KlimpExportTest, TheReviewShowsTheGroupsAndTheDetailsOfTheRowInFocus) {
+    // Two enrolments of 606 in a course whose subject has no language of their type: one warning per refill.
+    FDb.Exec(QStringLiteral("INSERT INTO kurs (Id, FachId, SchulgliederungId, Bezeichnung) VALUES (403, 107, 11, "
+                            "'E-Kurs')"));
+    FDb.Exec(QStringLiteral("INSERT INTO belegung (Id, JahrgangsdatenId, FachId, KursId, Von, Bis, Art, "
+                            "FremdsprachenTyp) VALUES (713, 506, NULL, 403, 1, 2, 0, 2), (714, 506, NULL, 403, 1, 1, "
+                            "0, 3)"));
+    QString titel, hinweis, hinweisStil, seite;
+    QStringList spalten, zeilen, seitenTitel, fspSpalten;
+    QList<bool> versteckt;
+    int fehler = -1, warnungenNachSechs = -1, warnungenGleicheZeile = -1, warnungenZurueck = -1;
+    bool gleichBehalten = false, speichernStandard = false;
+    TKlimpSeiten drei, fuenf, sechs;
+    BeiReview([&](TKlimpDatenForm* dialog) {
+        titel = dialog->windowTitle();
+        auto* klassen = Child<QTreeWidget>(dialog, "vstKlassen");
+        spalten = KlimpSpalten(klassen);
+        for (int c = 0; c < klassen->columnCount(); ++c)
+            versteckt << klassen->isColumnHidden(c);
+        zeilen = KlimpZeilenTexte(klassen);
+        fehler = dialog->fRelFehlerCount;
+        hinweis = Child<QLabel>(dialog, "lbExportHint")->text();
+        hinweisStil = dialog->lbExportHint->styleSheet();
+        auto* seiten = Child<QTabWidget>(dialog, "pcKlassenDetails");
+        seite = seiten->currentWidget()->objectName();
+        for (int i = 0; i < seiten->count(); ++i)
+            seitenTitel << seiten->tabText(i);
+        speichernStandard = dialog->btnSpeichern->isDefault();
+        drei = LiesKlimpSeiten(dialog);
+        dialog->grab().save(QStringLiteral("/tmp/i62_klimp.png"));
+
+        klassen->setCurrentItem(klassen->topLevelItem(1));
+        fuenf = LiesKlimpSeiten(dialog);
+        seiten->setCurrentWidget(dialog->tsFremdsprachen);
+        dialog->grab().save(QStringLiteral("/tmp/i62_klimp_fsp.png"));
+        fspSpalten = KlimpSpalten(dialog->vstFremdsprachen);
+        seiten->setCurrentWidget(dialog->tsWeitereJahrgangsdaten);
+        dialog->grab().save(QStringLiteral("/tmp/i62_klimp_wjg.png"));
+        klassen->setCurrentItem(klassen->topLevelItem(2));
+        sechs = LiesKlimpSeiten(dialog);
+        warnungenNachSechs = int(FUser.Texts(TUserCallKind::Warn).size());
+        // The same row again: nothing is refilled.
+        dialog->lbReligion[0]->setText(QStringLiteral("x"));
+        Q_EMIT klassen->currentItemChanged(klassen->topLevelItem(2), klassen->topLevelItem(2));
+        gleichBehalten = dialog->lbReligion[0]->text() == QLatin1String("x");
+        warnungenGleicheZeile = int(FUser.Texts(TUserCallKind::Warn).size());
+        // Another row and back: refilled, and the warning comes again.
+        klassen->setCurrentItem(klassen->topLevelItem(0));
+        klassen->setCurrentItem(klassen->topLevelItem(2));
+        warnungenZurueck = int(FUser.Texts(TUserCallKind::Warn).size());
+        PressKey(dialog, Qt::Key_Escape);
+    });
+    FModul.KlimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1, kHeute);
+    ASSERT_EQ(FReviewGezeigt, 1);
+
+    EXPECT_EQ(titel, QStringLiteral("Statistik-Daten der Gruppen (2017/2018 - 1. Halbjahr)"));
+    EXPECT_EQ(spalten, QStringList({"Id",
+                                    "Schulform",
+                                    "Jahrgangsstufe",
+                                    "Abw-Stufe",
+                                    "Gruppe",
+                                    "StandortNr",
+                                    "Päd. Einheit",
+                                    "Eingangsstufe",
+                                    "Integrationsklasse",
+                                    "Sprachlernklasse",
+                                    "Anzahl",
+                                    "Weiblich",
+                                    "Evangelisch",
+                                    "Katholisch",
+                                    "Islamisch",
+                                    "Sonstige",
+                                    "Konfessionslos",
+                                    "Keine Angabe",
+                                    "leer",
+                                    "Abgaenger"}));
+    QList<bool> erwartetVersteckt(spalten.size(), false);
+    erwartetVersteckt[0] = true;
+    EXPECT_EQ(versteckt, erwartetVersteckt);
+    EXPECT_EQ(zeilen, QStringList({"121 01 3  3k 0 Ja Ja Nein Ja 2 1 0 0 0 0 0 1 1 0",
+                                   "111 12 5 5 5a 2 Nein Nein Ja Nein 5 3 2 1 1 1 0 0 0 1",
+                                   "111 12 5 6 5a 2 Nein Nein Ja Nein 1 1 0 0 0 0 1 0 0 0"}));
+    EXPECT_EQ(fehler, 2);
+    EXPECT_EQ(hinweis, QStringLiteral("Die Religionsstatistik wird fehlerhaft sein. Bei 2 Schüler(n) muss die "
+                                      "Religionszugehörigkeit noch geklärt werden, da \"Keine Angabe\" gewählt bzw. "
+                                      "nichts eingetragen wurde!  Vgl. zusätzliche rot markierte Spalten."));
+    EXPECT_TRUE(hinweisStil.contains(QLatin1String("red")) && hinweisStil.contains(QLatin1String("bold")));
+    EXPECT_EQ(seite, QStringLiteral("tsReligion"));
+    EXPECT_EQ(seitenTitel, QStringList({"&Religionsunterricht", "&Weitere Jahrgangsdaten", "&Herkunfts-Schulformen",
+                                        "&Staatsangehörigkeiten", "&Fremdsprachen", "&Geburtsjahrgänge",
+                                        "Zusätzliche Jahrgangsdaten"}));
+    EXPECT_TRUE(speichernStandard);
+    EXPECT_EQ(fspSpalten, QStringList({"Schlüssel", "Anzahl", "Weiblich", "Bezeichnung"}));
+
+    const QStringList zusatzLeer = {"ES 0", "GE 0", "HÖ 0", "hö 0", "KM 0", "LE 0", "SE 0", "SR 0"};
+    TKlimpSeiten erwartetDrei;
+    erwartetDrei.religion = QStringList({"1", "0", "0", "0", "0", "0", "1"});
+    erwartetDrei.weitere = QStringList({"0 0 0 0 0 0 0 0 0"});
+    erwartetDrei.herkunft = QStringList({"14 1 0"});
+    erwartetDrei.keineStaaten = true;
+    erwartetDrei.keineSprachen = true;
+    erwartetDrei.geburt = QStringList({"2009 2 1"});
+    erwartetDrei.zusatz = zusatzLeer;
+    EXPECT_EQ(drei, erwartetDrei);
+
+    TKlimpSeiten erwartetFuenf;
+    erwartetFuenf.religion = QStringList({"1", "1", "1", "0", "1", "1", "0"});
+    erwartetFuenf.weitere = QStringList({"3 2 2 1 1 1 1 1 1"});
+    erwartetFuenf.herkunft = QStringList({"01 2 1", "03 1 1", "14 1 1", "60 1 0"});
+    erwartetFuenf.staaten = QStringList({"163 2 1 Türkei"});
+    erwartetFuenf.sprachen =
+        QStringList({"1 2 1 Englisch", "42 1 0 Wahlunterr. (AG) - Französisch", "63 1 0 Türkisch"});
+    erwartetFuenf.geburt = QStringList({"2005 1 1", "2006 4 2"});
+    erwartetFuenf.zusatz = QStringList({"ES 1", "GE 1", "HÖ 1", "hö 0", "KM 1", "LE 0", "SE 1", "SR 1"});
+    EXPECT_EQ(fuenf, erwartetFuenf);
+
+    // The row of grade 6 counts only the pupil of that grade.
+    TKlimpSeiten erwartetSechs;
+    erwartetSechs.religion = QStringList({"0", "0", "0", "1", "0", "0", "0"});
+    erwartetSechs.weitere = QStringList({"1 1 0 0 0 0 0 0 0"});
+    erwartetSechs.keineHerkunft = true;
+    erwartetSechs.staaten = QStringList({"163 1 1 Türkei"});
+    erwartetSechs.keineSprachen = true;
+    erwartetSechs.geburt = QStringList({"2005 1 1"});
+    erwartetSechs.zusatz = QStringList({"ES 0", "GE 0", "HÖ 0", "hö 1", "KM 0", "LE 1", "SE 0", "SR 0"});
+    EXPECT_EQ(sechs, erwartetSechs);
+
+    const QString warnung = QStringLiteral("Die Fremdsprachenstatistik wird fehlerhaft sein.\r\nFür den Sprachkurs "
+                                           "\"Kurs \"E-Kurs\" \" wurde nachträglich ein ungültiges Fach gewählt.");
+    EXPECT_EQ(warnungenNachSechs, 1);
+    EXPECT_TRUE(gleichBehalten);
+    EXPECT_EQ(warnungenGleicheZeile, 1);
+    EXPECT_EQ(warnungenZurueck, 2);
+    EXPECT_EQ(FUser.Texts(TUserCallKind::Warn), QStringList({warnung, warnung}));
+    EXPECT_EQ(FOrdnerGefragt, 0);
+}
+
+TEST_F(KlimpExportTest, WithEveryDenominationKnownTheHintIsBlueAndTheRedColumnsHidden) {
+    FDb.Exec(QStringLiteral("UPDATE person SET KonfessionId = 5 WHERE Id IN (607, 608)"));
+    QString hinweis, stil;
+    QList<bool> versteckt;
+    BeiReview([&](TKlimpDatenForm* dialog) {
+        hinweis = dialog->lbExportHint->text();
+        stil = dialog->lbExportHint->styleSheet();
+        for (int c = 0; c < dialog->vstKlassen->columnCount(); ++c)
+            versteckt << dialog->vstKlassen->isColumnHidden(c);
+        Click(dialog, "btnAbbrechen");
+    });
+    FModul.KlimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1, kHeute);
+    EXPECT_EQ(hinweis, QStringLiteral(
+                           "Die obenstehenden Daten können nun für die Verwendung durch Quendra  exportiert werden."));
+    EXPECT_TRUE(stil.contains(QLatin1String("blue")));
+    ASSERT_EQ(versteckt.size(), 20);
+    EXPECT_TRUE(versteckt[0]);
+    EXPECT_TRUE(versteckt[17]);
+    EXPECT_TRUE(versteckt[18]);
+    EXPECT_FALSE(versteckt[19]);
 }
 
 TEST_F(KlimpExportTest, TheWorkingTableHasOneRowPerGroupAndGrade) {
