@@ -67,6 +67,8 @@ void tFSPList::LoadInTree(QTreeWidget& tree) const {
                                 QStringLiteral("Bezeichnung")};
     tree.setColumnCount(int(titles.size()));
     tree.setHeaderLabels(titles);
+    // The name column keeps its width instead of filling the rest of the tree.
+    tree.header()->setStretchLastSection(false);
     const QFontMetrics metrics(tree.header()->font());
     for (int i = 0; i < 3; ++i)
         tree.setColumnWidth(i, metrics.horizontalAdvance(titles.at(i)) + 2 * cFSPTextMargin + 4);

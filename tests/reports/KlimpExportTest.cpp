@@ -303,6 +303,7 @@ TEST_F(KlimpExportTest, TheReviewShowsTheGroupsAndTheDetailsOfTheRowInFocus) {
     QList<bool> versteckt;
     int fehler = -1, warnungenNachSechs = -1, warnungenGleicheZeile = -1, warnungenZurueck = -1;
     bool gleichBehalten = false, speichernStandard = false;
+    int fspBezeichnungBreite = 0;
     TKlimpSeiten drei, fuenf, sechs;
     BeiReview([&](TKlimpDatenForm* dialog) {
         titel = dialog->windowTitle();
@@ -327,6 +328,7 @@ TEST_F(KlimpExportTest, TheReviewShowsTheGroupsAndTheDetailsOfTheRowInFocus) {
         seiten->setCurrentWidget(dialog->tsFremdsprachen);
         dialog->grab().save(QStringLiteral("/tmp/i62_klimp_fsp.png"));
         fspSpalten = KlimpSpalten(dialog->vstFremdsprachen);
+        fspBezeichnungBreite = dialog->vstFremdsprachen->columnWidth(3);
         seiten->setCurrentWidget(dialog->tsWeitereJahrgangsdaten);
         dialog->grab().save(QStringLiteral("/tmp/i62_klimp_wjg.png"));
         klassen->setCurrentItem(klassen->topLevelItem(2));
@@ -384,6 +386,7 @@ TEST_F(KlimpExportTest, TheReviewShowsTheGroupsAndTheDetailsOfTheRowInFocus) {
                                         "Zusätzliche Jahrgangsdaten"}));
     EXPECT_TRUE(speichernStandard);
     EXPECT_EQ(fspSpalten, QStringList({"Schlüssel", "Anzahl", "Weiblich", "Bezeichnung"}));
+    EXPECT_EQ(fspBezeichnungBreite, 400);
 
     const QStringList zusatzLeer = {"ES 0", "GE 0", "HÖ 0", "hö 0", "KM 0", "LE 0", "SE 0", "SR 0"};
     TKlimpSeiten erwartetDrei;
