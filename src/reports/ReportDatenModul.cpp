@@ -8,6 +8,7 @@
 #include "model/FilterEnvironment.h"
 #include "model/Options.h"
 #include "model/TempFieldDefs.h"
+#include "reports/ReportExport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -136,11 +137,17 @@ TFilter& TReportDatenModul::FilterD() const {
     return FFilterD ? *FFilterD : AppData().Filter();
 }
 
-void TReportDatenModul::SetPreviewFilename(const QString& value) {
+QString PreviewFilenameFuer(const QString& value) {
     if (value.endsWith(QLatin1String(".fp3"), Qt::CaseInsensitive))
-        FPreviewFilename = value;
-    else
-        FPreviewFilename = QFileInfo(value).completeBaseName();
+        return value;
+    return QFileInfo(value).completeBaseName();
+}
+
+void TReportDatenModul::SetPreviewFilename(const QString& value) {
+    FPreviewFilename = PreviewFilenameFuer(value);
+    // An export dialog must not offer the file of the last report.
+    for (TReportExportFilter* filter : ReportExportFilter())
+        filter->FileName.clear();
 }
 
 QString TReportDatenModul::GetTempTablesSQL() const {

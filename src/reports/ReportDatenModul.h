@@ -89,8 +89,7 @@ public:
     // application filter, so the view never reads the filter of a dialog that is gone.
     TFilter& FilterD() const;
     void SetFilterD(TFilter* filter) { FFilterD = filter; }
-    // The name the preview shows: a prepared report (".fp3", any case) whole, any other file its name without
-    // folder and extension.
+    // The name the preview shows (PreviewFilenameFuer); writing it clears the names the export filters propose.
     const QString& PreviewFilename() const { return FPreviewFilename; }
     void SetPreviewFilename(const QString& value);
     // The free list while it is shown, else nullptr; not owned.
@@ -168,6 +167,10 @@ private:
     QString FPreviewFilename;
     tFreierReport* FRep = nullptr;
 };
+
+// The name the preview shows for a file: a prepared report (".fp3", any case) whole, any other file its name without
+// folder and extension.
+QString PreviewFilenameFuer(const QString& value);
 
 // The program's module; Exception when there is none.
 TReportDatenModul& ReportDatenModul();

@@ -1,0 +1,211 @@
+#include "reports/ReportExport.h"
+
+#include "base/CodePage.h"
+#include "reports/PagePainter.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <algorithm>
+
+namespace {
+
+QString Anzeige(const QString& fileName) {
+    return QDir::toNativeSeparators(fileName);
+}
+
+EReportExportFehler NichtGeschrieben(const QString& fileName, const QString& grund) {
+    return EReportExportFehler(
+        QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(Anzeige(fileName), grund));
+}
+
+// The box a text takes in the matrix. A box of width 0 anchors a text of one line: it gets a sliver on the side the
+// text runs to, so that it still bounds a column and comes before the texts right of it.
+QRectF MatrixBox(const TPageText& text) {
+    QRectF box = text.Box.normalized();
+    if (box.width() <= 0) {
+        if (text.Alignment & Qt::AlignRight)
+            box.setLeft(box.left() - 1);
+        else
+            box.setRight(box.left() + 1);
+    }
+    if (box.height() <= 0)
+        box.setBottom(box.top() + 1);
+    return box;
+}
+
+void Kanten(std::vector<double>& kanten) {
+    std::sort(kanten.begin(), kanten.end());
+    kanten.erase(std::unique(kanten.begin(), kanten.end()), kanten.end());
+}
+
+} // namespace
+
+QString TReportExportFilter::DateiFilter() const {
+    return QStringLiteral("%1 (*.%2)").arg(GetDescription(), Extension());
+}
+
+void TReportExportFilter::Export(const TPageModel& model, const QString& fileName) {
+    Schreibe(model, fileName);
+    FileName = QFileInfo(fileName).fileName();
+}
+
+QString TPdfExport::GetDescription() const {
+    return QStringLiteral("PDF-Datei");
+}
+
+void TPdfExport::Schreibe(const TPageModel& model, const QString& fileName) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw NichtGeschrieben(fileName, file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Verko"));
+        writer.setResolution(int(model.Dpi()));
+        const QSizeF size = model.PageSize();
+        const QSizeF punkte(size.width() * 72.0 / model.Dpi(), size.height() * 72.0 / model.Dpi());
+        // The model's size is already turned for its orientation.
+        writer.setPageLayout(QPageLayout(QPageSize(punkte, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw NichtGeschrieben(fileName, QStringLiteral("Das PDF kann nicht begonnen werden."));
+        TPagePainter::PaintAll(painter, writer, model);
+        painter.end();
+    }
+    if (!file.commit())
+        throw NichtGeschrieben(fileName, file.errorString());
+}
+
+TVerkofrxCSVExport::TVerkofrxCSVExport() : CRLFAnsi("\r\n") {}
+
+TVerkofrxCSVExport::~TVerkofrxCSVExport() = default;
+
+QString TVerkofrxCSVExport::GetDescription() const {
+    return QStringLiteral("CSV-Datei");
+}
+
+bool TVerkofrxCSVExport::Start(const QString& fileName, QIODevice* stream) {
+    FMyMatrix.clear();
+    FDateiName.clear();
+    if (stream) {
+        MyExp = stream;
+        return true;
+    }
+    if (fileName.isEmpty())
+        return false;
+    auto file = std::make_unique<QSaveFile>(fileName);
+    if (!file->open(QIODevice::WriteOnly))
+        return false;
+    FDateiName = fileName;
+    MyExp = file.get();
+    FEigeneDatei = std::move(file);
+    return true;
+}
+
+void TVerkofrxCSVExport::StartPage() {
+    FMyMatrix.clear();
+}
+
+void TVerkofrxCSVExport::ExportObject(const TPageItem& item) {
+    // Only texts give values; pictures, lines and frames neither give one nor bound a cell.
+    if (const auto* text = std::get_if<TPageText>(&item))
+        FMyMatrix.push_back(*text);
+}
+
+QByteArray TVerkofrxCSVExport::Kodiert(const QString& text) const {
+    return OemCodepage ? ToCp850(text) : ToCp1252(text);
+}
+
+void TVerkofrxCSVExport::FinishPage() {
+    std::vector<QRectF> boxen;
+    std::vector<double> zeilen, spalten;
+    for (const TPageText& text : FMyMatrix) {
+        const QRectF box = MatrixBox(text);
+        boxen.push_back(box);
+        zeilen.insert(zeilen.end(), {box.top(), box.bottom()});
+        spalten.insert(spalten.end(), {box.left(), box.right()});
+    }
+    Kanten(zeilen);
+    Kanten(spalten);
+    std::vector<bool> geschrieben(FMyMatrix.size(), false);
+    const QByteArray separator = Kodiert(Separator);
+    QByteArray out;
+    // One row per horizontal grid line: the last one bounds no cell and gives the empty row under the page.
+    for (std::size_t y = 0; y < zeilen.size(); ++y) {
+        bool erster = true;
+        for (std::size_t x = 0; x + 1 < spalten.size(); ++x) {
+            for (std::size_t i = 0; i < boxen.size(); ++i) {
+                const QRectF& box = boxen[i];
+                if (geschrieben[i] || box.left() > spalten[x] || box.right() <= spalten[x] || box.top() > zeilen[y] ||
+                    box.bottom() <= zeilen[y])
+                    continue;
+                geschrieben[i] = true;
+                QString wert = FMyMatrix[i].Text;
+                wert.replace(QLatin1String("\r\n"), QString()).remove(QLatin1Char('\n'));
+                if (!erster)
+                    out += separator;
+                erster = false;
+                out += '"' + Kodiert(wert) + '"';
+                break;
+            }
+        }
+        out += CRLFAnsi;
+    }
+    if (MyExp)
+        MyExp->write(out);
+    FMyMatrix.clear();
+}
+
+void TVerkofrxCSVExport::Finish() {
+    FMyMatrix.clear();
+    const QString datei = FDateiName;
+    bool ok = true;
+    if (FEigeneDatei) {
+        ok = static_cast<QSaveFile*>(FEigeneDatei.get())->commit();
+        FEigeneDatei.reset();
+    }
+    MyExp = nullptr;
+    FDateiName.clear();
+    if (ok && OpenAfterExport && !datei.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(datei));
+    if (!datei.isEmpty())
+        FileName = QFileInfo(datei).fileName();
+}
+
+void TVerkofrxCSVExport::Schreibe(const TPageModel& model, const QString& fileName) {
+    if (!Start(fileName))
+        throw NichtGeschrieben(fileName, QStringLiteral("Die Datei kann nicht angelegt werden."));
+    for (int p = 0; p < model.Count(); ++p) {
+        StartPage();
+        for (const TPageItem& item : model.Page(p).Items())
+            ExportObject(item);
+        FinishPage();
+    }
+    auto* datei = static_cast<QSaveFile*>(FEigeneDatei.get());
+    const QString fehler = datei->errorString();
+    const bool ok = datei->error() == QFileDevice::NoError;
+    if (!ok) {
+        datei->cancelWriting();
+        FEigeneDatei.reset();
+        MyExp = nullptr;
+        throw NichtGeschrieben(fileName, fehler);
+    }
+    Finish();
+}
+
+const std::vector<TReportExportFilter*>& ReportExportFilter() {
+    static TPdfExport pdf;
+    static const std::vector<TReportExportFilter*> filter{&pdf, &VerkofrxCSVExport()};
+    return filter;
+}
+
+TVerkofrxCSVExport& VerkofrxCSVExport() {
+    static TVerkofrxCSVExport csv;
+    return csv;
+}

@@ -1,0 +1,169 @@
+#include "reports/VorschauDatei.h"
+
+#include <QtCore/QDataStream>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+#include <type_traits>
+
+namespace {
+
+// The mark holds a line end and a Ctrl+Z, so that a file mangled as text no longer reads as ours.
+constexpr char kVorschauMarke[] = "VERKO-VORSCHAU\r\n\x1a";
+constexpr quint32 kVorschauVersion = 1;
+constexpr QDataStream::Version kVorschauStream = QDataStream::Qt_6_0;
+
+enum class TVorschauArt : quint8 { Text = 1, Linie, Rechteck, Bild, Ankreuz };
+
+QByteArray Marke() {
+    return QByteArray(kVorschauMarke, int(sizeof(kVorschauMarke) - 1));
+}
+
+void Schreibe(QDataStream& out, const TPageFont& font) {
+    out << font.Family << font.PointSize << font.Bold << font.Italic << font.Underline;
+}
+
+void Lies(QDataStream& in, TPageFont& font) {
+    in >> font.Family >> font.PointSize >> font.Bold >> font.Italic >> font.Underline;
+}
+
+void Schreibe(QDataStream& out, const TPageItem& item) {
+    std::visit(
+        [&out](const auto& it) {
+            using T = std::decay_t<decltype(it)>;
+            if constexpr (std::is_same_v<T, TPageText>) {
+                out << quint8(TVorschauArt::Text) << it.Box << it.Text;
+                Schreibe(out, it.Font);
+                out << quint32(it.Alignment.toInt()) << it.WordWrap << it.Color << it.Frame << it.Fill;
+            } else if constexpr (std::is_same_v<T, TPageLine>) {
+                out << quint8(TVorschauArt::Linie) << it.From << it.To << it.Width << it.Color;
+            } else if constexpr (std::is_same_v<T, TPageRect>) {
+                out << quint8(TVorschauArt::Rechteck) << it.Rect << it.Frame << it.FrameWidth << it.FrameColor
+                    << it.Fill;
+            } else if constexpr (std::is_same_v<T, TPagePicture>) {
+                out << quint8(TVorschauArt::Bild) << it.Rect << it.Image << it.KeepAspect;
+            } else {
+                out << quint8(TVorschauArt::Ankreuz) << it.Rect << it.Checked << it.Color;
+            }
+        },
+        item);
+}
+
+// False for an item kind this version does not know.
+bool Lies(QDataStream& in, TPage& page) {
+    quint8 art = 0;
+    in >> art;
+    switch (TVorschauArt(art)) {
+    case TVorschauArt::Text: {
+        TPageText text;
+        quint32 alignment = 0;
+        in >> text.Box >> text.Text;
+        Lies(in, text.Font);
+        in >> alignment >> text.WordWrap >> text.Color >> text.Frame >> text.Fill;
+        text.Alignment = Qt::Alignment::fromInt(int(alignment));
+        page.Add(std::move(text));
+        return true;
+    }
+    case TVorschauArt::Linie: {
+        TPageLine line;
+        in >> line.From >> line.To >> line.Width >> line.Color;
+        page.Add(line);
+        return true;
+    }
+    case TVorschauArt::Rechteck: {
+        TPageRect rect;
+        in >> rect.Rect >> rect.Frame >> rect.FrameWidth >> rect.FrameColor >> rect.Fill;
+        page.Add(rect);
+        return true;
+    }
+    case TVorschauArt::Bild: {
+        TPagePicture picture;
+        in >> picture.Rect >> picture.Image >> picture.KeepAspect;
+        page.Add(std::move(picture));
+        return true;
+    }
+    case TVorschauArt::Ankreuz: {
+        TPageCheckBox box;
+        in >> box.Rect >> box.Checked >> box.Color;
+        page.Add(box);
+        return true;
+    }
+    }
+    return false;
+}
+
+QString Anzeige(const QString& fileName) {
+    return QDir::toNativeSeparators(fileName);
+}
+
+} // namespace
+
+void SpeichereVorschauDatei(const TPageModel& model, const QString& fileName) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EVorschauDateiFehler(QStringLiteral("Die Vorschau-Datei „%1“ kann nicht geschrieben werden: %2")
+                                       .arg(Anzeige(fileName), file.errorString()));
+    file.write(Marke());
+    QDataStream out(&file);
+    out.setVersion(kVorschauStream);
+    out << kVorschauVersion << model.PageSize() << quint8(model.Orientation()) << model.Dpi() << quint32(model.Count());
+    for (int i = 0; i < model.Count(); ++i) {
+        const TPage& page = model.Page(i);
+        out << quint32(page.Items().size());
+        for (const TPageItem& item : page.Items())
+            Schreibe(out, item);
+    }
+    if (out.status() != QDataStream::Ok || !file.commit())
+        throw EVorschauDateiFehler(QStringLiteral("Die Vorschau-Datei „%1“ kann nicht geschrieben werden: %2")
+                                       .arg(Anzeige(fileName), file.errorString()));
+}
+
+void LadeVorschauDatei(TPageModel& model, const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EVorschauDateiFehler(QStringLiteral("Die Vorschau-Datei „%1“ kann nicht gelesen werden: %2")
+                                       .arg(Anzeige(fileName), file.errorString()));
+    const auto fremd = [&fileName] {
+        return EVorschauDateiFehler(
+            QStringLiteral("Die Datei „%1“ ist keine Vorschau-Datei dieses Programms.").arg(Anzeige(fileName)));
+    };
+    if (file.read(Marke().size()) != Marke())
+        throw fremd();
+    QDataStream in(&file);
+    in.setVersion(kVorschauStream);
+    quint32 version = 0;
+    in >> version;
+    if (in.status() != QDataStream::Ok)
+        throw fremd();
+    if (version != kVorschauVersion)
+        throw EVorschauDateiFehler(
+            QStringLiteral("Die Vorschau-Datei „%1“ hat die Version %2, die dieses Programm nicht lesen kann.")
+                .arg(Anzeige(fileName))
+                .arg(version));
+    QSizeF size;
+    quint8 orientation = 0;
+    double dpi = 0;
+    quint32 pages = 0;
+    in >> size >> orientation >> dpi >> pages;
+    const auto defekt = [&fileName] {
+        return EVorschauDateiFehler(
+            QStringLiteral("Die Vorschau-Datei „%1“ ist beschädigt und kann nicht gelesen werden.")
+                .arg(Anzeige(fileName)));
+    };
+    if (in.status() != QDataStream::Ok || dpi <= 0 || orientation > 1)
+        throw defekt();
+    TPageModel gelesen(size, QPageLayout::Orientation(orientation), dpi);
+    for (quint32 p = 0; p < pages; ++p) {
+        TPage& page = gelesen.NewPage();
+        quint32 items = 0;
+        in >> items;
+        for (quint32 i = 0; i < items && in.status() == QDataStream::Ok; ++i)
+            if (!Lies(in, page))
+                throw defekt();
+        if (in.status() != QDataStream::Ok)
+            throw defekt();
+    }
+    if (!in.atEnd())
+        throw defekt();
+    model = std::move(gelesen);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Showing a template, the last step of a report run: the template loaded (a missing file as an empty template),
+// the module's PreviewFilename set to the file, so that the caption names it, the report prepared and shown in the
+// standard preview (modal), PreviewFilename cleared afterwards, also on an error. The page setup prepares the
+// template again for the chosen paper; the edit button (right 3) opens the designer on the file and shows the
+// template again afterwards.
+#include "reports/ui/ReportPreviewForm.h"
+
+#include <functional>
+
+class TReportDatenModul;
+class TReportEngine;
+
+// EReportTemplateError when the template cannot be loaded or prepared. modul may be nullptr (the caption is then
+// formed the same way); zeigen replaces the modal showing (tests).
+void ZeigeVorlage(const QString& datei, TReportEngine& engine, TReportDatenModul* modul, QWidget* parent = nullptr,
+                  IUserInteraction* ui = nullptr, const IRechteProvider* rights = nullptr,
+                  const std::function<void(TReportPreviewForm&)>& zeigen = {});
