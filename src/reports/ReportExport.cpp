@@ -15,18 +15,18 @@
 
 namespace {
 
-QString Anzeige(const QString& fileName) {
+QString ExportAnzeige(const QString& fileName) {
     return QDir::toNativeSeparators(fileName);
 }
 
-EReportExportFehler NichtGeschrieben(const QString& fileName, const QString& grund) {
+EReportExportFehler ExportNichtGeschrieben(const QString& fileName, const QString& grund) {
     return EReportExportFehler(
-        QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(Anzeige(fileName), grund));
+        QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(ExportAnzeige(fileName), grund));
 }
 
 // The box a text takes in the matrix. A box of width 0 anchors a text of one line: it gets a sliver on the side the
 // text runs to, so that it still bounds a column and comes before the texts right of it.
-QRectF MatrixBox(const TPageText& text) {
+QRectF CsvMatrixBox(const TPageText& text) {
     QRectF box = text.Box.normalized();
     if (box.width() <= 0) {
         if (text.Alignment & Qt::AlignRight)
@@ -39,7 +39,7 @@ QRectF MatrixBox(const TPageText& text) {
     return box;
 }
 
-void Kanten(std::vector<double>& kanten) {
+void CsvKanten(std::vector<double>& kanten) {
     std::sort(kanten.begin(), kanten.end());
     kanten.erase(std::unique(kanten.begin(), kanten.end()), kanten.end());
 }
@@ -62,7 +62,7 @@ QString TPdfExport::GetDescription() const {
 void TPdfExport::Schreibe(const TPageModel& model, const QString& fileName) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw NichtGeschrieben(fileName, file.errorString());
+        throw ExportNichtGeschrieben(fileName, file.errorString());
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Verko"));
@@ -74,12 +74,12 @@ void TPdfExport::Schreibe(const TPageModel& model, const QString& fileName) {
                                          QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw NichtGeschrieben(fileName, QStringLiteral("Das PDF kann nicht begonnen werden."));
+            throw ExportNichtGeschrieben(fileName, QStringLiteral("Das PDF kann nicht begonnen werden."));
         TPagePainter::PaintAll(painter, writer, model);
         painter.end();
     }
     if (!file.commit())
-        throw NichtGeschrieben(fileName, file.errorString());
+        throw ExportNichtGeschrieben(fileName, file.errorString());
 }
 
 TVerkofrxCSVExport::TVerkofrxCSVExport() : CRLFAnsi("\r\n") {}
@@ -126,13 +126,13 @@ void TVerkofrxCSVExport::FinishPage() {
     std::vector<QRectF> boxen;
     std::vector<double> zeilen, spalten;
     for (const TPageText& text : FMyMatrix) {
-        const QRectF box = MatrixBox(text);
+        const QRectF box = CsvMatrixBox(text);
         boxen.push_back(box);
         zeilen.insert(zeilen.end(), {box.top(), box.bottom()});
         spalten.insert(spalten.end(), {box.left(), box.right()});
     }
-    Kanten(zeilen);
-    Kanten(spalten);
+    CsvKanten(zeilen);
+    CsvKanten(spalten);
     std::vector<bool> geschrieben(FMyMatrix.size(), false);
     const QByteArray separator = Kodiert(Separator);
     QByteArray out;
@@ -180,7 +180,7 @@ void TVerkofrxCSVExport::Finish() {
 
 void TVerkofrxCSVExport::Schreibe(const TPageModel& model, const QString& fileName) {
     if (!Start(fileName))
-        throw NichtGeschrieben(fileName, QStringLiteral("Die Datei kann nicht angelegt werden."));
+        throw ExportNichtGeschrieben(fileName, QStringLiteral("Die Datei kann nicht angelegt werden."));
     for (int p = 0; p < model.Count(); ++p) {
         StartPage();
         for (const TPageItem& item : model.Page(p).Items())
@@ -194,7 +194,7 @@ void TVerkofrxCSVExport::Schreibe(const TPageModel& model, const QString& fileNa
         datei->cancelWriting();
         FEigeneDatei.reset();
         MyExp = nullptr;
-        throw NichtGeschrieben(fileName, fehler);
+        throw ExportNichtGeschrieben(fileName, fehler);
     }
     Finish();
 }

@@ -15,25 +15,25 @@ constexpr QDataStream::Version kVorschauStream = QDataStream::Qt_6_0;
 
 enum class TVorschauArt : quint8 { Text = 1, Linie, Rechteck, Bild, Ankreuz };
 
-QByteArray Marke() {
+QByteArray VorschauMarke() {
     return QByteArray(kVorschauMarke, int(sizeof(kVorschauMarke) - 1));
 }
 
-void Schreibe(QDataStream& out, const TPageFont& font) {
+void VorschauSchreibe(QDataStream& out, const TPageFont& font) {
     out << font.Family << font.PointSize << font.Bold << font.Italic << font.Underline;
 }
 
-void Lies(QDataStream& in, TPageFont& font) {
+void VorschauLies(QDataStream& in, TPageFont& font) {
     in >> font.Family >> font.PointSize >> font.Bold >> font.Italic >> font.Underline;
 }
 
-void Schreibe(QDataStream& out, const TPageItem& item) {
+void VorschauSchreibe(QDataStream& out, const TPageItem& item) {
     std::visit(
         [&out](const auto& it) {
             using T = std::decay_t<decltype(it)>;
             if constexpr (std::is_same_v<T, TPageText>) {
                 out << quint8(TVorschauArt::Text) << it.Box << it.Text;
-                Schreibe(out, it.Font);
+                VorschauSchreibe(out, it.Font);
                 out << quint32(it.Alignment.toInt()) << it.WordWrap << it.Color << it.Frame << it.Fill;
             } else if constexpr (std::is_same_v<T, TPageLine>) {
                 out << quint8(TVorschauArt::Linie) << it.From << it.To << it.Width << it.Color;
@@ -50,7 +50,7 @@ void Schreibe(QDataStream& out, const TPageItem& item) {
 }
 
 // False for an item kind this version does not know.
-bool Lies(QDataStream& in, TPage& page) {
+bool VorschauLies(QDataStream& in, TPage& page) {
     quint8 art = 0;
     in >> art;
     switch (TVorschauArt(art)) {
@@ -58,7 +58,7 @@ bool Lies(QDataStream& in, TPage& page) {
         TPageText text;
         quint32 alignment = 0;
         in >> text.Box >> text.Text;
-        Lies(in, text.Font);
+        VorschauLies(in, text.Font);
         in >> alignment >> text.WordWrap >> text.Color >> text.Frame >> text.Fill;
         text.Alignment = Qt::Alignment::fromInt(int(alignment));
         page.Add(std::move(text));
@@ -92,7 +92,7 @@ bool Lies(QDataStream& in, TPage& page) {
     return false;
 }
 
-QString Anzeige(const QString& fileName) {
+QString VorschauAnzeige(const QString& fileName) {
     return QDir::toNativeSeparators(fileName);
 }
 
@@ -102,8 +102,8 @@ void SpeichereVorschauDatei(const TPageModel& model, const QString& fileName) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EVorschauDateiFehler(QStringLiteral("Die Vorschau-Datei „%1“ kann nicht geschrieben werden: %2")
-                                       .arg(Anzeige(fileName), file.errorString()));
-    file.write(Marke());
+                                       .arg(VorschauAnzeige(fileName), file.errorString()));
+    file.write(VorschauMarke());
     QDataStream out(&file);
     out.setVersion(kVorschauStream);
     out << kVorschauVersion << model.PageSize() << quint8(model.Orientation()) << model.Dpi() << quint32(model.Count());
@@ -111,23 +111,23 @@ void SpeichereVorschauDatei(const TPageModel& model, const QString& fileName) {
         const TPage& page = model.Page(i);
         out << quint32(page.Items().size());
         for (const TPageItem& item : page.Items())
-            Schreibe(out, item);
+            VorschauSchreibe(out, item);
     }
     if (out.status() != QDataStream::Ok || !file.commit())
         throw EVorschauDateiFehler(QStringLiteral("Die Vorschau-Datei „%1“ kann nicht geschrieben werden: %2")
-                                       .arg(Anzeige(fileName), file.errorString()));
+                                       .arg(VorschauAnzeige(fileName), file.errorString()));
 }
 
 void LadeVorschauDatei(TPageModel& model, const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EVorschauDateiFehler(QStringLiteral("Die Vorschau-Datei „%1“ kann nicht gelesen werden: %2")
-                                       .arg(Anzeige(fileName), file.errorString()));
+                                       .arg(VorschauAnzeige(fileName), file.errorString()));
     const auto fremd = [&fileName] {
         return EVorschauDateiFehler(
-            QStringLiteral("Die Datei „%1“ ist keine Vorschau-Datei dieses Programms.").arg(Anzeige(fileName)));
+            QStringLiteral("Die Datei „%1“ ist keine Vorschau-Datei dieses Programms.").arg(VorschauAnzeige(fileName)));
     };
-    if (file.read(Marke().size()) != Marke())
+    if (file.read(VorschauMarke().size()) != VorschauMarke())
         throw fremd();
     QDataStream in(&file);
     in.setVersion(kVorschauStream);
@@ -138,7 +138,7 @@ void LadeVorschauDatei(TPageModel& model, const QString& fileName) {
     if (version != kVorschauVersion)
         throw EVorschauDateiFehler(
             QStringLiteral("Die Vorschau-Datei „%1“ hat die Version %2, die dieses Programm nicht lesen kann.")
-                .arg(Anzeige(fileName))
+                .arg(VorschauAnzeige(fileName))
                 .arg(version));
     QSizeF size;
     quint8 orientation = 0;
@@ -148,7 +148,7 @@ void LadeVorschauDatei(TPageModel& model, const QString& fileName) {
     const auto defekt = [&fileName] {
         return EVorschauDateiFehler(
             QStringLiteral("Die Vorschau-Datei „%1“ ist beschädigt und kann nicht gelesen werden.")
-                .arg(Anzeige(fileName)));
+                .arg(VorschauAnzeige(fileName)));
     };
     if (in.status() != QDataStream::Ok || dpi <= 0 || orientation > 1)
         throw defekt();
@@ -158,7 +158,7 @@ void LadeVorschauDatei(TPageModel& model, const QString& fileName) {
         quint32 items = 0;
         in >> items;
         for (quint32 i = 0; i < items && in.status() == QDataStream::Ok; ++i)
-            if (!Lies(in, page))
+            if (!VorschauLies(in, page))
                 throw defekt();
         if (in.status() != QDataStream::Ok)
             throw defekt();

@@ -11,6 +11,8 @@
 #include "reports/BerichtEngine.h"
 #include "reports/PagePainter.h"
 #include "reports/ReportDatenModul.h"
+#include "reports/ReportExport.h"
+#include "reports/ui/VorlagenVorschau.h"
 #include "support/TestDatabase.h"
 
 #include <QtCore/QBuffer>
@@ -261,6 +263,20 @@ TEST_F(BerichtEngineTest, AFileOfTheReportFolderPreparesOnTheModulesConnectionWi
     const auto bilder = Items<TPagePicture>(model.Page(0));
     ASSERT_EQ(bilder.size(), 1u);
     EXPECT_EQ(bilder[0].Image.pixelColor(0, 0), QColor(Qt::yellow));
+
+    // Shown in the standard preview: the caption names the template while the module holds its name, which is
+    // cleared afterwards; the pages export as CSV.
+    QStringList gezeigt;
+    ZeigeVorlage(datei.fileName(), engine, &modul, nullptr, nullptr, nullptr, [&](TReportPreviewForm& form) {
+        gezeigt << form.windowTitle() << modul.PreviewFilename() << form.Seiten().Page(0).Texts().value(0);
+        VerkofrxCSVExport().Export(form.Seiten(), ordner.filePath(QStringLiteral("schulen.csv")));
+    });
+    EXPECT_EQ(gezeigt, (QStringList{QStringLiteral("Vorschau [Schulen]"), QStringLiteral("Schulen"),
+                                    QStringLiteral("Schule 1")}));
+    EXPECT_EQ(modul.PreviewFilename(), QString());
+    QFile csv(ordner.filePath(QStringLiteral("schulen.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().contains("\"Schule 1\"\r\n"));
 
     // A template that is gone prepares one empty page.
     engine.Prepare(TReportTemplate::LoadFromFile(ordner.filePath(QStringLiteral("Weg.fr3")), false), model);

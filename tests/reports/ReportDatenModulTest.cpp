@@ -3,6 +3,7 @@
 #include "ReportsTestSupport.h"
 #include "model/ApplicationData.h"
 #include "model/Filter.h"
+#include "reports/ReportExport.h"
 
 #include <gtest/gtest.h>
 
@@ -91,8 +92,13 @@ TEST(ReportDatenModul, StateAtCreationFilterAndPreviewName) {
         {"", ""},
     };
     for (const auto& n : names) {
+        // Each new name clears the files the export filters would propose.
+        for (TReportExportFilter* filter : ReportExportFilter())
+            filter->FileName = QStringLiteral("letzte.datei");
         modul.SetPreviewFilename(QString::fromLatin1(n.given));
         EXPECT_EQ(modul.PreviewFilename(), QString::fromLatin1(n.name)) << n.given;
+        for (TReportExportFilter* filter : ReportExportFilter())
+            EXPECT_EQ(filter->FileName, QString()) << filter->GetDescription().toStdString();
     }
 }
 
