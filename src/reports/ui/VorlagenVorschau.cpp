@@ -4,6 +4,7 @@
 #include "reports/BerichtEngine.h"
 #include "reports/BerichtVorlage.h"
 #include "reports/ReportDatenModul.h"
+#include "reports/VorschauDatei.h"
 #include "reports/ui/ReportDesignerForm.h"
 
 #include <QtCore/QFileInfo>
@@ -57,6 +58,20 @@ void ZeigeVorlage(const QString& datei, TReportEngine& engine, TReportDatenModul
         engine.Prepare(vorlage, seiten);
         form.SeitenGeaendert();
     });
+    if (zeigen)
+        zeigen(form);
+    else
+        form.exec();
+}
+
+void ZeigeVorschauDatei(const QString& datei, TReportDatenModul* modul, QWidget* parent, IUserInteraction* ui,
+                        const IRechteProvider* rights, const std::function<void(TReportPreviewForm&)>& zeigen) {
+    TPageModel seiten;
+    LadeVorschauDatei(seiten, datei);
+    const TPreviewFilenameScope scope(modul, datei);
+    TReportPreviewForm form(seiten, parent, rights, ui);
+    form.Ordner = QFileInfo(datei).absolutePath();
+    form.SetPreviewFilename(modul ? modul->PreviewFilename() : PreviewFilenameFuer(datei));
     if (zeigen)
         zeigen(form);
     else

@@ -16,3 +16,9 @@ class TReportEngine;
 void ZeigeVorlage(const QString& datei, TReportEngine& engine, TReportDatenModul* modul, QWidget* parent = nullptr,
                   IUserInteraction* ui = nullptr, const IRechteProvider* rights = nullptr,
                   const std::function<void(TReportPreviewForm&)>& zeigen = {});
+
+// "Vorschau-Datei öffnen...": the prepared file shown in the standard preview, the module's PreviewFilename the
+// whole file name while it is shown. EVorschauDateiFehler when the file is not a prepared file of this program.
+void ZeigeVorschauDatei(const QString& datei, TReportDatenModul* modul, QWidget* parent = nullptr,
+                        IUserInteraction* ui = nullptr, const IRechteProvider* rights = nullptr,
+                        const std::function<void(TReportPreviewForm&)>& zeigen = {});

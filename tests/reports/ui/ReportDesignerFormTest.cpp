@@ -8,6 +8,7 @@
 #include "model/RechteProvider.h"
 #include "reports/BerichtEngine.h"
 #include "reports/BerichtFunktionen.h"
+#include "reports/VorschauDatei.h"
 #include "reports/ui/ReportDesignerForm.h"
 #include "reports/ui/VorlagenVorschau.h"
 
@@ -87,6 +88,24 @@ TEST_F(ReportDesignerFormTest, ATemplateShowsInItsPreviewAndIsPreparedAgainForTh
     });
     EXPECT_TRUE(gezeigt);
     EXPECT_TRUE(ReadAll(Datei).contains("Elternabend am Dienstag"));
+}
+
+TEST_F(ReportDesignerFormTest, APreparedFileShowsUnderItsWholeNameWithoutPageSetupOrEdit) {
+    TPageModel seiten;
+    Engine.Prepare(TReportTemplate::LoadFromFile(Datei), seiten);
+    const QString fp3 = Dir.filePath(QStringLiteral("Aushang.FP3"));
+    SpeichereVorschauDatei(seiten, fp3);
+    QStringList gezeigt;
+    ZeigeVorschauDatei(fp3, nullptr, nullptr, &Ui, &Rechte, [&](TReportPreviewForm& form) {
+        gezeigt << form.windowTitle() << form.Seiten().Page(0).Texts();
+        EXPECT_FALSE(form.findChild<QToolButton*>(QStringLiteral("btnPageSetup"))->isVisibleTo(&form));
+        EXPECT_FALSE(form.findChild<QToolButton*>(QStringLiteral("btnEdit"))->isVisibleTo(&form));
+        EXPECT_TRUE(form.findChild<QToolButton*>(QStringLiteral("btnExport"))->isVisibleTo(&form));
+    });
+    EXPECT_EQ(gezeigt,
+              (QStringList{QStringLiteral("Vorschau [%1]").arg(fp3), QStringLiteral("Elternabend am Montag")}));
+    EXPECT_THROW(ZeigeVorschauDatei(Datei, nullptr, nullptr, &Ui, &Rechte, [](TReportPreviewForm&) {}),
+                 EVorschauDateiFehler);
 }
 
 TEST_F(ReportDesignerFormTest, AnInvalidTemplateShowsItsMessageAValidOnePreviews) {
