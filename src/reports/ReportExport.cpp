@@ -162,20 +162,23 @@ void TVerkofrxCSVExport::FinishPage() {
     FMyMatrix.clear();
 }
 
-void TVerkofrxCSVExport::Finish() {
+bool TVerkofrxCSVExport::Finish() {
     FMyMatrix.clear();
     const QString datei = FDateiName;
     bool ok = true;
     if (FEigeneDatei) {
         ok = static_cast<QSaveFile*>(FEigeneDatei.get())->commit();
+        FFehler = FEigeneDatei->errorString();
         FEigeneDatei.reset();
     }
     MyExp = nullptr;
     FDateiName.clear();
-    if (ok && OpenAfterExport && !datei.isEmpty())
+    if (datei.isEmpty())
+        return ok;
+    if (ok && OpenAfterExport)
         QDesktopServices::openUrl(QUrl::fromLocalFile(datei));
-    if (!datei.isEmpty())
-        FileName = QFileInfo(datei).fileName();
+    FileName = QFileInfo(datei).fileName();
+    return ok;
 }
 
 void TVerkofrxCSVExport::Schreibe(const TPageModel& model, const QString& fileName) {
@@ -187,16 +190,9 @@ void TVerkofrxCSVExport::Schreibe(const TPageModel& model, const QString& fileNa
             ExportObject(item);
         FinishPage();
     }
-    auto* datei = static_cast<QSaveFile*>(FEigeneDatei.get());
-    const QString fehler = datei->errorString();
-    const bool ok = datei->error() == QFileDevice::NoError;
-    if (!ok) {
-        datei->cancelWriting();
-        FEigeneDatei.reset();
-        MyExp = nullptr;
-        throw ExportNichtGeschrieben(fileName, fehler);
-    }
-    Finish();
+    // A file that could not be written whole is not left behind, and the export does not pass for done.
+    if (!Finish())
+        throw ExportNichtGeschrieben(fileName, FFehler);
 }
 
 const std::vector<TReportExportFilter*>& ReportExportFilter() {

@@ -74,7 +74,8 @@ public:
     void StartPage();
     void ExportObject(const TPageItem& item);
     void FinishPage();
-    void Finish();
+    // False when the file could not be written whole (it is then not created).
+    bool Finish();
 
 protected:
     void Schreibe(const TPageModel& model, const QString& fileName) override;
@@ -87,6 +88,7 @@ private:
     QIODevice* MyExp = nullptr;
     std::unique_ptr<QIODevice> FEigeneDatei;
     QString FDateiName;
+    QString FFehler;
 };
 
 // The program's filters in menu order: PDF, CSV.
