@@ -8,6 +8,7 @@
 #include "base/Exception.h"
 #include "base/Log.h"
 #include "base/XMLTools.h"
+#include "editing/EditingFrames.h"
 #include "model/Options.h"
 #include "model/VerkoIBAN.h"
 #include "persistence/DBControl.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         // The list report prints on the system's printers and shows its pages in the preview window.
         InstallQtReportDrucker();
         InstallFormPreview();
+        // The detail frames of the editing library, chosen by the main window for its tree's nodes.
+        RegisterEditingFrames();
         TOptions& options = Options();
         TErsteEinrichtung::Einrichten(options);
         {

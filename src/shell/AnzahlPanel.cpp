@@ -45,9 +45,16 @@ TAnzahlPanel::TAnzahlPanel(const QString& name, const QString& caption, const QS
     zeile->addWidget(Icon(QStringLiteral("imgMaennlich") + suffix, QString(QChar(0x2642)), bildMaennlich, this));
     zeile->addWidget(FMaennlich);
     zeile->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
+    FAussen = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout;
     layout->addWidget(titel);
     layout->addLayout(zeile);
+    FAussen->addLayout(layout, 1);
+}
+
+void TAnzahlPanel::AddRight(QWidget* widget) {
+    widget->setParent(this);
+    FAussen->addWidget(widget);
 }
 
 void TAnzahlPanel::Setze(int gesamt, int weiblich, int maennlich) {

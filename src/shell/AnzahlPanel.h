@@ -4,6 +4,7 @@
 // frame (lblAnzahlSchueler ...), so that tests and the frame find them.
 #include <QtWidgets/QFrame>
 
+class QHBoxLayout;
 class QLabel;
 
 class TAnzahlPanel : public QFrame {
@@ -15,8 +16,11 @@ public:
                  const QString& maennlich, int bildWeiblich, int bildMaennlich, QWidget* parent);
 
     void Setze(int gesamt, int weiblich, int maennlich);
+    // A widget aligned right of the counts (the panel becomes its parent).
+    void AddRight(QWidget* widget);
 
 private:
+    QHBoxLayout* FAussen;
     QLabel* FGesamt;
     QLabel* FWeiblich;
     QLabel* FMaennlich;

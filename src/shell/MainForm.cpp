@@ -36,6 +36,7 @@
 #include "shell/AktionenNachVerbinden.h"
 #include "shell/BackupDialogs.h"
 #include "shell/DBStatusForm.h"
+#include "shell/DetailFrameFactories.h"
 #include "shell/FormBenutzerAnmeldung.h"
 #include "shell/FormErsterAdministrator.h"
 #include "shell/LehrerListeFrame.h"
@@ -830,9 +831,8 @@ QWidget* TMainForm::FrameFuer(TDetailFrameKind kind) {
             return hosted;
         return new TLehrerListeFrame(*FUser);
     default:
-        // The frames of the school, its years, branches, groups, pupils and teachers come with their editors;
-        // until then these nodes show an empty detail area under their caption.
-        return nullptr;
+        // The frames of the school, its years, branches, groups, pupils and teachers: those the program registered.
+        return DetailFrameFuer(kind, hosted, *FUser);
     }
 }
 
