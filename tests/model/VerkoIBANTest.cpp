@@ -1,6 +1,6 @@
 #include "model/VerkoIBAN.h"
 
-#include "base/CodePage.h"
+#include "support/BankCodeFile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -9,16 +9,8 @@
 
 namespace {
 
-// One line of the central bank's file: fixed-width fields, 168 characters.
-QString BankRecord(const QString& blz, char merkmal, const QString& name, const QString& plz, const QString& ort,
-                   const QString& bic, const QString& satz) {
-    QString line = blz.leftJustified(8) + QLatin1Char(merkmal) + name.leftJustified(58) + plz.leftJustified(5) +
-                   ort.leftJustified(35) + name.left(27).leftJustified(27) + QStringLiteral("     ") +
-                   bic.leftJustified(11) + QStringLiteral("09") + satz.rightJustified(6, QLatin1Char('0')) +
-                   QStringLiteral("U000000000");
-    EXPECT_EQ(line.size(), 168);
-    return line;
-}
+using verko::test::BankRecord;
+const auto WriteFile = verko::test::WriteBankCodeFile;
 
 // Two offices of one bank (only the head office carries the BIC), two more banks; Windows-1252, CR LF.
 const QStringList& FixtureLines() {
@@ -29,12 +21,6 @@ const QStringList& FixtureLines() {
         BankRecord("12030000", '1', "Dritte Testbank", "10117", "Berlin", "DRITDEBBXXX", "4"),
     };
     return lines;
-}
-
-void WriteFile(const QString& path, const QStringList& lines) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(ToCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
 class VerkoIBANTest : public ::testing::Test {
