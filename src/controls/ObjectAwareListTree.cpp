@@ -497,10 +497,14 @@ bool TObjectAwareVirtualIdTree::EndEditNode() {
         return true;
     // The link may drop the last other reference to itself while it ends.
     std::shared_ptr<IVTEditLink> link = FEditLink;
+    PVirtualNode node = FEditNode;
+    const int column = FEditColumn;
     if (!link->EndEdit())
         return false;
     if (FEditLink == link)
         CloseEditor();
+    if (OnEdited)
+        OnEdited(*this, node, column);
     return true;
 }
 

@@ -236,6 +236,8 @@ public:
     std::function<void(TObjectAwareVirtualIdTree& sender, PVirtualNode node, int column,
                        std::shared_ptr<IVTEditLink>& editLink)>
         OnCreateEditor;
+    // An edit of the cell ended with its value written (the editor is closed already).
+    std::function<void(TObjectAwareVirtualIdTree& sender, PVirtualNode node, int column)> OnEdited;
     std::function<void(TObjectAwareVirtualIdTree& sender, PVirtualNode node)> OnInitNode;
     std::function<void(TObjectAwareVirtualIdTree& sender, TVTPaintText& paint)> OnPaintText;
 
