@@ -19,8 +19,11 @@ TBezeichnungEditFrame::TBezeichnungEditFrame(IUserInteraction* user, QWidget* pa
     FTree->setObjectName(QStringLiteral("vstBezeichnungen"));
     FTree->SetColumns({QStringLiteral("Kennzahl"), QStringLiteral("Bezeichnung"), QStringLiteral("StatRel")});
     FTree->header()->setVisible(true);
+    // The designation takes the room the other columns leave.
+    FTree->header()->setStretchLastSection(false);
     FTree->header()->resizeSection(0, 80);
-    FTree->header()->resizeSection(1, 240);
+    FTree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    FTree->header()->resizeSection(2, 60);
     FTree->OnGetText = [this](TObjectAwareVirtualIdTree&, TVirtualNode* node, int column, QString& text) {
         auto* eintrag = qobject_cast<TBezeichnung*>(EintragOf(node));
         if (!eintrag)
