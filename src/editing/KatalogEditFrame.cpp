@@ -59,8 +59,14 @@ TKatalogEditFrame::TKatalogEditFrame(IUserInteraction* user, QWidget* parent)
 }
 
 TKatalogEditFrame::~TKatalogEditFrame() {
-    // Settled by the dialog before it goes; here only what is left is dropped.
+    // The dialog settles the list before it goes. A frame freed without that leaves no unsaved change in the
+    // application's list, which a later save would write: the list takes back its copy, nobody is asked.
     FController->SetDataObject(nullptr);
+    try {
+        if (FListe && FKopie && FListe->Dirty())
+            FListe->Assign(*FKopie);
+    } catch (...) {
+    }
 }
 
 IUserInteraction& TKatalogEditFrame::User() {

@@ -249,6 +249,18 @@ TEST_F(BezeichnungEditTest, EmptyEntriesComeFirstInBothDirections) {
     frame.Zuruecksetzen();
 }
 
+TEST_F(BezeichnungEditTest, AFrameFreedWithoutSettlingLeavesTheListAsSaved) {
+    frame.SetContent(nullptr);
+    {
+        TBezeichnungEditFrame anderer(&user);
+        anderer.SetBezeichnungenListe(liste);
+        Eintrag(14)->SetBezeichnung(QStringLiteral("geändert"));
+    }
+    EXPECT_EQ(Eintrag(14)->Bezeichnung(), QStringLiteral("jüdisch"));
+    EXPECT_FALSE(liste->Dirty());
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+}
+
 // Runs the dialog modally, with `schritte` applied to it once it shows.
 void ImDialog(TBezeichnungenListe* liste, TKennzahlBezeichnungenListe* schluess, bool neu, IUserInteraction& user,
               const std::function<void(TBezeichnungEditForm&)>& schritte) {
