@@ -68,6 +68,20 @@ void TFilterTabelle::SetText(const QString& text) {
     FRows[std::size_t(FRow)].Text = text;
 }
 
+void TFilterTabelle::SetBezeichnungUndText(const QString& bezeichnung, const QString& text) {
+    const TRow& row = Current();
+    FConnection.EnsureConnected();
+    TSqlQuery query(FConnection.Connection());
+    query.SetSQL(QStringLiteral("UPDATE filter SET Bezeichnung = :Bezeichnung, Text = :Text WHERE Id = :Id"));
+    query.SetParamAsString(QStringLiteral("Bezeichnung"), bezeichnung);
+    query.SetParamAsString(QStringLiteral("Text"), text);
+    query.SetParamAsInt64(QStringLiteral("Id"), row.Id);
+    if (query.ExecSQL() != 1)
+        throw Exception(QStringLiteral("Der Filter \"%1\" wurde nicht gefunden.").arg(row.Bezeichnung));
+    FRows[std::size_t(FRow)].Bezeichnung = bezeichnung;
+    FRows[std::size_t(FRow)].Text = text;
+}
+
 void TFilterTabelle::Append(const QString& bezeichnung, const QString& text) {
     CheckActive();
     FConnection.EnsureConnected();

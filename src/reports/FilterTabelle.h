@@ -30,6 +30,10 @@ public:
     QString Bezeichnung() const;
     QString Text() const;
     void SetText(const QString& text);
+    // Renames the current row and sets its text in one statement; Exception when the row is gone from the table.
+    void SetBezeichnungUndText(const QString& bezeichnung, const QString& text);
+    // Reads the rows again, for changes other users made; the current row is the first.
+    void Refresh() { Open(); }
     // A new row, which becomes the current one.
     void Append(const QString& bezeichnung, const QString& text);
     // Deletes the current row; the next one becomes current.

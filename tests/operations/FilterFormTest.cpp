@@ -150,21 +150,6 @@ TEST(FilterFelderTest, ContentChecksInTheGermanFormat) {
         EXPECT_EQ(FilterInhaltFehler(c.typ, QString::fromUtf8(c.text)), QString::fromUtf8(c.fehler)) << c.text;
 }
 
-// Two profiles and, for the name-or-text fields, two countries.
-class FilterTestKatalog : public IFilterKatalog {
-public:
-    TFilterVorgaben Katalogwerte(const QString& feld) const override {
-        if (feld == QLatin1String("JahrgangsdatenProfil"))
-            return {{QStringLiteral("Musik"), 71}, {QStringLiteral("Sport"), 72}};
-        return {};
-    }
-    QStringList Vorschlaege(const QString& feld) const override {
-        if (feld == QLatin1String("SchuelerStaatsangehoerigkeit"))
-            return {QStringLiteral("Deutschland"), QStringLiteral("Dänemark")};
-        return {};
-    }
-};
-
 class FilterFormTest : public ::testing::Test {
 protected:
     FilterFormTest() {
