@@ -41,6 +41,18 @@ QString FilterDokumentText(const TFilter& filter) {
 
 } // namespace
 
+bool GespeichertenFilterLaden(TFilterTabelle& tabelle, const QString& name, TFilter& filter, IUserInteraction& ui) {
+    if (!tabelle.Locate(name))
+        return false;
+    QByteArray dokument = FilterTextToDocument(tabelle.Text());
+    QBuffer puffer(&dokument);
+    puffer.open(QIODevice::ReadOnly);
+    filter.LoadFromStream(puffer, ui);
+    if (filter.IslamFilter())
+        tabelle.SetText(FilterDokumentText(filter));
+    return true;
+}
+
 TformFilterEdit::TformFilterEdit(QWidget* owner)
     : TModalDialog(owner), FModul(ReportDatenModul()),
       FEigeneMeldungen(std::make_unique<TMessageBoxUserInteraction>(this)),
@@ -190,15 +202,7 @@ void TformFilterEdit::GewaehltenLaden() {
     if (cbFilter->currentIndex() < 0)
         return;
     try {
-        TFilterTabelle& tabelle = FModul.tblFilter();
-        if (tabelle.Locate(cbFilter->currentText())) {
-            QByteArray dokument = FilterTextToDocument(tabelle.Text());
-            QBuffer puffer(&dokument);
-            puffer.open(QIODevice::ReadOnly);
-            FFilterE.LoadFromStream(puffer, *FUi);
-            if (FFilterE.IslamFilter())
-                tabelle.SetText(FilterDokumentText(FFilterE));
-        }
+        GespeichertenFilterLaden(FModul.tblFilter(), cbFilter->currentText(), FFilterE, *FUi);
         BedingungenAktualisieren();
     } catch (const Exception& e) {
         FUi->Error(QString(), e.Message());

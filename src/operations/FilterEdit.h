@@ -17,7 +17,14 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class TReportDatenModul;
+class TFilterTabelle;
 class TSortedComboBox;
+
+// Reads the stored filter of that name (the first row that has it) from the open table into the filter, and
+// writes it back at once when the load rewrote old content; false when no row has the name. Reading errors of the
+// document are shown by the filter's load and leave the filter as it was. The main window's filter commands load
+// the filter to activate with this as well.
+bool GespeichertenFilterLaden(TFilterTabelle& tabelle, const QString& name, TFilter& filter, IUserInteraction& ui);
 
 // The file of an import (speichern false) or export (true); empty when the user cancelled.
 using TFilterDateiWahl = std::function<QString(QWidget* owner, bool speichern)>;

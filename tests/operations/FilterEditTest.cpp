@@ -323,6 +323,29 @@ TEST_F(FilterEditTest, ExportAndImport) {
     EXPECT_EQ(Zeilen(), QStringLiteral("Jungen|Namen|Alle|Importiert"));
 }
 
+TEST_F(FilterEditTest, LoadingAStoredFilterByNameRewritesOldContent) {
+    TFilter alt;
+    Klausel(alt, 0, "SchuelerKonfessionKennzahl", opGleich, fftString, "5", "5");
+    QString dokument = Dokument(alt);
+    ASSERT_TRUE(dokument.contains(QStringLiteral("<inhalt>5</inhalt>")));
+    dokument.replace(QStringLiteral("<inhalt>5</inhalt>"), QStringLiteral("<inhalt>A</inhalt>"));
+    dokument.replace(QStringLiteral("<anzeigewert>5</anzeigewert>"),
+                     QStringLiteral("<anzeigewert>Islam</anzeigewert>"));
+    TFilterTabelle& tabelle = report.modul.tblFilter();
+    tabelle.Open();
+    tabelle.Append(QStringLiteral("Alt"), dokument);
+
+    TFilter filter;
+    EXPECT_FALSE(GespeichertenFilterLaden(tabelle, QStringLiteral("Gibt es nicht"), filter, ui));
+    ASSERT_TRUE(GespeichertenFilterLaden(tabelle, QStringLiteral("Alt"), filter, ui));
+    EXPECT_EQ(filter.GetFilterKlausel(0).Inhalt(), QStringLiteral("5"));
+    const QString gespeichert =
+        report.db.Scalar(QStringLiteral("SELECT Text FROM filter WHERE Bezeichnung = 'Alt'")).toString();
+    EXPECT_TRUE(gespeichert.contains(QStringLiteral("<inhalt>5</inhalt>"))) << gespeichert.toStdString();
+    tabelle.Close();
+    EXPECT_TRUE(ui.Calls().empty()) << ui.Transcript().toStdString();
+}
+
 TEST_F(FilterEditTest, ContextMenuNeedsTheWriteRight) {
     for (const bool schreiben : {true, false}) {
         FilterEditRechte recht(schreiben);
