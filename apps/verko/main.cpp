@@ -3,6 +3,7 @@
 // preview of the list report, the options (a workstation without a database login gets the local default), the
 // report and the statistics modules, the main window, the event loop. An error that escapes the start or the event
 // loop ends the program after the "Programmfehler" box; the local database server of this run is stopped in any case.
+#include "FilterMenuModul.h"
 #include "VerkoApplication.h"
 
 #include "base/Exception.h"
@@ -54,8 +55,10 @@ int main(int argc, char** argv) {
             // The statistics module comes after the report module and before the main window, which creates the
             // backup module.
             TStatistikDatenModul statistik(options);
+            TFilterMenuModul filterModul; // outlives the main window
             TMainForm mainForm(options);
             mainForm.SetStatistikModul(&statistik);
+            mainForm.SetFilterModul(&filterModul);
             mainForm.show();
             result = QApplication::exec();
         }

@@ -13,6 +13,7 @@
 #include "model/BenutzerListe.h"
 #include "model/ConfigStores.h"
 #include "model/DirectConnection.h"
+#include "model/Filter.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
 #include "model/Lehrer.h"
 #include "model/LehrerRoutinen.h"
@@ -37,6 +38,7 @@
 #include "shell/BackupDialogs.h"
 #include "shell/DBStatusForm.h"
 #include "shell/DetailFrameFactories.h"
+#include "shell/FilterMenuModul.h"
 #include "shell/FormBenutzerAnmeldung.h"
 #include "shell/FormErsterAdministrator.h"
 #include "shell/LehrerListeFrame.h"
@@ -273,6 +275,20 @@ void TMainForm::BuildActions() {
         AktualisiereSpeichernBefehle();
     });
 
+    acFilterAktiv = NewAction(QStringLiteral("acFilterAktiv"), QStringLiteral("&Gewählten Filter aktivieren"), 0);
+    connect(acFilterAktiv, &QAction::triggered, this, [this] { AktiviereFilterBefehl(); });
+    acFilterInaktiv = NewAction(QStringLiteral("acFilterInaktiv"), QStringLiteral("&Filter deaktivieren"), 0);
+    connect(acFilterInaktiv, &QAction::triggered, this, [this] { FilterDeaktivieren(); });
+    acFilterSelect = NewAction(QStringLiteral("acFilterSelect"), QStringLiteral("F&ilter wählen/bearbeiten ..."), 0);
+    acFilterSelect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    connect(acFilterSelect, &QAction::triggered, this, [this] { FilterWaehlen(); });
+    acFilterAnAus = NewAction(QStringLiteral("acFilterAnAus"), QStringLiteral("Filter aktivieren"), 0);
+    acFilterAnAus->setCheckable(true);
+    // The switch sets its own check mark in its update; a click only runs the command.
+    connect(acFilterAnAus, &QAction::triggered, this, [this] { FilterAnAus(); });
+    for (QAction* filter : {acFilterAktiv, acFilterInaktiv, acFilterSelect, acFilterAnAus})
+        filter->setEnabled(false); // until the login frees the basic commands
+
     // The tree navigation commands, reached by keyboard only.
     struct TNavigation {
         QAction** action;
@@ -357,6 +373,10 @@ void TMainForm::BuildMenus() {
     sortierung->addActions(FSortGroup->actions());
     sortierung->menuAction()->setVisible(false); // with the tree's sorting
     mnuAnsicht->addAction(acToolbarShow);
+    mnuAnsicht->addSeparator();
+    mnuAnsicht->addAction(acFilterAktiv);
+    mnuAnsicht->addAction(acFilterInaktiv);
+    mnuAnsicht->addAction(acFilterSelect);
 
     mnuStatistik = menuBar()->addMenu(QStringLiteral("&Statistik"));
     mnuStatistik->setObjectName("mnuStatistik");
@@ -377,6 +397,9 @@ void TMainForm::BuildMenus() {
     atbAnsicht->setObjectName("atbAnsicht");
     atbAnsicht->setToolButtonStyle(Qt::ToolButtonTextOnly);
     atbAnsicht->addActions(FSortGroup->actions());
+    atbAnsicht->addSeparator();
+    atbAnsicht->addAction(acFilterAnAus);
+    atbAnsicht->addAction(acFilterSelect);
     atbAnsicht->addSeparator();
     atbAnsicht->addAction(actAutoSave);
     connect(acToolbarShow, &QAction::toggled, atbAnsicht, &QWidget::setVisible);
@@ -431,7 +454,10 @@ void TMainForm::BuildCentral() {
     // The idle update of the Save and Reset commands: whenever the user did something in the window.
     auto* idle = new QTimer(this);
     idle->setInterval(250);
-    connect(idle, &QTimer::timeout, this, [this] { AktualisiereSpeichernBefehle(); });
+    connect(idle, &QTimer::timeout, this, [this] {
+        AktualisiereSpeichernBefehle();
+        AktualisiereFilterBefehle();
+    });
     idle->start();
     auto* captionLayout = new QHBoxLayout(CaptionPanel);
     captionLayout->setContentsMargins(8, 2, 8, 2);
@@ -564,6 +590,7 @@ void TMainForm::LeseLayout() {
             acSortJM->setChecked(true);
         else
             acSortAlphabetisch->setChecked(true);
+        UpdateFilterMenuepunkt();
     } else {
         showNormal();
         FSplitter->setSizes({kDefaultTreeWidth, std::max(100, width() - kDefaultTreeWidth)});
@@ -1004,6 +1031,113 @@ void TMainForm::GrundaktionenFreigeben(bool value) {
           "acFilterInaktiv", "acFilterSelect", "acFilterAnAus", "AktualisierenAction"})
         if (auto* action = findChild<QAction*>(QLatin1String(name)))
             action->setEnabled(value);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Filter commands
+
+const QString& TMainForm::AktiverFilter() const {
+    // The chosen name is the one the options remember for the next start.
+    return FOptions.FilterName();
+}
+
+void TMainForm::UpdateFilterMenuepunkt() {
+    acFilterAktiv->setText(AktiverFilter().isEmpty()
+                               ? QStringLiteral("Filter \"nicht gewählt\" aktivieren...")
+                               : QStringLiteral("Filter \"%1\" aktivieren...").arg(AktiverFilter()));
+}
+
+void TMainForm::AktualisiereFilterBefehle() {
+    // acFilterSelect is enabled exactly while the basic commands are (a login is there).
+    const bool frei = acFilterSelect->isEnabled();
+    const bool aktiv = FLogin.Active() && AppData().FilterAktiv();
+    acFilterAktiv->setEnabled(frei && !AktiverFilter().isEmpty() && !aktiv);
+    acFilterInaktiv->setEnabled(frei && aktiv);
+    if (acFilterAnAus->isChecked() != aktiv) {
+        acFilterAnAus->setChecked(aktiv);
+        acFilterAnAus->setText(aktiv ? QStringLiteral("Filter deaktivieren") : QStringLiteral("Filter aktivieren"));
+    }
+    acFilterAnAus->setToolTip(
+        (aktiv ? QStringLiteral("Filter \"%1\" \r\ndeaktivieren") : QStringLiteral("Filter \"%1\" \r\naktivieren"))
+            .arg(AktiverFilter()));
+}
+
+void TMainForm::AktiviereFilterBefehl() {
+    AktiviereFilter();
+}
+
+void TMainForm::AktiviereFilter() {
+    if (!FFilterModul || !FLogin.Active() || !CheckDetailViewModified())
+        return;
+    if (AktiverFilter().isEmpty()) {
+        // The choice activates the filter chosen there itself.
+        FilterWaehlen();
+        return;
+    }
+    AppData().Filter().Clear();
+    AppData().SetFilterAktiv(false);
+    try {
+        // A name without a stored filter leaves everything else as it is.
+        if (!FFilterModul->FilterAktivieren(AktiverFilter()))
+            return;
+    } catch (const std::exception& e) {
+        AppData().SetFilterAktiv(false);
+        FUser->Error(QString(), Text(e));
+    }
+    NachFilterwechselAktualisieren();
+}
+
+void TMainForm::FilterDeaktivieren() {
+    if (!FLogin.Active() || !CheckDetailViewModified())
+        return;
+    if (FFilterModul)
+        FFilterModul->FilterDeaktivieren();
+    TFilter& filter = AppData().Filter();
+    filter.Conditions().clear();
+    filter.Clear();
+    AppData().SetFilterAktiv(false);
+    NachFilterwechselAktualisieren();
+}
+
+void TMainForm::FilterWaehlen() {
+    if (!FFilterModul)
+        return;
+    QString name = AktiverFilter();
+    if (!FFilterModul->FilterWaehlen(this, name))
+        return;
+    FOptions.SetFilterName(name);
+    UpdateFilterMenuepunkt();
+    if (FLogin.Active() && AppData().FilterAktiv())
+        FilterDeaktivieren();
+    if (!AktiverFilter().isEmpty())
+        AktiviereFilter();
+}
+
+void TMainForm::FilterAnAus() {
+    AktualisiereFilterBefehle();
+    if (FLogin.Active() && AppData().FilterAktiv())
+        FilterDeaktivieren();
+    else if (acFilterAktiv->isEnabled())
+        AktiviereFilter();
+    else
+        FilterWaehlen();
+    AktualisiereFilterBefehle();
+}
+
+void TMainForm::NachFilterwechselAktualisieren() {
+    QPalette palette = FTree->palette();
+    if (FLogin.Active() && AppData().FilterAktiv())
+        palette.setColor(QPalette::Base, TResDataModule::FilterColor());
+    else if (FOptions.AbgaengerAusblenden())
+        palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    else
+        palette.setColor(QPalette::Base, TResDataModule::AbgaengerBaumColor());
+    FTree->setPalette(palette);
+    AktualisiereMainCaption();
+    FDetailViewHost->CloseDetailView(cdvOther, true);
+    // The refresh flushes the application data, so the school years are read again through the new filter.
+    Aktualisieren(true);
+    AktualisiereFilterBefehle();
 }
 
 void TMainForm::Terminate() {

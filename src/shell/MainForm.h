@@ -34,6 +34,7 @@ class TAdminLoginPrompt;
 class TBackupDatenModul;
 class TBackupDialogs;
 class IStatistikMenuModul;
+class IFilterMenuModul;
 class TDBStatusDisplay;
 class TOptions;
 class TtiLogToLog4D;
@@ -90,6 +91,19 @@ public:
     // The commands of the menu "&Statistik" (not owned; null empties the menu); their rights follow the module's
     // own rule in every rights pass.
     void SetStatistikModul(IStatistikMenuModul* modul);
+    // The stored filters behind the filter commands (not owned; null: the commands do nothing).
+    void SetFilterModul(IFilterMenuModul* modul) { FFilterModul = modul; }
+    // The stored filter the filter commands activate; empty: none chosen.
+    const QString& AktiverFilter() const;
+    // The filter commands.
+    void AktiviereFilterBefehl();
+    void FilterDeaktivieren();
+    void FilterWaehlen();
+    void FilterAnAus();
+    // The caption of "&Gewählten Filter aktivieren" for the chosen filter.
+    void UpdateFilterMenuepunkt();
+    // The enabled states, check mark, caption and hint of the filter commands (their idle update).
+    void AktualisiereFilterBefehle();
     // The rights pass for these rights and this program user (999: the placeholder).
     void SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId);
     bool ShowLehrerErlaubt() const { return fbShowLehrer; }
@@ -173,6 +187,10 @@ private:
     // The rule of the update-search commands and of the report descriptions.
     void UpdateAktionenFreigeben(const IRechteProvider* rechte);
     QWidget* FrameFuer(TDetailFrameKind kind);
+    // Loads and switches on the chosen filter (asking for one first when none is chosen).
+    void AktiviereFilter();
+    // The tree, caption and application data after the filter was switched on or off.
+    void NachFilterwechselAktualisieren();
     // The pointer that the wait display hid is shown again (the end of the wait, Ctrl+Shift+M).
     void ZeigerWiederZeigen();
 
@@ -186,6 +204,7 @@ private:
     std::unique_ptr<TBackupDialogs> FBackupDialogs;
     std::unique_ptr<TBackupDatenModul> FBackup;
     IStatistikMenuModul* FStatistik = nullptr;
+    IFilterMenuModul* FFilterModul = nullptr;
     TDatabaseLogin FLogin;
     TStringList FActiveColumns;
     TInEditing InEditing;
@@ -240,6 +259,10 @@ private:
     QAction* actCollaps = nullptr;
     QAction* actToggleTree = nullptr;
     QAction* actZeigerZeigen = nullptr;
+    QAction* acFilterAktiv = nullptr;
+    QAction* acFilterInaktiv = nullptr;
+    QAction* acFilterSelect = nullptr;
+    QAction* acFilterAnAus = nullptr;
     QMenu* mnuDatei = nullptr;
     QMenu* mnuAnsicht = nullptr;
     QMenu* mnuStatistik = nullptr;
