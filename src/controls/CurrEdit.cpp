@@ -54,19 +54,9 @@ void TCustomCurrEdit::SetPrecision(int value) {
 }
 
 bool TCustomCurrEdit::ApplyValue(Currency value, bool focusOnError) {
-    if (!FMinValue.IsZero() || !FMaxValue.IsZero()) {
-        QString error;
-        if (value < FMinValue)
-            error = QStringLiteral("Wert muss größer oder gleich %1 sein.").arg(FormatValue(FMinValue));
-        else if (value > FMaxValue)
-            error = QStringLiteral("Wert muss kleiner oder gleich %1 sein.").arg(FormatValue(FMaxValue));
-        if (!error.isEmpty()) {
-            ShowError(error);
-            if (focusOnError)
-                FocusBack();
-            return false;
-        }
-    }
+    if ((!FMinValue.IsZero() || !FMaxValue.IsZero()) &&
+        !InRange(value<FMinValue, value> FMaxValue, FormatValue(FMinValue), FormatValue(FMaxValue), focusOnError))
+        return false;
     FValue = value;
     ShowValue();
     return true;

@@ -80,19 +80,9 @@ void TCustomFloatEdit::SetPrecision(int value) {
 }
 
 bool TCustomFloatEdit::ApplyValue(double value, bool focusOnError) {
-    if (FMinValue != 0 || FMaxValue != 0) {
-        QString error;
-        if (value < FMinValue)
-            error = QStringLiteral("Wert muss größer oder gleich %1 sein.").arg(FormatValue(FMinValue));
-        else if (value > FMaxValue)
-            error = QStringLiteral("Wert muss kleiner oder gleich %1 sein.").arg(FormatValue(FMaxValue));
-        if (!error.isEmpty()) {
-            ShowError(error);
-            if (focusOnError)
-                FocusBack();
-            return false;
-        }
-    }
+    if ((FMinValue != 0 || FMaxValue != 0) &&
+        !InRange(value<FMinValue, value> FMaxValue, FormatValue(FMinValue), FormatValue(FMaxValue), focusOnError))
+        return false;
     FValue = value;
     ShowValue();
     return true;

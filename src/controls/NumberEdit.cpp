@@ -57,6 +57,17 @@ void TCustomNumberEdit::ShowError(const QString& text) {
     UserInteraction().Error(QString(), text);
 }
 
+bool TCustomNumberEdit::InRange(bool belowMin, bool aboveMax, const QString& minText, const QString& maxText,
+                                bool focusOnError) {
+    if (!belowMin && !aboveMax)
+        return true;
+    ShowError(belowMin ? QStringLiteral("Wert muss größer oder gleich %1 sein.").arg(minText)
+                       : QStringLiteral("Wert muss kleiner oder gleich %1 sein.").arg(maxText));
+    if (focusOnError)
+        FocusBack();
+    return false;
+}
+
 void TCustomNumberEdit::FocusBack() {
     QMetaObject::invokeMethod(
         this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);

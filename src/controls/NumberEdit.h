@@ -46,6 +46,9 @@ protected:
     void ShowError(const QString& text);
     // Once the current focus change is over, the focus comes back into the edit.
     void FocusBack();
+    // The range check of the float and currency edits: a value below or above the bounds (given as their texts)
+    // shows its message and, with focusOnError, takes the focus back; false then.
+    bool InRange(bool belowMin, bool aboveMax, const QString& minText, const QString& maxText, bool focusOnError);
     // The edit runs its exit processing (focus-out or exit event), or is inside the commit of an Enter key.
     void ExitProcessing();
 
