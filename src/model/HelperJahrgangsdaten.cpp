@@ -323,16 +323,17 @@ bool SchuelerJahrgangsdatenLoeschen(const QString& schuelerId, IUserInteraction&
     return true;
 }
 
-void GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe, QString& ergebnis,
+bool GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe, QString& ergebnis,
                                    IUserInteraction& ui, const TSqlConnectionParams& params) {
     std::unique_ptr<TSqlConnection> connection;
     try {
         connection = OpenDirectConnection(params);
     } catch (const std::exception& e) {
         ui.Inform(QString(), kVerbinden + Meldung(e));
-        return;
+        return false;
     }
     TStringList stufen;
+    bool gelesen = true;
     try {
         TSqlQuery query(*connection);
         query.SetSQL(QStringLiteral("Select j.Status, g.Jahrgangsstufe from jahrgangsdaten j left outer join gruppe g "
@@ -346,12 +347,14 @@ void GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe
                 stufen.Add(query.FieldAsString(QStringLiteral("Jahrgangsstufe")));
     } catch (const std::exception& e) {
         ui.Inform(QString(), Meldung(e));
+        gelesen = false;
     }
     const QString gegeben = QString::number(jahrgangsstufe);
     if (jahrgangsstufe > 0 && stufen.IndexOf(gegeben) < 0)
         stufen.Add(gegeben);
     stufen.Sort();
     ergebnis = stufen.CommaText();
+    return gelesen;
 }
 
 TDateTime GetLetztesEndDatum(int schuelerId, const TSqlConnectionParams& params) {

@@ -40,8 +40,9 @@ bool SchuelerJahrgangsdatenLoeschen(const QString& schuelerId, IUserInteraction&
 
 // The comma text of the grade levels the pupil repeated (one entry per repeated record, sorted as text), with
 // `jahrgangsstufe` added when it is above 0 and not there yet. After a failed connect (shown as "Fehler beim
-// Verbinden: " and its text) `ergebnis` is not assigned; after a failed read it holds what was read.
-void GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe, QString& ergebnis,
+// Verbinden: " and its text) `ergebnis` is not assigned; after a failed read it holds what was read. False after
+// either failure, so that a caller can keep what it had.
+bool GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe, QString& ergebnis,
                                    IUserInteraction& ui,
                                    const TSqlConnectionParams& params = CurrentDirectConnectionParams());
 

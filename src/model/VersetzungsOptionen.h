@@ -43,6 +43,12 @@ public:
         for (TVersetzungsOption option : optionen)
             FBits |= quint32(1u) << option;
     }
+    // The set whose bit n stands for value n.
+    static constexpr TVersetzungsOptionen FromInteger(quint32 bits) {
+        TVersetzungsOptionen optionen;
+        optionen.FBits = bits;
+        return optionen;
+    }
     constexpr bool Enthaelt(TVersetzungsOption option) const { return FBits & (quint32(1u) << option); }
     constexpr quint32 AsInteger() const { return FBits; }
 

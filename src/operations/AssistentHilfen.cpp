@@ -1,0 +1,126 @@
+#include "operations/AssistentHilfen.h"
+
+#include "model/Gruppe.h"
+#include "model/GruppenListe.h"
+#include "model/Schulgliederung.h"
+#include "operations/VersetzungsRegeln.h"
+#include "shell/ResDataModule.h"
+
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+constexpr int kGruppenRolle = Qt::UserRole + 1;
+}
+
+TWarteanzeigeAn::TWarteanzeigeAn(const std::function<void(bool)>& anzeige) : FAnzeige(anzeige) {
+    if (FAnzeige)
+        FAnzeige(true);
+}
+
+TWarteanzeigeAn::~TWarteanzeigeAn() {
+    if (FAnzeige)
+        FAnzeige(false);
+}
+
+bool AssistentNochZuLesen(const TtiObject& objekt) {
+    return objekt.ObjectState() == posEmpty || objekt.ObjectState() == posPK;
+}
+
+void AssistentLesen(TtiObject& objekt) {
+    if (AssistentNochZuLesen(objekt))
+        objekt.Read();
+}
+
+QIcon SchuelerBild(int geschlecht) {
+    switch (geschlecht) {
+    case 1:
+        return TResDataModule::Common(TResDataModule::cImgSchueler);
+    case 2:
+        return TResDataModule::Common(TResDataModule::cImgSchuelerin);
+    default:
+        return TResDataModule::Common(TResDataModule::cImgPersonOhneGeschlecht);
+    }
+}
+
+void GruppenListeFuellen(QListWidget& liste, TSchulgliederung& gliederung, const TGruppe* auslassen,
+                         const TGruppe* aktuelle) {
+    liste.clear();
+    TGruppenListe& gruppen = *gliederung.Gruppen();
+    if (gruppen.ObjectState() == posEmpty)
+        gruppen.Read();
+    QList<TGruppe*> geordnet;
+    for (TGruppe* gruppe : gruppen) {
+        if (gruppe->ObjectState() == posPK)
+            gruppe->Read();
+        if (gruppe->Deleted())
+            continue;
+        if (auslassen && gruppe->OID() == auslassen->OID() && !gruppe->Kombiklasse())
+            continue;
+        int pos = 0;
+        while (pos < geordnet.size()) {
+            const TGruppe* da = geordnet[pos];
+            if (da->Jahrgangsstufe() > gruppe->Jahrgangsstufe() ||
+                (da->Jahrgangsstufe() == gruppe->Jahrgangsstufe() &&
+                 da->Caption().toLower().localeAwareCompare(gruppe->Caption().toLower()) >= 0))
+                break;
+            ++pos;
+        }
+        geordnet.insert(pos, gruppe);
+    }
+    for (TGruppe* gruppe : geordnet) {
+        QString text = gruppe->Caption();
+        if (gruppe->Kombiklasse())
+            text += QStringLiteral(" (Kombikl.)");
+        if (aktuelle && gruppe->OID() == aktuelle->OID())
+            text += QStringLiteral(" [aktuelle]");
+        auto* item = new QListWidgetItem(text, &liste);
+        item->setData(kGruppenRolle, QVariant::fromValue(reinterpret_cast<quintptr>(gruppe)));
+    }
+}
+
+TGruppe* GruppeVon(const QListWidget& liste, int zeile) {
+    const QListWidgetItem* item = liste.item(zeile);
+    return item ? reinterpret_cast<TGruppe*>(item->data(kGruppenRolle).value<quintptr>()) : nullptr;
+}
+
+TKombiStufenAuswahl::TKombiStufenAuswahl(QWidget* parent) : QWidget(parent) {
+    setObjectName("pnlKombi");
+    auto* titel = new QLabel(QStringLiteral("Kombiklassenstufe"), this);
+    titel->setObjectName("lblKombi");
+    FBox = new QGroupBox(QStringLiteral("neue Jg-Stufe des Schülers"), this);
+    FBox->setObjectName("rgKombi");
+    auto* boxLayout = new QHBoxLayout(FBox);
+    for (int i = 0; i < 3; ++i) {
+        FStufen[i] = new QRadioButton(FBox);
+        FStufen[i]->setObjectName(QStringLiteral("rbKombi%1").arg(i));
+        boxLayout->addWidget(FStufen[i]);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(titel);
+    layout->addWidget(FBox);
+    SetzeStufen(1);
+}
+
+void TKombiStufenAuswahl::SetzeStufen(int jahrgangsstufe) {
+    const std::array<int, 3> stufen = KombiStufen(jahrgangsstufe);
+    for (int i = 0; i < 3; ++i)
+        FStufen[i]->setText(QString::number(stufen[i]));
+    FStufen[1]->setChecked(true);
+}
+
+int TKombiStufenAuswahl::Stufe() const {
+    for (const QRadioButton* stufe : FStufen)
+        if (stufe->isChecked())
+            return stufe->text().toInt();
+    return FStufen[1]->text().toInt();
+}
+
+void TKombiStufenAuswahl::SetzeAnzahl(int schueler) {
+    FBox->setTitle(schueler < 2 ? QStringLiteral("neue Jg-Stufe des Schülers")
+                                : QStringLiteral("neue Jg-Stufe der Schüler"));
+}

@@ -1,0 +1,82 @@
+#pragma once
+// What the promotion and the admission wizard share: the services of the main window they use, the picture of a
+// pupil entry, and the target side (the list of a branch's groups, the combined-class choice).
+#include "base/Log.h"
+#include "model/DirectConnection.h"
+
+#include <QtCore/QStringList>
+#include <QtGui/QIcon>
+#include <QtWidgets/QWidget>
+
+#include <array>
+#include <functional>
+
+class IUserInteraction;
+class QGroupBox;
+class QListWidget;
+class QRadioButton;
+class QWidget;
+class TGruppe;
+class TSchulgliederung;
+class TtiObject;
+
+// The main window's services a wizard calls; an empty function stands for the plain default.
+struct TAssistentUmgebung {
+    // Messages and questions; nullptr: message boxes over the wizard.
+    IUserInteraction* Ui = nullptr;
+    // The wait display of the main window, on and off.
+    std::function<void(bool)> Warteanzeige;
+    // The list message dialog with OK (ZeigeMeldungsliste) and with OK and Cancel (ZeigeMeldungslisteOKAbbrechen);
+    // each gives the modal result.
+    std::function<int(QWidget*, const QStringList&, const QString&, int)> Meldungsliste;
+    std::function<int(QWidget*, const QStringList&, const QString&, int)> MeldungslisteOKAbbrechen;
+    // The login of the direct reads (latest end date, repeated grades); empty: the options' login.
+    std::function<TSqlConnectionParams()> Params;
+    // The main window's logger.
+    TLogger Log = TLogger::Get(QStringLiteral("Main"));
+};
+
+// The wait display on for the lifetime of the object (nothing for an empty function).
+class TWarteanzeigeAn {
+public:
+    explicit TWarteanzeigeAn(const std::function<void(bool)>& anzeige);
+    ~TWarteanzeigeAn();
+    TWarteanzeigeAn(const TWarteanzeigeAn&) = delete;
+    TWarteanzeigeAn& operator=(const TWarteanzeigeAn&) = delete;
+
+private:
+    const std::function<void(bool)>& FAnzeige;
+};
+
+// An object still to be read: unread or read by key only.
+bool AssistentNochZuLesen(const TtiObject& objekt);
+// Reads the object when it is still to be read.
+void AssistentLesen(TtiObject& objekt);
+
+// The picture of a pupil by gender: 0 image 17, 1 image 11, 2 image 10 of the common list.
+QIcon SchuelerBild(int geschlecht);
+
+// Fills the list with the branch's groups (read first when unread, each read when it holds its key only), ordered
+// by grade, then by name without regard to case in the locale's order; each entry carries its group and shows the
+// caption, " (Kombikl.)" for a combined class and " [aktuelle]" for `aktuelle`. `auslassen` (when it is no
+// combined class) is left out.
+void GruppenListeFuellen(QListWidget& liste, TSchulgliederung& gliederung, const TGruppe* auslassen,
+                         const TGruppe* aktuelle);
+// The group an entry of such a list carries; nullptr for none.
+TGruppe* GruppeVon(const QListWidget& liste, int zeile);
+
+// The panel "Kombiklassenstufe": a box of three levels around a combined class's grade, the middle one chosen.
+class TKombiStufenAuswahl : public QWidget {
+public:
+    explicit TKombiStufenAuswahl(QWidget* parent);
+    // The levels of KombiStufen for that grade, the middle one chosen.
+    void SetzeStufen(int jahrgangsstufe);
+    // The chosen level.
+    int Stufe() const;
+    // "neue Jg-Stufe des Schülers" for fewer than two pupils, else "neue Jg-Stufe der Schüler".
+    void SetzeAnzahl(int schueler);
+
+private:
+    QGroupBox* FBox;
+    std::array<QRadioButton*, 3> FStufen{};
+};

@@ -1,0 +1,340 @@
+// The promotion wizard offscreen on the test server: a group promoted into a new group of the next school year and,
+// not promoted, into an existing one (records, statuses, end dates, origins and repeated grades read back), a
+// leaving kind with the next school, one-pupil mode with a failed read of the repeated grades, the end-date list
+// cancelled, a failed save, and the settings remembered from one wizard to the next.
+#include "operations/VersetzungsForm.h"
+#include "OperationsTestSupport.h"
+#include "persistence/CatalogueDbTest.h"
+
+#include "controls/SortedComboBox.h"
+#include "model/AktiveJahrgangsdatenListe.h"
+#include "model/Gruppe.h"
+#include "model/GruppenListe.h"
+#include "model/LehrerListe.h"
+#include "model/ModelExceptions.h"
+#include "model/Options.h"
+#include "model/Schulgliederung.h"
+#include "model/SchulgliederungsListe.h"
+#include "model/SchuljahrListe.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidget>
+
+namespace verko::test {
+namespace {
+
+// School year 10 (2014/15) with group 111 (6a) that Ben repeated, ending 31.07.2015; school year 20 (2015/16,
+// running) with branch 21 (Hauptschule, number 3) and group 211 (7a): Anna, Ben (repeated grades "5" on record)
+// and Cem, who left already; school year 30 (2016/17) with branch 31 and group 311 (8b). Origins "06" and "16".
+class VersetzungsFormTest : public CatalogueDbTest {
+protected:
+    VersetzungsFormTest() {
+        const TestServer& server = Db().Server();
+        TOptions& options = Options();
+        options.SetServerName(server.host);
+        options.SetServerPort(server.port);
+        options.SetDatabaseName(Db().Name());
+        options.SetUserName(server.user);
+        options.SetUserPassword(server.password);
+        VersetzungsEinstellungen() = TVersetzungsEinstellungen();
+
+        Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS'), "
+             "(32, 'Gymnasium', 16, 'GY')");
+        Exec("INSERT INTO herkunft (Id, Kennzahl, Bezeichnung) VALUES (61, '06', 'versetzt'), "
+             "(62, '16', 'nicht versetzt')");
+        Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2014/15', 0), "
+             "(20, 0, '2015/16', 1), (30, 0, '2016/17', 0)");
+        Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (11, 0, 31, 10), "
+             "(21, 0, 31, 20), (31, 0, 31, 30)");
+        Exec("INSERT INTO gruppe (Id, UpdateCount, Bezeichnung, Jahrgangsstufe, SchulgliederungId, Kombiklasse, "
+             "Klassenverbandart) VALUES (111, 0, '6a', 6, 11, 0, 0), (211, 0, '7a', 7, 21, 0, 0), "
+             "(311, 0, '8b', 8, 31, 0, 0)");
+        Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (1001, 'Anna', 'A', 'w'), "
+             "(1002, 'Ben', 'B', 'm'), (1003, 'Cem', 'C', 'm')");
+        Exec("INSERT INTO schueler (Id, Wiederholer) VALUES (1001, ''), (1002, '5'), (1003, '')");
+        Exec("INSERT INTO jahrgangsdaten (Id, UpdateCount, SchuelerId, GruppeId, Status, EndDatum) VALUES "
+             "(4002, 0, 1002, 111, 6, '2015-07-31'), (5001, 0, 1001, 211, 0, NULL), (5002, 0, 1002, 211, 0, NULL), "
+             "(5003, 0, 1003, 211, 4, '2015-12-01')");
+        AppData().LehrerListe()->SetObjectState(posClean);
+        umgebung.Ui = &ui;
+        umgebung.Params = [this] { return SqlParamsFor(Db()); };
+        umgebung.Meldungsliste = [this](QWidget*, const QStringList& zeilen, const QString& titel, int) {
+            gezeigt << titel << zeilen;
+            return int(mrOk);
+        };
+        umgebung.MeldungslisteOKAbbrechen = [this](QWidget*, const QStringList& zeilen, const QString& titel, int) {
+            gezeigt << titel << zeilen;
+            return listeAntwort;
+        };
+        umgebung.Warteanzeige = [this](bool an) { warten << an; };
+    }
+
+    // The main window's group 7a.
+    TGruppe& Gruppe7a() {
+        TSchuljahrListe* jahre = AppData().SchuljahrListe();
+        if (jahre->ObjectState() == posEmpty)
+            jahre->Read();
+        TSchulgliederungsListe* gliederungen = jahre->Find(TOID(20))->Schulgliederungen();
+        if (gliederungen->ObjectState() == posEmpty)
+            gliederungen->Read(false);
+        TGruppenListe* gruppen = gliederungen->Find(TOID(21))->Gruppen();
+        if (gruppen->ObjectState() == posEmpty)
+            gruppen->Read();
+        TGruppe& gruppe = *gruppen->Find(TOID(211));
+        if (gruppe.Jahrgangsdaten()->ObjectState() == posEmpty)
+            gruppe.Jahrgangsdaten()->Read();
+        return gruppe;
+    }
+
+    template <class T> static T* Kind(QWidget& form, const char* name) {
+        T* kind = form.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(kind, nullptr) << name;
+        return kind;
+    }
+    static void Art(TVersetzungsForm& form, TJahrgangsdatenStatus art) {
+        auto* combo = Kind<TSortedComboBox>(form, "cbUebergangsArt");
+        combo->setCurrentIndex(combo->findData(int(art)));
+    }
+    static void Datum(TVersetzungsForm& form, const char* name, int y, int m, int d) {
+        Kind<QDateEdit>(form, name)->setDate(QDate(y, m, d));
+    }
+    // Page 1 with every pupil chosen, then "Optionen".
+    void AlleWaehlen(TVersetzungsForm& form) {
+        form.Oeffnen(Gruppe7a());
+        Kind<QPushButton>(form, "btnAlleHinzufuegen")->click();
+        form.Weiter();
+        ASSERT_EQ(form.Seite(), TVersetzungsForm::sOptionen);
+    }
+    QString Zeilen(const QString& sql) const { return Scalar(sql); }
+
+    ScriptedUserInteraction ui;
+    TAssistentUmgebung umgebung;
+    QStringList gezeigt;
+    int listeAntwort = mrOk;
+    QList<bool> warten;
+};
+
+TEST_F(VersetzungsFormTest, OpeningAGroupOffersItsCurrentPupils) {
+    TVersetzungsForm form(nullptr, umgebung);
+    form.Oeffnen(Gruppe7a());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Gruppenwechsel \"7a \""));
+    EXPECT_NE(form.Gruppe(), &Gruppe7a()) << "the wizard works on its own copy";
+    auto* quelle = Kind<QTreeWidget>(form, "SrcList");
+    ASSERT_EQ(quelle->topLevelItemCount(), 2) << "Cem has left already";
+    EXPECT_EQ(quelle->headerItem()->text(1), QStringLiteral("Bemerkung"));
+    EXPECT_EQ(quelle->headerItem()->text(0), QStringLiteral("     Name"));
+    EXPECT_FALSE(Kind<QPushButton>(form, "btnWeiter")->isEnabled());
+    EXPECT_FALSE(Kind<QPushButton>(form, "btnZurueck")->isEnabled());
+    EXPECT_TRUE(Kind<TSortedComboBox>(form, "cbAbschluss")->isHidden()) << "grade 7";
+    Kind<QPushButton>(form, "btnHinzufuegen")->click();
+    EXPECT_TRUE(Kind<QPushButton>(form, "btnWeiter")->isEnabled());
+    form.resize(form.sizeHint().expandedTo(form.size()));
+    OperationsScreenshot(form, "VersetzungsForm1");
+}
+
+TEST_F(VersetzungsFormTest, APromotionIntoANewGroupOfTheNextYear) {
+    TVersetzungsForm form(nullptr, umgebung);
+    AlleWaehlen(form);
+    Art(form, jgdsVersetzung);
+    Datum(form, "dtpWechselDatum", 2016, 8, 1);
+    form.Weiter();
+    ASSERT_EQ(form.Seite(), TVersetzungsForm::sZiel);
+    EXPECT_EQ(Kind<QGroupBox>(form, "gbWechselnIn")->title(), QStringLiteral("Wechseln in [Versetzung]"));
+    auto* gliederungen = Kind<QListWidget>(form, "SchulgliederungListe");
+    ASSERT_EQ(gliederungen->count(), 1) << "only later years";
+    EXPECT_EQ(gliederungen->item(0)->text(), QStringLiteral("2016/17 - HS"));
+    EXPECT_EQ(Kind<QListWidget>(form, "GruppenListe")->count(), 1);
+    Kind<QRadioButton>(form, "rbNeueGruppe")->setChecked(true);
+    EXPECT_EQ(Kind<QLineEdit>(form, "edtNeuerName")->text(), QStringLiteral("8a"));
+    EXPECT_EQ(Kind<QLineEdit>(form, "edtJahrgangsstufe")->text(), QStringLiteral("8"));
+    EXPECT_TRUE(Kind<QPushButton>(form, "btnWechseln")->isEnabled());
+    OperationsScreenshot(form, "VersetzungsFormZiel");
+
+    form.Wechseln();
+    EXPECT_EQ(form.result(), int(mrOk));
+    EXPECT_EQ(ui.Texts(TUserCallKind::Inform),
+              QStringList{QStringLiteral("Der Gruppenwechsel wurde erfolgreich durchgeführt.")});
+    EXPECT_EQ(warten, (QList<bool>{true, false}));
+    EXPECT_TRUE(gezeigt.isEmpty()) << "Ben's end date lies before the change date";
+    const QString neu = Zeilen("SELECT Id FROM gruppe WHERE Bezeichnung = '8a' AND SchulgliederungId = 31 AND "
+                               "Jahrgangsstufe = 8");
+    ASSERT_FALSE(neu.isEmpty());
+    EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(CONCAT_WS(':', SchuelerId, Status) ORDER BY SchuelerId) FROM jahrgangsdaten "
+                     "WHERE GruppeId = " +
+                     neu),
+              QStringLiteral("1001:0,1002:0"));
+    EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, Status, DATE(EndDatum)) ORDER BY Id) FROM jahrgangsdaten "
+                     "WHERE GruppeId = 211"),
+              QStringLiteral("5001:1:2016-08-01,5002:1:2016-08-01,5003:4:2015-12-01"));
+    EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, IFNULL(HerkunftId, '-'), Wiederholer) ORDER BY Id) "
+                     "FROM schueler"),
+              QStringLiteral("1001:61:,1002:61:6,1003:-:"))
+        << "origin 06 from school form 3; the repeated grades as the records give them";
+}
+
+TEST_F(VersetzungsFormTest, ANonPromotionIntoAnExistingGroup) {
+    TVersetzungsForm form(nullptr, umgebung);
+    AlleWaehlen(form);
+    Art(form, jgdsNichtVersetzung);
+    Datum(form, "dtpWechselDatum", 2016, 8, 1);
+    form.Weiter();
+    form.Wechseln();
+    EXPECT_EQ(
+        ui.Texts(TUserCallKind::Warn),
+        QStringList{QStringLiteral("Es ist keine Gruppe ausgewählt, in die die Schüler versetzt werden sollen.")});
+    EXPECT_EQ(form.result(), 0) << "the wizard stays open";
+    auto* gruppen = Kind<QListWidget>(form, "GruppenListe");
+    gruppen->setCurrentRow(0);
+    EXPECT_EQ(gruppen->item(0)->text(), QStringLiteral("8b"));
+    form.Wechseln();
+    EXPECT_EQ(form.result(), int(mrOk));
+    EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(SchuelerId ORDER BY SchuelerId) FROM jahrgangsdaten WHERE GruppeId = 311"),
+              QStringLiteral("1001,1002"));
+    EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, Status) ORDER BY Id) FROM jahrgangsdaten WHERE "
+                     "GruppeId = 211"),
+              QStringLiteral("5001:5,5002:5,5003:4"));
+    EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, IFNULL(HerkunftId, '-'), Wiederholer) ORDER BY Id) "
+                     "FROM schueler"),
+              QStringLiteral("1001:62:8,1002:62:6,8,1003:-:"))
+        << "not promoted: origin 16 and the target grade among the repeated ones";
+}
+
+TEST_F(VersetzungsFormTest, ALeavingKindWritesTheNextSchoolAndNoTargetRecord) {
+    TVersetzungsForm form(nullptr, umgebung);
+    AlleWaehlen(form);
+    Art(form, jgdsAbgang);
+    EXPECT_FALSE(Kind<QCheckBox>(form, "cbKurse")->isEnabled());
+    EXPECT_FALSE(Kind<QDateEdit>(form, "dtpWechselDatum")->isEnabled());
+    form.Weiter();
+    ASSERT_EQ(form.Seite(), TVersetzungsForm::sNaechsteSchule);
+    auto* schule = Kind<TSortedComboBox>(form, "cbNachschule");
+    schule->setEditText(QStringLiteral("GY Musterstadt"));
+    EXPECT_EQ(Kind<TSortedComboBox>(form, "cbNachSchulform")->currentText(), QStringLiteral("GY"));
+    Datum(form, "dtpAbgangsdatum", 2016, 6, 30);
+    EXPECT_TRUE(Kind<QPushButton>(form, "btnWechseln")->isEnabled());
+    OperationsScreenshot(form, "VersetzungsFormNaechsteSchule");
+    form.Wechseln();
+    EXPECT_EQ(form.result(), int(mrOk));
+    EXPECT_EQ(Zeilen("SELECT COUNT(*) FROM jahrgangsdaten"), QStringLiteral("4")) << "no new record";
+    EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, Status, DATE(EndDatum)) ORDER BY Id) FROM jahrgangsdaten "
+                     "WHERE GruppeId = 211 AND Id < 5003"),
+              QStringLiteral("5001:4:2016-06-30,5002:4:2016-06-30"));
+    EXPECT_EQ(
+        Zeilen("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, NachSchule, NachSchulformId, DATE(Abgangsdatum), Wiederholer) "
+               "ORDER BY Id) FROM schueler WHERE Id < 1003"),
+        QStringLiteral("1001:GY Musterstadt:32:2016-06-30:,1002:GY Musterstadt:32:2016-06-30:5"))
+        << "leaving kinds keep origin and repeated grades";
+}
+
+TEST_F(VersetzungsFormTest, OnePupilModeKeepsTheRepeatedGradesWhenTheirReadFails) {
+    TGruppe& gruppe = Gruppe7a();
+    TJahrgangsdaten& ben = *gruppe.Jahrgangsdaten()->Find(TOID(5002));
+    int aufrufe = 0;
+    umgebung.Params = [this, &aufrufe] {
+        TSqlConnectionParams params = SqlParamsFor(Db());
+        // The end-date check reads, the read of the repeated grades finds no server.
+        if (++aufrufe > 1)
+            params.Database = QStringLiteral("verko_nicht_da");
+        return params;
+    };
+    TVersetzungsForm form(nullptr, umgebung);
+    form.Oeffnen(ben);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Gruppenwechsel \"%1\"").arg(ben.Caption()));
+    EXPECT_EQ(form.Seite(), TVersetzungsForm::sOptionen);
+    EXPECT_FALSE(Kind<QPushButton>(form, "btnZurueck")->isEnabled());
+    Art(form, jgdsVersetzung);
+    Datum(form, "dtpWechselDatum", 2016, 8, 1);
+    form.Weiter();
+    Kind<QListWidget>(form, "GruppenListe")->setCurrentRow(0);
+    form.Wechseln();
+    EXPECT_EQ(form.result(), int(mrOk));
+    ASSERT_EQ(ui.Texts(TUserCallKind::Inform).size(), 2);
+    EXPECT_TRUE(ui.Texts(TUserCallKind::Inform).first().startsWith(QStringLiteral("Fehler beim Verbinden: ")));
+    EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(SchuelerId) FROM jahrgangsdaten WHERE GruppeId = 311"),
+              QStringLiteral("1002"));
+    EXPECT_EQ(Zeilen("SELECT CONCAT_WS(':', HerkunftId, Wiederholer) FROM schueler WHERE Id = 1002"),
+              QStringLiteral("61:5"));
+}
+
+TEST_F(VersetzungsFormTest, CancellingTheEndDateListChangesNothing) {
+    TVersetzungsForm form(nullptr, umgebung);
+    AlleWaehlen(form);
+    Art(form, jgdsVersetzung);
+    Kind<QCheckBox>(form, "cbKurse")->setChecked(false);
+    Datum(form, "dtpWechselDatum", 2015, 7, 30);
+    form.Weiter();
+    Kind<QListWidget>(form, "GruppenListe")->setCurrentRow(0);
+    listeAntwort = mrCancel;
+    form.Wechseln();
+    ASSERT_EQ(gezeigt.size(), 4);
+    EXPECT_EQ(gezeigt[0], QStringLiteral("Schullaufbahn prüfen auf Enddatum"));
+    EXPECT_TRUE(gezeigt[1].startsWith(QStringLiteral("Das gewählte Datum \"30.07.2015\" für den Wechsel")));
+    EXPECT_EQ(gezeigt[2], QStringLiteral("B, Ben (Enddatum: 31.07.2015)"));
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(Zeilen("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId = 311 OR Status <> 0"), QStringLiteral("2"));
+    EXPECT_TRUE(VersetzungsEinstellungen().Kurse) << "nothing remembered";
+
+    Datum(form, "dtpWechselDatum", 2015, 7, 31);
+    gezeigt.clear();
+    form.PruefeSchullaufbahn(jgdsVersetzung, true);
+    EXPECT_TRUE(gezeigt.isEmpty()) << "the same day passes";
+    EXPECT_EQ(ui.Texts(TUserCallKind::Inform),
+              QStringList{QStringLiteral("OK, das Wechseldatum ist jünger als alle vorhandenen Einträge.")});
+}
+
+TEST_F(VersetzungsFormTest, AFailedSaveEndsWithAbortAndWritesNothing) {
+    TVersetzungsForm form(nullptr, umgebung);
+    AlleWaehlen(form);
+    Art(form, jgdsVersetzung);
+    Datum(form, "dtpWechselDatum", 2016, 8, 1);
+    form.Weiter();
+    Kind<QListWidget>(form, "GruppenListe")->setCurrentRow(0);
+    Exec("UPDATE schueler SET Wiederholer = 'x' WHERE Id = 1001");
+    Exec("UPDATE person SET UpdateCount = 9 WHERE Id = 1001");
+    EXPECT_ANY_THROW(form.Wechseln());
+    EXPECT_EQ(form.result(), int(mrAbort));
+    ASSERT_EQ(ui.Texts(TUserCallKind::Error).size(), 1);
+    EXPECT_TRUE(ui.Texts(TUserCallKind::Error)
+                    .first()
+                    .startsWith(QStringLiteral("Bei dem Gruppenwechsel ist ein Fehler aufgetreten.\r\n")));
+    EXPECT_EQ(warten, (QList<bool>{true, false}));
+    EXPECT_EQ(Zeilen("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId = 311 OR Status <> 0"), QStringLiteral("2"))
+        << "the promotion's records are not written";
+}
+
+TEST_F(VersetzungsFormTest, SettingsAreRememberedFromOneWizardToTheNext) {
+    {
+        TVersetzungsForm form(nullptr, umgebung);
+        EXPECT_EQ(Kind<TSortedComboBox>(form, "cbUebergangsArt")->currentText(), QStringLiteral("Versetzung"));
+        AlleWaehlen(form);
+        Art(form, jgdsWiederholung);
+        Kind<QCheckBox>(form, "cbFachbelegungen")->setChecked(false);
+        Datum(form, "dtpWechselDatum", 2016, 8, 2);
+        form.Weiter();
+        Kind<QRadioButton>(form, "rbNeueGruppe")->setChecked(true);
+        Kind<QLineEdit>(form, "edtNeuerName")->setText(QStringLiteral("8b"));
+        form.Wechseln();
+        EXPECT_EQ(ui.Texts(TUserCallKind::Warn),
+                  QStringList{QStringLiteral("Eine Gruppe mit der Bezeichnung \"8b\" existiert bereits.")});
+        EXPECT_FALSE(VersetzungsEinstellungen().Kurse == false) << "a name already there remembers nothing";
+        Kind<QLineEdit>(form, "edtNeuerName")->setText(QStringLiteral(" "));
+        form.Wechseln();
+        EXPECT_EQ(ui.Texts(TUserCallKind::Warn).last(),
+                  QStringLiteral("Für die neu anzulegende Gruppe wurde kein Name angegeben."));
+    }
+    TVersetzungsForm zweite(nullptr, umgebung);
+    EXPECT_EQ(Kind<TSortedComboBox>(zweite, "cbUebergangsArt")->currentText(), QStringLiteral("Wiederholung"));
+    EXPECT_FALSE(Kind<QCheckBox>(zweite, "cbFachbelegungen")->isChecked());
+    EXPECT_TRUE(Kind<QCheckBox>(zweite, "cbKurse")->isChecked());
+    EXPECT_EQ(Kind<QDateEdit>(zweite, "dtpWechselDatum")->date(), QDate(2016, 8, 2));
+}
+
+} // namespace
+} // namespace verko::test
