@@ -288,6 +288,7 @@ void TZweiListenAuswahl::Aktualisieren() {
     btnAlleHinzufuegen->setEnabled(quelle > 0);
     btnEntfernen->setEnabled(ziel > 0);
     btnAlleEntfernen->setEnabled(ziel > 0);
+    SpaltenAnpassen();
     if (lblAnzahlQuelle) {
         lblAnzahlQuelle->setText(QStringLiteral("%1/%2 Schüler").arg(quelle).arg(quelle + ziel));
         lblAnzahlZiel->setText(QStringLiteral("%1/%2 Schüler").arg(ziel).arg(quelle + ziel));

@@ -55,7 +55,7 @@ protected:
              "(21, 0, 31, 20), (31, 0, 31, 30)");
         Exec("INSERT INTO gruppe (Id, UpdateCount, Bezeichnung, Jahrgangsstufe, SchulgliederungId, Kombiklasse, "
              "Klassenverbandart) VALUES (111, 0, '6a', 6, 11, 0, 0), (211, 0, '7a', 7, 21, 0, 0), "
-             "(311, 0, '8b', 8, 31, 0, 0)");
+             "(311, 0, '8b', 8, 31, 0, 0), (212, 0, '1a', 1, 21, 0, 0)");
         Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (1001, 'Anna', 'A', 'w'), "
              "(1002, 'Ben', 'B', 'm'), (1003, 'Cem', 'C', 'm')");
         Exec("INSERT INTO schueler (Id, Wiederholer) VALUES (1001, ''), (1002, '5'), (1003, '')");
@@ -76,8 +76,8 @@ protected:
         umgebung.Warteanzeige = [this](bool an) { warten << an; };
     }
 
-    // The main window's group 7a.
-    TGruppe& Gruppe7a() {
+    // The main window's group 7a (or another group of branch 21).
+    TGruppe& Gruppe7a(qint64 id = 211) {
         TSchuljahrListe* jahre = AppData().SchuljahrListe();
         if (jahre->ObjectState() == posEmpty)
             jahre->Read();
@@ -87,7 +87,7 @@ protected:
         TGruppenListe* gruppen = gliederungen->Find(TOID(21))->Gruppen();
         if (gruppen->ObjectState() == posEmpty)
             gruppen->Read();
-        TGruppe& gruppe = *gruppen->Find(TOID(211));
+        TGruppe& gruppe = *gruppen->Find(TOID(id));
         if (gruppe.Jahrgangsdaten()->ObjectState() == posEmpty)
             gruppe.Jahrgangsdaten()->Read();
         return gruppe;
@@ -210,6 +210,7 @@ TEST_F(VersetzungsFormTest, ALeavingKindWritesTheNextSchoolAndNoTargetRecord) {
     TVersetzungsForm form(nullptr, umgebung);
     AlleWaehlen(form);
     Art(form, jgdsAbgang);
+    OperationsScreenshot(form, "VersetzungsFormOptionen");
     EXPECT_FALSE(Kind<QCheckBox>(form, "cbKurse")->isEnabled());
     EXPECT_FALSE(Kind<QDateEdit>(form, "dtpWechselDatum")->isEnabled());
     form.Weiter();
@@ -334,6 +335,23 @@ TEST_F(VersetzungsFormTest, SettingsAreRememberedFromOneWizardToTheNext) {
     EXPECT_FALSE(Kind<QCheckBox>(zweite, "cbFachbelegungen")->isChecked());
     EXPECT_TRUE(Kind<QCheckBox>(zweite, "cbKurse")->isChecked());
     EXPECT_EQ(Kind<QDateEdit>(zweite, "dtpWechselDatum")->date(), QDate(2016, 8, 2));
+
+    zweite.Oeffnen(Gruppe7a(212));
+    EXPECT_EQ(Kind<TSortedComboBox>(zweite, "cbUebergangsArt")->currentText(), QStringLiteral("Aufrücken"))
+        << "a first grade opens on Aufrücken";
+    EXPECT_FALSE(Kind<QPushButton>(zweite, "btnWeiter")->isEnabled()) << "a group without current pupils";
+    TVersetzungsForm dritte(nullptr, umgebung);
+    EXPECT_EQ(Kind<TSortedComboBox>(dritte, "cbUebergangsArt")->currentText(), QStringLiteral("Aufrücken"))
+        << "and so does every later wizard of the program run";
+}
+
+TEST_F(VersetzungsFormTest, TheLauncherRefusesARecordThatChangedGroupAlready) {
+    TGruppe& gruppe = Gruppe7a();
+    EXPECT_EQ(GruppenwechselStarten(nullptr, gruppe.Jahrgangsdaten()->Find(TOID(5003)), umgebung), int(mrCancel));
+    EXPECT_EQ(ui.Texts(TUserCallKind::Inform),
+              QStringList{QStringLiteral("Der Schüler oder die Schülerin hat bereits die Gruppe gewechselt.\r\nEine "
+                                         "nochmaliger Gruppenwechsel ist nicht möglich.")});
+    EXPECT_EQ(GruppenwechselStarten(nullptr, gruppe.GetSchulgliederung(), umgebung), int(mrNone));
 }
 
 } // namespace
