@@ -1,0 +1,221 @@
+// The admission wizard offscreen on the test server: pupils from the list without group into a new group, one
+// pupil into an existing combined class with its level, the checks and the cancelled date question, a failed save
+// ending with mrAbort, and the date dialog's origins and date.
+#include "operations/AufnahmeForm.h"
+#include "OperationsTestSupport.h"
+#include "operations/FormAufnahmeDatum.h"
+#include "persistence/CatalogueDbTest.h"
+
+#include "model/Herkunft.h"
+#include "model/LehrerListe.h"
+#include "model/Options.h"
+#include "model/SchuelerOhneZuordnungListe.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidget>
+
+namespace verko::test {
+namespace {
+
+// School years 10 (2014/15), 20 (2015/16, running) and 30 (2016/17), each with a Hauptschule branch; branch 21
+// holds 5a and the combined class 5k. Anna and Ben have no group; Cem is in 5a.
+class AufnahmeFormTest : public CatalogueDbTest {
+protected:
+    AufnahmeFormTest() {
+        const TestServer& server = Db().Server();
+        TOptions& options = Options();
+        options.SetServerName(server.host);
+        options.SetServerPort(server.port);
+        options.SetDatabaseName(Db().Name());
+        options.SetUserName(server.user);
+        options.SetUserPassword(server.password);
+
+        Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS')");
+        Exec("INSERT INTO herkunft (Id, Kennzahl, Bezeichnung) VALUES (61, '01', 'Grundschule'), "
+             "(62, '02', 'Orientierungsstufe')");
+        Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2014/15', 0), "
+             "(20, 0, '2015/16', 1), (30, 0, '2016/17', 0)");
+        Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (11, 0, 31, 10), "
+             "(21, 0, 31, 20), (31, 0, 31, 30)");
+        Exec("INSERT INTO gruppe (Id, UpdateCount, Bezeichnung, Jahrgangsstufe, SchulgliederungId, Kombiklasse, "
+             "Klassenverbandart) VALUES (211, 0, '5a', 5, 21, 0, 0), (212, 0, '5k', 5, 21, 1, 0)");
+        Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (1001, 'Anna', 'A', 'w'), "
+             "(1002, 'Ben', 'B', 'm'), (1003, 'Cem', 'C', 'm')");
+        Exec("INSERT INTO schueler (Id, Bemerkungen) VALUES (1001, 'neu'), (1002, ''), (1003, '')");
+        Exec("INSERT INTO jahrgangsdaten (Id, UpdateCount, SchuelerId, GruppeId, Status) VALUES "
+             "(5001, 0, 1001, -1, 0), (5002, 0, 1002, -1, 0), (5003, 0, 1003, 211, 0)");
+        AppData().LehrerListe()->SetObjectState(posClean);
+        umgebung.Ui = &ui;
+        umgebung.Warteanzeige = [this](bool an) { warten << an; };
+    }
+
+    std::unique_ptr<TAufnahmeForm> Form() {
+        auto form = std::make_unique<TAufnahmeForm>(nullptr, umgebung);
+        form->SetDatumFrage([this](QWidget*, TDateTime& datum, THerkunft*& herkunft) {
+            ++fragen;
+            datum = TDateTime::EncodeDate(2015, 8, 20);
+            herkunft = AppData().FindHerkunft(TOID(62));
+            return antworten;
+        });
+        return form;
+    }
+    template <class T> static T* Kind(QWidget& form, const char* name) {
+        T* kind = form.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(kind, nullptr) << name;
+        return kind;
+    }
+    static QStringList Texte(const QListWidget& liste) {
+        QStringList texte;
+        for (int i = 0; i < liste.count(); ++i)
+            texte << liste.item(i)->text();
+        return texte;
+    }
+
+    ScriptedUserInteraction ui;
+    TAssistentUmgebung umgebung;
+    QList<bool> warten;
+    bool antworten = true;
+    int fragen = 0;
+};
+
+TEST_F(AufnahmeFormTest, PupilsFromTheListIntoANewGroup) {
+    auto form = Form();
+    form->Oeffnen();
+    auto* quelle = Kind<QTreeWidget>(*form, "SrcList");
+    ASSERT_EQ(quelle->topLevelItemCount(), 2) << "only the pupils without group";
+    EXPECT_EQ(Kind<QTreeWidget>(*form, "DstList")->columnCount(), 1);
+    EXPECT_FALSE(Kind<QPushButton>(*form, "btnWeiter")->isEnabled());
+    Kind<QPushButton>(*form, "btnAlleHinzufuegen")->click();
+    OperationsScreenshot(*form, "AufnahmeFormAuswahl");
+    form->Weiter();
+    ASSERT_EQ(form->Seite(), TAufnahmeForm::sZiel);
+    auto* gliederungen = Kind<QListWidget>(*form, "SchulgliederungListe");
+    EXPECT_EQ(Texte(*gliederungen), (QStringList{QStringLiteral("2015/16 - HS"), QStringLiteral("2016/17 - HS")}))
+        << "from the running year on";
+    EXPECT_EQ(gliederungen->currentRow(), 0);
+    EXPECT_EQ(Texte(*Kind<QListWidget>(*form, "GruppenListe")),
+              (QStringList{QStringLiteral("5a"), QStringLiteral("5k (Kombikl.)")}));
+    EXPECT_EQ(Kind<QLineEdit>(*form, "edtJahrgangsstufe")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(Kind<QPushButton>(*form, "btnZurueck")->isEnabled());
+    EXPECT_FALSE(Kind<QPushButton>(*form, "btnAufnehmen")->isEnabled());
+    Kind<QRadioButton>(*form, "rbNeueGruppe")->setChecked(true);
+    Kind<QLineEdit>(*form, "edtNeuerName")->setText(QStringLiteral("1a"));
+    ASSERT_TRUE(Kind<QPushButton>(*form, "btnAufnehmen")->isEnabled());
+    OperationsScreenshot(*form, "AufnahmeFormZiel");
+
+    form->Aufnehmen();
+    EXPECT_EQ(form->result(), int(mrOk));
+    EXPECT_EQ(ui.Texts(TUserCallKind::Inform),
+              QStringList{QStringLiteral("Die Aufnahme wurde erfolgreich durchgeführt.")});
+    EXPECT_EQ(warten, (QList<bool>{true, false}));
+    const QString neu = Scalar("SELECT Id FROM gruppe WHERE Bezeichnung = '1a' AND Jahrgangsstufe = 1 AND "
+                               "SchulgliederungId = 21");
+    ASSERT_FALSE(neu.isEmpty());
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(SchuelerId ORDER BY SchuelerId) FROM jahrgangsdaten WHERE GruppeId = " + neu),
+              QStringLiteral("1001,1002"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId = -1"), QStringLiteral("0"));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, HerkunftId, DATE(Aufnahmedatum)) ORDER BY Id) FROM "
+                     "schueler WHERE Id < 1003"),
+              QStringLiteral("1001:62:2015-08-20,1002:62:2015-08-20"));
+}
+
+TEST_F(AufnahmeFormTest, OnePupilIntoAnExistingCombinedClassAtTheChosenLevel) {
+    TSchuelerOhneZuordnungListe& liste = *AppData().SchuelerListe();
+    liste.ReadPK();
+    TSchueler* ben = liste.Find(TOID(1002));
+    ASSERT_NE(ben, nullptr);
+    auto form = Form();
+    form->Oeffnen(*ben);
+    EXPECT_EQ(form->Seite(), TAufnahmeForm::sZiel);
+    EXPECT_FALSE(Kind<QPushButton>(*form, "btnZurueck")->isEnabled());
+    EXPECT_EQ(Kind<QGroupBox>(*form, "rgKombi")->title(), QStringLiteral("neue Jg-Stufe des Schülers"));
+    auto* gruppen = Kind<QListWidget>(*form, "GruppenListe");
+    gruppen->setCurrentRow(1);
+    ASSERT_FALSE(Kind<QWidget>(*form, "pnlKombi")->isHidden());
+    auto* stufe6 = Kind<QRadioButton>(*form, "rbKombi2");
+    EXPECT_EQ(stufe6->text(), QStringLiteral("6"));
+    EXPECT_TRUE(Kind<QRadioButton>(*form, "rbKombi1")->isChecked());
+    stufe6->setChecked(true);
+    form->Aufnehmen();
+    EXPECT_EQ(form->result(), int(mrOk));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', SchuelerId, IFNULL(Jahrgangsstufe, '-'))) FROM jahrgangsdaten "
+                     "WHERE GruppeId = 212"),
+              QStringLiteral("1002:6"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId = -1"), QStringLiteral("1")) << "Anna waits";
+}
+
+TEST_F(AufnahmeFormTest, TheChecksLeaveTheWizardOpen) {
+    auto form = Form();
+    form->Oeffnen();
+    Kind<QPushButton>(*form, "btnHinzufuegen")->setEnabled(true);
+    Kind<QTreeWidget>(*form, "SrcList")->topLevelItem(0)->setSelected(true);
+    Kind<QPushButton>(*form, "btnHinzufuegen")->click();
+    form->Weiter();
+    antworten = false;
+    Kind<QListWidget>(*form, "GruppenListe")->setCurrentRow(0);
+    form->Aufnehmen();
+    EXPECT_EQ(fragen, 1);
+    EXPECT_TRUE(ui.Calls().empty()) << "a cancelled date question admits nobody";
+    antworten = true;
+    Kind<QListWidget>(*form, "GruppenListe")->setCurrentRow(-1);
+    Kind<QListWidget>(*form, "GruppenListe")->clearSelection();
+    form->Aufnehmen();
+    Kind<QRadioButton>(*form, "rbNeueGruppe")->setChecked(true);
+    for (const char* name : {"5a", "6x", " "}) {
+        Kind<QLineEdit>(*form, "edtNeuerName")->setText(QLatin1String(name));
+        Kind<QLineEdit>(*form, "edtJahrgangsstufe")->setText(QLatin1String(*name == '6' ? "14" : "0"));
+        form->Aufnehmen();
+    }
+    EXPECT_EQ(
+        ui.Texts(TUserCallKind::Warn),
+        (QStringList{QStringLiteral("Es ist keine Gruppe ausgewählt, in die die Schüler aufgenommen werden sollen."),
+                     QStringLiteral("Eine Gruppe mit der Bezeichnung \"5a\" existiert bereits."),
+                     QStringLiteral("Die Jahrgangsstufe muss zwischen 0 und 13 liegen."),
+                     QStringLiteral("Für die neu anzulegende Gruppe wurde kein Name angegeben.")}))
+        << "grade 0 passes";
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId = -1"), QStringLiteral("2"));
+}
+
+TEST_F(AufnahmeFormTest, AFailedSaveEndsWithAbort) {
+    auto form = Form();
+    form->Oeffnen();
+    Kind<QPushButton>(*form, "btnAlleHinzufuegen")->click();
+    form->Weiter();
+    Kind<QListWidget>(*form, "GruppenListe")->setCurrentRow(0);
+    Exec("UPDATE person SET UpdateCount = 9 WHERE Id = 1002");
+    form->Aufnehmen();
+    EXPECT_EQ(form->result(), int(mrAbort));
+    ASSERT_EQ(ui.Texts(TUserCallKind::Error).size(), 1);
+    EXPECT_TRUE(ui.Texts(TUserCallKind::Error)
+                    .first()
+                    .startsWith(QStringLiteral("Bei der Aufnahme ist ein Fehler aufgetreten.\r\n")));
+    EXPECT_EQ(warten, (QList<bool>{true, false}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId = 211"), QStringLiteral("1"));
+}
+
+TEST_F(AufnahmeFormTest, TheDateDialogOffersTheOriginsAndKeepsTheDate) {
+    AppData().SetGlobalAufnahmeDatum(TDateTime::EncodeDate(2015, 8, 3));
+    TFormAufnahmeDatum dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Schülerdaten XML-Import"));
+    auto* herkuenfte = Kind<QComboBox>(dialog, "cbHerkuenfte");
+    ASSERT_EQ(herkuenfte->count(), 2);
+    EXPECT_EQ(herkuenfte->itemText(0), QStringLiteral("01 - Grundschule"));
+    EXPECT_EQ(dialog.Herkunft()->OID(), TOID(61));
+    EXPECT_EQ(dialog.Datum(), TDateTime::EncodeDate(2015, 8, 3));
+    dialog.SetDatum(TDateTime::EncodeDate(2015, 8, 4));
+    OperationsScreenshot(dialog, "FormAufnahmeDatum");
+    dialog.done(mrCancel);
+    EXPECT_EQ(AppData().GlobalAufnahmeDatum(), TDateTime::EncodeDate(2015, 8, 3));
+    dialog.done(mrOk);
+    EXPECT_EQ(AppData().GlobalAufnahmeDatum(), TDateTime::EncodeDate(2015, 8, 4));
+}
+
+} // namespace
+} // namespace verko::test
