@@ -1,5 +1,6 @@
 #include "operations/AssistentHilfen.h"
 
+#include "controls/NavigationTreeHost.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
 #include "model/Schulgliederung.h"
@@ -14,6 +15,13 @@
 
 namespace {
 constexpr int kGruppenRolle = Qt::UserRole + 1;
+}
+
+TAssistentUmgebung AssistentUmgebungVon(INavigationTreeHost& host) {
+    TAssistentUmgebung umgebung;
+    umgebung.Ui = &host.UserInteraction();
+    umgebung.Warteanzeige = [&host](bool an) { host.SetzeWarteanzeige(an); };
+    return umgebung;
 }
 
 TWarteanzeigeAn::TWarteanzeigeAn(const std::function<void(bool)>& anzeige) : FAnzeige(anzeige) {

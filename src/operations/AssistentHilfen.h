@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class INavigationTreeHost;
 class IUserInteraction;
 class QGroupBox;
 class QListWidget;
@@ -35,6 +36,10 @@ struct TAssistentUmgebung {
     // The main window's logger.
     TLogger Log = TLogger::Get(QStringLiteral("Main"));
 };
+
+// The services as the main window (the host of the navigation tree) gives them: its messages and its wait display;
+// the list dialogs, the login and the logger as by default.
+TAssistentUmgebung AssistentUmgebungVon(INavigationTreeHost& host);
 
 // The wait display on for the lifetime of the object (nothing for an empty function).
 class TWarteanzeigeAn {
