@@ -872,6 +872,23 @@ CREATE TABLE konfig (
     PRIMARY KEY (Eigenschaft, Mitarbeiter)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The built-in field lists of the report selection dialog and photo file-name configurations, in the stored form of
+-- the settings store (string lists joined by ";" with double quotes where needed; values over 50 characters whole
+-- in WertLong and cut in WertString).
+INSERT INTO konfig (Eigenschaft, Mitarbeiter, WertString, WertLong) VALUES
+    ('FldList', 0, 'Schülerbeförderung-Export;Verkehrsgemeinschaft-Dal',
+     'Schülerbeförderung-Export;Verkehrsgemeinschaft-Dallmoor'),
+    ('FldList_Schülerbeförderung-Export', 0, 'SchulformKuerzel;GruppeBezeichnung;SchuelerNachnam',
+     'SchulformKuerzel;GruppeBezeichnung;SchuelerNachname;SchuelerRufname;SchuelerGeburtsdatum;SchuelerStrasse;SchuelerPLZ;SchuelerOrtsname;SchuelerOrtsteil;SchuelerOPNV'),
+    ('FldList_Verkehrsgemeinschaft-Dallmoor', 0, 'SchuelerNachname;SchuelerRufname;SchuelerGeburtsda',
+     'SchuelerNachname;SchuelerRufname;SchuelerGeburtsdatum;SchuelerStrasse;SchuelerPLZ;SchuelerOrtsname;GruppeBezeichnung'),
+    ('FotoFilename', 0, 'Standard;Verkehrsgemeinschaft-Dallmoor', NULL),
+    ('FotoFilename_Standard', 0, 'SchuelerNachname;SchuelerRufname;"Trennzeichen=""-',
+     'SchuelerNachname;SchuelerRufname;"Trennzeichen=""-""";"DatumFormat=""dd.mm.yyyy""";"Ausblenden=""False"""'),
+    ('FotoFilename_Verkehrsgemeinschaft-Dallmoor', 0, 'SchuelerNachname;SchuelerRufname;SchuelerGeburtsda',
+     'SchuelerNachname;SchuelerRufname;SchuelerGeburtsdatum;"Trennzeichen=""_""";"DatumFormat=""yyyymmdd""";"Ausblenden=""False"""'),
+    ('FotoFilename_Selected', 0, 'FotoFilename_Standard', NULL);
+
 -- Audit log of logins, logouts and changing statements outside the visitors; the server stamps DateTime.
 CREATE TABLE log (
     Id INT NOT NULL AUTO_INCREMENT,
