@@ -11,7 +11,8 @@ namespace {
 
 class ConfigStoresTest : public ::testing::Test {
 protected:
-    ConfigStoresTest() : FStores([this] { return FParams; }, &FUser) {}
+    // Without the built-in settings a new database brings, so that the rows are the case's own.
+    ConfigStoresTest() : FStores([this] { return FParams; }, &FUser) { FDb.Exec(QStringLiteral("DELETE FROM konfig")); }
 
     void PutRow(const QString& name, int mitarbeiter, const QString& value) {
         QSqlQuery query(FDb.Raw());

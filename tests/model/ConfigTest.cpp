@@ -12,6 +12,8 @@ namespace {
 
 class ConfigTest : public ::testing::Test {
 protected:
+    // Without the built-in settings a new database brings, so that the rows are the case's own.
+    ConfigTest() { FDb.Exec(QStringLiteral("DELETE FROM konfig")); }
     std::unique_ptr<tConfig> NewStore(int mitarbeiter = 0) {
         return std::make_unique<tConfig>(SqlParamsFor(FDb), nullptr, mitarbeiter);
     }

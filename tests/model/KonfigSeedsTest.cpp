@@ -42,7 +42,7 @@ TEST(KonfigSeedsTest, TheBuiltInFieldListsAndPhotoConfigurationsReadBack) {
     EXPECT_FALSE(helper.GetAusblenden());
 
     // Each seed is stored as the store itself writes it: a value written back unchanged keeps its row.
-    const QString rows = QStringLiteral("SELECT GROUP_CONCAT(Eigenschaft, '|', WertString, '|', IFNULL(WertLong, '-') "
+    const QString rows = QStringLiteral("SELECT GROUP_CONCAT(Eigenschaft, '|', WertString, '|', IFNULL(WertLong, '') "
                                         "ORDER BY Eigenschaft SEPARATOR '\n') FROM konfig");
     const QString before = db.Scalar(rows).toString();
     tConfig writer(SqlParamsFor(db), nullptr);

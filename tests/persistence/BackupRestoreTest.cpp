@@ -30,6 +30,8 @@ void Fill(OwnDatabase& db, const QString& tag) {
     db.Exec(QStringLiteral("INSERT INTO %1benutzer (Id, Deleted, Name, Passwort, RolleID) VALUES (50, 0, '%2User', "
                            "'x', 3)")
                 .arg(use, tag));
+    // Its settings alone, without the built-in ones every new database brings.
+    db.Exec(QStringLiteral("DELETE FROM %1konfig").arg(use));
     db.Exec(QStringLiteral("INSERT INTO %1konfig (Eigenschaft, Mitarbeiter, WertString) VALUES ('%2', 0, 'w')")
                 .arg(use, tag));
 }
