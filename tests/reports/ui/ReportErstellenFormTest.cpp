@@ -524,3 +524,57 @@ TEST_F(ReportErstellenFormTest, AStoredFilterByNameGivesTheLeaversSwitchAndTheCo
 
 } // namespace
 } // namespace verko::test
+
+namespace verko::test {
+namespace {
+
+TEST_F(ReportErstellenFormTest, IndividualOrderMovingFieldsAndThePhotoFileNameDialog) {
+    auto form = NeuesFormular();
+    form->SetReportArt(raFreieListe);
+    Zeige(*form, [&](TReportErstellenForm& f) {
+        EXPECT_EQ(f.focusWidget(), Teil<QLineEdit>(f, "edUeberschrift")) << "a free list";
+        EXPECT_EQ(Teil<QLineEdit>(f, "edUeberschrift")->selectedText(), QStringLiteral("Freie Liste"));
+
+        // "&Individuell" shows the sort dialog; its choice is the order.
+        OnModal([](QDialog* sortierung) {
+            auto* liste = sortierung->findChild<QListWidget*>(QStringLiteral("lbSortieren1"));
+            liste->setCurrentItem(liste->findItems(QStringLiteral("SchuelerOrtsname"), Qt::MatchExactly).value(0));
+            sortierung->accept();
+        });
+        Teil<QRadioButton>(f, "rbIndividuell")->click();
+        EXPECT_TRUE(f.Modified());
+        EXPECT_EQ(f.SortFieldsErstellen(), QStringLiteral(" SchuelerOrtsname"));
+
+        // Moving a field and the checked ones first.
+        auto* felder = Teil<QListWidget>(f, "fldList");
+        felder->setCurrentRow(2);
+        f.findChild<QAction*>(QStringLiteral("actNachOben"))->trigger();
+        EXPECT_EQ(felder->item(1)->text(), QStringLiteral("SchuelerRufname"));
+        EXPECT_EQ(felder->currentRow(), 1);
+        ReportErstellenMarkiere(felder, QStringLiteral("SchuelerOrtsteil"));
+        ReportErstellenMarkiere(felder, QStringLiteral("GruppeBezeichnung"));
+        f.findChild<QAction*>(QStringLiteral("actMarkierteNachOben"))->trigger();
+        EXPECT_EQ(f.FeldListe(), QStringList({"GruppeBezeichnung", "SchuelerOrtsteil"}));
+        EXPECT_EQ(felder->item(0)->text(), QStringLiteral("GruppeBezeichnung"));
+        EXPECT_EQ(felder->currentRow(), 0);
+
+        // "..." in photo mode: the file-name dialog over the dialog's fields; its hint the selected configuration.
+        Teil<QCheckBox>(f, "cbFotoExport")->click();
+        QAction* dateiname = f.findChild<QAction*>(QStringLiteral("actFotoDateiname"));
+        ASSERT_TRUE(dateiname->isEnabled());
+        EXPECT_EQ(dateiname->toolTip(), QStringLiteral("Standard"));
+        OnModal([&](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Definition Foto-Dateinamen"));
+            auto* liste = dialog->findChild<QListWidget*>(QStringLiteral("fldChkList"));
+            EXPECT_EQ(liste->count(), felder->count());
+            dialog->findChild<QComboBox*>(QStringLiteral("cbKonfigListe"))
+                ->setCurrentText(QStringLiteral("Verkehrsgemeinschaft-Dallmoor"));
+            Click(dialog, "btnOK");
+        });
+        dateiname->trigger();
+        EXPECT_EQ(dateiname->toolTip(), QStringLiteral("Verkehrsgemeinschaft-Dallmoor"));
+    });
+}
+
+} // namespace
+} // namespace verko::test
