@@ -38,6 +38,7 @@
 
 namespace {
 
+const QString kReportErstellenTitel = QStringLiteral("Bericht erstellen");
 const QString kFldList = QStringLiteral("FldList");
 const QString kOhneGruppe = QStringLiteral("ohne Gruppenzugehörigkeit");
 const QString kFreieListe = QStringLiteral("Freie Liste");
@@ -125,7 +126,7 @@ TReportErstellenForm::TReportErstellenForm(QWidget* owner, TReportDatenModul& mo
     FFeldListen->Schreiben = [this](const QString& name) { FeldListeSchreiben(name); };
 
     setObjectName("ReportErstellenForm");
-    setWindowTitle(QStringLiteral("Bericht erstellen"));
+    setWindowTitle(kReportErstellenTitel);
     setProperty("HelpContext", 110);
     Aufbauen();
 
@@ -492,7 +493,8 @@ int TReportErstellenForm::ShowModal(const TOID* ASchuljahrId, const TOID* ASchul
         // 1. The report's name and help.
         if (!strReportName.isEmpty() && strReportName != QLatin1String("!%nofile")) {
             const QString datei = QFileInfo(strReportName).fileName();
-            setWindowTitle(QStringLiteral("%1 (%2)").arg(windowTitle(), datei));
+            // From the dialog's own caption, so that a first pass repeated after an export names the report once.
+            setWindowTitle(QStringLiteral("%1 (%2)").arg(kReportErstellenTitel, datei));
             const int hilfeId = AppData().FindBerichtsHilfeID(datei);
             const QString hilfeDatei =
                 QDir(Options().ReportPath()).filePath(QStringLiteral("Berichtsbeschreibungen.chm"));
@@ -649,7 +651,6 @@ void TReportErstellenForm::GliederungenFuellen() {
 
     const bool nurLaufendes = Options().NurLaufendesSchuljahr();
     const qint64 laufendes = nurLaufendes ? FUmgebung.LaufendesSchuljahrId() : -1;
-    bool markiert = false;
     TSqlQuery& query = FModul.qrySchulgliederungen();
     FModul.OpenSchulgliederungen();
     for (; !query.Eof(); query.Next()) {
@@ -662,12 +663,11 @@ void TReportErstellenForm::GliederungenFuellen() {
                                  .arg(query.FieldAsInteger(QStringLiteral("Kennzahl")), 2, 10, QLatin1Char('0'))
                                  .arg(query.FieldAsString(QStringLiteral("Kuerzel")));
         const bool check = (FSGLIdOpt == -1 && jahr == FSJahrIdOpt) || gliederung == FSGLIdOpt;
-        markiert = markiert || check;
         neu(text, jahr, gliederung, check);
     }
     query.Close();
-    if (markiert)
-        GruppenFuellen();
+    // Without a checked branch the groups of an earlier pass go as well.
+    GruppenFuellen();
 }
 
 namespace {

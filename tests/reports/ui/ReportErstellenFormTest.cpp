@@ -214,6 +214,11 @@ TEST_F(ReportErstellenFormTest, CaptionHelpFieldsAndTheSortSetting) {
         *form, [](TReportErstellenForm&) {}, nullptr, nullptr, nullptr, QStringLiteral("/x/Klassenliste.fr3"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Bericht erstellen (Klassenliste.fr3)"));
     EXPECT_EQ(form->property("HelpContext").toInt(), 110) << "no report descriptions in the folder";
+    // A first pass repeated (after an export) lists each branch once and names the report once.
+    Zeige(
+        *form, [](TReportErstellenForm& f) { EXPECT_EQ(Teil<QListWidget>(f, "clbSchulgliederungen")->count(), 4); },
+        nullptr, nullptr, nullptr, QStringLiteral("Klassenliste.fr3"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Bericht erstellen (Klassenliste.fr3)"));
 
     // The descriptions there: the report's help id and file.
     QFile beschreibungen(QDir(ordner.path()).filePath(QStringLiteral("Berichtsbeschreibungen.chm")));
