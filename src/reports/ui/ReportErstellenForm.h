@@ -5,14 +5,14 @@
 // the order (SortFields) and the conditions of the dialog's own filter. A report run creates one dialog, sets
 // its properties and shows it once per pass; the first pass preselects from the options and the run's objects, a
 // later pass shows the dialog as the user left it.
+#include "model/DirectConnection.h"
 #include "reports/BerichtsAuswahl.h"
 #include "shell/ModalDialog.h"
 
 #include <QtCore/QList>
 #include <functional>
 #include <memory>
-
-#include "model/DirectConnection.h"
+#include <vector>
 
 class IRechteProvider;
 class IUserInteraction;
@@ -53,8 +53,9 @@ struct TReportErstellenUmgebung {
     TDirectConnectionSource Testdaten;            // the options' database login
 };
 
-// The two exports the dialog starts; their work lives with the CSV and photo export. Each returns true when an
-// export finished (the dialog then closes with result 6). Without a handler the command does nothing.
+// The two exports the dialog starts; their work lives with the CSV and photo export, which sets them once. Each
+// starts with AuswahlUebernehmen and returns true when an export finished (the dialog then closes with result 6).
+// Without a handler the command stays disabled.
 struct TReportErstellenExporte {
     std::function<bool(TReportErstellenForm&)> DatenBereitstellen;
     std::function<bool(TReportErstellenForm&)> FotosExportieren;
