@@ -50,7 +50,7 @@
 #include "shell/SchuelerOhneGruppeFrame.h"
 #include "shell/SetzeRecht.h"
 #include "shell/StatistikMenuModul.h"
-#include "shell/UpdaterZeitplan.h"
+#include "shell/UpdaterModul.h"
 #include "shell/ZusatzWarnungForm.h"
 
 #include <QtCore/QDir>
@@ -114,6 +114,12 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
         std::make_unique<TBackupDatenModul>(FOptions, *FUser, TAdminConnectionFactory::Default(), *FBackupDialogs);
     ConfigStores().SetUserInteraction(FUser);
     TCustomNumberEdit::SetUserInteraction(FUser);
+    FUpdater = std::make_unique<TUpdaterModul>(FOptions, *FUser);
+    SetUpdaterModul(FUpdater.get());
+    timerBerichteVersion = new QTimer(this);
+    timerBerichteVersion->setObjectName("timerBerichteVersion");
+    timerBerichteVersion->setInterval(5000);
+    connect(timerBerichteVersion, &QTimer::timeout, this, &TMainForm::BerichteVersionPruefen);
 
     BuildActions();
     BuildMenus();
@@ -201,6 +207,7 @@ TMainForm::~TMainForm() {
         FLog.Error(Text(e));
     }
     TAdminConnectionFactory::SetDefaultLoginPrompt(nullptr);
+    SetUpdaterModul(nullptr);
     ConfigStores().SetUserInteraction(nullptr);
     TCustomNumberEdit::SetUserInteraction(nullptr);
     // The connections of the audit log and of the settings stores must not outlive the SQL driver registry at
@@ -561,9 +568,7 @@ void TMainForm::FormShowSchritte() {
     LeseLayout();
     if (FLogin.BenutzerActive() && (HatRecht(9) || HatRecht(10))) {
         try {
-            const bool internetAus = AppData().ConfigRolle().Read(QStringLiteral("Proxy.Art"), 0) == -1;
-            FCheckUpdates = AutoAktualisierung(TDateTime::Now(), FOptions.WebNextCheck(), FOptions.WebNextSilentCheck(),
-                                               internetAus, TUpdateSucheArt(FCheckUpdates));
+            FCheckUpdates = FUpdater->AutoAktualisierung();
         } catch (...) {
             // The start goes on without an update search.
         }
@@ -627,7 +632,31 @@ bool TMainForm::event(QEvent* event) {
         Aktualisieren(true);
         return true;
     }
+    if (event->type() == QEvent::WindowActivate && FCheckUpdates != usaKeine)
+        // Queued: the search shows messages, which must not open inside the activation itself.
+        QTimer::singleShot(0, this, &TMainForm::FormActivate);
     return QMainWindow::event(event);
+}
+
+void TMainForm::FormActivate() {
+    const int art = FCheckUpdates;
+    if (art != usaMonatMitInfo && art != usaWocheOhneInfo)
+        return;
+    // Handled once, also when the search fails; the error reaches the application's handler.
+    FCheckUpdates = usaKeine;
+    const bool berichte = FUpdater->AutoSuche(HatRecht(9));
+    if (berichte && art == usaMonatMitInfo)
+        timerBerichteVersion->start();
+    else if (berichte)
+        timerBerichteVersion->stop();
+    // The school-data comparison of the monthly search follows with the register reader.
+}
+
+void TMainForm::BerichteVersionPruefen() {
+    if (FOptions.PruefeBerichteIni()) {
+        timerBerichteVersion->stop();
+        AktualisiereStatusleiste();
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

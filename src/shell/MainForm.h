@@ -36,8 +36,10 @@ class TBackupDialogs;
 class IStatistikMenuModul;
 class IFilterMenuModul;
 class TDBStatusDisplay;
+class QTimer;
 class TOptions;
 class TtiLogToLog4D;
+class TUpdaterModul;
 
 class TMainForm : public QMainWindow,
                   public IMainView,
@@ -67,6 +69,9 @@ public:
     bool FormCloseQuery();
     // The data repairs after the first database login (and after a restore).
     void AktionenNachVerbinden();
+    // When the window becomes active: the update search that the start found due, once.
+    void FormActivate();
+    TUpdaterModul& Updater() { return *FUpdater; }
     void AktualisiereMainCaption() override;
     // The window's caption for the filter state of the application data.
     static QString MainCaption(bool filterAktiv, const QString& filterName);
@@ -193,6 +198,8 @@ private:
     void NachFilterwechselAktualisieren();
     // The pointer that the wait display hid is shown again (the end of the wait, Ctrl+Shift+M).
     void ZeigerWiederZeigen();
+    // The report-version timer's tick: new report templates arrived, the status bar shows them.
+    void BerichteVersionPruefen();
 
     TOptions& FOptions;
     std::unique_ptr<IUserInteraction> FOwnUser;
@@ -203,6 +210,8 @@ private:
     std::unique_ptr<TDBStatusDisplay> FDBStatus;
     std::unique_ptr<TBackupDialogs> FBackupDialogs;
     std::unique_ptr<TBackupDatenModul> FBackup;
+    std::unique_ptr<TUpdaterModul> FUpdater;
+    QTimer* timerBerichteVersion = nullptr;
     IStatistikMenuModul* FStatistik = nullptr;
     IFilterMenuModul* FFilterModul = nullptr;
     TDatabaseLogin FLogin;
