@@ -56,6 +56,7 @@ TframeProxyConf::TframeProxyConf(QWidget* owner) : QWidget(owner) {
     pnlCaption->setObjectName("pnlCaption");
     pnlCaption->setFrameShape(QFrame::Panel);
     pnlCaption->setFrameShadow(QFrame::Raised);
+    pnlCaption->setMargin(3);
     QFont fett = pnlCaption->font();
     fett.setBold(true);
     pnlCaption->setFont(fett);
