@@ -37,7 +37,10 @@ QString FotosLoeschenSQL(TFotosLoeschenOptionen options, const QString& filterId
     const bool abgaenger = options.Contains(floAbgaenger);
     const bool filter = options.Contains(floFilter);
     QStringList lines{QStringLiteral("Delete from Bild where id in (")};
-    if (options.Contains(floSchueler)) {
+    // The filter chooses pupils: "all persons" by the filter are its pupils too.
+    if (filter && !abgaenger && options.Contains(floAllePersonen)) {
+        lines << filterIds;
+    } else if (options.Contains(floSchueler)) {
         if (abgaenger)
             lines << SchuelerAbgaenger();
         else if (filter)
@@ -66,8 +69,8 @@ int FotosLoeschen(TFotosLoeschenOptionen options, QStringList& report, const TFi
                   const TSqlConnectionParams& params) {
     try {
         const std::unique_ptr<TSqlConnection> connection = OpenDirectConnection(params);
-        const bool nachFilter =
-            options.Contains(floSchueler) && options.Contains(floFilter) && !options.Contains(floAbgaenger);
+        const bool nachFilter = (options.Contains(floSchueler) || options.Contains(floAllePersonen)) &&
+                                options.Contains(floFilter) && !options.Contains(floAbgaenger);
         const QString sql = FotosLoeschenSQL(options, nachFilter ? FilterIds(*connection, filter) : QString());
         if (sql.isEmpty())
             throw Exception(QStringLiteral("Diese Auswahl von Personen und Bedingung ist nicht möglich."));

@@ -28,9 +28,9 @@ private:
 };
 
 // The statement that FotosLoeschen runs for the options, with `filterIds` (comma-separated, "-1" for none) for
-// pupils chosen by the filter. Empty for a combination that selects no defined group: pupils without a condition,
-// no kind of person, or the filter with any kind but pupils (the filter chooses pupils only; elsewhere it would
-// select every teacher or person).
+// pupils chosen by the filter ("Schüler" and "Alle Personen" by the filter both mean the filter's pupils). Empty for
+// a combination that selects no defined group: pupils without a condition, no kind of person, or teachers by the
+// filter (the filter chooses pupils only).
 QString FotosLoeschenSQL(TFotosLoeschenOptionen options, const QString& filterIds);
 
 // Deletes the photos (table bild) of the persons the options choose: pupils (all, leavers before today, or those

@@ -35,7 +35,9 @@ TEST(FotosLoeschenSQL, SelectionPerKindAndCondition) {
          "s.Abgangsdatum < curdate() and s.Abgangsdatum is not null\r\n)\r\n);"},
         {"pupils without condition", {floSchueler}, ""},
         {"teachers by the filter", {floLehrer, floFilter}, ""},
-        {"all persons by the filter", {floAllePersonen, floFilter}, ""},
+        {"all persons by the filter: its pupils",
+         {floAllePersonen, floFilter},
+         "Delete from Bild where id in (\r\n4,7\r\n);"},
         {"no kind of person", {floAlle}, ""},
     };
     for (const Case& c : cases)
@@ -140,12 +142,16 @@ TEST_F(FotosLoeschenTest, TheFilterChoosesPupilsAndAFilterOfNobodyDeletesNothing
     SetClause(filter, 0, "SchuelerNachname", opGleich, fftString, QStringLiteral("N1"));
     EXPECT_EQ(FotosLoeschen({floSchueler, floFilter}, report, filter, user, SqlParamsFor(db)), 1);
     EXPECT_EQ(Remaining(), QStringLiteral("2,3,11,12"));
+    // "Alle Personen" by the filter: the filter's pupils, no teacher.
+    ResetPhotos();
+    EXPECT_EQ(FotosLoeschen({floAllePersonen, floFilter}, report, filter, user, SqlParamsFor(db)), 1);
+    EXPECT_EQ(Remaining(), QStringLiteral("2,3,11,12"));
     EXPECT_TRUE(user.Calls().empty());
 }
 
 TEST_F(FotosLoeschenTest, ACombinationWithoutADefinedGroupIsRefusedAndDeletesNothing) {
     QStringList report;
-    EXPECT_EQ(FotosLoeschen({floAllePersonen, floFilter}, report, filter, user, SqlParamsFor(db)), -1);
+    EXPECT_EQ(FotosLoeschen({floLehrer, floFilter}, report, filter, user, SqlParamsFor(db)), -1);
     EXPECT_EQ(FotosLoeschen({floSchueler}, report, filter, user, SqlParamsFor(db)), -1);
     EXPECT_EQ(Remaining(), QStringLiteral("1,2,3,11,12"));
     EXPECT_TRUE(report.isEmpty());
