@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "base/XMLTools.h"
 #include "editing/EditingFrames.h"
+#include "editing/FotoForm.h"
 #include "model/Options.h"
 #include "model/VerkoIBAN.h"
 #include "persistence/DBControl.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
             TMainForm mainForm(options);
             mainForm.SetStatistikModul(&statistik);
             mainForm.SetFilterModul(&filterModul);
+            TfoFoto foFoto(&mainForm); // the photo picker lives from the start to the end and is shown on demand
             mainForm.show();
             result = QApplication::exec();
         }

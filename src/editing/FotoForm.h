@@ -1,0 +1,43 @@
+#pragma once
+// TfoFoto ("Foto-Zuordnung"): the pictures of a folder as thumbnails, from which the user drags a picture onto a
+// person in the navigation tree. The program creates it once at start and shows it on demand; it stays on top of
+// the main window. The thumbnails are read when the viewer first shows them.
+#include <QtWidgets/QWidget>
+
+class QLineEdit;
+class QListView;
+class QPushButton;
+class TFotoListenModell;
+
+class TfoFoto : public QWidget {
+    Q_OBJECT
+
+public:
+    // The folder edit takes the options' photo export folder.
+    explicit TfoFoto(QWidget* mainForm = nullptr);
+    ~TfoFoto() override;
+
+    // "Aktualisieren": the viewer shows the pictures of the folder edit's folder that match the filter (masks
+    // separated by ";", any case).
+    void Aktualisieren();
+    // The file of the selected thumbnail; empty when none is selected. The tree's drop reads it.
+    QString AusgewaehlteDatei() const;
+    QListView* ITV() const { return FITV; }
+
+Q_SIGNALS:
+    // The picker was hidden: the main window forgets the tree's hint and hides its picture panel.
+    void Versteckt();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void OrdnerWaehlen();
+
+    QLineEdit* edDirectory;
+    QPushButton* btnDirectory;
+    QPushButton* btnAktualisieren;
+    QLineEdit* edFilter;
+    QListView* FITV;
+    TFotoListenModell* FModell;
+};
