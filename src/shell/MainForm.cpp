@@ -533,6 +533,9 @@ void TMainForm::FormShow() {
     FImStart = true;
     FormShowSchritte();
     FImStart = false;
+    // The window may have become active before the start settled: the search due follows now.
+    if (FCheckUpdates != usaKeine && isActiveWindow())
+        QTimer::singleShot(0, this, &TMainForm::FormActivate);
     // A close asked for during the start is honoured now, unless the program ends anyway.
     if (FSchliessenNachStart && !FTerminateRequested) {
         FSchliessenNachStart = false;
