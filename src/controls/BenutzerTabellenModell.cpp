@@ -102,7 +102,8 @@ Qt::ItemFlags TBenutzerTabellenModell::flags(const QModelIndex& index) const {
     if (!benutzer)
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const bool fest = (index.column() == spName || index.column() == spRolle) && IstAdminKonto(benutzer->Name());
+    const bool fest = (index.column() == spName || index.column() == spRolle) &&
+                      (IstAdminKonto(benutzer->Name()) || benutzer->OID().AsInteger() == 1);
     if (!fest)
         result |= Qt::ItemIsEditable;
     return result;

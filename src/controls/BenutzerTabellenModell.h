@@ -1,8 +1,9 @@
 #pragma once
 // TBenutzerTabellenModell: the program users of a user list as rows of the accounts editor's grid, with the
 // columns "Name", "Passwort", "Passwort (Wdh.)" and "Rolle". Passwords are shown as one "*" per character and
-// never as text; the account "Admin" keeps its name and role. A value written into a cell goes into the user at
-// once and marks him changed. The model does not own the users; the list does.
+// never as text; the built-in account (identifier 1, or named "Admin" in any case) keeps its name and role. A value
+// written into a cell goes into the user at once and marks him changed. The model does not own the users; the list
+// does.
 #include "model/BenutzerEditRegeln.h"
 #include "opf/Oid.h"
 

@@ -187,7 +187,6 @@ tRolle* TBenutzerEditFrame::GetRolleByOID(int oid) const {
 }
 
 void TBenutzerEditFrame::SetBenutzerListe(tBenutzerListe* liste) {
-    FModell->Leeren();
     if (FBenutzerListe && FBenutzerListe->Dirty()) {
         bool gespeichert = false;
         if (AppData().HatRecht(3) &&
