@@ -106,7 +106,9 @@ TEST_F(FotosLoeschenFormTest, TwoDeletionsAddTheirCountsAndTheWarningCanStopOne)
         return antwort;
     });
     form.show();
-    form.grab().save(QStringLiteral("/tmp/FotosLoeschen.png"));
+    // A picture to look at when VERKO_SCREENSHOT_DIR names a folder.
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+        form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/FotosLoeschen.png"));
     auto* loeschen = Kind<QPushButton>(form, "btnLoeschen");
     loeschen->click();
     ASSERT_EQ(warnungen.size(), 1);
@@ -167,7 +169,9 @@ TEST(FotoFormTest, ShowsThePicturesOfTheFolderByMaskAndDragsTheFile) {
     foto.show();
     foto.findChild<QPushButton*>(QStringLiteral("btnAktualisieren"))->click();
     EXPECT_EQ(model->rowCount(), 1);
-    foto.grab().save(QStringLiteral("/tmp/FotoForm.png"));
+    // A picture to look at when VERKO_SCREENSHOT_DIR names a folder.
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+        foto.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/FotoForm.png"));
     bool versteckt = false;
     QObject::connect(&foto, &TfoFoto::Versteckt, [&] { versteckt = true; });
     foto.hide();

@@ -324,7 +324,9 @@ TEST_F(BenutzerEditFrameTest, DialogNeedsRight2AndShowsItsButtons) {
     form.Frame().SetBenutzerListe(AppData().Benutzerliste());
     form.show();
     QCoreApplication::processEvents();
-    form.grab().save(QStringLiteral("/tmp/BenutzerEditForm.png"));
+    // A picture to look at when VERKO_SCREENSHOT_DIR names a folder.
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+        form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/BenutzerEditForm.png"));
     auto* speichern = form.findChild<QPushButton*>(QStringLiteral("btnSpeichern"));
     ASSERT_TRUE(speichern);
     EXPECT_FALSE(speichern->isEnabled());

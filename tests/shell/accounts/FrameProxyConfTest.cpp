@@ -68,7 +68,9 @@ protected:
 TEST_F(FrameProxyConfTest, AdministratorSwitchesKeepsTypedValuesAndSavesBothSets) {
     Login(QStringLiteral("Anna"));
     const auto frame = Frame(true);
-    frame->grab().save(QStringLiteral("/tmp/FrameProxyConf.png"));
+    // A picture to look at when VERKO_SCREENSHOT_DIR names a folder.
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+        frame->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/FrameProxyConf.png"));
     EXPECT_EQ(Kind<QLabel>(*frame, "pnlCaption")->text(), QStringLiteral("   alle Benutzer:"));
     EXPECT_TRUE(Kind<QRadioButton>(*frame, "rbKeinProxy")->isChecked());
     EXPECT_TRUE(Kind<QPushButton>(*frame, "btnTest")->isEnabled());

@@ -92,11 +92,17 @@ TEST_F(OptionenFormTest, PagesFollowTheRightsInTheirTags) {
         titel << Seiten(*form).tabText(i);
     EXPECT_EQ(titel, (QStringList{"Datenpfade &1", "Anmeldung &2", "Datenbankverbindung &3", "Datenbankserver &4",
                                   "Internetverbindung", "Protokolldaten"}));
-    form->resize(form->sizeHint());
-    form->grab().save(QStringLiteral("/tmp/OptionenForm.png"));
+    // Pictures to look at when VERKO_SCREENSHOT_DIR names a folder.
+    const QString bilder = qEnvironmentVariable("VERKO_SCREENSHOT_DIR");
+    if (!bilder.isEmpty())
+        form->grab().save(bilder + QStringLiteral("/OptionenForm.png"));
     FWarnungAntwort = mrOk;
     Seiten(*form).setCurrentIndex(4);
-    form->grab().save(QStringLiteral("/tmp/OptionenFormInternet.png"));
+    EXPECT_EQ(Seiten(*form).currentIndex(), 4);
+    EXPECT_EQ(form->ProxyFrame().findChild<QRadioButton*>(QStringLiteral("rbIE"))->text(),
+              QStringLiteral("Proxy-Einstellungen des Internet-Explorers benutzen (empfohlen)"));
+    if (!bilder.isEmpty())
+        form->grab().save(bilder + QStringLiteral("/OptionenFormInternet.png"));
 }
 
 TEST_F(OptionenFormTest, ExpertQuestionCancelledReturnsToTheFirstPage) {
