@@ -15,11 +15,13 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
@@ -47,6 +49,25 @@ public:
         editor->setObjectName(QStringLiteral("edtZelle"));
         editor->setProperty("Spalte", index.column());
         return editor;
+    }
+
+    // The role cells show their drop-down button also while they are not edited.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.column() != TBenutzerTabellenModell::spRolle || !(index.flags() & Qt::ItemIsEditable)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionComboBox combo;
+        combo.rect = option.rect;
+        combo.state = option.state | QStyle::State_Enabled;
+        combo.palette = option.palette;
+        combo.currentText = index.data().toString();
+        combo.frame = false;
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        style->drawComplexControl(QStyle::CC_ComboBox, &combo, painter, option.widget);
+        style->drawControl(QStyle::CE_ComboBoxLabel, &combo, painter, option.widget);
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
