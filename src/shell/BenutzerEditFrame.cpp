@@ -139,6 +139,27 @@ private:
     mutable bool FMeldet = false;
 };
 
+namespace {
+
+// The grid says so when it has no row.
+class TBenutzerGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        if (model() && model()->rowCount() == 0) {
+            QPainter painter(viewport());
+            painter.setPen(palette().color(QPalette::PlaceholderText));
+            painter.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                             QStringLiteral("<Keine Daten zur Anzeige>"));
+        }
+    }
+};
+
+} // namespace
+
 TBenutzerEditFrame::TBenutzerEditFrame(QWidget* owner, IUserInteraction* ui) : QWidget(owner), FUi(ui) {
     setObjectName("BenutzerEditFrame");
     if (!FUi) {
@@ -147,7 +168,7 @@ TBenutzerEditFrame::TBenutzerEditFrame(QWidget* owner, IUserInteraction* ui) : Q
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    grdBenutzer = new QTableView(this);
+    grdBenutzer = new TBenutzerGrid(this);
     grdBenutzer->setObjectName("grdBenutzer");
     FModell = new TBenutzerTabellenModell(this);
     FDelegate = new TBenutzerZellenDelegate(*FModell, *FUi, this);
