@@ -24,6 +24,8 @@ protected:
     FrameProxyConfTest() {
         // Rights 1 and 11 for the sub-administrators as well: an administrator whose role is not role 1.
         Exec(QStringLiteral("INSERT INTO rollerecht (IdRolle, IdRecht) VALUES (2, 1), (2, 11)"));
+        // A new database carries seeded settings rows; the counts below are of this fixture's rows alone.
+        Exec(QStringLiteral("DELETE FROM konfig"));
         Exec(
             QStringLiteral("INSERT INTO konfig (Eigenschaft, Mitarbeiter, WertString) VALUES "
                            "('Proxy.Art', 0, '0'), ('Proxy.Art', 1, '1'), ('ProxyManuell.ProxyIP', 1, 'proxy.schule'), "
