@@ -58,10 +58,10 @@ void TKatalogEditForm::SetFrame(TKatalogEditFrame* frame) {
     layout->addLayout(ButtonRow({btnSpeichern, btnZuruecksetzen, btnClose}));
     // The tab order: the tree, then the buttons; the frame itself takes no focus.
     FFrame->setFocusPolicy(Qt::NoFocus);
-    setTabOrder(&FFrame->Tree(), btnSpeichern);
+    setTabOrder(&FFrame->Ansicht(), btnSpeichern);
     setTabOrder(btnSpeichern, btnZuruecksetzen);
     setTabOrder(btnZuruecksetzen, btnClose);
-    SetInitialFocus(&FFrame->Tree());
+    SetInitialFocus(&FFrame->Ansicht());
     connect(FFrame, &TKatalogEditFrame::InhaltGeaendert, this, [this] { AktualisiereBefehle(); });
     connect(&FFrame->Tree().Model(), &QAbstractItemModel::dataChanged, this, [this] { AktualisiereBefehle(); });
     AktualisiereBefehle();
@@ -76,8 +76,21 @@ void TKatalogEditForm::AktualisiereBefehle() {
     btnZuruecksetzen->setEnabled(geaendert);
 }
 
+void TKatalogEditForm::SetBefehleMitRecht() {
+    FBefehleMitRecht = true;
+    for (QObject* befehl :
+         std::initializer_list<QObject*>{btnSpeichern, btnZuruecksetzen, actSpeichernShortcut, actRefresh})
+        befehl->setProperty("Tag", 3);
+}
+
 void TKatalogEditForm::showEvent(QShowEvent* event) {
     TModalDialog::showEvent(event);
+    if (FBefehleMitRecht && !RechtErlaubt(RechteProvider(), 3)) {
+        btnSpeichern->setVisible(false);
+        btnZuruecksetzen->setVisible(false);
+        actSpeichernShortcut->setEnabled(false);
+        actRefresh->setEnabled(false);
+    }
     AktualisiereBefehle();
 }
 
@@ -111,7 +124,7 @@ void TKatalogEditForm::SpeichernShortcut() {
     if (FFrame->IstGeaendert() && rechte && rechte->HatRecht(3))
         FFrame->Speichern();
     if (SpeichernShortcutFokusZurueck())
-        FFrame->Tree().setFocus();
+        FFrame->Ansicht().setFocus();
     AktualisiereBefehle();
 }
 

@@ -34,6 +34,9 @@ public:
 protected:
     // The member's frame; called once by SetFrame.
     void SetFrame(TKatalogEditFrame* frame);
+    // The four commands (the two buttons, Ctrl+S and F5) carry Tag 3 and get the rights rule each time the dialog
+    // is shown: a user without right 3 gets neither buttons nor shortcuts to save or reset.
+    void SetBefehleMitRecht();
     // Where the focus goes: after "Zurücksetzen" (to the button by default) and after Ctrl+S (the tree).
     virtual bool ZuruecksetzenFokusAufButton() const { return true; }
     virtual bool SpeichernShortcutFokusZurueck() const { return true; }
@@ -51,6 +54,7 @@ private:
     void FokusAufSchliessen();
 
     TKatalogEditFrame* FFrame = nullptr;
+    bool FBefehleMitRecht = false;
     IUserInteraction* FUser;
     std::unique_ptr<IUserInteraction> FOwnUser;
 };

@@ -193,6 +193,15 @@ TtiObject* TKatalogEditFrame::AusgewaehlterEintrag() {
     return EintragOf(node);
 }
 
+QWidget& TKatalogEditFrame::Ansicht() const {
+    return *FTree;
+}
+
+void TKatalogEditFrame::KopieErneuern() {
+    if (FListe && FKopie)
+        FKopie->Assign(*FListe);
+}
+
 void TKatalogEditFrame::EditEnde() {
     if (FTree->IsEditing())
         FTree->EndEditNode();

@@ -58,22 +58,24 @@ public:
     QAction& EintragLoeschen() const { return *miEintragLoeschen; }
     void SetHelpContext(int value) { FHelpContext = value; }
 
+    // The control that shows the list (the list tree; a grid member shows its grid) and takes the focus.
+    virtual QWidget& Ansicht() const;
     // Ends a running in-place edit, storing its value.
-    void EditEnde();
+    virtual void EditEnde();
     // The popup's enabled states and the rights rule, as when it opens.
     virtual void AktualisierePopup();
     // The commands of the popup.
-    void NeuenEintragAnlegen();
+    virtual void NeuenEintragAnlegen();
     void EintragLoeschenAusfuehren();
     // The first selected node's entry, else the focused one's (nullptr when none).
-    TtiObject* AusgewaehlterEintrag();
+    virtual TtiObject* AusgewaehlterEintrag();
 
     // The sorting: a header click with the left button on `column` (beyond the columns clears the sort column).
     void HeaderClick(int column);
     int SortColumn() const { return FSortColumn; }
     bool Absteigend() const { return FAbsteigend; }
     // The tree again from the list (hidden deleted entries, sorted).
-    void Neuaufbau();
+    virtual void Neuaufbau();
     // The node showing `eintrag` (nullptr when none).
     TVirtualNode* NodeOf(const TtiObject* eintrag);
     TtiObject* EintragOf(TVirtualNode* node);
@@ -112,6 +114,8 @@ protected:
     // A never saved entry leaves the list at once; a stored one is marked for deletion and hidden, and the next
     // save deletes it.
     void LoescheEintrag(TtiObject& eintrag);
+    // The comparison copy takes the list's state (after the list was written and read by other means).
+    void KopieErneuern();
     // An invalid stored entry: the whole list is reset (its other unsaved changes are lost), then the entry with
     // the same identifier is marked for deletion.
     void LoescheNachZuruecksetzen(TtiObject& eintrag);
