@@ -8,9 +8,12 @@ class TLand;
 
 class TLandIso : public TBaseObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("model/Land.h")
     Q_PROPERTY(QString Bezeichnung READ Bezeichnung WRITE SetBezeichnung)
     Q_PROPERTY(QString Bezeichnung2 READ Bezeichnung2 WRITE SetBezeichnung2)
     Q_PROPERTY(QString Code READ Code WRITE SetCode)
+    // A reference, so that the list editors reach the country by name.
+    Q_PROPERTY(TLand* Land READ GetLand WRITE SetLand STORED false)
 
 public:
     // Counted as Germany (the country "000" of the application data's catalogue), or as none when that country
