@@ -1,14 +1,16 @@
 // Verko: the main program. Start order: logging from "log4d.props" in the working folder, the title, the check
 // that the XML library validates schemas, the persistence layer, the bank-code file "/blz" names, the printer and
 // preview of the list report, the options (a workstation without a database login gets the local default), the
-// report and the statistics modules, the main window, the event loop. An error that escapes the start or the event
-// loop ends the program after the "Programmfehler" box; the local database server of this run is stopped in any case.
+// Edit-menu, report and statistics modules, the main window, the event loop. An error that escapes the start or
+// the event loop ends the program after the "Programmfehler" box; the local database server of this run is
+// stopped in any case.
 #include "FilterMenuModul.h"
 #include "VerkoApplication.h"
 
 #include "base/Exception.h"
 #include "base/Log.h"
 #include "base/XMLTools.h"
+#include "editing/BearbeitenDatenModul.h"
 #include "editing/EditingFrames.h"
 #include "editing/FotoForm.h"
 #include "model/Options.h"
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
         TOptions& options = Options();
         TErsteEinrichtung::Einrichten(options);
         {
+            // The catalogue commands before the report module and the main window, which places them.
+            TBearbeitenDatenModul bearbeiten;
             TReportDatenModulScope reportDatenModul; // before the main window, freed after it
             // The statistics module comes after the report module and before the main window, which creates the
             // backup module.
@@ -60,6 +64,8 @@ int main(int argc, char** argv) {
             TMainForm mainForm(options);
             mainForm.SetStatistikModul(&statistik);
             mainForm.SetFilterModul(&filterModul);
+            bearbeiten.SetMainForm(mainForm);
+            mainForm.SetBearbeitenModul(&bearbeiten);
             TfoFoto foFoto(&mainForm); // the photo picker lives from the start to the end and is shown on demand
             mainForm.show();
             result = QApplication::exec();

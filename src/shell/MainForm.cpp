@@ -36,6 +36,7 @@
 #include "shell/AdminLoginForm.h"
 #include "shell/AktionenNachVerbinden.h"
 #include "shell/BackupDialogs.h"
+#include "shell/BearbeitenMenuModul.h"
 #include "shell/DBStatusForm.h"
 #include "shell/DetailFrameFactories.h"
 #include "shell/FilterMenuModul.h"
@@ -371,6 +372,15 @@ void TMainForm::BuildMenus() {
     mnuDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
     mnuDatei->setObjectName("mnuDatei");
     mnuDatei->addAction(actProgrammBeenden);
+
+    mnuBearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    mnuBearbeiten->setObjectName("mnuBearbeiten");
+    mnuBearbeiten->menuAction()->setObjectName("actBearbeitenMenu");
+    mnuBearbeiten->setProperty("HelpContext", 14);
+    mnuLernmittelausleihe = mnuBearbeiten->addMenu(QStringLiteral("&Lernmittelausleihe"));
+    mnuLernmittelausleihe->setObjectName("mnuLernmittelausleihe");
+    mnuLernmittelausleihe->menuAction()->setObjectName("actLernmittelSub");
+    mnuLernmittelausleihe->menuAction()->setProperty("Tag", 3);
 
     mnuAnsicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     mnuAnsicht->setObjectName("mnuAnsicht");
@@ -1275,14 +1285,45 @@ void Freigeben(QObject* owner, std::initializer_list<const char*> names, bool en
 
 void TMainForm::SetStatistikModul(IStatistikMenuModul* modul) {
     FStatistik = modul;
+    FuelleStatistikMenu();
+}
+
+void TMainForm::SetBearbeitenModul(IBearbeitenMenuModul* modul) {
+    if (FBearbeiten) {
+        for (QAction* action : FBearbeiten->Actions()) {
+            mnuBearbeiten->removeAction(action);
+            mnuLernmittelausleihe->removeAction(action);
+        }
+        if (QAction* trenner = findChild<QAction*>(QStringLiteral("sepBearbeitenKataloge")))
+            delete trenner;
+    }
+    FBearbeiten = modul;
+    if (modul) {
+        QAction* trenner = mnuBearbeiten->addSeparator();
+        trenner->setObjectName("sepBearbeitenKataloge");
+        for (QAction* action : modul->BearbeitenMenuActions()) {
+            if (action)
+                mnuBearbeiten->addAction(action);
+            else
+                mnuBearbeiten->addSeparator();
+        }
+        mnuLernmittelausleihe->addActions(modul->LernmittelausleiheMenuActions());
+    }
+    FuelleStatistikMenu();
+}
+
+void TMainForm::FuelleStatistikMenu() {
     mnuStatistik->clear();
-    if (!modul)
-        return;
-    for (QAction* action : modul->StatistikMenuActions()) {
-        if (action)
-            mnuStatistik->addAction(action);
-        else
-            mnuStatistik->addSeparator();
+    if (FStatistik)
+        for (QAction* action : FStatistik->StatistikMenuActions()) {
+            if (action)
+                mnuStatistik->addAction(action);
+            else
+                mnuStatistik->addSeparator();
+        }
+    if (FBearbeiten) {
+        mnuStatistik->addSeparator();
+        mnuStatistik->addActions(FBearbeiten->StatistikMenuActions());
     }
 }
 
@@ -1355,8 +1396,21 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
                           "miFachvorgabenEinfuegen"});
         // The main-menu entries by identity: "&Datenschutz", "Standorte bearbeiten...", "Lehrämter
         // bearbeiten..." and the Extras menu.
-        Verstecken(this, {"actDatenschutz", "actStandorteBearbeiten", "actLehraemterBearbeiten"});
+        Verstecken(this, {"actDatenschutz"});
+        if (FBearbeiten)
+            for (QAction* action : FBearbeiten->Actions())
+                if (action->objectName() == QLatin1String("actStandorteBearbeiten") ||
+                    action->objectName() == QLatin1String("LehraemterBearbeitenAction"))
+                    action->setVisible(false);
         mnuExtras->menuAction()->setVisible(false);
+    }
+    if (FBearbeiten) {
+        FBearbeiten->CheckRechte(rechte);
+        if (platzhalter)
+            for (QAction* action : FBearbeiten->Actions()) {
+                action->setEnabled(false);
+                action->setVisible(false);
+            }
     }
     // Shown again for every login; the rule of right 7 below may hide it.
     mnuStatistik->menuAction()->setVisible(true);

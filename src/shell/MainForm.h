@@ -34,6 +34,7 @@ class TAdminLoginPrompt;
 class TBackupDatenModul;
 class TBackupDialogs;
 class IStatistikMenuModul;
+class IBearbeitenMenuModul;
 class IFilterMenuModul;
 class TDBStatusDisplay;
 class QTimer;
@@ -96,6 +97,9 @@ public:
     // The commands of the menu "&Statistik" (not owned; null empties the menu); their rights follow the module's
     // own rule in every rights pass.
     void SetStatistikModul(IStatistikMenuModul* modul);
+    // The catalogue commands of the Edit-menu module (not owned), placed in "&Bearbeiten", its submenu
+    // "&Lernmittelausleihe" and "&Statistik"; their rights follow the module's rule in every rights pass.
+    void SetBearbeitenModul(IBearbeitenMenuModul* modul);
     // The stored filters behind the filter commands (not owned; null: the commands do nothing).
     void SetFilterModul(IFilterMenuModul* modul) { FFilterModul = modul; }
     // The stored filter the filter commands activate; empty: none chosen.
@@ -196,6 +200,8 @@ private:
     void AktiviereFilter();
     // The tree, caption and application data after the filter was switched on or off.
     void NachFilterwechselAktualisieren();
+    // "&Statistik" from the statistics module, then the Edit-menu module's statistics commands.
+    void FuelleStatistikMenu();
     // The pointer that the wait display hid is shown again (the end of the wait, Ctrl+Shift+M).
     void ZeigerWiederZeigen();
     // The report-version timer's tick: new report templates arrived, the status bar shows them.
@@ -213,6 +219,7 @@ private:
     std::unique_ptr<TUpdaterModul> FUpdater;
     QTimer* timerBerichteVersion = nullptr;
     IStatistikMenuModul* FStatistik = nullptr;
+    IBearbeitenMenuModul* FBearbeiten = nullptr;
     IFilterMenuModul* FFilterModul = nullptr;
     TDatabaseLogin FLogin;
     TStringList FActiveColumns;
@@ -273,6 +280,8 @@ private:
     QAction* acFilterSelect = nullptr;
     QAction* acFilterAnAus = nullptr;
     QMenu* mnuDatei = nullptr;
+    QMenu* mnuBearbeiten = nullptr;
+    QMenu* mnuLernmittelausleihe = nullptr;
     QMenu* mnuAnsicht = nullptr;
     QMenu* mnuStatistik = nullptr;
     QMenu* mnuExtras = nullptr;
