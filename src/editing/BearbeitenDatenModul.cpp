@@ -6,6 +6,7 @@
 #include "editing/LehrmittelausleiheEditForm.h"
 #include "editing/NachbarSchulenEditForm.h"
 #include "editing/OrteEditForm.h"
+#include "editing/SchulformenEditForm.h"
 #include "editing/StandortEditForm.h"
 #include "model/AbschlussArt.h"
 #include "model/ApplicationData.h"
@@ -87,6 +88,9 @@ public:
             break;
         case bkLehrmittelausleihen:
             TLehrmittelausleiheEditForm::Anzeigen(data.Lehrmittelausleihen(), caption, befehl.HelpContext);
+            break;
+        case bkSchulformen:
+            TSchulformenEditForm::Anzeigen(data.Schulformen(), caption, befehl.HelpContext);
             break;
         case bkLaenderIso:
             TfoLandIso::Anzeigen(data.LaenderIso(), caption, befehl.HelpContext);
