@@ -1,6 +1,7 @@
 #include "editing/BearbeitenDatenModul.h"
 
 #include "editing/BezeichnungEditForm.h"
+#include "editing/FaecherEditForm.h"
 #include "editing/Formsprachen.h"
 #include "editing/LandIsoForm.h"
 #include "editing/LehrmittelausleiheEditForm.h"
@@ -88,6 +89,10 @@ public:
             break;
         case bkLehrmittelausleihen:
             TLehrmittelausleiheEditForm::Anzeigen(data.Lehrmittelausleihen(), caption, befehl.HelpContext);
+            break;
+        case bkFaecher:
+            TFaecherEditForm::Anzeigen(data.Schule()->Faecher(), caption, befehl.HelpContext,
+                                       ergebnis.FlushingRequired);
             break;
         case bkSchulformen:
             TSchulformenEditForm::Anzeigen(data.Schulformen(), caption, befehl.HelpContext);

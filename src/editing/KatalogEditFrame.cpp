@@ -17,8 +17,12 @@
 #include <QtWidgets/QVBoxLayout>
 
 TKatalogEditFrame::TKatalogEditFrame(IUserInteraction* user, QWidget* parent)
-    : QWidget(parent), FTree(new TObjectAwareVirtualStringTree(this)),
-      FController(new TObjectAwarenessController(this)), FPopupMenu(new QMenu(this)), FUser(user) {
+    : TKatalogEditFrame(new TObjectAwareVirtualStringTree, user, parent) {}
+
+TKatalogEditFrame::TKatalogEditFrame(TObjectAwareVirtualStringTree* tree, IUserInteraction* user, QWidget* parent)
+    : QWidget(parent), FTree(tree), FController(new TObjectAwarenessController(this)), FPopupMenu(new QMenu(this)),
+      FUser(user) {
+    FTree->setParent(this);
     FController->setObjectName(QStringLiteral("ObjectAwarenessController"));
     ZusatzWarnung = [](const QString& caption, const QString& text) {
         return TZusatzWarnungForm::ZeigeZusatzWarnung(caption, text) == mrOk;

@@ -125,6 +125,9 @@ protected:
     // Case-insensitive text comparison, as the members' text columns sort.
     static int VergleicheText(const QString& a, const QString& b);
 
+    // A member whose list tree is of a derived kind (not owned before the call: the frame takes it as its child).
+    TKatalogEditFrame(TObjectAwareVirtualStringTree* tree, IUserInteraction* user, QWidget* parent);
+
     TObjectAwareVirtualStringTree* FTree;
 
 private:
