@@ -211,6 +211,7 @@ void TOptions::ReadGlobal() {
     FGlobalDatabasePath = ini.ReadString(QStringLiteral("Server"), QStringLiteral("Datenbankpfad"), QString());
 
     FSchulnummer = ini.ReadString(QStringLiteral("Schule"), QStringLiteral("Schulnummer"), QString());
+    FSchulregisterAdresse = ini.ReadString(QStringLiteral("Schule"), QStringLiteral("SchulregisterAdresse"), QString());
     const QString installArt =
         ini.ReadString(QStringLiteral("Install"), QStringLiteral("Installart"), QStringLiteral("VerkoInstaller"));
     FVerkoInstallArt = installArt == QLatin1String("KHXInstaller") ? diaKHXInstaller : diaVerkoInstaller;

@@ -59,6 +59,9 @@ public:
 
     // Installation values (global file, never written by the program).
     const QString& Schulnummer() const { return FSchulnummer; }
+    // The state school register's web server, scheme and host ("[Schule] SchulregisterAdresse"); empty: none is
+    // configured, and nothing is asked of the register.
+    const QString& SchulregisterAdresse() const { return FSchulregisterAdresse; }
     TVerkoInstallArt VerkoInstallArt() const { return FVerkoInstallArt; }
     const QString& KHXInstallerExe() const { return FKHXInstallerExe; }
     QString WebUpdateLink() const;       // always ends with "/"
@@ -193,6 +196,7 @@ private:
     bool FGlobalDatabaseIsService = false;
 
     QString FSchulnummer;
+    QString FSchulregisterAdresse;
     TVerkoInstallArt FVerkoInstallArt = diaVerkoInstaller;
     QString FKHXInstallerExe, FWebUpdateLink, FWebUpdateMitLogLink;
     TDateTime FWebNextCheck, FWebNextSilentCheck, FWebDatumBerichte;
