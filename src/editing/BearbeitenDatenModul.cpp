@@ -232,9 +232,13 @@ TBearbeitenDatenModul::TBearbeitenDatenModul(IBearbeitenDialoge* dialoge, QObjec
         connect(action, &QAction::triggered, this, [this, katalog] { Ausfuehren(katalog); });
         alBearbeiten << action;
     }
+    FInstanz = this;
 }
 
-TBearbeitenDatenModul::~TBearbeitenDatenModul() = default;
+TBearbeitenDatenModul::~TBearbeitenDatenModul() {
+    if (FInstanz == this)
+        FInstanz = nullptr;
+}
 
 void TBearbeitenDatenModul::SetMainForm(TMainForm& mainForm) {
     FOwnHauptfenster = std::make_unique<TMainFormBearbeitenHauptfenster>(mainForm);

@@ -95,6 +95,8 @@ public:
 
     // The commands of the table, in the list's order.
     static const QList<TBearbeitenBefehl>& Befehle();
+    // The program's module while one exists (the last created), for the frames that show one of its commands.
+    static TBearbeitenDatenModul* Instanz() { return FInstanz; }
 
     // The main window the commands act on (not owned; null: the commands do nothing).
     void SetHauptfenster(IBearbeitenHauptfenster* hauptfenster) { FHauptfenster = hauptfenster; }
@@ -144,4 +146,5 @@ private:
     std::unique_ptr<IBearbeitenHauptfenster> FOwnHauptfenster;
     QObject* FActionList;
     QList<QAction*> alBearbeiten;
+    static inline TBearbeitenDatenModul* FInstanz = nullptr;
 };

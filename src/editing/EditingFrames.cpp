@@ -1,8 +1,10 @@
 #include "editing/EditingFrames.h"
 
+#include "editing/SchuleEditFrame.h"
 #include "editing/SchuljahrEditFrame.h"
 #include "shell/DetailFrameFactories.h"
 
 void RegisterEditingFrames() {
+    RegisterDetailFrame<TSchuleEditFrame>(dfkSchule);
     RegisterDetailFrame<TSchuljahrEditFrame>(dfkSchuljahr);
 }

@@ -4,7 +4,9 @@
 #include "model/ApplicationData.h"
 #include "model/FachkonferenzteilnahmenListe.h"
 #include "model/GesamtkonferenzTeilnahmenListe.h"
+#include "model/Gruppe.h"
 #include "model/GruppenListe.h"
+#include "model/GruppenelternschaftenListe.h"
 #include "model/JGDSListeForFunktionen.h"
 #include "model/KurseListe.h"
 #include "model/Lehrer.h"
@@ -16,8 +18,10 @@
 #include "model/SchulformVorgabensListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchulvorstandTeilnahmenListe.h"
+#include "model/Verantwortlicher.h"
 
 #include <QtCore/QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -266,6 +270,29 @@ bool TSchulgliederung::StellvertreterInSchuelerRat() const {
 bool TSchulgliederung::StellvertreterInSchulElternRat() const {
     const TSchulformVorgaben* vorgaben = Vorgaben();
     return vorgaben && vorgaben->StellVInSchulElternRat();
+}
+
+void TSchulgliederung::GruppenElternschaftenAutoInElternratSetzen(
+    std::initializer_list<TZuordnungsListenFunktion> funktionen, IUserInteraction& ui) {
+    if (!StellvertreterInSchulElternRat())
+        return;
+    ReadWhenEmpty(*FGruppen);
+    for (TGruppe* gruppe : *FGruppen)
+        GruppenElternschaftenAutoInElternratSetzen(funktionen, *gruppe, ui);
+}
+
+void TSchulgliederung::GruppenElternschaftenAutoInElternratSetzen(
+    std::initializer_list<TZuordnungsListenFunktion> funktionen, TGruppe& gruppe, IUserInteraction& ui) {
+    TGruppenelternschaftenListe& gruppenEltern = *gruppe.Elternschaften();
+    ReadWhenEmpty(gruppenEltern);
+    ReadWhenEmpty(*FElternschaften);
+    for (TElternschaft* mitglied : gruppenEltern) {
+        if (mitglied->Deleted() || !mitglied->Verantwortlicher() ||
+            std::find(funktionen.begin(), funktionen.end(), mitglied->Funktion()) == funktionen.end() ||
+            FElternschaften->NimmtTeil(mitglied->Verantwortlicher()))
+            continue;
+        FElternschaften->AddVerantwortlichen(mitglied->Verantwortlicher()->Clone(), &gruppe, ui);
+    }
 }
 
 void TSchulgliederung::KurseKopieren(TSchulgliederung& ziel, bool nurFehlende) {

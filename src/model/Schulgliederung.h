@@ -14,7 +14,9 @@
 #include <memory>
 
 class TElternschaftenListe;
+class IUserInteraction;
 class TFachkonferenzteilnahmenListe;
+class TGruppe;
 class TGesamtkonferenzTeilnahmenListe;
 class TGruppenListe;
 class TJGDSListeForFunktionen;
@@ -148,6 +150,13 @@ public:
     // (TSchule::SchulformVorgaben) for the branch's school form; false without one.
     bool StellvertreterInSchuelerRat() const;
     bool StellvertreterInSchulElternRat() const;
+    // Only when deputies sit in the school parents' council: every member of a group's parent body (the groups,
+    // their parent bodies and the branch's council read when unread) whose function is one of `funktionen` and
+    // who does not sit in the branch's council yet joins it as a new membership with a copy of the guardian.
+    void GruppenElternschaftenAutoInElternratSetzen(std::initializer_list<TZuordnungsListenFunktion> funktionen,
+                                                    IUserInteraction& ui);
+    void GruppenElternschaftenAutoInElternratSetzen(std::initializer_list<TZuordnungsListenFunktion> funktionen,
+                                                    TGruppe& gruppe, IUserInteraction& ui);
 
     // A new branch (new identifier, posCreate) of the same school form in the target year, with what the options
     // ask for (courses: every course but the open courses of other branches, as new courses with the level of

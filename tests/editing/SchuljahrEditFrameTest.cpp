@@ -5,6 +5,7 @@
 
 #include "controls/ObjectAwareEdit.h"
 #include "editing/EditingFrames.h"
+#include "editing/SchuleEditFrame.h"
 #include "editing/SchuljahrEditFrame.h"
 #include "model/SchuljahrListe.h"
 #include "shell/DetailFrameFactories.h"
@@ -142,7 +143,8 @@ TEST(SchuljahrEditFrameRegistrationTest, TheProgramRegistersTheFrameForYearNodes
     std::unique_ptr<QWidget> neu(DetailFrameFuer(dfkSchuljahr, &other, user));
     EXPECT_TRUE(qobject_cast<TSchuljahrEditFrame*>(neu.get()));
     EXPECT_NE(neu.get(), &other);
-    EXPECT_EQ(DetailFrameFuer(dfkSchule, nullptr, user), nullptr) << "no school frame yet";
+    std::unique_ptr<QWidget> schule(DetailFrameFuer(dfkSchule, nullptr, user));
+    EXPECT_TRUE(qobject_cast<TSchuleEditFrame*>(schule.get())) << "the school node's frame";
 }
 
 } // namespace

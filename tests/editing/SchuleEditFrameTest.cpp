@@ -1,0 +1,243 @@
+// The school frame: the "#" rule and the shown defaults as tables (without a database), and on the test server
+// the school with logo and lists saved and discarded, an unusable logo file that keeps the old logo, the attribute
+// types' revival and the repeated "_2" rename, the deputy question asked once for several school forms with the
+// deputies joining the branch's school parent body, and the default loan kind set only on the filtered current
+// records, refused without right 3, ending in the main window's refresh.
+#include "EditingDbTest.h"
+
+#include "base/AktualisierenEvent.h"
+#include "editing/SchuleEditFrame.h"
+#include "model/AttributTypenListe.h"
+#include "model/DirectConnection.h"
+#include "model/LehrmittelausleihenListe.h"
+#include "model/Schule.h"
+#include "model/SchulformVorgabensListe.h"
+#include "model/VerkoLog.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+
+namespace verko::test {
+namespace {
+
+TEST(SchuleEditRegelnTest, TheHashRuleAndTheShownDefaults) {
+    struct Hash {
+        const char* vorher;
+        const char* nachher;
+        bool geaendert;
+    };
+    const Hash hashes[] = {
+        {"Note#", "Note#", false}, {"No#te#", "No_te#", true}, {" #a#b ", "_a_b", true}, {"#", "#", false},
+        {"", "", false},           {"a##", "a_#", true},       {"ohne", "ohne", false}};
+    for (const Hash& c : hashes) {
+        bool geaendert = false;
+        EXPECT_EQ(TSchuleEditFrame::DoppelkreuzErsetzt(QString::fromUtf8(c.vorher), geaendert),
+                  QString::fromUtf8(c.nachher))
+            << c.vorher;
+        EXPECT_EQ(geaendert, c.geaendert) << c.vorher;
+    }
+    struct Vorgabe {
+        TAttributTypTyp typ;
+        const char* wert;
+        const char* text;
+    };
+    const Vorgabe vorgaben[] = {{attBoolean, "true", "wahr"},
+                                {attBoolean, "false", "falsch"},
+                                {attBoolean, "ja", ""},
+                                {attString, "true", "true"},
+                                {attInteger, "12", "12"}};
+    for (const Vorgabe& c : vorgaben) {
+        TAttributTyp attribut;
+        attribut.OID() = TOID(1);
+        attribut.SetTyp(c.typ);
+        attribut.SetVorgabewert(QString::fromUtf8(c.wert));
+        EXPECT_EQ(TSchuleEditFrame::VorgabewertText(attribut), QString::fromUtf8(c.text)) << c.wert;
+    }
+}
+
+// Counts what the frame posts to its main window (the frame itself while it has no parent).
+class TSchuleHauptfenster : public QObject {
+public:
+    int Aktualisieren = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != kAktualisierenEvent)
+            return false;
+        ++Aktualisieren;
+        return true;
+    }
+};
+
+class SchuleEditTest : public EditingDbTest {
+protected:
+    SchuleEditTest() {
+        Exec("UPDATE schule SET Name = 'Testschule' WHERE Id = 1");
+        Exec("INSERT INTO schulform (Id, Bezeichnung, Kuerzel) VALUES (14, 'Realschule', 'RS'), (15, 'Gymnasium', "
+             "'GYM')");
+        Exec("INSERT INTO schulformvorgaben (Id, Schulform) VALUES (20, 14), (21, 15)");
+        Exec("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (600, '2023/24', 0), (601, '2024/25', 1)");
+        Exec("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (611, 14, 601), (612, 15, 601), "
+             "(613, 14, 600)");
+        Exec("INSERT INTO gruppe (Id, Bezeichnung, SchulgliederungId) VALUES (621, '5a', 611), (623, '5x', 613)");
+        Exec("INSERT INTO person (Id, Nachname, Rufname, Geschlecht) VALUES (201, 'Meyer', 'Anna', 'w'), "
+             "(202, 'Meyer', 'Bernd', 'm'), (203, 'Alt', 'Otto', 'm')");
+        Exec("INSERT INTO verantwortlicher (Id, Art) VALUES (201, 0), (202, 1), (203, 0)");
+        // Anna is deputy of 5a, Bernd a member; Otto deputy in last year's group.
+        Exec("INSERT INTO elternschaft (Id, VerantwortlicherId, GruppeId, Funktion) VALUES (701, 201, 621, 1), "
+             "(702, 202, 621, 0), (703, 203, 623, 1)");
+        Exec("INSERT INTO lehrmittelausleihe (Id, Bezeichnung, Prozent, LeihtAus) VALUES (500, 'keine', 0, 0), "
+             "(501, 'voll', 100, 1), (502, 'halb', 50, 1)");
+        schule = AppData().Schule();
+        frame.SetContent(schule);
+    }
+    ~SchuleEditTest() override {
+        frame.Zuruecksetzen();
+        frame.SetContent(nullptr);
+    }
+    TSchulformVorgaben* Vorgabe(qint64 id) { return schule->SchulformVorgaben()->Find(TOID(id)); }
+    TAttributTyp* NeuesAttribut(const QString& bezeichnung) {
+        auto neu = TtiObject::CreateNew<TAttributTyp>();
+        TAttributTyp* attribut = neu.get();
+        schule->Attribute()->Add(std::move(neu));
+        attribut->SetBezeichnung(bezeichnung);
+        return attribut;
+    }
+    QString Bild(const char* format) {
+        const QString datei = dir.filePath(QStringLiteral("logo.") + QString::fromLatin1(format).toLower());
+        QImage bild(40, 20, QImage::Format_RGB32);
+        bild.fill(Qt::darkGreen);
+        EXPECT_TRUE(bild.save(datei, format));
+        return datei;
+    }
+
+    ScriptedUserInteraction user;
+    TSchule* schule = nullptr;
+    TSchuleEditFrame frame{&user};
+    QTemporaryDir dir;
+};
+
+TEST_F(SchuleEditTest, TheSchoolWithLogoAndListsIsSavedAndDiscarded) {
+    EXPECT_EQ(frame.findChild<QTabWidget*>("pcSchule")->tabText(2), QStringLiteral("Lernmittelausleihesätze &3"));
+    frame.LogoLaden(Bild("JPG"));
+    ASSERT_TRUE(schule->HatLogo());
+    NeuesAttribut(QStringLiteral("Bus"));
+    Vorgabe(21)->SetLAS5(12.5);
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_NE(Scalar("SELECT LENGTH(Logo) FROM schule WHERE Id = 1"), QStringLiteral("0"));
+    EXPECT_EQ(Scalar("SELECT Bezeichnung FROM attributtyp"), QStringLiteral("Bus"));
+    EXPECT_EQ(Scalar("SELECT LAS5 FROM schulformvorgaben WHERE Id = 21"), QStringLiteral("12.5"));
+    const QByteArray gespeichert = schule->Logo();
+
+    // A file the frame cannot use keeps the logo; a bitmap goes through the compression.
+    frame.LogoLaden(dir.filePath(QStringLiteral("logo.png")));
+    ASSERT_EQ(user.Calls().size(), 1u);
+    EXPECT_EQ(user.Calls()[0].text, QStringLiteral("Unbekanntes Grafikformat."));
+    EXPECT_EQ(schule->Logo(), gespeichert);
+    int komprimiert = 0;
+    frame.BildKomprimieren = [&](const QImage&, QByteArray&) {
+        ++komprimiert;
+        return false;
+    };
+    frame.LogoLaden(Bild("BMP"));
+    EXPECT_EQ(komprimiert, 1);
+    EXPECT_EQ(schule->LogoTyp(), btBMP) << "without OK the bitmap itself";
+
+    // Discarded: the stored logo and lists come back, the school is unchanged.
+    frame.LogoLoeschen();
+    schule->SetName(QStringLiteral("Andere"));
+    frame.Zuruecksetzen();
+    EXPECT_EQ(schule->Logo(), gespeichert);
+    EXPECT_EQ(schule->Name(), QStringLiteral("Testschule"));
+    EXPECT_FALSE(frame.IstGeaendert());
+}
+
+TEST_F(SchuleEditTest, AttributeTypesAreRevivedOrRenamedUntilUnique) {
+    NeuesAttribut(QStringLiteral("Bus"));
+    NeuesAttribut(QStringLiteral("Bus_2"));
+    TAttributTyp* alt = NeuesAttribut(QStringLiteral("Chor"));
+    ASSERT_TRUE(frame.Speichern());
+    alt->SetDeleted(true);
+    ASSERT_TRUE(frame.Speichern());
+
+    TAttributTyp* dritter = NeuesAttribut(QStringLiteral("Bus"));
+    frame.AttributBearbeitet(*dritter);
+    EXPECT_EQ(dritter->Bezeichnung(), QStringLiteral("Bus_2_2"));
+    ASSERT_EQ(user.Calls().size(), 2u) << "one message per rename";
+    EXPECT_EQ(user.Calls()[0].text,
+              QStringLiteral("Bezeichnung \"Bus\" existiert schon. \r\nBezeichnung wird umbenannt zu \"Bus_2\"."));
+
+    TAttributTyp* wieder = NeuesAttribut(QStringLiteral("Chor"));
+    frame.AttributBearbeitet(*wieder);
+    EXPECT_EQ(wieder->ObjectState(), posDeleted) << "the new one is dropped";
+    EXPECT_TRUE(alt->fUndelete);
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(Bezeichnung, ':', Deleted) ORDER BY Bezeichnung) FROM attributtyp"),
+              QStringLiteral("Bus:0,Bus_2:0,Bus_2_2:0,Chor:0"));
+    EXPECT_FALSE(alt->fUndelete) << "cleared after the save";
+}
+
+TEST_F(SchuleEditTest, TheDeputyQuestionIsAskedOnceAndTheDeputiesJoinTheCurrentBranchesCouncil) {
+    Vorgabe(20)->SetStellVInSchulElternRat(true);
+    Vorgabe(21)->SetStellVInSchulElternRat(true);
+    EXPECT_EQ(frame.NeuStellvertreterImSchulelternrat().size(), 2);
+    user.Answer(TUserAnswer::Yes);
+    ASSERT_TRUE(frame.Speichern());
+    ASSERT_EQ(user.Calls().size(), 1u);
+    EXPECT_EQ(user.Calls()[0].caption, QStringLiteral("Stellvertreter automatisch in Schulelternrat"));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(SchulgliederungId, ':', VerantwortlicherId)) FROM elternschaft "
+                     "WHERE SchulgliederungId IS NOT NULL"),
+              QStringLiteral("611:201"))
+        << "Anna joins this year's RS council; the member and last year's deputy do not";
+
+    // Switching an option off asks nothing.
+    Vorgabe(21)->SetStellVInSchulElternRat(false);
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(user.Calls().size(), 1u);
+}
+
+TEST_F(SchuleEditTest, TheDefaultLoanKindGoesOnTheFilteredCurrentRecordsOnly) {
+    Exec("INSERT INTO person (Id, Rufname, Nachname) VALUES (1001, 'A', 'A'), (1002, 'B', 'B'), (1003, 'C', 'C')");
+    Exec("INSERT INTO schueler (Id) VALUES (1001), (1002), (1003)");
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, LehrmittelausleiheId) VALUES "
+         "(801, 1001, 621, 0, 501), (802, 1002, 623, 1, 501), (803, 1003, 621, 0, 500)");
+    // The bulk update writes the audit log.
+    SetVerkoLog(std::make_unique<tVerkoLog>(CurrentDirectConnectionParams()));
+    TSchuleHauptfenster hauptfenster;
+    frame.installEventFilter(&hauptfenster);
+    auto* button = frame.findChild<QPushButton*>("btnZahlartUebertragen");
+    EXPECT_FALSE(button->isEnabled()) << "no default kind";
+    auto* art = frame.findChild<QComboBox*>("oalccbStandardLehrmittelausleihe");
+    const int halb = art->findText(QStringLiteral("halb"));
+    ASSERT_GE(halb, 0);
+    art->setCurrentIndex(halb);
+    Q_EMIT art->activated(halb);
+    EXPECT_TRUE(button->isEnabled());
+
+    FRechte.Granted = false;
+    frame.ZahlartUebertragen();
+    EXPECT_TRUE(user.Calls().empty()) << "without right 3 nothing is asked or changed";
+    FRechte.Granted = true;
+
+    user.Answer(TUserAnswer::Yes);
+    frame.ZahlartUebertragen();
+    ASSERT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+    EXPECT_EQ(user.Calls()[0].caption, QStringLiteral("Lernmittel markieren"));
+    EXPECT_EQ(user.Calls()[0].text, QStringLiteral("Sind sie sicher, dass Sie in allen aktiven Datensätzen die Zahlart "
+                                                   "auf \"halb\" setzen möchten?"));
+    EXPECT_EQ(Scalar("SELECT StandardLehrmittelausleiheId FROM schule WHERE Id = 1"), QStringLiteral("502"));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(Id, ':', LehrmittelausleiheId) ORDER BY Id) FROM jahrgangsdaten"),
+              QStringLiteral("801:502,802:501,803:502"));
+    QCoreApplication::sendPostedEvents(&frame);
+    EXPECT_EQ(hauptfenster.Aktualisieren, 1);
+    frame.removeEventFilter(&hauptfenster);
+    SetVerkoLog(nullptr);
+}
+
+} // namespace
+} // namespace verko::test
