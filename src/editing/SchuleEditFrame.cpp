@@ -90,7 +90,7 @@ TControl* Feld(QWidget* page, TObjectAwarenessController& controller, const char
 
 } // namespace
 
-TSchuleEditFrame::TSchuleEditFrame(IUserInteraction* user) : TDetailFrame(user) {
+TSchuleEditFrame::TSchuleEditFrame(IUserInteraction* user) : TDetailFrame(user), FOptionen(&Options()) {
     setObjectName(QStringLiteral("SchuleEditFrame"));
     resize(640, 470);
     pcSchule = new QTabWidget(this);
@@ -132,9 +132,15 @@ TSchuleEditFrame::TSchuleEditFrame(IUserInteraction* user) : TDetailFrame(user) 
         jpeg = form.JPEGImage();
         return true;
     };
+    SetOptionen(*FOptionen);
     CheckRechte();
-    AktualisiereBefehle();
     hide();
+}
+
+void TSchuleEditFrame::SetOptionen(TOptions& optionen) {
+    FOptionen = &optionen;
+    lblSchulnummer->setText(FOptionen->Schulnummer());
+    AktualisiereBefehle();
 }
 
 TSchuleEditFrame::~TSchuleEditFrame() {
@@ -206,7 +212,7 @@ void TSchuleEditFrame::BuildAllgemein(QWidget* page) {
     auto* schulnummer = new QLabel(QStringLiteral("Schulnummer"), page);
     schulnummer->setObjectName(QStringLiteral("lblSchulnummerCaption"));
     schulnummer->setGeometry(400, 8, 90, 17);
-    lblSchulnummer = new QLabel(Options().Schulnummer(), page);
+    lblSchulnummer = new QLabel(page);
     lblSchulnummer->setObjectName(QStringLiteral("lblSchulnummer"));
     QFont fett = lblSchulnummer->font();
     fett.setBold(true);
@@ -541,7 +547,7 @@ void TSchuleEditFrame::CheckRechte() {
 void TSchuleEditFrame::AktualisiereBefehle() {
     TSchule* schule = Schule();
     // The register's pages need its address.
-    const bool register_ = !Options().SchulregisterAdresse().isEmpty();
+    const bool register_ = !FOptionen->SchulregisterAdresse().isEmpty();
     for (QAction* action : {actSorvoDatenPruefen, actSchuldatenAenderungSorvoMitteilen})
         if (action->isVisible())
             action->setEnabled(register_ && RechtErlaubt(RechteProvider(), 3));
@@ -856,33 +862,33 @@ void TSchuleEditFrame::ZahlartUebertragen() {
 }
 
 QString TSchuleEditFrame::SorvoUrl(const QString& pfad) const {
-    QString adresse = Options().SchulregisterAdresse();
+    QString adresse = FOptionen->SchulregisterAdresse();
     while (adresse.endsWith(u'/'))
         adresse.chop(1);
     return adresse + pfad;
 }
 
 void TSchuleEditFrame::SorvoDatenPruefen() {
-    if (Options().Testschulnummer()) {
+    if (FOptionen->Testschulnummer()) {
         User().Inform(QString(), QStringLiteral("Die Schulnummer 44404 ist reserviert für Testinstallationen bzw. "
                                                 "Auslandsschulen. Daher ist kein Abgleich mit den Schuldaten auf dem "
                                                 "Sorvo-Server möglich."));
         return;
     }
-    if (Options().SchulregisterAdresse().isEmpty())
+    if (FOptionen->SchulregisterAdresse().isEmpty())
         return;
     QUrl url(SorvoUrl(QStringLiteral("/db/schulen/schule.php")));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("schulnr"), Options().GetSchulnummerForPfad());
+    query.addQueryItem(QStringLiteral("schulnr"), FOptionen->GetSchulnummerForPfad());
     url.setQuery(query);
     QDesktopServices::openUrl(url);
 }
 
 void TSchuleEditFrame::SchuldatenAenderungMitteilen() {
-    if (Options().Testschulnummer()) {
+    if (FOptionen->Testschulnummer()) {
         SorvoDatenPruefen();
         return;
     }
-    if (!Options().SchulregisterAdresse().isEmpty())
+    if (!FOptionen->SchulregisterAdresse().isEmpty())
         QDesktopServices::openUrl(QUrl(SorvoUrl(QStringLiteral("/db/schulen/daten_mail.php"))));
 }

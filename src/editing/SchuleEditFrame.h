@@ -27,6 +27,7 @@ class TObjectAwareLabeledEdit;
 class TObjectAwareLabeledIntEdit;
 class TObjectAwareVirtualIdTree;
 class TObjectAwareVirtualStringTree;
+class TOptions;
 class TSchule;
 class TSchulformVorgaben;
 struct TVirtualNode;
@@ -39,6 +40,8 @@ public:
     ~TSchuleEditFrame() override;
 
     TSchule* Schule() const;
+    // The options whose school number and register address the frame uses; the program's unless set (not owned).
+    void SetOptionen(TOptions& optionen);
 
     // IDetailView
     bool Speichern() override;
@@ -131,6 +134,7 @@ private:
     TObjectAwareLabeledComboBox* oalccbStandardLehrmittelausleihe;
     QPushButton* btnZahlartUebertragen;
 
+    TOptions* FOptionen;
     QByteArray FLogoKopie;
     int FLogoTypKopie = 0;
     int FAttrModifiedTest = 0;

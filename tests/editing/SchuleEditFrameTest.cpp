@@ -10,13 +10,17 @@
 #include "model/AttributTypenListe.h"
 #include "model/DirectConnection.h"
 #include "model/LehrmittelausleihenListe.h"
+#include "model/Options.h"
 #include "model/Schule.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/VerkoLog.h"
+#include "shell/UrlRecorder.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
@@ -237,6 +241,57 @@ TEST_F(SchuleEditTest, TheDefaultLoanKindGoesOnTheFilteredCurrentRecordsOnly) {
     EXPECT_EQ(hauptfenster.Aktualisieren, 1);
     frame.removeEventFilter(&hauptfenster);
     SetVerkoLog(nullptr);
+}
+
+TEST(SchuleRegisterTest, TheRegistersPagesOpenOnlyWithItsAddress) {
+    struct Case {
+        const char* name;
+        const char* ini;
+        bool frei;
+        QStringList urls;
+        bool meldung;
+    };
+    const Case cases[] = {
+        {"no address", "[Schule]\nSchulnummer=123\n", false, {}, false},
+        {"address and number",
+         "[Schule]\nSchulnummer=123\nSchulregisterAdresse=https://register.example/\n",
+         true,
+         {"https://register.example/db/schulen/schule.php?schulnr=00123",
+          "https://register.example/db/schulen/daten_mail.php"},
+         false},
+        {"test number", "[Schule]\nSchulnummer=44404\nSchulregisterAdresse=https://register.example\n", true, {}, true},
+    };
+    TSchreibrecht schreibrecht;
+    SetRechteProvider(&schreibrecht);
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        QFile ini(dir.filePath("Verko.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(c.ini);
+        ini.close();
+        TOptions optionen(npVerko, QStringList{QStringLiteral("/config=") + ini.fileName()});
+        optionen.Read();
+        ScriptedUserInteraction user;
+        TSchuleEditFrame frame(&user);
+        frame.SetOptionen(optionen);
+        TUrlRecorder browser(QStringLiteral("https"));
+        auto* pruefen = frame.findChild<QAction*>("actSorvoDatenPruefen");
+        auto* mitteilen = frame.findChild<QAction*>("actSchuldatenAenderungSorvoMitteilen");
+        EXPECT_EQ(pruefen->isEnabled(), c.frei) << c.name;
+        EXPECT_EQ(mitteilen->isEnabled(), c.frei) << c.name;
+        EXPECT_FALSE(frame.findChild<QAction*>("actSorvoDatenUebernehmen")->isVisible()) << c.name;
+        pruefen->trigger();
+        mitteilen->trigger();
+        QStringList urls;
+        for (const QUrl& url : browser.urls)
+            urls << url.toString();
+        EXPECT_EQ(urls, c.urls) << c.name;
+        EXPECT_EQ(user.Calls().size(), c.meldung ? 2u : 0u) << c.name;
+        if (c.meldung) {
+            EXPECT_TRUE(user.Calls()[0].text.startsWith(QStringLiteral("Die Schulnummer 44404 ist reserviert")));
+        }
+    }
+    SetRechteProvider(nullptr);
 }
 
 } // namespace
