@@ -243,6 +243,39 @@ TEST_F(SchuleEditTest, TheDefaultLoanKindGoesOnTheFilteredCurrentRecordsOnly) {
     SetVerkoLog(nullptr);
 }
 
+TEST_F(SchuleEditTest, HighlightingEndsWithTheSaveAndAFailedSaveStopsTheTransfer) {
+    auto* hervorheben = frame.findChild<QAction*>("actAenderungenHervorheben");
+    EXPECT_FALSE(hervorheben->isEnabled()) << "the school is unchanged";
+    schule->SetName(QString());
+    frame.SetAenderungenHervorheben(true);
+    EXPECT_EQ(hervorheben->text(), QStringLiteral("Hervorhebung deaktivieren"));
+    EXPECT_TRUE(hervorheben->isEnabled());
+
+    // The invalid school is not saved: the transfer stops before any record changes.
+    Exec("INSERT INTO person (Id, Rufname, Nachname) VALUES (1001, 'A', 'A')");
+    Exec("INSERT INTO schueler (Id) VALUES (1001)");
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, LehrmittelausleiheId) VALUES "
+         "(801, 1001, 621, 0, 501)");
+    schule->SetStandardLehrmittelausleihe(AppData().Lehrmittelausleihen()->Find(502));
+    user.Answer(TUserAnswer::Yes);
+    frame.ZahlartUebertragen();
+    ASSERT_EQ(user.Calls().size(), 2u) << user.Transcript().toStdString();
+    EXPECT_EQ(user.Calls()[1].kind, TUserCallKind::Error);
+    EXPECT_EQ(Scalar("SELECT LehrmittelausleiheId FROM jahrgangsdaten WHERE Id = 801"), QStringLiteral("501"));
+    EXPECT_FALSE(hervorheben->isChecked()) << "the save switched the highlighting off";
+    EXPECT_EQ(hervorheben->text(), QStringLiteral("Änderungen hervorheben"));
+}
+
+TEST_F(SchuleEditTest, WithoutARunningYearTheDeputyAutomationDoesNothing) {
+    Exec("DELETE FROM schulgliederung");
+    Exec("DELETE FROM schuljahr");
+    Vorgabe(20)->SetStellVInSchulElternRat(true);
+    user.Answer(TUserAnswer::Yes);
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM elternschaft WHERE SchulgliederungId IS NOT NULL"), QStringLiteral("0"));
+    EXPECT_EQ(Scalar("SELECT StellVInSchulElternRat FROM schulformvorgaben WHERE Id = 20"), QStringLiteral("1"));
+}
+
 TEST(SchuleRegisterTest, TheRegistersPagesOpenOnlyWithItsAddress) {
     struct Case {
         const char* name;
