@@ -1289,23 +1289,21 @@ void TMainForm::SetStatistikModul(IStatistikMenuModul* modul) {
 }
 
 void TMainForm::SetBearbeitenModul(IBearbeitenMenuModul* modul) {
-    if (FBearbeiten) {
+    if (FBearbeiten)
         for (QAction* action : FBearbeiten->Actions()) {
             mnuBearbeiten->removeAction(action);
             mnuLernmittelausleihe->removeAction(action);
         }
-        if (QAction* trenner = findChild<QAction*>(QStringLiteral("sepBearbeitenKataloge")))
-            delete trenner;
-    }
+    qDeleteAll(FBearbeitenTrenner);
+    FBearbeitenTrenner.clear();
     FBearbeiten = modul;
     if (modul) {
-        QAction* trenner = mnuBearbeiten->addSeparator();
-        trenner->setObjectName("sepBearbeitenKataloge");
+        FBearbeitenTrenner << mnuBearbeiten->addSeparator();
         for (QAction* action : modul->BearbeitenMenuActions()) {
             if (action)
                 mnuBearbeiten->addAction(action);
             else
-                mnuBearbeiten->addSeparator();
+                FBearbeitenTrenner << mnuBearbeiten->addSeparator();
         }
         mnuLernmittelausleihe->addActions(modul->LernmittelausleiheMenuActions());
     }

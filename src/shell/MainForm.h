@@ -220,6 +220,8 @@ private:
     QTimer* timerBerichteVersion = nullptr;
     IStatistikMenuModul* FStatistik = nullptr;
     IBearbeitenMenuModul* FBearbeiten = nullptr;
+    // The separators the Edit-menu module's commands brought into "&Bearbeiten".
+    QList<QAction*> FBearbeitenTrenner;
     IFilterMenuModul* FFilterModul = nullptr;
     TDatabaseLogin FLogin;
     TStringList FActiveColumns;

@@ -229,6 +229,7 @@ TEST_F(BearbeitenMenuTest, TheMainWindowPlacesTheCommandsInItsMenus) {
     // Set again, the commands are not placed twice.
     form.SetBearbeitenModul(&modul);
     EXPECT_EQ(Eintraege(*bearbeiten).count("Orte bearbeiten..."), 1);
+    EXPECT_EQ(Eintraege(*bearbeiten).count("-"), 2);
 }
 
 TEST_F(BearbeitenMenuTest, TheRightsPassReachesTheModule) {
