@@ -229,7 +229,10 @@ TBearbeitenDatenModul::TBearbeitenDatenModul(IBearbeitenDialoge* dialoge, QObjec
         action->setProperty("HelpContext", befehl.HelpContext);
         action->setProperty("Category", QStringLiteral("Bearbeiten"));
         const TBearbeitenKatalog katalog = befehl.Katalog;
-        connect(action, &QAction::triggered, this, [this, katalog] { Ausfuehren(katalog); });
+        // Queued: the command closes the detail frame, which may hold the button that triggered it (the school
+        // frame's sites button), so it runs once that button's click is over.
+        connect(
+            action, &QAction::triggered, this, [this, katalog] { Ausfuehren(katalog); }, Qt::QueuedConnection);
         alBearbeiten << action;
     }
     FInstanz = this;

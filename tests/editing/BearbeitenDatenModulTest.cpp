@@ -10,6 +10,7 @@
 #include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
@@ -90,6 +91,9 @@ protected:
         auto* action = modul.findChild<QAction*>(QLatin1String(name));
         ASSERT_TRUE(action) << name;
         action->trigger();
+        // The command runs queued, after the click that triggered it.
+        EXPECT_TRUE(protokoll.Schritte.isEmpty());
+        QCoreApplication::processEvents();
     }
 };
 
