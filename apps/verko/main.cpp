@@ -21,6 +21,7 @@
 #include "reports/StatistikDatenModul.h"
 #include "reports/ui/FormPreview.h"
 #include "reports/ui/QtReportDrucker.h"
+#include "shell/BenutzerEditForm.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         {
             // The catalogue commands before the report module and the main window, which places them.
             TBearbeitenDatenModul bearbeiten;
+            bearbeiten.BenutzerDialog = &TBenutzerEditForm::BenutzerBearbeiten;
             TReportDatenModulScope reportDatenModul; // before the main window, freed after it
             // The statistics module comes after the report module and before the main window, which creates the
             // backup module.

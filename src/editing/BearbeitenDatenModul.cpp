@@ -257,7 +257,7 @@ IBearbeitenDialoge& TBearbeitenDatenModul::Dialoge() {
 }
 
 QList<QAction*> TBearbeitenDatenModul::BearbeitenMenuActions() const {
-    // The special-needs catalogue after the profiles; the program users enter the menu with their editor.
+    // The special-needs catalogue after the profiles.
     return {Action(bkSchulformen),
             Action(bkAbschlussarten),
             Action(bkFaecher),
@@ -272,7 +272,9 @@ QList<QAction*> TBearbeitenDatenModul::BearbeitenMenuActions() const {
             Action(bkStandorte),
             nullptr,
             Action(bkDienstbezeichnungen),
-            Action(bkLehraemter)};
+            Action(bkLehraemter),
+            nullptr,
+            Action(bkBenutzer)};
 }
 
 QList<QAction*> TBearbeitenDatenModul::LernmittelausleiheMenuActions() const {

@@ -217,13 +217,14 @@ TEST_F(BearbeitenMenuTest, TheMainWindowPlacesTheCommandsInItsMenus) {
     ASSERT_TRUE(bearbeiten);
     EXPECT_EQ(bearbeiten->title(), "&Bearbeiten");
     EXPECT_EQ(bearbeiten->property("HelpContext").toInt(), 14);
-    EXPECT_EQ(Eintraege(*bearbeiten),
-              (QStringList{"&Lernmittelausleihe", "-", "Schulformen bearbeiten...", "Abschlussarten bearbeiten...",
-                           "Fächer bearbeiten...", "Förderungen bearbeiten...", "Profile bearbeiten...",
-                           "Sonderpäd. Unterstützungsbedarfe bearbeiten...", "Religionen/Konfessionen bearbeiten...",
-                           "Krankenkassen bearbeiten...", "Orte bearbeiten...", "Sprachen bearbeiten...",
-                           "Nachbarschulen bearbeiten...", "Standorte bearbeiten...", "-",
-                           "Dienstbezeichnungen bearbeiten...", "Lehrämter bearbeiten..."}));
+    EXPECT_EQ(
+        Eintraege(*bearbeiten),
+        (QStringList{"&Lernmittelausleihe", "-", "Schulformen bearbeiten...", "Abschlussarten bearbeiten...",
+                     "Fächer bearbeiten...", "Förderungen bearbeiten...", "Profile bearbeiten...",
+                     "Sonderpäd. Unterstützungsbedarfe bearbeiten...", "Religionen/Konfessionen bearbeiten...",
+                     "Krankenkassen bearbeiten...", "Orte bearbeiten...", "Sprachen bearbeiten...",
+                     "Nachbarschulen bearbeiten...", "Standorte bearbeiten...", "-",
+                     "Dienstbezeichnungen bearbeiten...", "Lehrämter bearbeiten...", "-", "Benutzer bearbeiten..."}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuLernmittelausleihe")), QStringList{"Ausleiharten bearbeiten..."});
     auto* statistik = form.findChild<QMenu*>("mnuStatistik");
     EXPECT_EQ(statistik->property("HelpContext").toInt(), 120);
@@ -233,7 +234,7 @@ TEST_F(BearbeitenMenuTest, TheMainWindowPlacesTheCommandsInItsMenus) {
     // Set again, the commands are not placed twice.
     form.SetBearbeitenModul(&modul);
     EXPECT_EQ(Eintraege(*bearbeiten).count("Orte bearbeiten..."), 1);
-    EXPECT_EQ(Eintraege(*bearbeiten).count("-"), 2);
+    EXPECT_EQ(Eintraege(*bearbeiten).count("-"), 3);
 }
 
 TEST_F(BearbeitenMenuTest, TheRightsPassReachesTheModule) {
