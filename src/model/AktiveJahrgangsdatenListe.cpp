@@ -3,6 +3,7 @@
 #include "model/BelegungenListe.h"
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
+#include "model/ListenPersonen.h"
 #include "model/Schueler.h"
 #include "opf/OPFManager.h"
 
@@ -11,18 +12,12 @@ TAktiveJahrgangsdatenListe::TAktiveJahrgangsdatenListe() = default;
 TAktiveJahrgangsdatenListe::~TAktiveJahrgangsdatenListe() = default;
 
 void TAktiveJahrgangsdatenListe::Read() {
-    const bool ungelesen = ObjectState() == posEmpty;
-    TTypedObjectList::Read();
-    if (!ungelesen)
+    // The function lists' pupils are clean copies that their own readers fill.
+    if (metaObject() != &staticMetaObject) {
+        TTypedObjectList::Read();
         return;
-    // The full list reader leaves each pupil copy with its identifier only (the function lists' copies are clean
-    // and stay as they are).
-    std::vector<TtiObject*> schueler;
-    for (TAktiveJahrgangsdaten* jahrgangsdaten : *this)
-        if (TSchueler* s = jahrgangsdaten->GetSchueler(); s && s->ObjectState() == posEmpty && !s->OID().IsNull())
-            schueler.push_back(s);
-    if (!schueler.empty())
-        TtiOPFManager::Get().VisitorManager().Execute(cStandardTaskRead, schueler);
+    }
+    ListeMitPersonenLesen(*this, [this] { TTypedObjectList::Read(); });
 }
 
 int TAktiveJahrgangsdatenListe::Add(std::unique_ptr<TAktiveJahrgangsdaten> item, bool vorgabenDurchsetzen) {

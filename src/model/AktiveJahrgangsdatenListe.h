@@ -17,8 +17,9 @@ public:
     TKlassenverbandArt Klassenverbandart() const { return fKlassenverbandart; }
     void SetKlassenverbandart(TKlassenverbandArt value) { fKlassenverbandart = value; }
 
-    // The framework's read; after a full read of the unread list, the pupils of the records read there, in one run
-    // of their own. A record only refers to its pupil, so no walk reads the pupil through it.
+    // The framework's read; after a full read of the unread list, the pupils of the records read there and the
+    // records' special-needs lists, for the whole list at once (model/ListenPersonen.h). A record only refers to its
+    // pupil, so no walk reads the pupil through it.
     void Read() override;
 
     using TTypedObjectList::Add;

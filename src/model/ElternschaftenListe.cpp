@@ -1,5 +1,6 @@
 #include "model/ElternschaftenListe.h"
 
+#include "model/ListenPersonen.h"
 #include "model/ModelExceptions.h"
 #include "model/ModelHelpers.h"
 #include "model/Verantwortlicher.h"
@@ -7,6 +8,10 @@
 TElternschaftenListe::TElternschaftenListe() = default;
 
 TElternschaftenListe::~TElternschaftenListe() = default;
+
+void TElternschaftenListe::Read() {
+    ListeMitPersonenLesen(*this, [this] { TTypedObjectList::Read(); });
+}
 
 TElternschaft* TElternschaftenListe::AddVerantwortlichen(std::unique_ptr<TVerantwortlicher>, TGruppe*,
                                                          IUserInteraction&) {

@@ -20,6 +20,10 @@ public:
     Q_INVOKABLE TElternschaftenListe();
     ~TElternschaftenListe() override;
 
+    // The framework's read; after the read of the unread list, its members for the whole list at once
+    // (model/ListenPersonen.h).
+    void Read() override;
+
     // A new membership of the list's level (posCreate, new identifier) holding the guardian, added with the
     // duplicate test. When the test refuses it, the new membership and the guardian handed in are freed and the
     // exception reaches the caller. The base list raises EAbstractError.

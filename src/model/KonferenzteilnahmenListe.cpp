@@ -1,5 +1,6 @@
 #include "model/KonferenzteilnahmenListe.h"
 
+#include "model/ListenPersonen.h"
 #include "model/ModelExceptions.h"
 #include "model/ModelHelpers.h"
 #include "model/Person.h"
@@ -7,6 +8,10 @@
 TKonferenzteilnahmenListe::TKonferenzteilnahmenListe() = default;
 
 TKonferenzteilnahmenListe::~TKonferenzteilnahmenListe() = default;
+
+void TKonferenzteilnahmenListe::Read() {
+    ListeMitPersonenLesen(*this, [this] { TTypedObjectList::Read(); });
+}
 
 TKonferenzteilnahme* TKonferenzteilnahmenListe::AddPerson(const TPerson&) {
     throw EAbstractError();

@@ -20,6 +20,10 @@ public:
     Q_INVOKABLE TKonferenzteilnahmenListe();
     ~TKonferenzteilnahmenListe() override;
 
+    // The framework's read; after the read of the unread list, its members for the whole list at once
+    // (model/ListenPersonen.h).
+    void Read() override;
+
     // The list's owner: the branch or the group.
     TtiObject* GetZuordnungsEbene() const { return Owner(); }
     // A new membership of the person (a clean copy of it) added with the duplicate check; the result is the new

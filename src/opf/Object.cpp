@@ -327,6 +327,8 @@ private:
         FEntered.Insert(candidate);
         if (FVisitor.Offer(candidate, depth))
             FVisitor.Touch(candidate, depth);
+        if (parent && parent->DefersItemChildren())
+            return true;
         return ForEachChild(candidate, !parent, [&](TtiObject* child) { return Enter(candidate, child, depth + 1); });
     }
 
@@ -337,6 +339,8 @@ private:
         FEntered.Insert(candidate);
         if (FVisitor.Offer(candidate, depth))
             FCollected.emplace_back(candidate, depth);
+        if (parent && parent->DefersItemChildren())
+            return;
         ForEachChild(candidate, !parent, [&](TtiObject* child) {
             Collect(candidate, child, depth + 1);
             return true;

@@ -66,6 +66,11 @@ public:
     // Whether child, reached from this object, is owned by it (see the top of this header).
     virtual bool Owns(const TtiObject* child) const { return child && child->Owner() == this; }
 
+    // Set on a list while its readers fill what its items own for all items at once (the pupils of a group's year
+    // records, the members of a committee): a walk then enters the list's items but nothing below them.
+    bool DefersItemChildren() const { return FDefersItemChildren; }
+    void SetDefersItemChildren(bool value) { FDefersItemChildren = value; }
+
     // True when this object or any object it owns is in posCreate, posUpdate or posDelete.
     bool Dirty() const;
     // True: posEmpty -> posCreate (with a new identifier when it has none), posPK and posClean -> posUpdate, every
@@ -130,6 +135,7 @@ protected:
 private:
     TOID FOID;
     TPerObjectState FObjectState = posEmpty;
+    bool FDefersItemChildren = false;
     TtiObject* FOwner = nullptr;
 };
 

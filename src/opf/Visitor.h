@@ -77,6 +77,10 @@ public:
     }
 
 protected:
+    // The object the following steps work on: a reader that fills several objects from one statement hands each
+    // row to its target this way (see TVisListenweise_Read).
+    void SetVisited(TtiObject* object) { FVisited = object; }
+
     bool FContinueVisiting = true;
 
 private:

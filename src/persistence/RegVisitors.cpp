@@ -275,10 +275,27 @@ constexpr TVisitorRegistration cRegistrations[] = {
     {"BenutzerTask_Write", "TVisRolle_Create"},
 };
 
+constexpr TVisitorRegistration cListenRegistrations[] = {
+    {"ListenTask_Read", "TVisListenPerson_Read"},
+    {"ListenTask_Read", "TVisListenSchueler_Read"},
+    {"ListenTask_Read", "TVisListenSchuelerVerantwortlicherListe_Read"},
+    {"ListenTask_Read", "TVisListenPersonVerantwortlicher_Read"},
+    {"ListenTask_Read", "TVisListenVerantwortlicher_Read"},
+    {"ListenTask_Read", "TVisListenAdressenListe_Read"},
+    {"ListenTask_Read", "TVisListenKontakte_Read"},
+    {"ListenTask_Read", "TVisListenAttributWertListe_Read"},
+    {"ListenTask_Read", "TVisListenBefristeteVorgaengeListe_Read"},
+    {"ListenTask_Read", "TVisListenJGDSonderpaedListe_Read"},
+};
+
 } // namespace
 
 std::span<const TVisitorRegistration> VisitorRegistrations() {
     return cRegistrations;
+}
+
+std::span<const TVisitorRegistration> ListenVisitorRegistrations() {
+    return cListenRegistrations;
 }
 
 void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
@@ -308,9 +325,10 @@ void RegisterVisitorFactories(TVisitorFactoryRegistry& registry) {
 }
 
 void RegisterVisitorsFrom(const TVisitorFactoryRegistry& registry, TtiVisitorManager& manager) {
-    for (const TVisitorRegistration& row : cRegistrations)
-        if (const TtiVisitorFactory* factory = registry.Find(QString::fromLatin1(row.ClassName)))
-            manager.RegisterVisitor(QString::fromLatin1(row.GroupName), *factory);
+    for (const auto& table : {VisitorRegistrations(), ListenVisitorRegistrations()})
+        for (const TVisitorRegistration& row : table)
+            if (const TtiVisitorFactory* factory = registry.Find(QString::fromLatin1(row.ClassName)))
+                manager.RegisterVisitor(QString::fromLatin1(row.GroupName), *factory);
 }
 
 void RegisterVisitors() {
@@ -320,10 +338,11 @@ void RegisterVisitors() {
 
 QStringList MissingVisitorClasses(const TVisitorFactoryRegistry& registry) {
     QStringList missing;
-    for (const TVisitorRegistration& row : cRegistrations) {
-        const QString name = QString::fromLatin1(row.ClassName);
-        if (!registry.Contains(name) && !missing.contains(name))
-            missing << name;
-    }
+    for (const auto& table : {VisitorRegistrations(), ListenVisitorRegistrations()})
+        for (const TVisitorRegistration& row : table) {
+            const QString name = QString::fromLatin1(row.ClassName);
+            if (!registry.Contains(name) && !missing.contains(name))
+                missing << name;
+        }
     return missing;
 }

@@ -15,11 +15,14 @@ struct TVisitorRegistration {
 
 // All 232 pairs, in registration order.
 std::span<const TVisitorRegistration> VisitorRegistrations();
+// The group "ListenTask_Read" (model/ListenPersonen.h): the readers of the persons of a whole list, in the order of
+// their single readers in "StandardTask_Read". Registered after the table above.
+std::span<const TVisitorRegistration> ListenVisitorRegistrations();
 
 // Calls the factory function of every visitor file, once per registry (later calls add nothing new).
 void RegisterVisitorFactories(TVisitorFactoryRegistry& registry = TVisitorFactoryRegistry::Get());
 
-// Registers, in the table's order, every pair whose class has a factory in the registry; pairs of classes without
+// Registers, in the tables' order, every pair whose class has a factory in the registry; pairs of classes without
 // one are left out (MissingVisitorClasses lists them).
 void RegisterVisitorsFrom(const TVisitorFactoryRegistry& registry, TtiVisitorManager& manager);
 
@@ -27,5 +30,5 @@ void RegisterVisitorsFrom(const TVisitorFactoryRegistry& registry, TtiVisitorMan
 // every pair into the framework's visitor manager.
 void RegisterVisitors();
 
-// The classes of the table that have no factory in the registry, each once, in table order.
+// The classes of the tables that have no factory in the registry, each once, in table order.
 QStringList MissingVisitorClasses(const TVisitorFactoryRegistry& registry = TVisitorFactoryRegistry::Get());

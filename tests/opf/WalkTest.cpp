@@ -117,6 +117,27 @@ TEST(Walk, ItemsAddedByTheVisitorAreWalked) {
     EXPECT_EQ(visitor.Log.join(' '), "parent@0 child@1 list@1 a@2 b@2 new@2 extra@1");
 }
 
+// A list whose readers fill its items' children for all items at once: the walk enters the items, nothing below
+// them, in both styles; the items themselves, started on, walk as always.
+TEST(Walk, AListDeferringItsItemsChildrenStopsAtTheItems) {
+    TTree tree;
+    TTestItemList view;
+    view.SetOwnsObjects(false);
+    view.TtiObjectList::Add(static_cast<TtiObject*>(&tree.parent));
+    for (const TtiIterationStyle style : {isTopDownRecurse, isTopDownSinglePass}) {
+        view.SetDefersItemChildren(true);
+        TRecordingVisitor deferred;
+        deferred.SetIterationStyle(style);
+        view.Iterate(deferred);
+        EXPECT_EQ(deferred.Log.join(' '), "list@0 parent@1") << style;
+        view.SetDefersItemChildren(false);
+        TRecordingVisitor full;
+        full.SetIterationStyle(style);
+        view.Iterate(full);
+        EXPECT_EQ(full.Log.join(' '), "list@0 parent@1 child@2 list@2 a@3 b@3 extra@2") << style;
+    }
+}
+
 // References in both directions end, and an object reached twice is touched once.
 TEST(Walk, EveryObjectIsEnteredOnce) {
     TTestParent parent;

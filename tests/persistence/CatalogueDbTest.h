@@ -55,6 +55,10 @@ protected:
         return writes;
     }
 
+    // The framework's SQL lines since the last ClearLog (statements, their parameters, transactions).
+    QStringList SqlLog() const { return FLog.Of(lsSQL); }
+    void ClearLog() { FLog.Lines.clear(); }
+
     // "state version/new version" of a domain object.
     static QString State(const TBaseObject& object) {
         return QStringLiteral("%1 %2/%3")

@@ -120,8 +120,9 @@ TEST(RegVisitorsTest, RegisteredInTableOrderSkippingMissingClasses) {
 
     const QStringList missing = MissingVisitorClasses(registry);
     QSet<QString> distinct;
-    for (const TVisitorRegistration& row : VisitorRegistrations())
-        distinct.insert(row.ClassName);
+    for (const auto& table : {VisitorRegistrations(), ListenVisitorRegistrations()})
+        for (const TVisitorRegistration& row : table)
+            distinct.insert(row.ClassName);
     EXPECT_EQ(missing.size(), distinct.size() - 6);
     EXPECT_EQ(missing.first(), "TVisSchulformVorgabensListe_Read");
     EXPECT_FALSE(missing.contains("TVisGruppe_Read"));
@@ -390,6 +391,22 @@ TEST(RegVisitorsTest, TheTableIsTheProgramsRegistrationListAndTheManagerRunsIt) 
     }
 }
 
+// The readers of whole lists form a group of their own, each the list form of a reader of "StandardTask_Read" and in
+// that reader's order, so that a list read runs its statements in the order of the single reads.
+TEST(RegVisitorsTest, TheListReadersFollowTheirSingleReadersOrder) {
+    const QStringList einzeln = Group("StandardTask_Read");
+    int vorher = -1;
+    for (const TVisitorRegistration& row : ListenVisitorRegistrations()) {
+        const QString name = QString::fromLatin1(row.ClassName);
+        EXPECT_EQ(QString::fromLatin1(row.GroupName), "ListenTask_Read") << name.toStdString();
+        ASSERT_TRUE(name.startsWith("TVisListen")) << name.toStdString();
+        const int index = einzeln.indexOf("TVis" + name.mid(10));
+        EXPECT_GT(index, vorher) << name.toStdString();
+        vorher = index;
+    }
+    EXPECT_EQ(ListenVisitorRegistrations().size(), 10u);
+}
+
 // Every class of the table has its factory once every visitor file is registered, and no factory stands outside
 // the table.
 TEST(RegVisitorsTest, EveryRegisteredClassHasAFactory) {
@@ -398,8 +415,9 @@ TEST(RegVisitorsTest, EveryRegisteredClassHasAFactory) {
     const QStringList missing = MissingVisitorClasses(registry);
     EXPECT_TRUE(missing.isEmpty()) << "no factory for: " << missing.join(", ").toStdString();
     QSet<QString> distinct;
-    for (const TVisitorRegistration& row : VisitorRegistrations())
-        distinct.insert(row.ClassName);
+    for (const auto& table : {VisitorRegistrations(), ListenVisitorRegistrations()})
+        for (const TVisitorRegistration& row : table)
+            distinct.insert(row.ClassName);
     EXPECT_EQ(registry.Count(), distinct.size() - missing.size()) << "a factory of a class outside the table";
 }
 

@@ -9,6 +9,7 @@
 #include "model/AttributTypenListe.h"
 #include "model/AttributWerteListe.h"
 #include "model/Schueler.h"
+#include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
 #include "persistence/VisitorFactoryRegistry.h"
@@ -194,6 +195,15 @@ protected:
     }
 };
 
+// Every pupil of the list with a row per attribute type, as the single read gives one pupil.
+class TVisListenAttributWertListe_Read : public TVisListenweise_Read<TVisAttributWertListe_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT   subSel.Id, subSel.UpdateCount, subSel.Wert, at.Id TypId, at.Vorgabewert Vorgabewert, s.Id ListenSchluessel FROM   (SELECT DISTINCT pp.Id FROM ({P}) pp) s   CROSS JOIN attributtyp at   LEFT JOIN attributwert subSel ON (at.Id = subSel.TypId AND subSel.SchuelerId = s.Id)   WHERE      not at.Deleted)");
+    }
+};
+
 class TVisAttributWert_Create : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override { return VisitedIs<TAttributWert>({posCreate}); }
@@ -238,6 +248,7 @@ protected:
 };
 
 void RegisterAttributVisitorFactories(TVisitorFactoryRegistry& registry) {
+    registry.Add<TVisListenAttributWertListe_Read>(QStringLiteral("TVisListenAttributWertListe_Read"));
     registry.Add<TVisAttributTyp_Read>(QStringLiteral("TVisAttributTyp_Read"));
     registry.Add<TVisAttributTypListe_Read>(QStringLiteral("TVisAttributTypListe_Read"));
     registry.Add<TVisAttributTyp_Update>(QStringLiteral("TVisAttributTyp_Update"));

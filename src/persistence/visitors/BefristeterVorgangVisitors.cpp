@@ -5,6 +5,7 @@
 
 #include "model/BefristeteVorgaengeListe.h"
 #include "model/Schueler.h"
+#include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
 #include "persistence/VisUtils.h"
@@ -61,6 +62,14 @@ protected:
     }
 };
 
+class TVisListenBefristeteVorgaengeListe_Read : public TVisListenweise_Read<TVisBefristeteVorgaengeListe_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT   Id, UpdateCount, Vorgang, Von, Bis, SchuelerId ListenSchluessel FROM   befristetervorgang WHERE   SchuelerId IN ({P}) )");
+    }
+};
+
 class TVisBefristeterVorgang_Create : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override { return VisitedIs<TBefristeterVorgang>({posCreate}); }
@@ -100,6 +109,7 @@ protected:
 };
 
 void RegisterBefristeterVorgangVisitorFactories(TVisitorFactoryRegistry& registry) {
+    registry.Add<TVisListenBefristeteVorgaengeListe_Read>(QStringLiteral("TVisListenBefristeteVorgaengeListe_Read"));
     registry.Add<TVisBefristeterVorgang_Read>(QStringLiteral("TVisBefristeterVorgang_Read"));
     registry.Add<TVisBefristeteVorgaengeListe_Read>(QStringLiteral("TVisBefristeteVorgaengeListe_Read"));
     registry.Add<TVisBefristeterVorgang_Create>(QStringLiteral("TVisBefristeterVorgang_Create"));

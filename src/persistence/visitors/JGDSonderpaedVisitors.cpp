@@ -3,10 +3,12 @@
 #include "persistence/visitors/JGDSonderpaedVisitors.h"
 
 #include "base/Exception.h"
+#include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/JGDSonderpaedListe.h"
 #include "model/Sonderpaed.h"
 #include "opf/VisitorUpdate.h"
+#include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisitorFactoryRegistry.h"
 #include "persistence/visitors/VisitorIds.h"
@@ -29,6 +31,22 @@ protected:
         eintrag->SetSonderpaed(AppData().SonderpaedListe()->Find(key));
         eintrag->SetObjectState(posClean);
         VisitedAs<TJGDSonderpaedListe>()->Add(std::move(eintrag));
+    }
+};
+
+// The special-needs lists of a group's year records, for all records of the list at once.
+class TVisListenJGDSonderpaedListe_Read : public TVisListenweise_Read<TVisJGDSonderpaedListe_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT I.Id, I.JahrgangsdatenID, I.SonderpaedID, I.JahrgangsdatenID ListenSchluessel from jgdsonderpaed I WHERE  I.JahrgangsdatenID IN (SELECT Id FROM jahrgangsdaten WHERE GruppeId = :Id) ORDER By I.SonderpaedID)");
+    }
+    QString ListenSQLFuer(const TtiObjectList& liste) const override {
+        return liste.metaObject() == &TAktiveJahrgangsdatenListe::staticMetaObject ? ListenSQL() : QString();
+    }
+    void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
+        for (TtiObject* jgd : liste)
+            ziele.emplace_back(jgd->OID().AsInteger(), static_cast<TAktiveJahrgangsdaten*>(jgd)->JGDSonderpaedListe());
     }
 };
 
@@ -64,6 +82,7 @@ protected:
 };
 
 void RegisterJGDSonderpaedVisitorFactories(TVisitorFactoryRegistry& registry) {
+    registry.Add<TVisListenJGDSonderpaedListe_Read>(QStringLiteral("TVisListenJGDSonderpaedListe_Read"));
     registry.Add<TVisJGDSonderpaedListe_Read>(QStringLiteral("TVisJGDSonderpaedListe_Read"));
     registry.Add<TVisJGDSonderpaed_Create>(QStringLiteral("TVisJGDSonderpaed_Create"));
     registry.Add<TVisJGDSonderpaed_Delete>(QStringLiteral("TVisJGDSonderpaed_Delete"));

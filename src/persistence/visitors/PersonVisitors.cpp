@@ -11,6 +11,7 @@
 #include "model/KontakteListe.h"
 #include "model/Lehrer.h"
 #include "model/Person.h"
+#include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
 #include "persistence/VisUtils.h"
@@ -149,6 +150,23 @@ protected:
 // Registered after the guardian readers, so that guardians created during the same read get their person row.
 class TVisPersonVerantwortlicher_Read : public TVisPerson_Read {};
 
+// The same readers for the persons of a whole list (VisListenweiseRead.h).
+class TVisListenPerson_Read : public TVisListenweise_Read<TVisPerson_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT   p.Deleted, p.UpdateCount, p.Rufname, p.Vornamen, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel,   p.Geburtsdatum, p.Geschlecht, p.IdentNummer, p.Namenszusatz, p.KonfessionId, p.Geburtsort,   p.StaatsangehoerigkeitId, b.Id BildId, b.UpdateCount BUpdateCount, b.Data, p.Id ListenSchluessel FROM person p LEFT JOIN bild b ON (p.Id = b.Id) WHERE p.Id IN ({P}))");
+    }
+};
+
+class TVisListenPersonVerantwortlicher_Read : public TVisListenweise_Read<TVisPersonVerantwortlicher_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT   p.Deleted, p.UpdateCount, p.Rufname, p.Vornamen, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel,   p.Geburtsdatum, p.Geschlecht, p.IdentNummer, p.Namenszusatz, p.KonfessionId, p.Geburtsort,   p.StaatsangehoerigkeitId, b.Id BildId, b.UpdateCount BUpdateCount, b.Data, p.Id ListenSchluessel FROM person p LEFT JOIN bild b ON (p.Id = b.Id) WHERE p.Id IN ({PV}))");
+    }
+};
+
 class TVisPerson_ReadPK : public TVisOwnedQrySelectAbs {
 protected:
     bool AcceptsObject() override { return VisitedIs<TPerson>({posEmpty}); }
@@ -262,6 +280,14 @@ protected:
     }
 };
 
+class TVisListenAdressenListe_Read : public TVisListenweise_Read<TVisAdressenListe_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT   Id, UpdateCount, Strasse, Hauptwohnsitz, OPNV, OrtId, PersonId ListenSchluessel FROM adresse WHERE   PersonId IN ({PV}))");
+    }
+};
+
 class TVisAdresse_Create : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override { return VisitedIs<TAdresse>({posCreate}); }
@@ -335,6 +361,14 @@ protected:
         MapKontakt(Query(), *kontakt);
         kontakt->SetObjectState(posClean);
         VisitedAs<TKontakteListe>()->Add(std::move(kontakt));
+    }
+};
+
+class TVisListenKontakte_Read : public TVisListenweise_Read<TVisKontakte_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT  Id, UpdateCount, Art, Adresse, Berichtsstufe, NurIntern, Hauptkontakt, PersonId ListenSchluessel FROM kontakt WHERE  PersonId IN ({PV}) ORDER BY   Berichtsstufe)");
     }
 };
 
@@ -417,6 +451,10 @@ protected:
 };
 
 void RegisterPersonVisitorFactories(TVisitorFactoryRegistry& registry) {
+    registry.Add<TVisListenAdressenListe_Read>(QStringLiteral("TVisListenAdressenListe_Read"));
+    registry.Add<TVisListenKontakte_Read>(QStringLiteral("TVisListenKontakte_Read"));
+    registry.Add<TVisListenPerson_Read>(QStringLiteral("TVisListenPerson_Read"));
+    registry.Add<TVisListenPersonVerantwortlicher_Read>(QStringLiteral("TVisListenPersonVerantwortlicher_Read"));
     registry.Add<TVisPerson_Read>(QStringLiteral("TVisPerson_Read"));
     registry.Add<TVisPersonVerantwortlicher_Read>(QStringLiteral("TVisPersonVerantwortlicher_Read"));
     registry.Add<TVisPerson_ReadPK>(QStringLiteral("TVisPerson_ReadPK"));

@@ -15,6 +15,7 @@
 #include "model/SchuelerReferenz.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "opf/VisitorUpdate.h"
+#include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisUtils.h"
 #include "persistence/VisitorFactoryRegistry.h"
@@ -102,6 +103,14 @@ protected:
         Leeren(*schueler.BefristeteVorgaenge());
         schueler.SetWiederholer(q.FieldAsString(QStringLiteral("Wiederholer")));
         schueler.SetObjectState(posClean);
+    }
+};
+
+class TVisListenSchueler_Read : public TVisListenweise_Read<TVisSchueler_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT  FoerderbedarfAb, Aufnahmedatum, VonSchule, NachSchule,  TrendEmpfehlung, Empfehlung, ElternWunsch, ElternEntscheidung, Abgangsdatum,  AbschlussId, ErstEinschulJahr, Zuzugsjahr,  Berufswunsch, VerkehrsspracheId, GeburtslandId, KrankenkasseId,  Fahrschueler, Bemerkungen, NachSchulformId, HerkunftId, Wiederholer,  LehrmittelBUT, LehrmittelBUTDatum, GespraechsDatum, GespraechsDatum2, Id ListenSchluessel FROM  schueler WHERE  Id IN ({P}))");
     }
 };
 
@@ -327,6 +336,7 @@ protected:
 };
 
 void RegisterSchuelerVisitorFactories(TVisitorFactoryRegistry& registry) {
+    registry.Add<TVisListenSchueler_Read>(QStringLiteral("TVisListenSchueler_Read"));
     registry.Add<TVisSchueler_Read>(QStringLiteral("TVisSchueler_Read"));
     registry.Add<TVisSchuelerListe_Read>(QStringLiteral("TVisSchuelerListe_Read"));
     registry.Add<TVisSchueler_Create>(QStringLiteral("TVisSchueler_Create"));

@@ -13,6 +13,7 @@
 #include "model/VerantwortlicherSchuelerRef.h"
 #include "model/VorhandenenVerantwortlichenFindenListe.h"
 #include "opf/VisitorUpdate.h"
+#include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisUtils.h"
 #include "persistence/VisitorFactoryRegistry.h"
@@ -125,6 +126,18 @@ ORDER BY v.Art)"));
     }
 };
 
+class TVisListenSchuelerVerantwortlicherListe_Read
+    : public TVisListenweise_Read<TVisSchuelerVerantwortlicherListe_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(R"(SELECT sv.Id, sv.VerantwortlicherId, sv.SchuelerId ListenSchluessel
+FROM schuelerverantwortlicher sv
+  LEFT OUTER JOIN verantwortlicher v ON (sv.VerantwortlicherID = v.ID)
+WHERE sv.SchuelerId IN ({P})
+ORDER BY v.Art)");
+    }
+};
+
 class TVisSchuelerVerantwortlicher_Create : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override { return VisitedIs<TSchuelerVerantwortlicher>({posCreate}); }
@@ -186,6 +199,14 @@ protected:
         verantwortlicher.SetUmgangsberechtigt(Query().FieldAsBoolean(QStringLiteral("Umgangsberechtigt")));
         verantwortlicher.SetArt(int(Query().FieldAsInteger(QStringLiteral("Art"))));
         verantwortlicher.SetObjectState(posClean);
+    }
+};
+
+class TVisListenVerantwortlicher_Read : public TVisListenweise_Read<TVisVerantwortlicher_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT  Erziehungsberechtigt, Umgangsberechtigt, Art, Id ListenSchluessel FROM  verantwortlicher WHERE  Id IN ({PV}))");
     }
 };
 
@@ -304,6 +325,9 @@ ORDER BY pv.Nachname, pv.Rufname, v.VerantwortlicherID, ps.Nachname, ps.Rufname)
 };
 
 void RegisterVerantwortlicherVisitorFactories(TVisitorFactoryRegistry& registry) {
+    registry.Add<TVisListenVerantwortlicher_Read>(QStringLiteral("TVisListenVerantwortlicher_Read"));
+    registry.Add<TVisListenSchuelerVerantwortlicherListe_Read>(
+        QStringLiteral("TVisListenSchuelerVerantwortlicherListe_Read"));
     registry.Add<TVisVerantwortlicherFinden_Read>(QStringLiteral("TVisVerantwortlicherFinden_Read"));
     registry.Add<TVisSchuelerVerantwortlicherListe_Read>(QStringLiteral("TVisSchuelerVerantwortlicherListe_Read"));
     registry.Add<TVisVerantwortliche_Read>(QStringLiteral("TVisVerantwortliche_Read"));

@@ -1,0 +1,81 @@
+#include "persistence/VisListenweiseRead.h"
+
+#include "model/AdressenListe.h"
+#include "model/AktiveJahrgangsdatenListe.h"
+#include "model/AttributWerteListe.h"
+#include "model/BefristeteVorgaengeListe.h"
+#include "model/FachkonferenzteilnahmenListe.h"
+#include "model/GesamtkonferenzTeilnahmenListe.h"
+#include "model/GruppenelternschaftenListe.h"
+#include "model/KlassenkonferenzTeilnahmenListe.h"
+#include "model/KontakteListe.h"
+#include "model/ListenPersonen.h"
+#include "model/Schueler.h"
+#include "model/SchuelerVerantwortlicherListe.h"
+#include "model/SchulelternschaftenListe.h"
+#include "model/SchulvorstandTeilnahmenListe.h"
+#include "model/Verantwortlicher.h"
+
+namespace {
+
+void PersonUndListen(TPerson& person, std::vector<TListenZiel>& ziele) {
+    const qint64 id = person.OID().AsInteger();
+    ziele.emplace_back(id, &person);
+    ziele.emplace_back(id, person.Adressen());
+    ziele.emplace_back(id, person.Kontakte());
+}
+
+// The persons of the list as one SELECT of a column Id, keyed by the list's owner as :Id.
+QString PersonenDerListe(const TtiObjectList& liste) {
+    if (liste.metaObject() == &TAktiveJahrgangsdatenListe::staticMetaObject)
+        return QStringLiteral("SELECT SchuelerId AS Id FROM jahrgangsdaten WHERE GruppeId = :Id");
+    if (qobject_cast<const TKlassenkonferenzTeilnahmenListe*>(&liste))
+        return QStringLiteral("SELECT PersonId AS Id FROM klassenkonferenz WHERE GruppeId = :Id");
+    if (qobject_cast<const TFachkonferenzteilnahmenListe*>(&liste))
+        return QStringLiteral("SELECT PersonId AS Id FROM fachkonferenzteilnahme WHERE SchulgliederungId = :Id");
+    if (qobject_cast<const TGesamtkonferenzTeilnahmenListe*>(&liste))
+        return QStringLiteral("SELECT PersonId AS Id FROM gesamtkonferenz WHERE SchulgliederungId = :Id");
+    if (qobject_cast<const TSchulvorstandTeilnahmenListe*>(&liste))
+        return QStringLiteral("SELECT PersonId AS Id FROM schulvorstand WHERE SchulgliederungId = :Id");
+    if (qobject_cast<const TGruppenelternschaftenListe*>(&liste))
+        return QStringLiteral(
+            "SELECT VerantwortlicherId AS Id FROM elternschaft WHERE GruppeId = :Id AND SchulgliederungId IS NULL");
+    if (qobject_cast<const TSchulelternschaftenListe*>(&liste))
+        return QStringLiteral("SELECT VerantwortlicherId AS Id FROM elternschaft WHERE SchulgliederungId = :Id");
+    return QString();
+}
+
+} // namespace
+
+void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) {
+    for (TPerson* person : ListenPersonen(liste)) {
+        // A teacher is read by the readers of the single read afterwards.
+        if (auto* schueler = qobject_cast<TSchueler*>(person)) {
+            PersonUndListen(*schueler, ziele);
+            const qint64 id = schueler->OID().AsInteger();
+            ziele.emplace_back(id, schueler->Verantwortliche());
+            ziele.emplace_back(id, schueler->Attribute());
+            ziele.emplace_back(id, schueler->BefristeteVorgaenge());
+            for (const TSchuelerVerantwortlicher* link : *schueler->Verantwortliche())
+                if (TVerantwortlicher* verantwortlicher = link->Verantwortlicher())
+                    PersonUndListen(*verantwortlicher, ziele);
+        } else if (qobject_cast<TVerantwortlicher*>(person)) {
+            PersonUndListen(*person, ziele);
+        }
+    }
+}
+
+QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql) {
+    const QString personen = PersonenDerListe(liste);
+    if (personen.isEmpty())
+        return QString();
+    const QString mitVerantwortlichen =
+        personen +
+        QStringLiteral(" UNION SELECT sv.VerantwortlicherId AS Id FROM schuelerverantwortlicher sv WHERE "
+                       "sv.SchuelerId IN (") +
+        personen + QLatin1Char(')');
+    QString text = sql;
+    text.replace(QStringLiteral("{PV}"), mitVerantwortlichen);
+    text.replace(QStringLiteral("{P}"), personen);
+    return text;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// TVisListenweise_Read<TEinzeln>: the reader of one object (or of one object's list) run for every such object
+// below a list at once, for the visitor group "ListenTask_Read" (model/ListenPersonen.h). One statement keyed by
+// the list's owner (:Id) returns the single reader's columns for all of them, plus the key of each row's target in
+// the column "ListenSchluessel" (the target's identifier, or for a list its owner's); each row goes through the
+// single reader's MapRowToObject with its target as the visited object. The single reader's AcceptsObject picks
+// the targets, and its own statement stays that of the single read.
+//
+// The targets are the list's persons that are pupils or guardians, the guardians of those pupils, and the lists
+// such a person owns. The statement names the list's persons as "{P}" (a SELECT of one column Id) and those
+// persons with their pupils' guardians as "{PV}".
+//
+// The visitor accepts only the start of the walk (a list) and walks nothing below it. A list it fills counts as
+// read at once, so that no reader later in the run reads it again; an object target gets the single reader's
+// Final after the commit, as in a run over the objects one by one.
+#include "opf/ObjectList.h"
+#include "opf/Visitor.h"
+#include "opf/Query.h"
+#include "persistence/VisUtils.h"
+
+#include <QtCore/QPointer>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+using TListenZiel = std::pair<qint64, TtiObject*>;
+
+// The targets below the list, each with its key (see above).
+void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele);
+// The statement with "{P}" and "{PV}" filled for the kind of the list; empty for a list of another kind.
+QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql);
+
+template <class TEinzeln> class TVisListenweise_Read : public TEinzeln {
+public:
+    bool EntersBranch(TtiObject* parent, TtiObject*) override { return parent == nullptr; }
+    void Final(TtiObject* visited) override {
+        for (const QPointer<TtiObject>& ziel : FZiele)
+            if (ziel && !qobject_cast<TtiObjectList*>(ziel))
+                TEinzeln::Final(ziel);
+        TtiVisitor::Final(visited);
+    }
+
+protected:
+    // The single reader's columns, "ListenSchluessel" and the condition on {P} or {PV}.
+    virtual QString ListenSQL() const = 0;
+    virtual void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const {
+        ListenPersonenZiele(liste, ziele);
+    }
+    virtual QString ListenSQLFuer(const TtiObjectList& liste) const { return ListenPersonenSQL(liste, ListenSQL()); }
+
+    bool AcceptsObject() override {
+        FZiele.clear();
+        FNachSchluessel.clear();
+        auto* liste = qobject_cast<TtiObjectList*>(this->Visited());
+        if (this->Depth() != 0 || !liste || ListenSQLFuer(*liste).isEmpty())
+            return false;
+        std::vector<TListenZiel> kandidaten;
+        SammleZiele(*liste, kandidaten);
+        std::unordered_set<const TtiObject*> gesehen;
+        for (const auto& [schluessel, ziel] : kandidaten) {
+            if (!ziel || !gesehen.insert(ziel).second)
+                continue;
+            this->SetVisited(ziel);
+            if (TEinzeln::AcceptsObject()) {
+                FZiele.emplace_back(ziel);
+                FNachSchluessel.emplace(schluessel, ziel);
+            }
+        }
+        this->SetVisited(liste);
+        return !FZiele.empty();
+    }
+    void PrepareStatement() override {
+        this->Query().SetSQLText(ListenSQLFuer(*static_cast<TtiObjectList*>(this->Visited())));
+    }
+    void FillParams() override { BindId(this->Query(), this->Visited()->Owner(), QStringLiteral("Id")); }
+    void MapRowToObject() override {
+        TtiObject* start = this->Visited();
+        const auto [von, bis] =
+            FNachSchluessel.equal_range(this->Query().FieldAsInteger(QStringLiteral("ListenSchluessel")));
+        for (auto it = von; it != bis; ++it) {
+            this->SetVisited(it->second);
+            TEinzeln::MapRowToObject();
+        }
+        this->SetVisited(start);
+    }
+    void CleanUp() override {
+        for (const QPointer<TtiObject>& ziel : FZiele)
+            if (ziel && qobject_cast<TtiObjectList*>(ziel) && ziel->ObjectState() == posEmpty)
+                ziel->SetObjectState(posClean);
+    }
+
+private:
+    std::vector<QPointer<TtiObject>> FZiele;
+    std::unordered_multimap<qint64, TtiObject*> FNachSchluessel;
+};

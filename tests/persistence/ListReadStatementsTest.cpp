@@ -1,0 +1,241 @@
+// The statements of the reads that fill whole lists: a group's year records with every pupil in full, a branch's
+// courses and the membership lists of a group and a branch. Each fixture pupil carries a picture, an address, a
+// contact, an attribute value, a procedure, a special-needs row, a guardian with an address and the memberships;
+// the reads must send as many statements for four pupils as for one.
+#include "CatalogueDbTest.h"
+
+#include "model/AdressenListe.h"
+#include "model/AktiveJahrgangsdatenListe.h"
+#include "model/AttributWerteListe.h"
+#include "model/BefristeteVorgaengeListe.h"
+#include "model/FachkonferenzteilnahmenListe.h"
+#include "model/GesamtkonferenzTeilnahmenListe.h"
+#include "model/Gruppe.h"
+#include "model/GruppenelternschaftenListe.h"
+#include "model/JGDSonderpaedListe.h"
+#include "model/KlassenkonferenzTeilnahmenListe.h"
+#include "model/KontakteListe.h"
+#include "model/KurseListe.h"
+#include "model/LehrerListe.h"
+#include "model/Schueler.h"
+#include "model/SchuelerVerantwortlicherListe.h"
+#include "model/SchulelternschaftenListe.h"
+#include "model/Schulgliederung.h"
+#include "model/SchulvorstandTeilnahmenListe.h"
+#include "model/Verantwortlicher.h"
+
+#include <type_traits>
+
+namespace verko::test {
+namespace {
+
+class ListReadStatementsTest : public CatalogueDbTest {
+protected:
+    ListReadStatementsTest() {
+        Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS')");
+        Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (20, 0, '2015/16', 1)");
+        Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (21, 0, 31, 20)");
+        Exec("INSERT INTO gruppe (Id, UpdateCount, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES "
+             "(211, 0, '7a', 7, 21)");
+        Exec("INSERT INTO fach (Id, Bezeichnung) VALUES (41, 'Deutsch')");
+        Exec("INSERT INTO attributtyp (Id, Bezeichnung, Typ) VALUES (51, 'Bus', 0)");
+        Exec("INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (61, 'Lernen')");
+        Exec("INSERT INTO kurs (Id, UpdateCount, Bezeichnung, FachId, SchulgliederungId) VALUES (71, 0, 'De-1', 41, "
+             "21), (72, 0, 'De-2', 41, 21)");
+        AppData().LehrerListe()->SetObjectState(posClean);
+    }
+
+    // Pupil n with everything the full read reads, and guardian n + 500 with an address.
+    void SchuelerHinzu(int anzahl) {
+        for (int i = 0; i < anzahl; ++i, ++FNaechster) {
+            const int s = FNaechster, v = FNaechster + 500, j = FNaechster + 10000;
+            Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (%1, 'R%1', 'N%1', "
+                                "'m'), (%2, 'R%2', 'N%2', 'w')")
+                     .arg(s)
+                     .arg(v));
+            Exec(QStringLiteral("INSERT INTO schueler (Id) VALUES (%1)").arg(s));
+            Exec(QStringLiteral("INSERT INTO bild (Id, Data) VALUES (%1, NULL)").arg(s));
+            Exec(QStringLiteral("INSERT INTO verantwortlicher (Id) VALUES (%1)").arg(v));
+            Exec(QStringLiteral("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES "
+                                "(%1, %2, %3)")
+                     .arg(s + 20000)
+                     .arg(s)
+                     .arg(v));
+            Exec(QStringLiteral("INSERT INTO adresse (Id, PersonId, Strasse) VALUES (%1, %2, 'Weg %2'), "
+                                "(%3, %4, 'Weg %4')")
+                     .arg(s + 30000)
+                     .arg(s)
+                     .arg(v + 30000)
+                     .arg(v));
+            Exec(QStringLiteral("INSERT INTO kontakt (Id, PersonId, Art, Adresse) VALUES (%1, %2, 0, '0401')")
+                     .arg(s + 40000)
+                     .arg(s));
+            Exec(QStringLiteral("INSERT INTO attributwert (Id, Wert, TypId, SchuelerId) VALUES (%1, 'ja', 51, %2)")
+                     .arg(s + 50000)
+                     .arg(s));
+            Exec(QStringLiteral("INSERT INTO befristetervorgang (Id, Vorgang, Von, Bis, SchuelerId) VALUES (%1, "
+                                "'Kur', '2015-01-01', '2015-02-01', %2)")
+                     .arg(s + 60000)
+                     .arg(s));
+            Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (%1, %2, 211, "
+                                "0)")
+                     .arg(j)
+                     .arg(s));
+            Exec(QStringLiteral("INSERT INTO jgdsonderpaed (Id, JahrgangsdatenID, SonderpaedID) VALUES (%1, %2, 61)")
+                     .arg(s + 70000)
+                     .arg(j));
+            Exec(QStringLiteral("INSERT INTO belegung (Id, KursId, FachId, JahrgangsdatenId) VALUES (%1, 71, 41, %2)")
+                     .arg(s + 80000)
+                     .arg(j));
+            Exec(QStringLiteral("INSERT INTO klassenkonferenz (Id, PersonId, GruppeId) VALUES (%1, %2, 211), (%3, %4, "
+                                "211)")
+                     .arg(s + 90000)
+                     .arg(s)
+                     .arg(v + 90000)
+                     .arg(v));
+            for (const char* tabelle : {"gesamtkonferenz", "schulvorstand"})
+                Exec(QStringLiteral("INSERT INTO %1 (Id, PersonId, SchulgliederungId) VALUES (%2, %3, 21)")
+                         .arg(QString::fromLatin1(tabelle))
+                         .arg(s + 100000)
+                         .arg(s));
+            Exec(QStringLiteral("INSERT INTO fachkonferenzteilnahme (Id, FachId, PersonId, SchulgliederungId) VALUES "
+                                "(%1, 41, %2, 21)")
+                     .arg(s + 100000)
+                     .arg(v));
+            Exec(QStringLiteral("INSERT INTO elternschaft (Id, VerantwortlicherId, GruppeId) VALUES (%1, %2, 211)")
+                     .arg(v + 110000)
+                     .arg(v));
+            Exec(QStringLiteral("INSERT INTO elternschaft (Id, VerantwortlicherId, SchulgliederungId) VALUES (%1, %2, "
+                                "21)")
+                     .arg(v + 120000)
+                     .arg(v));
+        }
+    }
+
+    // The statements a read sends (transactions included); the texts for a failure's message.
+    struct TZaehlung {
+        int Anzahl = 0;
+        QStringList Texte;
+    };
+    template <class F> TZaehlung Zaehle(F&& lesen) {
+        ClearLog();
+        lesen();
+        TZaehlung z;
+        for (const QString& line : SqlLog())
+            if (!line.contains(QStringLiteral("[Params]"))) {
+                ++z.Anzahl;
+                z.Texte << line.left(100);
+            }
+        return z;
+    }
+
+    int FNaechster = 1000;
+};
+
+// What a read gave a person: state, names and what it owns, a pupil's guardians with theirs.
+QString Abbild(const TPerson& person) {
+    QStringList teile{ObjectStateAsString(person.ObjectState()), person.Nachname()};
+    for (const TAdresse* adresse : *person.Adressen())
+        teile << adresse->Strasse();
+    for (const TKontakt* kontakt : *person.Kontakte())
+        teile << kontakt->Adresse();
+    if (const auto* schueler = qobject_cast<const TSchueler*>(&person)) {
+        for (const TAttributWert* wert : *schueler->Attribute())
+            teile << wert->Wert();
+        for (const TBefristeterVorgang* vorgang : *schueler->BefristeteVorgaenge())
+            teile << vorgang->Vorgang();
+        for (const TSchuelerVerantwortlicher* link : *schueler->Verantwortliche())
+            teile << QStringLiteral("[%1]").arg(Abbild(*link->Verantwortlicher()));
+    }
+    return teile.join(QLatin1Char(' '));
+}
+
+template <class TListe> QStringList Mitglieder(const TListe& liste) {
+    QStringList mitglieder;
+    for (const auto* eintrag : liste) {
+        if constexpr (std::is_base_of_v<TElternschaftenListe, TListe>)
+            mitglieder << Abbild(*eintrag->Verantwortlicher());
+        else
+            mitglieder << Abbild(*eintrag->Person());
+    }
+    mitglieder.sort();
+    return mitglieder;
+}
+
+// Each list read in full: its persons as a read of each by itself gives them, in a number of statements that does
+// not grow with the pupils; the course list with its enrolment counts likewise.
+TEST_F(ListReadStatementsTest, ListReadsFillEveryPersonInAsManyStatementsForManyPupilsAsForOne) {
+    struct TRunde {
+        std::vector<TZaehlung> Zaehlungen;
+        QStringList Schueler, Einzeln, Sonderpaed, Kurse;
+        std::vector<QStringList> Mitglieder;
+    };
+    const auto lesen = [&] {
+        TRunde r;
+        FreeAppData();
+        AppData().LehrerListe()->SetObjectState(posClean);
+        auto gruppe = std::make_unique<TGruppe>();
+        gruppe->OID() = TOID(211);
+        auto gliederung = std::make_unique<TSchulgliederung>();
+        gliederung->OID() = TOID(21);
+        r.Zaehlungen.push_back(Zaehle([&] { gruppe->Jahrgangsdaten()->Read(); }));
+        for (const TAktiveJahrgangsdaten* jgd : *gruppe->Jahrgangsdaten()) {
+            r.Schueler << Abbild(*jgd->GetSchueler());
+            TSchueler einzeln;
+            einzeln.OID() = jgd->GetSchueler()->OID();
+            einzeln.Read();
+            r.Einzeln << Abbild(einzeln);
+            r.Sonderpaed << QStringLiteral("%1 %2")
+                                .arg(ObjectStateAsString(jgd->JGDSonderpaedListe()->ObjectState()))
+                                .arg(jgd->JGDSonderpaedListe()->Count());
+        }
+        r.Zaehlungen.push_back(Zaehle([&] { gliederung->Kurse()->Read(); }));
+        for (const TKurs* kurs : *gliederung->Kurse())
+            r.Kurse << QStringLiteral("%1:%2").arg(kurs->Bezeichnung()).arg(kurs->Belegungszahl());
+        const auto mitglieder = [&](auto& liste) {
+            r.Zaehlungen.push_back(Zaehle([&] { liste.Read(); }));
+            r.Mitglieder.push_back(Mitglieder(liste));
+        };
+        mitglieder(*gruppe->Klassenkonferenzteilnahmen());
+        mitglieder(*gruppe->Elternschaften());
+        mitglieder(*gliederung->GetFachkonferenzteilnahmen());
+        mitglieder(*gliederung->GetGesamtkonferenzteilnahmen());
+        mitglieder(*gliederung->GetSchulvorstandteilnahmen());
+        mitglieder(*gliederung->Elternschaften());
+        return r;
+    };
+    SchuelerHinzu(1);
+    lesen(); // what is read once per program run
+    const TRunde einer = lesen();
+    SchuelerHinzu(3);
+    const TRunde vier = lesen();
+
+    const char* namen[] = {
+        "year records",       "courses",      "class conference", "group parents", "subject conference",
+        "overall conference", "school board", "branch parents"};
+    ASSERT_EQ(vier.Zaehlungen.size(), std::size(namen));
+    for (std::size_t i = 0; i < std::size(namen); ++i)
+        EXPECT_EQ(vier.Zaehlungen[i].Anzahl, einer.Zaehlungen[i].Anzahl)
+            << namen[i] << "\n"
+            << vier.Zaehlungen[i].Texte.join('\n').toStdString();
+
+    ASSERT_EQ(vier.Schueler.size(), 4);
+    EXPECT_EQ(vier.Schueler, vier.Einzeln) << "each pupil as its own full read gives it";
+    EXPECT_EQ(vier.Schueler.first(), "posClean N1000 Weg 1000 0401 ja Kur [posClean N1500 Weg 1500]");
+    EXPECT_EQ(vier.Sonderpaed, QStringList(4, QStringLiteral("posClean 1")));
+    EXPECT_EQ(vier.Kurse, QStringList({"De-1:4", "De-2:0"}));
+    const QString schueler = QStringLiteral("posClean N1000 Weg 1000 0401 ja Kur [posClean N1500 Weg 1500]");
+    const QString verantwortlicher = QStringLiteral("posClean N1500 Weg 1500");
+    ASSERT_EQ(vier.Mitglieder.size(), 6u);
+    for (const QStringList& liste : vier.Mitglieder)
+        ASSERT_EQ(liste.size(), liste.contains(schueler) && liste.contains(verantwortlicher) ? 8 : 4);
+    EXPECT_TRUE(vier.Mitglieder[0].contains(schueler) && vier.Mitglieder[0].contains(verantwortlicher))
+        << "the class conference holds pupils and guardians";
+    for (int i : {1, 2, 5})
+        EXPECT_EQ(vier.Mitglieder[i].first(), verantwortlicher) << namen[i + 2];
+    for (int i : {3, 4})
+        EXPECT_EQ(vier.Mitglieder[i].first(), schueler) << namen[i + 2];
+}
+
+} // namespace
+} // namespace verko::test
