@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -115,10 +116,19 @@ double PlainSelects(qint64& zeilen) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The processor time of this process: the tree's own work (objects, nodes, captions, the client library); the rest
+// of the wall time is spent waiting on the server.
+double ProzessCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // The whole tree from fresh application data: walking creates every node; each caption is asked for as the view
-// would.
-double TreeOpen(int& knoten) {
+// would. cpu is the processor time of it.
+double TreeOpen(int& knoten, double& cpu) {
     FreeAppData();
+    const double cpuStart = ProzessCpu();
     const auto start = std::chrono::steady_clock::now();
     TBenchHost host;
     TVirtualObjectTree tree;
@@ -131,6 +141,7 @@ double TreeOpen(int& knoten) {
         ++knoten;
         return false;
     });
+    cpu = ProzessCpu() - cpuStart;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -142,21 +153,26 @@ double Median(std::vector<double> values) {
 // Each iteration runs the baseline and then the tree, so that both see the same load of the machine; the time
 // shown is the tree's. "x_plain_selects" is the median of the iterations' ratios, "x_plain_min" the ratio of the
 // fastest runs, "statements" what the tree sends to the server (transactions included), counted in a run of its
-// own outside the timing.
+// own outside the timing; "cpu_ms" the median processor time of the tree's own work (objects, nodes, captions, the
+// client library), "wait_ms" the median of the rest, the time spent waiting on the server.
 void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
-    std::vector<double> plain, baum, verhaeltnis;
+    std::vector<double> plain, baum, verhaeltnis, cpu, warten;
     qint64 zeilen = 0;
     int knoten = 0;
     for (auto _ : state) {
         plain.push_back(PlainSelects(zeilen));
-        baum.push_back(TreeOpen(knoten));
+        double prozessor = 0;
+        baum.push_back(TreeOpen(knoten, prozessor));
+        cpu.push_back(prozessor);
+        warten.push_back(baum.back() - prozessor);
         verhaeltnis.push_back(baum.back() / plain.back());
         state.SetIterationTime(baum.back());
     }
     int statements = 0;
     {
         verko::test::CapturedOpfLog log;
-        TreeOpen(knoten);
+        double prozessor = 0;
+        TreeOpen(knoten, prozessor);
         for (const QString& line : log.Of(lsSQL))
             statements += line.contains(QStringLiteral("[Params]")) ? 0 : 1;
     }
@@ -164,6 +180,8 @@ void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
     state.counters["rows"] = double(zeilen);
     state.counters["plain_ms"] = 1000 * Median(plain);
     state.counters["statements"] = statements;
+    state.counters["cpu_ms"] = 1000 * Median(cpu);
+    state.counters["wait_ms"] = 1000 * Median(warten);
     state.counters["x_plain_selects"] = Median(verhaeltnis);
     state.counters["x_plain_min"] =
         *std::min_element(baum.begin(), baum.end()) / *std::min_element(plain.begin(), plain.end());
