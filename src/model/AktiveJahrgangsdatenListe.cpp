@@ -1,8 +1,10 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 
+#include "model/ApplicationData.h"
 #include "model/BelegungenListe.h"
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
+#include "model/GruppenListe.h"
 #include "model/ListenPersonen.h"
 #include "model/Schueler.h"
 #include "opf/OPFManager.h"
@@ -18,6 +20,19 @@ void TAktiveJahrgangsdatenListe::Read() {
         return;
     }
     ListeMitPersonenLesen(*this, [this] { TTypedObjectList::Read(); });
+}
+
+void TAktiveJahrgangsdatenListe::ReadPK() {
+    // The record filter's statement is one group's.
+    if (ObjectState() == posEmpty && metaObject() == &staticMetaObject && !AppData().FilterAktiv())
+        if (const auto* gruppe = qobject_cast<const TGruppe*>(Owner()))
+            if (auto* gruppen = qobject_cast<TGruppenListe*>(gruppe->Owner())) {
+                TtiVisitorManager& manager = TtiOPFManager::Get().VisitorManager();
+                if (manager.IsGroupRegistered(cListenTaskReadPK))
+                    manager.Execute(cListenTaskReadPK, *gruppen);
+            }
+    if (ObjectState() == posEmpty)
+        TTypedObjectList::ReadPK();
 }
 
 int TAktiveJahrgangsdatenListe::Add(std::unique_ptr<TAktiveJahrgangsdaten> item, bool vorgabenDurchsetzen) {

@@ -21,6 +21,10 @@ public:
     // records' special-needs lists, for the whole list at once (model/ListenPersonen.h). A record only refers to its
     // pupil, so no walk reads the pupil through it.
     void Read() override;
+    // The framework's key-only read; a group's unread list in a branch's group list is read with the unread lists of
+    // all the branch's groups in one run ("ListenTask_ReadPK"), so that the tree, which captions them all, sends
+    // one statement per branch instead of one per group. While the record filter is active each group reads alone.
+    void ReadPK() override;
 
     using TTypedObjectList::Add;
     // Adds the record; with vorgabenDurchsetzen the owning group's subject rules (read first when unread) that

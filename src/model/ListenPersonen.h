@@ -12,6 +12,8 @@
 class TPerson;
 
 inline const QString cListenTaskRead = QStringLiteral("ListenTask_Read");
+// The key-only year records of all unread groups of a branch (TAktiveJahrgangsdatenListe::ReadPK).
+inline const QString cListenTaskReadPK = QStringLiteral("ListenTask_ReadPK");
 
 // The persons the list's items hold, in list order; empty for a list of another kind. A year record's pupil counts
 // only with an identifier; the pupils of the function lists are not read again and do not count.

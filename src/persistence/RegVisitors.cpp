@@ -286,6 +286,7 @@ constexpr TVisitorRegistration cListenRegistrations[] = {
     {"ListenTask_Read", "TVisListenAttributWertListe_Read"},
     {"ListenTask_Read", "TVisListenBefristeteVorgaengeListe_Read"},
     {"ListenTask_Read", "TVisListenJGDSonderpaedListe_Read"},
+    {"ListenTask_ReadPK", "TVisListenAktiveJahrgangsdatenListe_ReadPK"},
 };
 
 } // namespace

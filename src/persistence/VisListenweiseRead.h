@@ -1,21 +1,22 @@
 #pragma once
 // TVisListenweise_Read<TEinzeln>: the reader of one object (or of one object's list) run for every such object
-// below a list at once, for the visitor group "ListenTask_Read" (model/ListenPersonen.h). One statement keyed by
+// below a list at once, for the visitor groups "ListenTask_Read" (model/ListenPersonen.h) and "ListenTask_ReadPK"
+// (the key-only year records of a branch's groups). One statement keyed by
 // the list's owner (:Id) returns the single reader's columns for all of them, plus the key of each row's target in
 // the column "ListenSchluessel" (the target's identifier, or for a list its owner's); each row goes through the
 // single reader's MapRowToObject with its target as the visited object. The single reader's AcceptsObject picks
 // the targets, and its own statement stays that of the single read.
 //
-// The targets are the list's persons that are pupils or guardians, the guardians of those pupils, and the lists
-// such a person owns. The statement names the list's persons as "{P}" (a SELECT of one column Id) and those
+// By default the targets are the list's persons that are pupils or guardians, the guardians of those pupils, and the
+// lists such a person owns. The statement names the list's persons as "{P}" (a SELECT of one column Id) and those
 // persons with their pupils' guardians as "{PV}".
 //
 // The visitor accepts only the start of the walk (a list) and walks nothing below it. A list it fills counts as
 // read at once, so that no reader later in the run reads it again; an object target gets the single reader's
-// Final after the commit, as in a run over the objects one by one.
+// Final after the commit, as in a run over the objects one by one; the start list keeps its state.
 #include "opf/ObjectList.h"
-#include "opf/Visitor.h"
 #include "opf/Query.h"
+#include "opf/Visitor.h"
 #include "persistence/VisUtils.h"
 
 #include <QtCore/QPointer>
@@ -34,11 +35,11 @@ QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql);
 template <class TEinzeln> class TVisListenweise_Read : public TEinzeln {
 public:
     bool EntersBranch(TtiObject* parent, TtiObject*) override { return parent == nullptr; }
-    void Final(TtiObject* visited) override {
+    // The start list itself was not read here and keeps its state.
+    void Final(TtiObject*) override {
         for (const QPointer<TtiObject>& ziel : FZiele)
             if (ziel && !qobject_cast<TtiObjectList*>(ziel))
                 TEinzeln::Final(ziel);
-        TtiVisitor::Final(visited);
     }
 
 protected:

@@ -159,6 +159,53 @@ TEST_F(GruppenJahrgangsdatenTest, TheKeyListFollowsTheHiddenLeaversAndTheFilter)
     EXPECT_EQ(Writes(), QStringList());
 }
 
+// A group of a branch's group list reads its key-only list together with those of the branch's other unread
+// groups, in one statement, each list as its own read gives it; while the filter is active each group reads alone.
+TEST_F(GruppenJahrgangsdatenTest, TheKeyListsOfABranchsGroupsAreReadTogether) {
+    Exec("INSERT INTO jahrgangsdaten (Id, UpdateCount, SchuelerId, GruppeId, Status) VALUES (5004, 0, 1003, 212, 0)");
+    const struct {
+        const char* name;
+        bool ausblenden;
+        bool filter;
+        int statements;
+    } cases[] = {
+        {"every record", false, false, 1},
+        {"leavers hidden", true, false, 1},
+        {"filter active", false, true, 3},
+    };
+    for (const auto& c : cases) {
+        Options().SetAbgaengerAusblenden(c.ausblenden);
+        AppData().SetFilterAktiv(c.filter);
+        QStringList einzeln;
+        for (qint64 id : {211, 212, 213}) {
+            std::unique_ptr<TGruppe> gruppe = GruppeMitId(id);
+            gruppe->Jahrgangsdaten()->ReadPK();
+            einzeln << Schueler(*gruppe->Jahrgangsdaten());
+        }
+        // The group lists as the unfiltered tree holds them.
+        AppData().SetFilterAktiv(false);
+        FreeAppData();
+        AppData().LehrerListe()->SetObjectState(posClean);
+        const std::vector<TGruppe*> gruppen = {Gruppe(20, 21, 211), Gruppe(20, 21, 212), Gruppe(20, 21, 213)};
+        TGruppe* andere = Gruppe(30, 31, 311);
+        AppData().SetFilterAktiv(c.filter);
+        ClearLog();
+        QStringList zusammen;
+        for (TGruppe* gruppe : gruppen) {
+            gruppe->Jahrgangsdaten()->ReadPK();
+            EXPECT_EQ(gruppe->Jahrgangsdaten()->ObjectState(), posClean) << c.name;
+            zusammen << Schueler(*gruppe->Jahrgangsdaten());
+        }
+        EXPECT_EQ(zusammen, einzeln) << c.name;
+        int statements = 0;
+        for (const QString& line : SqlLog())
+            statements += line.contains(QStringLiteral("jahrgangsdaten")) && !line.contains(QStringLiteral("[Params]"));
+        EXPECT_EQ(statements, c.statements) << c.name;
+        EXPECT_EQ(andere->Jahrgangsdaten()->ObjectState(), posEmpty) << "another branch waits";
+    }
+    EXPECT_EQ(Writes(), QStringList());
+}
+
 TEST_F(GruppenJahrgangsdatenTest, TheGroupCountsItsPupilsWithAndWithoutLeavers) {
     const struct {
         const char* name;

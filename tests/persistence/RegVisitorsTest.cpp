@@ -391,20 +391,21 @@ TEST(RegVisitorsTest, TheTableIsTheProgramsRegistrationListAndTheManagerRunsIt) 
     }
 }
 
-// The readers of whole lists form a group of their own, each the list form of a reader of "StandardTask_Read" and in
-// that reader's order, so that a list read runs its statements in the order of the single reads.
+// The readers of whole lists form groups of their own, each reader the list form of a reader of the standard group
+// of the same task and in that reader's order, so that a list read runs its statements in the order of the single
+// reads.
 TEST(RegVisitorsTest, TheListReadersFollowTheirSingleReadersOrder) {
-    const QStringList einzeln = Group("StandardTask_Read");
-    int vorher = -1;
+    QMap<QString, int> vorher;
     for (const TVisitorRegistration& row : ListenVisitorRegistrations()) {
         const QString name = QString::fromLatin1(row.ClassName);
-        EXPECT_EQ(QString::fromLatin1(row.GroupName), "ListenTask_Read") << name.toStdString();
-        ASSERT_TRUE(name.startsWith("TVisListen")) << name.toStdString();
+        const QString gruppe = QString::fromLatin1(row.GroupName);
+        ASSERT_TRUE(gruppe.startsWith("ListenTask_") && name.startsWith("TVisListen")) << name.toStdString();
+        const QStringList einzeln = Group(("StandardTask_" + gruppe.mid(11)).toLatin1().constData());
         const int index = einzeln.indexOf("TVis" + name.mid(10));
-        EXPECT_GT(index, vorher) << name.toStdString();
-        vorher = index;
+        EXPECT_GT(index, vorher.value(gruppe, -1)) << name.toStdString();
+        vorher[gruppe] = index;
     }
-    EXPECT_EQ(ListenVisitorRegistrations().size(), 10u);
+    EXPECT_EQ(ListenVisitorRegistrations().size(), 11u);
 }
 
 // Every class of the table has its factory once every visitor file is registered, and no factory stands outside

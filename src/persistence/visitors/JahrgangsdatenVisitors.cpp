@@ -12,6 +12,7 @@
 #include "model/Filter.h"
 #include "model/Foerderung.h"
 #include "model/Gruppe.h"
+#include "model/GruppenListe.h"
 #include "model/JGDSListeForFunktionen.h"
 #include "model/JGDSListeForKlassensprecher.h"
 #include "model/Lehrmittelausleihe.h"
@@ -21,6 +22,7 @@
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schule.h"
 #include "model/Schulgliederung.h"
+#include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
 #include "persistence/VisUtils.h"
@@ -359,6 +361,30 @@ private:
     bool FGefiltert = false;
 };
 
+// The key-only lists of every unread group of a branch at once (the start is the branch's group list), for the
+// tree that captions them all: the key reader's columns for the groups of the branch, with leavers hidden the same
+// condition on the branch's groups. While the record filter is active each group runs the filter's statement.
+class TVisListenAktiveJahrgangsdatenListe_ReadPK : public TVisListenweise_Read<TVisAktiveJahrgangsdatenListe_ReadPK> {
+protected:
+    QString ListenSQL() const override {
+        QString sql = QStringLiteral(
+            R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID WHERE   g.SchulgliederungId = :Id )");
+        if (AppData().AbgaengerAusblenden()) {
+            QString ohneAbgaenger = TApplicationData::GetFilterBefristeteVorgaenge_Gruppe();
+            ohneAbgaenger.replace(QStringLiteral("g.id = :Id"), QStringLiteral("g.SchulgliederungId = :Id"));
+            sql += QStringLiteral("\r\n") + ohneAbgaenger;
+        }
+        return sql;
+    }
+    QString ListenSQLFuer(const TtiObjectList& liste) const override {
+        return qobject_cast<const TGruppenListe*>(&liste) && !AppData().FilterAktiv() ? ListenSQL() : QString();
+    }
+    void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
+        for (TtiObject* gruppe : liste)
+            ziele.emplace_back(gruppe->OID().AsInteger(), static_cast<TGruppe*>(gruppe)->Jahrgangsdaten());
+    }
+};
+
 // The full read of one active record (also of a TJGD) that a key-only list holds.
 class TVisAktiveJahrgangsdaten_ReadThis : public TVisOwnedQrySelectAbs {
 protected:
@@ -557,6 +583,8 @@ protected:
 };
 
 void RegisterJahrgangsdatenVisitorFactories(TVisitorFactoryRegistry& registry) {
+    registry.Add<TVisListenAktiveJahrgangsdatenListe_ReadPK>(
+        QStringLiteral("TVisListenAktiveJahrgangsdatenListe_ReadPK"));
     registry.Add<TVisJahrgangsdaten_Read>(QStringLiteral("TVisJahrgangsdaten_Read"));
     registry.Add<TVisSchuelerJahrgangsdatenListe_Read>(QStringLiteral("TVisSchuelerJahrgangsdatenListe_Read"));
     registry.Add<TVisSchulgliederungenKlassenJahrgangsdatenListe_Read>(
