@@ -16,6 +16,7 @@
 #include "model/Options.h"
 #include "model/RechteProvider.h"
 #include "model/SchuelerOhneZuordnungListe.h"
+#include "opf/OpfLog.h"
 #include "persistence/MySQLTestSupport.h"
 #include "persistence/RegVisitors.h"
 #include "support/ScriptedUserInteraction.h"
@@ -128,10 +129,11 @@ double ProzessCpu() {
 // would. cpu is the processor time of it.
 double TreeOpen(int& knoten, double& cpu) {
     FreeAppData();
-    const double cpuStart = ProzessCpu();
-    const auto start = std::chrono::steady_clock::now();
+    // The window's tree view is made once with the main window, not by opening the tree.
     TBenchHost host;
     TVirtualObjectTree tree;
+    const double cpuStart = ProzessCpu();
+    const auto start = std::chrono::steady_clock::now();
     TNavigationTreeContent content(tree, host);
     content.SetSchuelerOhneGruppe(AppData().SchuelerListe());
     content.OpenNavTree();
@@ -145,6 +147,44 @@ double TreeOpen(int& knoten, double& cpu) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Where the time of one tree open goes, step by step: the visitor group runs (each from its transaction's start to
+// its commit: the statements on the server and the objects built from their rows) and the rest (the tree's nodes
+// and captions). Measured in runs of their own, with the framework's log route marking the runs; formatting the
+// log lines adds a little to the runs' processor time.
+struct TSchritte {
+    double LesenWand = 0, LesenCpu = 0, Gesamt = 0, GesamtCpu = 0;
+};
+
+TSchritte SchritteMessen() {
+    TSchritte s;
+    int tiefe = 0;
+    double wandStart = 0, cpuStart = 0;
+    const auto wand = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    TtiLogRoute route;
+    route.Enabled = [](TtiLogSeverity severity) { return severity == lsSQL; };
+    route.Write = [&](TtiLogSeverity, const QString& message) {
+        if (message.endsWith(QStringLiteral("[Start Trans]"))) {
+            if (tiefe++ == 0) {
+                wandStart = wand();
+                cpuStart = ProzessCpu();
+            }
+        } else if (message.endsWith(QStringLiteral("[Commit Trans]")) ||
+                   message.endsWith(QStringLiteral("[RollBack Trans]"))) {
+            if (--tiefe == 0) {
+                s.LesenWand += wand() - wandStart;
+                s.LesenCpu += ProzessCpu() - cpuStart;
+            }
+        }
+    };
+    SetLogRoute(std::move(route));
+    int knoten = 0;
+    s.Gesamt = TreeOpen(knoten, s.GesamtCpu);
+    SetLogRoute(DefaultLogRoute());
+    return s;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -154,7 +194,10 @@ double Median(std::vector<double> values) {
 // shown is the tree's. "x_plain_selects" is the median of the iterations' ratios, "x_plain_min" the ratio of the
 // fastest runs, "statements" what the tree sends to the server (transactions included), counted in a run of its
 // own outside the timing; "cpu_ms" the median processor time of the tree's own work (objects, nodes, captions, the
-// client library), "wait_ms" the median of the rest, the time spent waiting on the server.
+// client library), "wait_ms" the median of the rest, the time spent waiting on the server. Step by step (runs of
+// their own, see SchritteMessen): "read_wait_ms" waiting on the server inside the visitor group runs,
+// "read_cpu_ms" building the objects from the rows (and the client library's work) inside them,
+// "nodes_captions_ms" the rest, the tree's nodes and captions.
 void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
     std::vector<double> plain, baum, verhaeltnis, cpu, warten;
     qint64 zeilen = 0;
@@ -176,6 +219,16 @@ void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
         for (const QString& line : log.Of(lsSQL))
             statements += line.contains(QStringLiteral("[Params]")) ? 0 : 1;
     }
+    std::vector<double> lesenWarten, lesenCpu, baumRest;
+    for (int i = 0; i < 5; ++i) {
+        const TSchritte schritte = SchritteMessen();
+        lesenWarten.push_back(schritte.LesenWand - schritte.LesenCpu);
+        lesenCpu.push_back(schritte.LesenCpu);
+        baumRest.push_back(schritte.Gesamt - schritte.LesenWand);
+    }
+    state.counters["read_wait_ms"] = 1000 * Median(lesenWarten);
+    state.counters["read_cpu_ms"] = 1000 * Median(lesenCpu);
+    state.counters["nodes_captions_ms"] = 1000 * Median(baumRest);
     state.counters["nodes"] = knoten;
     state.counters["rows"] = double(zeilen);
     state.counters["plain_ms"] = 1000 * Median(plain);

@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -162,7 +163,18 @@ TDateTime TDateTime::EncodeDate(int year, int month, int day) {
 }
 
 TDateTime TDateTime::Now() {
-    return FromDateTime(QDateTime::currentDateTime());
+    // Objects take the current time when they are made (a year record its loan date), thousands in one read: the
+    // offset from UTC, whose lookup reads the zone file, is looked up once per second of the clock. Zone changes
+    // fall on whole seconds, so the offset of the same second is exact.
+    thread_local qint64 sekunde = std::numeric_limits<qint64>::min();
+    thread_local qint64 offsetMs = 0;
+    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
+    if (jetzt / 1000 != sekunde) {
+        offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(jetzt).offsetFromUtc()) * 1000;
+        sekunde = jetzt / 1000;
+    }
+    const QDateTime lokal = QDateTime::fromMSecsSinceEpoch(jetzt + offsetMs, Qt::UTC);
+    return TDateTime(Compose(FromDate(lokal.date()).Value(), FromTime(lokal.time()).Value()));
 }
 
 TDateTime TDateTime::Today() {

@@ -1,7 +1,10 @@
 #include "base/DateTime.h"
 #include "base/Exception.h"
 
+#include <QtCore/QThread>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -36,6 +39,27 @@ TEST(DateTime, ValuesMapToDatesAndTimesBothWays) {
         EXPECT_EQ(v.ToDateTime(), c.moment) << c.name;
         EXPECT_NEAR(TDateTime::FromDateTime(c.moment).Value(), c.value, 1e-9) << c.name;
     }
+}
+
+// Now is the local wall clock, also right after the zone changed (its offset is kept for one second of the clock).
+TEST(DateTime, NowIsTheLocalClock) {
+    const QByteArray vorher = qgetenv("TZ");
+    for (const char* zone : {"UTC", "Asia/Tokyo"}) {
+        qputenv("TZ", zone);
+        tzset();
+        const QDateTime vor = QDateTime::currentDateTime();
+        if (zone != std::string_view("UTC"))
+            QThread::msleep(1100);
+        const double jetzt = TDateTime::Now().Value();
+        const double erwartet = TDateTime::FromDateTime(QDateTime::currentDateTime()).Value();
+        EXPECT_NEAR(jetzt, erwartet, 2.0 / 86400) << zone;
+        EXPECT_GE(jetzt, TDateTime::FromDateTime(vor).Value() - 1.0 / 86400) << zone;
+    }
+    if (vorher.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", vorher);
+    tzset();
 }
 
 TEST(DateTime, DatePartTruncatesAndTimePartIsPositive) {
