@@ -1,7 +1,7 @@
 // The statements of the reads that fill whole lists: a group's year records with every pupil in full, a branch's
 // courses and the membership lists of a group and a branch. Each fixture pupil carries a picture, an address, a
-// contact, an attribute value, a procedure, a special-needs row, a guardian with an address and the memberships;
-// the reads must send as many statements for four pupils as for one.
+// contact, an attribute value, a procedure, a special-needs row, a guardian with an address and the memberships (a
+// teacher sits in the class conference as well); the reads must send as many statements for four pupils as for one.
 #include "CatalogueDbTest.h"
 
 #include "model/AdressenListe.h"
@@ -42,6 +42,10 @@ protected:
         Exec("INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (61, 'Lernen')");
         Exec("INSERT INTO kurs (Id, UpdateCount, Bezeichnung, FachId, SchulgliederungId) VALUES (71, 0, 'De-1', 41, "
              "21), (72, 0, 'De-2', 41, 21)");
+        // A teacher in the class conference: read by the readers of a single read.
+        Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (900, 'Lea', 'Lehrer', 'w')");
+        Exec("INSERT INTO lehrer (Id) VALUES (900)");
+        Exec("INSERT INTO klassenkonferenz (Id, PersonId, GruppeId) VALUES (99900, 900, 211)");
         AppData().LehrerListe()->SetObjectState(posClean);
     }
 
@@ -228,9 +232,10 @@ TEST_F(ListReadStatementsTest, ListReadsFillEveryPersonInAsManyStatementsForMany
     const QString verantwortlicher = QStringLiteral("posClean N1500 Weg 1500");
     ASSERT_EQ(vier.Mitglieder.size(), 6u);
     for (const QStringList& liste : vier.Mitglieder)
-        ASSERT_EQ(liste.size(), liste.contains(schueler) && liste.contains(verantwortlicher) ? 8 : 4);
-    EXPECT_TRUE(vier.Mitglieder[0].contains(schueler) && vier.Mitglieder[0].contains(verantwortlicher))
-        << "the class conference holds pupils and guardians";
+        ASSERT_EQ(liste.size(), liste.contains(schueler) && liste.contains(verantwortlicher) ? 9 : 4);
+    EXPECT_TRUE(vier.Mitglieder[0].contains(schueler) && vier.Mitglieder[0].contains(verantwortlicher) &&
+                vier.Mitglieder[0].contains("posClean Lehrer"))
+        << "the class conference holds pupils, guardians and the teacher";
     for (int i : {1, 2, 5})
         EXPECT_EQ(vier.Mitglieder[i].first(), verantwortlicher) << namen[i + 2];
     for (int i : {3, 4})
