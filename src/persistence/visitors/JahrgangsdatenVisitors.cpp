@@ -9,6 +9,7 @@
 #include "base/Exception.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
+#include "model/BefristeterVorgang.h"
 #include "model/Filter.h"
 #include "model/Foerderung.h"
 #include "model/Gruppe.h"
@@ -362,18 +363,21 @@ private:
 };
 
 // The key-only lists of every unread group of a branch at once (the start is the branch's group list), for the
-// tree that captions them all: the key reader's columns for the groups of the branch, with leavers hidden the same
-// condition on the branch's groups. While the record filter is active each group runs the filter's statement.
+// tree that captions them all: the key reader's columns for the groups of the branch, with leavers hidden the
+// single read's condition said for the branch's rows. While the record filter is active each group runs the filter's
+// statement.
 class TVisListenAktiveJahrgangsdatenListe_ReadPK : public TVisListenweise_Read<TVisAktiveJahrgangsdatenListe_ReadPK> {
 protected:
     QString ListenSQL() const override {
         QString sql = QStringLiteral(
             R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID WHERE   g.SchulgliederungId = :Id )");
-        if (AppData().AbgaengerAusblenden()) {
-            QString ohneAbgaenger = TApplicationData::GetFilterBefristeteVorgaenge_Gruppe();
-            ohneAbgaenger.replace(QStringLiteral("g.id = :Id"), QStringLiteral("g.SchulgliederungId = :Id"));
-            sql += QStringLiteral("\r\n") + ohneAbgaenger;
-        }
+        // The single read's condition keeps a row whose pupil is among the group's pupils (with a pupil row) that
+        // are not away today; for a row of the group's own that is: a pupil row and not away. Said so directly, the
+        // server need not gather the branch's pupils again for every row.
+        if (AppData().AbgaengerAusblenden())
+            sql += QStringLiteral("\r\nand p.id in ( select s.id from schueler s ) and p.id not in ( select distinct "
+                                  "bv.schuelerid from befristetervorgang bv where %1 and bv.schuelerid = p.id )")
+                       .arg(TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
         return sql;
     }
     QString ListenSQLFuer(const TtiObjectList& liste) const override {
