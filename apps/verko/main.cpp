@@ -14,6 +14,7 @@
 #include "editing/EditingFrames.h"
 #include "editing/FotoForm.h"
 #include "model/Options.h"
+#include "operations/AssistentenModul.h"
 #include "model/VerkoIBAN.h"
 #include "persistence/DBControl.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
             TMainForm mainForm(options);
             mainForm.SetStatistikModul(&statistik);
             mainForm.SetFilterModul(&filterModul);
+            TAssistentenModul assistenten(mainForm); // the wizards of the tree's commands
+            mainForm.SetAssistentenModul(&assistenten);
             bearbeiten.SetMainForm(mainForm);
             mainForm.SetBearbeitenModul(&bearbeiten);
             TfoFoto foFoto(&mainForm); // the photo picker lives from the start to the end and is shown on demand
