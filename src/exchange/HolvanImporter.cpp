@@ -876,7 +876,23 @@ TOrt* THolvanImporter::FindeOrt(const QString& plz, const QString& name, const Q
 }
 
 std::unique_ptr<TKontakt> THolvanImporter::NeuerKontakt(const QString& text, int art) {
-    return CreateKontakt(art, text);
+    std::unique_ptr<TKontakt> kontakt;
+    switch (art) {
+    case kaEMail:
+        kontakt = TtiObject::CreateNew<TEMailKontakt>();
+        break;
+    case kaBank:
+        kontakt = TtiObject::CreateNew<TBankKontakt>();
+        break;
+    case kaFax:
+        kontakt = TtiObject::CreateNew<TFaxKontakt>();
+        break;
+    default:
+        kontakt = TtiObject::CreateNew<TTelefonKontakt>();
+        break;
+    }
+    kontakt->SetAdresse(text);
+    return kontakt;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
