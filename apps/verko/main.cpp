@@ -22,6 +22,7 @@
 #include "reports/StatistikDatenModul.h"
 #include "reports/ui/FormPreview.h"
 #include "reports/ui/QtReportDrucker.h"
+#include "reports/ui/ReportExporte.h"
 #include "shell/BenutzerEditForm.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
         // The list report prints on the system's printers and shows its pages in the preview window.
         InstallQtReportDrucker();
         InstallFormPreview();
+        // "Daten bereitstellen" and the photo export of the report selection dialog.
+        InstallReportExporte();
         // The detail frames of the editing library, chosen by the main window for its tree's nodes.
         RegisterEditingFrames();
         TOptions& options = Options();
