@@ -20,6 +20,10 @@ QString Zeilen(std::initializer_list<const char*> zeilen) {
     return text;
 }
 
+// The remark statements change two rows per pupil, the remark and the person's row version (the key joins them one
+// to one, and the server counts the rows matched): the report counts pupils.
+constexpr int cZeilenJeSchueler = 2;
+
 QString FehlerText(const std::exception& e) {
     if (const auto* own = dynamic_cast<const Exception*>(&e))
         return own->Message();
@@ -191,7 +195,7 @@ qint64 TToolDatenModul::BemerkungenAendern(const QString& muster, const QString&
                                       ":AlteBemerkung"));
     qryAendern->SetParamAsString(QStringLiteral("NeueBemerkung"), neu);
     qryAendern->SetParamAsString(QStringLiteral("AlteBemerkung"), muster);
-    return AendernAusfuehren();
+    return AendernAusfuehren(cZeilenJeSchueler);
 }
 
 qint64 TToolDatenModul::BemerkungenLoeschen(const QString& muster) {
@@ -199,13 +203,13 @@ qint64 TToolDatenModul::BemerkungenLoeschen(const QString& muster) {
                                       "p.UpdateCount + 1 WHERE  s.Id = p.Id AND s.Bemerkungen <> '' AND s.Bemerkungen "
                                       "Like :Bemerkung"));
     qryAendern->SetParamAsString(QStringLiteral("Bemerkung"), muster);
-    return AendernAusfuehren();
+    return AendernAusfuehren(cZeilenJeSchueler);
 }
 
-qint64 TToolDatenModul::AendernAusfuehren() {
+qint64 TToolDatenModul::AendernAusfuehren(int zeilenJeDatensatz) {
     qint64 rows = 0;
     try {
-        rows = qryAendern->ExecSQL();
+        rows = qryAendern->ExecSQL() / zeilenJeDatensatz;
     } catch (const std::exception& e) {
         qryAendernAfterExecute(false, 0);
         FUser.Error(QString(), FehlerText(e));

@@ -76,7 +76,8 @@ private:
     void MyConnectionBeforeConnect();
     // The version check; raises for a failure while reading, returns false for another version (message shown).
     bool MyConnectionAfterConnect();
-    qint64 AendernAusfuehren();
+    // `zeilenJeDatensatz`: the rows the statement changes for each record it reports.
+    qint64 AendernAusfuehren(int zeilenJeDatensatz = 1);
 
     TOptions& FOptions;
     IUserInteraction& FUser;
