@@ -31,6 +31,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -279,8 +280,11 @@ void TToolMainForm::AktualisiereStatusleiste() {
         return;
     }
     const QStringList texte = StatusleistenTexte(FOptions, FBackup->LetztesBackup(), TDateTime::Now());
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         FPanels[i]->setText(texte.value(i));
+        // A longer text widens its panel rather than being cut off.
+        FPanels[i]->setMinimumWidth(std::max(cPanelBreiten[i], FPanels[i]->sizeHint().width()));
+    }
     statusBar()->show();
 }
 
