@@ -1219,11 +1219,7 @@ int TMainForm::ConnectBenutzer() {
 }
 
 void TMainForm::ZeigeKeinGueltigesPasswort() {
-    TZusatzWarnungForm::ZeigeZusatzInfo(
-        QStringLiteral("Datensicherheit"),
-        QStringLiteral("Der angegebene Verko-Benutzer hat kein gültiges oder ein korruptes Passwort. Vor der "
-                       "Anmeldung muß Ihnen der Verko-Admnistrator ein Passwort vergeben und Ihnen mitteilen."),
-        QStringLiteral("Bitte informieren Sie Ihren Administrator!"));
+    TZusatzWarnungForm::ZeigeKeinGueltigesPasswort();
 }
 
 bool TMainForm::CtrlGedrueckt() {
