@@ -18,8 +18,10 @@
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "shell/DetailFrame.h"
 #include "shell/DetailFrameFactories.h"
+#include "shell/AssistentenModul.h"
 #include "shell/DetailViewHost.h"
 #include "shell/MainForm.h"
+#include "shell/ModalDialog.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
@@ -76,6 +78,26 @@ class TSchuelerFrame : public TNeuFrame {
     Q_OBJECT
 public:
     explicit TSchuelerFrame(IUserInteraction* u) : TNeuFrame(u, TSchueler::staticMetaObject) {}
+};
+
+// Stands in for the wizards: writes down each call with the class and key of its object and whether it had an owner.
+class TAssistentenSkript : public IAssistentenModul {
+public:
+    int Gruppenwechsel(QWidget* owner, TtiObject* objekt) override { return Aufruf("wechsel", owner, objekt); }
+    int Aufnahme(QWidget* owner, TtiObject* objekt) override { return Aufruf("aufnahme", owner, objekt); }
+    int Lernmittelausleihe(QWidget* owner, TtiObject* objekt) override { return Aufruf("lernmittel", owner, objekt); }
+
+    QStringList Aufrufe;
+    int Ergebnis = mrOk;
+
+private:
+    int Aufruf(const char* was, QWidget* owner, TtiObject* objekt) {
+        Aufrufe << QStringLiteral("%1:%2:%3:%4")
+                       .arg(QLatin1String(was), objekt ? objekt->ClassName() : QStringLiteral("-"))
+                       .arg(objekt ? objekt->OID().AsInteger() : 0)
+                       .arg(owner ? QStringLiteral("Fenster") : QStringLiteral("ohne"));
+        return Ergebnis;
+    }
 };
 
 // Year 10 (2014/15) and the running year 20 (2015/16), one branch each; groups 111 "5a" (old year), 211 "6a"
@@ -522,6 +544,95 @@ TEST_F(StrukturBefehleTest, MarkingTheRunningYearTakesTheMarkFromTheOther) {
     QAction* markieren = EintragNachOeffnen(*form, Knoten(*form, "TSchuljahr", 10), "miLaufendesSchuljahr");
     ASSERT_TRUE(markieren);
     EXPECT_FALSE(markieren->isEnabled()) << "the running year cannot be marked again";
+    Schliessen(*form);
+}
+
+TEST_F(StrukturBefehleTest, ThePopupsEnableTheirEntriesByTheObjectAndTheCountsOnOpening) {
+    auto form = Fenster();
+    const auto frei = [&form](const char* klasse, int id, const char* eintrag) {
+        TObjectTreeNode* node = Knoten(*form, klasse, id);
+        EXPECT_TRUE(node) << klasse << id;
+        QAction* action = node ? EintragNachOeffnen(*form, node, eintrag) : nullptr;
+        return action && action->isEnabled();
+    };
+    // The running year has a branch, the other is not running: neither can be removed; only the other be marked.
+    EXPECT_FALSE(frei("TSchuljahr", 20, "miSchuljahrEntfernen"));
+    EXPECT_FALSE(frei("TSchuljahr", 20, "miLaufendesSchuljahr"));
+    EXPECT_FALSE(frei("TSchuljahr", 10, "miSchuljahrEntfernen"));
+    EXPECT_TRUE(frei("TSchuljahr", 10, "miLaufendesSchuljahr"));
+    // Groups: one with records cannot go, an empty one can; presets to copy only where there are some.
+    EXPECT_FALSE(frei("TGruppe", 211, "miGruppeEntfernen"));
+    EXPECT_TRUE(frei("TGruppe", 212, "miGruppeEntfernen"));
+    EXPECT_TRUE(frei("TGruppe", 211, "miFachvorgabenKopieren"));
+    EXPECT_FALSE(frei("TGruppe", 212, "miFachvorgabenKopieren"));
+    EXPECT_FALSE(frei("TGruppe", 212, "miFachvorgabenEinfuegen")) << "nothing copied yet";
+    EXPECT_TRUE(frei("TGruppe", 211, "actGruppenwechsel"));
+    // The shared action follows the last popup: a record of a pupil who changed already leaves it disabled.
+    EXPECT_FALSE(frei("TAktiveJahrgangsdaten", 6021, "actGruppenwechsel"));
+    EXPECT_FALSE(frei("TAktiveJahrgangsdaten", 6021, "miJahrgangsdatenEntfernen")) << "not the running year";
+    EXPECT_TRUE(frei("TAktiveJahrgangsdaten", 6022, "actGruppenwechsel"));
+    // A group with pupils named "0" can be removed.
+    db.Exec(QStringLiteral("UPDATE gruppe SET Bezeichnung = '0' WHERE Id = 211"));
+    form->Aktualisieren(true);
+    EXPECT_TRUE(frei("TGruppe", 211, "miGruppeEntfernen"));
+    // The SEK2 command is no entry of a branch of another school form.
+    TObjectTreeNode* gliederung = Knoten(*form, "TSchulgliederung", 21);
+    ASSERT_TRUE(gliederung);
+    QAction* sek2 = EintragNachOeffnen(*form, gliederung, "actSEK2Klassenverband");
+    ASSERT_TRUE(sek2);
+    EXPECT_FALSE(sek2->isVisible());
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+    Schliessen(*form);
+}
+
+TEST_F(StrukturBefehleTest, TheWizardsAreStartedForThePopupsObjectAndTheWindowIsRefreshed) {
+    TAssistentenSkript assistenten;
+    auto form = Fenster();
+    form->SetAssistentenModul(&assistenten);
+    PopupBefehl(*form, Knoten(*form, "TGruppe", 211), "actGruppenwechsel");
+    PopupBefehl(*form, Knoten(*form, "TAktiveJahrgangsdaten", 6022), "actGruppenwechsel");
+    PopupBefehl(*form, Knoten(*form, "TSchuelerOhneZuordnungListe"), "actAufnahme");
+    PopupBefehl(*form, Knoten(*form, "TSchulgliederung", 21), "actLernmittel");
+    // From the main menu the bulk lending is for the whole school; no popup context.
+    form->findChild<QAction*>("actLernmittel")->trigger();
+    EXPECT_EQ(assistenten.Aufrufe,
+              QStringList({QStringLiteral("wechsel:TGruppe:211:Fenster"),
+                           QStringLiteral("wechsel:TAktiveJahrgangsdaten:6022:ohne"),
+                           QStringLiteral("aufnahme:TSchuelerOhneZuordnungListe:0:ohne"),
+                           QStringLiteral("lernmittel:TSchulgliederung:21:Fenster"),
+                           QStringLiteral("lernmittel:-:0:Fenster")}));
+
+    // A record whose pupil changed already: the warning, and no wizard. The entry is disabled for it, so the
+    // command is run through the popup as the shared action's last state left it.
+    assistenten.Aufrufe.clear();
+    TObjectTreeNode* alt = Knoten(*form, "TAktiveJahrgangsdaten", 6021);
+    ASSERT_TRUE(alt);
+    const QModelIndex index = form->Tree().Model().IndexOf(alt);
+    form->Tree().scrollTo(index);
+    Q_EMIT form->Tree().customContextMenuRequested(form->Tree().visualRect(index).center());
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popup);
+    QAction* wechsel = form->findChild<QAction*>("actGruppenwechsel");
+    wechsel->setEnabled(true);
+    wechsel->trigger();
+    popup->hide();
+    EXPECT_TRUE(assistenten.Aufrufe.isEmpty());
+    EXPECT_EQ(user.Texts(TUserCallKind::Warn),
+              QStringList({QStringLiteral("Der Schüler oder die Schülerin hat bereits die Gruppe gewechselt.\r\n"
+                                          "Eine nochmaliger Gruppenwechsel ist nicht möglich.")}));
+    Schliessen(*form);
+}
+
+TEST_F(StrukturBefehleTest, TheClassUnitKindsOfABranchAreSetAndReported) {
+    db.Exec(QStringLiteral("UPDATE gruppe SET Klassenverbandart = 2 WHERE Id = 212"));
+    auto form = Fenster();
+    PopupBefehl(*form, Knoten(*form, "TSchulgliederung", 21), "actKlassenverbandartenReset");
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Klassenverbandart FROM gruppe WHERE Id = 212")).toInt(), 0);
+    PopupBefehl(*form, Knoten(*form, "TSchulgliederung", 21), "actKlassenverbandartenReset");
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform),
+              QStringList({QStringLiteral("Die Klassenverbandart der jeweiligen Gruppe wurde an die Schulform der "
+                                          "Schulgliederung angepasst!"),
+                           QStringLiteral("Keine Anpassung notwendig!")}));
     Schliessen(*form);
 }
 
