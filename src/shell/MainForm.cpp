@@ -354,6 +354,7 @@ void TMainForm::BuildActions() {
     // The catalogue's areas; the menus place their commands afterwards.
     BuildPopups();
     BuildDateiBefehle();
+    BuildBerichtBefehle();
     BuildExtrasBefehle();
     BuildStrukturBefehle();
     BuildGruppenBefehle();

@@ -221,6 +221,7 @@ private:
     // carries yet is left out, so a command of a later area only needs its action with the catalogue's name.
     void BuildPopups();
     void BuildDateiBefehle();      // MainFormBefehle.cpp
+    void BuildBerichtBefehle();    // MainFormBefehle.cpp
     void BuildExtrasBefehle();     // MainFormBefehle.cpp
     void actVerknuefpungExecute();
     void BuildStrukturBefehle();   // MainFormStruktur.cpp: creating and removing

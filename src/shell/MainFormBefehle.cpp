@@ -1,4 +1,4 @@
-// The small commands of the menus "&Datei" and "E&xtras" that no other area brings.
+// The small commands of the menus "&Datei", "B&ericht" and "E&xtras" that no other area brings.
 #include "shell/MainForm.h"
 
 #include "base/UserInteraction.h"
@@ -11,6 +11,12 @@ void TMainForm::BuildDateiBefehle() {
     // Kept in the catalogue without an effect; hidden.
     actBenutzerAbmelden = NewAction(QStringLiteral("actBenutzerAbmelden"), QStringLiteral("Benutzer abmelden"), 0);
     actBenutzerAbmelden->setVisible(false);
+}
+
+void TMainForm::BuildBerichtBefehle() {
+    // Kept in the catalogue without an effect; hidden.
+    auto* debug = NewAction(QStringLiteral("acDebugAlleBerichte"), QStringLiteral("Alle Berichte (Debug)"), 0);
+    debug->setVisible(false);
 }
 
 void TMainForm::BuildExtrasBefehle() {

@@ -195,9 +195,13 @@ void TMainForm::BuildMenus() {
     Fuellen(*this, *pmLehrerListe, {"miLehrerListeBerichte", "miNeuerLehrer"});
     Fuellen(*this, *pmLehrer, {"miLehrerBerichte", "miLehrerEntfernen"});
 
-    // Every menu re-evaluates the commands' rules before it shows.
-    for (QMenu* menu : leiste->findChildren<QMenu*>())
+    // Every menu re-evaluates the commands' rules before it shows. A submenu none of whose commands exists yet
+    // stays out of sight.
+    for (QMenu* menu : leiste->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, this, &TMainForm::AktualisiereBefehle);
+        if (menu->parent() != leiste && menu->actions().isEmpty())
+            menu->menuAction()->setVisible(false);
+    }
 
     BuildToolbar();
 }

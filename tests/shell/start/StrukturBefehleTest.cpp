@@ -31,6 +31,7 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <gtest/gtest.h>
 
 namespace verko::test {
@@ -227,6 +228,9 @@ protected:
         EXPECT_TRUE(popup);
         if (!popup)
             return nullptr;
+        if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+            popup->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + u'/' + popup->objectName() + u'_' +
+                               QString::number(node->Object()->OID().AsInteger()) + QStringLiteral(".png"));
         popup->hide();
         QCoreApplication::processEvents();
         QAction* action = form.findChild<QAction*>(QLatin1String(eintrag));
@@ -582,6 +586,14 @@ TEST_F(StrukturBefehleTest, ThePopupsEnableTheirEntriesByTheObjectAndTheCountsOn
     ASSERT_TRUE(sek2);
     EXPECT_FALSE(sek2->isVisible());
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+        for (QMenu* menu : form->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+            menu->popup(form->mapToGlobal(QPoint(0, 0)));
+            QCoreApplication::processEvents();
+            menu->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + u'/' + menu->objectName() +
+                              QStringLiteral(".png"));
+            menu->hide();
+        }
     Schliessen(*form);
 }
 
@@ -620,6 +632,17 @@ TEST_F(StrukturBefehleTest, TheWizardsAreStartedForThePopupsObjectAndTheWindowIs
     EXPECT_EQ(user.Texts(TUserCallKind::Warn),
               QStringList({QStringLiteral("Der Schüler oder die Schülerin hat bereits die Gruppe gewechselt.\r\n"
                                           "Eine nochmaliger Gruppenwechsel ist nicht möglich.")}));
+    Schliessen(*form);
+}
+
+TEST_F(StrukturBefehleTest, ThePupilsLastGroupChangeIsTakenBackFromTheYearRecord) {
+    auto form = Fenster();
+    user.Answer(TUserAnswer::Yes);
+    PopupBefehl(*form, Knoten(*form, "TAktiveJahrgangsdaten", 6022), "miGruppenwechselZuruecknehmen");
+    EXPECT_EQ(Ids(QStringLiteral("SELECT Id FROM jahrgangsdaten WHERE SchuelerId = 602")), QStringLiteral("6021"))
+        << user.Transcript().toStdString();
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Status FROM jahrgangsdaten WHERE Id = 6021")).toInt(), 0);
+    EXPECT_TRUE(Knoten(*form, "TAktiveJahrgangsdaten", 6021)) << "the tree was read again";
     Schliessen(*form);
 }
 
