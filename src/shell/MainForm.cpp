@@ -352,6 +352,7 @@ void TMainForm::BuildActions() {
     actToggleTree->setEnabled(false);
 
     // The catalogue's areas; the menus place their commands afterwards.
+    KatalogEigenschaften();
     BuildPopups();
     BuildDateiBefehle();
     BuildBerichtBefehle();

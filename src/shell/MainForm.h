@@ -222,6 +222,8 @@ private:
     void BuildPopups();
     void BuildDateiBefehle();      // MainFormBefehle.cpp
     void BuildBerichtBefehle();    // MainFormBefehle.cpp
+    // The catalogue's category, help id, image and keys of the commands made before it.
+    void KatalogEigenschaften();   // MainFormBefehle.cpp
     void BuildExtrasBefehle();     // MainFormBefehle.cpp
     void actVerknuefpungExecute();
     void BuildStrukturBefehle();   // MainFormStruktur.cpp: creating and removing

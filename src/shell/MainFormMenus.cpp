@@ -19,14 +19,6 @@ namespace {
 // The entries of a menu, in order.
 using TEintraege = std::initializer_list<const char*>;
 
-QAction* EintragNamens(QObject& fenster, const QString& name) {
-    if (auto* action = fenster.findChild<QAction*>(name))
-        return action;
-    if (auto* menu = fenster.findChild<QMenu*>(name))
-        return menu->menuAction();
-    return nullptr;
-}
-
 void Fuellen(QObject& fenster, QWidget& ziel, TEintraege eintraege) {
     for (const char* eintrag : eintraege) {
         const QString name = QString::fromLatin1(eintrag);
@@ -37,7 +29,7 @@ void Fuellen(QObject& fenster, QWidget& ziel, TEintraege eintraege) {
             ziel.addAction(trenner);
             continue;
         }
-        if (QAction* action = EintragNamens(fenster, name))
+        if (QAction* action = FindeMenuEintrag(fenster, name))
             ziel.addAction(action);
     }
 }
