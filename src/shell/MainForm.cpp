@@ -352,8 +352,10 @@ void TMainForm::BuildActions() {
     actToggleTree->setEnabled(false);
 
     // The catalogue's areas; the menus place their commands afterwards.
+    KatalogEigenschaften();
     BuildPopups();
     BuildDateiBefehle();
+    BuildBerichtBefehle();
     BuildExtrasBefehle();
     BuildStrukturBefehle();
     BuildGruppenBefehle();

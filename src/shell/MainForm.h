@@ -221,6 +221,9 @@ private:
     // carries yet is left out, so a command of a later area only needs its action with the catalogue's name.
     void BuildPopups();
     void BuildDateiBefehle();      // MainFormBefehle.cpp
+    void BuildBerichtBefehle();    // MainFormBefehle.cpp
+    // The catalogue's category, help id, image and keys of the commands made before it.
+    void KatalogEigenschaften();   // MainFormBefehle.cpp
     void BuildExtrasBefehle();     // MainFormBefehle.cpp
     void actVerknuefpungExecute();
     void BuildStrukturBefehle();   // MainFormStruktur.cpp: creating and removing
