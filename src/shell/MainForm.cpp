@@ -15,6 +15,7 @@
 #include "model/DirectConnection.h"
 #include "model/Filter.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
+#include "model/Jahrgangsdaten.h"
 #include "model/Lehrer.h"
 #include "model/LehrerRoutinen.h"
 #include "model/Options.h"
@@ -24,6 +25,7 @@
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/SchuljahrListe.h"
 #include "model/VerkoLog.h"
+#include "network/ProxyEinstellungen.h"
 #include "opf/OPFManager.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/BackupDatenModul.h"
@@ -35,13 +37,17 @@
 #include "shell/AboutBox.h"
 #include "shell/AdminLoginForm.h"
 #include "shell/AktionenNachVerbinden.h"
+#include "shell/AnsichtBefehle.h"
 #include "shell/BackupDialogs.h"
 #include "shell/BearbeitenMenuModul.h"
+#include "shell/BildKomprimierungDialog.h"
 #include "shell/DBStatusForm.h"
+#include "shell/DetailEdit.h"
 #include "shell/DetailFrameFactories.h"
 #include "shell/FilterMenuModul.h"
 #include "shell/FormBenutzerAnmeldung.h"
 #include "shell/FormErsterAdministrator.h"
+#include "shell/FotoZuordnung.h"
 #include "shell/LehrerListeFrame.h"
 #include "shell/LoginForm.h"
 #include "shell/MessageBoxUserInteraction.h"
@@ -52,6 +58,7 @@
 #include "shell/SetzeRecht.h"
 #include "shell/StatistikMenuModul.h"
 #include "shell/UpdaterModul.h"
+#include "shell/WartungsBefehle.h"
 #include "shell/ZusatzWarnungForm.h"
 
 #include <QtCore/QDir>
@@ -113,6 +120,7 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     FBackupDialogs = std::make_unique<TBackupDialogs>(this);
     FBackup =
         std::make_unique<TBackupDatenModul>(FOptions, *FUser, TAdminConnectionFactory::Default(), *FBackupDialogs);
+    FBildKomprimierung = std::make_unique<TBildKomprimierungDialog>(this);
     ConfigStores().SetUserInteraction(FUser);
     TCustomNumberEdit::SetUserInteraction(FUser);
     FUpdater = std::make_unique<TUpdaterModul>(FOptions, *FUser);
@@ -123,6 +131,10 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     connect(timerBerichteVersion, &QTimer::timeout, this, &TMainForm::BerichteVersionPruefen);
 
     BuildActions();
+    FAnsicht = new TAnsichtBefehle(*this, FOptions);
+    FWartung = new TWartungsBefehle(*this, FOptions);
+    FFotoZuordnung = new TFotoZuordnung(*this);
+    FFotoZuordnung->SetKomprimierung(FBildKomprimierung.get());
     BuildMenus();
     BuildCentral();
     BuildStatusBar();
@@ -137,6 +149,23 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     for (const auto& [mapping, bild] : bilder)
         if (TTreeObjectMapping* m = FNavContent->Mapping(mapping); m && !m->OnGetImageIndex)
             m->ImageIndex = bild;
+    // The tree: its order of siblings, its marks, its photo hint and drop.
+    FTree->setIndentation(12);
+    FTree->setMinimumWidth(100);
+    FTree->setAcceptDrops(true);
+    FTree->setDropIndicatorShown(false);
+    FTree->OnCompareNodes = [this] { return FAnsicht->Vergleich(); };
+    FTree->Model().OnPaintText = [this](TObjectTreeNode* node, TObjectTreeModel::TTextMarks& marks) {
+        const TAnsichtBefehle::TMarken marken = FAnsicht->Marken(node->Object(), FFotoZuordnung->FotoFensterSichtbar());
+        marks.Bold = marken.Bold;
+        marks.Italic = marken.Italic;
+        marks.Color = marken.Color;
+    };
+    FTree->OnGetHint = [this](TObjectTreeNode* node) { FFotoZuordnung->HinweisFuer(node); };
+    FTree->OnDragOver = [this](QObject* source, TObjectTreeNode* node) {
+        return FFotoZuordnung->DragErlaubt(source, node);
+    };
+    FTree->OnDragDrop = [this](QObject* source, TObjectTreeNode* node) { FFotoZuordnung->FotoAblegen(source, node); };
     atbAnsicht->hide();
     restoreGeometry(QByteArray::fromBase64(FOptions.MainFormState().toLatin1()));
     AktualisiereMainCaption();
@@ -244,8 +273,11 @@ void TMainForm::BuildActions() {
         FSortGroup->addAction(sort);
     }
     acSortAlphabetisch->setChecked(true);
+    acSortAlphabetisch->setIconText(QStringLiteral("Alphabetisch"));
+    acSortMJ->setIconText(QStringLiteral("Mädchen/Jungen"));
+    acSortJM->setIconText(QStringLiteral("Jungen/Mädchen"));
     for (QAction* sort : FSortGroup->actions())
-        sort->setVisible(false);
+        connect(sort, &QAction::triggered, this, [this] { FAnsicht->SortierungGewaehlt(); });
 
     acToolbarShow = NewAction(QStringLiteral("acToolbarShow"), QStringLiteral("Ansi&chtsleiste"), 0);
     acToolbarShow->setCheckable(true);
@@ -334,7 +366,64 @@ void TMainForm::BuildActions() {
     actToggleTree->setEnabled(false);
 }
 
+namespace {
+
+// The next or previous visible sibling of the node.
+TObjectTreeNode* SichtbarerNachbar(TObjectTreeModel& model, TObjectTreeNode* node, int schritt) {
+    TObjectTreeNode* parent = node->Parent();
+    const int anzahl = parent ? parent->ChildCount() : model.rowCount();
+    const auto kind = [&](int row) { return parent ? parent->Child(row) : model.NodeOf(model.index(row, 0)); };
+    for (int row = node->Row() + schritt; row >= 0 && row < anzahl; row += schritt)
+        if (kind(row)->IsVisible())
+            return kind(row);
+    return nullptr;
+}
+
+TObjectTreeNode* ErstesSichtbaresKind(TObjectTreeNode* node) {
+    for (int row = 0; row < node->ChildCount(); ++row)
+        if (node->Child(row)->IsVisible())
+            return node->Child(row);
+    return nullptr;
+}
+
+// The last visible node below the node in tree order (the node itself without visible children).
+TObjectTreeNode* LetzterNachfahre(TObjectTreeModel& model, TObjectTreeNode* node) {
+    for (;;) {
+        model.InitChildren(node);
+        TObjectTreeNode* letzter = nullptr;
+        for (int row = node->ChildCount() - 1; row >= 0 && !letzter; --row)
+            if (node->Child(row)->IsVisible())
+                letzter = node->Child(row);
+        if (!letzter)
+            return node;
+        node = letzter;
+    }
+}
+
+// The next or previous visible node in tree order, children created as the walk goes.
+TObjectTreeNode* NaechsterInBaumfolge(TObjectTreeModel& model, TObjectTreeNode* node, bool vorwaerts) {
+    if (vorwaerts) {
+        model.InitChildren(node);
+        if (TObjectTreeNode* kind = ErstesSichtbaresKind(node))
+            return kind;
+        for (; node; node = node->Parent())
+            if (TObjectTreeNode* nachbar = SichtbarerNachbar(model, node, 1))
+                return nachbar;
+        return nullptr;
+    }
+    if (TObjectTreeNode* nachbar = SichtbarerNachbar(model, node, -1))
+        return LetzterNachfahre(model, nachbar);
+    return node->Parent();
+}
+
+} // namespace
+
 void TMainForm::BaumNavigation(QAction* action) {
+    TObjectTreeModel& model = FTree->Model();
+    // The frame remembers where the user was, and gets it back after the move.
+    auto* edit = dynamic_cast<IDetailEdit*>(FDetailViewHost->Frame());
+    if (edit)
+        edit->RememberFocusedControl();
     if (action == actToggleTree) {
         if (FTree->hasFocus())
             FDetailViewHost->FokussiereDetailView();
@@ -342,58 +431,85 @@ void TMainForm::BaumNavigation(QAction* action) {
             FTree->setFocus();
         return;
     }
-    const QModelIndex current = FTree->currentIndex();
-    if (!current.isValid())
+    TObjectTreeNode* node = FTree->CurrentNode();
+    if (!node)
         return;
-    if (action == actExpand) {
-        FTree->expand(current);
+    TObjectTreeNode* ziel = nullptr;
+    if (action == actDown) {
+        ziel = SichtbarerNachbar(model, node, 1);
+    } else if (action == actUp) {
+        ziel = SichtbarerNachbar(model, node, -1);
+    } else if (action == actExpand) {
+        model.InitChildren(node);
+        if (node->ChildCount() > 0) {
+            FTree->expand(model.IndexOf(node));
+            ziel = ErstesSichtbaresKind(node);
+        }
+    } else if (action == actCollaps) {
+        ziel = node->Parent();
+        if (ziel)
+            FTree->collapse(model.IndexOf(ziel));
+    } else if (action == actPgDown || action == actPgUp) {
+        ziel = NaechsterInBaumfolge(model, node, action == actPgDown);
+    }
+    if (!ziel)
         return;
-    }
-    if (action == actCollaps) {
-        FTree->collapse(current);
+    for (TObjectTreeNode* parent = ziel->Parent(); parent; parent = parent->Parent())
+        FTree->expand(model.IndexOf(parent));
+    if (!FTree->SetCurrentNode(ziel))
         return;
-    }
-    QModelIndex target = current;
-    const int schritte = (action == actPgUp || action == actPgDown)
-                             ? std::max(1, FTree->viewport()->height() / std::max(1, FTree->sizeHintForRow(0)))
-                             : 1;
-    const bool aufwaerts = action == actUp || action == actPgUp;
-    for (int i = 0; i < schritte; ++i) {
-        const QModelIndex next = aufwaerts ? FTree->indexAbove(target) : FTree->indexBelow(target);
-        if (!next.isValid())
-            break;
-        target = next;
-    }
-    if (target != current)
-        FTree->SetCurrentNode(FTree->Model().NodeOf(target));
+    if (FDetailViewHost->Frame())
+        FDetailViewHost->FokussiereDetailView();
 }
 
 void TMainForm::BuildMenus() {
     mnuDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
     mnuDatei->setObjectName("mnuDatei");
+    mnuDatei->addAction(FWartung->actBenutzerAnmelden);
+    QMenu* mnuDatensicherung = mnuDatei->addMenu(QStringLiteral("Dat&ensicherung"));
+    mnuDatensicherung->setObjectName("mnuDatensicherung");
+    mnuDatensicherung->setProperty("HelpContext", 38);
+    mnuDatensicherung->addAction(FWartung->actDatensicherungDevart);
+    mnuDatensicherung->addAction(FWartung->actDatensicherung);
+    mnuDatensicherung->addAction(FWartung->actDatenwiederherstellung);
     mnuDatei->addAction(actProgrammBeenden);
 
     mnuBearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
     mnuBearbeiten->setObjectName("mnuBearbeiten");
     mnuBearbeiten->menuAction()->setObjectName("actBearbeitenMenu");
     mnuBearbeiten->setProperty("HelpContext", 14);
+    mnuBearbeiten->addAction(FAnsicht->actPersonSuchen);
+    mnuBearbeiten->addAction(FFotoZuordnung->acFotosZuordnen);
+    QMenu* mnuDatenschutz = mnuBearbeiten->addMenu(QStringLiteral("&Datenschutz"));
+    mnuDatenschutz->setObjectName("mnuDatenschutz");
+    mnuDatenschutz->menuAction()->setObjectName("actDatenschutz");
+    mnuDatenschutz->addAction(FWartung->actFotosLoeschen);
     mnuLernmittelausleihe = mnuBearbeiten->addMenu(QStringLiteral("&Lernmittelausleihe"));
     mnuLernmittelausleihe->setObjectName("mnuLernmittelausleihe");
     mnuLernmittelausleihe->menuAction()->setObjectName("actLernmittelSub");
     mnuLernmittelausleihe->menuAction()->setProperty("Tag", 3);
+    mnuLernmittelausleihe->addAction(FWartung->actButPruefen);
 
     mnuAnsicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     mnuAnsicht->setObjectName("mnuAnsicht");
+    mnuAnsicht->setProperty("HelpContext", 93);
     mnuAnsicht->addAction(AktualisierenAction);
+    mnuAnsicht->addAction(FAnsicht->actAllesAnzeigen);
+    mnuAnsicht->addAction(FAnsicht->actLaufendesSchuljahrAnzeigen);
+    mnuAnsicht->addAction(FAnsicht->actSchulgliederungAnzeigen);
+    mnuAnsicht->addAction(FAnsicht->actSchuljahrAnzeigen);
+    mnuAnsicht->addAction(FAnsicht->actAbgaengerAusblenden);
+    mnuAnsicht->addAction(FAnsicht->actKuerzelImBaum);
     QMenu* sortierung = mnuAnsicht->addMenu(QStringLiteral("S&ortierung"));
     sortierung->setObjectName("mnuSortierung");
+    sortierung->setProperty("HelpContext", 93);
     sortierung->addActions(FSortGroup->actions());
-    sortierung->menuAction()->setVisible(false); // with the tree's sorting
-    mnuAnsicht->addAction(acToolbarShow);
-    mnuAnsicht->addSeparator();
+    mnuAnsicht->addAction(FAnsicht->actMarker);
     mnuAnsicht->addAction(acFilterAktiv);
     mnuAnsicht->addAction(acFilterInaktiv);
     mnuAnsicht->addAction(acFilterSelect);
+    mnuAnsicht->addAction(FWartung->acZeichentabelle);
+    mnuAnsicht->addAction(acToolbarShow);
 
     mnuStatistik = menuBar()->addMenu(QStringLiteral("&Statistik"));
     mnuStatistik->setObjectName("mnuStatistik");
@@ -403,21 +519,45 @@ void TMainForm::BuildMenus() {
     mnuExtras = menuBar()->addMenu(QStringLiteral("E&xtras"));
     mnuExtras->setObjectName("mnuExtras");
     mnuExtras->menuAction()->setObjectName("actExtrasMenu");
+    mnuExtras->setProperty("HelpContext", 6);
     mnuExtras->addAction(actAutoSave);
+    mnuExtras->addAction(FAnsicht->actMouseONOFF);
+    mnuExtras->addAction(FWartung->actOptionen);
+    mnuExtras->addAction(FWartung->actBenutzerverwaltung);
+    mnuExtras->addAction(FWartung->actVerkoTool);
 
     mnuHilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     mnuHilfe->setObjectName("mnuHilfe");
     mnuHilfe->menuAction()->setObjectName("actHilfeMenu");
+    mnuHilfe->setProperty("HelpContext", 124);
+    for (QAction* hilfe :
+         {FWartung->actInhalt, FWartung->actHilfePDF, FWartung->actBerichtsbeschreibungenCHM,
+          FWartung->actBerichtsbeschreibungen, FWartung->actVersionshinweiseBerichte, FWartung->actVerkoForum,
+          FWartung->actSorvoWWW, FWartung->actWebBerichtUpdate, FWartung->actWebUpdateMitLog, FWartung->actWebUpdate})
+        mnuHilfe->addAction(hilfe);
     mnuHilfe->addAction(actUeberVerko);
 
     atbAnsicht = addToolBar(QStringLiteral("Ansicht"));
     atbAnsicht->setObjectName("atbAnsicht");
     atbAnsicht->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    atbAnsicht->setProperty("HelpContext", 95);
+    atbAnsicht->addAction(FAnsicht->actAllesAnzeigen);
+    atbAnsicht->addAction(FAnsicht->actLaufendesSchuljahrAnzeigen);
+    atbAnsicht->addAction(FAnsicht->actSchulgliederungAnzeigen);
+    atbAnsicht->addSeparator();
+    atbAnsicht->addAction(FAnsicht->actAbgaengerAusblenden);
+    atbAnsicht->addAction(FAnsicht->actKuerzelImBaum);
+    atbAnsicht->addSeparator();
+    atbAnsicht->addAction(FAnsicht->actPersonSuchen);
+    atbAnsicht->addSeparator();
     atbAnsicht->addActions(FSortGroup->actions());
+    atbAnsicht->addSeparator();
+    atbAnsicht->addAction(FWartung->acZeichentabelle);
     atbAnsicht->addSeparator();
     atbAnsicht->addAction(acFilterAnAus);
     atbAnsicht->addAction(acFilterSelect);
     atbAnsicht->addSeparator();
+    atbAnsicht->addAction(FAnsicht->actMarker);
     atbAnsicht->addAction(actAutoSave);
     connect(acToolbarShow, &QAction::toggled, atbAnsicht, &QWidget::setVisible);
     connect(atbAnsicht, &QToolBar::visibilityChanged, acToolbarShow, &QAction::setChecked);
@@ -453,8 +593,23 @@ void TMainForm::BuildCentral() {
     btnFrameHilfe->setObjectName("btnFrameHilfe");
     for (QPushButton* button : {btnStore, btnReset})
         button->setEnabled(false);
-    // The frame help comes with the program's help; until then the button stays hidden.
-    btnFrameHilfe->hide();
+    btnFrameHilfe->setToolTip(FWartung->actHCFrameHilfe->toolTip());
+    connect(btnFrameHilfe, &QPushButton::clicked, FWartung->actHCFrameHilfe, &QAction::trigger);
+    connect(FWartung->actHCFrameHilfe, &QAction::changed, btnFrameHilfe, [this] {
+        btnFrameHilfe->setEnabled(FWartung->actHCFrameHilfe->isEnabled());
+        btnFrameHilfe->setVisible(FWartung->actHCFrameHilfe->isVisible());
+    });
+    // F1: the help page of the focused node in the tree, else that of the shown frame or the node.
+    auto* hilfeTaste = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    hilfeTaste->setObjectName("HilfeTaste");
+    connect(hilfeTaste, &QShortcut::activated, this, [this] {
+        if (FTree->hasFocus()) {
+            const int id = HilfeKontextFuerObjekt(FTree->CurrentObject());
+            FWartung->HilfeZeigen(id == 0 ? 96 : id);
+        } else {
+            FWartung->FrameHilfe();
+        }
+    });
     // The buttons run the commands; they follow the commands' enabled states.
     connect(btnStore, &QPushButton::clicked, actSpeichern, [this] {
         btnStore->setFocus();
@@ -474,6 +629,8 @@ void TMainForm::BuildCentral() {
     connect(idle, &QTimer::timeout, this, [this] {
         AktualisiereSpeichernBefehle();
         AktualisiereFilterBefehle();
+        FAnsicht->Aktualisiere();
+        FWartung->Aktualisiere();
     });
     idle->start();
     auto* captionLayout = new QHBoxLayout(CaptionPanel);
@@ -645,6 +802,11 @@ bool TMainForm::event(QEvent* event) {
         Aktualisieren(true);
         return true;
     }
+    // The webcam dialog took a photo over: on to the next sibling.
+    if (event->type() == kNaechsterKnotenEvent) {
+        actDown->trigger();
+        return true;
+    }
     if (event->type() == QEvent::WindowActivate && FCheckUpdates != usaKeine)
         // Queued: the search shows messages, which must not open inside the activation itself.
         QTimer::singleShot(0, this, &TMainForm::FormActivate);
@@ -780,6 +942,7 @@ void TMainForm::NewContentStored(IDetailView* detailView) {
     const TOID oid = object->OID();
     TObjectTreeModel& model = FTree->Model();
     model.ReinitChildren(parent);
+    model.RunOutsideEvents([this, parent] { FTree->SortNode(parent); });
     // The saved object among the parent's new children; one that the view hides (a filter, a leaver) is not
     // there, and then no node is current.
     model.RunOutsideEvents([this, parent, oid] {
@@ -809,6 +972,8 @@ void TMainForm::ContentStored(IDetailView* detailView) {
         }
     }
     FTree->Model().NodeChanged(node);
+    // The saved caption may stand elsewhere in the order now.
+    FTree->SortNode(node->Parent());
     FTree->scrollTo(FTree->Model().IndexOf(node), QAbstractItemView::PositionAtCenter);
 }
 
@@ -998,6 +1163,7 @@ void TMainForm::Aktualisieren(bool AFlushData) {
         else
             FUser->Inform(QString(), QStringLiteral("Aktualisieren(Flush): ") + Text(e));
     }
+    FAnsicht->AbgaengerAnzeigeAktualisieren();
     SetzeWarteanzeige(false);
     FImAktualisieren = false;
 }
@@ -1034,7 +1200,8 @@ bool TMainForm::UpdateDatabase(int major, int minor) {
 }
 
 void TMainForm::UseAppData() {
-    AppData();
+    // The hidden mouse switch shows whether the pointer hides while the data load ("/mouseon" keeps it).
+    FAnsicht->actMouseONOFF->setChecked(!AppData().ShowMouseWhileLoading());
     if (FBackup->RestoreBenutzer())
         FBackup->DeleteKopien();
 }
@@ -1167,14 +1334,7 @@ void TMainForm::FilterAnAus() {
 }
 
 void TMainForm::NachFilterwechselAktualisieren() {
-    QPalette palette = FTree->palette();
-    if (FLogin.Active() && AppData().FilterAktiv())
-        palette.setColor(QPalette::Base, TResDataModule::FilterColor());
-    else if (FOptions.AbgaengerAusblenden())
-        palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
-    else
-        palette.setColor(QPalette::Base, TResDataModule::AbgaengerBaumColor());
-    FTree->setPalette(palette);
+    FAnsicht->AbgaengerAnzeigeAktualisieren();
     AktualisiereMainCaption();
     FDetailViewHost->CloseDetailView(cdvOther, true);
     // The refresh flushes the application data, so the school years are read again through the new filter.
@@ -1258,9 +1418,26 @@ void TMainForm::WriteLogBenutzerAbmeldung() {
 }
 
 void TMainForm::AktualisiereStatusleiste() {
-    FStatusPanels[0]->setText(FOptions.BenutzerName());
-    FStatusPanels[2]->setText(FOptions.DatabaseName());
-    FStatusPanels[3]->setText(FOptions.ServerName() + u':' + QString::number(FOptions.ServerPort()));
+    FWartung->AktualisiereStatusleiste();
+}
+
+void TMainForm::SetzeStatusleiste(const std::array<QString, 6>& texte) {
+    for (int panel : {0, 2, 3, 4, 5}) {
+        FStatusPanels[panel]->setText(texte[size_t(panel)]);
+        FStatusPanels[panel]->setToolTip(texte[size_t(panel)]);
+    }
+}
+
+void TMainForm::SetBackupDialogs(IBackupDialogs& dialogs) {
+    FBackup = std::make_unique<TBackupDatenModul>(FOptions, *FUser, TAdminConnectionFactory::Default(), dialogs);
+}
+
+void TMainForm::StarteBerichteVersionTimer() {
+    timerBerichteVersion->start();
+}
+
+void TMainForm::SetFotoFenster(IFotoFenster* fenster) {
+    FFotoZuordnung->SetFotoFenster(fenster);
 }
 
 void TMainForm::SetzeRechte() {
@@ -1337,16 +1514,17 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
     const bool rSicherung = (recht(5) || recht(6)) && !platzhalter;
 
     for (QAction* action : std::as_const(FActionManager)) {
+        // The sort commands' Tag is their sort code; they stay for everyone.
+        if (FSortGroup->actions().contains(action))
+            continue;
         const int tag = action->property("Tag").toInt();
         action->setEnabled((tag == 0 || r1 || recht(tag)) && !platzhalter);
         if (!action->isEnabled())
             action->setVisible(false);
     }
-    // The order of persons in the tree comes with the tree's sorting; until then its commands stay hidden (the
-    // stored order is kept).
     for (QAction* sort : FSortGroup->actions()) {
-        sort->setVisible(false);
-        sort->setEnabled(false);
+        sort->setVisible(true);
+        sort->setEnabled(true);
     }
     if (TTreeObjectMapping* lehrer = FNavContent->Mapping(nmLehrerListe))
         lehrer->Caption =
@@ -1445,7 +1623,9 @@ void TMainForm::UpdateAktionenFreigeben(const IRechteProvider* rechte) {
             !findChild<QAction*>(QStringLiteral("actWebBerichtUpdate")))
             return false;
         try {
-            return AppData().ConfigRolle().Read(QStringLiteral("Proxy.Art"), 0) == -1;
+            // Read as the updater reads it: the role's row, else the global one. A read with default 0 would stay
+            // in the role's store and hide the global proxy setting from the update searches.
+            return InternetVerbindungDeaktiviert(AppData().ConfigRolle(), AppData().Config());
         } catch (...) {
             return false;
         }

@@ -16,7 +16,9 @@
 #include "shell/DetailViewHost.h"
 #include "shell/MainView.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QMainWindow>
+#include <array>
 #include <memory>
 
 class IUserInteraction;
@@ -33,6 +35,7 @@ class TVirtualObjectTree;
 class TAdminLoginPrompt;
 class TBackupDatenModul;
 class TBackupDialogs;
+class IBackupDialogs;
 class IStatistikMenuModul;
 class IBearbeitenMenuModul;
 class IFilterMenuModul;
@@ -41,6 +44,11 @@ class QTimer;
 class TOptions;
 class TtiLogToLog4D;
 class TUpdaterModul;
+class TAnsichtBefehle;
+class TWartungsBefehle;
+class TFotoZuordnung;
+class IFotoFenster;
+class TBildKomprimierungDialog;
 
 class TMainForm : public QMainWindow,
                   public IMainView,
@@ -113,6 +121,31 @@ public:
     void UpdateFilterMenuepunkt();
     // The enabled states, check mark, caption and hint of the filter commands (their idle update).
     void AktualisiereFilterBefehle();
+    // A command of the window's rights pass (owned by the window).
+    QAction* NewAction(const QString& name, const QString& caption, int tag);
+    // The view, filter and search commands; the data protection, backup, tool, update and help commands; the
+    // photo assignment.
+    TAnsichtBefehle& AnsichtBefehle() const { return *FAnsicht; }
+    TWartungsBefehle& WartungsBefehle() const { return *FWartung; }
+    TFotoZuordnung& FotoZuordnung() const { return *FFotoZuordnung; }
+    // The photo-assignment window (not owned; it outlives the window or is set back to nullptr).
+    void SetFotoFenster(IFotoFenster* fenster);
+    TBackupDatenModul& Backup() const { return *FBackup; }
+    // The file, password and warning dialogs of backup and restore (not owned; they outlive the window).
+    void SetBackupDialogs(IBackupDialogs& dialogs);
+    // The status bar's panels 0 to 5 (panel 1 is the wait display's and stays as it is).
+    void SetzeStatusleiste(const std::array<QString, 6>& texte);
+    // The report-version timer after a report search found new templates.
+    void StarteBerichteVersionTimer();
+    // The rule of the update-search commands and of the report descriptions.
+    void UpdateAktionenFreigeben(const IRechteProvider* rechte);
+    // The pointer that the wait display hid is shown again (the end of the wait, Ctrl+Shift+M).
+    void ZeigerWiederZeigen();
+    // The refresh message 1125 and the move to the next sibling, 1126, as custom events.
+    static constexpr int kNaechsterKnotenEvent = QEvent::User + 102;
+    // The tree keys: Ctrl+Up/Down/PgUp/PgDn/Left/Right and Ctrl+B.
+    void BaumNavigation(QAction* action);
+
     // The rights pass for these rights and this program user (999: the placeholder).
     void SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId);
     bool ShowLehrerErlaubt() const { return fbShowLehrer; }
@@ -186,15 +219,11 @@ private:
     void LeseLayout();
     void SchreibeLayout();
     void UeberVerko();
-    QAction* NewAction(const QString& name, const QString& caption, int tag);
-    void BaumNavigation(QAction* action);
     // The steps of the end after the question: the frame, the layout settings, the log-off, the local server.
     bool SchliessenOhneFrage();
     // The end after the program said it ends: no question of the window, of a frame or of the server stop.
     void BeendenOhneFragen();
     void FormShowSchritte();
-    // The rule of the update-search commands and of the report descriptions.
-    void UpdateAktionenFreigeben(const IRechteProvider* rechte);
     QWidget* FrameFuer(TDetailFrameKind kind);
     // Loads and switches on the chosen filter (asking for one first when none is chosen).
     void AktiviereFilter();
@@ -202,8 +231,6 @@ private:
     void NachFilterwechselAktualisieren();
     // "&Statistik" from the statistics module, then the Edit-menu module's statistics commands.
     void FuelleStatistikMenu();
-    // The pointer that the wait display hid is shown again (the end of the wait, Ctrl+Shift+M).
-    void ZeigerWiederZeigen();
     // The report-version timer's tick: new report templates arrived, the status bar shows them.
     void BerichteVersionPruefen();
 
@@ -217,6 +244,7 @@ private:
     std::unique_ptr<TBackupDialogs> FBackupDialogs;
     std::unique_ptr<TBackupDatenModul> FBackup;
     std::unique_ptr<TUpdaterModul> FUpdater;
+    std::unique_ptr<TBildKomprimierungDialog> FBildKomprimierung;
     QTimer* timerBerichteVersion = nullptr;
     IStatistikMenuModul* FStatistik = nullptr;
     IBearbeitenMenuModul* FBearbeiten = nullptr;
@@ -226,7 +254,6 @@ private:
     TDatabaseLogin FLogin;
     TStringList FActiveColumns;
     TInEditing InEditing;
-    TDateTime fMarkerTime;
     bool fImmerMessage = false;
     bool fbShowLehrer = false;
     bool FbBenutzerDatenWiederherstellen = false;
@@ -239,6 +266,9 @@ private:
     // The update search due at this start (TUpdateSucheArt); run by the updater when the window becomes active.
     int FCheckUpdates = 0;
 
+    TAnsichtBefehle* FAnsicht = nullptr;
+    TWartungsBefehle* FWartung = nullptr;
+    TFotoZuordnung* FFotoZuordnung = nullptr;
     std::unique_ptr<TDetailViewHost> FDetailViewHost;
     std::unique_ptr<TNavigationTreeContent> FNavContent;
     // The commands of the rights pass, in the order of their creation.
