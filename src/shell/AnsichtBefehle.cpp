@@ -17,6 +17,7 @@
 #include "model/Schulgliederung.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
+#include "shell/BefehlsSchritte.h"
 #include "shell/MainForm.h"
 #include "shell/ResDataModule.h"
 
@@ -79,7 +80,7 @@ TAnsichtBefehle::TAnsichtBefehle(TMainForm& form, TOptions& options) : QObject(&
     actMouseONOFF->setEnabled(false);
     connect(actMouseONOFF, &QAction::triggered, this, &TAnsichtBefehle::MausUmschalten);
 
-    actPersonSuchen = Neu("actPersonSuchen", QStringLiteral("&Personen suchen..."), 4);
+    actPersonSuchen = Neu("actPersonSuchen", QStringLiteral("&Personen suchen..."), 4, 0, 22);
     actPersonSuchen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     actPersonSuchen->setIconText(QStringLiteral("Personen suchen..."));
     actPersonSuchen->setEnabled(false); // until the rights pass
@@ -88,8 +89,8 @@ TAnsichtBefehle::TAnsichtBefehle(TMainForm& form, TOptions& options) : QObject(&
 
 TAnsichtBefehle::~TAnsichtBefehle() = default;
 
-QAction* TAnsichtBefehle::Neu(const char* name, const QString& caption, int tag) {
-    return FForm.NewAction(QLatin1String(name), caption, tag);
+QAction* TAnsichtBefehle::Neu(const char* name, const QString& caption, int tag, int helpContext, int image) {
+    return FForm.NewAction(QLatin1String(name), caption, tag, helpContext, image);
 }
 
 // -- update handlers ---------------------------------------------------------------------------------------------
@@ -135,19 +136,11 @@ void TAnsichtBefehle::AbgaengerAnzeigeAktualisieren() {
 // -- views -------------------------------------------------------------------------------------------------------
 
 bool TAnsichtBefehle::AnsichtWechseln(const std::function<void()>& aendern) {
-    if (!FForm.CloseDetailView(cdvOther))
+    if (!DetailViewFreigeben(FForm))
         return false;
-    FForm.CloseNavTree();
-    try {
-        aendern();
-        FOptions.Write();
-    } catch (...) {
-        if (FForm.Active())
-            FForm.OpenNavTree();
-        throw;
-    }
-    if (FForm.Active())
-        FForm.OpenNavTree();
+    TBaumKlammer baum(FForm);
+    aendern();
+    FOptions.Write();
     return true;
 }
 
@@ -347,25 +340,21 @@ void TAnsichtBefehle::PersonAnsteuern(const TPersonenSuchErgebnis& ergebnis) {
 bool TAnsichtBefehle::AenderungenAnwenden(unsigned aenderungen) {
     if (aenderungen == aaKeine)
         return true;
-    if (!FForm.CloseDetailView(cdvOther))
+    if (!DetailViewFreigeben(FForm))
         return false;
-    FForm.CloseNavTree();
-    try {
-        if (aenderungen & aaFilterAus)
+    {
+        TBaumKlammer baum(FForm);
+        if (aenderungen & aaFilterAus) {
             FForm.FilterDeaktivieren();
+            // Switching the filter off built the tree already.
+            FForm.CloseNavTree();
+        }
         if (aenderungen & aaAbgaengerZeigen)
             FOptions.SetAbgaengerAusblenden(false);
         if (aenderungen & aaAllesZeigen)
             FOptions.SetSchuljahr(QString());
         FOptions.Write();
-    } catch (...) {
-        FForm.CloseNavTree();
-        FForm.OpenNavTree();
-        throw;
     }
-    // Switching the filter off may have built the tree already.
-    FForm.CloseNavTree();
-    FForm.OpenNavTree();
     QCoreApplication::processEvents();
     return true;
 }

@@ -84,7 +84,7 @@ public:
     static bool SuchKontext(const TObjectTreeNode* node);
 
 private:
-    QAction* Neu(const char* name, const QString& caption, int tag);
+    QAction* Neu(const char* name, const QString& caption, int tag, int helpContext = 0, int image = -1);
     // Frame release, tree emptied, the options changed and written, tree reopened (also after an error).
     bool AnsichtWechseln(const std::function<void()>& aendern);
     // Applies the view changes; false when the frame refused.

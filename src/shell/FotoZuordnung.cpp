@@ -7,6 +7,7 @@
 #include "model/Jahrgangsdaten.h"
 #include "model/Lehrer.h"
 #include "model/Schueler.h"
+#include "shell/BefehlsSchritte.h"
 #include "shell/DetailView.h"
 #include "shell/FotoFenster.h"
 #include "shell/MainForm.h"
@@ -118,7 +119,7 @@ bool TFotoZuordnung::eventFilter(QObject* watched, QEvent* event) {
 void TFotoZuordnung::FotosZuordnen() {
     if (!FFenster)
         return;
-    if (FForm.Active() && !FForm.CloseDetailView(cdvOther))
+    if (FForm.Active() && !DetailViewFreigeben(FForm))
         return;
     FFenster->FotoFenster()->show();
     FFenster->FotoFenster()->raise();

@@ -110,6 +110,11 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
         FOwnUser = std::make_unique<TMessageBoxUserInteraction>(this);
         FUser = FOwnUser.get();
     }
+    FPopupKontext = new TPopupKontext(this);
+    FZusatzWarnung = [](const QString& caption, const QString& text) {
+        return TZusatzWarnungForm::ZeigeZusatzWarnung(caption, text) == mrOk;
+    };
+    FDatensicherung = [this] { return FBackup->ExecuteBackup(bdmDevart); };
     FLogToLog4D = std::make_unique<TtiLogToLog4D>();
     FLogToLog4D->SetSeverities(TtiLogToLog4D::AllSeveritiesExceptSQL());
     if (!TtiOPFManager::Get().VisitorManager().IsGroupRegistered(cStandardTaskRead))
@@ -135,6 +140,10 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     FWartung = new TWartungsBefehle(*this, FOptions);
     FFotoZuordnung = new TFotoZuordnung(*this);
     FFotoZuordnung->SetKomprimierung(FBildKomprimierung.get());
+    AddUpdateHandler([this] {
+        FAnsicht->Aktualisiere();
+        FWartung->Aktualisiere();
+    });
     BuildMenus();
     BuildCentral();
     BuildStatusBar();
@@ -149,6 +158,17 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     for (const auto& [mapping, bild] : bilder)
         if (TTreeObjectMapping* m = FNavContent->Mapping(mapping); m && !m->OnGetImageIndex)
             m->ImageIndex = bild;
+    // The teachers' popup comes with the rights pass (right 3).
+    const std::pair<TNavMapping, QMenu*> popups[] = {{nmSchuljahrListe, pmSchuljahrListe},
+                                                     {nmSchuljahr, pmSchuljahr},
+                                                     {nmSchulgliederung, pmSchulgliederung},
+                                                     {nmGruppe, pmGruppe},
+                                                     {nmJahrgangsdaten, pmJahrgangsdaten},
+                                                     {nmSchuelerListe, pmSchuelerOhneGruppeListe},
+                                                     {nmSchueler, pmSchueler},
+                                                     {nmLehrer, pmLehrer}};
+    for (const auto& [mapping, popup] : popups)
+        FNavContent->SetPopupMenu(mapping, popup);
     // The tree: its order of siblings, its marks, its photo hint and drop.
     FTree->setIndentation(12);
     FTree->setMinimumWidth(100);
@@ -246,10 +266,14 @@ TMainForm::~TMainForm() {
     ConfigStores().FreeConfigs();
 }
 
-QAction* TMainForm::NewAction(const QString& name, const QString& caption, int tag) {
+QAction* TMainForm::NewAction(const QString& name, const QString& caption, int tag, int helpContext, int imageIndex) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     action->setProperty("Tag", tag);
+    action->setProperty("HelpContext", helpContext);
+    action->setProperty("ImageIndex", imageIndex);
+    if (imageIndex >= 0 && imageIndex < TResDataModule::ilCommon().size())
+        action->setIcon(TResDataModule::ilCommon().at(imageIndex));
     FActionManager << action;
     return action;
 }
@@ -273,6 +297,9 @@ void TMainForm::BuildActions() {
         FSortGroup->addAction(sort);
     }
     acSortAlphabetisch->setChecked(true);
+    acSortAlphabetisch->setProperty("ImageIndex", 34);
+    acSortMJ->setProperty("ImageIndex", 10);
+    acSortJM->setProperty("ImageIndex", 11);
     acSortAlphabetisch->setIconText(QStringLiteral("Alphabetisch"));
     acSortMJ->setIconText(QStringLiteral("Mädchen/Jungen"));
     acSortJM->setIconText(QStringLiteral("Jungen/Mädchen"));
@@ -364,6 +391,14 @@ void TMainForm::BuildActions() {
     connect(actZeigerZeigen, &QAction::triggered, this, [this] { ZeigerWiederZeigen(); });
     // A basic command: disabled while the first login runs.
     actToggleTree->setEnabled(false);
+
+    // The catalogue's areas; the menus place their commands afterwards.
+    BuildPopups();
+    BuildDateiBefehle();
+    BuildExtrasBefehle();
+    BuildStrukturBefehle();
+    BuildGruppenBefehle();
+    BuildPopupHandler();
 }
 
 namespace {
@@ -462,107 +497,6 @@ void TMainForm::BaumNavigation(QAction* action) {
         FDetailViewHost->FokussiereDetailView();
 }
 
-void TMainForm::BuildMenus() {
-    mnuDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
-    mnuDatei->setObjectName("mnuDatei");
-    mnuDatei->addAction(FWartung->actBenutzerAnmelden);
-    QMenu* mnuDatensicherung = mnuDatei->addMenu(QStringLiteral("Dat&ensicherung"));
-    mnuDatensicherung->setObjectName("mnuDatensicherung");
-    mnuDatensicherung->setProperty("HelpContext", 38);
-    mnuDatensicherung->addAction(FWartung->actDatensicherungDevart);
-    mnuDatensicherung->addAction(FWartung->actDatensicherung);
-    mnuDatensicherung->addAction(FWartung->actDatenwiederherstellung);
-    mnuDatei->addAction(actProgrammBeenden);
-
-    mnuBearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    mnuBearbeiten->setObjectName("mnuBearbeiten");
-    mnuBearbeiten->menuAction()->setObjectName("actBearbeitenMenu");
-    mnuBearbeiten->setProperty("HelpContext", 14);
-    mnuBearbeiten->addAction(FAnsicht->actPersonSuchen);
-    mnuBearbeiten->addAction(FFotoZuordnung->acFotosZuordnen);
-    QMenu* mnuDatenschutz = mnuBearbeiten->addMenu(QStringLiteral("&Datenschutz"));
-    mnuDatenschutz->setObjectName("mnuDatenschutz");
-    mnuDatenschutz->menuAction()->setObjectName("actDatenschutz");
-    mnuDatenschutz->addAction(FWartung->actFotosLoeschen);
-    mnuLernmittelausleihe = mnuBearbeiten->addMenu(QStringLiteral("&Lernmittelausleihe"));
-    mnuLernmittelausleihe->setObjectName("mnuLernmittelausleihe");
-    mnuLernmittelausleihe->menuAction()->setObjectName("actLernmittelSub");
-    mnuLernmittelausleihe->menuAction()->setProperty("Tag", 3);
-    mnuLernmittelausleihe->addAction(FWartung->actButPruefen);
-
-    mnuAnsicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-    mnuAnsicht->setObjectName("mnuAnsicht");
-    mnuAnsicht->setProperty("HelpContext", 93);
-    mnuAnsicht->addAction(AktualisierenAction);
-    mnuAnsicht->addAction(FAnsicht->actAllesAnzeigen);
-    mnuAnsicht->addAction(FAnsicht->actLaufendesSchuljahrAnzeigen);
-    mnuAnsicht->addAction(FAnsicht->actSchulgliederungAnzeigen);
-    mnuAnsicht->addAction(FAnsicht->actSchuljahrAnzeigen);
-    mnuAnsicht->addAction(FAnsicht->actAbgaengerAusblenden);
-    mnuAnsicht->addAction(FAnsicht->actKuerzelImBaum);
-    QMenu* sortierung = mnuAnsicht->addMenu(QStringLiteral("S&ortierung"));
-    sortierung->setObjectName("mnuSortierung");
-    sortierung->setProperty("HelpContext", 93);
-    sortierung->addActions(FSortGroup->actions());
-    mnuAnsicht->addAction(FAnsicht->actMarker);
-    mnuAnsicht->addAction(acFilterAktiv);
-    mnuAnsicht->addAction(acFilterInaktiv);
-    mnuAnsicht->addAction(acFilterSelect);
-    mnuAnsicht->addAction(FWartung->acZeichentabelle);
-    mnuAnsicht->addAction(acToolbarShow);
-
-    mnuStatistik = menuBar()->addMenu(QStringLiteral("&Statistik"));
-    mnuStatistik->setObjectName("mnuStatistik");
-    mnuStatistik->menuAction()->setObjectName("actStatistikMenu");
-    mnuStatistik->setProperty("HelpContext", 120);
-
-    mnuExtras = menuBar()->addMenu(QStringLiteral("E&xtras"));
-    mnuExtras->setObjectName("mnuExtras");
-    mnuExtras->menuAction()->setObjectName("actExtrasMenu");
-    mnuExtras->setProperty("HelpContext", 6);
-    mnuExtras->addAction(actAutoSave);
-    mnuExtras->addAction(FAnsicht->actMouseONOFF);
-    mnuExtras->addAction(FWartung->actOptionen);
-    mnuExtras->addAction(FWartung->actBenutzerverwaltung);
-    mnuExtras->addAction(FWartung->actVerkoTool);
-
-    mnuHilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    mnuHilfe->setObjectName("mnuHilfe");
-    mnuHilfe->menuAction()->setObjectName("actHilfeMenu");
-    mnuHilfe->setProperty("HelpContext", 124);
-    for (QAction* hilfe :
-         {FWartung->actInhalt, FWartung->actHilfePDF, FWartung->actBerichtsbeschreibungenCHM,
-          FWartung->actBerichtsbeschreibungen, FWartung->actVersionshinweiseBerichte, FWartung->actVerkoForum,
-          FWartung->actSorvoWWW, FWartung->actWebBerichtUpdate, FWartung->actWebUpdateMitLog, FWartung->actWebUpdate})
-        mnuHilfe->addAction(hilfe);
-    mnuHilfe->addAction(actUeberVerko);
-
-    atbAnsicht = addToolBar(QStringLiteral("Ansicht"));
-    atbAnsicht->setObjectName("atbAnsicht");
-    atbAnsicht->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    atbAnsicht->setProperty("HelpContext", 95);
-    atbAnsicht->addAction(FAnsicht->actAllesAnzeigen);
-    atbAnsicht->addAction(FAnsicht->actLaufendesSchuljahrAnzeigen);
-    atbAnsicht->addAction(FAnsicht->actSchulgliederungAnzeigen);
-    atbAnsicht->addSeparator();
-    atbAnsicht->addAction(FAnsicht->actAbgaengerAusblenden);
-    atbAnsicht->addAction(FAnsicht->actKuerzelImBaum);
-    atbAnsicht->addSeparator();
-    atbAnsicht->addAction(FAnsicht->actPersonSuchen);
-    atbAnsicht->addSeparator();
-    atbAnsicht->addActions(FSortGroup->actions());
-    atbAnsicht->addSeparator();
-    atbAnsicht->addAction(FWartung->acZeichentabelle);
-    atbAnsicht->addSeparator();
-    atbAnsicht->addAction(acFilterAnAus);
-    atbAnsicht->addAction(acFilterSelect);
-    atbAnsicht->addSeparator();
-    atbAnsicht->addAction(FAnsicht->actMarker);
-    atbAnsicht->addAction(actAutoSave);
-    connect(acToolbarShow, &QAction::toggled, atbAnsicht, &QWidget::setVisible);
-    connect(atbAnsicht, &QToolBar::visibilityChanged, acToolbarShow, &QAction::setChecked);
-}
-
 void TMainForm::BuildCentral() {
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setObjectName("splitter");
@@ -626,12 +560,7 @@ void TMainForm::BuildCentral() {
     // The idle update of the Save and Reset commands: whenever the user did something in the window.
     auto* idle = new QTimer(this);
     idle->setInterval(250);
-    connect(idle, &QTimer::timeout, this, [this] {
-        AktualisiereSpeichernBefehle();
-        AktualisiereFilterBefehle();
-        FAnsicht->Aktualisiere();
-        FWartung->Aktualisiere();
-    });
+    connect(idle, &QTimer::timeout, this, &TMainForm::AktualisiereBefehle);
     idle->start();
     auto* captionLayout = new QHBoxLayout(CaptionPanel);
     captionLayout->setContentsMargins(8, 2, 8, 2);
@@ -1081,6 +1010,20 @@ void TMainForm::ShowDetailView(TtiObject* object, TDetailFrameKind kind, TObject
     AktualisiereSpeichernBefehle();
 }
 
+bool TMainForm::ShowNewDetailView(std::unique_ptr<TtiObject> object, TDetailFrameKind kind,
+                                  TObjectTreeNode* parentNode) {
+    QWidget* frame = FrameFuer(kind);
+    if (!frame)
+        return false;
+    TtiObject* neu = object.get();
+    FDetailViewHost->ShowDetailView(neu, frame, nullptr, parentNode);
+    // The frame owns a new object until it is saved into its list.
+    if (FDetailViewHost->DetailView() && FDetailViewHost->DetailView()->GetContent() == neu)
+        object.release();
+    AktualisiereSpeichernBefehle();
+    return true;
+}
+
 void TMainForm::BuildQuickBerichteMenu(const TQuickBerichte& /*berichte*/) {
     // The quick reports come with the report menus.
 }
@@ -1397,11 +1340,7 @@ int TMainForm::ConnectBenutzer() {
 }
 
 void TMainForm::ZeigeKeinGueltigesPasswort() {
-    TZusatzWarnungForm::ZeigeZusatzInfo(
-        QStringLiteral("Datensicherheit"),
-        QStringLiteral("Der angegebene Verko-Benutzer hat kein gültiges oder ein korruptes Passwort. Vor der "
-                       "Anmeldung muß Ihnen der Verko-Admnistrator ein Passwort vergeben und Ihnen mitteilen."),
-        QStringLiteral("Bitte informieren Sie Ihren Administrator!"));
+    TZusatzWarnungForm::ZeigeKeinGueltigesPasswort();
 }
 
 bool TMainForm::CtrlGedrueckt() {
@@ -1526,9 +1465,11 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
         sort->setVisible(true);
         sort->setEnabled(true);
     }
-    if (TTreeObjectMapping* lehrer = FNavContent->Mapping(nmLehrerListe))
+    if (TTreeObjectMapping* lehrer = FNavContent->Mapping(nmLehrerListe)) {
         lehrer->Caption =
             r3 ? QStringLiteral("Lehrer & Mitarbeiter") : QStringLiteral("Lehrer & Mitarbeiter (Zugriff verweigert)");
+        lehrer->PopupMenu = r3 ? pmLehrerListe : nullptr;
+    }
     if (platzhalter)
         for (const char* name : {"actProgrammBeenden", "actBenutzerAnmelden", "actUeberVerko"})
             if (auto* action = findChild<QAction*>(QLatin1String(name))) {

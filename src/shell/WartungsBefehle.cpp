@@ -25,6 +25,7 @@
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
 #include "persistence/BackupDatenModul.h"
+#include "shell/BefehlsSchritte.h"
 #include "shell/DetailView.h"
 #include "shell/LoginForm.h"
 #include "shell/MainForm.h"
@@ -123,14 +124,11 @@ TWartungsBefehle::TWartungsBefehle(TMainForm& form, TOptions& options)
     connect(actFotosLoeschen, &QAction::triggered, this, &TWartungsBefehle::FotosLoeschen);
     actButPruefen = Neu("actButPruefen", QStringLiteral("&Bildung-und-Teilhabe-Bescheinigungen prüfen..."), 0);
     connect(actButPruefen, &QAction::triggered, this, &TWartungsBefehle::DoBUTpruefen);
-    actVerkoTool = Neu("actVerkoTool", QStringLiteral("Verko-Tool..."), 3);
-    actVerkoTool->setProperty("HelpContext", 11);
+    actVerkoTool = Neu("actVerkoTool", QStringLiteral("Verko-Tool..."), 3, 11);
     connect(actVerkoTool, &QAction::triggered, this, &TWartungsBefehle::VerkoToolStarten);
-    actOptionen = Neu("actOptionen", QStringLiteral("&Optionen..."), 3);
-    actOptionen->setProperty("HelpContext", 8);
+    actOptionen = Neu("actOptionen", QStringLiteral("&Optionen..."), 3, 8);
     connect(actOptionen, &QAction::triggered, this, &TWartungsBefehle::Optionen);
-    actBenutzerverwaltung = Neu("actBenutzerverwaltung", QStringLiteral("&Datenbankverwalter..."), 3);
-    actBenutzerverwaltung->setProperty("HelpContext", 9);
+    actBenutzerverwaltung = Neu("actBenutzerverwaltung", QStringLiteral("&Datenbankverwalter..."), 3, 9);
     connect(actBenutzerverwaltung, &QAction::triggered, this, &TWartungsBefehle::Benutzerverwaltung);
     actAnmelden = Neu("actAnmelden", QStringLiteral("Anmelden"), 0);
     connect(actAnmelden, &QAction::triggered, this, &TWartungsBefehle::Anmelden);
@@ -146,10 +144,9 @@ TWartungsBefehle::TWartungsBefehle(TMainForm& form, TOptions& options)
     actWebUpdate->setVisible(false);
     connect(actWebUpdate, &QAction::triggered, this, [this] { ProgrammUpdatesSuchen(false); });
 
-    actInhalt = Neu("actInhalt", QStringLiteral("&Inhalt"), 0);
-    actInhalt->setProperty("HelpContext", 13);
+    actInhalt = Neu("actInhalt", QStringLiteral("&Inhalt"), 0, 13, 19);
     connect(actInhalt, &QAction::triggered, this, [this] { HilfeZeigen(0); });
-    actHilfePDF = Neu("actHilfePDF", QStringLiteral("&Hilfe (PDF)"), 0);
+    actHilfePDF = Neu("actHilfePDF", QStringLiteral("&Hilfe (PDF)"), 0, 0, 19);
     connect(actHilfePDF, &QAction::triggered, this, [this] {
         DokumentOeffnen(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Hilfe.pdf")));
     });
@@ -157,9 +154,10 @@ TWartungsBefehle::TWartungsBefehle(TMainForm& form, TOptions& options)
         return [this, name] { DokumentOeffnen(QDir(FOptions.ReportPath()).filePath(QLatin1String(name))); };
     };
     actBerichtsbeschreibungenCHM =
-        Neu("actBerichtsbeschreibungenCHM", QStringLiteral("Beri&chtsbeschreibungen (chm)"), 0);
+        Neu("actBerichtsbeschreibungenCHM", QStringLiteral("Beri&chtsbeschreibungen (chm)"), 0, 0, 19);
     connect(actBerichtsbeschreibungenCHM, &QAction::triggered, this, berichtsDokument("Berichtsbeschreibungen.chm"));
-    actBerichtsbeschreibungen = Neu("actBerichtsbeschreibungen", QStringLiteral("B&erichtsbeschreibungen (PDF)"), 0);
+    actBerichtsbeschreibungen =
+        Neu("actBerichtsbeschreibungen", QStringLiteral("B&erichtsbeschreibungen (PDF)"), 0, 0, 19);
     connect(actBerichtsbeschreibungen, &QAction::triggered, this, berichtsDokument("Berichtsbeschreibungen.pdf"));
     actVersionshinweiseBerichte = Neu("actVersionshinweiseBerichte", QStringLiteral("&Versionshinweise Berichte"), 0);
     connect(actVersionshinweiseBerichte, &QAction::triggered, this, berichtsDokument("VersionshinweiseBerichte.rtf"));
@@ -167,29 +165,29 @@ TWartungsBefehle::TWartungsBefehle(TMainForm& form, TOptions& options)
     connect(actVerkoForum, &QAction::triggered, this, [this] { WebSeiteOeffnen(FOptions.ForumAdresse()); });
     actSorvoWWW = Neu("actSorvoWWW", QStringLiteral("&Schulverwaltung auf dem Sorvo"), 0);
     connect(actSorvoWWW, &QAction::triggered, this, [this] { WebSeiteOeffnen(FOptions.SchulverwaltungAdresse()); });
-    actHCFrameHilfe = Neu("actHCFrameHilfe", QStringLiteral("Hilfe"), 0);
+    actHCFrameHilfe = Neu("actHCFrameHilfe", QStringLiteral("Hilfe"), 0, 0, 23);
     actHCFrameHilfe->setToolTip(QStringLiteral("Hilfe zur aktuellen Ansicht"));
     connect(actHCFrameHilfe, &QAction::triggered, this, &TWartungsBefehle::FrameHilfe);
-    acZeichentabelle = Neu("acZeichentabelle", QStringLiteral("Sond&erzeichen aus Zeichentabelle"), 3);
+    acZeichentabelle = Neu("acZeichentabelle", QStringLiteral("Sond&erzeichen aus Zeichentabelle"), 3, 0, 35);
     acZeichentabelle->setIconText(QStringLiteral("Sonderzeichen aus Zeichentabelle"));
     connect(acZeichentabelle, &QAction::triggered, this, &TWartungsBefehle::Zeichentabelle);
 }
 
 TWartungsBefehle::~TWartungsBefehle() = default;
 
-QAction* TWartungsBefehle::Neu(const char* name, const QString& caption, int tag) {
-    return FForm.NewAction(QLatin1String(name), caption, tag);
+QAction* TWartungsBefehle::Neu(const char* name, const QString& caption, int tag, int helpContext, int image) {
+    return FForm.NewAction(QLatin1String(name), caption, tag, helpContext, image);
 }
 
 // -- backup and restore ------------------------------------------------------------------------------------------
 
 void TWartungsBefehle::Datensicherung(bool alt) {
-    if (!FForm.CheckDetailViewModified())
+    if (!AenderungenPruefen(FForm))
         return;
     const bool verbunden = FForm.Active();
     try {
         if (verbunden) {
-            if (!FForm.CloseDetailView(cdvOther))
+            if (!DetailViewFreigeben(FForm))
                 return;
             FForm.CloseNavTree();
             AppData().Flush(true);
@@ -227,12 +225,12 @@ void TWartungsBefehle::Datenwiederherstellung() {
 }
 
 void TWartungsBefehle::DatenWiederherstellen(bool benutzerAusSicherung) {
-    if (!FForm.CheckDetailViewModified())
+    if (!AenderungenPruefen(FForm))
         return;
     const bool verbunden = FForm.Active();
     QString filterName;
     if (verbunden) {
-        if (!FForm.CloseDetailView(cdvOther))
+        if (!DetailViewFreigeben(FForm))
             return;
         FForm.CloseNavTree();
         filterName = FForm.AktiverFilter();
@@ -302,7 +300,7 @@ void TWartungsBefehle::VerkoToolStarten() {
     const QString programm = VerkoToolProgramm();
     const QStringList argumente = FOptions.GetVerkoToolParamsToSend();
     // The tool changes data globally: a frame that keeps unsaved changes must not outlive it.
-    if (!FForm.CloseDetailView(cdvVerkoTool))
+    if (!DetailViewFreigeben(FForm, true, cdvVerkoTool))
         return;
     try {
         FForm.CloseNavTree();

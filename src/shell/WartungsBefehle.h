@@ -115,7 +115,7 @@ public:
     static bool FilterVorhanden(const QString& name);
 
 private:
-    QAction* Neu(const char* name, const QString& caption, int tag);
+    QAction* Neu(const char* name, const QString& caption, int tag, int helpContext = 0, int image = -1);
 
     TMainForm& FForm;
     TOptions& FOptions;
