@@ -31,6 +31,9 @@ struct TSchulklasse {
         const QStringList silben = {"ber", "Ä", "mül", "ler", "schmi", "dt", "wag", "ner", "öz", "kan", "ß", "lo"};
         for (int i = 0; i < kSchueler; ++i) {
             auto s = std::make_unique<TSchueler>();
+            // Identifiers of their own, so that the setters never ask the identifier generator.
+            s->OID().SetAsInteger(10000 + i);
+            s->SetObjectState(posClean);
             QString nachname;
             for (int k = 0; k < 3; ++k)
                 nachname += silben.at(int(zufall() % silben.size()));
@@ -39,6 +42,8 @@ struct TSchulklasse {
             s->SetVornamen(s->Rufname() + QStringLiteral(" Maria"));
             s->SetGeschlecht(int(zufall() % 3));
             auto j = std::make_unique<TAktiveJahrgangsdaten>();
+            j->OID().SetAsInteger(20000 + i);
+            j->SetObjectState(posClean);
             j->SetSchueler(s.get());
             Schueler.push_back(std::move(s));
             Jahrgangsdaten.push_back(std::move(j));

@@ -600,10 +600,15 @@ void TMainForm::BuildStatusBar() {
     int index = 0;
     for (int width : widths) {
         auto* panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("sbMainPanel%1").arg(index++));
-        panel->setFixedWidth(width);
+        panel->setObjectName(QStringLiteral("sbMainPanel%1").arg(index));
+        // The texts' panels grow with their texts (a database name, a backup age), the wait display's does not.
+        if (index == 1)
+            panel->setFixedWidth(width);
+        else
+            panel->setMinimumWidth(width);
         bar->addWidget(panel);
         FStatusPanels << panel;
+        ++index;
     }
     // The wait display's picture sits centred in the second panel and shows only while the program is busy.
     Image1 = new QLabel(FStatusPanels[1]);

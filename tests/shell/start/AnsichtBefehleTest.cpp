@@ -32,6 +32,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
 
 namespace verko::test {
@@ -405,6 +406,18 @@ TEST_F(AnsichtBefehleTest, PhotosDroppedFromTheAssignmentWindowOntoPupilsAndTeac
     z.HinweisFuer(berg);
     EXPECT_TRUE(z.pnlFoto->isVisibleTo(form.get()));
     EXPECT_FALSE(z.imgFoto->pixmap().isNull());
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR")) {
+        const QString bilder = qEnvironmentVariable("VERKO_SCREENSHOT_DIR");
+        form->findChild<QAction*>(QStringLiteral("acToolbarShow"))->setChecked(true);
+        z.pnlFoto->move(4, form->height() - z.pnlFoto->height() - 30);
+        QCoreApplication::processEvents();
+        form->grab().save(bilder + QStringLiteral("/MainFormFoto.png"));
+        for (const char* name : {"mnuDatei", "mnuBearbeiten", "mnuAnsicht", "mnuExtras", "mnuHilfe"}) {
+            auto* menu = form->findChild<QMenu*>(QLatin1String(name));
+            menu->adjustSize();
+            menu->grab().save(bilder + u'/' + QLatin1String(name) + QStringLiteral(".png"));
+        }
+    }
 
     auto* schueler = qobject_cast<TPerson*>(berg->Object()->property("Schueler").value<QObject*>());
     const TPerObjectState vorher = schueler->ObjectState();
