@@ -11,14 +11,16 @@
 #include "base/StringList.h"
 #include "controls/NavigationTreeHost.h"
 #include "model/InEditing.h"
-#include "shell/DatabaseLogin.h"
 #include "shell/BefehlsSchritte.h"
+#include "shell/DatabaseLogin.h"
 #include "shell/DatabaseLoginHost.h"
 #include "shell/DetailViewHost.h"
 #include "shell/MainView.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QStringList>
 #include <QtWidgets/QMainWindow>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +39,7 @@ class TVirtualObjectTree;
 class TAdminLoginPrompt;
 class TBackupDatenModul;
 class TBackupDialogs;
+class IBackupDialogs;
 class IStatistikMenuModul;
 class IBearbeitenMenuModul;
 class IFilterMenuModul;
@@ -49,6 +52,11 @@ class QTimer;
 class TOptions;
 class TtiLogToLog4D;
 class TUpdaterModul;
+class TAnsichtBefehle;
+class TWartungsBefehle;
+class TFotoZuordnung;
+class IFotoFenster;
+class TBildKomprimierungDialog;
 
 class TMainForm : public QMainWindow,
                   public IMainView,
@@ -144,6 +152,31 @@ public:
     // Shows a new object (owned by the frame from here on) under `parentNode`, reusing the hosted frame of that
     // kind; without a frame for the kind the object is freed and false returned.
     bool ShowNewDetailView(std::unique_ptr<TtiObject> object, TDetailFrameKind kind, TObjectTreeNode* parentNode);
+    // A command of the action list (walked by the rights pass); its help id and image number are kept as the
+    // properties "HelpContext" and "ImageIndex".
+    QAction* NewAction(const QString& name, const QString& caption, int tag, int helpContext = 0, int imageIndex = -1);
+    // The view, filter and search commands; the data protection, backup, tool, update and help commands; the
+    // photo assignment.
+    TAnsichtBefehle& AnsichtBefehle() const { return *FAnsicht; }
+    TWartungsBefehle& WartungsBefehle() const { return *FWartung; }
+    TFotoZuordnung& FotoZuordnung() const { return *FFotoZuordnung; }
+    // The photo-assignment window (not owned; it outlives the window or is set back to nullptr).
+    void SetFotoFenster(IFotoFenster* fenster);
+    TBackupDatenModul& Backup() const { return *FBackup; }
+    // The file, password and warning dialogs of backup and restore (not owned; they outlive the window).
+    void SetBackupDialogs(IBackupDialogs& dialogs);
+    // The status bar's panels 0 to 5 (panel 1 is the wait display's and stays as it is).
+    void SetzeStatusleiste(const std::array<QString, 6>& texte);
+    // The report-version timer after a report search found new templates.
+    void StarteBerichteVersionTimer();
+    // The rule of the update-search commands and of the report descriptions.
+    void UpdateAktionenFreigeben(const IRechteProvider* rechte);
+    // The pointer that the wait display hid is shown again (the end of the wait, Ctrl+Shift+M).
+    void ZeigerWiederZeigen();
+    // The refresh message 1125 and the move to the next sibling, 1126, as custom events.
+    static constexpr int kNaechsterKnotenEvent = QEvent::User + 102;
+    // The tree keys: Ctrl+Up/Down/PgUp/PgDn/Left/Right and Ctrl+B.
+    void BaumNavigation(QAction* action);
 
     // The rights pass for these rights and this program user (999: the placeholder).
     void SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId);
@@ -226,9 +259,9 @@ private:
     void KatalogEigenschaften();   // MainFormBefehle.cpp
     void BuildExtrasBefehle();     // MainFormBefehle.cpp
     void actVerknuefpungExecute();
-    void BuildStrukturBefehle();   // MainFormStruktur.cpp: creating and removing
-    void BuildGruppenBefehle();    // MainFormGruppen.cpp: presets, group changes, wizards
-    void BuildPopupHandler();      // MainFormPopups.cpp: the popups' handlers on opening
+    void BuildStrukturBefehle(); // MainFormStruktur.cpp: creating and removing
+    void BuildGruppenBefehle();  // MainFormGruppen.cpp: presets, group changes, wizards
+    void BuildPopupHandler();    // MainFormPopups.cpp: the popups' handlers on opening
     void BuildToolbar();
     // A popup entry that is no command of the action list (the rights pass names it); its parent is the popup.
     QAction* NewEintrag(QMenu* popup, const QString& name, const QString& caption, int helpContext = 0);
@@ -286,18 +319,11 @@ private:
     void LeseLayout();
     void SchreibeLayout();
     void UeberVerko();
-    // A command of the action list (walked by the rights pass); its help id and image number are kept as the
-    // properties "HelpContext" and "ImageIndex".
-    QAction* NewAction(const QString& name, const QString& caption, int tag, int helpContext = 0,
-                       int imageIndex = -1);
-    void BaumNavigation(QAction* action);
     // The steps of the end after the question: the frame, the layout settings, the log-off, the local server.
     bool SchliessenOhneFrage();
     // The end after the program said it ends: no question of the window, of a frame or of the server stop.
     void BeendenOhneFragen();
     void FormShowSchritte();
-    // The rule of the update-search commands and of the report descriptions.
-    void UpdateAktionenFreigeben(const IRechteProvider* rechte);
     QWidget* FrameFuer(TDetailFrameKind kind);
     // Loads and switches on the chosen filter (asking for one first when none is chosen).
     void AktiviereFilter();
@@ -305,8 +331,6 @@ private:
     void NachFilterwechselAktualisieren();
     // "&Statistik" from the statistics module, then the Edit-menu module's statistics commands.
     void FuelleStatistikMenu();
-    // The pointer that the wait display hid is shown again (the end of the wait, Ctrl+Shift+M).
-    void ZeigerWiederZeigen();
     // The report-version timer's tick: new report templates arrived, the status bar shows them.
     void BerichteVersionPruefen();
 
@@ -320,6 +344,7 @@ private:
     std::unique_ptr<TBackupDialogs> FBackupDialogs;
     std::unique_ptr<TBackupDatenModul> FBackup;
     std::unique_ptr<TUpdaterModul> FUpdater;
+    std::unique_ptr<TBildKomprimierungDialog> FBildKomprimierung;
     QTimer* timerBerichteVersion = nullptr;
     IStatistikMenuModul* FStatistik = nullptr;
     IBearbeitenMenuModul* FBearbeiten = nullptr;
@@ -336,7 +361,6 @@ private:
     TDatabaseLogin FLogin;
     TStringList FActiveColumns;
     TInEditing InEditing;
-    TDateTime fMarkerTime;
     bool fImmerMessage = false;
     bool fbShowLehrer = false;
     bool FbBenutzerDatenWiederherstellen = false;
@@ -349,6 +373,9 @@ private:
     // The update search due at this start (TUpdateSucheArt); run by the updater when the window becomes active.
     int FCheckUpdates = 0;
 
+    TAnsichtBefehle* FAnsicht = nullptr;
+    TWartungsBefehle* FWartung = nullptr;
+    TFotoZuordnung* FFotoZuordnung = nullptr;
     std::unique_ptr<TDetailViewHost> FDetailViewHost;
     std::unique_ptr<TNavigationTreeContent> FNavContent;
     // The commands of the rights pass, in the order of their creation.
