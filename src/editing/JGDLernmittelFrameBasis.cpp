@@ -92,7 +92,7 @@ void TJGDLernmittelFrameBasis::BuildControls() {
     oacbAuslFoerderung->SetAutoCompletion(true);
     oacbAuslFoerderung->SetFieldName(QStringLiteral("Foerderung"));
     oacbAuslFoerderung->SetController(FController);
-    oacbAuslFoerderung->setGeometry(40, 22, 190, 23);
+    oacbAuslFoerderung->setGeometry(40, 22, 260, 23);
     lblFoerderung = new QLabel(QStringLiteral("Art"), f);
     lblFoerderung->setObjectName("lblFoerderung");
     lblFoerderung->setBuddy(oacbAuslFoerderung);
@@ -136,13 +136,13 @@ void TJGDLernmittelFrameBasis::BuildControls() {
 void TJGDLernmittelFrameBasis::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int lernmittelHoehe = FLernmittelZeile + 66;
-    grpLehrmittelausleihe->setGeometry(4, 4, 360, lernmittelHoehe);
+    grpLehrmittelausleihe->setGeometry(4, 4, 440, lernmittelHoehe);
     oacbLehrmittelausleihe->move(94, FLernmittelZeile);
-    oacbBezahlt->setGeometry(254, FLernmittelZeile, 90, 23);
+    oacbBezahlt->setGeometry(254, FLernmittelZeile, 86, 23);
     oadtpAusleiheDatum->move(94, FLernmittelZeile + 30);
-    oaceLehrmittelBezahlt->setGeometry(236, FLernmittelZeile + 30, 60, 23);
-    lblZuzahlenderBetrag->setGeometry(300, FLernmittelZeile + 34, 58, 16);
-    grpAuslFoerder->setGeometry(370, 4, 240, std::max(lernmittelHoehe, 150));
+    oaceLehrmittelBezahlt->setGeometry(246, FLernmittelZeile + 30, 70, 23);
+    lblZuzahlenderBetrag->setGeometry(322, FLernmittelZeile + 34, 110, 16);
+    grpAuslFoerder->setGeometry(452, 4, 310, std::max(lernmittelHoehe, 150));
     EndDatumAusrichten();
 }
 

@@ -51,7 +51,7 @@ TJGDLernmittelUndFoerderungEditFrame::TJGDLernmittelUndFoerderungEditFrame(IUser
     : TJGDLernmittelFrameBasis(user, parent), Jetzt([] { return TDateTime::Now(); }) {
     setObjectName("JGDLernmittelUndFoerderungEditFrame1");
     FLernmittelZeile = 52;
-    setMinimumSize(620, 190);
+    setMinimumSize(770, 190);
     QWidget* g = grpLehrmittelausleihe;
     const QString but = QStringLiteral("Bildung und Teilhabe");
     cbBut = new QComboBox(g);
@@ -69,12 +69,12 @@ TJGDLernmittelUndFoerderungEditFrame::TJGDLernmittelUndFoerderungEditFrame(IUser
     dtLehrmittelBUTDatum->setObjectName("dtLehrmittelBUTDatum");
     dtLehrmittelBUTDatum->SetZeroDateIsValid(true);
     dtLehrmittelBUTDatum->setToolTip(but);
-    dtLehrmittelBUTDatum->setGeometry(280, 20, 76, 23);
+    dtLehrmittelBUTDatum->setGeometry(300, 20, 90, 23);
     labBUTDatum = new QLabel(QStringLiteral("gültig bis"), g);
     labBUTDatum->setObjectName("labBUTDatum");
     labBUTDatum->setToolTip(but);
     labBUTDatum->setBuddy(dtLehrmittelBUTDatum);
-    labBUTDatum->setGeometry(228, 24, 50, 16);
+    labBUTDatum->setGeometry(234, 24, 62, 16);
 
     pmAusleihdatum = new QMenu(this);
     pmAusleihdatum->setObjectName("pmAusleihdatum");
@@ -105,6 +105,7 @@ TJGDLernmittelUndFoerderungEditFrame::TJGDLernmittelUndFoerderungEditFrame(IUser
     btGlobal->setDefaultAction(actGlobal);
     btGlobal->setPopupMode(QToolButton::InstantPopup);
     btGlobal->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btGlobal->setGeometry(344, 52, 92, 23);
     oadtpAusleiheDatum->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(oadtpAusleiheDatum, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         AktionenAktualisieren();

@@ -40,7 +40,7 @@ TJahrgangsdatenEditFrame::TJahrgangsdatenEditFrame(IUserInteraction* user, QWidg
     auto* layout = new QVBoxLayout(this);
     panReadOnly = new QWidget(this);
     panReadOnly->setObjectName("panReadOnly");
-    panReadOnly->setEnabled(false);
+    // Read only, but legible: the boxes take no mouse or keyboard input (a disabled panel greys its texts away).
     panReadOnly->setAutoFillBackground(true);
     QPalette silber = panReadOnly->palette();
     silber.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -60,6 +60,8 @@ TJahrgangsdatenEditFrame::TJahrgangsdatenEditFrame(IUserInteraction* user, QWidg
     const auto box = [](QGroupBox* gruppe, QVBoxLayout* boxLayout, const char* name, const QString& caption) {
         auto* check = new QCheckBox(caption, gruppe);
         check->setObjectName(QLatin1String(name));
+        check->setAttribute(Qt::WA_TransparentForMouseEvents);
+        check->setFocusPolicy(Qt::NoFocus);
         boxLayout->addWidget(check);
         return check;
     };

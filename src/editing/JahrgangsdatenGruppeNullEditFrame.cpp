@@ -7,7 +7,7 @@
 TJahrgangsdatenGruppeNullEditFrame::TJahrgangsdatenGruppeNullEditFrame(IUserInteraction* user, QWidget* parent)
     : TJGDLernmittelFrameBasis(user, parent) {
     setObjectName("JahrgangsdatenGruppeNullEditFrame1");
-    setMinimumSize(620, 190);
+    setMinimumSize(770, 190);
 }
 
 void TJahrgangsdatenGruppeNullEditFrame::SetContent(TtiObject* value) {

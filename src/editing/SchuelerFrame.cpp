@@ -359,6 +359,7 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
         (*b.bereich)->setObjectName(QString::fromLatin1(b.name));
         auto* bereichLayout = new QVBoxLayout(*b.bereich);
         bereichLayout->setContentsMargins(0, 0, 0, 0);
+        label->setBuddy(*b.bereich);
         spalten->addWidget(label);
         spalten->addWidget(*b.bereich);
     }
@@ -644,8 +645,12 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
         // 6.3
         TJahrgangsdaten* letzte = nullptr;
         if (schueler) {
-            if (schueler->Jahrgangsdaten()->ObjectState() == posEmpty)
+            // Read after the copy was made: the copy takes the records too, or a discard would empty the list.
+            if (schueler->Jahrgangsdaten()->ObjectState() == posEmpty) {
                 schueler->Jahrgangsdaten()->Read();
+                if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
+                    kopie->Jahrgangsdaten()->Assign(*schueler->Jahrgangsdaten());
+            }
             letzte = schueler->Jahrgangsdaten()->GetLast();
         }
         // 6.4
@@ -1038,9 +1043,10 @@ bool TSchuelerFrame::Speichern() {
         belegungenGespeichert = BelegungenEditFrame1->Speichern();
         alleGespeichert = belegungenGespeichert;
     }
-    if (SubFrameSichtbar(JGDLernmittelUndFoerderungEditFrame1) &&
+    // The record's save would write its enrolments unchecked: it waits while they are invalid.
+    if (alleGespeichert && SubFrameSichtbar(JGDLernmittelUndFoerderungEditFrame1) &&
         JGDLernmittelUndFoerderungEditFrame1->IstGeaendert()) {
-        alleGespeichert = JGDLernmittelUndFoerderungEditFrame1->Speichern() && alleGespeichert;
+        alleGespeichert = JGDLernmittelUndFoerderungEditFrame1->Speichern();
         FoerderungLabelSetzen(fJahrgangsdatenRef);
     }
     if (SubFrameSichtbar(JahrgangsdatenGruppeNullEditFrame1) && JahrgangsdatenGruppeNullEditFrame1->IstGeaendert())

@@ -5,11 +5,15 @@
 
 #include "base/StringList.h"
 #include "controls/DateEdit.h"
+#include "editing/JahrgangsdatenGruppeNullEditFrame.h"
 #include "editing/SchuelerFrame.h"
+#include "model/AktiveBelegung.h"
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/AktiveJahrgangsdatenListe.h"
+#include "model/BelegungenListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
+#include "model/JGDSonderpaedListe.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
@@ -22,12 +26,14 @@
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 
 namespace verko::test {
 namespace {
@@ -59,6 +65,10 @@ protected:
              "(1002, 'Brandt', 'Ben', 'Ben', 'm', '1979-02-03', NULL)");
         Exec("INSERT INTO schueler (Id, Bemerkungen) VALUES (1001, 'ruhig'), (1002, NULL)");
         Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5001, 1001, 621, 0)");
+        Exec("INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (1, 'ES'), (2, 'LE')");
+        Exec("INSERT INTO profil (Id, Bezeichnung) VALUES (1, 'Sport'), (2, 'Musik')");
+        Exec("INSERT INTO foerderung (Id, Bezeichnung) VALUES (300, 'keine'), (301, 'Deutsch')");
+        Exec("INSERT INTO fach (Id, Bezeichnung, Kategorie, Ausgewaehlt) VALUES (41, 'Mathematik', 0, 1)");
         frame.SetMainView(&mainView);
     }
     ~SchuelerFrameTest() override {
@@ -101,6 +111,15 @@ protected:
         return child;
     }
     QTabWidget* Seiten() { return Child<QTabWidget>("pcSchueler"); }
+    // The tables the framework wrote to since the last call, each once, sorted.
+    QStringList Tabellen() {
+        QStringList tabellen;
+        for (const QString& write : Writes())
+            tabellen << write.section(' ', -1).toLower();
+        tabellen.removeDuplicates();
+        tabellen.sort();
+        return tabellen;
+    }
 
     std::vector<std::unique_ptr<TSchueler>> gelesen;
     ScriptedUserInteraction user;
@@ -184,6 +203,200 @@ TEST_F(SchuelerFrameTest, YearRecordModeShowsItsPagesAndEachModeKeepsItsPage) {
     EXPECT_EQ(frame.GetHelpContext(), 79);
     Seiten()->setCurrentIndex(4);
     EXPECT_EQ(frame.GetHelpContext(), 84);
+}
+
+// What a save writes, whom it tells and what it answers, by what was changed and where.
+TEST_F(SchuelerFrameTest, TheSaveRunsTheSavesOfWhatChangedAndFailsWithAFailingSubFrame) {
+    struct Fall {
+        const char* name;
+        bool jahrgang; // year-record mode, else pupil mode
+        std::function<void(TSchueler& schueler, TJahrgangsdaten& jahr)> aendern;
+        QStringList tabellen;
+        bool ergebnis;
+        int gemeldet; // ContentStored calls
+        int fehler;   // error dialogs
+        bool nochGeaendert;
+    };
+    const auto neueBelegung = [](TJahrgangsdaten& jahr, bool mitFach) {
+        auto belegung = TtiObject::CreateNew<TAktiveBelegung>();
+        if (mitFach)
+            belegung->SetFachId(TOID(41));
+        jahr.Belegungen()->Add(std::move(belegung));
+    };
+    const Fall faelle[] = {
+        {"nothing", true, [](TSchueler&, TJahrgangsdaten&) {}, {}, true, 0, 0, false},
+        {"surname",
+         true,
+         [](TSchueler& s, TJahrgangsdaten&) { s.SetNachname(QStringLiteral("Maier")); },
+         {"person", "schueler"},
+         true,
+         1,
+         0,
+         false},
+        {"enrolments only",
+         true,
+         [&](TSchueler&, TJahrgangsdaten& j) { neueBelegung(j, true); },
+         {"belegung"},
+         true,
+         1,
+         0,
+         false},
+        {"lending of the year record",
+         true,
+         [](TSchueler&, TJahrgangsdaten& j) { j.SetFoerderungAb(TDateTime::EncodeDate(2024, 9, 1)); },
+         {"jahrgangsdaten"},
+         true,
+         1,
+         0,
+         false},
+        {"invalid pupil",
+         true,
+         [](TSchueler& s, TJahrgangsdaten&) { s.SetNachname(QString()); },
+         {},
+         false,
+         0,
+         1,
+         true},
+        {"invalid enrolment beside a valid pupil",
+         true,
+         [&](TSchueler& s, TJahrgangsdaten& j) {
+             s.SetRufname(QStringLiteral("Annika"));
+             neueBelegung(j, false);
+         },
+         {"person", "schueler"},
+         false,
+         1,
+         1,
+         true},
+        {"record without group in pupil mode",
+         false,
+         [](TSchueler&, TJahrgangsdaten& j) { j.SetFoerderungAb(TDateTime::EncodeDate(2024, 9, 1)); },
+         {"jahrgangsdaten"},
+         true,
+         1,
+         0,
+         false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TSchueler* anna = Lesen(1001);
+        TJahrgangsdaten* jahr = nullptr;
+        if (fall.jahrgang) {
+            frame.SetContent(AnnasJahr());
+            jahr = frame.JahrgangsdatenRef();
+        } else {
+            frame.SetContent(anna);
+            jahr = frame.GruppeNullJahrgangsdatenRef();
+        }
+        ASSERT_NE(jahr, nullptr);
+        auto* schueler = static_cast<TSchueler*>(frame.GetContent());
+        Writes();
+        mainView.Stored = 0;
+        const std::size_t vorher = user.Calls().size();
+        fall.aendern(*schueler, *jahr);
+        EXPECT_EQ(frame.Speichern(), fall.ergebnis);
+        const QStringList log = SqlLog();
+        EXPECT_EQ(Tabellen(), fall.tabellen) << log.join('\n').toStdString();
+        EXPECT_EQ(mainView.Stored, fall.gemeldet);
+        int fehler = 0;
+        for (std::size_t i = vorher; i < user.Calls().size(); ++i)
+            fehler += user.Calls()[i].kind == TUserCallKind::Error ? 1 : 0;
+        EXPECT_EQ(fehler, fall.fehler);
+        EXPECT_EQ(frame.IstGeaendert(), fall.nochGeaendert);
+        // The copies were renewed: a discard keeps what was saved.
+        frame.Zuruecksetzen();
+        EXPECT_FALSE(frame.IstGeaendert());
+        if (!fall.ergebnis && fall.gemeldet > 0) {
+            EXPECT_EQ(static_cast<TSchueler*>(frame.GetContent())->Rufname(), QStringLiteral("Annika"));
+        }
+        frame.SetContent(nullptr);
+    }
+}
+
+// A reset in pupil mode restores the year records from the copy (new objects): the sub-frame without group and the
+// special needs then work on the new last record.
+TEST_F(SchuelerFrameTest, AResetInPupilModeHandsTheRestoredLastRecordOn) {
+    TSchueler* anna = Lesen(1001);
+    frame.SetContent(anna);
+    TJahrgangsdaten* vorher = frame.GruppeNullJahrgangsdatenRef();
+    ASSERT_NE(vorher, nullptr);
+    vorher->SetFoerderungAb(TDateTime::EncodeDate(2024, 9, 1));
+    anna->SetRufname(QStringLiteral("Annika"));
+    frame.Zuruecksetzen();
+    TJahrgangsdaten* nachher = frame.GruppeNullJahrgangsdatenRef();
+    ASSERT_NE(nachher, nullptr);
+    ASSERT_EQ(nachher, anna->Jahrgangsdaten()->GetLast());
+    EXPECT_TRUE(nachher->FoerderungAb().IsEmpty());
+    EXPECT_EQ(Child<TJahrgangsdatenGruppeNullEditFrame>("JahrgangsdatenGruppeNullEditFrame1")->GetContent(), nachher);
+    EXPECT_FALSE(frame.IstGeaendert());
+    // A special need ticked now goes into the restored record.
+    Child<QCheckBox>("Sonderpaed1")->click();
+    EXPECT_EQ(nachher->JGDSonderpaedListe()->Count(), 1);
+    EXPECT_TRUE(frame.IstGeaendert());
+    frame.Zuruecksetzen();
+}
+
+// Leaving a changed year record with "No" restores its special needs and profiles before the frame lets it go.
+TEST_F(SchuelerFrameTest, LeavingAChangedYearRecordWithNoRestoresItsSpecialNeedsAndProfiles) {
+    TAktiveJahrgangsdaten* jahr = AnnasJahr();
+    frame.SetContent(jahr);
+    Child<QCheckBox>("Sonderpaed0")->click();
+    QComboBox* profil2 = Child<QComboBox>("cbProfil2");
+    const int musik = profil2->findText(QStringLiteral("Musik"));
+    profil2->setCurrentIndex(musik);
+    Q_EMIT profil2->activated(musik);
+    EXPECT_EQ(jahr->Profil2ID(), TOID(2));
+    EXPECT_EQ(Child<QLabel>("labBelegungProfil2")->text(), QStringLiteral("2. Profil: Musik"));
+    ASSERT_TRUE(jahr->Dirty());
+    user.Answer(TUserAnswer::No);
+    frame.SetContent(nullptr);
+    ASSERT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+    EXPECT_EQ(user.Calls()[0].text,
+              QStringLiteral("Es wurden Daten des Schülers \"Meyer, Anna\" geändert. Wollen Sie die Änderungen "
+                             "speichern?"));
+    EXPECT_FALSE(jahr->Dirty());
+    EXPECT_TRUE(jahr->Profil2ID().IsNull());
+    int aktiv = 0;
+    for (int i = 0; i < jahr->JGDSonderpaedListe()->Count(); ++i)
+        aktiv += jahr->JGDSonderpaedListe()->Items(i)->Deleted() ? 0 : 1;
+    EXPECT_EQ(aktiv, 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jgdsonderpaed"), QStringLiteral("0"));
+}
+
+// The grade level of a combined class: rounded half to even, 0 to 13, bold when it differs from the group's.
+TEST_F(SchuelerFrameTest, TheGradeLevelOfACombinedClassIsCheckedAndRounded) {
+    Exec("UPDATE gruppe SET Kombiklasse = 1 WHERE Id = 621");
+    TAktiveJahrgangsdaten* jahr = AnnasJahr();
+    jahr->SetJahrgangsstufeKombiGelesen(5);
+    frame.SetContent(jahr);
+    EXPECT_FALSE(Child<QWidget>("edJahrgangsStufe")->isHidden());
+    struct Fall {
+        double wert;
+        bool angenommen;
+        int stufe;
+        bool fett;
+    };
+    const Fall faelle[] = {{6, true, 6, true},  {12.5, true, 12, true}, {5.5, true, 6, true},  {4.5, true, 4, true},
+                           {5, true, 5, false}, {-1, false, 5, false},  {14, false, 5, false}, {13.5, false, 5, false},
+                           {0, true, 0, true},  {13, true, 13, true}};
+    for (const Fall& fall : faelle) {
+        jahr->SetJahrgangsstufeKombiGelesen(5);
+        EXPECT_EQ(frame.JahrgangsstufeSetzen(fall.wert), fall.angenommen) << fall.wert;
+        EXPECT_EQ(jahr->JahrgangsstufeKombi(), fall.stufe) << fall.wert;
+        if (fall.angenommen) {
+            EXPECT_EQ(Child<QWidget>("edJahrgangsStufe")->font().bold(), fall.fett) << fall.wert;
+        }
+    }
+    const QString warnung = QStringLiteral("Die Jahrgangsstufe sollte zwischen 0 und 13 liegen");
+    EXPECT_EQ(user.Texts(TUserCallKind::Warn), QStringList({warnung, warnung, warnung}));
+    frame.Zuruecksetzen();
+    // A group that is neither combined class nor entry stage never shows the field.
+    Exec("UPDATE gruppe SET Kombiklasse = 0 WHERE Id = 621");
+    Gruppe5a()->SetKombiklasse(false);
+    frame.SetContent(nullptr);
+    frame.SetContent(jahr);
+    EXPECT_TRUE(Child<QWidget>("edJahrgangsStufe")->isHidden());
+    frame.Zuruecksetzen();
 }
 
 TEST_F(SchuelerFrameTest, OtherContentIsRefused) {
