@@ -246,7 +246,12 @@ void TJGDLernmittelUndFoerderungEditFrame::CheckBUT(bool aktiviert, bool datumGe
         cbBut->setCurrentIndex(0);
         return;
     }
-    // 6. Without a standard kind for BUT in the catalogue the record keeps its kind (none would clear its lending).
+    // 6. The box shows the pupil's state again (a date typed after "--" was shown). Without a standard kind for BUT
+    // in the catalogue the record keeps its kind (none would clear its lending).
+    {
+        const QSignalBlocker blocker(cbBut);
+        cbBut->setCurrentIndex(lmBUTBis);
+    }
     TLehrmittelausleihenListe* arten = AppData().Lehrmittelausleihen();
     TLehrmittelausleihe* standard = arten ? arten->GetStandardBeiBUT() : nullptr;
     if (!standard || !FJahrgangsdaten)
@@ -291,6 +296,8 @@ void TJGDLernmittelUndFoerderungEditFrame::GlobaleAktion(const std::function<boo
     FController->SetDataObject(nullptr);
     try {
         if (FJahrgangsdaten) {
+            // Only a record read by key is read again.
+            FJahrgangsdaten->SetObjectState(posPK);
             FJahrgangsdaten->Read();
             FJahrgangsdatenKopie = FJahrgangsdaten->CloneAs<TJahrgangsdaten>();
         }
