@@ -1205,8 +1205,10 @@ void TSchuelerFrame::SeiteGewechselt(int index) {
     FMainView->GetActiveColumns().SetValues(QStringLiteral("TSchuelerFrame") + QString::number(lOhneMit),
                                             QString::number(index));
     // With the focus on the tabs, it moves into the page.
+    // Page 0's target is the hidden ident number, page 5 has none; pages 1 to 3 get theirs with their controls.
     if (pcSchueler->tabBar()->hasFocus()) {
-        QWidget* ziel = nullptr;
+        QWidget* ziel =
+            index == 4 ? BelegungenEditFrame1->findChild<QWidget*>(QStringLiteral("vstBelegungen")) : nullptr;
         if (ziel && ziel->isVisible())
             ziel->setFocus();
     }
@@ -1405,9 +1407,8 @@ void TSchuelerFrame::VorgangHinzufuegen() {
     TSchueler* schueler = GetSchueler();
     if (!schueler)
         return;
+    // From today, without an end.
     auto vorgang = TtiObject::CreateNew<TBefristeterVorgang>();
-    vorgang->SetVon(TDateTime::Today());
-    vorgang->SetBis(TDateTime());
     schueler->BefristeteVorgaenge()->Add(std::move(vorgang));
     FillGridVorgaenge();
     const QModelIndex zelle = ViewVorgang->index(ViewVorgang->rowCount() - 1, 0);
