@@ -1,6 +1,7 @@
 #include "editing/VerantwortlicherEditFrame.h"
 
 #include "base/TextCase.h"
+#include "editing/AdressenGrid.h"
 #include "controls/ObjectAwareCheckBox.h"
 #include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareDateTimePicker.h"
