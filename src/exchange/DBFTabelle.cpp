@@ -178,6 +178,13 @@ QVariant TDBFTabelle::Wert(int datensatz, const QString& feld) const {
     return Wert(datensatz, index);
 }
 
+QString TDBFTabelle::Text(int datensatz, const QString& feld) const {
+    const int index = FeldIndex(feld);
+    if (index < 0)
+        throw Exception(QStringLiteral("Die Tabelle %1 hat kein Feld %2.").arg(FDatei, feld));
+    return Dekodieren(RohWert(H(FHandle), datensatz, index), FZeichensatz).trimmed();
+}
+
 void TDBFTabelle::Anfuegen() {
     if (!FSchreiben)
         throw Exception(QStringLiteral("Die Tabelle %1 konnte nicht geschrieben werden.").arg(FDatei));

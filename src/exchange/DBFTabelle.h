@@ -48,6 +48,8 @@ public:
     // F: double, L: bool (null for '?'), D: QDate (null for an unreadable date).
     QVariant Wert(int datensatz, int feld) const;
     QVariant Wert(int datensatz, const QString& feld) const;
+    // The field's bytes as text, decoded and trimmed, whatever its type (a number as the table writes it).
+    QString Text(int datensatz, const QString& feld) const;
 
     // Appends a blank record; the setters below fill the record appended last. Exception for a table opened for
     // reading only.
