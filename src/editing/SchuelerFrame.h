@@ -50,6 +50,7 @@ class TJahrgangsdatenGruppeNullEditFrame;
 class TJGDLernmittelUndFoerderungEditFrame;
 class TPerson;
 class TSchueler;
+class TSchuelerGrids;
 class TIntEditJahrgangsstufe;
 class TtiObject;
 
@@ -123,10 +124,10 @@ private:
     void SetGruppe(TGruppe* value) { FGruppe = value; }
     void KatalogeLaden();
     void PersonalienToForm();
-    void FillGridAdressen() {}
-    void FillGridKontakte() {}
-    void FillGridVerantwortliche() {}
-    void AenderungenWeitergebenAnbieten() {}
+    void FillGridAdressen();
+    void FillGridKontakte();
+    void FillGridVerantwortliche();
+    void AenderungenWeitergebenAnbieten();
     void SeiteGewechselt(int index);
     void SeiteAktivieren(int index);
     void SeiteSichtbar(int index, bool visible);
@@ -167,6 +168,7 @@ private:
     QWidget* pnlAdressen;
     QWidget* pnlKontakte;
     QWidget* pnlVerantwortliche;
+    std::unique_ptr<TSchuelerGrids> FGrids;
 
     IUserInteraction* FUser;
     std::unique_ptr<IUserInteraction> FOwnUser;
