@@ -1,6 +1,8 @@
 #include "editing/SchuelerFrame.h"
 
 #include "base/AktualisierenEvent.h"
+#include "editing/SchuelerGrids.h"
+
 #include "base/Log.h"
 #include "base/StringList.h"
 #include "base/UserInteraction.h"
@@ -155,6 +157,11 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser
         pcSchueler->addTab(*s.seite, QString::fromUtf8(s.caption));
     }
     BuildAllgemein1(tabAllgemein1);
+    FGrids = std::make_unique<TSchuelerGrids>(
+        *pnlAdressen, *pnlKontakte, *pnlVerantwortliche,
+        TSchuelerGrids::TFrameZugang{[this] { return GetSchueler(); }, [this] { return FGruppe; },
+                                     [this] { return FMainView; },
+                                     [this]() -> IUserInteraction& { return User(); }, {}});
     BuildAllgemein2(tabAllgemein2);
     BuildJahrgangsSeiten();
 
@@ -1154,6 +1161,8 @@ int TSchuelerFrame::GetHelpContext() {
 void TSchuelerFrame::CheckRechte() {
     SetzeRecht(
         QList<QAction*>{acBemerkungloeschen, acBemerkungSuchenErsetzen, actVorgangHinzufuegen, actVorgangEntfernen});
+    if (FGrids)
+        FGrids->CheckRechte();
 }
 
 // ---- IDetailModifiedHandling, IDetailEdit -----------------------------------------------------------------------
@@ -1271,10 +1280,32 @@ void TSchuelerFrame::KatalogeLaden() {
     bSchuelerToForm = vorher;
 }
 
+void TSchuelerFrame::FillGridAdressen() {
+    FGrids->FillGridAdressen();
+}
+
+void TSchuelerFrame::FillGridKontakte() {
+    FGrids->FillGridKontakte();
+}
+
+void TSchuelerFrame::FillGridVerantwortliche() {
+    FGrids->FillGridVerantwortliche();
+}
+
+void TSchuelerFrame::AenderungenWeitergebenAnbieten() {
+    if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
+        FGrids->AenderungenWeitergebenAnbieten(*kopie);
+}
+
 void TSchuelerFrame::SchuelerToForm() {
     TSchueler* schueler = GetSchueler();
-    if (!schueler)
+    if (!schueler) {
+        // The grids let go of the pupil that was shown.
+        FillGridAdressen();
+        FillGridKontakte();
+        FillGridVerantwortliche();
         return;
+    }
     const bool vorher = bSchuelerToForm;
     bSchuelerToForm = true;
     PersonalienToForm();

@@ -53,6 +53,8 @@ class TJGDLernmittelUndFoerderungEditFrame;
 class TPerson;
 class TSchueler;
 class TCustomCurrEdit;
+class TSchuelerGrids;
+class TIntEditJahrgangsstufe;
 class TtiObject;
 
 class TSchuelerFrame : public QWidget, public IDetailView, public IDetailModifiedHandling, public IDetailEdit {
@@ -167,10 +169,10 @@ private:
     void SetGruppe(TGruppe* value) { FGruppe = value; }
     void KatalogeLaden();
     void PersonalienToForm();
-    void FillGridAdressen() {}
-    void FillGridKontakte() {}
-    void FillGridVerantwortliche() {}
-    void AenderungenWeitergebenAnbieten() {}
+    void FillGridAdressen();
+    void FillGridKontakte();
+    void FillGridVerantwortliche();
+    void AenderungenWeitergebenAnbieten();
     void SeiteGewechselt(int index);
     void SeiteAktivieren(int index);
     void SeiteSichtbar(int index, bool visible);
@@ -242,6 +244,7 @@ private:
     QWidget* pnlAdressen;
     QWidget* pnlKontakte;
     QWidget* pnlVerantwortliche;
+    std::unique_ptr<TSchuelerGrids> FGrids;
 
     IUserInteraction* FUser;
     std::unique_ptr<IUserInteraction> FOwnUser;

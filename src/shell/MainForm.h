@@ -101,6 +101,8 @@ public:
     TStringList& GetActiveColumns() override { return FActiveColumns; }
     bool GetAutoSave() override;
     bool CheckDetailViewModified() override;
+    // The Save command: with right 3 the shown frame's changes are saved.
+    void SpeichernAusfuehren() override;
 
     // The detail area and its save road.
     TDetailViewHost& DetailViewHost() { return *FDetailViewHost; }
@@ -237,8 +239,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The Save command: with right 3 the shown frame's changes are saved.
-    void SpeichernAusfuehren();
     // Ctrl+S while a frame with content is shown in the active window: the focused object-aware control gets its
     // exit, so that what is typed is written (a list tree's open cell edit is ended and the tree gets its exit,
     // keeping its empty rows), then the Save command runs when the frame reports changes.
