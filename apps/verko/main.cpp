@@ -15,6 +15,7 @@
 #include "editing/EditingFrames.h"
 #include "editing/FotoForm.h"
 #include "model/Options.h"
+#include "operations/AssistentenModul.h"
 #include "model/VerkoIBAN.h"
 #include "persistence/DBControl.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
@@ -22,6 +23,7 @@
 #include "reports/StatistikDatenModul.h"
 #include "reports/ui/FormPreview.h"
 #include "reports/ui/QtReportDrucker.h"
+#include "reports/ui/ReportExporte.h"
 #include "shell/BenutzerEditForm.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
         // The list report prints on the system's printers and shows its pages in the preview window.
         InstallQtReportDrucker();
         InstallFormPreview();
+        // "Daten bereitstellen" and the photo export of the report selection dialog.
+        InstallReportExporte();
         // The detail frames of the editing library, chosen by the main window for its tree's nodes.
         RegisterEditingFrames();
         TOptions& options = Options();
@@ -67,6 +71,8 @@ int main(int argc, char** argv) {
             TMainForm mainForm(options);
             mainForm.SetStatistikModul(&statistik);
             mainForm.SetFilterModul(&filterModul);
+            TAssistentenModul assistenten(mainForm); // the wizards of the tree's commands
+            mainForm.SetAssistentenModul(&assistenten);
             bearbeiten.SetMainForm(mainForm);
             mainForm.SetBearbeitenModul(&bearbeiten);
             HolvanImportAktionEinrichten(mainForm);

@@ -7,6 +7,8 @@
 
 // Next to the executable, then the installed share/verko folder.
 QStringList ProgramDataFolders();
+// Where FindProgramData looks, in its order: the folder of VERKO_DATA_DIR when set, then ProgramDataFolders.
+QStringList ProgramDataSearchFolders();
 // The first existing file or folder of that relative name; when there is none, the name next to the executable
 // (for the message that it is missing).
 QString FindProgramData(const QString& relative);

@@ -1,5 +1,6 @@
 #include "editing/EditingFrames.h"
 
+#include "editing/SchuelerFrame.h"
 #include "editing/SchuleEditFrame.h"
 #include "editing/SchuljahrEditFrame.h"
 #include "shell/DetailFrameFactories.h"
@@ -7,4 +8,5 @@
 void RegisterEditingFrames() {
     RegisterDetailFrame<TSchuleEditFrame>(dfkSchule);
     RegisterDetailFrame<TSchuljahrEditFrame>(dfkSchuljahr);
+    RegisterDetailFrame<TSchuelerFrame>(dfkSchueler);
 }

@@ -92,3 +92,6 @@ enum TModifiedHandling : int {
 
 // How a pupil's leaver state changed in the last save: 2 x was + is.
 enum TAbgaengerTemporaerWechsel : int { atwNoToNo, atwNoToYes, atwYesToNo, atwYesToYes };
+
+// The outcome of comparing the school with the state school register's data.
+enum TAbgleichJSONSchule : int { ajsKeinAbgleich, ajsAktualisiert, ajsKonflikt, ajsIstAktuell };

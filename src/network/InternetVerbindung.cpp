@@ -105,3 +105,9 @@ QByteArray TInternetVerbindung::Get(const QUrl& url, const std::function<void(qi
     Warte(*reply);
     return reply->readAll();
 }
+
+QByteArray TInternetVerbindung::Get(const QNetworkRequest& request) {
+    std::unique_ptr<QNetworkReply> reply(FManager->get(request));
+    Warte(*reply);
+    return reply->readAll();
+}

@@ -57,6 +57,8 @@ public:
     // server's text followed by the status in square brackets. `fortschritt` (may be empty) gets the bytes so far
     // and the expected size (-1 when unknown).
     QByteArray Get(const QUrl& url, const std::function<void(qint64, qint64)>& fortschritt = {});
+    // The same for a request built from Anfrage with headers of its own.
+    QByteArray Get(const QNetworkRequest& request);
 
     // The request as every call sends it (headers, redirects, time-out).
     QNetworkRequest Anfrage(const QUrl& url) const;

@@ -376,13 +376,14 @@ void TBackupDatenModul::Dump(TbdmSicherungsart kind, const QString& dumpFile, co
 // ---------------------------------------------------------------------------------------------------------------
 // ZIP
 
+QString ExportZipComment(const TOptions& options, const QString& purpose, const QString& name) {
+    return QStringLiteral("%1: %2\r\nVerko-Version=%3\r\nDB-Version=%4\r\nSchulnummer=%5")
+        .arg(purpose, name, GetExeVersion(true), options.GetDBVersionAsString(), options.Schulnummer());
+}
+
 QString TBackupDatenModul::ZipComment(const QString& fileName, const QString& purpose) const {
-    const QString name = QFileInfo(fileName).fileName();
-    const QString rest = QStringLiteral("\r\nVerko-Version=%1\r\nDB-Version=%2\r\nSchulnummer=%3")
-                             .arg(GetExeVersion(true), FOptions.GetDBVersionAsString(), FOptions.Schulnummer());
-    if (purpose.isEmpty())
-        return QStringLiteral("Verko-Datensicherung: %1").arg(name) + rest;
-    return purpose + QStringLiteral(": %1").arg(name) + rest;
+    return ExportZipComment(FOptions, purpose.isEmpty() ? QStringLiteral("Verko-Datensicherung") : purpose,
+                            QFileInfo(fileName).fileName());
 }
 
 void TBackupDatenModul::DoEnCryptZip(const QString& sourceFile, const QString& zipFile, const QString& password,

@@ -26,6 +26,10 @@ class TSqlConnection;
 enum TbdmSicherungsart : int { bdmAuto, bdmExe, bdmDevart, bdmAsk, bdmUnknown };
 enum TZipModus : int { zmZip, zmUnzip };
 
+// "<purpose>: <name>\r\nVerko-Version=<program version with build>\r\nDB-Version=<expected database version>\r\n
+// Schulnummer=<school number>": the comment of the backup and export archives.
+QString ExportZipComment(const TOptions& options, const QString& purpose, const QString& name);
+
 // The display text of a kind ("Automatische Erkennung", "MySQLDump.exe (alt)", ...).
 QString SicherungsartText(TbdmSicherungsart kind);
 

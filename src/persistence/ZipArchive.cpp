@@ -81,28 +81,37 @@ void WriteRawComment(const QString& zipFile, const QByteArray& comment) {
 
 void TZipArchive::Pack(const QString& sourceFile, const QString& zipFile, const QString& password,
                        const QString& comment, const TProgress& progress) {
+    const QFileInfo info(sourceFile);
+    PackFiles(info.path(), {info.fileName()}, zipFile, password, comment, progress);
+}
+
+void TZipArchive::PackFiles(const QString& rootFolder, const QStringList& relativeNames, const QString& zipFile,
+                            const QString& password, const QString& comment, const TProgress& progress) {
     QFile::remove(zipFile);
     TArchive archive(zipFile, ZIP_CREATE | ZIP_TRUNCATE);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(QFile::encodeName(sourceFile).constData(), 0, -1, &error);
-    if (!source) {
-        const QString text = ZipErrorText(&error);
+    // Windows tools take the password's bytes in the ANSI code page.
+    const QByteArray key = ToCp1252(password);
+    const QDir root(rootFolder);
+    for (const QString& relativeName : relativeNames) {
+        const QString sourceFile = root.filePath(relativeName);
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_file_create(QFile::encodeName(sourceFile).constData(), 0, -1, &error);
+        if (!source) {
+            const QString text = ZipErrorText(&error);
+            zip_error_fini(&error);
+            throw EZipError(QStringLiteral("Datei %1 kann nicht geöffnet werden: %2").arg(sourceFile, text));
+        }
         zip_error_fini(&error);
-        throw EZipError(QStringLiteral("Datei %1 kann nicht geöffnet werden: %2").arg(sourceFile, text));
-    }
-    zip_error_fini(&error);
-    const QByteArray name = QFileInfo(sourceFile).fileName().toUtf8();
-    const zip_int64_t index = zip_file_add(archive.Get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        throw EZipError(QStringLiteral("ZIP-Datei %1: %2").arg(zipFile, ArchiveError(archive.Get())));
-    }
-    zip_set_file_compression(archive.Get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
-    if (!password.isEmpty()) {
-        // Windows tools take the password's bytes in the ANSI code page.
-        const QByteArray key = ToCp1252(password);
-        if (zip_file_set_encryption(archive.Get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, key.constData()) != 0)
+        const QByteArray name = relativeName.toUtf8();
+        const zip_int64_t index = zip_file_add(archive.Get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            throw EZipError(QStringLiteral("ZIP-Datei %1: %2").arg(zipFile, ArchiveError(archive.Get())));
+        }
+        zip_set_file_compression(archive.Get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+        if (!password.isEmpty() &&
+            zip_file_set_encryption(archive.Get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, key.constData()) != 0)
             throw EZipError(QStringLiteral("ZIP-Datei %1: %2").arg(zipFile, ArchiveError(archive.Get())));
     }
     if (progress)

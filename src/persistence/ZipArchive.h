@@ -1,11 +1,12 @@
 #pragma once
-// Backups and exports in ZIP archives of one entry, through libzip: an optional password (traditional PKWARE
-// encryption, which every common tool opens) and an archive comment in Windows-1252, as the archives of the
-// Windows installations carry them. Entries are extracted by their base name only, so no entry name can place a
+// Backups and exports in ZIP archives, through libzip: an optional password (traditional PKWARE encryption, which
+// every common tool opens) and an archive comment in Windows-1252, as the archives of the Windows installations
+// carry them. Entries are extracted by their base name only, so no entry name can place a
 // file outside the target folder.
 #include "base/Exception.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <functional>
 
 class EZipError : public Exception {
@@ -20,8 +21,12 @@ public:
 
     // Writes `zipFile` anew with `sourceFile` as its one entry (its base name, compressed), encrypted when
     // `password` is not empty, and the comment.
-    static void Pack(const QString& sourceFile, const QString& zipFile, const QString& password,
-                     const QString& comment, const TProgress& progress = {});
+    static void Pack(const QString& sourceFile, const QString& zipFile, const QString& password, const QString& comment,
+                     const TProgress& progress = {});
+    // Writes `zipFile` anew with the files `relativeNames` (paths below `rootFolder` with "/", which the entries
+    // keep as their names), compressed, each encrypted when `password` is not empty, and the comment.
+    static void PackFiles(const QString& rootFolder, const QStringList& relativeNames, const QString& zipFile,
+                          const QString& password, const QString& comment, const TProgress& progress = {});
     // The archive comment, decoded from Windows-1252.
     static QString ReadComment(const QString& zipFile);
     static int EntryCount(const QString& zipFile);

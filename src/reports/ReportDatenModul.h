@@ -24,8 +24,10 @@
 #include <QtCore/QString>
 #include <vector>
 
+class IFotoExportDialoge;
 class TFilter;
 class TReportErstellenForm;
+struct TExportAuswahl;
 class tConfig;
 class tFreierReport;
 
@@ -120,6 +122,17 @@ public:
     // is best effort: a folder or file that cannot be written leaves the report run alone.
     static QString DebugDateiName();
     static void SchreibeDebugDatei(const QString& script);
+
+    // --- Exports of the selection dialog ---
+    // The view of the run (FilterD's conditions; cTemp false, cCond true) as a CSV file (ViewExport.h): UTF-8 with
+    // a byte order mark, else Windows-1252. 1 when done; failures raise. The view is closed afterwards in every
+    // outcome; a file already created keeps what was written.
+    int ExportCSV(const QString& AFileName, bool cUnicode, const TExportAuswahl& auswahl);
+    // Every photo of the view's pupils as a file named by the selected photo file-name configuration of `global`,
+    // beside the CSV list of the chosen fields with "Fotodatei" (FotoExport.h); with cDoZip all in one archive,
+    // on request protected by a password. 1 when done, 2 when the password question was cancelled.
+    int ExportFotos(const QString& AFileName, bool cDoZip, bool cUnicode, const TExportAuswahl& auswahl,
+                    tConfig& global, IFotoExportDialoge& dialoge);
 
     // --- Lookups of the dialogs ---
     // One of the 43 columns the filter and sort dialogs do not offer (letter case ignored).

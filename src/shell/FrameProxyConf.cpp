@@ -149,13 +149,21 @@ TUpdaterModul& TframeProxyConf::Updater() const {
     return FUpdater ? *FUpdater : UpdaterModul();
 }
 
+tConfig& TframeProxyConf::RollenStore() const {
+    return FBenutzerRolle >= 0 ? RolleConfig(FBenutzerRolle) : AppData().ConfigRolle();
+}
+
 void TframeProxyConf::Laden() {
     fbLoading = true;
     try {
         fProxy[prAlle] = LeseProxySatz(AppData().Config());
-        fProxy[prAdmin] = LeseProxySatz(AppData().ConfigRolle());
-        const tBenutzer* benutzer = AppData().Benutzer();
-        FAdminRolle = benutzer && benutzer->RolleOID().AsInteger() == 1;
+        fProxy[prAdmin] = LeseProxySatz(RollenStore());
+        if (FBenutzerRolle >= 0) {
+            FAdminRolle = FBenutzerRolle == 1;
+        } else {
+            const tBenutzer* benutzer = AppData().Benutzer();
+            FAdminRolle = benutzer && benutzer->RolleOID().AsInteger() == 1;
+        }
     } catch (...) {
         fbLoading = false;
         throw;
@@ -246,7 +254,7 @@ void TframeProxyConf::Speichern() {
         return;
     SchreibeProxySatz(AppData().Config(), fProxy[prAlle]);
     if (FAdminRolle) {
-        SchreibeProxySatz(AppData().ConfigRolle(), fProxy[prAdmin]);
+        SchreibeProxySatz(RollenStore(), fProxy[prAdmin]);
         Updater().SetUpdaterComp(fProxy[prAdmin].ProxyArt == 1 ? ucIE : ucIndy);
     } else {
         // Without rows of their own, administrators use the set for all users.

@@ -12,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 class QButtonGroup;
+class tConfig;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,10 @@ public:
     // The captions the two radio buttons carry on the options dialog's page.
     void OptionenBeschriftung();
 
+    // The logged-in user's role, for a program that logs its users in without the application data (the
+    // maintenance tool); by default (-1) the application data's user gives it.
+    void SetBenutzerRolle(int rolleId) { FBenutzerRolle = rolleId; }
+
     // The updater that tests the connection and takes the transport (default: the program's).
     void SetUpdater(TUpdaterModul* updater) { FUpdater = updater; }
     const tProxyRec& Satz(prArten art) const { return fProxy[art]; }
@@ -48,12 +53,15 @@ private:
     void SatzGewechselt(prArten art);
     void Testen(QLabel* ergebnis);
     TUpdaterModul& Updater() const;
+    // The role's settings store of the administrators' set.
+    tConfig& RollenStore() const;
 
     tProxyRec fProxy[prKein + 1];
     prArten fprArt = prAlle;
     bool fbLoading = false;
     bool fbAdminModus = false;
     bool FAdminRolle = false;
+    int FBenutzerRolle = -1;
     TUpdaterModul* FUpdater = nullptr;
 
     QLabel* lblFestlegen;

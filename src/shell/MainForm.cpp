@@ -103,6 +103,11 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
         FOwnUser = std::make_unique<TMessageBoxUserInteraction>(this);
         FUser = FOwnUser.get();
     }
+    FPopupKontext = new TPopupKontext(this);
+    FZusatzWarnung = [](const QString& caption, const QString& text) {
+        return TZusatzWarnungForm::ZeigeZusatzWarnung(caption, text) == mrOk;
+    };
+    FDatensicherung = [this] { return FBackup->ExecuteBackup(bdmDevart); };
     FLogToLog4D = std::make_unique<TtiLogToLog4D>();
     FLogToLog4D->SetSeverities(TtiLogToLog4D::AllSeveritiesExceptSQL());
     if (!TtiOPFManager::Get().VisitorManager().IsGroupRegistered(cStandardTaskRead))
@@ -137,6 +142,14 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     for (const auto& [mapping, bild] : bilder)
         if (TTreeObjectMapping* m = FNavContent->Mapping(mapping); m && !m->OnGetImageIndex)
             m->ImageIndex = bild;
+    // The teachers' popup comes with the rights pass (right 3).
+    const std::pair<TNavMapping, QMenu*> popups[] = {
+        {nmSchuljahrListe, pmSchuljahrListe}, {nmSchuljahr, pmSchuljahr},
+        {nmSchulgliederung, pmSchulgliederung}, {nmGruppe, pmGruppe},
+        {nmJahrgangsdaten, pmJahrgangsdaten},   {nmSchuelerListe, pmSchuelerOhneGruppeListe},
+        {nmSchueler, pmSchueler},               {nmLehrer, pmLehrer}};
+    for (const auto& [mapping, popup] : popups)
+        FNavContent->SetPopupMenu(mapping, popup);
     atbAnsicht->hide();
     restoreGeometry(QByteArray::fromBase64(FOptions.MainFormState().toLatin1()));
     AktualisiereMainCaption();
@@ -217,10 +230,15 @@ TMainForm::~TMainForm() {
     ConfigStores().FreeConfigs();
 }
 
-QAction* TMainForm::NewAction(const QString& name, const QString& caption, int tag) {
+QAction* TMainForm::NewAction(const QString& name, const QString& caption, int tag, int helpContext,
+                              int imageIndex) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     action->setProperty("Tag", tag);
+    action->setProperty("HelpContext", helpContext);
+    action->setProperty("ImageIndex", imageIndex);
+    if (imageIndex >= 0 && imageIndex < TResDataModule::ilCommon().size())
+        action->setIcon(TResDataModule::ilCommon().at(imageIndex));
     FActionManager << action;
     return action;
 }
@@ -332,6 +350,14 @@ void TMainForm::BuildActions() {
     connect(actZeigerZeigen, &QAction::triggered, this, [this] { ZeigerWiederZeigen(); });
     // A basic command: disabled while the first login runs.
     actToggleTree->setEnabled(false);
+
+    // The catalogue's areas; the menus place their commands afterwards.
+    BuildPopups();
+    BuildDateiBefehle();
+    BuildExtrasBefehle();
+    BuildStrukturBefehle();
+    BuildGruppenBefehle();
+    BuildPopupHandler();
 }
 
 void TMainForm::BaumNavigation(QAction* action) {
@@ -366,61 +392,6 @@ void TMainForm::BaumNavigation(QAction* action) {
     }
     if (target != current)
         FTree->SetCurrentNode(FTree->Model().NodeOf(target));
-}
-
-void TMainForm::BuildMenus() {
-    mnuDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
-    mnuDatei->setObjectName("mnuDatei");
-    mnuDatei->addAction(actProgrammBeenden);
-
-    mnuBearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    mnuBearbeiten->setObjectName("mnuBearbeiten");
-    mnuBearbeiten->menuAction()->setObjectName("actBearbeitenMenu");
-    mnuBearbeiten->setProperty("HelpContext", 14);
-    mnuLernmittelausleihe = mnuBearbeiten->addMenu(QStringLiteral("&Lernmittelausleihe"));
-    mnuLernmittelausleihe->setObjectName("mnuLernmittelausleihe");
-    mnuLernmittelausleihe->menuAction()->setObjectName("actLernmittelSub");
-    mnuLernmittelausleihe->menuAction()->setProperty("Tag", 3);
-
-    mnuAnsicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-    mnuAnsicht->setObjectName("mnuAnsicht");
-    mnuAnsicht->addAction(AktualisierenAction);
-    QMenu* sortierung = mnuAnsicht->addMenu(QStringLiteral("S&ortierung"));
-    sortierung->setObjectName("mnuSortierung");
-    sortierung->addActions(FSortGroup->actions());
-    sortierung->menuAction()->setVisible(false); // with the tree's sorting
-    mnuAnsicht->addAction(acToolbarShow);
-    mnuAnsicht->addSeparator();
-    mnuAnsicht->addAction(acFilterAktiv);
-    mnuAnsicht->addAction(acFilterInaktiv);
-    mnuAnsicht->addAction(acFilterSelect);
-
-    mnuStatistik = menuBar()->addMenu(QStringLiteral("&Statistik"));
-    mnuStatistik->setObjectName("mnuStatistik");
-    mnuStatistik->menuAction()->setObjectName("actStatistikMenu");
-    mnuStatistik->setProperty("HelpContext", 120);
-
-    mnuExtras = menuBar()->addMenu(QStringLiteral("E&xtras"));
-    mnuExtras->setObjectName("mnuExtras");
-    mnuExtras->menuAction()->setObjectName("actExtrasMenu");
-    mnuExtras->addAction(actAutoSave);
-
-    mnuHilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    mnuHilfe->setObjectName("mnuHilfe");
-    mnuHilfe->menuAction()->setObjectName("actHilfeMenu");
-    mnuHilfe->addAction(actUeberVerko);
-
-    atbAnsicht = addToolBar(QStringLiteral("Ansicht"));
-    atbAnsicht->setObjectName("atbAnsicht");
-    atbAnsicht->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    atbAnsicht->addActions(FSortGroup->actions());
-    atbAnsicht->addSeparator();
-    atbAnsicht->addAction(acFilterAnAus);
-    atbAnsicht->addAction(acFilterSelect);
-    atbAnsicht->addSeparator();
-    atbAnsicht->addAction(actAutoSave);
-    connect(acToolbarShow, &QAction::toggled, atbAnsicht, &QWidget::setVisible);
-    connect(atbAnsicht, &QToolBar::visibilityChanged, acToolbarShow, &QAction::setChecked);
 }
 
 void TMainForm::BuildCentral() {
@@ -471,10 +442,7 @@ void TMainForm::BuildCentral() {
     // The idle update of the Save and Reset commands: whenever the user did something in the window.
     auto* idle = new QTimer(this);
     idle->setInterval(250);
-    connect(idle, &QTimer::timeout, this, [this] {
-        AktualisiereSpeichernBefehle();
-        AktualisiereFilterBefehle();
-    });
+    connect(idle, &QTimer::timeout, this, &TMainForm::AktualisiereBefehle);
     idle->start();
     auto* captionLayout = new QHBoxLayout(CaptionPanel);
     captionLayout->setContentsMargins(8, 2, 8, 2);
@@ -916,6 +884,20 @@ void TMainForm::ShowDetailView(TtiObject* object, TDetailFrameKind kind, TObject
     AktualisiereSpeichernBefehle();
 }
 
+bool TMainForm::ShowNewDetailView(std::unique_ptr<TtiObject> object, TDetailFrameKind kind,
+                                  TObjectTreeNode* parentNode) {
+    QWidget* frame = FrameFuer(kind);
+    if (!frame)
+        return false;
+    TtiObject* neu = object.get();
+    FDetailViewHost->ShowDetailView(neu, frame, nullptr, parentNode);
+    // The frame owns a new object until it is saved into its list.
+    if (FDetailViewHost->DetailView() && FDetailViewHost->DetailView()->GetContent() == neu)
+        object.release();
+    AktualisiereSpeichernBefehle();
+    return true;
+}
+
 void TMainForm::BuildQuickBerichteMenu(const TQuickBerichte& /*berichte*/) {
     // The quick reports come with the report menus.
 }
@@ -1237,11 +1219,7 @@ int TMainForm::ConnectBenutzer() {
 }
 
 void TMainForm::ZeigeKeinGueltigesPasswort() {
-    TZusatzWarnungForm::ZeigeZusatzInfo(
-        QStringLiteral("Datensicherheit"),
-        QStringLiteral("Der angegebene Verko-Benutzer hat kein gültiges oder ein korruptes Passwort. Vor der "
-                       "Anmeldung muß Ihnen der Verko-Admnistrator ein Passwort vergeben und Ihnen mitteilen."),
-        QStringLiteral("Bitte informieren Sie Ihren Administrator!"));
+    TZusatzWarnungForm::ZeigeKeinGueltigesPasswort();
 }
 
 bool TMainForm::CtrlGedrueckt() {
@@ -1348,9 +1326,11 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
         sort->setVisible(false);
         sort->setEnabled(false);
     }
-    if (TTreeObjectMapping* lehrer = FNavContent->Mapping(nmLehrerListe))
+    if (TTreeObjectMapping* lehrer = FNavContent->Mapping(nmLehrerListe)) {
         lehrer->Caption =
             r3 ? QStringLiteral("Lehrer & Mitarbeiter") : QStringLiteral("Lehrer & Mitarbeiter (Zugriff verweigert)");
+        lehrer->PopupMenu = r3 ? pmLehrerListe : nullptr;
+    }
     if (platzhalter)
         for (const char* name : {"actProgrammBeenden", "actBenutzerAnmelden", "actUeberVerko"})
             if (auto* action = findChild<QAction*>(QLatin1String(name))) {

@@ -12,12 +12,16 @@
 #include "controls/NavigationTreeHost.h"
 #include "model/InEditing.h"
 #include "shell/DatabaseLogin.h"
+#include "shell/BefehlsSchritte.h"
 #include "shell/DatabaseLoginHost.h"
 #include "shell/DetailViewHost.h"
 #include "shell/MainView.h"
 
+#include <QtCore/QStringList>
 #include <QtWidgets/QMainWindow>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class IUserInteraction;
 class QAction;
@@ -36,6 +40,10 @@ class TBackupDialogs;
 class IStatistikMenuModul;
 class IBearbeitenMenuModul;
 class IFilterMenuModul;
+class IAssistentenModul;
+class TFachVorgabenListe;
+class TGruppe;
+class TObjectTreeNode;
 class TDBStatusDisplay;
 class QTimer;
 class TOptions;
@@ -113,6 +121,30 @@ public:
     void UpdateFilterMenuepunkt();
     // The enabled states, check mark, caption and hint of the filter commands (their idle update).
     void AktualisiereFilterBefehle();
+    // The school-year wizards behind "Gruppenwechsel...", "Aufnahme..." and the bulk textbook lending (not
+    // owned; null: those commands do nothing).
+    void SetAssistentenModul(IAssistentenModul* modul) { FAssistenten = modul; }
+
+    // The command catalogue's shared state and steps (BefehlsSchritte.h).
+    TPopupKontext& PopupKontext() { return *FPopupKontext; }
+    // Connects the command's handler: it runs with the popup it was triggered through remembered.
+    void BefehlVerbinden(QAction* action, std::function<void()> handler);
+    // Runs with the window's idle update and whenever one of its menus is about to show.
+    void AddUpdateHandler(std::function<void()> handler) { FUpdateHandler.push_back(std::move(handler)); }
+    // The idle update of every command.
+    void AktualisiereBefehle();
+    // The extra warning before a removal (default TZusatzWarnungForm::ZeigeZusatzWarnung); true on OK.
+    using TZusatzWarnung = std::function<bool(const QString& caption, const QString& text)>;
+    void SetZusatzWarnung(TZusatzWarnung warnung) { FZusatzWarnung = std::move(warnung); }
+    // The backup that the deletion of the oldest school year offers (default: the backup module with bdmDevart);
+    // true when a backup was written.
+    void SetDatensicherung(std::function<bool()> sicherung) { FDatensicherung = std::move(sicherung); }
+    // The subject presets copied from a group, waiting to be inserted (nullptr until the first copy).
+    TFachVorgabenListe* FachVorgabenSpeicher() const { return FFachVorgabenSpeicher.get(); }
+    // Shows a new object (owned by the frame from here on) under `parentNode`, reusing the hosted frame of that
+    // kind; without a frame for the kind the object is freed and false returned.
+    bool ShowNewDetailView(std::unique_ptr<TtiObject> object, TDetailFrameKind kind, TObjectTreeNode* parentNode);
+
     // The rights pass for these rights and this program user (999: the placeholder).
     void SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId);
     bool ShowLehrerErlaubt() const { return fbShowLehrer; }
@@ -181,12 +213,80 @@ private:
 
     void BuildActions();
     void BuildMenus();
+
+    // ------------------------------------------------------------------------------------------------------------
+    // The command catalogue. BuildActions creates the window's popups and then calls one function per area; each
+    // creates its actions (NewAction) and popup entries (NewEintrag). BuildMenus then places every action and
+    // entry by object name in the order of the catalogue's tables (MainFormMenus.cpp): a name that no action
+    // carries yet is left out, so a command of a later area only needs its action with the catalogue's name.
+    void BuildPopups();
+    void BuildDateiBefehle();      // MainFormBefehle.cpp
+    void BuildExtrasBefehle();     // MainFormBefehle.cpp
+    void actVerknuefpungExecute();
+    void BuildStrukturBefehle();   // MainFormStruktur.cpp: creating and removing
+    void BuildGruppenBefehle();    // MainFormGruppen.cpp: presets, group changes, wizards
+    void BuildPopupHandler();      // MainFormPopups.cpp: the popups' handlers on opening
+    void BuildToolbar();
+    // A popup entry that is no command of the action list (the rights pass names it); its parent is the popup.
+    QAction* NewEintrag(QMenu* popup, const QString& name, const QString& caption, int helpContext = 0);
+    QMenu* NewPopup(const QString& name, int helpContext = 0);
+
+    // Part of creating and removing (MainFormStruktur.cpp).
+    void miNeuesSchuljahrClick();
+    void miNeueSchulgliederungClick();
+    void miNeueGruppeClick();
+    void miNeuerLehrerClick();
+    void actNeuerSchuelerExecute();
+    void acSchuelerEntfernenExecute();
+    void miJahrgangsdatenEntfernenClick();
+    void miGruppeEntfernenClick();
+    void miSchulgliederungEntfernenClick();
+    void miSchuljahrEntfernenClick();
+    void miLehrerEntfernenClick();
+    void acSchuljahrLoeschenExecute();
+    void SchuljahrEndgueltigLoeschen();
+    // On a connection of its own: the extra warning, the backup offer, the deletion with the audit purge.
+    void SchuljahrDatenLoeschen(qint64 schuljahrId, int startJahr);
+    // The confirmation of the memberships a removal takes along.
+    bool MitgliedschaftenBestaetigt(const QStringList& zeilen);
+    // The steps after an object was removed: frame released, the pupils without group read again by key, the
+    // count of their node renewed, and the refresh with the cached data read again.
+    void NachEntfernenAktualisieren();
+    // The two questions of every removal: the box "Bestätigung", then the extra warning.
+    bool EntfernenBestaetigt(const QString& frage, const QString& titel, const QString& text);
+    // The node whose popup the entry was triggered through, or nullptr.
+    TObjectTreeNode* KontextKnoten(const QAction* action);
+
+    // Presets, group changes and the wizards (MainFormGruppen.cpp).
+    void miLaufendesSchuljahrClick();
+    void miFachvorgabenKopierenClick();
+    void miFachvorgabenEinfuegenClick();
+    void miFachvorgabenZuweisenClick();
+    void actGruppenwechselExecute();
+    void miGruppenwechselZuruecknehmenClick();
+    void actKlassenverbandartenResetExecute();
+    void actSEK2KlassenverbandExecute();
+    void actAufnahmeExecute();
+    void actLernmittelExecute();
+    // The frame is handed the current node's object again, so that it shows what a command changed.
+    void DetailViewNeuZeigen();
+
+    // The popups' handlers on opening (MainFormPopups.cpp).
+    void pmSchuljahrPopup();
+    void pmSchulgliederungPopup();
+    void pmGruppePopup();
+    void pmJahrgangsdatenPopup();
+    void pmSchuelerOhneGruppeListePopup();
+    void pmSchuelerPopup();
     void BuildCentral();
     void BuildStatusBar();
     void LeseLayout();
     void SchreibeLayout();
     void UeberVerko();
-    QAction* NewAction(const QString& name, const QString& caption, int tag);
+    // A command of the action list (walked by the rights pass); its help id and image number are kept as the
+    // properties "HelpContext" and "ImageIndex".
+    QAction* NewAction(const QString& name, const QString& caption, int tag, int helpContext = 0,
+                       int imageIndex = -1);
     void BaumNavigation(QAction* action);
     // The steps of the end after the question: the frame, the layout settings, the log-off, the local server.
     bool SchliessenOhneFrage();
@@ -223,6 +323,13 @@ private:
     // The separators the Edit-menu module's commands brought into "&Bearbeiten".
     QList<QAction*> FBearbeitenTrenner;
     IFilterMenuModul* FFilterModul = nullptr;
+    IAssistentenModul* FAssistenten = nullptr;
+    TPopupKontext* FPopupKontext = nullptr;
+    std::vector<std::function<void()>> FUpdateHandler;
+    TZusatzWarnung FZusatzWarnung;
+    std::function<bool()> FDatensicherung;
+    // The subject-preset clipboard: lives from the first copy to the window's end, through refreshes and logins.
+    std::unique_ptr<TFachVorgabenListe> FFachVorgabenSpeicher;
     TDatabaseLogin FLogin;
     TStringList FActiveColumns;
     TInEditing InEditing;
@@ -285,8 +392,32 @@ private:
     QMenu* mnuBearbeiten = nullptr;
     QMenu* mnuLernmittelausleihe = nullptr;
     QMenu* mnuAnsicht = nullptr;
+    QMenu* mnuBericht = nullptr;
     QMenu* mnuStatistik = nullptr;
     QMenu* mnuExtras = nullptr;
     QMenu* mnuHilfe = nullptr;
     QActionGroup* FSortGroup = nullptr;
+
+    // The catalogue's commands of creating and removing and of presets and group changes.
+    QAction* actBenutzerAbmelden = nullptr;
+    QAction* actVerknuefpung = nullptr;
+    QAction* actNeuerSchueler = nullptr;
+    QAction* acSchuelerEntfernen = nullptr;
+    QAction* acSchuljahrLoeschen = nullptr;
+    QAction* actGruppenwechsel = nullptr;
+    QAction* actAufnahme = nullptr;
+    QAction* actLernmittel = nullptr;
+    QAction* actKlassenverbandartenReset = nullptr;
+    QAction* actSEK2Klassenverband = nullptr;
+    QMenu* mnuDatenschutz = nullptr;
+    // The tree's popups, one per node class.
+    QMenu* pmSchuljahrListe = nullptr;
+    QMenu* pmSchuljahr = nullptr;
+    QMenu* pmSchulgliederung = nullptr;
+    QMenu* pmGruppe = nullptr;
+    QMenu* pmJahrgangsdaten = nullptr;
+    QMenu* pmSchuelerOhneGruppeListe = nullptr;
+    QMenu* pmSchueler = nullptr;
+    QMenu* pmLehrerListe = nullptr;
+    QMenu* pmLehrer = nullptr;
 };

@@ -25,6 +25,14 @@ int TZusatzWarnungForm::ZeigeZusatzWarnung(const QString& caption, const QString
     return form.exec();
 }
 
+void TZusatzWarnungForm::ZeigeKeinGueltigesPasswort() {
+    ZeigeZusatzInfo(QStringLiteral("Datensicherheit"),
+                    QStringLiteral("Der angegebene Verko-Benutzer hat kein gültiges oder ein korruptes Passwort. Vor "
+                                   "der Anmeldung muß Ihnen der Verko-Admnistrator ein Passwort vergeben und Ihnen "
+                                   "mitteilen."),
+                    QStringLiteral("Bitte informieren Sie Ihren Administrator!"));
+}
+
 int TZusatzWarnungForm::ZeigeZusatzInfo(const QString& caption, const QString& text, const QString& frage) {
     TZusatzWarnungForm form;
     form.Fill(caption, text);

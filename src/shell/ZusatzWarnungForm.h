@@ -13,6 +13,8 @@ public:
     static int ZeigeZusatzWarnung(const QString& caption, const QString& text);
     // Only "Ok"; `frage` replaces "Wollen Sie das wirklich?". mrOk, or mrCancel when closed by the border.
     static int ZeigeZusatzInfo(const QString& caption, const QString& text, const QString& frage);
+    // The notice of the program-user logins (program and tool) for an account without a valid password.
+    static void ZeigeKeinGueltigesPasswort();
 
     // Turns the dialog into the information that ZeigeZusatzInfo shows.
     void AlsInfo(const QString& frage);

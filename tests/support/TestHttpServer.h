@@ -30,6 +30,13 @@ public:
     int Port() const { return FServer.serverPort(); }
     QString Basis() const { return QStringLiteral("http://127.0.0.1:%1").arg(Port()); }
     void Antwort(const QString& pfad, int status) { FStatus.insert(pfad, status); }
+    // The same with a body of its own; `abgebrochen` announces more bytes than it sends and closes.
+    void Antwort(const QString& pfad, int status, const QByteArray& koerper, bool abgebrochen = false) {
+        FStatus.insert(pfad, status);
+        FKoerper.insert(pfad, koerper);
+        if (abgebrochen)
+            FAbgebrochen.insert(pfad, true);
+    }
     // As a proxy: requests without this login get 407 (empty: no login needed).
     void ProxyLogin(const QByteArray& benutzer, const QByteArray& passwort) {
         FLogin = "Basic " + (benutzer + ':' + passwort).toBase64();
@@ -69,19 +76,23 @@ private:
         const bool anProxy = anfrage.ziel.startsWith("http://");
         int status = 0;
         QByteArray extra;
+        QString pfad;
         if (anProxy && !FLogin.isEmpty() && anfrage.kopf.value("proxy-authorization") != FLogin) {
             status = 407;
             extra = "Proxy-Authenticate: Basic realm=\"test\"\r\n";
         } else {
-            const QString pfad = anProxy ? QUrl(QString::fromLatin1(anfrage.ziel)).path()
-                                         : QString::fromLatin1(anfrage.ziel).section(u'?', 0, 0);
+            pfad = anProxy ? QUrl(QString::fromLatin1(anfrage.ziel)).path()
+                           : QString::fromLatin1(anfrage.ziel).section(u'?', 0, 0);
             status = FStatus.value(pfad, 404);
         }
         const QByteArray grund = status == 200 ? "OK" : status == 407 ? "Proxy Authentication Required" : "Not Found";
-        const QByteArray koerper = anfrage.methode == "HEAD" ? QByteArray() : "Inhalt von " + anfrage.ziel;
+        const QByteArray koerper = anfrage.methode == "HEAD"   ? QByteArray()
+                                   : FKoerper.contains(pfad) ? FKoerper.value(pfad)
+                                                             : "Inhalt von " + anfrage.ziel;
+        const qsizetype laenge = koerper.size() + (FAbgebrochen.contains(pfad) ? 100 : 0);
         socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + grund + "\r\n" + extra +
                       "Content-Type: text/plain\r\nContent-Length: " +
-                      QByteArray::number(anfrage.methode == "HEAD" ? 0 : koerper.size()) +
+                      QByteArray::number(anfrage.methode == "HEAD" ? 0 : laenge) +
                       "\r\nConnection: close\r\n\r\n" + koerper);
         socket->flush();
         socket->disconnectFromHost();
@@ -89,6 +100,8 @@ private:
 
     QTcpServer FServer;
     QHash<QString, int> FStatus;
+    QHash<QString, QByteArray> FKoerper;
+    QHash<QString, bool> FAbgebrochen;
     QHash<QTcpSocket*, QByteArray> FPuffer;
     QByteArray FLogin;
 };

@@ -101,6 +101,10 @@ public:
 
     // The exports of the program (the CSV and photo export set them once).
     static void SetExporte(TReportErstellenExporte exporte);
+    // What the exports use of the dialog: its report module, its messages and the global settings it reads.
+    TReportDatenModul& Modul() const { return FModul; }
+    IUserInteraction& Meldungen() const { return *FUi; }
+    tConfig& GlobaleEinstellungen() const { return *FUmgebung.Global; }
 
     // --- Commands (the buttons; public for the report run and the tests) ---
     void OK();

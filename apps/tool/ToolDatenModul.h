@@ -1,0 +1,92 @@
+#pragma once
+// TToolDatenModul: the maintenance tool's own connection to the school database and the statements the tool runs
+// on it. The tool does not use the object model or its persistence layer; what it changes it changes with one
+// statement each, raising the changed rows' UpdateCount so that a main program still holding the old row cannot
+// write over the change.
+//
+// The connection takes server, port and database from the options before every connect, user and password from
+// the database login; it stays open for the whole run and is closed when the module goes.
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+
+#include <QtCore/QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IUserInteraction;
+class QWidget;
+class TOptions;
+
+// One line of the place list: "PLZ Name (Ortsteil)" and the place's identifier.
+struct TOrtEintrag {
+    QString Text;
+    int Id = 0;
+};
+
+class TToolDatenModul {
+public:
+    // `owner` (may be null) owns the login dialog.
+    TToolDatenModul(TOptions& options, IUserInteraction& user, QWidget* owner = nullptr);
+    ~TToolDatenModul();
+    TToolDatenModul(const TToolDatenModul&) = delete;
+    TToolDatenModul& operator=(const TToolDatenModul&) = delete;
+
+    // The database login dialog ("MySQL-Anmeldung", true at once while AutoLogon is set); tests replace it.
+    std::function<bool()> OnLoginDialog;
+    // Makes sure that a local server runs (TDBControl); tests replace it.
+    std::function<void()> OnDBControl;
+
+    // The local server, then the login loop with the version check. False when the program is to end: the login
+    // was cancelled, the database has another version or could not be read (the message was shown).
+    bool ConnectToDatabase();
+    bool LoginDialog();
+    // The program user of the options with the options' password: the user's identifier (also kept in the
+    // options with the user's role), -1 for an unknown name or a wrong password, -2 for an account without a
+    // password, which nobody may use before an administrator gave it one.
+    int ConnectBenutzer();
+    bool IsAdmin() const;
+    bool IsBenutzer() const;
+
+    // The places in the order the database gives them. Raises the statement's error.
+    std::vector<TOrtEintrag> HoleOrtsListe();
+
+    // The global changes, each one statement on qryAendern with its report; the rows changed, -1 when the
+    // statement failed (both messages shown).
+    qint64 PLZAendern(int ortId, const QString& plz);
+    // The streets of the place's addresses that begin with `alt` (as literal text, in the database's comparison)
+    // begin with `neu` instead; the rest of each name stays.
+    qint64 StrasseAendern(int ortId, const QString& alt, const QString& neu);
+    // `muster` is a LIKE pattern ("%" for all remarks).
+    qint64 BemerkungenAendern(const QString& muster, const QString& neu);
+    // Only remarks that are not empty count.
+    qint64 BemerkungenLoeschen(const QString& muster);
+    // The report after each statement: `ran` false is a failure.
+    void qryAendernAfterExecute(bool ran, qint64 rows);
+
+    // `text` as a LIKE pattern that matches itself only ("%", "_" and "\" escaped).
+    static QString LikeLiteral(const QString& text);
+
+    TSqlConnection& MyConnection() { return *FConnection; }
+    // The bank contacts of all persons and the guarded update of one of them, for the bank-data tab.
+    TSqlQuery& QryBankdaten() { return *qryBankdaten; }
+    TSqlQuery& QryUpdateBankKontakt() { return *qryUpdateBankKontakt; }
+
+private:
+    void MyConnectionBeforeConnect();
+    // The version check; raises for a failure while reading, returns false for another version (message shown).
+    bool MyConnectionAfterConnect();
+    // `zeilenJeDatensatz`: the rows the statement changes for each record it reports.
+    qint64 AendernAusfuehren(int zeilenJeDatensatz = 1);
+
+    TOptions& FOptions;
+    IUserInteraction& FUser;
+    QWidget* FOwner;
+    std::unique_ptr<TSqlConnection> FConnection;
+    std::unique_ptr<TSqlQuery> qryInfo;
+    std::unique_ptr<TSqlQuery> qryBenutzer;
+    std::unique_ptr<TSqlQuery> qryOrte;
+    std::unique_ptr<TSqlQuery> qryAendern;
+    std::unique_ptr<TSqlQuery> qryBankdaten;
+    std::unique_ptr<TSqlQuery> qryUpdateBankKontakt;
+};

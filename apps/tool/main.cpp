@@ -1,0 +1,31 @@
+// VerkoTool: the maintenance program. Its kind comes from its file name ("VerkoTool"), so the options it reads
+// are never written back. Start order: the title, the main window with the database login, the progress window,
+// the event loop, in which the program-user login runs. A failed or cancelled login ends the program; a local
+// database server it started is stopped in any case.
+#include "model/Options.h"
+#include "persistence/DBControl.h"
+#include "shell/MessageBoxUserInteraction.h"
+#include "shell/ProgressDialog.h"
+#include "tool/ToolApplication.h"
+#include "tool/ToolMainForm.h"
+
+int main(int argc, char** argv) {
+    TToolApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Verko-Tool"));
+    TMessageBoxUserInteraction::SetApplicationTitle(QStringLiteral("Verko-Tool"));
+    int result = 0;
+    try {
+        TToolMainForm mainForm(Options());
+        if (mainForm.FormCreate()) {
+            TProgressDialog progress(&mainForm);
+            mainForm.SetProgressDialog(&progress);
+            mainForm.show();
+            result = QApplication::exec();
+        }
+    } catch (const std::exception& e) {
+        TMessageBoxUserInteraction().Error(QString(), QString::fromUtf8(e.what()));
+        result = 1;
+    }
+    TDBControl::FreeInstance();
+    return result;
+}

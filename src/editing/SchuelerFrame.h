@@ -1,0 +1,191 @@
+#pragma once
+// TSchuelerFrame: the detail frame of a pupil node (the content is a TSchueler, "pupil mode") and of a year-record
+// node under a group (a TJahrgangsdaten, "year-record mode"), and of a pupil just created (a TSchueler in
+// posCreate). Unlike the other frames it copies the pupil into plain Qt editors (SchuelerToForm, under
+// bSchuelerToForm) and writes every change back through the model's setters in the editor's change handler.
+//
+// Pages of pcSchueler: 0 "Allgemein &1" personal data, the grids and the year-record panel; 1 "Allgemein &2"
+// profiles, time-limited procedures and one of the two year sub-frames; 2 "Eigenschaften &3"; 3 "Schullaufbahn &4";
+// 4 "Belegungen &5" and 5 "Gremienteilnahme &6" only in year-record mode.
+//
+// Join points for the grids of page 0 (addresses, contacts, guardians): the three containers pnlAdressen,
+// pnlKontakte and pnlVerantwortliche (a QWidget each with an empty QVBoxLayout, reached by AdressenBereich() ...)
+// under their labels "&Adressen", "&Kontakte" and "&Verantwortliche"; their fillers FillGridAdressen,
+// FillGridKontakte and FillGridVerantwortliche, which SchuelerToForm calls in that order; and
+// AenderungenWeitergebenAnbieten, step 3.1 of Speichern, where the address, surname and name-suffix changes of a
+// dirty pupil are offered to its guardians and siblings before it is validated.
+//
+// Ownership: the pupil and its year records belong to their lists in the application data; the frame owns its
+// comparison copies, and a new pupil (with its year records) until it is saved; the main window owns the frame.
+#include "base/DateTime.h"
+#include "shell/DetailEdit.h"
+#include "shell/DetailModifiedHandling.h"
+#include "shell/DetailView.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+#include <memory>
+
+class IUserInteraction;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QTabWidget;
+class QTableView;
+class QStandardItemModel;
+class QToolButton;
+class QGridLayout;
+class TBelegungenEditFrame;
+class TBefristeterVorgang;
+class TDateEdit;
+class TGruppe;
+class TJahrgangsdaten;
+class TJahrgangsdatenEditFrame;
+class TJahrgangsdatenGruppeNullEditFrame;
+class TJGDLernmittelUndFoerderungEditFrame;
+class TPerson;
+class TSchueler;
+class TIntEditJahrgangsstufe;
+class TtiObject;
+
+class TSchuelerFrame : public QWidget, public IDetailView, public IDetailModifiedHandling, public IDetailEdit {
+    Q_OBJECT
+
+public:
+    // `user` (not owned) asks the questions and shows the messages; null: message boxes on the frame.
+    explicit TSchuelerFrame(IUserInteraction* user = nullptr);
+    // Frees the comparison copies and a new pupil that was never saved, without asking; the host settles the
+    // content (SetContent(nullptr)) before it frees a frame.
+    ~TSchuelerFrame() override;
+
+    // IDetailView
+    bool Speichern() override;
+    bool IstGeaendert() override;
+    void Zuruecksetzen() override;
+    bool IstNeu() override;
+    // The pupil, also in year-record mode.
+    TtiObject* GetContent() override;
+    // A TSchueler, a TJahrgangsdaten (with pupil, branch, school year and group) or none; anything else raises
+    // EInvalidCast before anything changes. The old pupil and its year record are settled first.
+    void SetContent(TtiObject* value) override;
+    IMainView* GetMainView() override { return FMainView; }
+    void SetMainView(IMainView* mainView) override;
+    int GetHelpContext() override;
+    virtual void CheckRechte() override;
+
+    // IDetailModifiedHandling
+    int ShowMessageNewModified() override { return ShowMessageModified(true); }
+    int ShowMessageModified(bool bRemember) override;
+    void SetModifiedHandling(TModifiedHandling value) override { fModifiedHandling = value; }
+    TModifiedHandling GetModifiedHandling() override { return fModifiedHandling; }
+    void ResetModifiedHandling() override { fModifiedHandling = mhUnknown; }
+
+    // IDetailEdit
+    QWidget* RememberFocusedControl() override;
+    void SetFocusToRememberedControl() override;
+
+    TSchueler* GetSchueler() const;
+    TJahrgangsdaten* JahrgangsdatenRef() const { return fJahrgangsdatenRef; }
+    TJahrgangsdaten* GruppeNullJahrgangsdatenRef() const { return fGruppeNullJahrgangsdatenRef; }
+    TGruppe* Gruppe() const { return FGruppe; }
+    // 0 in pupil mode (and when empty), 1 in year-record mode.
+    int OhneMit() const { return lOhneMit; }
+    // The validation message of the last failed Speichern.
+    QString ErrorMessage() const { return flErrorMessage; }
+
+    // Copies the pupil into the controls of pages 0 to 3.
+    void SchuelerToForm();
+
+    // The containers of page 0 that take the grids (see the top of this header).
+    QWidget* AdressenBereich() const { return pnlAdressen; }
+    QWidget* KontakteBereich() const { return pnlKontakte; }
+    QWidget* VerantwortlicheBereich() const { return pnlVerantwortliche; }
+
+protected:
+    virtual void SetPerson(TPerson* value);
+    virtual void SetJahrgangsdatenRef(TJahrgangsdaten* value);
+    virtual void SetGruppeNullJahrgangsdatenRef(TJahrgangsdaten* value);
+    virtual void DoBeforeZuruecksetzen();
+    virtual void DoAfterZuruecksetzen();
+    virtual void DoBeforeSetPerson();
+
+    IUserInteraction& User();
+
+private:
+    void BuildAllgemein1(QWidget* page);
+    void BuildAllgemein2(QWidget* page);
+    void SetSchueler(TSchueler* value);
+    void SetGruppe(TGruppe* value) { FGruppe = value; }
+    void KatalogeLaden();
+    void PersonalienToForm();
+    void FillGridAdressen() {}
+    void FillGridKontakte() {}
+    void FillGridVerantwortliche() {}
+    void AenderungenWeitergebenAnbieten() {}
+    void SeiteGewechselt(int index);
+    void SeiteAktivieren(int index);
+    void SeiteSichtbar(int index, bool visible);
+    bool SubFrameSichtbar(const QWidget* frame) const;
+    void GeburtsdatumGeaendert();
+
+    // Page control and pages.
+    QTabWidget* pcSchueler;
+    QWidget* tabAllgemein1;
+    QWidget* tabAllgemein2;
+    QWidget* tabWeitereInformationen;
+    QWidget* tabSchullaufbahn;
+    QWidget* tabBelegungen;
+    QWidget* tabJGDGremienteilnahmen;
+    QScrollArea* sbAllgemein1;
+
+    // Page 0: personal data.
+    QLineEdit* edIdentnummer;
+    QLineEdit* edAdelstitel;
+    QLineEdit* edNamenszusatz;
+    QLineEdit* edVornamen;
+    QLineEdit* edNachname;
+    QLineEdit* edRufname;
+    QComboBox* cbGeschlecht;
+    QComboBox* cbStaatsangehoerigkeit;
+    TDateEdit* edGeburtsdatum;
+    QLabel* lbAlter;
+    QComboBox* cbGeburtsort;
+    QComboBox* cbKonfession;
+    QLineEdit* edWiederholer;
+    QLabel* lblWiederholer;
+    QLineEdit* edBemerkung;
+    QCheckBox* edFahrschueler;
+    QMenu* PopUpBemerkung;
+    QAction* acBemerkungloeschen;
+    QAction* acBemerkungSuchenErsetzen;
+    // Page 0: the containers of the grids.
+    QWidget* pnlAdressen;
+    QWidget* pnlKontakte;
+    QWidget* pnlVerantwortliche;
+
+    IUserInteraction* FUser;
+    std::unique_ptr<IUserInteraction> FOwnUser;
+    IMainView* FMainView = nullptr;
+    TPerson* fPerson = nullptr;
+    // The pupil SetContent is about to show: a new pupil handed again is not dropped.
+    TPerson* FKommenderSchueler = nullptr;
+    std::unique_ptr<TPerson> fPersonKopie;
+    TJahrgangsdaten* fJahrgangsdatenRef = nullptr;
+    std::unique_ptr<TJahrgangsdaten> fJahrgangsdatenRefKopie;
+    TJahrgangsdaten* fGruppeNullJahrgangsdatenRef = nullptr;
+    TGruppe* FGruppe = nullptr;
+    int lOhneMit = 0;
+    bool bSchuelerToForm = false;
+    bool fbSonderpaed = false;
+    QString flErrorMessage;
+    TModifiedHandling fModifiedHandling = mhUnknown;
+    int fAbgaengerTemporaerWechsel = 0;
+    QPointer<QWidget> fRemFocusControl;
+    // Set while the frame itself activates or hides pages: the page memory records the user's changes only.
+    int FSeitenSteuerung = 0;
+};

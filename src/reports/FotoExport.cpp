@@ -1,0 +1,223 @@
+#include "reports/FotoExport.h"
+
+#include "base/DateTime.h"
+#include "base/DelphiDateFormat.h"
+#include "base/Exception.h"
+#include "base/Helper.h"
+#include "model/BildHelper.h"
+#include "model/ConfigHelper.h"
+#include "model/Filter.h"
+#include "model/Options.h"
+#include "persistence/BackupDatenModul.h"
+#include "persistence/FileUtils.h"
+#include "persistence/ZipArchive.h"
+#include "reports/ReportDaten.h"
+#include "reports/ReportDatenModul.h"
+#include "reports/ViewExport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <memory>
+
+namespace {
+
+bool FotoExportSteuerEintrag(const QString& eintrag) {
+    for (const char* wort : {"Trennzeichen", "DatumFormat", "Ausblenden", "ReadOnly"}) {
+        if (eintrag.contains(QLatin1String(wort)))
+            return true;
+    }
+    return false;
+}
+
+TDateTime FotoExportDatum(const QVariant& wert) {
+    if (wert.isNull() || !wert.isValid())
+        return TDateTime();
+    if (wert.metaType().id() == QMetaType::QDateTime)
+        return TDateTime::FromDateTime(wert.toDateTime());
+    return TDateTime::FromDate(wert.toDate());
+}
+
+// The photo of the current row written below `ordner`; its name relative to `ordner` with the extension, or an
+// empty text when the row has no photo or it cannot be written (unsupported data, a failure to save).
+QString FotoExportSchreiben(const IReportDaten& daten, const TFotoExportKonfiguration& konfiguration,
+                            bool verzProGruppe, const QString& ordner) {
+    const QVariant bild = daten.FieldValue(QStringLiteral("SchuelerBild"));
+    if (bild.isNull())
+        return QString();
+    try {
+        const QByteArray bytes = bild.toByteArray();
+        QImage grafik;
+        const TBildTyp typ = TBildHelper::ReadFromStream(bytes, grafik);
+        const QString name = FotoExportName(konfiguration, daten, verzProGruppe);
+        const QString datei = ordner + QLatin1Char('/') + name;
+        if (!QDir().mkpath(QFileInfo(datei).path()))
+            return QString();
+        QString endung;
+        if (typ == btJPG)
+            endung = QStringLiteral(".jpg");
+        else if (typ == btBMP)
+            endung = QStringLiteral(".bmp");
+        else
+            return QString();
+        QFile out(datei + endung);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
+            return QString();
+        return name + endung;
+    } catch (const std::exception&) {
+        // A photo that cannot be exported leaves the pupil without one; the export goes on.
+        return QString();
+    }
+}
+
+// Wipes the listed files below the folder (the loose copies of a ZIP export).
+void FotoExportWegraeumen(const QString& ordner, const QStringList& dateien) {
+    for (const QString& datei : dateien) {
+        const QString pfad = ordner + QLatin1Char('/') + datei;
+        if (QFileInfo::exists(pfad))
+            DateiSicherLoeschen(pfad, 1);
+    }
+}
+
+} // namespace
+
+TFotoExportKonfiguration LeseFotoExportKonfiguration(tConfig& global) {
+    TConfigHelper helper(global);
+    TFotoExportKonfiguration konfiguration;
+    konfiguration.Eintraege = helper.GetFotoFileNameStringList();
+    konfiguration.Trennzeichen = helper.GetTrennzeichen();
+    const QString datumFormat = helper.GetDatumFormat();
+    if (!datumFormat.isEmpty())
+        konfiguration.DatumFormat = datumFormat;
+    konfiguration.Ausblenden = helper.GetAusblenden();
+    return konfiguration;
+}
+
+QString FotoExportName(const TFotoExportKonfiguration& konfiguration, const IReportDaten& daten, bool verzProGruppe) {
+    QStringList teile;
+    for (const QString& eintrag : konfiguration.Eintraege) {
+        if (FotoExportSteuerEintrag(eintrag))
+            continue;
+        if (eintrag.contains(QLatin1String("datum"))) {
+            teile << FormatDateTime(konfiguration.DatumFormat, FotoExportDatum(daten.FieldValue(eintrag)));
+            continue;
+        }
+        const QString wert = daten.FieldText(eintrag);
+        if (wert.isEmpty() && konfiguration.Ausblenden)
+            continue;
+        teile << wert;
+    }
+    // The parts' quotes would go again in FilenameStringReplace, so they are joined as they are.
+    QString name = teile.join(konfiguration.Trennzeichen);
+    if (verzProGruppe)
+        name = daten.FieldText(QStringLiteral("SchulformBezeichnung")) + QLatin1Char('\\') +
+               daten.FieldText(QStringLiteral("GruppeBezeichnung")) + QLatin1Char('\\') + name;
+    name = THelper::FilenameStringReplace(name);
+
+    QStringList segmente;
+    for (QString segment : name.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        if (segment == QLatin1String(".") || segment == QLatin1String(".."))
+            segment = QStringLiteral("_");
+        segmente << segment;
+    }
+    return segmente.join(QLatin1Char('/'));
+}
+
+int TReportDatenModul::ExportFotos(const QString& AFileName, bool cDoZip, bool cUnicode, const TExportAuswahl& auswahl,
+                                   tConfig& global, IFotoExportDialoge& dialoge) {
+    const TFotoExportKonfiguration konfiguration = LeseFotoExportKonfiguration(global);
+    QString passwort;
+    if (cDoZip) {
+        const int antwort = dialoge.InputPassword(passwort);
+        if (antwort != 1 && antwort != 5)
+            return 2;
+        if (antwort == 5)
+            passwort.clear();
+    }
+
+    const QFileInfo ziel(AFileName);
+    const QString zielOrdner = ziel.absolutePath();
+    const QString basis = ziel.completeBaseName();
+    const QString csvName = basis + QStringLiteral(".csv");
+    // In ZIP mode the loose files are only a step to the archive: they go into a private folder.
+    std::unique_ptr<QTemporaryDir> privat;
+    QString ordner = zielOrdner;
+    if (cDoZip) {
+        privat = std::make_unique<QTemporaryDir>();
+        if (!privat->isValid())
+            throw ECSVExportFehler(QStringLiteral("Der temporäre Ordner für den Foto-Export kann nicht angelegt "
+                                                  "werden. %1")
+                                       .arg(privat->errorString()));
+        ordner = privat->path();
+    }
+    QStringList zipListe;
+    struct TAufraeumen {
+        TSqlQuery& query;
+        const QString& ordner;
+        const QStringList& liste;
+        bool zip;
+        ~TAufraeumen() {
+            if (zip)
+                FotoExportWegraeumen(ordner, liste);
+            query.Close();
+        }
+    } aufraeumen{FqryVerko, ordner, zipListe, cDoZip};
+
+    OpenVerkoSQLView(false, true);
+    {
+        TCSVExportDatei datei(ordner + QLatin1Char('/') + csvName, cUnicode);
+        if (cDoZip)
+            zipListe << csvName;
+        QStringList kopf = auswahl.FeldListe;
+        if (ExportMitFilterSpalte(auswahl))
+            kopf << QStringLiteral("Filter");
+        kopf << QStringLiteral("Fotodatei");
+        datei.Zeile(kopf);
+
+        const int anzahl = FqryVerko.RecordCount();
+        struct TFortschritt {
+            IFotoExportDialoge& dialoge;
+            ~TFortschritt() { dialoge.FortschrittSchliessen(); }
+        } fortschritt{dialoge};
+        dialoge.FortschrittZeigen(anzahl);
+        TExportAuswahl felder = auswahl;
+        felder.ReportArt = raFreieListe; // the chosen fields as they are
+        TSqlReportDaten daten(FqryVerko);
+        int position = 0;
+        for (daten.First(); !daten.Eof(); daten.Next()) {
+            QStringList werte = ExportFeldWerte(daten, felder);
+            const QString foto = FotoExportSchreiben(daten, konfiguration, auswahl.VerzProGruppe, ordner);
+            if (cDoZip && !foto.isEmpty() && !zipListe.contains(foto))
+                zipListe << foto;
+            werte << foto;
+            datei.Zeile(werte);
+            if (position < anzahl)
+                dialoge.FortschrittSetzen(++position);
+        }
+        datei.Schliessen();
+    }
+    if (!cDoZip)
+        return 1;
+
+    // The CSV last, as the list of the archive has it.
+    zipListe.move(0, zipListe.size() - 1);
+    const QString zipName = basis + QStringLiteral(".zip");
+    const QString zipDatei = zielOrdner + QLatin1Char('/') + zipName;
+    QFile::remove(zipDatei);
+    const QString kommentar =
+        ExportZipComment(Options(), QStringLiteral("Foto-Export"), zielOrdner + QLatin1Char('/') + csvName);
+    if (passwort.isEmpty()) {
+        TZipArchive::PackFiles(ordner, zipListe, zipDatei, QString(), kommentar);
+        return 1;
+    }
+    const QString innen = ordner + QLatin1Char('/') + zipName;
+    TZipArchive::PackFiles(ordner, zipListe, innen, QString(), kommentar);
+    zipListe << zipName; // wiped with the rest
+    const QString aussen = zielOrdner + QStringLiteral("/X") + zipName;
+    TZipArchive::PackFiles(ordner, {zipName}, aussen, passwort, kommentar);
+    QFile::remove(zipDatei);
+    if (!QFile::rename(aussen, zipDatei))
+        throw ECSVExportFehler(QStringLiteral("Die Datei %1 kann nicht in %2 umbenannt werden.").arg(aussen, zipDatei));
+    return 1;
+}

@@ -1,0 +1,311 @@
+// The global changes of the tool on the test server, driven through their frames offscreen: the rows changed, the
+// UpdateCount raised, the report after each statement, and a save of the main program that still holds the old
+// row refused afterwards. The postal-code rule and the remarks' enabling rules as tables.
+#include "controls/ControlTestSupport.h"
+#include "persistence/CatalogueDbTest.h"
+#include "shell/DialogTestSupport.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include "model/AdressenListe.h"
+#include "model/ModelExceptions.h"
+#include "model/Options.h"
+#include "model/Ort.h"
+#include "model/Person.h"
+#include "model/Schueler.h"
+#include "tool/BemerkungAendernFrame.h"
+#include "tool/PLZAendernFrame.h"
+#include "tool/StrasseAendernFrame.h"
+#include "tool/ToolDatenModul.h"
+
+#include <QtCore/QDir>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+namespace verko::test {
+namespace {
+
+// Two places, four pupils with their addresses and remarks, and the tool's data module connected to them.
+class GlobalesAendernTest : public CatalogueDbTest {
+protected:
+    GlobalesAendernTest() : options(npVerkoTool) {
+        Exec("INSERT INTO ort (Id, Name, PLZ) VALUES (70, 'Hannover', '30159'), (71, 'Celle', '29221')");
+        Exec("INSERT INTO person (Id, UpdateCount, Nachname, Rufname) VALUES (101, 0, 'Abel', 'Anna'), "
+             "(102, 4, 'Bode', 'Ben'), (103, 0, 'Cramer', 'Cem'), (104, 0, 'Dietz', 'Dora')");
+        Exec("INSERT INTO schueler (Id, Bemerkungen) VALUES (101, 'Attest liegt vor'), (102, ''), "
+             "(103, 'Allergie: Nüsse'), (104, 'Attest fehlt')");
+        Exec("INSERT INTO adresse (Id, UpdateCount, PersonId, Strasse, OrtId, Hauptwohnsitz) VALUES "
+             "(201, 0, 101, 'Hauptstr. 5', 70, 1), (202, 2, 102, 'hauptstr 7', 70, 1), "
+             "(203, 0, 103, 'Hauptstr. 1', 71, 1), (204, 0, 104, 'Große Str. 3', 70, 1), "
+             "(205, 0, 101, 'Mühlenweg 2', 70, 0)");
+        const TestServer& server = Db().Server();
+        options.SetServerName(server.host);
+        options.SetServerPort(server.port);
+        options.SetDatabaseName(Db().Name());
+        options.SetUserName(server.user);
+        options.SetUserPassword(server.password);
+        options.SetAutoLogon(true);
+        daten.OnDBControl = [] {};
+        EXPECT_TRUE(daten.ConnectToDatabase()) << user.Transcript().toStdString();
+    }
+
+    QString Strassen() const {
+        return Scalar("SELECT GROUP_CONCAT(CONCAT(Id, ':', Strasse, ':', UpdateCount) ORDER BY Id SEPARATOR '|') "
+                      "FROM adresse");
+    }
+    QString Bemerkungen() const {
+        return Scalar("SELECT GROUP_CONCAT(CONCAT(s.Id, ':', s.Bemerkungen, ':', p.UpdateCount) ORDER BY s.Id "
+                      "SEPARATOR '|') FROM schueler s JOIN person p ON p.Id = s.Id");
+    }
+    // The report of the last statement.
+    QString Bericht() const { return user.Calls().empty() ? QString() : user.Calls().back().text; }
+
+    static std::unique_ptr<TPerson> ReadPerson(int id) {
+        auto person = std::make_unique<TPerson>();
+        person->OID() = TOID(id);
+        person->Read();
+        return person;
+    }
+
+    static void WaehleOrt(QWidget& frame, const QString& text) {
+        auto* ort = frame.findChild<QComboBox*>("lcbOrt");
+        ASSERT_TRUE(ort);
+        const int index = ort->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        ort->setCurrentIndex(index);
+    }
+
+    TOptions options;
+    ScriptedUserInteraction user;
+    TToolDatenModul daten{options, user};
+};
+
+TEST_F(GlobalesAendernTest, APostalCodeIsFiveDigits) {
+    const struct {
+        const char* plz;
+        bool gueltig;
+    } faelle[] = {{"30159", true}, {"01234", true}, {"1234", false}, {"123456", false}, {"1234a", false},
+                  {"-1234", false}, {" 1234", false}, {"", false}, {"12 45", false}};
+    for (const auto& fall : faelle)
+        EXPECT_EQ(TPLZAendernFrame::IstGueltigePLZ(QString::fromLatin1(fall.plz)), fall.gueltig) << fall.plz;
+    EXPECT_FALSE(TPLZAendernFrame::IstGueltigePLZ(QStringLiteral("٣٠١٥٩"))) << "digits of another script";
+}
+
+TEST_F(GlobalesAendernTest, ThePlaceGetsTheNewPostalCodeAndTheProgramsOldCopyIsRefused) {
+    TOrt* altesOrt = AppData().FindOrt(TOID(70));
+    ASSERT_TRUE(altesOrt);
+    TActiveWindow window;
+    auto* frame = new TPLZAendernFrame(daten, user, &window);
+    frame->resize(window.size());
+    frame->show();
+    auto* plz = Child<QLineEdit>(frame, "ledPLZNeu");
+    auto* aendern = Child<QPushButton>(frame, "btnAendern");
+    auto* ort = Child<QComboBox>(frame, "lcbOrt");
+    EXPECT_EQ(ort->count(), 2);
+    EXPECT_EQ(ort->currentIndex(), -1);
+    EXPECT_FALSE(plz->isEnabled());
+    EXPECT_FALSE(aendern->isEnabled());
+    EXPECT_EQ(plz->maxLength(), 5);
+
+    WaehleOrt(*frame, "30159 Hannover");
+    EXPECT_TRUE(plz->isEnabled());
+    for (const char* text : {"3016", "3016x"}) {
+        plz->setText(QString::fromLatin1(text));
+        EXPECT_FALSE(aendern->isEnabled()) << text;
+    }
+    // Leaving the field with an invalid code: the error, and the focus back on the selected text.
+    plz->setText(QStringLiteral("3016"));
+    MoveFocus(*plz);
+    MoveFocus(*ort);
+    EXPECT_EQ(user.Texts(TUserCallKind::Error), QStringList{"Die eingegebene Postleitzahl ist nicht gültig"});
+    EXPECT_TRUE(plz->hasFocus());
+    EXPECT_EQ(plz->selectedText(), QStringLiteral("3016"));
+
+    plz->setText(QStringLiteral("30161"));
+    ASSERT_TRUE(aendern->isEnabled());
+    aendern->click();
+    EXPECT_EQ(Bericht(), QStringLiteral("1 Datensatz wurde geändert."));
+    EXPECT_EQ(Scalar("SELECT CONCAT(PLZ, ':', UpdateCount) FROM ort WHERE Id = 70"), "30161:1");
+    EXPECT_EQ(Scalar("SELECT CONCAT(PLZ, ':', UpdateCount) FROM ort WHERE Id = 71"), "29221:0");
+    EXPECT_TRUE(plz->text().isEmpty());
+    EXPECT_EQ(ort->currentIndex(), -1);
+    EXPECT_NE(ort->findText(QStringLiteral("30161 Hannover")), -1) << "the list was read again";
+    EXPECT_TRUE(ort->hasFocus());
+
+    // The main program still holds the place as it was read.
+    altesOrt->SetLandkreis(QStringLiteral("Region Hannover"));
+    EXPECT_THROW(altesOrt->Save(), EConcurrentDataModification);
+    EXPECT_EQ(Scalar("SELECT CONCAT(PLZ, ':', COALESCE(Landkreis, '-')) FROM ort WHERE Id = 70"), "30161:-");
+}
+
+TEST_F(GlobalesAendernTest, TheBeginningOfTheStreetNamesOfOnePlaceIsReplaced) {
+    std::unique_ptr<TPerson> anna = ReadPerson(101);
+    ASSERT_EQ(anna->Adressen()->Count(), 2);
+    QDir().mkpath(QStringLiteral("/tmp/shots-i65"));
+    TActiveWindow window;
+    auto* frame = new TStrasseAendernFrame(daten, user, &window);
+    frame->resize(window.size());
+    frame->show();
+    auto* alt = Child<QLineEdit>(frame, "ledStrasse");
+    auto* neu = Child<QLineEdit>(frame, "ledStrasseNeu");
+    auto* aendern = Child<QPushButton>(frame, "btnAendern");
+    EXPECT_FALSE(alt->isEnabled());
+    EXPECT_FALSE(neu->isEnabled());
+    WaehleOrt(*frame, "30159 Hannover");
+    EXPECT_TRUE(alt->isEnabled());
+    EXPECT_TRUE(neu->isEnabled());
+    alt->setText(QStringLiteral("Hauptstr"));
+    EXPECT_FALSE(aendern->isEnabled());
+    neu->setText(QStringLiteral("Hauptstraße"));
+    ASSERT_TRUE(aendern->isEnabled());
+    window.grab().save(QStringLiteral("/tmp/shots-i65/strasse.png"));
+
+    // The database's comparison ignores the case; the rest of each name stays; the other place is left alone.
+    aendern->click();
+    EXPECT_EQ(Bericht(), QStringLiteral("2 Datensätze wurden geändert."));
+    EXPECT_EQ(Strassen(), "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Große Str. 3:0|"
+                          "205:Mühlenweg 2:0");
+    EXPECT_EQ(alt->text(), QStringLiteral("Hauptstr")) << "the fields keep their contents";
+
+    const struct {
+        const char* alt;
+        const char* neu;
+        const char* bericht;
+        const char* strassen;
+    } faelle[] = {
+        {"Große", "Kleine", "1 Datensatz wurde geändert.",
+         "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Mühlenweg 2:0"},
+        {"Mü", "Mue", "1 Datensatz wurde geändert.",
+         "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Muehlenweg 2:1"},
+        // Wildcards are text: as patterns they would match and cut the names at the wrong place.
+        {"H%", "X", "Keine entsprechenden Datensätze gefunden.",
+         "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Muehlenweg 2:1"},
+        {"_auptstraße", "X", "Keine entsprechenden Datensätze gefunden.",
+         "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Muehlenweg 2:1"},
+        {"Bahnhof", "Am Bahnhof", "Keine entsprechenden Datensätze gefunden.",
+         "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Muehlenweg 2:1"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.alt);
+        alt->setText(QString::fromUtf8(fall.alt));
+        neu->setText(QString::fromUtf8(fall.neu));
+        aendern->click();
+        EXPECT_EQ(Bericht(), QString::fromUtf8(fall.bericht));
+        EXPECT_EQ(Strassen(), QString::fromUtf8(fall.strassen));
+    }
+
+    // The main program still holds Anna's addresses as they were read.
+    anna->Adressen()->Items(0)->SetOPNV(QStringLiteral("Linie 5"));
+    EXPECT_THROW(anna->Save(), EConcurrentDataModification);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM adresse WHERE OPNV = 'Linie 5'"), "0");
+}
+
+TEST_F(GlobalesAendernTest, TheRemarksButtonsFollowTheChoiceAndTheTexts) {
+    TBemerkungAendernFrame frame(daten, user);
+    auto* alle = Child<QRadioButton>(&frame, "rbAlle");
+    auto* text = Child<QRadioButton>(&frame, "rbText");
+    auto* suche = Child<QLineEdit>(&frame, "ledBemerkung");
+    auto* neu = Child<QLineEdit>(&frame, "ledBemerkungNeu");
+    auto* aendern = Child<QPushButton>(&frame, "btnAendern");
+    auto* loeschen = Child<QPushButton>(&frame, "btnLoeschen");
+    EXPECT_TRUE(alle->isChecked());
+    EXPECT_EQ(suche->maxLength(), 256);
+    EXPECT_EQ(neu->maxLength(), 256);
+    const struct {
+        const char* name;
+        bool mitText;
+        const char* suche;
+        const char* neu;
+        bool sucheAn, aendernAn, loeschenAn;
+    } faelle[] = {
+        {"all, nothing typed", false, "", "", false, false, true},
+        {"all, a new remark", false, "", "neu", false, true, false},
+        {"with text, none typed", true, "", "", true, false, false},
+        {"with text, a text", true, "Attest", "", true, false, true},
+        {"with text and a new remark", true, "Attest", "neu", true, true, false},
+        {"back to all with a text left", false, "Attest", "", false, false, true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        (fall.mitText ? text : alle)->setChecked(true);
+        suche->setText(QString::fromUtf8(fall.suche));
+        neu->setText(QString::fromUtf8(fall.neu));
+        EXPECT_EQ(suche->isEnabled(), fall.sucheAn);
+        EXPECT_EQ(aendern->isEnabled(), fall.aendernAn);
+        EXPECT_EQ(loeschen->isEnabled(), fall.loeschenAn);
+    }
+    EXPECT_EQ(TBemerkungAendernFrame::Muster(true, QStringLiteral("x")), QStringLiteral("%"));
+    EXPECT_EQ(TBemerkungAendernFrame::Muster(false, QStringLiteral("Attest")), QStringLiteral("%Attest%"));
+}
+
+TEST_F(GlobalesAendernTest, RemarksAreSetAndClearedAndTheProgramsOldCopyIsRefused) {
+    auto schueler = std::make_unique<TSchueler>();
+    schueler->OID() = TOID(103);
+    schueler->Read();
+    ASSERT_EQ(schueler->Bemerkungen(), QStringLiteral("Allergie: Nüsse"));
+
+    TBemerkungAendernFrame frame(daten, user);
+    auto* text = Child<QRadioButton>(&frame, "rbText");
+    auto* suche = Child<QLineEdit>(&frame, "ledBemerkung");
+    auto* neu = Child<QLineEdit>(&frame, "ledBemerkungNeu");
+    frame.resize(520, 360);
+    frame.show();
+    frame.grab().save(QStringLiteral("/tmp/shots-i65/bemerkungen.png"));
+
+    // Clearing with a text asks first; No changes nothing.
+    text->setChecked(true);
+    suche->setText(QStringLiteral("Attest"));
+    user.Answer(TUserAnswer::No);
+    Click(&frame, "btnLoeschen");
+    EXPECT_EQ(user.Calls().back().text, QStringLiteral("Wirklich die Bemerkungen von allen Schüler/innen löschen,\r\n"
+                                                       "die den Text \"Attest\" enthalten?"));
+    EXPECT_EQ(Bemerkungen(), "101:Attest liegt vor:0|102::4|103:Allergie: Nüsse:0|104:Attest fehlt:0");
+    user.Answer(TUserAnswer::Yes);
+    Click(&frame, "btnLoeschen");
+    EXPECT_EQ(Bericht(), QStringLiteral("2 Datensätze wurden geändert."));
+    EXPECT_EQ(Bemerkungen(), "101::1|102::4|103:Allergie: Nüsse:0|104::1");
+
+    // A new remark for those with a text; no question before it.
+    suche->setText(QStringLiteral("Allergie"));
+    neu->setText(QStringLiteral("siehe Akte"));
+    Click(&frame, "btnAendern");
+    EXPECT_EQ(Bericht(), QStringLiteral("1 Datensatz wurde geändert."));
+    EXPECT_EQ(Bemerkungen(), "101::1|102::4|103:siehe Akte:1|104::1");
+
+    // The main program's copy of that pupil is refused now.
+    schueler->SetBemerkungen(QStringLiteral("alte Sicht"));
+    EXPECT_THROW(schueler->Save(), EConcurrentDataModification);
+
+    // All remarks, the empty ones too; clearing all counts only those that are not empty.
+    Child<QRadioButton>(&frame, "rbAlle")->setChecked(true);
+    neu->setText(QStringLiteral("Elternbrief erhalten"));
+    Click(&frame, "btnAendern");
+    EXPECT_EQ(Bericht(), QStringLiteral("4 Datensätze wurden geändert."));
+    EXPECT_EQ(Bemerkungen(), "101:Elternbrief erhalten:2|102:Elternbrief erhalten:5|103:Elternbrief erhalten:2|"
+                             "104:Elternbrief erhalten:2");
+    Exec("UPDATE schueler SET Bemerkungen = '' WHERE Id = 102");
+    neu->clear();
+    user.Answer(TUserAnswer::Yes);
+    Click(&frame, "btnLoeschen");
+    EXPECT_EQ(user.Calls()[user.Calls().size() - 2].text,
+              QStringLiteral("Wirklich alle Bemerkungen von allen Schüler/innen löschen?"));
+    EXPECT_EQ(Bericht(), QStringLiteral("3 Datensätze wurden geändert."));
+    EXPECT_EQ(Bemerkungen(), "101::3|102::5|103::3|104::3");
+    user.Answer(TUserAnswer::Yes);
+    Click(&frame, "btnLoeschen");
+    EXPECT_EQ(Bericht(), QStringLiteral("Keine entsprechenden Datensätze gefunden."));
+    EXPECT_EQ(user.Calls().back().kind, TUserCallKind::Warn);
+}
+
+TEST_F(GlobalesAendernTest, AFailedStatementIsReportedAndChangesNothing) {
+    Exec("DROP TABLE ort");
+    EXPECT_EQ(daten.PLZAendern(70, QStringLiteral("30161")), -1);
+    const QStringList fehler = user.Texts(TUserCallKind::Error);
+    ASSERT_EQ(fehler.size(), 2) << user.Transcript().toStdString();
+    EXPECT_EQ(fehler[0], QStringLiteral("Änderung fehlgeschlagen"));
+    EXPECT_TRUE(fehler[1].contains(QStringLiteral("ort"))) << fehler[1].toStdString();
+}
+
+} // namespace
+} // namespace verko::test
