@@ -5,6 +5,7 @@
 // the event loop ends the program after the "Programmfehler" box; the local database server of this run is
 // stopped in any case.
 #include "FilterMenuModul.h"
+#include "HolvanImportAktion.h"
 #include "PersonenSuchDialog.h"
 #include "VerkoApplication.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
             mainForm.SetAssistentenModul(&assistenten);
             bearbeiten.SetMainForm(mainForm);
             mainForm.SetBearbeitenModul(&bearbeiten);
+            HolvanImportAktionEinrichten(mainForm);
             TfoFoto foFoto(&mainForm); // the photo picker lives from the start to the end and is shown on demand
             mainForm.SetFotoFenster(&foFoto);
             mainForm.AnsichtBefehle().SetPersonenSuchDialog(&PersonenSuchDialog);
