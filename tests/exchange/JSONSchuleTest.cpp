@@ -132,6 +132,13 @@ TEST(JSONSchuleTest, FlattensTheAnswerAndTakesTheFields) {
          "",
          0},
         {"a single text at the root", R"("allein")", {"allein"}, false, "", "", 0},
+        {"a repeated key counts once, with the value kept",
+         R"({"name":"a","x":{"k":"v"},"name":"b"})",
+         {"name=b", "x= {}", "k=v"},
+         false,
+         "b",
+         "",
+         0},
     };
     for (const Case& c : cases) {
         TJSONSchule schule;

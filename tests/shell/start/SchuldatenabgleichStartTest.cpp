@@ -166,6 +166,16 @@ TEST_F(SchuldatenabgleichStartTest, TheLoginImportsTheKeyFileAndTheSchoolIsCompa
     EXPECT_EQ(RegisterAnfragen(), 4);
     EXPECT_EQ(form.Abgleichergebnis(), ajsKeinAbgleich);
     EXPECT_EQ(Meldungen(ab), QStringList());
+
+    // A conflict while the tree shows no school node: the user is told where to compare.
+    Register(200, R"({"success":true,"schulnr":"00123","name":"Schule am Berg"})");
+    form.CloseNavTree();
+    ab = user.Calls().size();
+    befehl->trigger();
+    EXPECT_EQ(Meldungen(ab),
+              QStringList({"Bitte führen Sie einen Schuldatenabgleich durch!",
+                           "\"Bitte wechseln Sie in die Ansicht \"Alles anzeigen\". Gehen Sie auf die Seite mit den "
+                           "Schuldaten und führen Sie dort einen Schuldatenabgleich durch."}));
 }
 
 } // namespace
