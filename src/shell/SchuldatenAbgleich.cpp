@@ -1,6 +1,7 @@
 #include "shell/SchuldatenAbgleich.h"
 
 #include "base/CodePage.h"
+#include "base/StringList.h"
 #include "exchange/JSONSchule.h"
 #include "model/Options.h"
 #include "network/WebDownload.h"
@@ -20,16 +21,9 @@ QString SchuldatenText(const QByteArray& stream) {
         QStringDecoder utf16(QStringDecoder::Utf16);
         bytes = QString(utf16.decode(bytes)).toUtf8();
     }
-    QString text = FromCp1252(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList zeilen = text.split(u'\n');
-    if (text.endsWith(u'\n'))
-        zeilen.removeLast();
-    QString ergebnis;
-    for (const QString& zeile : zeilen)
-        ergebnis += zeile + QStringLiteral("\r\n");
-    return ergebnis;
+    TStringList zeilen;
+    zeilen.SetText(FromCp1252(bytes));
+    return zeilen.Text();
 }
 
 bool SchuldatenLaden(const QByteArray& stream, int result) {
