@@ -8,6 +8,8 @@
 #include "controls/ObjectAwareListTree.h"
 #include "controls/ObjectAwarenessController.h"
 #include "controls/VirtualObjectTree.h"
+#include "exchange/JSONSchule.h"
+#include "exchange/SchluessImport.h"
 #include "model/ApplicationData.h"
 #include "model/Benutzer.h"
 #include "model/BenutzerListe.h"
@@ -23,9 +25,11 @@
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
 #include "model/SchuelerOhneZuordnungListe.h"
+#include "model/Schule.h"
 #include "model/SchuljahrListe.h"
 #include "model/VerkoLog.h"
 #include "network/ProxyEinstellungen.h"
+#include "network/WebDownload.h"
 #include "opf/OPFManager.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/BackupDatenModul.h"
@@ -55,6 +59,7 @@
 #include "shell/ResDataModule.h"
 #include "shell/SchliessenFrage.h"
 #include "shell/SchuelerOhneGruppeFrame.h"
+#include "shell/SchuldatenAbgleich.h"
 #include "shell/SetzeRecht.h"
 #include "shell/StatistikMenuModul.h"
 #include "shell/UpdaterModul.h"
@@ -129,6 +134,8 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     ConfigStores().SetUserInteraction(FUser);
     TCustomNumberEdit::SetUserInteraction(FUser);
     FUpdater = std::make_unique<TUpdaterModul>(FOptions, *FUser);
+    IED = std::make_unique<TWebDownload>();
+    IED->OnStreamComplete = [this](const QByteArray& stream, int result) { IEDStreamComplete(stream, result); };
     SetUpdaterModul(FUpdater.get());
     timerBerichteVersion = new QTimer(this);
     timerBerichteVersion->setObjectName("timerBerichteVersion");
@@ -325,6 +332,10 @@ void TMainForm::BuildActions() {
     actAutoSave->setCheckable(true);
     actAutoSave->setStatusTip(QStringLiteral("Speichern ohne Bestätigung"));
     actAutoSave->setToolTip(QStringLiteral("Speichern ohne Bestätigung"));
+
+    actSchuldatenAbgleich =
+        NewAction(QStringLiteral("actSchuldatenAbgleich"), QStringLiteral("&Schuldatenabgleich mit Sorvo"), 0);
+    connect(actSchuldatenAbgleich, &QAction::triggered, this, [this] { Schuldatenabgleich(true); });
 
     actSpeichern = NewAction(QStringLiteral("actSpeichern"), QStringLiteral("Speichern"), 3);
     connect(actSpeichern, &QAction::triggered, this, [this] { SpeichernAusfuehren(); });
@@ -760,7 +771,55 @@ void TMainForm::FormActivate() {
         timerBerichteVersion->start();
     else if (berichte)
         timerBerichteVersion->stop();
-    // The school-data comparison of the monthly search follows with the register reader.
+    if (art == usaMonatMitInfo)
+        Schuldatenabgleich(false);
+}
+
+void TMainForm::Schuldatenabgleich(bool AImmerMessage) {
+    if (!FUpdater->PruefeInternetVerbindungFuerSchuldatenAbgleich())
+        return;
+    fImmerMessage = AImmerMessage;
+    // The outcome of this download only: a failed one leaves nothing of an earlier comparison to act on.
+    fabgleich = ajsKeinAbgleich;
+    ::SchuldatenUebernehmen(*IED, FOptions);
+    if (fabgleich != ajsKonflikt)
+        return;
+    // The school's node among the nodes the tree has made so far, depth first.
+    TSchule* schule = AppData().Schule();
+    const std::function<TObjectTreeNode*(TObjectTreeNode*)> suche = [&](TObjectTreeNode* node) -> TObjectTreeNode* {
+        const TtiObject* object = node->Object();
+        if (object && object->ClassName() == QLatin1String("TSchule") && schule && object->OID() == schule->OID())
+            return node;
+        for (int i = 0; i < node->ChildCount(); ++i)
+            if (TObjectTreeNode* treffer = suche(node->Child(i)))
+                return treffer;
+        return nullptr;
+    };
+    TObjectTreeNode* knoten = nullptr;
+    TObjectTreeModel& model = FTree->Model();
+    for (int row = 0; row < model.rowCount() && !knoten; ++row)
+        knoten = suche(model.NodeOf(model.index(row, 0)));
+    if (knoten) {
+        FTree->SetCurrentNode(knoten);
+        FTree->setFocus();
+    } else {
+        FUser->Inform(QString(), QStringLiteral("\"Bitte wechseln Sie in die Ansicht \"Alles anzeigen\". Gehen Sie "
+                                                "auf die Seite mit den Schuldaten und führen Sie dort einen "
+                                                "Schuldatenabgleich durch."));
+    }
+}
+
+void TMainForm::IEDStreamComplete(const QByteArray& stream, int result) {
+    if (!SchuldatenLaden(stream, result))
+        return;
+    // A copy in the original's state, so that the comparison finds it clean when the school is; it is dropped.
+    const std::unique_ptr<TSchule> kopie = AppData().Schule()->Clone();
+    fabgleich = JSONSchule().Abgleich(kopie.get(), FOptions);
+    if (fabgleich == ajsKonflikt)
+        FUser->Inform(QString(), QStringLiteral("Bitte führen Sie einen Schuldatenabgleich durch!"));
+    else if (fabgleich == ajsIstAktuell && fImmerMessage)
+        FUser->Inform(QString(), QStringLiteral("Die Schuldaten sind aktuell."));
+    fImmerMessage = false;
 }
 
 void TMainForm::BerichteVersionPruefen() {
@@ -1179,9 +1238,8 @@ bool TMainForm::CloseDetailView(TCloseDetailViewArt art) {
 }
 
 void TMainForm::CheckImport() {
-    // tSchluessImport.CheckImport with the program's folder comes with the key-catalogue import; this is where
-    // the login calls it.
-    FLog.Info(QStringLiteral("Schlüsselkatalog-Import ist in dieser Version nicht enthalten"));
+    // The key file lies with the program's data.
+    tSchluessImport::CheckImport(tSchluessImport::SchluessOrdner(), *FUser);
 }
 
 void TMainForm::GrundaktionenFreigeben(bool value) {

@@ -12,6 +12,7 @@
 #include "controls/NavigationTreeHost.h"
 #include "model/InEditing.h"
 #include "shell/BefehlsSchritte.h"
+#include "model/ModelTypes.h"
 #include "shell/DatabaseLogin.h"
 #include "shell/DatabaseLoginHost.h"
 #include "shell/DetailViewHost.h"
@@ -57,6 +58,7 @@ class TWartungsBefehle;
 class TFotoZuordnung;
 class IFotoFenster;
 class TBildKomprimierungDialog;
+class TWebDownload;
 
 class TMainForm : public QMainWindow,
                   public IMainView,
@@ -89,6 +91,15 @@ public:
     // When the window becomes active: the update search that the start found due, once.
     void FormActivate();
     TUpdaterModul& Updater() { return *FUpdater; }
+    // The comparison of the school with the state school register's data: after the updater's connection check
+    // the window's download runs; a conflict selects the school's node (or says where to compare).
+    // `AImmerMessage` also tells that the school is up to date.
+    void Schuldatenabgleich(bool AImmerMessage);
+    // The completion of the window's download: the register's data compared into a copy of the school, which says
+    // whether a comparison is due.
+    void IEDStreamComplete(const QByteArray& stream, int result);
+    TWebDownload& Download() { return *IED; }
+    TAbgleichJSONSchule Abgleichergebnis() const { return fabgleich; }
     void AktualisiereMainCaption() override;
     // The window's caption for the filter state of the application data.
     static QString MainCaption(bool filterAktiv, const QString& filterName);
@@ -372,6 +383,9 @@ private:
     bool FBeendenErledigt = false;
     // The update search due at this start (TUpdateSucheArt); run by the updater when the window becomes active.
     int FCheckUpdates = 0;
+    // The school-data download and what its last comparison found (fImmerMessage: the user asked).
+    std::unique_ptr<TWebDownload> IED;
+    TAbgleichJSONSchule fabgleich = ajsKeinAbgleich;
 
     TAnsichtBefehle* FAnsicht = nullptr;
     TWartungsBefehle* FWartung = nullptr;
@@ -406,6 +420,7 @@ private:
     QAction* actZuruecksetzen = nullptr;
     QAction* AktualisierenAction = nullptr;
     QAction* actAutoSave = nullptr;
+    QAction* actSchuldatenAbgleich = nullptr;
     QAction* actPgUp = nullptr;
     QAction* actPgDown = nullptr;
     QAction* actUp = nullptr;
