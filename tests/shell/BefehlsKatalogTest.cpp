@@ -87,8 +87,9 @@ TEST_F(BefehlsKatalogTest, TheMenusStandInTheirOrderWithTheirHelpIdsAndThePopups
         oben << action->text() + u':' + action->property("HelpContext").toString();
     EXPECT_EQ(oben, QStringList({"&Datei:38", "&Bearbeiten:14", "&Ansicht:93", "B&ericht:98", "&Statistik:120",
                                  "E&xtras:6", "&Hilfe:124"}));
-    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuDatenschutz")), QStringList({"acSchuljahrLoeschen"}));
-    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuLernmittelausleihe")), QStringList({"actLernmittel"}));
+    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuDatenschutz")), QStringList({"acSchuljahrLoeschen", "actFotosLoeschen"}));
+    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuLernmittelausleihe")),
+              QStringList({"actButPruefen", "actLernmittel"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmGruppe")),
               QStringList({"miGruppeEntfernen", "-", "actLernmittel", "miFachvorgabenZuweisen", "miFachvorgabenKopieren",
                            "miFachvorgabenEinfuegen", "-", "actGruppenwechsel"}));

@@ -203,8 +203,9 @@ protected:
     static void PopupBefehl(TMainForm& form, TObjectTreeNode* node, const char* eintrag) {
         ASSERT_TRUE(node);
         TVirtualObjectTree& tree = form.Tree();
+        // Scrolling expands the parents, which sorts their children: the node's row is known only afterwards.
+        tree.scrollTo(tree.Model().IndexOf(node));
         const QModelIndex index = tree.Model().IndexOf(node);
-        tree.scrollTo(index);
         Q_EMIT tree.customContextMenuRequested(tree.visualRect(index).center());
         QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_TRUE(popup) << eintrag;
@@ -221,8 +222,9 @@ protected:
     // The states of a popup's entries after it opened for the node (the popup is closed again).
     static QAction* EintragNachOeffnen(TMainForm& form, TObjectTreeNode* node, const char* eintrag) {
         TVirtualObjectTree& tree = form.Tree();
+        // Scrolling expands the parents, which sorts their children: the node's row is known only afterwards.
+        tree.scrollTo(tree.Model().IndexOf(node));
         const QModelIndex index = tree.Model().IndexOf(node);
-        tree.scrollTo(index);
         Q_EMIT tree.customContextMenuRequested(tree.visualRect(index).center());
         QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         EXPECT_TRUE(popup);
