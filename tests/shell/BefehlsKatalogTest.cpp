@@ -87,19 +87,21 @@ TEST_F(BefehlsKatalogTest, TheMenusStandInTheirOrderWithTheirHelpIdsAndThePopups
         oben << action->text() + u':' + action->property("HelpContext").toString();
     EXPECT_EQ(oben, QStringList({"&Datei:38", "&Bearbeiten:14", "&Ansicht:93", "B&ericht:98", "&Statistik:120",
                                  "E&xtras:6", "&Hilfe:124"}));
-    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuDatenschutz")), QStringList({"acSchuljahrLoeschen", "actFotosLoeschen"}));
+    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuDatenschutz")),
+              QStringList({"acSchuljahrLoeschen", "actFotosLoeschen"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuLernmittelausleihe")),
               QStringList({"actButPruefen", "actLernmittel"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmGruppe")),
-              QStringList({"miGruppeEntfernen", "-", "actLernmittel", "miFachvorgabenZuweisen", "miFachvorgabenKopieren",
-                           "miFachvorgabenEinfuegen", "-", "actGruppenwechsel"}));
+              QStringList({"miGruppeEntfernen", "-", "actLernmittel", "miFachvorgabenZuweisen",
+                           "miFachvorgabenKopieren", "miFachvorgabenEinfuegen", "-", "actGruppenwechsel"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchuljahr")),
               QStringList({"miNeueSchulgliederung", "miLaufendesSchuljahr", "miSchuljahrEntfernen", "-"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmJahrgangsdaten")),
               QStringList({"miJahrgangsdatenEntfernen", "miGruppenwechselZuruecknehmen", "actGruppenwechsel", "-"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchuelerOhneGruppeListe")),
               QStringList({"actNeuerSchueler", "actAufnahme"}));
-    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchueler")), QStringList({"acSchuelerEntfernen", "actAufnahme", "-"}));
+    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchueler")),
+              QStringList({"acSchuelerEntfernen", "actAufnahme", "-"}));
     EXPECT_EQ(form.findChild<QMenu*>("pmGruppe")->property("HelpContext").toInt(), 76);
     EXPECT_EQ(form.findChild<QMenu*>("pmSchulgliederung")->property("HelpContext").toInt(), 64);
     EXPECT_EQ(form.findChild<QMenu*>("pmSchueler")->property("HelpContext").toInt(), 86);
