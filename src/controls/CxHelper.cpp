@@ -31,7 +31,8 @@ Currency TcxHelper::EditEnde(TCustomCurrEdit& edit) {
 }
 
 TDateTime TcxHelper::EditEnde(const TDateEdit& edit) {
-    return edit.text().trimmed().isEmpty() ? TDateTime() : edit.Date();
+    const QString text = edit.text().trimmed();
+    return text.isEmpty() || text == edit.BlankDate().trimmed() ? TDateTime() : edit.Date();
 }
 
 bool TcxHelper::EditEndeCBBoolean(const QComboBox& box) {

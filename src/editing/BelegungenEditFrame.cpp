@@ -509,3 +509,10 @@ void TBelegungenEditFrame::Zuruecksetzen() {
     FBelegungenListe->Assign(*FBelegungenListeKopie);
     FController->SetDataObject(FBelegungenListe);
 }
+
+void TBelegungenEditFrame::Vergessen() {
+    FController->SetDataObject(nullptr);
+    FBelegungenListeKopie.reset();
+    FBewertungZugriffe.clear();
+    FBelegungenListe = nullptr;
+}

@@ -43,6 +43,8 @@ public:
     bool IstNeu() const;
     bool Speichern();
     void Zuruecksetzen();
+    // Drops the shown list without a question, a save or a discard (its owner is about to go).
+    void Vergessen();
     IMainView* GetMainView() const { return FMainView; }
     void SetMainView(IMainView* mainView) { FMainView = mainView; }
     void CheckRechte();

@@ -190,7 +190,7 @@ void TJGDLernmittelFrameBasis::Vergessen() {
     FController->SetDataObject(nullptr);
     FJahrgangsdatenKopie.reset();
     FJahrgangsdaten = nullptr;
-    UpdateLehrmittelausleihe();
+    lblZuzahlenderBetrag->clear();
 }
 
 void TJGDLernmittelFrameBasis::SetJahrgangsdaten(TJahrgangsdaten* value) {

@@ -52,6 +52,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -184,6 +185,11 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser
 }
 
 TSchuelerFrame::~TSchuelerFrame() {
+    // The sub-frames go after this body: they let go of records that may go with a new pupil here.
+    BelegungenEditFrame1->Vergessen();
+    JahrgangsdatenEditFrame1->SetContent(nullptr);
+    JahrgangsdatenGruppeNullEditFrame1->Vergessen();
+    JGDLernmittelUndFoerderungEditFrame1->Vergessen();
     fPersonKopie.reset();
     fJahrgangsdatenRefKopie.reset();
     if (fPerson && fPerson->ObjectState() == posCreate)
@@ -479,6 +485,7 @@ void TSchuelerFrame::BuildAllgemein2(QWidget* page) {
     GridVorgang->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridVorgang->setSelectionMode(QAbstractItemView::SingleSelection);
     GridVorgang->setMinimumHeight(110);
+    GridVorgang->installEventFilter(this);
     layout->addWidget(GridVorgang);
     pmBefristeteVorgaenge = new QMenu(GridVorgang);
     pmBefristeteVorgaenge->setObjectName("pmBefristeteVorgaenge");
@@ -828,6 +835,13 @@ void TSchuelerFrame::PanelHinweiseAktualisieren() {
         const QString hint = wert->property("Hint").toString();
         wert->setToolTip(zuSchmal ? wert->text() : hint);
     }
+}
+
+bool TSchuelerFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == GridVorgang && event->type() == QEvent::KeyPress &&
+        TcxHelper::HandleKey(*GridVorgang, *static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TSchuelerFrame::resizeEvent(QResizeEvent* event) {

@@ -139,6 +139,8 @@ protected:
 
     IUserInteraction& User();
     void resizeEvent(QResizeEvent* event) override;
+    // Tab in the procedures' grid moves to the next cell.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildAllgemein1(QWidget* page);

@@ -9,6 +9,7 @@
 #include "controls/DateEdit.h"
 #include "editing/BelegungenEditFrame.h"
 #include "editing/JGDLernmittelUndFoerderungEditFrame.h"
+#include "editing/JahrgangsdatenEditFrame.h"
 #include "editing/JahrgangsdatenGruppeNullEditFrame.h"
 #include "model/AktiveBelegung.h"
 #include "model/AktiveJahrgangsdaten.h"
@@ -29,8 +30,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QToolButton>
 
 namespace verko::test {
@@ -366,6 +369,40 @@ TEST_F(JahrgangsSubFramesTest, MarksRangeByTheSchoolTypeAndShowTheirKind) {
     belegung.SetBewertung(1, TBewertung(baWert, 4));
     EXPECT_EQ(TBelegungenEditFrame::NotenText(belegung, 1), QStringLiteral("4"));
     EXPECT_EQ(TJGDLernmittelFrameBasis::ZuZahlenText(Currency::FromDouble(12.5)), QStringLiteral("[12,50€]"));
+}
+
+// The memberships for information: the deputy of an upper-secondary group is its pupils' deputy representative; a
+// subject no longer chosen shows only while the pupil still sits in its conference, checked on top.
+TEST_F(JahrgangsSubFramesTest, TheMembershipsShowTheFunctionsAndTheSubjectConferences) {
+    Exec("UPDATE gruppe SET Klassenverbandart = 2 WHERE Id = 621");
+    Exec("UPDATE jahrgangsdaten SET Klassensprecher = 2 WHERE Id = 5001");
+    Exec("INSERT INTO fach (Id, Bezeichnung, Ausgewaehlt) VALUES (41, 'Mathematik', 1), (42, 'Latein', 0), "
+         "(43, 'biologie', 1), (44, 'Chemie', 0)");
+    Exec("INSERT INTO fachkonferenzteilnahme (Id, FachId, PersonId, SchulgliederungId) VALUES (801, 42, 1001, 611)");
+    Exec("INSERT INTO klassenkonferenz (Id, PersonId, GruppeId) VALUES (802, 1001, 621)");
+    TJahrgangsdatenEditFrame gremien(&user);
+    gremien.SetContent(Jahr(621, 5001));
+    const auto box = [&gremien](const char* name) { return gremien.findChild<QCheckBox*>(QLatin1String(name)); };
+    EXPECT_TRUE(box("elcbKlassensprecher")->isChecked());
+    EXPECT_EQ(box("elcbKlassensprecher")->text(), QStringLiteral("Stellv. Schülervertretung"));
+    EXPECT_FALSE(box("elcbSchuelersprecher")->isChecked());
+    EXPECT_EQ(box("elcbSchuelersprecher")->text(), QStringLiteral("Schülersprecher(in)"));
+    EXPECT_TRUE(box("elcbKlassenkoferenz")->isChecked());
+    EXPECT_FALSE(box("elcbSchulvorstand")->isChecked());
+    auto* liste = gremien.findChild<QListWidget*>("lvFachkonferenz");
+    QStringList eintraege;
+    for (int i = 0; i < liste->count(); ++i)
+        eintraege << liste->item(i)->text() + (liste->item(i)->data(Qt::UserRole).toBool() ? "+" : "-");
+    EXPECT_EQ(eintraege, QStringList({QStringLiteral("Latein (nur entfernen)+"), QStringLiteral("biologie-"),
+                                      QStringLiteral("Mathematik-")}));
+    EXPECT_FALSE(gremien.IstGeaendert());
+    // Without a function the box reads as the plain function of the kind of group.
+    TAktiveJahrgangsdaten* ben = Jahr(621, 5002);
+    gremien.SetContent(ben);
+    EXPECT_FALSE(box("elcbKlassensprecher")->isChecked());
+    EXPECT_EQ(box("elcbKlassensprecher")->text(), QStringLiteral("Schülervertretung"));
+    EXPECT_FALSE(box("elcbKlassenkoferenz")->isChecked());
+    gremien.SetContent(nullptr);
 }
 
 } // namespace
