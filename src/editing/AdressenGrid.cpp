@@ -136,7 +136,7 @@ TAdressenGrid::TAdressenGrid(TArt art, QWidget* parent) : QTableView(parent), FA
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionResizeMode(colAdrStrasse, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(colAdrOrt, QHeaderView::Stretch);
-    horizontalHeader()->setSectionResizeMode(colAdrOEPNV, QHeaderView::ResizeToContents);
+    horizontalHeader()->setSectionResizeMode(colAdrOEPNV, QHeaderView::Interactive);
     horizontalHeader()->setMinimumSectionSize(40);
     setColumnHidden(colAdrPtr, true);
     setColumnHidden(colAdrOEPNV, FArt != agSchueler);
@@ -259,6 +259,10 @@ void TAdressenGrid::FillGridAdressen() {
     }
     if (ViewAdr->rowCount() > 0)
         setCurrentIndex(ViewAdr->index(0, colAdrStrasse));
+    if (FArt == agSchueler) {
+        resizeColumnToContents(colAdrOEPNV);
+        setColumnWidth(colAdrOEPNV, qMax(100, columnWidth(colAdrOEPNV)));
+    }
 }
 
 void TAdressenGrid::Hinzufuegen() {

@@ -107,6 +107,7 @@ TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
     layout->addWidget(pcPerson);
     tsPerson = new QWidget;
     tsPerson->setObjectName(QStringLiteral("tsPerson"));
+    tsPerson->installEventFilter(this);
     pcPerson->addTab(tsPerson, QStringLiteral("Allgemein"));
     // The descendants show their tabs; this frame has one page only.
     pcPerson->tabBar()->hide();
@@ -549,6 +550,8 @@ void TPersonEditFrame::tsPersonResize() {
 }
 
 bool TPersonEditFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tsPerson && event->type() == QEvent::Resize)
+        tsPersonResize();
     if (watched == oacbGeschlecht && event->type() == QEvent::KeyPress && FPerson) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_M || key == Qt::Key_W) {

@@ -1,7 +1,10 @@
 #include "editing/SchuelerFrame.h"
 
 #include "base/AktualisierenEvent.h"
+#include "editing/AdressenGrid.h"
+#include "editing/KontakteGrid.h"
 #include "editing/SchuelerGrids.h"
+#include "editing/VerantwortlicheGrid.h"
 
 #include "base/Log.h"
 #include "base/StringList.h"
@@ -163,6 +166,11 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser
         TSchuelerGrids::TFrameZugang{[this] { return GetSchueler(); }, [this] { return FGruppe; },
                                      [this] { return FMainView; },
                                      [this]() -> IUserInteraction& { return User(); }, {}});
+    for (const auto& [name, grid] : {std::pair<const char*, QWidget*>{"lblAdressen", &FGrids->Adressen()},
+                                     {"lblKontakte", &FGrids->Kontakte()},
+                                     {"lblVerantwortliche", &FGrids->Verantwortliche()}})
+        if (auto* label = findChild<QLabel*>(QLatin1String(name)))
+            label->setBuddy(grid);
     BuildAllgemein2(tabAllgemein2);
     BuildJahrgangsSeiten();
 
