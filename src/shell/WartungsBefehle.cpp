@@ -248,7 +248,7 @@ void TWartungsBefehle::DatenWiederherstellen(bool benutzerAusSicherung) {
             return;
         FForm.AktionenNachVerbinden();
         FForm.OpenNavTree();
-        // The school-data comparison follows with the school register reader.
+        FForm.Schuldatenabgleich(false);
     }
     if (!filterName.isEmpty() && FForm.Active() && FilterVorhanden(filterName))
         FOptions.SetFilterName(filterName);
