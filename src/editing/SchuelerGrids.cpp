@@ -6,6 +6,9 @@
 #include "editing/VerantwortlicheGrid.h"
 #include "model/Schueler.h"
 
+#include <algorithm>
+
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -51,6 +54,10 @@ IUserInteraction& TSchuelerGrids::GridUser() {
 }
 
 void TSchuelerGrids::KontakteLayout() {
+    // Four contacts fit; each further one adds a row, five at most, and the guardians below move down with it.
+    const int zeilen = FKontakte->model() ? FKontakte->model()->rowCount() : 0;
+    const int zeilenHoehe = std::max(19, FKontakte->verticalHeader()->defaultSectionSize());
+    FKontakte->setFixedHeight(96 + std::clamp(zeilen - 4, 0, 5) * zeilenHoehe);
     if (FZugang.KontakteLayout)
         FZugang.KontakteLayout();
 }

@@ -26,6 +26,7 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QHeaderView>
 
 namespace verko::test {
 namespace {
@@ -75,8 +76,10 @@ protected:
         main.Schueler = tom.get();
         grids = std::make_unique<TSchuelerGrids>(
             adressen, kontakte, verantwortliche,
-            TSchuelerGrids::TFrameZugang{[this] { return tom.get(); }, [] { return static_cast<TGruppe*>(nullptr); },
-                                         [this] { return &main; }, [this]() -> IUserInteraction& { return user; },
+            TSchuelerGrids::TFrameZugang{[this] { return tom.get(); },
+                                         [] { return static_cast<TGruppe*>(nullptr); },
+                                         [this] { return &main; },
+                                         [this]() -> IUserInteraction& { return user; },
                                          {}});
         kopie = tom->Clone();
         grids->FillGridAdressen();
@@ -177,8 +180,9 @@ TEST_F(SchuelerFamilieTest, ASharedGuardianLosesOnlyTheLinkAndAMemberIsAskedAbou
     grids->Verantwortliche().actVerantwEntfernen->trigger();
     ASSERT_EQ(user.Calls().size(), 1u);
     EXPECT_EQ(user.Calls()[0].caption, QStringLiteral("abhängige Mitgliedschaften"));
-    EXPECT_EQ(user.Calls()[0].text, QStringLiteral("Folgende Mitgliedschaften werden ebenfalls gelöscht:\r\r"
-                                                   "Klassenkonferenzteilnahmen (Meyer, Bernd): 1\n\rWollen Sie fortfahren?"));
+    EXPECT_EQ(user.Calls()[0].text,
+              QStringLiteral("Folgende Mitgliedschaften werden ebenfalls gelöscht:\r\r"
+                             "Klassenkonferenzteilnahmen (Meyer, Bernd): 1\n\rWollen Sie fortfahren?"));
     EXPECT_EQ(user.Calls()[0].defaultButton, TUserAnswer::No);
     EXPECT_FALSE(tom->Verantwortliche()->Find(TOID(303))->Deleted());
     EXPECT_FALSE(Guardian(202)->Deleted());
@@ -294,6 +298,32 @@ TEST_F(SchuelerFamilieTest, AMovedAddressIsOfferedToTheGuardianWhoLivedThere) {
     tom->Save();
     EXPECT_EQ(Scalar("SELECT Strasse FROM adresse WHERE Id = 401"), QStringLiteral("Neue Str. 5"))
         << "saved with the pupil";
+}
+
+} // namespace
+} // namespace verko::test
+
+namespace verko::test {
+namespace {
+
+TEST_F(SchuelerFamilieTest, TheContactGridGrowsByARowForEachContactBeyondFourAndFiveAtMost) {
+    TKontakteGrid& grid = grids->Kontakte();
+    const int zeile = std::max(19, grid.verticalHeader()->defaultSectionSize());
+    EXPECT_EQ(grid.height(), 96) << "three rows";
+    const struct {
+        int zeilen;
+        int hoehe;
+    } faelle[] = {{4, 96}, {5, 96 + zeile}, {9, 96 + 5 * zeile}, {11, 96 + 5 * zeile}};
+    for (const auto& fall : faelle) {
+        while (grid.Zeilen() < fall.zeilen)
+            grid.actTelefonKontaktHinzufuegen->trigger();
+        EXPECT_EQ(grid.height(), fall.hoehe) << fall.zeilen << " rows";
+    }
+    // Refilled after the contacts went, the grid shrinks again.
+    while (tom->Kontakte()->Count() > 2)
+        tom->Kontakte()->Delete(tom->Kontakte()->Count() - 1);
+    grid.FillGridKontakte();
+    EXPECT_EQ(grid.height(), 96);
 }
 
 } // namespace
