@@ -9,7 +9,10 @@ namespace verko::test {
 
 class EditingDbTest : public CatalogueDbTest {
 protected:
-    EditingDbTest() {
+    EditingDbTest() { OptionenAufTestdatenbank(); }
+
+    // Also after a test read other options (a school number of its own) that name no database.
+    void OptionenAufTestdatenbank() {
         const TestServer& server = Db().Server();
         TOptions& options = Options();
         options.SetServerName(server.host);

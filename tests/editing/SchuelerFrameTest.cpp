@@ -568,6 +568,7 @@ TEST_F(SchuelerFrameTest, TheVetoOfTheGlobalLendingActionsIsAnsweredByTheSave) {
 // becomes the next default.
 TEST_F(SchuelerFrameTest, ANewPupilIsDroppedUnsavedOrAddedWhenSaved) {
     SchulnummerOption schulnummer{QStringLiteral("123")};
+    OptionenAufTestdatenbank();
     TPersonenListe liste;
     liste.SetObjectState(posClean);
     auto neu = TtiObject::CreateNew<TSchueler>(&liste);
