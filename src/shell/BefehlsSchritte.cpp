@@ -8,7 +8,6 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMenuBar>
 
 void TPopupKontext::Beobachten(QMenu* popup) {
     connect(popup, &QMenu::aboutToShow, this, [this, popup] { FPopup = popup; });
@@ -73,32 +72,11 @@ TBaumKlammer::~TBaumKlammer() {
     }
 }
 
-QString OhneAccelerator(const QString& caption) {
-    QString text;
-    text.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == u'&') {
-            if (i + 1 < caption.size() && caption.at(i + 1) == u'&')
-                text += u'&';
-            else
-                continue;
-            ++i;
-            continue;
-        }
-        text += caption.at(i);
-    }
-    return text;
-}
-
-QAction* FindeMenuEintrag(const QMenuBar& leiste, const QString& menu, const QString& eintrag) {
-    for (QAction* oben : leiste.actions()) {
-        if (!oben->menu() || OhneAccelerator(oben->text()) != menu)
-            continue;
-        for (QAction* unten : oben->menu()->actions())
-            if (!unten->isSeparator() && OhneAccelerator(unten->text()) == eintrag)
-                return unten;
-        return nullptr;
-    }
+QAction* FindeMenuEintrag(const QObject& fenster, const QString& name) {
+    if (auto* action = fenster.findChild<QAction*>(name))
+        return action;
+    if (auto* menu = fenster.findChild<QMenu*>(name))
+        return menu->menuAction();
     return nullptr;
 }
 

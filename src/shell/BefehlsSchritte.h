@@ -8,7 +8,7 @@
 //    when the work fails;
 // 5. the refresh: TMainForm::Aktualisieren;
 // 6. the messages: the window's IUserInteraction (TMainForm::UserInteraction);
-// 7. finding an entry of the main menu by the captions of its menu and of the entry, never by position.
+// 7. finding an entry of the menus by its object name, never by position or caption.
 #include "shell/DetailView.h"
 
 #include <QtCore/QObject>
@@ -18,7 +18,6 @@
 
 class QAction;
 class QMenu;
-class QMenuBar;
 class TMainForm;
 class TtiObject;
 
@@ -80,11 +79,9 @@ private:
     TMainForm& FForm;
 };
 
-// Step 7: in the menu bar, the top entry whose caption without "&" is `menu`, in it the first entry whose caption
-// without "&" is `eintrag`; nullptr when either is missing.
-QAction* FindeMenuEintrag(const QMenuBar& leiste, const QString& menu, const QString& eintrag);
-// The caption without the accelerator marks ("&&" stays one "&").
-QString OhneAccelerator(const QString& caption);
+// Step 7: the action of that object name below the window, or the entry of the submenu of that name; nullptr when
+// there is none.
+QAction* FindeMenuEintrag(const QObject& fenster, const QString& name);
 
 // The message of an exception as a command shows it.
 QString FehlerText(const std::exception& e);

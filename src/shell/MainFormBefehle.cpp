@@ -1,4 +1,4 @@
-// The small commands of the menus "&Datei" and "E&xtras" that no other area brings.
+// The small commands of the menus "&Datei", "B&ericht" and "E&xtras" that no other area brings.
 #include "shell/MainForm.h"
 
 #include "base/UserInteraction.h"
@@ -6,6 +6,7 @@
 #include "model/Options.h"
 #include "shell/BefehlsSchritte.h"
 #include "shell/HolvanImportModul.h"
+#include "shell/ResDataModule.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
@@ -41,6 +42,12 @@ void TMainForm::actHolvanImportExecute() {
     Aktualisieren(true);
 }
 
+void TMainForm::BuildBerichtBefehle() {
+    // Kept in the catalogue without an effect; hidden.
+    auto* debug = NewAction(QStringLiteral("acDebugAlleBerichte"), QStringLiteral("Alle Berichte (Debug)"), 0);
+    debug->setVisible(false);
+}
+
 void TMainForm::BuildExtrasBefehle() {
     actVerknuefpung =
         NewAction(QStringLiteral("actVerknuefpung"), QStringLiteral("Verknüpfung generieren..."), 3);
@@ -51,4 +58,35 @@ void TMainForm::actVerknuefpungExecute() {
     const QString datei = FOptions.VerknuepfungErstellen();
     if (!datei.isEmpty() && QFileInfo::exists(datei))
         FUser->Inform(QString(), QStringLiteral("Verknüpfung \"") + datei + QStringLiteral("\" angelegt."));
+}
+
+void TMainForm::KatalogEigenschaften() {
+    // What the catalogue says of the window's basic commands, which were made before it.
+    struct TEigenschaft {
+        const char* name;
+        const char* category;
+        int helpContext;
+        int imageIndex;
+    };
+    const TEigenschaft eigenschaften[] = {
+        {"actProgrammBeenden", "Datei", 0, 6},  {"actUeberVerko", "Hilfe", 0, -1},
+        {"AktualisierenAction", "Ansicht", 0, -1}, {"acSortAlphabetisch", "Ansicht", 0, 34},
+        {"acSortMJ", "Ansicht", 0, 10},         {"acSortJM", "Ansicht", 0, 11},
+        {"acToolbarShow", "Ansicht", 0, -1},    {"acFilterAktiv", "Ansicht", 0, -1},
+        {"acFilterInaktiv", "Ansicht", 0, -1},  {"acFilterSelect", "Ansicht", 0, -1},
+        {"actAutoSave", "Extras", 7, -1},       {"actSpeichern", "Detailview", 0, -1},
+        {"actZuruecksetzen", "Detailview", 0, -1},
+    };
+    for (const TEigenschaft& e : eigenschaften) {
+        QAction* action = findChild<QAction*>(QLatin1String(e.name));
+        if (!action)
+            continue;
+        action->setProperty("Category", QLatin1String(e.category));
+        action->setProperty("HelpContext", e.helpContext);
+        action->setProperty("ImageIndex", e.imageIndex);
+        if (e.imageIndex >= 0 && e.imageIndex < TResDataModule::ilCommon().size())
+            action->setIcon(TResDataModule::ilCommon().at(e.imageIndex));
+    }
+    acFilterAktiv->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    acFilterInaktiv->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 }

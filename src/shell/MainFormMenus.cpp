@@ -19,14 +19,6 @@ namespace {
 // The entries of a menu, in order.
 using TEintraege = std::initializer_list<const char*>;
 
-QAction* EintragNamens(QObject& fenster, const QString& name) {
-    if (auto* action = fenster.findChild<QAction*>(name))
-        return action;
-    if (auto* menu = fenster.findChild<QMenu*>(name))
-        return menu->menuAction();
-    return nullptr;
-}
-
 void Fuellen(QObject& fenster, QWidget& ziel, TEintraege eintraege) {
     for (const char* eintrag : eintraege) {
         const QString name = QString::fromLatin1(eintrag);
@@ -37,7 +29,7 @@ void Fuellen(QObject& fenster, QWidget& ziel, TEintraege eintraege) {
             ziel.addAction(trenner);
             continue;
         }
-        if (QAction* action = EintragNamens(fenster, name))
+        if (QAction* action = FindeMenuEintrag(fenster, name))
             ziel.addAction(action);
     }
 }
@@ -144,7 +136,6 @@ void TMainForm::BuildMenus() {
              "actSchulgliederungAnzeigen", "actSchuljahrAnzeigen", "actAbgaengerAusblenden", "actKuerzelImBaum"});
     QMenu* sortierung = Untermenue(*mnuAnsicht, "mnuSortierung", QStringLiteral("S&ortierung"), "actSortierungMenu", 93);
     sortierung->addActions(FSortGroup->actions());
-    sortierung->menuAction()->setVisible(false); // with the tree's sorting
     Fuellen(*this, *mnuAnsicht,
             {"actMarker", "-", "acFilterAktiv", "acFilterInaktiv", "acFilterSelect", "-", "acZeichentabelle",
              "acToolbarShow"});
@@ -195,9 +186,13 @@ void TMainForm::BuildMenus() {
     Fuellen(*this, *pmLehrerListe, {"miLehrerListeBerichte", "miNeuerLehrer"});
     Fuellen(*this, *pmLehrer, {"miLehrerBerichte", "miLehrerEntfernen"});
 
-    // Every menu re-evaluates the commands' rules before it shows.
-    for (QMenu* menu : leiste->findChildren<QMenu*>())
+    // Every menu re-evaluates the commands' rules before it shows. A submenu none of whose commands exists yet
+    // stays out of sight.
+    for (QMenu* menu : leiste->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, this, &TMainForm::AktualisiereBefehle);
+        if (menu->parent() != leiste && menu->actions().isEmpty())
+            menu->menuAction()->setVisible(false);
+    }
 
     BuildToolbar();
 }

@@ -98,6 +98,12 @@ void PersonenZeilen(QStringList& zeilen, TPerson& person, const QString& wer, bo
               AnzahlAktiv(person.KlassenkonferenzteilnahmeReferenzen()));
 }
 
+// The tree reads persons with their keys and captions only; the questions name them in full.
+void ReadIfKeyOnly(TtiObject& objekt) {
+    if (objekt.ObjectState() == posEmpty || objekt.ObjectState() == posPK)
+        objekt.Read();
+}
+
 } // namespace
 
 void TMainForm::BuildStrukturBefehle() {
@@ -373,6 +379,7 @@ void TMainForm::acSchuelerEntfernenExecute() {
     auto* schueler = node ? qobject_cast<TSchueler*>(node->Object()) : nullptr;
     if (!schueler)
         return;
+    ReadIfKeyOnly(*schueler);
     if (!EntfernenBestaetigt(QStringLiteral("Wollen Sie wirklich den Schüler ") + schueler->Nachname() +
                                  QStringLiteral(", ") + schueler->Vornamen() + QStringLiteral(" löschen?"),
                              QStringLiteral("Schüler löschen"),
@@ -385,9 +392,13 @@ void TMainForm::acSchuelerEntfernenExecute() {
         TMainForm& form;
         TObjectTreeNode* eltern;
         ~TDanach() {
-            if (eltern)
-                form.FTree->SetCurrentNode(eltern);
-            form.Aktualisieren(true);
+            try {
+                if (eltern)
+                    form.FTree->SetCurrentNode(eltern);
+                form.Aktualisieren(true);
+            } catch (const std::exception& e) {
+                form.FLog.Error(FehlerText(e));
+            }
         }
     } danach{*this, node->Parent()};
 
@@ -438,11 +449,11 @@ void TMainForm::miJahrgangsdatenEntfernenClick() {
     auto* jgd = node ? qobject_cast<TJahrgangsdaten*>(node->Object()) : nullptr;
     if (!jgd)
         return;
-    if (jgd->ObjectState() == posEmpty || jgd->ObjectState() == posPK)
-        jgd->Read();
+    ReadIfKeyOnly(*jgd);
     TSchueler* schueler = jgd->GetSchueler();
     if (!schueler)
         return;
+    ReadIfKeyOnly(*schueler);
     const QString anzeigename =
         QStringLiteral("%1, %2")
             .arg((schueler->Namenszusatz() + u' ' + schueler->Nachname()).trimmed(), schueler->Vornamen());
@@ -474,6 +485,7 @@ void TMainForm::miLehrerEntfernenClick() {
     auto* lehrer = node ? qobject_cast<TLehrer*>(node->Object()) : nullptr;
     if (!lehrer)
         return;
+    ReadIfKeyOnly(*lehrer);
     const int id = int(lehrer->OID().AsInteger());
     if (!LehrerReferenzenZaehlen(id, *FUser)) {
         FUser->Inform(QString(), QStringLiteral("Der Lehrer \"%1\" kann nicht entfernt werden. \r\nDurch Eintragung "
@@ -489,7 +501,13 @@ void TMainForm::miLehrerEntfernenClick() {
         return;
     struct TDanach {
         TMainForm& form;
-        ~TDanach() { form.Aktualisieren(true); }
+        ~TDanach() {
+            try {
+                form.Aktualisieren(true);
+            } catch (const std::exception& e) {
+                form.FLog.Error(FehlerText(e));
+            }
+        }
     } danach{*this};
     if (!FZusatzWarnung(QStringLiteral("Lehrer löschen"),
                         QStringLiteral("Das Löschen eines Lehrers kann nicht rückgängig gemacht werden.\r\nAlle Daten "

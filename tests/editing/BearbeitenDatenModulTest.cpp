@@ -199,8 +199,10 @@ protected:
 
     static QStringList Eintraege(const QMenu& menu) {
         QStringList texte;
+        // Hidden entries (submenus whose commands do not exist yet) are not what the user sees.
         for (const QAction* action : menu.actions())
-            texte << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action->isVisible())
+                texte << (action->isSeparator() ? QStringLiteral("-") : action->text());
         return texte;
     }
 
@@ -219,13 +221,16 @@ TEST_F(BearbeitenMenuTest, TheMainWindowPlacesTheCommandsInItsMenus) {
     EXPECT_EQ(bearbeiten->property("HelpContext").toInt(), 14);
     EXPECT_EQ(
         Eintraege(*bearbeiten),
-        (QStringList{"&Lernmittelausleihe", "-", "Schulformen bearbeiten...", "Abschlussarten bearbeiten...",
-                     "Fächer bearbeiten...", "Förderungen bearbeiten...", "Profile bearbeiten...",
+        (QStringList{"&Personen suchen...", "&Fotos zuordnen...", "&Datenschutz", "&Lernmittelausleihe", "-",
+                     "Schulformen bearbeiten...", "Abschlussarten bearbeiten...", "Fächer bearbeiten...",
+                     "Förderungen bearbeiten...", "Profile bearbeiten...",
                      "Sonderpäd. Unterstützungsbedarfe bearbeiten...", "Religionen/Konfessionen bearbeiten...",
                      "Krankenkassen bearbeiten...", "Orte bearbeiten...", "Sprachen bearbeiten...",
                      "Nachbarschulen bearbeiten...", "Standorte bearbeiten...", "-",
                      "Dienstbezeichnungen bearbeiten...", "Lehrämter bearbeiten...", "-", "Benutzer bearbeiten..."}));
-    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuLernmittelausleihe")), QStringList{"Ausleiharten bearbeiten..."});
+    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuLernmittelausleihe")),
+              (QStringList{"&Bildung-und-Teilhabe-Bescheinigungen prüfen...", "&Lernmittellausleihen der Schüler...",
+                           "Ausleiharten bearbeiten..."}));
     auto* statistik = form.findChild<QMenu*>("mnuStatistik");
     EXPECT_EQ(statistik->property("HelpContext").toInt(), 120);
     EXPECT_EQ(Eintraege(*statistik).mid(Eintraege(*statistik).size() - 3),

@@ -124,7 +124,8 @@ TEST_F(GlobalesAendernTest, ThePlaceGetsTheNewPostalCodeAndTheProgramsOldCopyIsR
 
     plz->setText(QStringLiteral("30161"));
     ASSERT_TRUE(aendern->isEnabled());
-    aendern->click();
+    // Enter in the new code's field changes it, as the default button would.
+    PressKey(*plz, Qt::Key_Return);
     EXPECT_EQ(Bericht(), QStringLiteral("1 Datensatz wurde geändert."));
     EXPECT_EQ(Scalar("SELECT CONCAT(PLZ, ':', UpdateCount) FROM ort WHERE Id = 70"), "30161:1");
     EXPECT_EQ(Scalar("SELECT CONCAT(PLZ, ':', UpdateCount) FROM ort WHERE Id = 71"), "29221:0");
