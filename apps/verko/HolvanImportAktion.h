@@ -1,6 +1,10 @@
 #pragma once
-// The hidden File-menu command "&Daten von Holvan importieren..." (actHolvanImport, right 7) of the main window,
-// placed before the menu's last entry until the command catalogue takes it over.
-class TMainForm;
+// The import from the other program as the main window's module: the preconditions and the run with its windows
+// and the shell's extra-warning dialog.
+#include "shell/HolvanImportModul.h"
 
-void HolvanImportAktionEinrichten(TMainForm& mainForm);
+class THolvanImportModul : public IHolvanImportModul {
+public:
+    QString Voraussetzungen() override;
+    void Importieren(QWidget* hauptfenster, IUserInteraction& ui) override;
+};

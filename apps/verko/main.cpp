@@ -72,14 +72,15 @@ int main(int argc, char** argv) {
             // backup module.
             TStatistikDatenModul statistik(options);
             TFilterMenuModul filterModul; // outlives the main window
+            THolvanImportModul holvanImport; // outlives the main window too
             TMainForm mainForm(options);
             mainForm.SetStatistikModul(&statistik);
             mainForm.SetFilterModul(&filterModul);
             TAssistentenModul assistenten(mainForm); // the wizards of the tree's commands
             mainForm.SetAssistentenModul(&assistenten);
+            mainForm.SetHolvanImportModul(&holvanImport);
             bearbeiten.SetMainForm(mainForm);
             mainForm.SetBearbeitenModul(&bearbeiten);
-            HolvanImportAktionEinrichten(mainForm);
             TfoFoto foFoto(&mainForm); // the photo picker lives from the start to the end and is shown on demand
             mainForm.SetFotoFenster(&foFoto);
             mainForm.AnsichtBefehle().SetPersonenSuchDialog(&PersonenSuchDialog);

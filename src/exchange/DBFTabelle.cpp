@@ -100,8 +100,8 @@ std::unique_ptr<TDBFTabelle> TDBFTabelle::Oeffnen(const QString& datei, bool sch
     tFehler = false;
     DBFHandle handle = QFile::exists(datei) ? DBFOpenLL("x.dbf", schreiben ? "rb+" : "rb", &hooks) : nullptr;
     // A header that promises more records than the file holds is no table (a broken or foreign file).
-    if (handle && qint64(handle->nHeaderLength) + qint64(handle->nRecords) * handle->nRecordLength >
-                      QFileInfo(datei).size()) {
+    if (handle &&
+        qint64(handle->nHeaderLength) + qint64(handle->nRecords) * handle->nRecordLength > QFileInfo(datei).size()) {
         DBFClose(handle);
         handle = nullptr;
     }

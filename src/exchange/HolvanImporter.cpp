@@ -7,8 +7,11 @@
 #include "exchange/HolvanTabelle.h"
 #include "model/Adresse.h"
 #include "model/AdressenListe.h"
+#include "model/AktiveJahrgangsdaten.h"
+#include "model/AktiveJahrgangsdatenListe.h"
 #include "model/AlleSchuelerListe.h"
 #include "model/ApplicationData.h"
+#include "model/BelegungenListe.h"
 #include "model/Dienstbezeichnung.h"
 #include "model/Fach.h"
 #include "model/FachStunden.h"
@@ -16,9 +19,6 @@
 #include "model/FaecherListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
-#include "model/AktiveJahrgangsdaten.h"
-#include "model/AktiveJahrgangsdatenListe.h"
-#include "model/BelegungenListe.h"
 #include "model/Konfession.h"
 #include "model/Kontakt.h"
 #include "model/KontakteListe.h"
@@ -91,8 +91,7 @@ QString THolvanImporter::VorgeschlagenesVerzeichnis() {
 }
 
 QStringList THolvanImporter::JahrgangsDateien(const QString& verzeichnis) {
-    static const QRegularExpression muster(QStringLiteral("^S_....\\.DBF$"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression muster(QStringLiteral("^S_....\\.DBF$"), QRegularExpression::CaseInsensitiveOption);
     QStringList dateien;
     if (verzeichnis.isEmpty())
         return dateien;
@@ -272,8 +271,7 @@ QString THolvanImporter::StatusName(int status) {
     return status >= 0 && status < int(std::size(namen)) ? QLatin1String(namen[status]) : QString::number(status);
 }
 
-QString THolvanImporter::SchluesselZuText(const QStringList* zeilen, const QString& schluessel,
-                                          const QString& code) {
+QString THolvanImporter::SchluesselZuText(const QStringList* zeilen, const QString& schluessel, const QString& code) {
     if (schluessel.isEmpty() || !zeilen)
         return QString();
     for (const QString& zeile : *zeilen)
@@ -359,8 +357,8 @@ std::unique_ptr<THolvanTabelle> THolvanImporter::OeffneTabelle(const QString& na
     QString datei = FindeDatei(FVerzeichnis, name);
     if (datei.isEmpty())
         datei = QDir(FVerzeichnis).filePath(name);
-    return std::make_unique<THolvanTabelle>(
-        datei, FDataCodePage == dcpOEM ? TDBFZeichensatz::CP850 : TDBFZeichensatz::Windows1252);
+    return std::make_unique<THolvanTabelle>(datei, FDataCodePage == dcpOEM ? TDBFZeichensatz::CP850
+                                                                           : TDBFZeichensatz::Windows1252);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -399,8 +397,9 @@ void THolvanImporter::Importieren(const QString& verzeichnis, THolvanImportOptio
     }
     const QStringList alle = JahrgangsDateien(verzeichnis);
     if (alle.isEmpty()) {
-        FUI.Error(QString(),
-                  QStringLiteral("Im Verzeichnis %1 wurden keine importierbaren Holvan-Daten gefunden.").arg(verzeichnis));
+        FUI.Error(
+            QString(),
+            QStringLiteral("Im Verzeichnis %1 wurden keine importierbaren Holvan-Daten gefunden.").arg(verzeichnis));
         return;
     }
     const QStringList dateien = importFiles ? *importFiles : alle;
@@ -427,7 +426,8 @@ void THolvanImporter::Importieren(const QString& verzeichnis, THolvanImportOptio
         if (FFenster)
             FFenster->Initialisieren();
         Info(QStringLiteral("Start des Holvan-Imports (%1).").arg(UmfangText()));
-        Pruefe(QStringLiteral("Das Übernehmen von Holvan-Daten wurde nach dem Öffnen der Holvan-Tabellen abgebrochen."));
+        Pruefe(
+            QStringLiteral("Das Übernehmen von Holvan-Daten wurde nach dem Öffnen der Holvan-Tabellen abgebrochen."));
         LadeVerkoDaten();
         Pruefe(QStringLiteral("Das Übernehmen von Holvan-Daten wurde nach dem Laden von Verko-Daten abgebrochen."));
         LeseEinstellungen();
@@ -524,8 +524,7 @@ void THolvanImporter::LeseEinstellungen() {
     QFile datei(schluess);
     if (!schluess.isEmpty() && datei.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = datei.readAll();
-        const QString text =
-            FDataCodePage == dcpOEM ? FromCp850(bytes) : FromCp1252(bytes);
+        const QString text = FDataCodePage == dcpOEM ? FromCp850(bytes) : FromCp1252(bytes);
         FSchluessel = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
         if (!FSchluessel->isEmpty() && FSchluessel->last().isEmpty())
             FSchluessel->removeLast();
@@ -602,9 +601,9 @@ void THolvanImporter::LeseLehrer() {
             const QString text = QStringLiteral("Das Einlesen der Lehrerdaten aus Tabelle LE_KURZ ist fehlgeschlagen. "
                                                 "Details:#13%1: %2")
                                      .arg(art, verko ? verko->Message() : QString::fromUtf8(e.what()));
-            const TUserAnswer antwort =
-                FUI.Ask(QString(), text + QStringLiteral("\rMöchten Sie den Import abbrechen oder den Fehler ignorieren?"),
-                        TUserAnswer::Abort | TUserAnswer::Ignore, TUserAnswer::Abort, TUserMessageKind::Error);
+            const TUserAnswer antwort = FUI.Ask(
+                QString(), text + QStringLiteral("\rMöchten Sie den Import abbrechen oder den Fehler ignorieren?"),
+                TUserAnswer::Abort | TUserAnswer::Ignore, TUserAnswer::Abort, TUserMessageKind::Error);
             if (antwort == TUserAnswer::Abort)
                 throw Exception(text);
             Warnung(text + QStringLiteral("\rLehrer-Daten werden übergangen."));
@@ -649,16 +648,16 @@ void THolvanImporter::LeseLehrerDatensaetze() {
             if (!t->IstNull(QStringLiteral("L_EMAIL")))
                 l.Kontakte()->Add(NeuerKontakt(t->Text(QStringLiteral("L_EMAIL")), kaEMail));
             if (!t->IstNull(QStringLiteral("L_STRASSE")))
-                if (auto adresse = NeueAdresse(t->Text(QStringLiteral("L_STRASSE")), t->Text(QStringLiteral("L_PLZ")),
-                                               t->Text(QStringLiteral("L_ORT")), QString(), QString(), QString(),
-                                               QString(), true))
+                if (auto adresse =
+                        NeueAdresse(t->Text(QStringLiteral("L_STRASSE")), t->Text(QStringLiteral("L_PLZ")),
+                                    t->Text(QStringLiteral("L_ORT")), QString(), QString(), QString(), QString(), true))
                     l.Adressen()->Add(std::move(adresse));
             l.SetKonfession(FindeKonfession(t->Text(QStringLiteral("L_KONF")), l));
             l.SetStaatsangehoerigkeit(FindeLandIso(t->Text(QStringLiteral("L_STAAT"))));
             const QString dienst = t->Text(QStringLiteral("L_DIENST"));
-            l.SetDienstbezeichnung(static_cast<TDienstbezeichnung*>(
-                TListFinder::Find(TextZuSchluessel(FSchluessel ? &*FSchluessel : nullptr, dienst, QStringLiteral("ADB")),
-                                  dienst, nfoIgnore, true, *AppData().Dienstbezeichnungen(), FUI)));
+            l.SetDienstbezeichnung(static_cast<TDienstbezeichnung*>(TListFinder::Find(
+                TextZuSchluessel(FSchluessel ? &*FSchluessel : nullptr, dienst, QStringLiteral("ADB")), dienst,
+                nfoIgnore, true, *AppData().Dienstbezeichnungen(), FUI)));
             const QString lehramt = t->Text(QStringLiteral("L_LEHRAMT"));
             l.SetLehramt(static_cast<TLehramt*>(TListFinder::Find(
                 TextZuSchluessel(FSchluessel ? &*FSchluessel : nullptr, lehramt, QStringLiteral("LEH")), lehramt,
@@ -755,9 +754,9 @@ TKonfession* THolvanImporter::FindeKonfession(const QString& text, const TPerson
         return nullptr;
     TKonfessionenListe& liste = *AppData().Konfessionen();
     const auto suche = [&](const QString& t) {
-        return static_cast<TKonfession*>(TListFinder::Find(
-            TextZuSchluessel(FSchluessel ? &*FSchluessel : nullptr, t, QStringLiteral("KON")), t, nfoIgnore, true,
-            liste, FUI));
+        return static_cast<TKonfession*>(
+            TListFinder::Find(TextZuSchluessel(FSchluessel ? &*FSchluessel : nullptr, t, QStringLiteral("KON")), t,
+                              nfoIgnore, true, liste, FUI));
     };
     if (TKonfession* k = suche(text))
         return k;
@@ -798,9 +797,8 @@ TLand* THolvanImporter::FindeLand(const QString& text) {
         }
     TLand* land = nullptr;
     try {
-        land = static_cast<TLand*>(TListFinder::Find(schluessel, name,
-                                                     FLaenderAnlegen ? nfoAskWithNoToAll : nfoIgnore, true,
-                                                     *AppData().Laender(), FUI));
+        land = static_cast<TLand*>(TListFinder::Find(schluessel, name, FLaenderAnlegen ? nfoAskWithNoToAll : nfoIgnore,
+                                                     true, *AppData().Laender(), FUI));
     } catch (const EDontAskAgain&) {
         FLaenderAnlegen = false;
         land = nullptr;
@@ -843,10 +841,10 @@ TLehrer* THolvanImporter::FindeLehrer(const QString& nachname, const QString& vo
     return nullptr;
 }
 
-std::unique_ptr<TAdresse> THolvanImporter::NeueAdresse(const QString& strasse, const QString& plz,
-                                                       const QString& ort, const QString& ortsteil,
-                                                       const QString& landkreis, const QString& linie,
-                                                       const QString& haltestelle, bool hauptwohnsitz) {
+std::unique_ptr<TAdresse> THolvanImporter::NeueAdresse(const QString& strasse, const QString& plz, const QString& ort,
+                                                       const QString& ortsteil, const QString& landkreis,
+                                                       const QString& linie, const QString& haltestelle,
+                                                       bool hauptwohnsitz) {
     if (strasse.isEmpty() || ort.isEmpty())
         return nullptr;
     auto adresse = TtiObject::CreateNew<TAdresse>();

@@ -58,8 +58,8 @@ struct THolvanElternRollen {
 // One language enrolment of FREMDSPR before its subject is looked up.
 struct THolvanFremdsprache {
     QString FachKennzahl;
-    int Typ = 0;  // TFremdsprachenTyp
-    int Art = 0;  // TBelegungsArt
+    int Typ = 0; // TFremdsprachenTyp
+    int Art = 0; // TBelegungsArt
 };
 
 class THolvanImporter {
@@ -116,15 +116,14 @@ public:
     // KorrigiereFremdsprachen's rule over one year record's enrolments; true when anything changed. `findeFach`
     // gives the subject of a key.
     static bool KorrigiereFremdsprachenBelegungen(TJahrgangsdaten& jgd, const QString& fremdspr,
-                                                   const std::function<TFach*(const QString&)>& findeFach);
+                                                  const std::function<TFach*(const QString&)>& findeFach);
     // The key file's lookups over its lines.
     static QString SchluesselZuText(const QStringList* zeilen, const QString& schluessel, const QString& code);
     static QString TextZuSchluessel(const QStringList* zeilen, const QString& text, const QString& code);
 
     // SchliesseAlteJahrgaenge: `jgd` may be null (the year then is `jahr`); `speichern` saves each closed record
     // other than `jgd` at once (the repair import), else they are saved with their pupil.
-    void SchliesseAlteJahrgaenge(TSchueler& schueler, TAktiveJahrgangsdaten* jgd, int jahr, int status,
-                                 bool speichern);
+    void SchliesseAlteJahrgaenge(TSchueler& schueler, TAktiveJahrgangsdaten* jgd, int jahr, int status, bool speichern);
 
 private:
     void Info(const QString& text);
@@ -182,8 +181,7 @@ private:
     QString FVerzeichnis;
     THolvanImportOptions FOptions;
     TDataCodePage FDataCodePage = dcpOEM;
-    int FImportierteLehrer = 0, FImportierteSchueler = 0, FImportierteKlassen = 0,
-        FImportierteSchulgliederungen = 0;
+    int FImportierteLehrer = 0, FImportierteSchueler = 0, FImportierteKlassen = 0, FImportierteSchulgliederungen = 0;
     bool FSchuldatenGelesen = false;
     int FSchuelerAnzahl = 0;
     int FGelesen = 0;
@@ -191,7 +189,7 @@ private:
     std::vector<TSchueler*> FImportierteListe;
     QMap<QString, TSchueler*> FImportierteSchuelerIndex;
     std::vector<std::unique_ptr<TSchueler>> FGefundeneSchueler; // matched from the database, owned for the run
-    QList<QPair<QString, QString>> FLaender;                  // country name, key (from STAAT)
+    QList<QPair<QString, QString>> FLaender;                    // country name, key (from STAAT)
     std::optional<QStringList> FSchluessel;
     bool FLaenderAnlegen = true;
     std::unique_ptr<TAlleSchuelerListe> FAlleSchueler;

@@ -156,8 +156,7 @@ void THolvanImporter::LeseSchueler(const QString& datei, int bandStart, int band
         LeseSchuelerDatensatz(*t);
         FGelesen = t->RecNo();
         t->Next();
-        ZeigeFortschritt(bandStart + int(std::lround(double(bandBreite) * (t->RecNo() - 1) / FSchuelerAnzahl)),
-                         datei);
+        ZeigeFortschritt(bandStart + int(std::lround(double(bandBreite) * (t->RecNo() - 1) / FSchuelerAnzahl)), datei);
     }
 }
 
@@ -229,7 +228,8 @@ void THolvanImporter::NeuerSchueler(TSchueler& s, const THolvanTabelle& t) {
                 break;
             }
         if (!gefunden)
-            Warnung(QStringLiteral("Die folgende Abschlussart wurde nicht gefunden: Bezeichung: \"%1\"").arg(abschluss));
+            Warnung(
+                QStringLiteral("Die folgende Abschlussart wurde nicht gefunden: Bezeichung: \"%1\"").arg(abschluss));
         s.SetAbschluss(gefunden);
     }
     const QString geschlecht = t.Text(QStringLiteral("GESCHLECHT"));
@@ -325,11 +325,11 @@ void THolvanImporter::LeseSchuelerDatensatz(const THolvanTabelle& t) {
                                             "importierende Schüler(in) %3,%4.")
                                  .arg(nachname, vorname, s->Nachname(), s->Rufname());
         // "Übergehen" is the Ignore button.
-        const TUserAnswer antwort = FUI.Ask(
-            QString(),
-            text + QStringLiteral("\r\n") +
-                QStringLiteral("Wollen Sie den Schüler/die Schülerin übergehen oder den Import abbrechen?"),
-            TUserAnswer::Ignore | TUserAnswer::Abort, TUserAnswer::Abort, TUserMessageKind::Error);
+        const TUserAnswer antwort =
+            FUI.Ask(QString(),
+                    text + QStringLiteral("\r\n") +
+                        QStringLiteral("Wollen Sie den Schüler/die Schülerin übergehen oder den Import abbrechen?"),
+                    TUserAnswer::Ignore | TUserAnswer::Abort, TUserAnswer::Abort, TUserMessageKind::Error);
         FMsgAnswer = int(antwort);
         if (antwort == TUserAnswer::Abort)
             throw Exception(text);
@@ -430,11 +430,11 @@ void THolvanImporter::LeseSchuelerDatensatz(const THolvanTabelle& t) {
                                                 "bereits der %6 zugeordnet.")
                                      .arg(s->Nachname(), s->Rufname(), s->Namenszusatz(), s->IdentNummer(),
                                           sg->GetBezeichnung(), gruppe->Bezeichnung());
-            const TUserAnswer antwort =
-                FUI.Ask(QString(),
-                        text + QStringLiteral("\r") + QStringLiteral("Möglicherweise wurden die Daten bereits importiert.\r") +
-                            QStringLiteral("Wollen Sie den Schüler/die Schülerin übergehen oder den Import abbrechen?"),
-                        TUserAnswer::Abort | TUserAnswer::Ignore, TUserAnswer::Abort, TUserMessageKind::Error);
+            const TUserAnswer antwort = FUI.Ask(
+                QString(),
+                text + QStringLiteral("\r") + QStringLiteral("Möglicherweise wurden die Daten bereits importiert.\r") +
+                    QStringLiteral("Wollen Sie den Schüler/die Schülerin übergehen oder den Import abbrechen?"),
+                TUserAnswer::Abort | TUserAnswer::Ignore, TUserAnswer::Abort, TUserMessageKind::Error);
             if (antwort == TUserAnswer::Abort)
                 throw Exception(text);
             Warnung(text + QStringLiteral("\rDatensatz übergangen."));
@@ -478,17 +478,16 @@ void THolvanImporter::LeseSchuelerDatensatz(const THolvanTabelle& t) {
              .arg(s->Nachname(), s->Rufname(), jgd->GetSchulgliederungbezeichnung(), gruppe->Bezeichnung()));
 }
 
-void THolvanImporter::LeseFremdsprachenBelegungen(const QString& fremdspr, TJahrgangsdaten& jgd,
-                                                  const TSchueler& s) {
+void THolvanImporter::LeseFremdsprachenBelegungen(const QString& fremdspr, TJahrgangsdaten& jgd, const TSchueler& s) {
     for (const THolvanFremdsprache& f : LeseFremdsprachen(fremdspr)) {
         TFach* fach = FindeFach(f.FachKennzahl);
         if (!fach) {
-            Warnung(QStringLiteral("Konnte Belegung für Schüler(in) %1, %2 %3 nicht erstellen, da für das Holvan-Fach "
-                                   "%4 (%5) in Verko kein entsprechendes Fach eingetragen wurde.")
-                        .arg(s.Nachname(), s.Rufname(), s.Namenszusatz(),
-                             SchluesselZuText(FSchluessel ? &*FSchluessel : nullptr, f.FachKennzahl,
-                                              QStringLiteral("FAC")),
-                             f.FachKennzahl));
+            Warnung(
+                QStringLiteral("Konnte Belegung für Schüler(in) %1, %2 %3 nicht erstellen, da für das Holvan-Fach "
+                               "%4 (%5) in Verko kein entsprechendes Fach eingetragen wurde.")
+                    .arg(s.Nachname(), s.Rufname(), s.Namenszusatz(),
+                         SchluesselZuText(FSchluessel ? &*FSchluessel : nullptr, f.FachKennzahl, QStringLiteral("FAC")),
+                         f.FachKennzahl));
             continue;
         }
         auto belegung = TtiObject::CreateNew<TAktiveBelegung>(jgd.Belegungen());
@@ -519,9 +518,10 @@ TSchulgliederung* THolvanImporter::FindeSchulgliederung(const QString& schuljahr
                                             "importiert werden sollen, ist an dieser Schule nicht vorhanden.")
                                  .arg(schulform->Kennzahl())
                                  .arg(schulform->Bezeichnung(), schuljahr);
-        FUI.Error(QString(), text + QStringLiteral("\rDer Import wird deshalb abgebrochen.") +
-                                 QStringLiteral("\rBitte wählen Sie die für den Import notwendigen Schulformen im Dialog "
-                                                "\"Schulformen bearbeiten\" aus."));
+        FUI.Error(QString(),
+                  text + QStringLiteral("\rDer Import wird deshalb abgebrochen.") +
+                      QStringLiteral("\rBitte wählen Sie die für den Import notwendigen Schulformen im Dialog "
+                                     "\"Schulformen bearbeiten\" aus."));
         throw Exception(text);
     }
     if (!jahr) {
@@ -542,8 +542,8 @@ TSchulgliederung* THolvanImporter::FindeSchulgliederung(const QString& schuljahr
     return sg;
 }
 
-TGruppe* THolvanImporter::FindeGruppe(const QString& bezeichnung, TSchulgliederung& gliederung, bool anlegen,
-                                      int stufe, const QString& klassenlehrer) {
+TGruppe* THolvanImporter::FindeGruppe(const QString& bezeichnung, TSchulgliederung& gliederung, bool anlegen, int stufe,
+                                      const QString& klassenlehrer) {
     TGruppenListe& gruppen = *gliederung.Gruppen();
     LeseWennNoetig(gruppen);
     for (TGruppe* g : gruppen)
@@ -704,12 +704,11 @@ void THolvanImporter::TrageElternvertretungEin(TVerantwortlicher& v, TGruppe& gr
 void THolvanImporter::ImportiereBild(TPerson& person) {
     if (FBilderVerzeichnis.isEmpty())
         return;
-    const QString datei =
-        FindeDatei(FBilderVerzeichnis, FotoSchluessel(person.Nachname(), person.Rufname(),
-                                                      person.Geburtsdatum().IsEmpty() ? QDate()
-                                                                                      : person.Geburtsdatum().ToDate(),
-                                                      person.Geschlecht()) +
-                                           QStringLiteral(".bmp"));
+    const QString datei = FindeDatei(
+        FBilderVerzeichnis, FotoSchluessel(person.Nachname(), person.Rufname(),
+                                           person.Geburtsdatum().IsEmpty() ? QDate() : person.Geburtsdatum().ToDate(),
+                                           person.Geschlecht()) +
+                                QStringLiteral(".bmp"));
     if (datei.isEmpty())
         return;
     try {

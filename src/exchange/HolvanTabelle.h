@@ -47,8 +47,7 @@ public:
         bool ok = false;
         const int zahl = wert.toInt(&ok);
         if (!ok)
-            throw Exception(QStringLiteral("Der Wert %1 in Feld %2 ist keine gültige Ganzzahl.")
-                                .arg(Text(feld), feld));
+            throw Exception(QStringLiteral("Der Wert %1 in Feld %2 ist keine gültige Ganzzahl.").arg(Text(feld), feld));
         return zahl;
     }
 

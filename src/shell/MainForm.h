@@ -45,6 +45,7 @@ class IStatistikMenuModul;
 class IBearbeitenMenuModul;
 class IFilterMenuModul;
 class IAssistentenModul;
+class IHolvanImportModul;
 class TFachVorgabenListe;
 class TGruppe;
 class TObjectTreeNode;
@@ -145,6 +146,9 @@ public:
     // The school-year wizards behind "Gruppenwechsel...", "Aufnahme..." and the bulk textbook lending (not
     // owned; null: those commands do nothing).
     void SetAssistentenModul(IAssistentenModul* modul) { FAssistenten = modul; }
+    // The import from the other program behind "&Daten von Holvan importieren..." (not owned; null: the command
+    // does nothing).
+    void SetHolvanImportModul(IHolvanImportModul* modul) { FHolvanImport = modul; }
 
     // The command catalogue's shared state and steps (BefehlsSchritte.h).
     TPopupKontext& PopupKontext() { return *FPopupKontext; }
@@ -270,6 +274,7 @@ private:
     void KatalogEigenschaften();   // MainFormBefehle.cpp
     void BuildExtrasBefehle();     // MainFormBefehle.cpp
     void actVerknuefpungExecute();
+    void actHolvanImportExecute();
     void BuildStrukturBefehle(); // MainFormStruktur.cpp: creating and removing
     void BuildGruppenBefehle();  // MainFormGruppen.cpp: presets, group changes, wizards
     void BuildPopupHandler();    // MainFormPopups.cpp: the popups' handlers on opening
@@ -363,6 +368,7 @@ private:
     QList<QAction*> FBearbeitenTrenner;
     IFilterMenuModul* FFilterModul = nullptr;
     IAssistentenModul* FAssistenten = nullptr;
+    IHolvanImportModul* FHolvanImport = nullptr;
     TPopupKontext* FPopupKontext = nullptr;
     std::vector<std::function<void()>> FUpdateHandler;
     TZusatzWarnung FZusatzWarnung;

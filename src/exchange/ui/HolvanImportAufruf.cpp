@@ -1,8 +1,8 @@
 #include "exchange/ui/HolvanImportAufruf.h"
 
+#include "base/UserInteraction.h"
 #include "exchange/HolvanImporter.h"
 #include "exchange/ui/HolvanImportProgressForm.h"
-#include "base/UserInteraction.h"
 #include "model/ApplicationData.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
 #include "model/Schule.h"
@@ -18,8 +18,8 @@ class THolvanImportFenster : public IHolvanImportOberflaeche {
 public:
     THolvanImportFenster(QWidget* hauptfenster, IUserInteraction& ui, THolvanImportForm::TZusatzWarnung warnung,
                          std::function<void()> aktualisieren)
-        : FHauptfenster(hauptfenster), FUI(ui), FWarnung(std::move(warnung)),
-          FAktualisieren(std::move(aktualisieren)) {}
+        : FHauptfenster(hauptfenster), FUI(ui), FWarnung(std::move(warnung)), FAktualisieren(std::move(aktualisieren)) {
+    }
 
     bool StartDialog(QString& verzeichnis, THolvanImportOptions& optionen, TDataCodePage& codePage,
                      QStringList& dateien) override {
@@ -79,24 +79,9 @@ QString HolvanImportVoraussetzungen() {
 void HolvanImportAusfuehren(QWidget* hauptfenster, IUserInteraction& ui,
                             THolvanImportForm::TZusatzWarnung zusatzWarnung, std::function<void()> aktualisieren) {
     THolvanImportFenster fenster(hauptfenster, ui, std::move(zusatzWarnung), std::move(aktualisieren));
-    THolvanImporter importer(ui, &fenster);
-    importer.Importieren();
-}
-
-void HolvanImportBefehl(IHolvanImportHauptfenster& hauptfenster, THolvanImportForm::TZusatzWarnung zusatzWarnung) {
-    if (!hauptfenster.CheckDetailViewModified())
-        return;
-    IUserInteraction& ui = hauptfenster.UI();
-    if (const QString hinweis = HolvanImportVoraussetzungen(); !hinweis.isEmpty()) {
-        ui.Inform(QString(), hinweis);
-        return;
+    {
+        THolvanImporter importer(ui, &fenster);
+        importer.Importieren();
     }
-    hauptfenster.DetailUndBaumSchliessen();
-    struct Wieder {
-        IHolvanImportHauptfenster& H;
-        ~Wieder() { H.Aktualisieren(); }
-    } wieder{hauptfenster};
-    AppData().Flush(false);
-    HolvanImportAusfuehren(hauptfenster.Fenster(), ui, std::move(zusatzWarnung), {});
     DeleteJahrgangsdatenOhneGruppeUndStatus0(-1, ui);
 }

@@ -176,8 +176,8 @@ void THolvanImportForm::showEvent(QShowEvent* event) {
 
 void THolvanImportForm::FuelleJahrgaenge() {
     lbxJahrgaenge->clear();
-    const QStringList dateien = PruefeVerzeichnis() ? THolvanImporter::JahrgangsDateien(edtHolvanVerzeichnis->text())
-                                                    : QStringList();
+    const QStringList dateien =
+        PruefeVerzeichnis() ? THolvanImporter::JahrgangsDateien(edtHolvanVerzeichnis->text()) : QStringList();
     lbxJahrgaenge->addItems(dateien);
     if (dateien.isEmpty()) {
         lbxJahrgaenge->setEnabled(false);
@@ -207,14 +207,15 @@ void THolvanImportForm::VerzeichnisWaehlen() {
 }
 
 void THolvanImportForm::ReparaturGeklickt(bool an) {
-    if (an && !(FZusatzWarnung && FZusatzWarnung(QStringLiteral("Reparatur-Import"),
-                                                 QStringLiteral("Der Reparatur-Import sorgt für den nachträglichen "
-                                                                "Import der Bilder, sowie die Korrektur fehlerhaft "
-                                                                "importierter Fremdsprachenbelegungen.\rDieser "
-                                                                "nachträgliche Import erfordert etwas mehr Zeit, als "
-                                                                "es bei dem ursprünglichen Import der Fall war.\r\r"
-                                                                "Vor dem Ausführen des Reparatur-Imports sollte in "
-                                                                "jedem Fall eine Datensicherung vorgenommen werden.")))) {
+    if (an &&
+        !(FZusatzWarnung && FZusatzWarnung(QStringLiteral("Reparatur-Import"),
+                                           QStringLiteral("Der Reparatur-Import sorgt für den nachträglichen "
+                                                          "Import der Bilder, sowie die Korrektur fehlerhaft "
+                                                          "importierter Fremdsprachenbelegungen.\rDieser "
+                                                          "nachträgliche Import erfordert etwas mehr Zeit, als "
+                                                          "es bei dem ursprünglichen Import der Fall war.\r\r"
+                                                          "Vor dem Ausführen des Reparatur-Imports sollte in "
+                                                          "jedem Fall eine Datensicherung vorgenommen werden.")))) {
         cbxReparatur->setChecked(false);
         return;
     }
@@ -233,7 +234,8 @@ void THolvanImportForm::Starten() {
     if (!PruefeVerzeichnis())
         return;
     QString verzeichnis = edtHolvanVerzeichnis->text();
-    while (verzeichnis.size() > 1 && (verzeichnis.endsWith(QLatin1Char('/')) || verzeichnis.endsWith(QLatin1Char('\\'))))
+    while (verzeichnis.size() > 1 &&
+           (verzeichnis.endsWith(QLatin1Char('/')) || verzeichnis.endsWith(QLatin1Char('\\'))))
         verzeichnis.chop(1);
     FImportDir = verzeichnis;
     FImportOptions.Setze(hioVerbose, Angehakt(cbxVerbose));

@@ -58,7 +58,8 @@ THolvanImportProgressForm::THolvanImportProgressForm(QWidget* parent, IUserInter
     pgbGesamt->setRange(0, 100);
     pgbGesamt->setValue(0);
     status->addWidget(pgbGesamt, 1, 0, 1, 2);
-    lblWarnungen = new QLabel(QStringLiteral("Warnungen sind vorhanden. Bitte beachten Sie die Ausgabe im Fenster unten!"));
+    lblWarnungen =
+        new QLabel(QStringLiteral("Warnungen sind vorhanden. Bitte beachten Sie die Ausgabe im Fenster unten!"));
     lblWarnungen->setObjectName(QStringLiteral("lblWarnungen"));
     lblWarnungen->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     lblWarnungen->setWordWrap(true);
@@ -220,9 +221,9 @@ void THolvanImportProgressForm::Fertig(bool fehler, const QString& meldung) {
 
 void THolvanImportProgressForm::SchreibeWarnungen() {
     try {
-        FWarnungenDatei = QDir(FDesktopOrdner)
-                              .filePath(QStringLiteral("Holvan-Import_Warnungen_") + Zeitstempel() +
-                                        QStringLiteral(".txt"));
+        FWarnungenDatei =
+            QDir(FDesktopOrdner)
+                .filePath(QStringLiteral("Holvan-Import_Warnungen_") + Zeitstempel() + QStringLiteral(".txt"));
         SchreibeDatei(FWarnungenDatei, ToCp1252(FWarnungenTexte.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     } catch (const Exception& e) {
         FWarnungenDatei.clear();

@@ -56,9 +56,8 @@ QByteArray RtfAusDokument(const QTextDocument& dokument) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat f = fragment.charFormat();
-            const int farbe = f.hasProperty(QTextFormat::ForegroundBrush)
-                                  ? int(farben.indexOf(f.foreground().color().rgb())) + 1
-                                  : 0;
+            const int farbe =
+                f.hasProperty(QTextFormat::ForegroundBrush) ? int(farben.indexOf(f.foreground().color().rgb())) + 1 : 0;
             const bool fett = f.fontWeight() >= QFont::Bold;
             rtf += "{\\cf" + QByteArray::number(farbe) + (fett ? "\\b " : " ") + RtfText(fragment.text()) + '}';
         }

@@ -87,31 +87,33 @@ inline QList<TDbfSpalte> Logische(std::initializer_list<const char*> namen) {
 }
 
 inline QList<TDbfSpalte> SchuelerSpalten() {
-    QList<TDbfSpalte> s = {{"IDENT", 'C', 16},     {"GEBOREN", 'D', 8},   {"EINSCH_GS", 'N', 4},
+    QList<TDbfSpalte> s = {{"IDENT", 'C', 16},     {"GEBOREN", 'D', 8},    {"EINSCH_GS", 'N', 4},
                            {"AUFN_DATUM", 'D', 8}, {"ABGANG_DAT", 'D', 8}, {"DATAUSSIED", 'D', 8},
-                           {"INVNR2", 'N', 8, 2},  {"KOMBI", 'N', 2},     {"SGL", 'C', 2},
+                           {"INVNR2", 'N', 8, 2},  {"KOMBI", 'N', 2},      {"SGL", 'C', 2},
                            {"EMPFEHLUNG", 'C', 2}, {"GESCHLECHT", 'C', 1}, {"AUSL_FOERD", 'C', 1}};
-    s += Texte({"NAME", "VORNAME", "VON_SCHULE", "NACH_SCHUL", "GEB_ORT", "STAAT", "KONFESSION", "KR_KASSE",
-                "ABSCHLUSS", "STRASSE", "PLZ", "ORT", "ORTSTEIL", "LANDKREIS", "LINIE", "HALTESTELL", "STRASSE2",
-                "PLZ2", "ORT2", "TELEFON", "TELEFON2", "NAME_W", "VORNAME_W", "TITEL_W", "NAME_M", "VORNAME_M",
-                "TITEL_M", "INVNR1", "FREMDSPR", "WPK1_FACH", "WPK2_FACH", "WPK3_FACH", "WPK4_FACH", "WPK1_LEHR",
-                "WPK2_LEHR", "WPK3_LEHR", "WPK4_LEHR", "SCHULJAHR", "KL_LEHRER", "KLASSE", "VERS_BEM", "SIE_FACH1",
-                "SIE_FACH2", "SIE_FACH3", "SIE_FACH4", "ER_FACH1", "ER_FACH2", "ER_FACH3", "ER_FACH4"});
-    s += Logische({"T1", "KLASSENSPR", "SCHULSPR", "SCH_STADT", "SCH_KREIS", "BEURLAUBT", "NICHT_VERS", "SCH_GESAMT",
-                   "SCH_KLASSK", "SIE_KL_VOR", "SIE_KL_STE", "SIE_KL_KON", "SIE_SE_MIT", "SIE_SE_VOR", "SIE_SE_STE",
-                   "SIE_SE_KON", "ER_KL_VOR", "ER_KL_STE", "ER_KL_KON", "ER_SE_MIT", "ER_SE_VOR", "ER_SE_STE",
-                   "ER_SE_KON"});
+    s += Texte({"NAME",      "VORNAME",    "VON_SCHULE", "NACH_SCHUL", "GEB_ORT",   "STAAT",     "KONFESSION",
+                "KR_KASSE",  "ABSCHLUSS",  "STRASSE",    "PLZ",        "ORT",       "ORTSTEIL",  "LANDKREIS",
+                "LINIE",     "HALTESTELL", "STRASSE2",   "PLZ2",       "ORT2",      "TELEFON",   "TELEFON2",
+                "NAME_W",    "VORNAME_W",  "TITEL_W",    "NAME_M",     "VORNAME_M", "TITEL_M",   "INVNR1",
+                "FREMDSPR",  "WPK1_FACH",  "WPK2_FACH",  "WPK3_FACH",  "WPK4_FACH", "WPK1_LEHR", "WPK2_LEHR",
+                "WPK3_LEHR", "WPK4_LEHR",  "SCHULJAHR",  "KL_LEHRER",  "KLASSE",    "VERS_BEM",  "SIE_FACH1",
+                "SIE_FACH2", "SIE_FACH3",  "SIE_FACH4",  "ER_FACH1",   "ER_FACH2",  "ER_FACH3",  "ER_FACH4"});
+    s += Logische({"T1",         "KLASSENSPR", "SCHULSPR",   "SCH_STADT",  "SCH_KREIS",  "BEURLAUBT",
+                   "NICHT_VERS", "SCH_GESAMT", "SCH_KLASSK", "SIE_KL_VOR", "SIE_KL_STE", "SIE_KL_KON",
+                   "SIE_SE_MIT", "SIE_SE_VOR", "SIE_SE_STE", "SIE_SE_KON", "ER_KL_VOR",  "ER_KL_STE",
+                   "ER_KL_KON",  "ER_SE_MIT",  "ER_SE_VOR",  "ER_SE_STE",  "ER_SE_KON"});
     return s;
 }
 
 inline QList<TDbfSpalte> LehrerSpalten() {
-    QList<TDbfSpalte> s = {{"GEBOREN", 'D', 8},  {"L_ZUGANG", 'D', 8}, {"ABGANG", 'D', 8},   {"L_URLAUB", 'L', 1},
-                           {"L_SCHECK", 'L', 1}, {"L_REGEL", 'N', 5, 1}, {"L_MEHR", 'N', 5, 1}, {"L_AKPLUS", 'C', 6},
-                           {"L_AKMINUS", 'N', 5, 1}, {"L_ANDERE", 'N', 5, 1}, {"L_HIER", 'N', 5, 1}};
-    s += Texte({"LANGNAME", "VORNAME", "LEHRER", "L_GESCH", "L_GEBORT", "L_TELEFON", "L_FAX", "L_EMAIL",
-                "L_STRASSE", "L_PLZ", "L_ORT", "L_KONF", "L_STAAT", "L_DIENST", "L_LEHRAMT", "L_FACH1", "L_FACH2",
-                "L_FACH3", "L_GRUND", "L_NACH", "FACH1", "FACH2", "FACH3", "FACH4", "FACH5", "FACH6", "FACH7",
-                "FACH8"});
+    QList<TDbfSpalte> s = {{"GEBOREN", 'D', 8},     {"L_ZUGANG", 'D', 8}, {"ABGANG", 'D', 8},
+                           {"L_URLAUB", 'L', 1},    {"L_SCHECK", 'L', 1}, {"L_REGEL", 'N', 5, 1},
+                           {"L_MEHR", 'N', 5, 1},   {"L_AKPLUS", 'C', 6}, {"L_AKMINUS", 'N', 5, 1},
+                           {"L_ANDERE", 'N', 5, 1}, {"L_HIER", 'N', 5, 1}};
+    s += Texte({"LANGNAME",  "VORNAME",   "LEHRER",  "L_GESCH", "L_GEBORT", "L_TELEFON", "L_FAX",
+                "L_EMAIL",   "L_STRASSE", "L_PLZ",   "L_ORT",   "L_KONF",   "L_STAAT",   "L_DIENST",
+                "L_LEHRAMT", "L_FACH1",   "L_FACH2", "L_FACH3", "L_GRUND",  "L_NACH",    "FACH1",
+                "FACH2",     "FACH3",     "FACH4",   "FACH5",   "FACH6",    "FACH7",     "FACH8"});
     for (int i = 1; i <= 8; ++i)
         s.append({QByteArray("STUND") + QByteArray::number(i), 'N', 5, 1});
     return s;

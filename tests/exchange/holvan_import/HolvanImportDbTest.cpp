@@ -2,9 +2,9 @@
 // settings, school data, teachers and one pupil table with guardians, addresses, phones, enrolments, parent
 // bodies and conferences read back from the database; a second run, a stopped run, the duplicate question and a
 // repair run.
+#include "db/SqlTestConnection.h"
 #include "editing/EditingDbTest.h"
 #include "exchange/holvan_import/HolvanDbfFixture.h"
-#include "db/SqlTestConnection.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include "exchange/HolvanImporter.h"
@@ -97,7 +97,8 @@ const THolvanImportOptions cAlles{hioVerbose,           hioSchuldatenImportieren
                                   hioBilderKomprimieren};
 
 // The school of the database: form 12 at the school, subjects EN, FR and D (not chosen), the year 2016/17 with
-// branch and group 6a, where the stored pupil Otto Alt has his record; the teacher Lehmann (LEH).
+// branch and group 6a, where the stored pupil Otto Alt has his record (and two older ones of another school, 2015/16
+// promoted and 2014/15 open); the teacher Lehmann (LEH).
 class HolvanImportDbTest : public EditingDbTest {
 protected:
     HolvanImportDbTest() {
@@ -119,7 +120,8 @@ protected:
              "(120, 'Otto', 'Alt', 'm', '1234567890123456'), (130, 'Lisa', 'Lehmann', 'w', NULL)");
         Exec("INSERT INTO schueler (Id, ErstEinschulJahr) VALUES (120, 2011)");
         Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, Schulgliederungbezeichnung, "
-             "Gruppenbezeichnung, Jahrgangsstufe) VALUES (121, 120, 112, 0, '2016/17', '6a', 6)");
+             "Gruppenbezeichnung, Jahrgangsstufe) VALUES (121, 120, 112, 0, '2016/17', '6a', 6), "
+             "(122, 120, NULL, 1, '2015/16', '5a', 5), (123, 120, NULL, 0, '2014/15', '4a', 4)");
         Exec("INSERT INTO lehrer (Id, Kuerzel) VALUES (130, 'LEH')");
         SchreibeOrdner();
         // The command's clean-up after the run writes the audit log.
@@ -133,10 +135,17 @@ protected:
         SchreibeDbf(Pfad("NET.DBF"), {{"SCHALTER2", 'L', 1}}, {{{"SCHALTER2", "T"}}});
         // The photo folder comes from the newest year, the school data from the last record of the cross join.
         SchreibeDbf(Pfad("Vorein.dbf"), VoreinSpalten(),
-                    {{{"V_SCHULJ", "2017/18"}, {"V_SCHULDOP", "C:\\HOLVWIN\\BILDER\\"}, {"V_SCHULNAM", "Neue Schule"},
+                    {{{"V_SCHULJ", "2017/18"},
+                      {"V_SCHULDOP", "C:\\HOLVWIN\\BILDER\\"},
+                      {"V_SCHULNAM", "Neue Schule"},
                       {"V_SGL1", "12Realschule"}},
-                     {{"V_SCHULJ", "2016/17"}, {"V_SCHULDOP", "C:\\ALT\\"}, {"V_SCHULNAM", "Schule am See"},
-                      {"V_PLZ", "29221"}, {"V_ORT", "Celle"}, {"V_STRASSE", "Seeweg 1"}, {"V_SGL1", "12Realschule"}}});
+                     {{"V_SCHULJ", "2016/17"},
+                      {"V_SCHULDOP", "C:\\ALT\\"},
+                      {"V_SCHULNAM", "Schule am See"},
+                      {"V_PLZ", "29221"},
+                      {"V_ORT", "Celle"},
+                      {"V_STRASSE", "Seeweg 1"},
+                      {"V_SGL1", "12Realschule"}}});
         SchreibeDbf(Pfad("GELD.DBF"), GeldSpalten(),
                     {{{"G1", "9.99"}}, {{"G1", "1.50"}, {"G2", "2.75"}, {"G13", "13.00"}, {"G14", "99.00"}}});
         SchreibeDbf(Pfad("STAAT.DBF"), {{"FELD", 'C', 40}}, {{{"FELD", "000Deutschland"}}, {{"FELD", "163T\x81rkei"}}});
@@ -154,25 +163,25 @@ protected:
     // Leo Lenz takes Lehmann's short name, which the saving pass makes unique.
     void SchreibeLehrer(bool mitLenz) {
         QList<TDbfZeile> zeilen = {{{"LANGNAME", "Lehmann"}, {"VORNAME", "Lisa"}, {"LEHRER", "LEH"}},
-                     {{"LANGNAME", "Neu"},
-                      {"VORNAME", "Nina"},
-                      {"LEHRER", "NEU"},
-                      {"L_GESCH", "w"},
-                      {"GEBOREN", DbfDatum(1980, 5, 6)},
-                      {"L_TELEFON", "0511 123"},
-                      {"L_EMAIL", "nina@example.org"},
-                      {"L_STRASSE", "Am Markt 2"},
-                      {"L_PLZ", "29221"},
-                      {"L_ORT", "Celle"},
-                      {"L_KONF", "evangelisch"},
-                      {"L_STAAT", "Deutschland"},
-                      {"L_FACH1", "D"},
-                      {"L_REGEL", "24.5"},
-                      {"L_AKPLUS", "1,5"},
-                      {"FACH1", "EN"},
-                      {"STUND1", "4.0"},
-                      {"FACH2", "XX"},
-                      {"STUND2", "2.0"}}};
+                                   {{"LANGNAME", "Neu"},
+                                    {"VORNAME", "Nina"},
+                                    {"LEHRER", "NEU"},
+                                    {"L_GESCH", "w"},
+                                    {"GEBOREN", DbfDatum(1980, 5, 6)},
+                                    {"L_TELEFON", "0511 123"},
+                                    {"L_EMAIL", "nina@example.org"},
+                                    {"L_STRASSE", "Am Markt 2"},
+                                    {"L_PLZ", "29221"},
+                                    {"L_ORT", "Celle"},
+                                    {"L_KONF", "evangelisch"},
+                                    {"L_STAAT", "Deutschland"},
+                                    {"L_FACH1", "D"},
+                                    {"L_REGEL", "24.5"},
+                                    {"L_AKPLUS", "1,5"},
+                                    {"FACH1", "EN"},
+                                    {"STUND1", "4.0"},
+                                    {"FACH2", "XX"},
+                                    {"STUND2", "2.0"}}};
         if (mitLenz)
             zeilen.append(
                 {{"LANGNAME", "Lenz"}, {"VORNAME", "Leo"}, {"LEHRER", "LEH"}, {"L_GESCH", "m"}, {"L_STRASSE", ""}});
@@ -217,9 +226,8 @@ protected:
                        {"SIE_SE_MIT", "T"},
                        {"SIE_FACH1", "EN"},
                        {"ER_SE_KON", "T"}};
-        TDbfZeile otto{{"IDENT", "1234567890123456"}, {"NAME", "Alt"},       {"VORNAME", "Otto"},
-                       {"SGL", "12"},                 {"SCHULJAHR", "2017/18"}, {"KLASSE", "7a"},
-                       {"KOMBI", "7"},                {"VERS_BEM", "n.v."}};
+        TDbfZeile otto{{"IDENT", "1234567890123456"}, {"NAME", "Alt"},  {"VORNAME", "Otto"}, {"SGL", "12"},
+                       {"SCHULJAHR", "2017/18"},      {"KLASSE", "7a"}, {"KOMBI", "7"},      {"VERS_BEM", "n.v."}};
         TDbfZeile ben{{"NAME", "Ohne"},         {"VORNAME", "Ben"}, {"GESCHLECHT", "m"}, {"SGL", "12"},
                       {"SCHULJAHR", "2017/18"}, {"KLASSE", "7b"},   {"KOMBI", "14"}};
         return {anna, otto, ben};
@@ -274,7 +282,8 @@ TEST_F(HolvanImportDbTest, AFolderBecomesTeachersSchoolDataAndPupilsWithTheirBod
     const QString nina = Wert("SELECT Id FROM person WHERE Nachname = 'Neu'");
     EXPECT_EQ(Wert("SELECT CONCAT(l.Kuerzel, '/', l.Regelstunden, '/', l.ArbZeitKontoPlus, '/', l.FachId1, '/', "
                    "p.KonfessionId, '/', p.StaatsangehoerigkeitId) FROM lehrer l JOIN person p ON p.Id = l.Id WHERE "
-                   "l.Id = " + nina),
+                   "l.Id = " +
+                   nina),
               QStringLiteral("NEU/24.5/1.5/43/51/62"));
     EXPECT_EQ(Wert("SELECT CONCAT(FachId, '/', Stunden) FROM fachstunden WHERE LehrerId = " + nina),
               QStringLiteral("41/4"));
@@ -293,7 +302,8 @@ TEST_F(HolvanImportDbTest, AFolderBecomesTeachersSchoolDataAndPupilsWithTheirBod
     EXPECT_EQ(Zahl("SELECT Aktuell FROM schuljahr WHERE Id = " + jahr), 1);
     const QString sg = Wert("SELECT Id FROM schulgliederung WHERE SchuljahrId = " + jahr + " AND SchulformId = 31");
     EXPECT_EQ(Wert("SELECT CONCAT(Jahrgangsstufe, '/', LehrerId1) FROM gruppe WHERE Bezeichnung = '7a' AND "
-                   "SchulgliederungId = " + sg),
+                   "SchulgliederungId = " +
+                   sg),
               QStringLiteral("7/130"));
     // KOMBI 14 is no grade: the new group keeps its default.
     EXPECT_EQ(Wert("SELECT Jahrgangsstufe FROM gruppe WHERE Bezeichnung = '7b'"), QStringLiteral("1"));
@@ -305,49 +315,66 @@ TEST_F(HolvanImportDbTest, AFolderBecomesTeachersSchoolDataAndPupilsWithTheirBod
                    anna),
               QStringLiteral("1111111111111111/51/62/91/%1").arg(int(empfRealschule)));
     EXPECT_EQ(Wert("SELECT CONCAT(a.Strasse, '/', a.OPNV, '/', o.Name, '/', o.Landkreis) FROM adresse a JOIN ort o ON "
-                   "o.Id = a.OrtId WHERE a.PersonId = " + anna),
+                   "o.Id = a.OrtId WHERE a.PersonId = " +
+                   anna),
               QStringLiteral("Lindenweg 3/Markt 12/Celle/Celle"));
     EXPECT_EQ(Wert("SELECT GROUP_CONCAT(Adresse ORDER BY Adresse) FROM kontakt WHERE PersonId = " + anna),
               QStringLiteral("05141 1,05141 2"));
     EXPECT_EQ(Wert("SELECT GROUP_CONCAT(p.Rufname ORDER BY p.Rufname) FROM schuelerverantwortlicher sv JOIN person p "
-                   "ON p.Id = sv.VerantwortlicherId WHERE sv.SchuelerId = " + anna),
+                   "ON p.Id = sv.VerantwortlicherId WHERE sv.SchuelerId = " +
+                   anna),
               QStringLiteral("Paul,Rita"));
     const QString rita = Wert("SELECT Id FROM person WHERE Rufname = 'Rita'");
     const QString paul = Wert("SELECT Id FROM person WHERE Rufname = 'Paul'");
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM adresse WHERE Strasse = 'Lindenweg 3' AND PersonId = " + rita), 1);
     const QString y = Wert("SELECT j.Id FROM jahrgangsdaten j JOIN gruppe g ON g.Id = j.GruppeId WHERE g.Bezeichnung "
-                           "= '7a' AND j.SchuelerId = " + anna);
+                           "= '7a' AND j.SchuelerId = " +
+                           anna);
     ASSERT_FALSE(y.isEmpty());
     EXPECT_EQ(Wert("SELECT CONCAT(FoerderungId, '/', LehrmittelausleiheId, '/', LehrmittelGezahlterBetrag, '/', "
-                   "LehrmittelBezahlt, '/', Klassensprecher) FROM jahrgangsdaten WHERE Id = " + y),
+                   "LehrmittelBezahlt, '/', Klassensprecher) FROM jahrgangsdaten WHERE Id = " +
+                   y),
               QStringLiteral("71/81/12.5/1/1"));
     EXPECT_EQ(Wert("SELECT GROUP_CONCAT(CONCAT(FachId, ':', FremdsprachenTyp) ORDER BY FachId) FROM belegung WHERE "
-                   "JahrgangsdatenId = " + y),
+                   "JahrgangsdatenId = " +
+                   y),
               QStringLiteral("41:%1,42:%2").arg(int(fstErste)).arg(int(fstZweite)));
     EXPECT_EQ(Zahl("SELECT Ausgewaehlt FROM fach WHERE Id = 41"), 1);
     EXPECT_EQ(Zahl("SELECT Ausgewaehlt FROM fach WHERE Id = 44"), 0);
-    EXPECT_EQ(Zahl("SELECT COUNT(*) FROM jahrgangsdaten WHERE (GruppeId IS NULL OR GruppeId = -1) AND SchuelerId = " +
-                   anna),
-              0);
+    EXPECT_EQ(
+        Zahl("SELECT COUNT(*) FROM jahrgangsdaten WHERE (GruppeId IS NULL OR GruppeId = -1) AND SchuelerId = " + anna),
+        0);
     const QByteArray foto = Db().Scalar(QStringLiteral("SELECT Data FROM bild WHERE Id = ") + anna).toByteArray();
     EXPECT_TRUE(foto.startsWith("\xFF\xD8")) << "a JPEG";
 
     // The bodies: Rita chairs the class parents and sits in the school parents and the subject conference EN,
     // Paul in the whole-staff conference, Anna in the class conference.
     EXPECT_EQ(Wert("SELECT CONCAT(Funktion, '/', GruppeId IS NOT NULL) FROM elternschaft WHERE GruppeId IS NOT NULL "
-                   "AND VerantwortlicherId = " + rita),
-              QStringLiteral("%1/1").arg(int(efVorsitzender)));
-    EXPECT_EQ(Wert("SELECT Funktion FROM elternschaft WHERE SchulgliederungId = " + sg + " AND VerantwortlicherId = " +
+                   "AND VerantwortlicherId = " +
                    rita),
-              QString::number(int(efTeilnehmer)));
+              QStringLiteral("%1/1").arg(int(efVorsitzender)));
+    EXPECT_EQ(
+        Wert("SELECT Funktion FROM elternschaft WHERE SchulgliederungId = " + sg + " AND VerantwortlicherId = " + rita),
+        QString::number(int(efTeilnehmer)));
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM fachkonferenzteilnahme WHERE FachId = 41 AND PersonId = " + rita), 1);
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM gesamtkonferenz WHERE SchulgliederungId = " + sg + " AND PersonId = " + paul),
               1);
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM klassenkonferenz WHERE PersonId = " + anna), 1);
 
-    // Otto matched by ident: his 2016/17 record closed with the status of VERS_BEM, a new one in 7a.
-    EXPECT_EQ(Wert("SELECT CONCAT(DATE(EndDatum), '/', Status) FROM jahrgangsdaten WHERE Id = 121"),
-              QStringLiteral("2017-07-31/%1").arg(int(jgdsNichtVersetzung)));
+    // Otto matched by ident: every earlier record ends on 31 July after its year; the one of the year before
+    // takes the status of VERS_BEM, an older one only while it was open.
+    const struct {
+        int Id;
+        const char* Ende;
+        int Status;
+    } geschlossen[] = {{121, "2017-07-31", jgdsNichtVersetzung},
+                       {122, "2016-07-31", jgdsVersetzung},
+                       {123, "2015-07-31", jgdsNichtVersetzung}};
+    for (const auto& g : geschlossen)
+        EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT(DATE(EndDatum), '/', Status) FROM jahrgangsdaten WHERE Id = %1")
+                           .arg(g.Id)),
+                  QStringLiteral("%1/%2").arg(QLatin1String(g.Ende)).arg(g.Status))
+            << g.Id;
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM jahrgangsdaten j JOIN gruppe g ON g.Id = j.GruppeId WHERE g.Bezeichnung = "
                    "'7a' AND j.SchuelerId = 120"),
               1);
@@ -380,8 +407,9 @@ TEST_F(HolvanImportDbTest, ASecondRunWithTeachersTickedAddsNoTeacherAndAsksAbout
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM schueler"), 4);
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId > 0"), 5);
     ASSERT_EQ(ui.Texts(TUserCallKind::Ask).size(), 2);
-    EXPECT_TRUE(ui.Texts(TUserCallKind::Ask).at(0).contains(
-        QStringLiteral("Möglicherweise wurden die Daten bereits importiert.")));
+    EXPECT_TRUE(ui.Texts(TUserCallKind::Ask)
+                    .at(0)
+                    .contains(QStringLiteral("Möglicherweise wurden die Daten bereits importiert.")));
 }
 
 TEST_F(HolvanImportDbTest, AStoppedRunStoresNoPupilAndLeavesStoredRecordsAsTheyWere) {
@@ -397,8 +425,9 @@ TEST_F(HolvanImportDbTest, AStoppedRunStoresNoPupilAndLeavesStoredRecordsAsTheyW
             << fortschritt.Meldung.toStdString();
         EXPECT_FALSE(fortschritt.Gespeichert);
         EXPECT_EQ(Zahl("SELECT COUNT(*) FROM schueler"), 1);
-        EXPECT_EQ(Wert("SELECT CONCAT(IFNULL(EndDatum, '-'), '/', Status) FROM jahrgangsdaten WHERE Id = 121"),
-                  QStringLiteral("-/0"));
+        EXPECT_EQ(Wert("SELECT GROUP_CONCAT(CONCAT(IFNULL(EndDatum, '-'), '/', Status) ORDER BY Id) FROM "
+                       "jahrgangsdaten WHERE SchuelerId = 120"),
+                  QStringLiteral("-/0,-/1,-/0"));
         EXPECT_EQ(Zahl("SELECT COUNT(*) FROM lehrer"), 1);
     }
 }
@@ -415,10 +444,11 @@ TEST_F(HolvanImportDbTest, TwoRecordsWithOneIdentAskAndSkipTheSecond) {
     Lauf(cAlles, fortschritt, ui);
     ASSERT_FALSE(fortschritt.Fehler) << fortschritt.Meldung.toStdString();
     ASSERT_EQ(ui.Calls().size(), 1u);
-    EXPECT_EQ(ui.Calls().at(0).text,
-              QStringLiteral("Zu importierende(r) Schüler(in) Muster, Anne hat die gleiche Identnr. wie zu importierende "
-                             "Schüler(in) Muster,Anna.\r\nWollen Sie den Schüler/die Schülerin übergehen oder den "
-                             "Import abbrechen?"));
+    EXPECT_EQ(
+        ui.Calls().at(0).text,
+        QStringLiteral("Zu importierende(r) Schüler(in) Muster, Anne hat die gleiche Identnr. wie zu importierende "
+                       "Schüler(in) Muster,Anna.\r\nWollen Sie den Schüler/die Schülerin übergehen oder den "
+                       "Import abbrechen?"));
     EXPECT_EQ(ui.Calls().at(0).defaultButton, TUserAnswer::Abort);
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM person WHERE Rufname IN ('Anna', 'Anne')"), 1);
     EXPECT_TRUE(fortschritt.Warnungen.join('\n').contains(QStringLiteral("Muster,Anna.\rDatensatz übergangen.")));
@@ -446,13 +476,14 @@ TEST_F(HolvanImportDbTest, TheRepairRunCorrectsAnEarlierImport) {
          ui);
     ASSERT_FALSE(fortschritt.Fehler) << fortschritt.Meldung.toStdString();
     const QString y = Wert("SELECT j.Id FROM jahrgangsdaten j JOIN gruppe g ON g.Id = j.GruppeId WHERE g.Bezeichnung "
-                           "= '7a' AND j.SchuelerId = " + anna);
+                           "= '7a' AND j.SchuelerId = " +
+                           anna);
     EXPECT_EQ(Wert("SELECT GROUP_CONCAT(FachId ORDER BY FachId) FROM belegung WHERE JahrgangsdatenId = " + y),
               QStringLiteral("41,44"));
     EXPECT_EQ(Wert("SELECT CONCAT(DATE(EndDatum), '/', Status) FROM jahrgangsdaten WHERE Id = " + y),
               QStringLiteral("2018-01-31/%1").arg(int(jgdsAbgang)));
-    EXPECT_TRUE(Db().Scalar(QStringLiteral("SELECT Data FROM bild WHERE Id = ") + anna).toByteArray().startsWith(
-        "\xFF\xD8"));
+    EXPECT_TRUE(
+        Db().Scalar(QStringLiteral("SELECT Data FROM bild WHERE Id = ") + anna).toByteArray().startsWith("\xFF\xD8"));
     EXPECT_TRUE(fortschritt.Infos.contains(QStringLiteral("Bild für Schüler(in) Muster, Anna  importiert")));
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM schueler"), 3);
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId > 0"), 4);

@@ -8,14 +8,14 @@
 #include "exchange/HolvanTabelle.h"
 #include "model/AktiveBelegung.h"
 #include "model/AktiveJahrgangsdaten.h"
-#include "model/BelegungenListe.h"
 #include "model/ApplicationData.h"
+#include "model/BelegungenListe.h"
 #include "model/Fach.h"
 #include "model/FaecherListe.h"
 #include "model/LaenderIsoListe.h"
 #include "model/Land.h"
-#include "model/Schule.h"
 #include "model/ModelTypes.h"
+#include "model/Schule.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -26,8 +26,8 @@ TEST(HolvanImportRegeln, DecimalsReadTheGermanCommaThenBothSeparators) {
     struct Fall {
         const char* Text;
         std::optional<double> Erwartet;
-    } faelle[] = {{"", 0.0},      {"12,5", 12.5}, {"12.5", 12.5}, {" 3 ", 3.0},       {"-0,25", -0.25},
-                  {"abc", {}},    {"1.234,5", {}}, {"1,2,3", {}}, {"12.50", 12.5}};
+    } faelle[] = {{"", 0.0},   {"12,5", 12.5},  {"12.5", 12.5}, {" 3 ", 3.0},   {"-0,25", -0.25},
+                  {"abc", {}}, {"1.234,5", {}}, {"1,2,3", {}},  {"12.50", 12.5}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.Text);
         const std::optional<double> wert = THolvanImporter::TextAlsZahl(QString::fromLatin1(f.Text));
@@ -43,8 +43,11 @@ TEST(HolvanImportRegeln, SchoolFormColumnSplitsItsLeadingDigitsButNeverTheLastCh
         const char* Wert;
         const char* Kennzahl;
         const char* Bezeichnung;
-    } faelle[] = {{"12Realschule", "12", "Realschule"}, {"12", "1", "2"},     {"04 Grundschule", "04", "Grundschule"},
-                  {"Gymnasium", "", "Gymnasium"},       {"7", "", "7"}};
+    } faelle[] = {{"12Realschule", "12", "Realschule"},
+                  {"12", "1", "2"},
+                  {"04 Grundschule", "04", "Grundschule"},
+                  {"Gymnasium", "", "Gymnasium"},
+                  {"7", "", "7"}};
     for (const Fall& f : faelle) {
         QString k, b;
         THolvanImporter::TeileSchulform(QString::fromLatin1(f.Wert), k, b);
@@ -80,8 +83,9 @@ TEST(HolvanImportRegeln, CodeTablesOfThePupilRecord) {
     struct Empfehlung {
         const char* Wert;
         int Erwartet;
-    } empfehlungen[] = {{"", empfKeine}, {"HS", empfHauptschule}, {"RS", empfRealschule}, {"GY", empfGymnasium},
-                        {"gy", -1},      {"IGS", -1}};
+    } empfehlungen[] = {
+        {"", empfKeine}, {"HS", empfHauptschule}, {"RS", empfRealschule}, {"GY", empfGymnasium}, {"gy", -1},
+        {"IGS", -1}};
     for (const Empfehlung& e : empfehlungen)
         EXPECT_EQ(THolvanImporter::Empfehlung(QString::fromLatin1(e.Wert)), e.Erwartet) << e.Wert;
 
@@ -89,7 +93,7 @@ TEST(HolvanImportRegeln, CodeTablesOfThePupilRecord) {
         const char* Wert;
         int Erwartet;
     } status[] = {{"N", jgdsNichtVersetzung}, {"n.v.", jgdsNichtVersetzung}, {"N.V.", jgdsNichtVersetzung},
-                  {"f", jgdsWiederholung},    {"", jgdsVersetzung},           {"NV", jgdsVersetzung}};
+                  {"f", jgdsWiederholung},    {"", jgdsVersetzung},          {"NV", jgdsVersetzung}};
     for (const Status& s : status)
         EXPECT_EQ(THolvanImporter::VersetzungsStatus(QString::fromLatin1(s.Wert)), s.Erwartet) << s.Wert;
     EXPECT_EQ(THolvanImporter::StatusName(jgdsVersetzung), QStringLiteral("jgdsVersetzung"));
@@ -112,8 +116,10 @@ TEST(HolvanImportRegeln, LanguageGroupsOfThreeCharacters) {
         {"", {}},
         {"33;48;57;", {{"LA", fstDritte, baPflicht}, {"IT", fstSonstige, baWahlfrei}, {"NL", fstSonstige, baAG}}},
         {"19;", {{"S", fstSonstige, baPflicht}}},
-        {"61;78;70;", {{"ML", fstHerkSprUnterricht, baPflicht}, {"MC", fstHerkSprUnterricht, baPflicht},
-                       {"MO", fstHerkSprUnterricht, baPflicht}}},
+        {"61;78;70;",
+         {{"ML", fstHerkSprUnterricht, baPflicht},
+          {"MC", fstHerkSprUnterricht, baPflicht},
+          {"MO", fstHerkSprUnterricht, baPflicht}}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.Text);
@@ -128,15 +134,15 @@ TEST(HolvanImportRegeln, LanguageGroupsOfThreeCharacters) {
 }
 
 TEST(HolvanImportRegeln, PhotoKeyOfNameBirthDayAndSex) {
-    EXPECT_EQ(THolvanImporter::FotoSchluessel(QStringLiteral("Müller"), QStringLiteral("Anna"), QDate(2005, 3, 4),
-                                              gWeiblich),
-              QStringLiteral("MüA04031"));
-    EXPECT_EQ(THolvanImporter::FotoSchluessel(QStringLiteral("Ott"), QStringLiteral("Ben"), QDate(2006, 12, 31),
-                                              gMaennlich),
-              QStringLiteral("OtB31120"));
-    EXPECT_EQ(THolvanImporter::FotoSchluessel(QStringLiteral("Ku"), QStringLiteral("Kim"), QDate(2006, 1, 2),
-                                              gUnbestimmt),
-              QStringLiteral("KuK0201-1"));
+    EXPECT_EQ(
+        THolvanImporter::FotoSchluessel(QStringLiteral("Müller"), QStringLiteral("Anna"), QDate(2005, 3, 4), gWeiblich),
+        QStringLiteral("MüA04031"));
+    EXPECT_EQ(
+        THolvanImporter::FotoSchluessel(QStringLiteral("Ott"), QStringLiteral("Ben"), QDate(2006, 12, 31), gMaennlich),
+        QStringLiteral("OtB31120"));
+    EXPECT_EQ(
+        THolvanImporter::FotoSchluessel(QStringLiteral("Ku"), QStringLiteral("Kim"), QDate(2006, 1, 2), gUnbestimmt),
+        QStringLiteral("KuK0201-1"));
 }
 
 TEST(HolvanImportRegeln, KeyFileLooksUpKeyAndTextOverTheirColumns) {
@@ -199,14 +205,26 @@ TEST(HolvanImportRegeln, LanguageCorrectionTakesTheKindDigitsSubjectsAndShiftsTh
         std::vector<Belegung> Vorher, Nachher;
         bool Geaendert;
     } faelle[] = {
-        {"second language taken from its digit", "11;27;", {{"EN", fstErste, baPflicht}, {"FR", fstZweite, baPflicht}},
-         {{"EN", fstErste, baPflicht}, {"NL", fstZweite, baPflicht}}, true},
-        {"a subject other than the default stays", "17;", {{"IT", fstErste, baPflicht}},
-         {{"IT", fstErste, baPflicht}}, false},
-        {"elective kinds move on", "45;", {{"RS", fstSonstige, baWahlpflicht}, {"SN", fstSonstige, baWahlfrei}},
-         {{"SN", fstSonstige, baWahlfrei}, {"SN", fstSonstige, baAG}}, true},
-        {"no type, nothing to do", "11;", {{"EN", fstNichtZutreffend, baPflicht}},
-         {{"EN", fstNichtZutreffend, baPflicht}}, false},
+        {"second language taken from its digit",
+         "11;27;",
+         {{"EN", fstErste, baPflicht}, {"FR", fstZweite, baPflicht}},
+         {{"EN", fstErste, baPflicht}, {"NL", fstZweite, baPflicht}},
+         true},
+        {"a subject other than the default stays",
+         "17;",
+         {{"IT", fstErste, baPflicht}},
+         {{"IT", fstErste, baPflicht}},
+         false},
+        {"elective kinds move on",
+         "45;",
+         {{"RS", fstSonstige, baWahlpflicht}, {"SN", fstSonstige, baWahlfrei}},
+         {{"SN", fstSonstige, baWahlfrei}, {"SN", fstSonstige, baAG}},
+         true},
+        {"no type, nothing to do",
+         "11;",
+         {{"EN", fstNichtZutreffend, baPflicht}},
+         {{"EN", fstNichtZutreffend, baPflicht}},
+         false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.Name);

@@ -210,13 +210,13 @@ TEST_F(HolvanImportProgressFormTest, ASuccessfulRunWithWarningsWritesThemToTheDe
     EXPECT_EQ(Farbe(4), QColor(0, 128, 0));
     ASSERT_EQ(DesktopDateien().size(), 1);
     const QString name = DesktopDateien().first();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Holvan-Import_Warnungen_\\d{6}_\\d{6}\\.txt$"))
-                    .match(name)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Holvan-Import_Warnungen_\\d{6}_\\d{6}\\.txt$")).match(name).hasMatch())
         << name.toStdString();
     QFile f(QDir(FDesktop.path()).filePath(name));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("eins\r\nzwei \x96 Gr\xf6\xdf" "e\r\ndrei\r\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("eins\r\nzwei \x96 Gr\xf6\xdf"
+                                      "e\r\ndrei\r\n"));
     Foto(FForm, "HolvanImportProgressForm");
 
     // Saved as text and as RTF.
@@ -249,8 +249,9 @@ TEST_F(HolvanImportProgressFormTest, ARunWithoutWarningsWritesNoFileAndAFailedOn
     fehler.Fertig(true, QStringLiteral("kaputt"));
     EXPECT_EQ(Kind<QPushButton>(fehler, "btnFertig")->text(), QStringLiteral("Schließen"));
     EXPECT_EQ(Kind<QLabel>(fehler, "lblImportDatei")->text(), QStringLiteral("Fehler"));
-    EXPECT_TRUE(Kind<QTextEdit>(fehler, "redLog")->toPlainText().endsWith(
-        QStringLiteral("FEHLER: kaputt\nImport abgebrochen")));
+    EXPECT_TRUE(Kind<QTextEdit>(fehler, "redLog")
+                    ->toPlainText()
+                    .endsWith(QStringLiteral("FEHLER: kaputt\nImport abgebrochen")));
     const QTextBlock letzte = Kind<QTextEdit>(fehler, "redLog")->document()->lastBlock();
     EXPECT_GE(letzte.begin().fragment().charFormat().fontWeight(), QFont::Bold);
 }
