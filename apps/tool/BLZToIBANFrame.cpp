@@ -17,6 +17,8 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString BankFehlerText(const std::exception& e) {
@@ -187,7 +189,9 @@ TBLZToIBANFrame::TBLZToIBANFrame(TToolDatenModul& daten, IUserInteraction& user,
     const int breiten[] = {100, 100, 184, 51, 71};
     for (int spalte = 0; spalte < colAnzahl; ++spalte) {
         if (spalte <= colKonvertieren)
-            gridBD->setColumnWidth(spalte, breiten[spalte]);
+            // At least the caption's width, so that "Ist IBAN" and "konvertieren" are not cut off.
+            gridBD->setColumnWidth(spalte,
+                                   std::max(breiten[spalte], gridBD->horizontalHeader()->sectionSizeHint(spalte)));
         else
             gridBD->setColumnHidden(spalte, true);
     }

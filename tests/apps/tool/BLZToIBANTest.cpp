@@ -194,7 +194,8 @@ TEST_F(BLZToIBANFrameTest, TheListItsColumnsAndTheRowButton) {
     for (int spalte = 0; spalte < TBLZToIBANFrame::colAnzahl; ++spalte) {
         EXPECT_EQ(grid->isColumnHidden(spalte), spalte > TBLZToIBANFrame::colKonvertieren) << spalte;
         if (spalte <= TBLZToIBANFrame::colKonvertieren) {
-            EXPECT_EQ(grid->columnWidth(spalte), breiten[spalte]) << spalte;
+            EXPECT_GE(grid->columnWidth(spalte), breiten[spalte]) << spalte;
+            EXPECT_GE(grid->columnWidth(spalte), grid->horizontalHeader()->sectionSizeHint(spalte)) << spalte;
         }
     }
     auto* model = grid->model();
