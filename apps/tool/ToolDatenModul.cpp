@@ -4,6 +4,9 @@
 #include "base/TextEncryption.h"
 #include "base/UserInteraction.h"
 #include "db/SqlError.h"
+#include "editing/FormIBAN.h"
+#include "model/Kontakt.h"
+#include "model/VerkoIBAN.h"
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/DBControl.h"
@@ -51,6 +54,14 @@ TToolDatenModul::TToolDatenModul(TOptions& options, IUserInteraction& user, QWid
     qryUpdateBankKontakt->SetSQL(Zeilen({"UPDATE kontakt", "SET    Adresse = :IBAN,", "UpdateCount = :NewUpdateCount",
                                          "WHERE  ID = :ID and ART = 2 and UpdateCount = :UpdateCount;"}));
     OnLoginDialog = [this] { return TLoginForm::AcquireLoginInformations(FOwner, FOptions, &FUser); };
+    OnIBANDialog = [this](const QString& alt, QString& iban) {
+        TFormIBAN dialog(FOwner, &FUser);
+        dialog.SetBankverbindungAlt(alt);
+        if (dialog.exec() != mrOk)
+            return false;
+        iban = dialog.IBAN();
+        return true;
+    };
     OnDBControl = [this] {
         static TDBStatusDisplay status;
         TDBControl::GetInstance(FUser, &status);
@@ -228,6 +239,125 @@ void TToolDatenModul::qryAendernAfterExecute(bool ran, qint64 rows) {
         FUser.Inform(QString(), QStringLiteral("1 Datensatz wurde geändert."));
     else
         FUser.Inform(QString(), QStringLiteral("%1 Datensätze wurden geändert.").arg(rows));
+}
+
+void TToolDatenModul::AnonymisiereDaten(bool fotosLoeschen, bool logNichtSichern,
+                                        const std::function<void(const QString&)>& nachSchritt) {
+    struct TSchritt {
+        const char* sql; // null: no statement
+        const char* status;
+    };
+    std::vector<TSchritt> schritte = {
+        {"UPDATE person SET    Rufname = CONCAT('R', Id),        Vornamen = CONCAT('V', Id),        Nachname = "
+         "CONCAT('N', Id) ",
+         "Namen anonymisiert."},
+        {"UPDATE person SET    Geburtsdatum =  SUBDATE(Geburtsdatum, DAYOFYEAR(Geburtsdatum) -1)WHERE Geburtsdatum "
+         "is not null",
+         "Geburtsdaten anonymisiert."},
+        {"UPDATE person SET    IdentNummer = CONCAT(LEFT(IdentNummer, 9), RIGHT(IdentNummer, 7) ^ :XOR) WHERE  "
+         "IdentNummer IS NOT NULL AND IdentNummer <> '' ",
+         "Identnummern anonymisiert."},
+        {"UPDATE adresse SET    Strasse = CONCAT('Straße ', Id)", "Strassen anonymisiert."},
+        {"UPDATE kontakt SET    adresse = CONCAT(Id, Id, Id)", "Kontakte anonymisiert."},
+    };
+    if (fotosLoeschen)
+        schritte.push_back({"DELETE FROM bild ", "Fotos nicht sichern."});
+    if (logNichtSichern)
+        schritte.push_back({nullptr, "Log-Tabelle nicht sichern."});
+
+    FConnection->StartTransaction();
+    try {
+        TSqlQuery query(*FConnection);
+        for (const TSchritt& schritt : schritte) {
+            if (schritt.sql) {
+                query.SetSQL(QString::fromUtf8(schritt.sql));
+                if (query.HasParam(QStringLiteral("XOR")))
+                    query.SetParamAsInteger(QStringLiteral("XOR"), cIdentNummerXOR);
+                query.ExecSQL();
+            }
+            nachSchritt(QString::fromUtf8(schritt.status));
+        }
+        FConnection->Commit();
+    } catch (...) {
+        FConnection->Rollback();
+        throw;
+    }
+}
+
+void TToolDatenModul::BankdatenOeffnen() {
+    qryBankdaten->Close();
+    qryBankdaten->Open();
+}
+
+void TToolDatenModul::BankdatenSchliessen() {
+    qryBankdaten->Close();
+}
+
+bool TToolDatenModul::BankdatenOffen() const {
+    return qryBankdaten->Active();
+}
+
+std::vector<TBankdatenZeile> TToolDatenModul::Bankdaten() {
+    std::vector<TBankdatenZeile> zeilen;
+    if (!qryBankdaten->Active())
+        return zeilen;
+    for (qryBankdaten->First(); !qryBankdaten->Eof(); qryBankdaten->Next()) {
+        TBankdatenZeile zeile;
+        zeile.Nachname = qryBankdaten->FieldAsString(QStringLiteral("Nachname"));
+        zeile.Rufname = qryBankdaten->FieldAsString(QStringLiteral("Rufname"));
+        zeile.Id = qryBankdaten->FieldAsInteger(QStringLiteral("Id"));
+        zeile.UpdateCount = qryBankdaten->FieldAsInteger(QStringLiteral("UpdateCount"));
+        zeile.PersonId = qryBankdaten->FieldAsInteger(QStringLiteral("PersonId"));
+        zeile.Art = qryBankdaten->FieldAsInteger(QStringLiteral("Art"));
+        zeile.BerichtsStufe = qryBankdaten->FieldAsInteger(QStringLiteral("BerichtsStufe"));
+        zeile.Adresse = qryBankdaten->FieldAsString(QStringLiteral("Adresse"));
+        zeile.NurIntern = qryBankdaten->FieldAsBoolean(QStringLiteral("NurIntern"));
+        qryBankdatenCalcFields(zeile);
+        zeilen.push_back(zeile);
+    }
+    return zeilen;
+}
+
+void TToolDatenModul::qryBankdatenCalcFields(TBankdatenZeile& zeile) {
+    zeile.IsIBAN = TVerkoIBAN::CheckIBAN(zeile.Adresse, false);
+}
+
+QString TToolDatenModul::KonvertiereNachIBAN(const QString& text) {
+    TBankKontakt kontakt;
+    kontakt.SetAdresse(text);
+    const QString iban = kontakt.BankToIBAN();
+    if (iban.isEmpty())
+        throw EIBANError(QStringLiteral("Keine BLZ erkannt."));
+    return iban;
+}
+
+int TToolDatenModul::ConvertToIBAN(const TBankdatenZeile& zeile, bool cMitDialogIfFailed) {
+    if (zeile.Adresse.trimmed().isEmpty())
+        return 0;
+    QString iban;
+    try {
+        iban = KonvertiereNachIBAN(zeile.Adresse);
+    } catch (const EBLZFileNotFound& e) {
+        throw EBLZFileNotFound(QStringLiteral("Die Verko-Installation ist unvollständig.\r\n") + e.Message());
+    } catch (const ECantConvertIsIBAN&) {
+        return 0;
+    } catch (const EIBANError&) {
+        if (!cMitDialogIfFailed || !OnIBANDialog(zeile.Adresse, iban))
+            return 0;
+    }
+    qryUpdateBankKontakt->SetParamAsInteger(QStringLiteral("ID"), zeile.Id);
+    qryUpdateBankKontakt->SetParamAsString(QStringLiteral("IBAN"), iban);
+    qryUpdateBankKontakt->SetParamAsInteger(QStringLiteral("UpdateCount"), zeile.UpdateCount);
+    qryUpdateBankKontakt->SetParamAsInteger(QStringLiteral("NewUpdateCount"), zeile.UpdateCount + 1);
+    const qint64 rows = qryUpdateBankKontakt->ExecSQL();
+    if (rows != 1) {
+        FUser.Warn(QString(), QStringLiteral("Bankdaten von \"%1, %2\" [ID=%3] konnten nicht konvertiert werden: "
+                                             "\"%4\" \r\nGrund: unbekannt")
+                                  .arg(zeile.Nachname, zeile.Rufname, QString::number(zeile.PersonId),
+                                       zeile.Adresse));
+        return 0;
+    }
+    return 1;
 }
 
 QString TToolDatenModul::LikeLiteral(const QString& text) {

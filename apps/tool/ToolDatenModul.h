@@ -24,6 +24,20 @@ struct TOrtEintrag {
     int Id = 0;
 };
 
+// One row of qryBankdaten: a bank contact with its person's names; IsIBAN is calculated.
+struct TBankdatenZeile {
+    QString Nachname;
+    QString Rufname;
+    int Id = 0;
+    int UpdateCount = 0;
+    int PersonId = 0;
+    int Art = 0;
+    int BerichtsStufe = 0;
+    QString Adresse;
+    bool NurIntern = false;
+    bool IsIBAN = false;
+};
+
 class TToolDatenModul {
 public:
     // `owner` (may be null) owns the login dialog.
@@ -66,6 +80,35 @@ public:
 
     // `text` as a LIKE pattern that matches itself only ("%", "_" and "\" escaped).
     static QString LikeLiteral(const QString& text);
+
+    // The mask that the last seven characters of every ident number, taken as a number, are combined with bit by
+    // bit in the anonymised export. Below 2^23, so the result has at most eight digits.
+    static constexpr qint32 cIdentNummerXOR = 2381437;
+    // The anonymised export's changes of the live data, in one transaction on the tool's connection: names,
+    // birth dates, ident numbers, streets and contacts, with `fotosLoeschen` the photos, with `logNichtSichern`
+    // a step without statement. `nachSchritt` gets each step's status line after it ran. On any failure the
+    // transaction is rolled back and the failure passes on.
+    void AnonymisiereDaten(bool fotosLoeschen, bool logNichtSichern,
+                           const std::function<void(const QString&)>& nachSchritt);
+
+    // qryBankdaten, open while the bank-data tab is shown; its rows in the query's order.
+    void BankdatenOeffnen();
+    void BankdatenSchliessen();
+    bool BankdatenOffen() const;
+    std::vector<TBankdatenZeile> Bankdaten();
+    // IsIBAN: the whole text is a valid IBAN, without any normalising.
+    static void qryBankdatenCalcFields(TBankdatenZeile& zeile);
+    // The IBAN of the bank details in `text`: ECantConvertIsIBAN when it is one already, EIBANError when the
+    // bank code and account number cannot be recognised, EBLZFileNotFound without the bank-code file.
+    static QString KonvertiereNachIBAN(const QString& text);
+    // Writes the IBAN of the row's details with the guarded update; the rows written (0 or 1). A blank text, an
+    // IBAN already, unrecognised details without the dialog or a cancelled dialog write nothing. A row changed
+    // or deleted meanwhile is reported and not written. The missing bank-code file raises with the note that
+    // the installation is incomplete.
+    int ConvertToIBAN(const TBankdatenZeile& zeile, bool cMitDialogIfFailed);
+    // The bank-details dialog (TFormIBAN) with the old text; true and the IBAN when it ended with "Übernehmen".
+    // Tests replace it.
+    std::function<bool(const QString& alt, QString& iban)> OnIBANDialog;
 
     TSqlConnection& MyConnection() { return *FConnection; }
     // The bank contacts of all persons and the guarded update of one of them, for the bank-data tab.

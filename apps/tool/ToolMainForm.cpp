@@ -14,6 +14,8 @@
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/UpdaterModul.h"
 #include "shell/ZusatzWarnungForm.h"
+#include "tool/AnonymisiererFrame.h"
+#include "tool/BLZToIBANFrame.h"
 #include "tool/BemerkungAendernFrame.h"
 #include "tool/FormatierterButton.h"
 #include "tool/PLZAendernFrame.h"
@@ -69,6 +71,7 @@ TToolMainForm::TToolMainForm(TOptions& options, IUserInteraction* user)
     FBackup =
         std::make_unique<TBackupDatenModul>(FOptions, *FUser, TAdminConnectionFactory::Default(), *FBackupDialogs);
     FDaten = std::make_unique<TToolDatenModul>(FOptions, *FUser, this);
+    FAnonymSicherung = std::make_unique<TAnonymisiererSicherung>(*FBackup);
 
     pcMain = new QStackedWidget(this);
     pcMain->setObjectName("pcMain");
@@ -93,6 +96,8 @@ TToolMainForm::TToolMainForm(TOptions& options, IUserInteraction* user)
 }
 
 TToolMainForm::~TToolMainForm() {
+    // The pages use the modules, which go before the window's children would.
+    delete takeCentralWidget();
     TAdminConnectionFactory::SetDefaultLoginPrompt(nullptr);
     ConfigStores().SetUserInteraction(nullptr);
     // The settings stores' connections must not outlive the SQL driver registry at process exit.
@@ -151,9 +156,11 @@ void TToolMainForm::BuildGlobalesAendern() {
     pcGlobalesAendern->addTab(plz, QStringLiteral("&Postleitzahlen"));
     auto* bemerkung = new TBemerkungAendernFrame(*FDaten, *FUser, pcGlobalesAendern);
     pcGlobalesAendern->addTab(bemerkung, QStringLiteral("Be&merkungen"));
-    // The bank data's frame takes this tab.
     auto* bankdaten = new QWidget(pcGlobalesAendern);
     bankdaten->setObjectName("tabBankdaten");
+    auto* bankLayout = new QVBoxLayout(bankdaten);
+    bankLayout->setContentsMargins(0, 0, 0, 0);
+    bankLayout->addWidget(new TBLZToIBANFrame(*FDaten, *FUser, bankdaten));
     pcGlobalesAendern->addTab(bankdaten, QStringLiteral("Bankdaten"));
     pcGlobalesAendern->setCurrentIndex(0);
 
@@ -169,9 +176,12 @@ void TToolMainForm::BuildGlobalesAendern() {
 void TToolMainForm::BuildAnonymisierer() {
     tsAnonymisierer = new QWidget(pcMain);
     tsAnonymisierer->setObjectName("tsAnonymisierer");
-    // The anonymised export's frame takes this place.
     auto* inhalt = new QWidget(tsAnonymisierer);
     inhalt->setObjectName("pnlAnonymisierer");
+    auto* inhaltLayout = new QVBoxLayout(inhalt);
+    inhaltLayout->setContentsMargins(0, 0, 0, 0);
+    inhaltLayout->addWidget(
+        new TAnonymisiererFrame(*FDaten, FOptions, *FUser, *FBackupDialogs, *FAnonymSicherung, inhalt));
     auto* unten = new QHBoxLayout;
     unten->addWidget(ZurueckButton(tsAnonymisierer, "btnZurueckAnonymisierer"));
     unten->addStretch();

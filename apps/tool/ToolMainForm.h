@@ -15,6 +15,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class TAdminLoginPrompt;
+class TAnonymisiererSicherung;
 class TBackupDatenModul;
 class TBackupDialogs;
 class TFormatierterButton;
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<TBackupDialogs> FBackupDialogs;
     std::unique_ptr<TBackupDatenModul> FBackup;
     std::unique_ptr<TToolDatenModul> FDaten;
+    std::unique_ptr<TAnonymisiererSicherung> FAnonymSicherung;
     std::unique_ptr<TUpdaterModul> FUpdater;
     TToolBenutzerAnmeldung FAnmeldung;
     TProgressDialog* FProgress = nullptr;

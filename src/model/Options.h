@@ -149,6 +149,8 @@ public:
     bool Changed() const { return FChanged; }
     void SetChanged(bool value) { FChanged = value; }
     bool GlobalChanged() const { return FGlobalChanged; }
+    // Puts the mark back after a setting that was changed for one run only.
+    void SetGlobalChanged(bool value) { FGlobalChanged = value; }
     const TFileVersion& ExeVersion() const { return FExeVersion; }
     const QString& LoginSection() const { return FLoginSection; }
 

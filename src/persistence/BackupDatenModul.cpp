@@ -300,6 +300,26 @@ void TBackupDatenModul::Backup(TbdmSicherungsart kind, const QString& target, bo
     DateiSicherLoeschen(dumpFile, 1);
 }
 
+void TBackupDatenModul::Backup(TbdmSicherungsart kind, const QString& path, QString& savedFileName, int lZipCrypt,
+                               const QString& zipPassword, const QString& password, const QString& userName) {
+    const bool zipMode = lZipCrypt == 1 || lZipCrypt == 5;
+    const bool given = !userName.isEmpty() || !password.isEmpty();
+    FAdminUserName = given ? userName : QString();
+    FAdminPassword = given ? password : QString();
+    try {
+        Backup(kind == bdmAsk ? RueckfrageSicherungsart() : kind, path, zipMode,
+               lZipCrypt == 1 ? zipPassword : QString(), given ? password : FOptions.UserPassword(),
+               given ? userName : FOptions.UserName());
+    } catch (...) {
+        FAdminUserName.clear();
+        FAdminPassword.clear();
+        throw;
+    }
+    FAdminUserName.clear();
+    FAdminPassword.clear();
+    savedFileName = zipMode ? path : WithSqlExtension(path);
+}
+
 QStringList TBackupDatenModul::SchemaTableNames(const QString& userName, const QString& password) const {
     const TSqlConnectionParams params = ServerConnectionParams(FOptions, userName, password, QString());
     TDatabaseMaintenance maintenance;
@@ -689,6 +709,34 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile,
         OpenConnection(connection);
         fdtBackupZeitpunkt = ErmittleBackupZeitpunkt(dumpFile, connection);
     }
+}
+
+void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& path, const QString& zipPassword,
+                                const QString& password, const QString& userName) {
+    const bool given = !userName.isEmpty() || !password.isEmpty();
+    FAdminUserName = given ? userName : QString();
+    FAdminPassword = given ? password : QString();
+    std::unique_ptr<QTemporaryDir> folder;
+    QString dumpFile = path;
+    try {
+        if (IsFileZipped(path)) {
+            folder.reset(NewPrivateFolder());
+            dumpFile = TZipArchive::ExtractFirst(path, folder->path(), zipPassword, [](int) {});
+            if (dumpFile.isEmpty())
+                throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. Das Archiv ist leer.").arg(path));
+        }
+        Restore(kind, dumpFile, given ? password : FOptions.UserPassword(), given ? userName : FOptions.UserName());
+    } catch (...) {
+        if (folder && dumpFile != path)
+            DateiSicherLoeschen(dumpFile, 1);
+        FAdminUserName.clear();
+        FAdminPassword.clear();
+        throw;
+    }
+    if (folder && dumpFile != path)
+        DateiSicherLoeschen(dumpFile, 1);
+    FAdminUserName.clear();
+    FAdminPassword.clear();
 }
 
 TDateTime TBackupDatenModul::ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection) {

@@ -79,6 +79,17 @@ public:
     // The restore of one file after the open dialog: warning, account, mark, copies, restore, put-back.
     bool RestoreFile(TbdmSicherungsart kind, const QString& fileName, bool keepBackupUsers);
 
+    // Without any dialog, for a run of its own (the anonymised export): a dump of the database at `path` with
+    // the extension ".sql", or with `lZipCrypt` 1 or 5 an archive at `path` holding it (encrypted with
+    // `zipPassword` only for 1); `savedFileName` is the file written. The account is the given one, else the
+    // options'. Failures pass on.
+    void Backup(TbdmSicherungsart kind, const QString& path, QString& savedFileName, int lZipCrypt,
+                const QString& zipPassword, const QString& password, const QString& userName);
+    // Restores `path` (an archive is extracted into a private folder first and wiped afterwards) without
+    // marking the database or keeping its users aside; bdmAuto detects the dump's kind. Failures pass on.
+    void Restore(TbdmSicherungsart kind, const QString& path, const QString& zipPassword, const QString& password,
+                 const QString& userName);
+
     TDateTime LetztesBackup();
     bool BackupBenutzer();
     bool RestoreBenutzer();

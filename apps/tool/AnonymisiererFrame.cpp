@@ -1,0 +1,336 @@
+#include "tool/AnonymisiererFrame.h"
+
+#include "base/Exception.h"
+#include "base/UserInteraction.h"
+#include "model/Options.h"
+#include "persistence/FileUtils.h"
+#include "tool/ToolDatenModul.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString AnonymFehlerText(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Exception*>(&e))
+        return own->Message();
+    return QString::fromUtf8(e.what());
+}
+
+QLabel* InfoText(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+// Puts the option back after the export's backup, without marking the options changed: the run set it for
+// itself only.
+class TLogMitsichernZurueck {
+public:
+    explicit TLogMitsichernZurueck(TOptions& options)
+        : FOptions(options), FWert(options.LogMitsichern()), FGeaendert(options.GlobalChanged()) {}
+    ~TLogMitsichernZurueck() { Zurueck(); }
+    void Zurueck() {
+        if (FFertig)
+            return;
+        FFertig = true;
+        FOptions.SetLogMitsichern(FWert);
+        FOptions.SetGlobalChanged(FGeaendert);
+    }
+
+private:
+    TOptions& FOptions;
+    bool FWert;
+    bool FGeaendert;
+    bool FFertig = false;
+};
+
+} // namespace
+
+QString TAnonymisiererSicherung::Backup(TbdmSicherungsart kind, const QString& path, bool zip,
+                                        const QString& password, const QString& userName) {
+    QString saved;
+    FBackup.Backup(kind, path, saved, zip ? 5 : 0, QString(), password, userName);
+    return saved;
+}
+
+void TAnonymisiererSicherung::Restore(TbdmSicherungsart kind, const QString& path, const QString& password,
+                                      const QString& userName) {
+    FBackup.Restore(kind, path, QString(), password, userName);
+}
+
+TAnonymisiererFrame::TAnonymisiererFrame(TToolDatenModul& daten, TOptions& options, IUserInteraction& user,
+                                         IBackupDialogs& dialogs, IAnonymisiererSicherung& sicherung, QWidget* parent)
+    : QWidget(parent), FDaten(daten), FOptions(options), FUser(user), FDialogs(dialogs), FSicherung(sicherung),
+      FProgrammOrdner(QCoreApplication::applicationDirPath()) {
+    setObjectName("AnonymisiererFrame");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(InfoText(
+        QStringLiteral("Der anonymisierte Daten-Export erzeugt eine Datei, die sämtliche Daten der Schule in "
+                       "anonymisierter Form enthält. Diese Datei können Sie im Falle von Problemen zur Analyse zur "
+                       "Verfügung stellen, ohne zuordenbare persönliche Daten preiszugeben."),
+        this));
+    auto* warnung =
+        InfoText(QStringLiteral("Bitte erstellen Sie aus Sicherheitsgründen zuvor stets eine Datensicherung in Verko !"),
+                 this);
+    QFont fett = warnung->font();
+    fett.setBold(true);
+    warnung->setFont(fett);
+    layout->addWidget(warnung);
+    layout->addWidget(InfoText(QStringLiteral("Zur Info: Die Protokolldaten in der Log-Tabelle enthalten "
+                                              "schützenswerte Daten und können nicht anonymisiert werden."),
+                               this));
+    layout->addSpacing(8);
+
+    auto* beschriftung = new QLabel(QStringLiteral("&Ausgabedatei"), this);
+    layout->addWidget(beschriftung);
+    auto* zeile = new QHBoxLayout;
+    ledDateiname = new QLineEdit(this);
+    ledDateiname->setObjectName("ledDateiname");
+    beschriftung->setBuddy(ledDateiname);
+    btnLoockup = new QPushButton(QStringLiteral("..."), this);
+    btnLoockup->setObjectName("btnLoockup");
+    btnLoockup->setFixedWidth(btnLoockup->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    btnExport = new QPushButton(QStringLiteral("Export"), this);
+    btnExport->setObjectName("btnExport");
+    btnExport->setDefault(true);
+    btnExport->setEnabled(false);
+    zeile->addWidget(ledDateiname, 1);
+    zeile->addWidget(btnLoockup);
+    zeile->addWidget(btnExport);
+    layout->addLayout(zeile);
+
+    cbxFotosLoeschen = new QCheckBox(QStringLiteral("Fotos nicht sichern"), this);
+    cbxFotosLoeschen->setObjectName("cbxFotosLoeschen");
+    cbxLogNichtSichern = new QCheckBox(QStringLiteral("Log-Tabelle nicht sichern "), this);
+    cbxLogNichtSichern->setObjectName("cbxLogNichtSichern");
+    cbxLogNichtSichern->setChecked(true);
+    layout->addWidget(cbxFotosLoeschen);
+    layout->addWidget(cbxLogNichtSichern);
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setRange(0, 100);
+    ProgressBar->hide();
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->hide();
+    lbStatus = new QListWidget(this);
+    lbStatus->setObjectName("lbStatus");
+    layout->addWidget(ProgressBar);
+    layout->addWidget(lblStatus);
+    layout->addWidget(lbStatus, 1);
+
+    connect(btnLoockup, &QPushButton::clicked, this, &TAnonymisiererFrame::btnLoockupClick);
+    connect(btnExport, &QPushButton::clicked, this, &TAnonymisiererFrame::btnExportClick);
+    // Qt honours a default button in dialogs only: Enter in the field exports.
+    connect(ledDateiname, &QLineEdit::returnPressed, this, [this] {
+        if (btnExport->isEnabled())
+            btnExport->click();
+    });
+    VerbindeAenderung(true);
+}
+
+bool TAnonymisiererFrame::PruefeDateiname(const QString& fileName) {
+    if (!QDir::isAbsolutePath(fileName))
+        return false;
+    const QFileInfo info(fileName);
+    const QString name = info.fileName();
+    if (name.size() < 2)
+        return false;
+    for (const QChar c : name) {
+        const bool erlaubt = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                             c == u'-' || c == u'.' || c == u'_';
+        if (!erlaubt)
+            return false;
+    }
+    return QFileInfo(info.path()).isDir();
+}
+
+int TAnonymisiererFrame::Fortschritt(int start, int k, int n) {
+    // Rounded half to even, as the bar's positions always were.
+    return int(std::nearbyint(start + double(k) * (60 - start) / n));
+}
+
+void TAnonymisiererFrame::VerbindeAenderung(bool verbunden) {
+    if (verbunden)
+        FAenderung = connect(ledDateiname, &QLineEdit::textChanged, this, &TAnonymisiererFrame::ledDateinameChange);
+    else
+        disconnect(FAenderung);
+}
+
+void TAnonymisiererFrame::ledDateinameChange() {
+    btnExport->setEnabled(PruefeDateiname(ledDateiname->text()));
+}
+
+void TAnonymisiererFrame::btnLoockupClick() {
+    const QFileInfo aktuell(ledDateiname->text());
+    const QString ordner = !ledDateiname->text().isEmpty() && QFileInfo(aktuell.path()).isDir() ? aktuell.path()
+                                                                                                 : FOptions.BackupPath();
+    QString dateiname;
+    int filter = FDialogFilter;
+    if (!FDialogs.SaveBackupFile(ordner, ledDateiname->text().isEmpty() ? QString() : aktuell.fileName(), dateiname,
+                                 filter))
+        return;
+    FDialogDateiname = dateiname;
+    FDialogFilter = filter;
+    ledDateiname->setText(dateiname);
+}
+
+void TAnonymisiererFrame::btnExportClick() {
+    btnExport->setEnabled(false);
+    VerbindeAenderung(false);
+    try {
+        Exportiere(ledDateiname->text());
+    } catch (const std::exception& e) {
+        ProgressBar->hide();
+        lblStatus->hide();
+        FUser.Error(QString(), AnonymFehlerText(e));
+    }
+    VerbindeAenderung(true);
+    ledDateinameChange();
+}
+
+void TAnonymisiererFrame::Statusmeldung(const QString& text) {
+    lbStatus->addItem(text);
+    lbStatus->setCurrentRow(lbStatus->count() - 1);
+    lblStatus->setText(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TAnonymisiererFrame::SetFortschritt(int position) {
+    ProgressBar->setValue(position);
+}
+
+void TAnonymisiererFrame::AnonymisiereDaten() {
+    FOptions.SetLogMitsichern(!cbxLogNichtSichern->isChecked());
+    const bool fotos = cbxFotosLoeschen->isChecked();
+    const bool log = cbxLogNichtSichern->isEnabled() && cbxLogNichtSichern->isChecked();
+    const int start = ProgressBar->value();
+    const int n = 4 + (fotos ? 1 : 0) + (cbxLogNichtSichern->isChecked() ? 1 : 0);
+    int k = 0;
+    FDaten.AnonymisiereDaten(fotos, log, [&](const QString& status) {
+        Statusmeldung(status);
+        SetFortschritt(Fortschritt(start, ++k, n));
+    });
+}
+
+void TAnonymisiererFrame::Exportiere(const QString& ziel) {
+    if (!QFileInfo(QDir(FProgrammOrdner).filePath(QStringLiteral("Verko"))).isFile()) {
+        FUser.Error(QString(), QStringLiteral("Diese Anwendung muss im Verzeichnis liegen, in der auch die Verko.exe "
+                                              "liegt. \r\nBitte verschieben sie diese Anwendung und starten das "
+                                              "Programm erneut."));
+        return;
+    }
+    const QFileInfo zielInfo(ziel);
+    const QString temp = QDir(zielInfo.path()).filePath(QStringLiteral("Temp_") + zielInfo.fileName());
+    const TbdmSicherungsart art = TBackupDatenModul::RueckfrageSicherungsart();
+    const QString benutzer = FOptions.UserName();
+    const QString passwort = FOptions.UserPassword();
+
+    lbStatus->clear();
+    Statusmeldung(QStringLiteral("Initialisieren..."));
+    lblStatus->show();
+    ProgressBar->show();
+    SetFortschritt(0);
+    SetFortschritt(5);
+
+    // A failure here changed nothing and passes on.
+    Statusmeldung(QStringLiteral("Original-Daten sichern in \"%1\"...").arg(temp));
+    const QString original = FSicherung.Backup(art, temp, false, passwort, benutzer);
+    SetFortschritt(25);
+    Statusmeldung(QStringLiteral("Original-Daten gesichert."));
+
+    bool anonymisiert = false;
+    QString anonymFehler;
+    bool exportiert = false;
+    QString exportFehler;
+    {
+        TLogMitsichernZurueck logZurueck(FOptions);
+        Statusmeldung(QStringLiteral("Original-Daten anonymisieren..."));
+        try {
+            AnonymisiereDaten();
+            anonymisiert = true;
+            SetFortschritt(60);
+            Statusmeldung(QStringLiteral("Anonymisierung durchgeführt."));
+        } catch (const std::exception& e) {
+            anonymFehler = AnonymFehlerText(e);
+        }
+        if (anonymisiert) {
+            // A name typed by hand is a plain dump; so is a ZIP choice whose name no longer ends in ".zip".
+            const bool zip = FDialogFilter == IBackupDialogs::ZipFilter &&
+                             TBackupDatenModul::IsFileZipped(FDialogDateiname) &&
+                             TBackupDatenModul::IsFileZipped(ziel);
+            Statusmeldung(zip ? QStringLiteral("anonymisierte Daten exportieren und zippen...")
+                              : QStringLiteral("anonymisierte Daten exportieren..."));
+            // The live data are anonymised now: whatever the export does, they are restored below.
+            try {
+                FSicherung.Backup(art, ziel, zip, passwort, benutzer);
+                exportiert = true;
+                SetFortschritt(75);
+                Statusmeldung(QStringLiteral("anonymisierte Daten gesichert."));
+            } catch (const std::exception& e) {
+                exportFehler = AnonymFehlerText(e);
+            }
+        }
+    }
+
+    Statusmeldung(QStringLiteral("Original-Daten wiederherstellen..."));
+    bool wiederhergestellt = false;
+    try {
+        FSicherung.Restore(bdmAuto, original, passwort, benutzer);
+        wiederhergestellt = true;
+    } catch (const std::exception& e) {
+        FUser.Error(QString(),
+                    QStringLiteral("Das automatische Herstellen Ihrer Daten nach der Anonymisierung ist mit folgender "
+                                   "Meldung fehlgeschlagen:\r\r") +
+                        AnonymFehlerText(e) + QStringLiteral("\r\r") +
+                        QStringLiteral("Ein Backup Ihrer Daten befindet sich in der Datei ") + original +
+                        QStringLiteral("\r\rBitte laden Sie diese Daten selbst mittels der üblichen "
+                                       "Verko-Datenwiederherstellung."));
+    }
+    SetFortschritt(90);
+    if (wiederhergestellt)
+        Statusmeldung(QStringLiteral("Original-Daten aus \"%1\" wiederhergestellt.").arg(temp));
+
+    if (anonymisiert && wiederhergestellt) {
+        Statusmeldung(QStringLiteral("Löschen der temporärer Datei \"%1\".").arg(original));
+        DateiSicherLoeschen(original, 1);
+        if (QFileInfo::exists(original))
+            FUser.Warn(QString(), QStringLiteral("Die temporäre Datei\r\"%1\"\rkonnte nicht gelöscht werden!!!\r\r"
+                                                 "Sie enthält die Original-Daten und muss daher gelöscht werden.\r"
+                                                 "Bitte löschen sie die Datei manuell.")
+                                      .arg(original));
+    }
+    SetFortschritt(100);
+    Statusmeldung(QStringLiteral("Fertig."));
+    ProgressBar->hide();
+    lblStatus->hide();
+
+    if (!anonymisiert) {
+        Statusmeldung(QStringLiteral("Beim Anonymisieren ist ein Fehler mit der folgenden Meldung aufgetreten:"));
+        Statusmeldung(anonymFehler);
+        FUser.Error(QString(),
+                    QStringLiteral("Beim Anonymisieren ist ein Fehler mit der folgenden Meldung aufgetreten:\r") +
+                        anonymFehler);
+    } else if (!exportiert) {
+        // Reported once the data are back, as the general error handling would have shown it.
+        FUser.Error(QString(), exportFehler);
+    } else {
+        Statusmeldung(QStringLiteral("Die anonymisierten Daten wurden erfolgreich nach "));
+        Statusmeldung(ziel + QStringLiteral(" exportiert."));
+        FUser.Inform(QString(), QStringLiteral("Die anonymisierten Daten wurden erfolgreich nach ") + ziel +
+                                    QStringLiteral(" exportiert."));
+    }
+}
