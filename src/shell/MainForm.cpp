@@ -50,6 +50,7 @@
 #include "shell/SchliessenFrage.h"
 #include "shell/SchuelerOhneGruppeFrame.h"
 #include "shell/SetzeRecht.h"
+#include "shell/BerichtMenuModul.h"
 #include "shell/StatistikMenuModul.h"
 #include "shell/UpdaterModul.h"
 #include "shell/ZusatzWarnungForm.h"
@@ -356,6 +357,7 @@ void TMainForm::BuildActions() {
     BuildPopups();
     BuildDateiBefehle();
     BuildBerichtBefehle();
+    BuildBerichteMenus();
     BuildExtrasBefehle();
     BuildStrukturBefehle();
     BuildGruppenBefehle();
@@ -900,11 +902,6 @@ bool TMainForm::ShowNewDetailView(std::unique_ptr<TtiObject> object, TDetailFram
     return true;
 }
 
-void TMainForm::BuildQuickBerichteMenu(const TQuickBerichte& /*berichte*/) {
-    // The quick reports come with the report menus.
-}
-
-void TMainForm::ClearBerichtePopup() {}
 
 void TMainForm::SetzeWarteanzeige(bool on) {
     const bool vorher = FWarteanzeige > 0;
@@ -1388,6 +1385,14 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
         FBearbeiten->CheckRechte(rechte);
         if (platzhalter)
             for (QAction* action : FBearbeiten->Actions()) {
+                action->setEnabled(false);
+                action->setVisible(false);
+            }
+    }
+    if (FBerichtModul) {
+        FBerichtModul->CheckRechte(rechte);
+        if (platzhalter)
+            for (QAction* action : FBerichtModul->BerichtMenuActions()) {
                 action->setEnabled(false);
                 action->setVisible(false);
             }
