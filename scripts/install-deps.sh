@@ -8,7 +8,7 @@ packages=(
     libgl-dev adwaita-icon-theme
     mariadb-server mariadb-client
     liblog4cxx-dev libzip-dev libxml2-dev libxml2-utils libgcrypt20-dev libshp-dev libjpeg62-turbo-dev
-    libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-dbfread
+    libgtest-dev libgmock-dev libbenchmark-dev poppler-utils python3-dbfread unzip p7zip-full
 )
 
 missing=()

@@ -5,6 +5,8 @@
 // the event loop ends the program after the "Programmfehler" box; the local database server of this run is
 // stopped in any case.
 #include "FilterMenuModul.h"
+#include "HolvanImportAktion.h"
+#include "PersonenSuchDialog.h"
 #include "VerkoApplication.h"
 
 #include "base/Exception.h"
@@ -13,9 +15,10 @@
 #include "editing/BearbeitenDatenModul.h"
 #include "editing/EditingFrames.h"
 #include "editing/FotoForm.h"
+#include "editing/FotosLoeschenForm.h"
 #include "model/Options.h"
-#include "operations/AssistentenModul.h"
 #include "model/VerkoIBAN.h"
+#include "operations/AssistentenModul.h"
 #include "persistence/DBControl.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "reports/ReportDatenModul.h"
@@ -24,9 +27,11 @@
 #include "reports/ui/FormPreview.h"
 #include "reports/ui/QtReportDrucker.h"
 #include "reports/ui/ReportExporte.h"
+#include "shell/AnsichtBefehle.h"
 #include "shell/BenutzerEditForm.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
+#include "shell/WartungsBefehle.h"
 
 #include <QtWidgets/QMessageBox>
 
@@ -75,13 +80,22 @@ int main(int argc, char** argv) {
             mainForm.SetAssistentenModul(&assistenten);
             bearbeiten.SetMainForm(mainForm);
             mainForm.SetBearbeitenModul(&bearbeiten);
+            HolvanImportAktionEinrichten(mainForm);
             // The report commands and runs, owned by the main window, whose dialogs they show.
             auto* reportAktionen = new TReportAktionen(ReportDatenModul(), &mainForm);
             SetReportAktionen(reportAktionen);
             mainForm.SetBerichtModul(reportAktionen);
             TfoFoto foFoto(&mainForm); // the photo picker lives from the start to the end and is shown on demand
+            mainForm.SetFotoFenster(&foFoto);
+            mainForm.AnsichtBefehle().SetPersonenSuchDialog(&PersonenSuchDialog);
+            mainForm.WartungsBefehle().SetFotosLoeschenDialog([](QWidget* owner) {
+                TfoFotosLoeschen dialog(owner);
+                dialog.exec();
+                return dialog.AnzahlFotosGeloescht();
+            });
             mainForm.show();
             result = QApplication::exec();
+            mainForm.SetFotoFenster(nullptr);
         }
     } catch (const Exception& e) {
         Programmfehler(e.Message());

@@ -1,11 +1,14 @@
 #include "controls/ObjectTreeModel.h"
 
+#include <algorithm>
+
 #include "controls/TreeObjectMappings.h"
 #include "opf/Object.h"
 
 #include <QtCore/QPersistentModelIndex>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QFont>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
@@ -35,7 +38,7 @@ TObjectTreeNode* TObjectTreeModel::NodeOf(const QModelIndex& index) const {
 QModelIndex TObjectTreeModel::IndexOf(const TObjectTreeNode* node) const {
     if (!node || node == FRoot.get())
         return {};
-    return createIndex(node->FIndex, 0, const_cast<TObjectTreeNode*>(node));
+    return createIndex(node->FRow, 0, const_cast<TObjectTreeNode*>(node));
 }
 
 QModelIndex TObjectTreeModel::index(int row, int column, const QModelIndex& parent) const {
@@ -92,9 +95,28 @@ QVariant TObjectTreeModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole:
         return Caption(node);
     case Qt::DecorationRole:
         return Decoration(node);
+    case Qt::FontRole:
+    case Qt::ForegroundRole: {
+        if (!OnPaintText)
+            return {};
+        TTextMarks marks;
+        {
+            TEventScope scope(FEventDepth);
+            OnPaintText(node, marks);
+        }
+        if (role == Qt::ForegroundRole)
+            return marks.Color.isValid() ? QVariant(marks.Color) : QVariant();
+        if (!marks.Bold && !marks.Italic)
+            return {};
+        QFont font;
+        font.setBold(marks.Bold);
+        font.setItalic(marks.Italic);
+        return font;
+    }
     case ObjectRole:
         return QVariant::fromValue(static_cast<QObject*>(node->FObject));
     case VisibleRole:
@@ -230,6 +252,7 @@ void TObjectTreeModel::AddChildren(TObjectTreeNode* node, int count) {
         auto child = std::make_unique<TObjectTreeNode>();
         child->FParent = node;
         child->FIndex = first + i;
+        child->FRow = first + i;
         fresh.push_back(std::move(child));
     }
     // Initialised before the rows are announced, so that the view sees their final states, and kept out of the
@@ -264,6 +287,9 @@ void TObjectTreeModel::InitChildren(TObjectTreeNode* node) {
 void TObjectTreeModel::RemoveChildren(TObjectTreeNode* node, int from) {
     if (from >= node->ChildCount())
         return;
+    // Rows from `from` on must be the nodes created last.
+    if (from > 0)
+        RestoreCreationOrder(node);
     beginRemoveRows(IndexOf(node), from, node->ChildCount() - 1);
     node->FChildren.resize(size_t(from));
     endRemoveRows();
@@ -372,4 +398,68 @@ void TObjectTreeModel::NodeChanged(TObjectTreeNode* node) {
     const QModelIndex index = IndexOf(node);
     if (index.isValid())
         Q_EMIT dataChanged(index, index);
+}
+
+void TObjectTreeModel::AllNodesChanged() {
+    std::function<void(TObjectTreeNode*)> walk = [&](TObjectTreeNode* node) {
+        if (node->ChildCount() == 0)
+            return;
+        const QModelIndex parent = node == FRoot.get() ? QModelIndex() : IndexOf(node);
+        Q_EMIT dataChanged(index(0, 0, parent), index(node->ChildCount() - 1, 0, parent));
+        for (int i = 0; i < node->ChildCount(); ++i)
+            walk(node->Child(i));
+    };
+    walk(FRoot.get());
+}
+
+void TObjectTreeModel::Reorder(TObjectTreeNode* node, std::vector<std::unique_ptr<TObjectTreeNode>> order) {
+    const QModelIndex parent = node == FRoot.get() ? QModelIndex() : IndexOf(node);
+    Q_EMIT layoutAboutToBeChanged({QPersistentModelIndex(parent)}, QAbstractItemModel::VerticalSortHint);
+    // The persistent indexes of the children (current node, selection, hidden and expanded rows) move with them.
+    const QModelIndexList before = persistentIndexList();
+    QList<TObjectTreeNode*> nodes;
+    for (const QModelIndex& i : before)
+        nodes << NodeOf(i);
+    node->FChildren = std::move(order);
+    for (int row = 0; row < node->ChildCount(); ++row)
+        node->FChildren[size_t(row)]->FRow = row;
+    QModelIndexList after;
+    for (int i = 0; i < before.size(); ++i)
+        after << (nodes.at(i) && before.at(i).column() == 0 ? IndexOf(nodes.at(i)) : before.at(i));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({QPersistentModelIndex(parent)}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TObjectTreeModel::SortChildren(TObjectTreeNode* node, const TCompareNodes& compare) {
+    if (!node)
+        node = FRoot.get();
+    if (node->ChildCount() < 2 || !compare)
+        return;
+    std::vector<TObjectTreeNode*> rows;
+    for (auto& child : node->FChildren)
+        rows.push_back(child.get());
+    std::vector<TObjectTreeNode*> sorted = rows;
+    {
+        TEventScope scope(FEventDepth);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](TObjectTreeNode* a, TObjectTreeNode* b) { return compare(a, b) < 0; });
+    }
+    if (sorted == rows)
+        return;
+    std::vector<std::unique_ptr<TObjectTreeNode>> order;
+    for (TObjectTreeNode* n : sorted)
+        order.push_back(std::move(node->FChildren[size_t(n->FRow)]));
+    Reorder(node, std::move(order));
+}
+
+void TObjectTreeModel::RestoreCreationOrder(TObjectTreeNode* node) {
+    bool inOrder = true;
+    for (int row = 0; row < node->ChildCount() && inOrder; ++row)
+        inOrder = node->Child(row)->FIndex == row;
+    if (inOrder)
+        return;
+    std::vector<std::unique_ptr<TObjectTreeNode>> order(node->FChildren.size());
+    for (auto& child : node->FChildren)
+        order[size_t(child->FIndex)] = std::move(child);
+    Reorder(node, std::move(order));
 }

@@ -12,6 +12,7 @@
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QList>
+#include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <functional>
 #include <memory>
@@ -23,8 +24,11 @@ class TObjectTreeNode {
 public:
     // nullptr for a root node.
     TObjectTreeNode* Parent() const { return FParent && FParent->FParent ? FParent : nullptr; }
-    // The position among its siblings, hidden ones counted.
+    // The position among its siblings in the order of creation, hidden ones counted: the position in the list its
+    // mapping took the object from. Sorting moves rows, never this.
     int Index() const { return FIndex; }
+    // The row among its siblings as shown (after sorting).
+    int Row() const { return FRow; }
     TtiObject* Object() const { return FObject; }
     bool IsVisible() const { return FVisible; }
     bool IsDisabled() const { return FDisabled; }
@@ -32,7 +36,7 @@ public:
     // The has-children state: children will be created on demand.
     bool HasChildrenState() const { return FHasChildren; }
     bool ChildrenInitialized() const { return FChildrenInitialized; }
-    // The children created so far (all of them once ChildrenInitialized).
+    // The children created so far (all of them once ChildrenInitialized), by row.
     int ChildCount() const { return int(FChildren.size()); }
     TObjectTreeNode* Child(int index) const { return FChildren.at(size_t(index)).get(); }
 
@@ -40,6 +44,7 @@ private:
     friend class TObjectTreeModel;
     TObjectTreeNode* FParent = nullptr;
     int FIndex = 0;
+    int FRow = 0;
     TtiObject* FObject = nullptr;
     bool FVisible = true;
     bool FDisabled = false;
@@ -97,6 +102,21 @@ public:
     void ReinitChildren(TObjectTreeNode* node);
     // The node's caption and images changed.
     void NodeChanged(TObjectTreeNode* node);
+    // Every shown node's caption, images and marks changed (a repaint of the whole tree).
+    void AllNodesChanged();
+
+    // Negative when the first node goes before the second; 0 keeps their order.
+    using TCompareNodes = std::function<int(TObjectTreeNode*, TObjectTreeNode*)>;
+    // Orders the node's children (stably) by compare; nullptr sorts the root nodes.
+    void SortChildren(TObjectTreeNode* node, const TCompareNodes& compare);
+
+    // The font marks of a node (bold, italic) and its text colour; an invalid colour keeps the view's.
+    struct TTextMarks {
+        bool Bold = false;
+        bool Italic = false;
+        QColor Color;
+    };
+    std::function<void(TObjectTreeNode* node, TTextMarks& marks)> OnPaintText;
 
     // The common image list of the tree's nodes.
     void SetImages(const QList<QIcon>& images) { FImages = images; }
@@ -116,6 +136,9 @@ private:
     void InitNewNode(TObjectTreeNode* parent, TObjectTreeNode* node);
     void ApplyInitStates(TObjectTreeNode* node, TObjectTreeInitStates states);
     void RemoveChildren(TObjectTreeNode* node, int from);
+    // Puts sorted children back into the order of their creation, so that rows and list positions agree again.
+    void RestoreCreationOrder(TObjectTreeNode* node);
+    void Reorder(TObjectTreeNode* node, std::vector<std::unique_ptr<TObjectTreeNode>> order);
     void AddChildren(TObjectTreeNode* node, int count);
     void ReinitNow(TObjectTreeNode* node, bool recursive);
     QString Caption(TObjectTreeNode* node) const;

@@ -4,6 +4,9 @@
 
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QTimer>
+#include <QtGui/QDragMoveEvent>
+#include <QtGui/QDropEvent>
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QMenu>
 
 namespace {
@@ -56,8 +59,7 @@ TVirtualObjectTree::TVirtualObjectTree(QWidget* parent)
     });
     connect(this, &QWidget::customContextMenuRequested, this, &TVirtualObjectTree::ShowPopup);
     // The view fetches children only for rows it has laid out; a node expanded before that is filled here.
-    connect(this, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { FModel->InitChildren(FModel->NodeOf(index)); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { SortNode(FModel->NodeOf(index)); });
 }
 
 TVirtualObjectTree::~TVirtualObjectTree() {
@@ -200,6 +202,13 @@ void TVirtualObjectTree::Aktualisieren() {
         rebuild();
 }
 
+void TVirtualObjectTree::SortNode(TObjectTreeNode* node) {
+    if (node)
+        FModel->InitChildren(node);
+    if (OnCompareNodes)
+        FModel->SortChildren(node, OnCompareNodes());
+}
+
 QMenu* TVirtualObjectTree::PopupMenuOf(TObjectTreeNode* node) const {
     if (TTreeObjectMapping* mapping = FModel->FindMapping(node); mapping && mapping->PopupMenu)
         return mapping->PopupMenu;
@@ -220,4 +229,41 @@ void TVirtualObjectTree::ShowPopup(const QPoint& pos) {
     const QPoint global = viewport()->mapToGlobal(pos);
     FPopupPoints.insert(menu, global);
     menu->popup(global);
+}
+
+void TVirtualObjectTree::dragEnterEvent(QDragEnterEvent* event) {
+    // The node is decided while moving; entering only needs someone who may take it.
+    if (OnDragOver)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TVirtualObjectTree::dragMoveEvent(QDragMoveEvent* event) {
+    TObjectTreeNode* node = FModel->NodeOf(indexAt(event->position().toPoint()));
+    if (OnDragOver && OnDragOver(event->source(), node)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TVirtualObjectTree::dropEvent(QDropEvent* event) {
+    TObjectTreeNode* node = FModel->NodeOf(indexAt(event->position().toPoint()));
+    if (!OnDragDrop || !OnDragOver || !OnDragOver(event->source(), node)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    OnDragDrop(event->source(), node);
+}
+
+bool TVirtualObjectTree::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && OnGetHint) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        OnGetHint(FModel->NodeOf(indexAt(help->pos())));
+    }
+    return QTreeView::viewportEvent(event);
 }

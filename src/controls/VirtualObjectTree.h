@@ -80,6 +80,20 @@ public:
 
     void SetImages(const QList<QIcon>& images) { FModel->SetImages(images); }
 
+    // Gives the order of two sibling nodes for one sort (negative: the first goes first), so that what the order
+    // depends on is read once per sort; when set, a node's children are sorted by it when the node is expanded and
+    // by SortNode.
+    std::function<TObjectTreeModel::TCompareNodes()> OnCompareNodes;
+    // Sorts the node's children by OnCompareNodes (the root nodes for nullptr), creating them first.
+    void SortNode(TObjectTreeNode* node);
+
+    // Dragging over a node (nullptr: none under the point): true accepts a copy. `source` is the widget the drag
+    // started in (nullptr from another program).
+    std::function<bool(QObject* source, TObjectTreeNode* node)> OnDragOver;
+    std::function<void(QObject* source, TObjectTreeNode* node)> OnDragDrop;
+    // The tree wants the hint for the node under the mouse (the hint text stays the node's caption).
+    std::function<void(TObjectTreeNode* node)> OnGetHint;
+
     // The tree's own focus-changing event: when set, its answer alone decides (the mappings are not asked).
     std::function<void(TObjectTreeNode* oldNode, TObjectTreeNode* newNode, bool& allowed)> OnFocusChanging;
 
@@ -90,6 +104,12 @@ Q_SIGNALS:
     // Before the current node changes, after the mappings allowed it; a receiver refuses with *allowed = false.
     void CurrentChanging(TtiObject* oldObject, TtiObject* newObject, bool* allowed);
     void CurrentChanged(TtiObject* object);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void RowsInserted(const QModelIndex& parent, int first, int last);

@@ -171,6 +171,10 @@ QString TfoFoto::AusgewaehlteDatei() const {
     return auswahl.isEmpty() ? QString() : FModell->Datei(auswahl.first().row());
 }
 
+QObject* TfoFoto::FotoBetrachter() const {
+    return FITV;
+}
+
 void TfoFoto::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     Q_EMIT Versteckt();

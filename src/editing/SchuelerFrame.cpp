@@ -1,28 +1,48 @@
 #include "editing/SchuelerFrame.h"
 
+#include "base/AktualisierenEvent.h"
+#include "editing/SchuelerGrids.h"
+
 #include "base/Log.h"
 #include "base/StringList.h"
 #include "base/UserInteraction.h"
+#include "controls/CurrEdit.h"
+#include "controls/CxHelper.h"
 #include "controls/DateEdit.h"
+#include "editing/BelegungenEditFrame.h"
+#include "editing/JGDLernmittelUndFoerderungEditFrame.h"
+#include "editing/JahrgangsdatenEditFrame.h"
+#include "editing/JahrgangsdatenGruppeNullEditFrame.h"
+#include "model/AktiveJahrgangsdaten.h"
 #include "model/ApplicationData.h"
 #include "model/AttributWerteListe.h"
 #include "model/BefristeteVorgaengeListe.h"
+#include "model/BefristeterVorgang.h"
+#include "model/BelegungenListe.h"
+#include "model/Foerderung.h"
 #include "model/Gruppe.h"
+#include "model/HelperLernmittel.h"
+#include "model/JGDSonderpaedListe.h"
 #include "model/Jahrgangsdaten.h"
 #include "model/Konfession.h"
 #include "model/KontakteListe.h"
 #include "model/LaenderIsoListe.h"
 #include "model/LandIso.h"
+#include "model/Lehrer.h"
 #include "model/ModelHelpers.h"
 #include "model/Options.h"
 #include "model/Ort.h"
 #include "model/OrteListe.h"
 #include "model/PersonenListe.h"
+#include "model/Profil.h"
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
+#include "model/Schulform.h"
+#include "model/Schulgliederung.h"
 #include "model/Schuljahr.h"
+#include "model/Sonderpaed.h"
 #include "opf/ObjectErrors.h"
 #include "shell/DetailFrame.h"
 #include "shell/MainView.h"
@@ -30,18 +50,25 @@
 #include "shell/ModalDialog.h"
 #include "shell/SetzeRecht.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -73,6 +100,26 @@ private:
 // The birth-date threshold: earlier dates (and the day itself) are shown empty.
 TDateTime GeburtsdatumSchwelle() {
     return TDateTime::ParseGermanDate(QStringLiteral("01.01.1980"));
+}
+
+// Procedures' dates: earlier ones (and the day itself) are shown empty.
+TDateTime VorgangSchwelle() {
+    return TDateTime::ParseGermanDate(QStringLiteral("01.01.1960"));
+}
+
+QString VorgangDatumText(TDateTime datum) {
+    return datum > VorgangSchwelle() ? datum.ToGermanDate() : QString();
+}
+
+QString AbgaengerText(const TBefristeterVorgang& vorgang) {
+    if (vorgang.IstAktuellAbgaengerRelevant())
+        return QStringLiteral("Akt. rel.");
+    return vorgang.IstAbgaengerRelevant() ? QStringLiteral("relevant") : QStringLiteral("n. rel.");
+}
+
+// Round half to even, as the grade level's currency edit hands its value on.
+int GanzzahlGerade(double wert) {
+    return int(std::nearbyint(wert));
 }
 
 QLabel* FeldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
@@ -110,7 +157,20 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser
         pcSchueler->addTab(*s.seite, QString::fromUtf8(s.caption));
     }
     BuildAllgemein1(tabAllgemein1);
+    FGrids = std::make_unique<TSchuelerGrids>(
+        *pnlAdressen, *pnlKontakte, *pnlVerantwortliche,
+        TSchuelerGrids::TFrameZugang{[this] { return GetSchueler(); }, [this] { return FGruppe; },
+                                     [this] { return FMainView; },
+                                     [this]() -> IUserInteraction& { return User(); }, {}});
     BuildAllgemein2(tabAllgemein2);
+    BuildJahrgangsSeiten();
+
+    connect(JGDLernmittelUndFoerderungEditFrame1, &TJGDLernmittelUndFoerderungEditFrame::OnFoerderungChanged, this,
+            [this] { FoerderungLabelSetzen(fJahrgangsdatenRef); });
+    connect(
+        JGDLernmittelUndFoerderungEditFrame1,
+        &TJGDLernmittelUndFoerderungEditFrame::OnBeforeGlobaleLernmittelAusleiheChanged, this,
+        [this](TJGDLernmittelUndFoerderungEditFrame*, bool* allowed) { GlobaleLernmittelAusleiheErlaubt(allowed); });
 
     flErrorMessage.clear();
     fModifiedHandling = mhUnknown;
@@ -222,6 +282,74 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
     grid->setColumnStretch(3, 1);
     spalten->addWidget(personalien);
 
+    // The year record of year-record mode: where the pupil stands in that school year.
+    pnlJahrgangsdaten = new QWidget(inhalt);
+    pnlJahrgangsdaten->setObjectName("pnlJahrgangsdaten");
+    auto* info = new QGridLayout(pnlJahrgangsdaten);
+    info->setContentsMargins(0, 0, 0, 0);
+    struct TInfo {
+        QLabel** wert;
+        const char* name;
+        const char* caption;
+    };
+    const TInfo infos[] = {{&lblSchuljahr, "lblSchuljahr", "Schuljahr:"},
+                           {&lblSGL, "lblSGL", "SGL:"},
+                           {&lblGruppe, "lblGruppe", "Gruppe:"},
+                           {&lblLehrer1, "lblLehrer1", "Lehrer/in 1:"},
+                           {&lblLehrer2, "lblLehrer2", "Lehrer/in 2:"}};
+    int infoSpalte = 0;
+    for (const TInfo& i : infos) {
+        auto* caption = new QLabel(QString::fromUtf8(i.caption), pnlJahrgangsdaten);
+        caption->setObjectName(QStringLiteral("cap") + QString::fromLatin1(i.name));
+        *i.wert = new QLabel(pnlJahrgangsdaten);
+        (*i.wert)->setObjectName(QString::fromLatin1(i.name));
+        QFont fett = (*i.wert)->font();
+        fett.setBold(true);
+        (*i.wert)->setFont(fett);
+        info->addWidget(caption, 0, infoSpalte++);
+        info->addWidget(*i.wert, 0, infoSpalte++);
+    }
+    info->setColumnStretch(infoSpalte, 1);
+    pnlJahrgangsdaten->hide();
+    spalten->addWidget(pnlJahrgangsdaten);
+
+    auto* jgStufe = new QHBoxLayout();
+    edJahrgangsStufe = new TCustomCurrEdit(inhalt);
+    edJahrgangsStufe->setObjectName("edJahrgangsStufe");
+    edJahrgangsStufe->SetPrecision(0);
+    edJahrgangsStufe->setMaximumWidth(60);
+    lblJahrgangsStufe = FeldLabel(QStringLiteral("&Jg-Stufe"), edJahrgangsStufe, inhalt);
+    lblJahrgangsStufe->setObjectName("lblJahrgangsStufe");
+    jgStufe->addWidget(lblJahrgangsStufe);
+    jgStufe->addWidget(edJahrgangsStufe);
+    jgStufe->addStretch();
+    edJahrgangsStufe->hide();
+    lblJahrgangsStufe->hide();
+    spalten->addLayout(jgStufe);
+    connect(edJahrgangsStufe, &TCustomNumberEdit::OnExit, this, [this] {
+        if (!bSchuelerToForm)
+            JahrgangsstufeSetzen(edJahrgangsStufe->Value().ToDouble());
+    });
+
+    elcgSonderpaed = new QGroupBox(QStringLiteral("Sonderpädagogischer Unterstützungsbedarf"), inhalt);
+    elcgSonderpaed->setObjectName("elcgSonderpaed");
+    FSonderpaedLayout = new QGridLayout(elcgSonderpaed);
+    const char* const vorgaben[][2] = {{"ES", "Emotionale und soziale Entwicklung"},
+                                       {"GE", "Geistige Entwicklung"},
+                                       {"HÖ", "Hören"},
+                                       {"KM", "Körperliche und motorische Entwicklung"},
+                                       {"LE", "Lernen"},
+                                       {"SE", "Sehen"},
+                                       {"SR", "Sprache"}};
+    int vorgabeSpalte = 0;
+    for (const auto& vorgabe : vorgaben) {
+        auto* box = new QCheckBox(QString::fromUtf8(vorgabe[0]), elcgSonderpaed);
+        box->setToolTip(QString::fromUtf8(vorgabe[1]));
+        FSonderpaedLayout->addWidget(box, 0, vorgabeSpalte++);
+        FSonderpaedBoxen.append(box);
+    }
+    spalten->addWidget(elcgSonderpaed);
+
     // The grids' containers: the person-frame classes put their grids into these layouts.
     struct TBereich {
         QWidget** bereich;
@@ -238,6 +366,7 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
         (*b.bereich)->setObjectName(QString::fromLatin1(b.name));
         auto* bereichLayout = new QVBoxLayout(*b.bereich);
         bereichLayout->setContentsMargins(0, 0, 0, 0);
+        label->setBuddy(*b.bereich);
         spalten->addWidget(label);
         spalten->addWidget(*b.bereich);
     }
@@ -256,6 +385,8 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
     acBemerkungSuchenErsetzen->setObjectName("acBemerkungSuchenErsetzen");
     acBemerkungSuchenErsetzen->setProperty("Tag", 3);
     PopUpBemerkung->addAction(acBemerkungloeschen);
+    connect(PopUpBemerkung, &QMenu::aboutToShow, this, &TSchuelerFrame::BemerkungAktionenAktualisieren);
+    connect(acBemerkungloeschen, &QAction::triggered, this, &TSchuelerFrame::BemerkungenLoeschen);
     edBemerkung->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edBemerkung, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopUpBemerkung->exec(edBemerkung->mapToGlobal(pos)); });
@@ -306,7 +437,104 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
 
 void TSchuelerFrame::BuildAllgemein2(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
+
+    cxGroupBoxProfil = new QGroupBox(QStringLiteral("&Profile"), page);
+    cxGroupBoxProfil->setObjectName("cxGroupBoxProfil");
+    auto* profile = new QGridLayout(cxGroupBoxProfil);
+    cbProfil = new QComboBox(cxGroupBoxProfil);
+    cbProfil->setObjectName("cbProfil");
+    cbProfil2 = new QComboBox(cxGroupBoxProfil);
+    cbProfil2->setObjectName("cbProfil2");
+    profile->addWidget(FeldLabel(QStringLiteral("Profil"), cbProfil, cxGroupBoxProfil), 0, 0);
+    profile->addWidget(cbProfil, 0, 1);
+    profile->addWidget(FeldLabel(QStringLiteral("2. Profil (optional)"), cbProfil2, cxGroupBoxProfil), 0, 2);
+    profile->addWidget(cbProfil2, 0, 3);
+    profile->setColumnStretch(1, 1);
+    profile->setColumnStretch(3, 1);
+    layout->addWidget(cxGroupBoxProfil);
+    for (QComboBox* box : {cbProfil, cbProfil2})
+        connect(box, &QComboBox::activated, this, [this, box] { ProfilSetzen(box); });
+
+    // The time-limited procedures.
+    auto* kopf = new QHBoxLayout();
+    GridVorgang = new QTableView(page);
+    GridVorgang->setObjectName("GridVorgang");
+    auto* vorgaengeLabel = FeldLabel(QStringLiteral("Be&fristete Vorgänge"), GridVorgang, page);
+    btnInfoBefristeteVorgaenge = new QToolButton(page);
+    btnInfoBefristeteVorgaenge->setObjectName("btnInfoBefristeteVorgaenge");
+    btnInfoBefristeteVorgaenge->setText(QStringLiteral("?"));
+    kopf->addWidget(vorgaengeLabel);
+    kopf->addWidget(btnInfoBefristeteVorgaenge);
+    kopf->addStretch();
+    layout->addLayout(kopf);
+    ViewVorgang = new QStandardItemModel(0, 5, GridVorgang);
+    ViewVorgang->setObjectName("ViewVorgang");
+    ViewVorgang->setHorizontalHeaderLabels({QStringLiteral("Vorgang"), QStringLiteral("Abgäng."), QStringLiteral("Von"),
+                                            QStringLiteral("Bis"), QStringLiteral("Ptr")});
+    GridVorgang->setModel(ViewVorgang);
+    GridVorgang->setColumnHidden(4, true);
+    GridVorgang->setShowGrid(false);
+    GridVorgang->verticalHeader()->hide();
+    GridVorgang->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridVorgang->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridVorgang->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridVorgang->setMinimumHeight(110);
+    layout->addWidget(GridVorgang);
+    pmBefristeteVorgaenge = new QMenu(GridVorgang);
+    pmBefristeteVorgaenge->setObjectName("pmBefristeteVorgaenge");
+    actVorgangHinzufuegen = new QAction(QStringLiteral("Hinzufügen"), this);
+    actVorgangHinzufuegen->setObjectName("actVorgangHinzufuegen");
+    actVorgangHinzufuegen->setProperty("Tag", 3);
+    actVorgangHinzufuegen->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    actVorgangEntfernen = new QAction(QStringLiteral("Entfernen"), this);
+    actVorgangEntfernen->setObjectName("actVorgangEntfernen");
+    actVorgangEntfernen->setProperty("Tag", 3);
+    pmBefristeteVorgaenge->addAction(actVorgangHinzufuegen);
+    pmBefristeteVorgaenge->addAction(actVorgangEntfernen);
+    TcxHelper::GridKurzbefehl(*actVorgangHinzufuegen, *GridVorgang);
+    GridVorgang->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridVorgang, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pmBefristeteVorgaenge->exec(GridVorgang->viewport()->mapToGlobal(pos)); });
+    connect(actVorgangHinzufuegen, &QAction::triggered, this, &TSchuelerFrame::VorgangHinzufuegen);
+    connect(actVorgangEntfernen, &QAction::triggered, this, &TSchuelerFrame::VorgangEntfernen);
+    connect(btnInfoBefristeteVorgaenge, &QToolButton::clicked, this, &TSchuelerFrame::BefristeteVorgaengeInfo);
+    connect(ViewVorgang, &QStandardItemModel::itemChanged, this,
+            [this](QStandardItem* item) { VorgangBearbeitet(item->row(), item->column()); });
+
+    // Exactly one of the two year sub-frames shows here.
+    panJgds = new QWidget(page);
+    panJgds->setObjectName("panJgds");
+    auto* jgds = new QVBoxLayout(panJgds);
+    jgds->setContentsMargins(0, 0, 0, 0);
+    JahrgangsdatenGruppeNullEditFrame1 = new TJahrgangsdatenGruppeNullEditFrame(FUser, panJgds);
+    JGDLernmittelUndFoerderungEditFrame1 = new TJGDLernmittelUndFoerderungEditFrame(FUser, panJgds);
+    jgds->addWidget(JahrgangsdatenGruppeNullEditFrame1);
+    jgds->addWidget(JGDLernmittelUndFoerderungEditFrame1);
+    JGDLernmittelUndFoerderungEditFrame1->hide();
+    layout->addWidget(panJgds);
     layout->addStretch();
+}
+
+void TSchuelerFrame::BuildJahrgangsSeiten() {
+    auto* belegungen = new QVBoxLayout(tabBelegungen);
+    auto* kopf = new QHBoxLayout();
+    labBelegungProfil = new QLabel(tabBelegungen);
+    labBelegungProfil->setObjectName("labBelegungProfil");
+    labBelegungProfil2 = new QLabel(tabBelegungen);
+    labBelegungProfil2->setObjectName("labBelegungProfil2");
+    labFoerderung = new QLabel(tabBelegungen);
+    labFoerderung->setObjectName("labFoerderung");
+    for (QLabel* label : {labBelegungProfil, labBelegungProfil2, labFoerderung})
+        kopf->addWidget(label);
+    kopf->addStretch();
+    belegungen->addLayout(kopf);
+    BelegungenEditFrame1 = new TBelegungenEditFrame(FUser, tabBelegungen);
+    belegungen->addWidget(BelegungenEditFrame1, 1);
+    auto* gremien = new QVBoxLayout(tabJGDGremienteilnahmen);
+    JahrgangsdatenEditFrame1 = new TJahrgangsdatenEditFrame(FUser, tabJGDGremienteilnahmen);
+    gremien->addWidget(JahrgangsdatenEditFrame1);
+    ProfileToForm(nullptr);
+    FoerderungLabelSetzen(nullptr);
 }
 
 IUserInteraction& TSchuelerFrame::User() {
@@ -328,7 +556,11 @@ bool TSchuelerFrame::IstGeaendert() {
         return true;
     if (fJahrgangsdatenRef && fJahrgangsdatenRef->Dirty())
         return true;
-    return false;
+    if (BelegungenEditFrame1->IstGeaendert())
+        return true;
+    if (SubFrameSichtbar(JGDLernmittelUndFoerderungEditFrame1) && JGDLernmittelUndFoerderungEditFrame1->IstGeaendert())
+        return true;
+    return SubFrameSichtbar(JahrgangsdatenGruppeNullEditFrame1) && JahrgangsdatenGruppeNullEditFrame1->IstGeaendert();
 }
 
 bool TSchuelerFrame::IstNeu() {
@@ -344,18 +576,44 @@ bool TSchuelerFrame::SubFrameSichtbar(const QWidget* frame) const {
     return frame && !frame->isHidden();
 }
 
+void TSchuelerFrame::JahrgangsdatenPruefen(TJahrgangsdaten* value) {
+    QString fehlt;
+    try {
+        auto* aktiv = qobject_cast<TAktiveJahrgangsdaten*>(value);
+        TSchulgliederung* gliederung = aktiv ? aktiv->GetSchulgliederung() : nullptr;
+        if (!value->GetSchueler())
+            fehlt = QStringLiteral("der Schüler");
+        else if (!aktiv || !aktiv->GetGruppe())
+            fehlt = QStringLiteral("die Gruppe");
+        else if (!gliederung)
+            fehlt = QStringLiteral("die Schulgliederung");
+        else if (!gliederung->GetSchuljahr())
+            fehlt = QStringLiteral("das Schuljahr");
+    } catch (const Exception&) {
+        fehlt = QStringLiteral("die Gruppe");
+    }
+    if (!fehlt.isEmpty())
+        throw Exception(QStringLiteral("Die Jahrgangsdaten können nicht angezeigt werden, weil %1 fehlt.").arg(fehlt));
+}
+
 void TSchuelerFrame::SetContent(TtiObject* value) {
     auto* jahrgangsdaten = qobject_cast<TJahrgangsdaten*>(value);
     auto* schueler = qobject_cast<TSchueler*>(value);
     if (value && !jahrgangsdaten && !schueler)
         throw EInvalidCast();
+    if (jahrgangsdaten)
+        JahrgangsdatenPruefen(jahrgangsdaten);
 
     // The old pupil is settled with its year record still in place, so that a discard restores both.
     FKommenderSchueler = jahrgangsdaten ? jahrgangsdaten->GetSchueler() : schueler;
     DoBeforeSetPerson();
 
+    // 1.
     bSchuelerToForm = false;
+    SonderpaedLaden();
+    // 2.
     lOhneMit = jahrgangsdaten ? 1 : 0;
+    // 3.
     int gemerkteSeite = -1;
     if (value && FMainView) {
         bool ok = false;
@@ -365,10 +623,12 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
         if (ok)
             gemerkteSeite = seite;
     }
+    // 4.
     if (value)
         KatalogeLaden();
 
     if (jahrgangsdaten) {
+        // 5.
         SetJahrgangsdatenRef(jahrgangsdaten);
         SetSchueler(jahrgangsdaten->GetSchueler());
         TSchueler* pupil = GetSchueler();
@@ -377,26 +637,51 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
             if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
                 kopie->Jahrgangsdaten()->Assign(*pupil->Jahrgangsdaten());
         }
+        SetzeEDJahrgangsstufe();
         SchuelerToForm();
     } else {
+        // 6.1
+        ProfileToForm(nullptr);
+        FoerderungLabelSetzen(nullptr);
         fJahrgangsdatenRef = nullptr;
+        pnlJahrgangsdaten->hide();
+        // 6.2
         SetSchueler(schueler);
         SetGruppe(nullptr);
         SchuelerToForm();
+        // 6.3
         TJahrgangsdaten* letzte = nullptr;
         if (schueler) {
-            if (schueler->Jahrgangsdaten()->ObjectState() == posEmpty)
+            // Read after the copy was made: the copy takes the records too, or a discard would empty the list.
+            if (schueler->Jahrgangsdaten()->ObjectState() == posEmpty) {
                 schueler->Jahrgangsdaten()->Read();
+                if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
+                    kopie->Jahrgangsdaten()->Assign(*schueler->Jahrgangsdaten());
+            }
             letzte = schueler->Jahrgangsdaten()->GetLast();
         }
+        // 6.4
         if (value) {
             SeiteSichtbar(4, false);
             SeiteSichtbar(5, false);
         }
+        BelegungenEditFrame1->hide();
+        BelegungenEditFrame1->SetContent(nullptr, 0, 0);
+        JahrgangsdatenEditFrame1->hide();
+        JahrgangsdatenEditFrame1->SetContent(nullptr);
+        // 6.5
         SetGruppeNullJahrgangsdatenRef(letzte);
+        FSonderpaedZielJahrgang = false;
+        SonderpaedToForm(letzte, false);
+        ProfileToForm(letzte);
+        // 6.6
+        JahrgangsdatenGruppeNullEditFrame1->SetContent(letzte);
+        JahrgangsdatenGruppeNullEditFrame1->show();
+        JGDLernmittelUndFoerderungEditFrame1->hide();
+        JGDLernmittelUndFoerderungEditFrame1->SetContent(nullptr);
     }
 
-    // The remembered page, else page 3 for a hidden page above it, else page 1.
+    // 7. The remembered page, else page 3 for a hidden page above it, else page 1.
     TZaehlerScope steuerung(FSeitenSteuerung);
     if (gemerkteSeite >= 0 && gemerkteSeite < pcSchueler->count() && pcSchueler->isTabVisible(gemerkteSeite))
         SeiteAktivieren(gemerkteSeite);
@@ -434,7 +719,11 @@ void TSchuelerFrame::DoBeforeSetPerson() {
         }
     }
     if (fPerson && fPerson != FKommenderSchueler && fPerson->ObjectState() == posCreate) {
-        // A new pupil that was not saved is dropped (with its year records).
+        // A new pupil that was not saved is dropped (with its year records, which the sub-frame lets go first).
+        if (fGruppeNullJahrgangsdatenRef && fGruppeNullJahrgangsdatenRef->GetSchueler() == fPerson) {
+            JahrgangsdatenGruppeNullEditFrame1->Vergessen();
+            fGruppeNullJahrgangsdatenRef = nullptr;
+        }
         delete fPerson;
         fPerson = nullptr;
         fPersonKopie.reset();
@@ -442,11 +731,46 @@ void TSchuelerFrame::DoBeforeSetPerson() {
 }
 
 void TSchuelerFrame::SetJahrgangsdatenRef(TJahrgangsdaten* value) {
+    JahrgangsdatenPruefen(value);
+    auto* aktiv = static_cast<TAktiveJahrgangsdaten*>(value);
+    // 2.
     fJahrgangsdatenRef = value;
-    FGruppe = value ? value->GetGruppe() : nullptr;
-    fJahrgangsdatenRefKopie = value ? value->CloneAs<TJahrgangsdaten>() : nullptr;
+    FGruppe = aktiv->GetGruppe();
+    TSchulgliederung* gliederung = aktiv->GetSchulgliederung();
+    TSchuljahr* schuljahr = gliederung->GetSchuljahr();
+    TSchueler* schueler = value->GetSchueler();
+    // 3. (the recommendation of page 1 before 2015 comes with the school-data page)
+    schueler->SetAktuellesSchuljahr(schuljahr->GetSchuljahr());
+    // 4.
+    schueler->SchulgliederungBezeichnung = gliederung->GetBezeichnung();
+    lblSchuljahr->setText(schueler->SchulgliederungBezeichnung);
+    TSchulform* schulform = aktiv->GetSchulform();
+    schueler->SchulformBezeichnung = schulform ? schulform->Kuerzel() : QString();
+    lblSGL->setText(schueler->SchulformBezeichnung);
+    schueler->GruppenBezeichnung = FGruppe->Bezeichnung();
+    lblGruppe->setText(schueler->GruppenBezeichnung);
+    LehrerToForm();
+    // 5.
+    cxGroupBoxProfil->show();
+    fJahrgangsdatenRefKopie = value->CloneAs<TJahrgangsdaten>();
+    JahrgangsdatenToForm();
+    // 6.
+    if (value->Belegungen()->ObjectState() == posEmpty)
+        value->Belegungen()->Read();
     SeiteSichtbar(4, true);
+    BelegungenEditFrame1->SetContent(value->Belegungen(),
+                                     gliederung->GetSchulform() ? gliederung->GetSchulform()->Kennzahl() : 0,
+                                     schuljahr->GetSchuljahr4());
+    BelegungenEditFrame1->show();
+    // 7.
     SeiteSichtbar(5, true);
+    JahrgangsdatenEditFrame1->SetContent(aktiv);
+    JahrgangsdatenEditFrame1->show();
+    // 8.
+    JahrgangsdatenGruppeNullEditFrame1->hide();
+    JahrgangsdatenGruppeNullEditFrame1->SetContent(nullptr);
+    JGDLernmittelUndFoerderungEditFrame1->SetContent(aktiv);
+    JGDLernmittelUndFoerderungEditFrame1->show();
 }
 
 void TSchuelerFrame::SetGruppeNullJahrgangsdatenRef(TJahrgangsdaten* value) {
@@ -455,6 +779,222 @@ void TSchuelerFrame::SetGruppeNullJahrgangsdatenRef(TJahrgangsdaten* value) {
         if (TSchueler* schueler = value->GetSchueler(); schueler && AppData().AktuellesSchuljahr())
             schueler->SetAktuellesSchuljahr(AppData().AktuellesSchuljahr()->GetSchuljahr());
     }
+}
+
+void TSchuelerFrame::JahrgangsdatenToForm() {
+    // 1.
+    FoerderungLabelSetzen(fJahrgangsdatenRef);
+    // 2.
+    pnlJahrgangsdaten->show();
+    PanelHinweiseAktualisieren();
+    // 3.
+    ProfileToForm(fJahrgangsdatenRef);
+    // 4.
+    SetGruppeNullJahrgangsdatenRef(nullptr);
+    FSonderpaedZielJahrgang = true;
+    SonderpaedToForm(fJahrgangsdatenRef, false);
+}
+
+void TSchuelerFrame::LehrerToForm() {
+    // The record's pupil: the frame takes it only after the record.
+    TSchueler* schueler = fJahrgangsdatenRef->GetSchueler();
+    struct TKlassenlehrer {
+        TLehrer* lehrer;
+        QLabel* label;
+        QString* bezeichnung;
+    };
+    const TKlassenlehrer lehrer[] = {{FGruppe->GetLehrer1(), lblLehrer1, &schueler->KlassenLehrer1Bezeichnung},
+                                     {FGruppe->GetLehrer2(), lblLehrer2, &schueler->KlassenLehrer2Bezeichnung}};
+    for (const TKlassenlehrer& l : lehrer) {
+        const QString text = l.lehrer ? l.lehrer->Fullname() : QStringLiteral("keine Angabe");
+        l.label->setText(text);
+        if (l.lehrer && !l.lehrer->Kuerzel().trimmed().isEmpty()) {
+            *l.bezeichnung = l.lehrer->Kuerzel();
+            l.label->setProperty("Hint", text);
+        } else {
+            *l.bezeichnung = text;
+            l.label->setProperty("Hint", QString());
+        }
+        l.label->setToolTip(l.label->property("Hint").toString());
+    }
+}
+
+void TSchuelerFrame::PanelHinweiseAktualisieren() {
+    // A value label shows its text as hint while the panel is too narrow for it.
+    for (QLabel* wert : {lblSchuljahr, lblSGL, lblGruppe, lblLehrer1, lblLehrer2}) {
+        const auto* caption = pnlJahrgangsdaten->findChild<QLabel*>(QStringLiteral("cap") + wert->objectName());
+        const int noetig = (caption ? caption->sizeHint().width() : 0) + wert->sizeHint().width();
+        const bool zuSchmal = pnlJahrgangsdaten->width() - 2 < noetig;
+        const QString hint = wert->property("Hint").toString();
+        wert->setToolTip(zuSchmal ? wert->text() : hint);
+    }
+}
+
+void TSchuelerFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (pnlJahrgangsdaten->isVisibleTo(this))
+        PanelHinweiseAktualisieren();
+}
+
+void TSchuelerFrame::SetzeEDJahrgangsstufe() {
+    const bool vorher = bSchuelerToForm;
+    bSchuelerToForm = true;
+    auto* aktiv = qobject_cast<TAktiveJahrgangsdaten*>(fJahrgangsdatenRef);
+    if (FGruppe && (FGruppe->Kombiklasse() || FGruppe->Eingangsstufe()) && aktiv) {
+        edJahrgangsStufe->SetValue(Currency::FromDouble(aktiv->JahrgangsstufeKombi()));
+        QFont font = edJahrgangsStufe->font();
+        font.setBold(aktiv->JahrgangsstufeKombi() != FGruppe->Jahrgangsstufe());
+        edJahrgangsStufe->setFont(font);
+    }
+    lblJahrgangsStufe->setVisible(!edJahrgangsStufe->isHidden());
+    bSchuelerToForm = vorher;
+}
+
+bool TSchuelerFrame::JahrgangsstufeSetzen(double wert) {
+    auto* aktiv = qobject_cast<TAktiveJahrgangsdaten*>(fJahrgangsdatenRef);
+    if (!aktiv)
+        return false;
+    const int stufe = GanzzahlGerade(wert);
+    if (stufe < 0 || stufe > 13) {
+        User().Warn(QString(), QStringLiteral("Die Jahrgangsstufe sollte zwischen 0 und %1 liegen").arg(13));
+        SetzeEDJahrgangsstufe();
+        return false;
+    }
+    aktiv->SetJahrgangsstufeKombi(stufe);
+    QFont font = edJahrgangsStufe->font();
+    font.setBold(FGruppe && stufe != FGruppe->Jahrgangsstufe());
+    edJahrgangsStufe->setFont(font);
+    return true;
+}
+
+// ---- Special needs and profiles ------------------------------------------------------------------------------
+
+void TSchuelerFrame::SonderpaedLaden() {
+    fbSonderpaed = true;
+    qDeleteAll(FSonderpaedBoxen);
+    FSonderpaedBoxen.clear();
+    TSonderpaedListe* katalog = AppData().SonderpaedListe();
+    const int anzahl = katalog ? katalog->Count() : 0;
+    for (int i = 0; i < anzahl; ++i) {
+        TSonderpaed* eintrag = katalog->Items(i);
+        auto* box = new QCheckBox(eintrag->Bezeichnung(), elcgSonderpaed);
+        box->setObjectName(QStringLiteral("Sonderpaed%1").arg(i));
+        box->setProperty("Sonderpaed", QVariant::fromValue<QObject*>(eintrag));
+        // One column more than entries, as the group is laid out.
+        FSonderpaedLayout->addWidget(box, 0, i);
+        FSonderpaedBoxen.append(box);
+        connect(box, &QCheckBox::clicked, this, &TSchuelerFrame::SonderpaedGeklickt);
+    }
+    FSonderpaedLayout->setColumnStretch(anzahl, 1);
+    fbSonderpaed = false;
+}
+
+void TSchuelerFrame::SonderpaedToForm(TJahrgangsdaten* jahrgangsdaten, bool readOnly) {
+    fbSonderpaed = true;
+    elcgSonderpaed->setEnabled(!readOnly);
+    if (jahrgangsdaten) {
+        TJGDSonderpaedListe* liste = jahrgangsdaten->JGDSonderpaedListe();
+        if (liste->ObjectState() == posEmpty)
+            liste->Read();
+        for (QCheckBox* box : FSonderpaedBoxen) {
+            auto* eintrag = qobject_cast<TSonderpaed*>(box->property("Sonderpaed").value<QObject*>());
+            box->setChecked(eintrag && liste->FindSonderpaed(eintrag, false));
+        }
+    }
+    fbSonderpaed = false;
+}
+
+void TSchuelerFrame::SonderpaedFromForm(TJahrgangsdaten& jahrgangsdaten) {
+    TJGDSonderpaedListe* liste = jahrgangsdaten.JGDSonderpaedListe();
+    for (QCheckBox* box : FSonderpaedBoxen) {
+        auto* eintrag = qobject_cast<TSonderpaed*>(box->property("Sonderpaed").value<QObject*>());
+        if (!eintrag)
+            continue;
+        if (box->isChecked())
+            liste->AddSonderpaed(eintrag);
+        else
+            liste->DeleteSonderpaed(eintrag);
+    }
+}
+
+void TSchuelerFrame::SonderpaedGeklickt() {
+    if (fbSonderpaed)
+        return;
+    TJahrgangsdaten* ziel = FSonderpaedZielJahrgang ? fJahrgangsdatenRef : fGruppeNullJahrgangsdatenRef;
+    if (ziel)
+        SonderpaedFromForm(*ziel);
+}
+
+void TSchuelerFrame::ProfileToForm(TJahrgangsdaten* jahrgangsdaten) {
+    const bool vorher = bSchuelerToForm;
+    bSchuelerToForm = true;
+    TProfil* profil = jahrgangsdaten ? jahrgangsdaten->Profil() : nullptr;
+    TProfil* profil2 = jahrgangsdaten ? jahrgangsdaten->Profil2() : nullptr;
+    cbProfil->setCurrentIndex(profil ? cbProfil->findText(profil->Bezeichnung()) : -1);
+    cbProfil2->setCurrentIndex(profil2 ? cbProfil2->findText(profil2->Bezeichnung()) : -1);
+    labBelegungProfil->setText(QStringLiteral("Profil: %1").arg(profil ? profil->Bezeichnung() : QString()));
+    labBelegungProfil2->setText(QStringLiteral("2. Profil: %1").arg(profil2 ? profil2->Bezeichnung() : QString()));
+    bSchuelerToForm = vorher;
+}
+
+void TSchuelerFrame::ProfilSetzen(QComboBox* box) {
+    if (bSchuelerToForm)
+        return;
+    TJahrgangsdaten* ziel = fJahrgangsdatenRef ? fJahrgangsdatenRef : fGruppeNullJahrgangsdatenRef;
+    if (!ziel)
+        return;
+    auto* profil = static_cast<TProfil*>(box->currentData().value<void*>());
+    if (box == cbProfil)
+        ziel->SetProfil(profil);
+    else
+        ziel->SetProfil2(profil);
+    ProfileToForm(ziel);
+}
+
+void TSchuelerFrame::FoerderungLabelSetzen(TJahrgangsdaten* jahrgangsdaten) {
+    TFoerderung* foerderung = jahrgangsdaten ? jahrgangsdaten->Foerderung() : nullptr;
+    labFoerderung->setText(QStringLiteral("Förderung: %1").arg(foerderung ? foerderung->Bezeichnung() : QString()));
+}
+
+void TSchuelerFrame::JahrgangsdatenZuruecksetzen() {
+    if (fJahrgangsdatenRef && fJahrgangsdatenRefKopie) {
+        if (fJahrgangsdatenRef->JGDSonderpaedListe()->Dirty())
+            fJahrgangsdatenRef->JGDSonderpaedListe()->Assign(*fJahrgangsdatenRefKopie->JGDSonderpaedListe());
+        fJahrgangsdatenRef->SetProfil(fJahrgangsdatenRefKopie->Profil());
+        fJahrgangsdatenRef->SetProfil2(fJahrgangsdatenRefKopie->Profil2());
+    }
+    for (TJahrgangsdaten* j : {fJahrgangsdatenRef, fGruppeNullJahrgangsdatenRef}) {
+        if (j) {
+            ProfileToForm(j);
+            SonderpaedToForm(j, false);
+        }
+    }
+}
+
+void TSchuelerFrame::SubFramesZuruecksetzen() {
+    BelegungenEditFrame1->Zuruecksetzen();
+    if (SubFrameSichtbar(JahrgangsdatenGruppeNullEditFrame1))
+        JahrgangsdatenGruppeNullEditFrame1->Zuruecksetzen();
+    if (SubFrameSichtbar(JGDLernmittelUndFoerderungEditFrame1))
+        JGDLernmittelUndFoerderungEditFrame1->Zuruecksetzen();
+}
+
+void TSchuelerFrame::ClearLastSchuelerBelegungsliste() {
+    TSchueler* schueler = GetSchueler();
+    if (TSchuelerJahrgangsdaten* letzte = schueler ? schueler->Jahrgangsdaten()->GetLast() : nullptr) {
+        letzte->Belegungen()->Clear();
+        letzte->Belegungen()->SetObjectState(posEmpty);
+    }
+}
+
+// ---- Save and discard ---------------------------------------------------------------------------------------
+
+int TSchuelerFrame::AbgaengerWechselErmitteln() const {
+    const TSchueler* schueler = GetSchueler();
+    const auto* kopie = qobject_cast<const TSchueler*>(fPersonKopie.get());
+    const bool warAbgaenger = kopie && kopie->BefristeteVorgaenge()->IstAktuellAbgaenger();
+    const bool istAbgaenger = schueler && schueler->BefristeteVorgaenge()->IstAktuellAbgaenger();
+    return (warAbgaenger ? 2 : 0) + (istAbgaenger ? 1 : 0);
 }
 
 bool TSchuelerFrame::Speichern() {
@@ -485,22 +1025,49 @@ bool TSchuelerFrame::Speichern() {
         // 3.4
         neu = schueler->ObjectState() == posCreate;
         if (!neu) {
-            auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get());
-            const bool warAbgaenger = kopie && kopie->BefristeteVorgaenge()->IstAktuellAbgaenger();
-            const bool istAbgaenger = schueler->BefristeteVorgaenge()->IstAktuellAbgaenger();
-            fAbgaengerTemporaerWechsel = (warAbgaenger ? 2 : 0) + (istAbgaenger ? 1 : 0);
+            fAbgaengerTemporaerWechsel = AbgaengerWechselErmitteln();
             schueler->SetAbgaengerTemporaerWechsel(TAbgaengerTemporaerWechsel(fAbgaengerTemporaerWechsel));
         }
         // 3.5
         schueler->Save(true);
         if (schueler->Attribute())
             schueler->Attribute()->SetObjectState(posClean);
+        // 3.6 The ticks of a new pupil go into its first year record.
+        if (neu) {
+            if (TSchuelerJahrgangsdaten* erste = schueler->Jahrgangsdaten()->GetLast()) {
+                SonderpaedFromForm(*erste);
+                SetGruppeNullJahrgangsdatenRef(erste);
+                erste->JGDSonderpaedListe()->Save();
+            }
+        }
     }
     // 4.
     const bool nochGeaendert = IstGeaendert();
+    // 5.-7. A sub-frame that cannot save makes the whole save fail; what was saved keeps its copies renewed.
+    bool alleGespeichert = true;
+    bool belegungenGespeichert = false;
+    if (BelegungenEditFrame1->IstGeaendert()) {
+        belegungenGespeichert = BelegungenEditFrame1->Speichern();
+        alleGespeichert = belegungenGespeichert;
+    }
+    // The record's save would write its enrolments unchecked: it waits while they are invalid.
+    if (alleGespeichert && SubFrameSichtbar(JGDLernmittelUndFoerderungEditFrame1) &&
+        JGDLernmittelUndFoerderungEditFrame1->IstGeaendert()) {
+        alleGespeichert = JGDLernmittelUndFoerderungEditFrame1->Speichern();
+        FoerderungLabelSetzen(fJahrgangsdatenRef);
+    }
+    if (SubFrameSichtbar(JahrgangsdatenGruppeNullEditFrame1) && JahrgangsdatenGruppeNullEditFrame1->IstGeaendert())
+        alleGespeichert = JahrgangsdatenGruppeNullEditFrame1->Speichern() && alleGespeichert;
+    // 8.
+    if (belegungenGespeichert)
+        ClearLastSchuelerBelegungsliste();
     // 9.
     if (schuelerGeaendert || nochGeaendert) {
         fPersonKopie = schueler->CloneAs<TPerson>();
+        if (fJahrgangsdatenRef && fJahrgangsdatenRefKopie) {
+            fJahrgangsdatenRefKopie->SetProfil(fJahrgangsdatenRef->Profil());
+            fJahrgangsdatenRefKopie->SetProfil2(fJahrgangsdatenRef->Profil2());
+        }
         if (neu) {
             if (auto* liste = qobject_cast<TPersonenListe*>(schueler->Owner()); liste && liste->IndexOf(schueler) < 0)
                 liste->Add(std::unique_ptr<TPerson>(schueler));
@@ -516,7 +1083,7 @@ bool TSchuelerFrame::Speichern() {
     if (neu)
         Options().SetLetzterGeburtsort(schueler->Geburtsort());
     // 11.
-    return true;
+    return alleGespeichert;
 }
 
 void TSchuelerFrame::Zuruecksetzen() {
@@ -524,9 +1091,27 @@ void TSchuelerFrame::Zuruecksetzen() {
     TLogContext context(QStringLiteral("TSchuelerFrame.Zuruecksetzen"));
     // 1.
     DoBeforeZuruecksetzen();
-    // 2.
+    // 2. The restore replaces the pupil's year records: the sub-frame without group lets go of the old last one.
+    TSchueler* schueler = GetSchueler();
+    const bool letzteErsetzt = schueler && lOhneMit == 0 && fGruppeNullJahrgangsdatenRef;
+    if (letzteErsetzt) {
+        JahrgangsdatenGruppeNullEditFrame1->Vergessen();
+        fGruppeNullJahrgangsdatenRef = nullptr;
+    }
     if (fPerson && fPersonKopie)
         fPerson->Assign(*fPersonKopie);
+    if (letzteErsetzt) {
+        TSchuelerJahrgangsdaten* letzte = schueler->Jahrgangsdaten()->GetLast();
+        SetGruppeNullJahrgangsdatenRef(letzte);
+        JahrgangsdatenGruppeNullEditFrame1->SetContent(letzte);
+    }
+    // 3.
+    JahrgangsdatenZuruecksetzen();
+    // 4.
+    if (IstNeu() && schueler && !schueler->Jahrgangsdaten()->GetLast())
+        SonderpaedLaden();
+    // 5.
+    SubFramesZuruecksetzen();
     // 6.
     SchuelerToForm();
     // 7.
@@ -535,10 +1120,31 @@ void TSchuelerFrame::Zuruecksetzen() {
 
 void TSchuelerFrame::DoBeforeZuruecksetzen() {}
 
-void TSchuelerFrame::DoAfterZuruecksetzen() {}
+void TSchuelerFrame::DoAfterZuruecksetzen() {
+    SetzeEDJahrgangsstufe();
+}
+
+void TSchuelerFrame::GlobaleLernmittelAusleiheErlaubt(bool* allowed) {
+    if (!IstGeaendert()) {
+        *allowed = true;
+        return;
+    }
+    *allowed = false;
+    if (!SchuelerFrameSchreibrecht())
+        return;
+    try {
+        *allowed = Speichern();
+    } catch (const Exception& error) {
+        User().Error(QString(), error.Message());
+    }
+    flErrorMessage.clear();
+}
 
 void TSchuelerFrame::SetMainView(IMainView* mainView) {
     FMainView = mainView;
+    BelegungenEditFrame1->SetMainView(mainView);
+    JGDLernmittelUndFoerderungEditFrame1->SetMainView(mainView);
+    JahrgangsdatenGruppeNullEditFrame1->SetMainView(mainView);
 }
 
 int TSchuelerFrame::GetHelpContext() {
@@ -553,7 +1159,10 @@ int TSchuelerFrame::GetHelpContext() {
 }
 
 void TSchuelerFrame::CheckRechte() {
-    SetzeRecht(QList<QAction*>{acBemerkungloeschen, acBemerkungSuchenErsetzen});
+    SetzeRecht(
+        QList<QAction*>{acBemerkungloeschen, acBemerkungSuchenErsetzen, actVorgangHinzufuegen, actVorgangEntfernen});
+    if (FGrids)
+        FGrids->CheckRechte();
 }
 
 // ---- IDetailModifiedHandling, IDetailEdit -----------------------------------------------------------------------
@@ -605,8 +1214,10 @@ void TSchuelerFrame::SeiteGewechselt(int index) {
     FMainView->GetActiveColumns().SetValues(QStringLiteral("TSchuelerFrame") + QString::number(lOhneMit),
                                             QString::number(index));
     // With the focus on the tabs, it moves into the page.
+    // Page 0's target is the hidden ident number, page 5 has none; pages 1 to 3 get theirs with their controls.
     if (pcSchueler->tabBar()->hasFocus()) {
-        QWidget* ziel = nullptr;
+        QWidget* ziel =
+            index == 4 ? BelegungenEditFrame1->findChild<QWidget*>(QStringLiteral("vstBelegungen")) : nullptr;
         if (ziel && ziel->isVisible())
             ziel->setFocus();
     }
@@ -657,23 +1268,59 @@ void TSchuelerFrame::KatalogeLaden() {
     }
     if (cbKonfession->count() > 0)
         cbKonfession->setItemData(0, QColor(Qt::red), Qt::ForegroundRole);
+
+    for (QComboBox* box : {cbProfil, cbProfil2}) {
+        box->clear();
+        box->addItem(QString(), QVariant::fromValue<void*>(nullptr));
+        if (TProfilListe* profile = AppData().ProfilListe())
+            for (int i = 0; i < profile->Count(); ++i)
+                if (TProfil* profil = profile->Items(i); !profil->Deleted())
+                    box->addItem(profil->Bezeichnung(), QVariant::fromValue<void*>(profil));
+    }
     bSchuelerToForm = vorher;
+}
+
+void TSchuelerFrame::FillGridAdressen() {
+    FGrids->FillGridAdressen();
+}
+
+void TSchuelerFrame::FillGridKontakte() {
+    FGrids->FillGridKontakte();
+}
+
+void TSchuelerFrame::FillGridVerantwortliche() {
+    FGrids->FillGridVerantwortliche();
+}
+
+void TSchuelerFrame::AenderungenWeitergebenAnbieten() {
+    if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
+        FGrids->AenderungenWeitergebenAnbieten(*kopie);
 }
 
 void TSchuelerFrame::SchuelerToForm() {
     TSchueler* schueler = GetSchueler();
-    if (!schueler)
+    if (!schueler) {
+        // The grids let go of the pupil that was shown.
+        FillGridAdressen();
+        FillGridKontakte();
+        FillGridVerantwortliche();
         return;
+    }
     const bool vorher = bSchuelerToForm;
     bSchuelerToForm = true;
     PersonalienToForm();
     FillGridAdressen();
     FillGridKontakte();
     FillGridVerantwortliche();
+    FillGridVorgaenge();
     edFahrschueler->setChecked(schueler->Fahrschueler());
     const bool wiederholerSichtbar = FGruppe && !IstNeu();
     edWiederholer->setVisible(wiederholerSichtbar);
     lblWiederholer->setVisible(wiederholerSichtbar);
+    const bool jgStufeSichtbar =
+        fJahrgangsdatenRef && !IstNeu() && FGruppe && (FGruppe->Kombiklasse() || FGruppe->Eingangsstufe());
+    edJahrgangsStufe->setVisible(jgStufeSichtbar);
+    lblJahrgangsStufe->setVisible(jgStufeSichtbar);
     bSchuelerToForm = vorher;
 }
 
@@ -712,4 +1359,174 @@ void TSchuelerFrame::GeburtsdatumGeaendert() {
         return;
     fPerson->SetGeburtsdatum(edGeburtsdatum->Date());
     lbAlter->setText(QString::number(fPerson->Alter()));
+}
+
+// ---- Time-limited procedures -------------------------------------------------------------------------------------
+
+void TSchuelerFrame::FillGridVorgaenge() {
+    TSchueler* schueler = GetSchueler();
+    if (!schueler)
+        return;
+    FVorgaengeFuellen = true;
+    TcxHelper::DeleteRecords(*ViewVorgang);
+    TBefristeteVorgaengeListe* vorgaenge = schueler->BefristeteVorgaenge();
+    for (int i = 0; i < vorgaenge->Count(); ++i) {
+        TBefristeterVorgang* vorgang = vorgaenge->Items(i);
+        if (vorgang->Deleted())
+            continue;
+        auto* text = new QStandardItem(vorgang->Vorgang());
+        auto* abgaenger = new QStandardItem(AbgaengerText(*vorgang));
+        abgaenger->setEditable(false);
+        abgaenger->setFlags(Qt::ItemIsEnabled);
+        auto* von = new QStandardItem(VorgangDatumText(vorgang->Von()));
+        auto* bis = new QStandardItem(VorgangDatumText(vorgang->Bis()));
+        auto* ptr = new QStandardItem();
+        ptr->setData(QVariant::fromValue<QObject*>(vorgang), Qt::UserRole);
+        ViewVorgang->appendRow({text, abgaenger, von, bis, ptr});
+    }
+    FVorgaengeFuellen = false;
+    if (ViewVorgang->rowCount() > 0)
+        GridVorgang->setCurrentIndex(ViewVorgang->index(0, 0));
+}
+
+TBefristeterVorgang* TSchuelerFrame::VorgangAn(int row) const {
+    QStandardItem* ptr = ViewVorgang->item(row, 4);
+    return ptr ? qobject_cast<TBefristeterVorgang*>(ptr->data(Qt::UserRole).value<QObject*>()) : nullptr;
+}
+
+void TSchuelerFrame::VorgangBearbeitet(int row, int column) {
+    if (FVorgaengeFuellen || bSchuelerToForm)
+        return;
+    TBefristeterVorgang* vorgang = VorgangAn(row);
+    if (!vorgang)
+        return;
+    const QString text = ViewVorgang->item(row, column)->text();
+    // An unreadable date is ignored: the cell shows the stored one again.
+    try {
+        switch (column) {
+        case 0:
+            vorgang->SetVorgang(text.left(100));
+            break;
+        case 2:
+        case 3: {
+            TDateTime datum;
+            if (!text.trimmed().isEmpty() && !TDateTime::TryParseGermanDate(text, datum))
+                break;
+            if (column == 2) {
+                vorgang->SetVon(datum);
+                if (vorgang->Bis() < vorgang->Von())
+                    vorgang->SetBis(vorgang->Von());
+            } else {
+                vorgang->SetBis(datum);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const Exception&) {
+    }
+    FVorgaengeFuellen = true;
+    ViewVorgang->item(row, 0)->setText(vorgang->Vorgang());
+    ViewVorgang->item(row, 1)->setText(AbgaengerText(*vorgang));
+    ViewVorgang->item(row, 2)->setText(VorgangDatumText(vorgang->Von()));
+    ViewVorgang->item(row, 3)->setText(VorgangDatumText(vorgang->Bis()));
+    FVorgaengeFuellen = false;
+}
+
+void TSchuelerFrame::VorgangHinzufuegen() {
+    TSchueler* schueler = GetSchueler();
+    if (!schueler)
+        return;
+    // From today, without an end.
+    auto vorgang = TtiObject::CreateNew<TBefristeterVorgang>();
+    schueler->BefristeteVorgaenge()->Add(std::move(vorgang));
+    FillGridVorgaenge();
+    const QModelIndex zelle = ViewVorgang->index(ViewVorgang->rowCount() - 1, 0);
+    GridVorgang->setCurrentIndex(zelle);
+    GridVorgang->setFocus();
+    GridVorgang->edit(zelle);
+}
+
+void TSchuelerFrame::VorgangEntfernen() {
+    if (TBefristeterVorgang* vorgang = VorgangAn(GridVorgang->currentIndex().row())) {
+        vorgang->SetDeleted(true);
+        FillGridVorgaenge();
+    }
+}
+
+void TSchuelerFrame::BefristeteVorgaengeInfo() {
+    User().Inform(QString(),
+                  QStringLiteral("Folgende Wörter in einem befristeten Vorgang beeinflussen für die Dauer der "
+                                 "Befristung die Anzeige und somit auch die Berichte:\r\rSchüleraustausch, Ausland, "
+                                 "Abwesenheit, Beurlaubung\r\rDas heißt, Schüler(innen) mit solchen Einträgen werden "
+                                 "nur angezeigt bzw. gezählt, wenn die Option \"Nicht Aktive einblenden\" aktiviert "
+                                 "ist!"));
+}
+
+// ---- Remarks of all filtered pupils ------------------------------------------------------------------------------
+
+void TSchuelerFrame::BemerkungAktionenAktualisieren() {
+    for (QAction* action : {acBemerkungloeschen, acBemerkungSuchenErsetzen}) {
+        action->setEnabled(AppData().FilterAktiv());
+        SetzeRecht(*action);
+    }
+}
+
+void TSchuelerFrame::BemerkungNachziehen(const std::function<void(TSchueler&)>& aenderung) {
+    TSchueler* schueler = GetSchueler();
+    if (!schueler)
+        return;
+    // The database holds the new text already: the shown pupil takes it without becoming changed.
+    const TPerObjectState zustand = schueler->ObjectState();
+    const bool dirty = schueler->Dirty();
+    aenderung(*schueler);
+    schueler->SetObjectState(zustand);
+    schueler->SetDirty(dirty);
+    if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
+        kopie->SetBemerkungen(schueler->Bemerkungen());
+    const bool vorher = bSchuelerToForm;
+    bSchuelerToForm = true;
+    edBemerkung->setText(schueler->Bemerkungen());
+    bSchuelerToForm = vorher;
+}
+
+void TSchuelerFrame::BemerkungenLoeschen() {
+    BemerkungAktionenAktualisieren();
+    if (!acBemerkungloeschen->isEnabled())
+        return;
+    if (User().Ask(QStringLiteral("Bemerkungen löschen"),
+                   QStringLiteral("Sind Sie sicher, dass Sie die Bemerkungen aller gefilterten Datensätze löschen "
+                                  "möchten?"),
+                   TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::No, TUserMessageKind::Warning) != TUserAnswer::Yes)
+        return;
+    if (IstGeaendert() && SchuelerFrameSchreibrecht())
+        Speichern();
+    ::BemerkungenLoeschen(User());
+    BemerkungNachziehen([](TSchueler& schueler) { schueler.SetBemerkungen(QString()); });
+    QCoreApplication::postEvent(window(), new QEvent(kAktualisierenEvent));
+}
+
+void TSchuelerFrame::BemerkungenSuchenErsetzen(const QString& suchen, const QString& ersetzen, bool leerText) {
+    BemerkungAktionenAktualisieren();
+    if (!acBemerkungSuchenErsetzen->isEnabled())
+        return;
+    // An empty search text finds nothing (a replace with it would put the text between every character).
+    if (!leerText && suchen.isEmpty())
+        return;
+    if (IstGeaendert() && SchuelerFrameSchreibrecht())
+        Speichern();
+    ::BemerkungenSuchenErsetzen(suchen, ersetzen, leerText, User());
+    BemerkungNachziehen([&](TSchueler& schueler) {
+        if (leerText) {
+            if (schueler.Bemerkungen().trimmed().isEmpty())
+                schueler.SetBemerkungen(ersetzen);
+            return;
+        }
+        QString text = schueler.Bemerkungen();
+        text.replace(suchen, ersetzen, Qt::CaseInsensitive);
+        if (text != schueler.Bemerkungen())
+            schueler.SetBemerkungen(text);
+    });
+    QCoreApplication::postEvent(window(), new QEvent(kAktualisierenEvent));
 }

@@ -22,8 +22,10 @@
 #include "shell/DetailModifiedHandling.h"
 #include "shell/DetailView.h"
 
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <memory>
 
 class IUserInteraction;
@@ -50,6 +52,8 @@ class TJahrgangsdatenGruppeNullEditFrame;
 class TJGDLernmittelUndFoerderungEditFrame;
 class TPerson;
 class TSchueler;
+class TCustomCurrEdit;
+class TSchuelerGrids;
 class TIntEditJahrgangsstufe;
 class TtiObject;
 
@@ -101,6 +105,25 @@ public:
     // Copies the pupil into the controls of pages 0 to 3.
     void SchuelerToForm();
 
+    // Year-record context.
+    // The grade level typed in a combined class or entry stage, taken as the nearest whole number (half to even);
+    // below 0 or above 13 the warning, and the record keeps its level. False when refused.
+    bool JahrgangsstufeSetzen(double wert);
+    // The time-limited procedures' grid: a new procedure from today, and the focused one removed.
+    void VorgangHinzufuegen();
+    void VorgangEntfernen();
+    void BefristeteVorgaengeInfo();
+    // The leaver change a save of the shown stored pupil brings: 2 when the copy's procedures make it a current
+    // leaver, plus 1 when its current ones do.
+    int AbgaengerWechselErmitteln() const;
+
+    // The remark commands on all pupils under the record filter (the second with the search dialog's three values);
+    // the shown pupil follows without becoming changed, and the main window is asked to refresh.
+    void BemerkungenLoeschen();
+    void BemerkungenSuchenErsetzen(const QString& suchen, const QString& ersetzen, bool leerText);
+    // Enabled while the record filter is active, by the rights rule.
+    void BemerkungAktionenAktualisieren();
+
     // The containers of page 0 that take the grids (see the top of this header).
     QWidget* AdressenBereich() const { return pnlAdressen; }
     QWidget* KontakteBereich() const { return pnlKontakte; }
@@ -115,18 +138,41 @@ protected:
     virtual void DoBeforeSetPerson();
 
     IUserInteraction& User();
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildAllgemein1(QWidget* page);
     void BuildAllgemein2(QWidget* page);
+    void BuildJahrgangsSeiten();
     void SetSchueler(TSchueler* value);
+    // A record the year-record mode cannot show (no pupil, branch, school year or group): the German error.
+    static void JahrgangsdatenPruefen(TJahrgangsdaten* value);
+    void JahrgangsdatenToForm();
+    void LehrerToForm();
+    void SetzeEDJahrgangsstufe();
+    void PanelHinweiseAktualisieren();
+    void SonderpaedLaden();
+    void SonderpaedToForm(TJahrgangsdaten* jahrgangsdaten, bool readOnly);
+    void SonderpaedFromForm(TJahrgangsdaten& jahrgangsdaten);
+    void SonderpaedGeklickt();
+    void ProfileToForm(TJahrgangsdaten* jahrgangsdaten);
+    void ProfilSetzen(QComboBox* box);
+    void FoerderungLabelSetzen(TJahrgangsdaten* jahrgangsdaten);
+    void JahrgangsdatenZuruecksetzen();
+    void SubFramesZuruecksetzen();
+    void ClearLastSchuelerBelegungsliste();
+    void FillGridVorgaenge();
+    void VorgangBearbeitet(int row, int column);
+    TBefristeterVorgang* VorgangAn(int row) const;
+    void GlobaleLernmittelAusleiheErlaubt(bool* allowed);
+    void BemerkungNachziehen(const std::function<void(TSchueler&)>& aenderung);
     void SetGruppe(TGruppe* value) { FGruppe = value; }
     void KatalogeLaden();
     void PersonalienToForm();
-    void FillGridAdressen() {}
-    void FillGridKontakte() {}
-    void FillGridVerantwortliche() {}
-    void AenderungenWeitergebenAnbieten() {}
+    void FillGridAdressen();
+    void FillGridKontakte();
+    void FillGridVerantwortliche();
+    void AenderungenWeitergebenAnbieten();
     void SeiteGewechselt(int index);
     void SeiteAktivieren(int index);
     void SeiteSichtbar(int index, bool visible);
@@ -163,10 +209,42 @@ private:
     QMenu* PopUpBemerkung;
     QAction* acBemerkungloeschen;
     QAction* acBemerkungSuchenErsetzen;
+    // Page 0: year-record panel, grade level, special needs.
+    QWidget* pnlJahrgangsdaten;
+    QLabel* lblSchuljahr;
+    QLabel* lblSGL;
+    QLabel* lblGruppe;
+    QLabel* lblLehrer1;
+    QLabel* lblLehrer2;
+    QLabel* lblJahrgangsStufe;
+    TCustomCurrEdit* edJahrgangsStufe;
+    QGroupBox* elcgSonderpaed;
+    QGridLayout* FSonderpaedLayout;
+    QList<QCheckBox*> FSonderpaedBoxen;
+    // Page 1: profiles, procedures, the year sub-frames.
+    QGroupBox* cxGroupBoxProfil;
+    QComboBox* cbProfil;
+    QComboBox* cbProfil2;
+    QTableView* GridVorgang;
+    QStandardItemModel* ViewVorgang;
+    QMenu* pmBefristeteVorgaenge;
+    QAction* actVorgangHinzufuegen;
+    QAction* actVorgangEntfernen;
+    QToolButton* btnInfoBefristeteVorgaenge;
+    QWidget* panJgds;
+    TJahrgangsdatenGruppeNullEditFrame* JahrgangsdatenGruppeNullEditFrame1;
+    TJGDLernmittelUndFoerderungEditFrame* JGDLernmittelUndFoerderungEditFrame1;
+    // Page 4 and 5.
+    QLabel* labBelegungProfil;
+    QLabel* labBelegungProfil2;
+    QLabel* labFoerderung;
+    TBelegungenEditFrame* BelegungenEditFrame1;
+    TJahrgangsdatenEditFrame* JahrgangsdatenEditFrame1;
     // Page 0: the containers of the grids.
     QWidget* pnlAdressen;
     QWidget* pnlKontakte;
     QWidget* pnlVerantwortliche;
+    std::unique_ptr<TSchuelerGrids> FGrids;
 
     IUserInteraction* FUser;
     std::unique_ptr<IUserInteraction> FOwnUser;
@@ -186,6 +264,10 @@ private:
     TModifiedHandling fModifiedHandling = mhUnknown;
     int fAbgaengerTemporaerWechsel = 0;
     QPointer<QWidget> fRemFocusControl;
+    // True while a click on the special-needs group writes to the year record of year-record mode, false while it
+    // writes to the pupil's last record.
+    bool FSonderpaedZielJahrgang = false;
+    bool FVorgaengeFuellen = false;
     // Set while the frame itself activates or hides pages: the page memory records the user's changes only.
     int FSeitenSteuerung = 0;
 };

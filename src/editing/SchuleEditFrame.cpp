@@ -9,6 +9,7 @@
 #include "controls/ObjectAwareListTree.h"
 #include "controls/ObjectAwarenessController.h"
 #include "editing/BearbeitenDatenModul.h"
+#include "exchange/JSONSchule.h"
 #include "model/ApplicationData.h"
 #include "model/AttributTypenListe.h"
 #include "model/HelperLernmittel.h"
@@ -22,10 +23,13 @@
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
+#include "network/WebDownload.h"
 #include "opf/ObjectErrors.h"
 #include "shell/CompressImageForm.h"
 #include "shell/ResDataModule.h"
+#include "shell/SchuldatenAbgleich.h"
 #include "shell/SetzeRecht.h"
+#include "shell/UpdaterModul.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -90,7 +94,9 @@ TControl* Feld(QWidget* page, TObjectAwarenessController& controller, const char
 
 } // namespace
 
-TSchuleEditFrame::TSchuleEditFrame(IUserInteraction* user) : TDetailFrame(user), FOptionen(&Options()) {
+TSchuleEditFrame::TSchuleEditFrame(IUserInteraction* user)
+    : TDetailFrame(user), FOptionen(&Options()), IED(std::make_unique<TWebDownload>()) {
+    IED->OnStreamComplete = [this](const QByteArray& stream, int result) { IEDStreamComplete(stream, result); };
     setObjectName(QStringLiteral("SchuleEditFrame"));
     resize(640, 470);
     pcSchule = new QTabWidget(this);
@@ -283,15 +289,13 @@ void TSchuleEditFrame::BuildAllgemein(QWidget* page) {
            QStringLiteral("Schuldatenänderung mitteilen..."), 400, 220, 215);
     befehl(actSorvoDatenUebernehmen, "actSorvoDatenUebernehmen", QStringLiteral("Daten vom Sorvo aktualisieren..."),
            400, 250, 215);
-    // The comparison with the register's data waits for the register reader.
-    actSorvoDatenUebernehmen->setVisible(false);
-    page->findChild<QToolButton*>(QStringLiteral("btnSorvoDatenUebernehmen"))->hide();
-    befehl(actAenderungenHervorheben, "actAenderungenHervorheben", QStringLiteral("Änderungen hervorheben"), 400, 250,
+    befehl(actAenderungenHervorheben, "actAenderungenHervorheben", QStringLiteral("Änderungen hervorheben"), 400, 280,
            215);
     actAenderungenHervorheben->setCheckable(true);
     connect(actSorvoDatenPruefen, &QAction::triggered, this, &TSchuleEditFrame::SorvoDatenPruefen);
     connect(actSchuldatenAenderungSorvoMitteilen, &QAction::triggered, this,
             &TSchuleEditFrame::SchuldatenAenderungMitteilen);
+    connect(actSorvoDatenUebernehmen, &QAction::triggered, this, &TSchuleEditFrame::SorvoDatenUebernehmen);
     connect(actAenderungenHervorheben, &QAction::triggered, this, &TSchuleEditFrame::SetAenderungenHervorheben);
 }
 
@@ -548,7 +552,7 @@ void TSchuleEditFrame::AktualisiereBefehle() {
     TSchule* schule = Schule();
     // The register's pages need its address.
     const bool register_ = !FOptionen->SchulregisterAdresse().isEmpty();
-    for (QAction* action : {actSorvoDatenPruefen, actSchuldatenAenderungSorvoMitteilen})
+    for (QAction* action : {actSorvoDatenPruefen, actSchuldatenAenderungSorvoMitteilen, actSorvoDatenUebernehmen})
         if (action->isVisible())
             action->setEnabled(register_ && RechtErlaubt(RechteProvider(), 3));
     actAenderungenHervorheben->setEnabled(schule && (schule->Dirty() || actAenderungenHervorheben->isChecked()));
@@ -891,4 +895,45 @@ void TSchuleEditFrame::SchuldatenAenderungMitteilen() {
     }
     if (!FOptionen->SchulregisterAdresse().isEmpty())
         QDesktopServices::openUrl(QUrl(SorvoUrl(QStringLiteral("/db/schulen/daten_mail.php"))));
+}
+
+void TSchuleEditFrame::SorvoDatenUebernehmen() {
+    if (UpdaterModul().PruefeInternetVerbindungFuerSchuldatenAbgleich())
+        SchuldatenUebernehmen(*IED, *FOptionen);
+}
+
+void TSchuleEditFrame::SchuldatenUebernehmen(TWebDownload& cIED, const TOptions& options) {
+    ::SchuldatenUebernehmen(cIED, options);
+}
+
+void TSchuleEditFrame::IEDStreamComplete(const QByteArray& stream, int result) {
+    if (result != 0)
+        return;
+    if (!SchuldatenLaden(stream, result)) {
+        MeldeSchulnummerFehler();
+        return;
+    }
+    switch (JSONSchule().Abgleich(Schule(), *FOptionen)) {
+    case ajsKonflikt:
+        ObjectAwarenessController().SetData();
+        AktualisiereBefehle();
+        break;
+    case ajsIstAktuell:
+        User().Inform(QString(), QStringLiteral("Die Schuldaten sind aktuell."));
+        break;
+    default:
+        break;
+    }
+}
+
+void TSchuleEditFrame::MeldeSchulnummerFehler() {
+    const QString nummer = FOptionen->GetSchulnummerForPfad();
+    if (nummer == QLatin1String("44404"))
+        User().Inform(QString(), QStringLiteral("Die Schulnummer 44404 ist reserviert für Testinstallationen bzw. "
+                                                "Auslandsschulen. Daher ist kein Abgleich mit den Schuldaten auf dem "
+                                                "Sorvo-Server möglich."));
+    else
+        User().Inform(QString(), QStringLiteral("Die Schulnummer %1 ist auf dem Sorvo-Server nicht bekannt. Bitte "
+                                                "korrigieren Sie ihre Schulnummer.")
+                                     .arg(nummer));
 }

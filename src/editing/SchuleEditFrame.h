@@ -3,7 +3,7 @@
 // the pupil attribute types and the per-school-form options of deputies in the councils ("Eigenschaften &2"), the
 // textbook-loan amounts per grade level and the default loan kind, which it can set on every current year record
 // under the record filter ("Lernmittelausleihesätze &3"). The state school register's pages open in the browser
-// when its address is configured.
+// when its address is configured, and its data for the school number are downloaded and compared.
 //
 // The school belongs to the application data; the frame owns the comparison copy, and keeps the logo of the copy
 // beside it, since the school's copy does not carry the picture.
@@ -13,6 +13,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QUrl>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QImage;
@@ -30,6 +31,7 @@ class TObjectAwareVirtualStringTree;
 class TOptions;
 class TSchule;
 class TSchulformVorgaben;
+class TWebDownload;
 struct TVirtualNode;
 
 class TSchuleEditFrame : public TDetailFrame {
@@ -69,6 +71,18 @@ public:
     // The register's pages (browser) for the configured school number.
     void SorvoDatenPruefen();
     void SchuldatenAenderungMitteilen();
+    // "Daten vom Sorvo aktualisieren...": after the updater's connection check, the register's data downloaded
+    // and compared into the shown school.
+    void SorvoDatenUebernehmen();
+    // Starts the download of the register's data for the options' school number on the given download; its
+    // completion handler compares (the frame's own, or the main window's).
+    static void SchuldatenUebernehmen(TWebDownload& cIED, const TOptions& options);
+    // The completion of the frame's download: nothing unless result 0; the register's success compares into the
+    // school (changed values shown as unsaved changes, or "Die Schuldaten sind aktuell."), its failure gives the
+    // school-number message.
+    void IEDStreamComplete(const QByteArray& stream, int result);
+    // The frame's download, which the tests time.
+    TWebDownload& Download() { return *IED; }
     // Switches the highlighting of the values changed since the copy.
     void SetAenderungenHervorheben(bool value);
 
@@ -99,6 +113,7 @@ private:
     void SortiereNach(TObjectAwareVirtualStringTree& tree, int column);
     void SelektiereAttribut(TAttributTyp* attribut);
     QString SorvoUrl(const QString& pfad) const;
+    void MeldeSchulnummerFehler();
 
     QTabWidget* pcSchule;
     TObjectAwareLabeledEdit* oaeName;
@@ -135,6 +150,7 @@ private:
     QPushButton* btnZahlartUebertragen;
 
     TOptions* FOptionen;
+    std::unique_ptr<TWebDownload> IED;
     QByteArray FLogoKopie;
     int FLogoTypKopie = 0;
     int FAttrModifiedTest = 0;

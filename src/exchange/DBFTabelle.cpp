@@ -5,6 +5,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <shapefil.h>
 
@@ -98,6 +99,12 @@ std::unique_ptr<TDBFTabelle> TDBFTabelle::Oeffnen(const QString& datei, bool sch
     SAHooks hooks = Hooks(datei);
     tFehler = false;
     DBFHandle handle = QFile::exists(datei) ? DBFOpenLL("x.dbf", schreiben ? "rb+" : "rb", &hooks) : nullptr;
+    // A header that promises more records than the file holds is no table (a broken or foreign file).
+    if (handle && qint64(handle->nHeaderLength) + qint64(handle->nRecords) * handle->nRecordLength >
+                      QFileInfo(datei).size()) {
+        DBFClose(handle);
+        handle = nullptr;
+    }
     if (!handle)
         throw Exception(QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden.").arg(datei));
     if (schreiben)

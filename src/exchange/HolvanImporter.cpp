@@ -658,11 +658,11 @@ void THolvanImporter::LeseLehrerDatensaetze() {
             const QString dienst = t->Text(QStringLiteral("L_DIENST"));
             l.SetDienstbezeichnung(static_cast<TDienstbezeichnung*>(
                 TListFinder::Find(TextZuSchluessel(FSchluessel ? &*FSchluessel : nullptr, dienst, QStringLiteral("ADB")),
-                                  dienst, nfoIgnore, false, *AppData().Dienstbezeichnungen(), FUI)));
+                                  dienst, nfoIgnore, true, *AppData().Dienstbezeichnungen(), FUI)));
             const QString lehramt = t->Text(QStringLiteral("L_LEHRAMT"));
             l.SetLehramt(static_cast<TLehramt*>(TListFinder::Find(
                 TextZuSchluessel(FSchluessel ? &*FSchluessel : nullptr, lehramt, QStringLiteral("LEH")), lehramt,
-                nfoIgnore, false, *AppData().Lehraemter(), FUI)));
+                nfoIgnore, true, *AppData().Lehraemter(), FUI)));
             for (int i = 1; i <= 3; ++i) {
                 const QString code = t->Text(QStringLiteral("L_FACH%1").arg(i));
                 if (code.isEmpty())

@@ -358,7 +358,7 @@ void THolvanImporter::LeseSchuelerDatensatz(const THolvanTabelle& t) {
     const QString foerderung = FoerderungText(t.Text(QStringLiteral("AUSL_FOERD")));
     if (!foerderung.isEmpty()) {
         auto* f = static_cast<TFoerderung*>(
-            TListFinder::Find(QString(), foerderung, nfoIgnore, false, *app.FoerderungenListe(), FUI));
+            TListFinder::Find(QString(), foerderung, nfoIgnore, true, *app.FoerderungenListe(), FUI));
         if (!f)
             Warnung(QStringLiteral("Förderung '%1' nicht gefunden.").arg(foerderung));
         y->SetFoerderung(f);

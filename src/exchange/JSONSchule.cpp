@@ -77,6 +77,9 @@ void TJSONSchule::FlattenObject(const QJsonObject& object, const TJsonOrder* ord
         gesehen << key;
         FlattenPair(key, object.value(key), &order->children[size_t(order->keys.lastIndexOf(key))]);
     }
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (!gesehen.contains(it.key()))
+            FlattenPair(it.key(), it.value(), nullptr);
 }
 
 void TJSONSchule::FlattenArray(const QJsonArray& array, const TJsonOrder* order) {

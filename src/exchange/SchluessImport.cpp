@@ -3,6 +3,7 @@
 #include "base/CodePage.h"
 #include "base/Exception.h"
 #include "base/ProgramData.h"
+#include "base/StringList.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
 #include "model/ApplicationData.h"
@@ -12,6 +13,7 @@
 #include "model/Land.h"
 #include "model/Lehramt.h"
 #include "model/LehrerListe.h"
+#include "model/ModelHelpers.h"
 #include "model/SchluessStore.h"
 #include "model/Sprache.h"
 
@@ -26,17 +28,6 @@ const QString kADB = QStringLiteral("ADB");
 const QString kSTK = QStringLiteral("STK");
 const QString kLEH = QStringLiteral("LEH");
 const QString kKON = QStringLiteral("KON");
-
-// Blanks and control characters at both ends, as the file's Windows tools trim.
-QString SchluessTrim(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // Removes the entries marked deleted; the list owns and frees them.
 template <class TListe> void GeloeschteEntfernen(TListe& liste) {
@@ -232,20 +223,16 @@ bool tSchluessImport::LeseDatei(const QString& datei) {
         return false;
     }
     fData.Clear();
-    QString text = FromCp1252(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList zeilen = text.split(u'\n');
-    if (text.endsWith(u'\n'))
-        zeilen.removeLast();
-    for (qsizetype i = 1; i < zeilen.size(); ++i) {
+    TStringList zeilen;
+    zeilen.SetText(FromCp1252(bytes));
+    for (int i = 1; i < zeilen.Count(); ++i) {
         const QString& zeile = zeilen[i];
         // Codes are taken without regard to letter case and kept in capitals, so that every later lookup of a
         // code finds them.
-        const QString kz = UpperCase(SchluessTrim(zeile.mid(0, 5)));
+        const QString kz = UpperCase(TrimControl(zeile.mid(0, 5)));
         if (kz != kADB && kz != kSTK && kz != kLEH && kz != kKON)
             continue;
-        fData.Add(kz, SchluessTrim(zeile.mid(5, 10)), SchluessTrim(zeile.mid(15)));
+        fData.Add(kz, TrimControl(zeile.mid(5, 10)), TrimControl(zeile.mid(15)));
     }
     return true;
 }

@@ -60,17 +60,6 @@ const std::array<const char*, 6> kFotosLoeschen = {
     "Schüler", "Lehrer & Mitarbeiter", "Alle Personen", "Abgänger", "Filter", "alle"};
 const std::array<const char*, 8> kWochentag = {"-", "Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
 
-// Blanks and control characters, as the Windows world's Trim sees them (no Unicode spaces).
-QString TrimControl(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString Joined(std::initializer_list<const QString*> parts, const QString& separator) {
     QString result;
     for (const QString* part : parts) {
@@ -91,6 +80,16 @@ bool InSet(int value, std::initializer_list<int> set) {
 }
 
 } // namespace
+
+QString TrimControl(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
 
 QString GeschlechtCaption(TGeschlecht value) {
     return Pick(kGeschlecht, value);

@@ -19,6 +19,10 @@ public:
     EAbstractError() : Exception(QStringLiteral("Abstrakter Fehler")) {}
 };
 
+// The text without blanks and control characters at both ends, as the Windows world's Trim sees them (no Unicode
+// spaces).
+QString TrimControl(const QString& text);
+
 // Caption tables, indexed by the enumeration's value; a value outside the table gives an empty text.
 QString GeschlechtCaption(TGeschlecht value);
 QString KontaktArtCaption(TKontaktArt value);

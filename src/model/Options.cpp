@@ -212,6 +212,9 @@ void TOptions::ReadGlobal() {
 
     FSchulnummer = ini.ReadString(QStringLiteral("Schule"), QStringLiteral("Schulnummer"), QString());
     FSchulregisterAdresse = ini.ReadString(QStringLiteral("Schule"), QStringLiteral("SchulregisterAdresse"), QString());
+    FForumAdresse = ini.ReadString(QStringLiteral("Hilfe"), QStringLiteral("ForumAdresse"), QString());
+    FSchulverwaltungAdresse =
+        ini.ReadString(QStringLiteral("Hilfe"), QStringLiteral("SchulverwaltungAdresse"), QString());
     const QString installArt =
         ini.ReadString(QStringLiteral("Install"), QStringLiteral("Installart"), QStringLiteral("VerkoInstaller"));
     FVerkoInstallArt = installArt == QLatin1String("KHXInstaller") ? diaKHXInstaller : diaVerkoInstaller;

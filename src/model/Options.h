@@ -62,6 +62,10 @@ public:
     // The state school register's web server, scheme and host ("[Schule] SchulregisterAdresse"); empty: none is
     // configured, and nothing is asked of the register.
     const QString& SchulregisterAdresse() const { return FSchulregisterAdresse; }
+    // The web pages of the help menu: the support forum ("[Hilfe] ForumAdresse") and the state's school
+    // administration page ("[Hilfe] SchulverwaltungAdresse"); empty: the command opens nothing.
+    const QString& ForumAdresse() const { return FForumAdresse; }
+    const QString& SchulverwaltungAdresse() const { return FSchulverwaltungAdresse; }
     TVerkoInstallArt VerkoInstallArt() const { return FVerkoInstallArt; }
     const QString& KHXInstallerExe() const { return FKHXInstallerExe; }
     QString WebUpdateLink() const;       // always ends with "/"
@@ -197,6 +201,7 @@ private:
 
     QString FSchulnummer;
     QString FSchulregisterAdresse;
+    QString FForumAdresse, FSchulverwaltungAdresse;
     TVerkoInstallArt FVerkoInstallArt = diaVerkoInstaller;
     QString FKHXInstallerExe, FWebUpdateLink, FWebUpdateMitLogLink;
     TDateTime FWebNextCheck, FWebNextSilentCheck, FWebDatumBerichte;

@@ -8,6 +8,8 @@
 #include "controls/ObjectAwareListTree.h"
 #include "controls/ObjectAwarenessController.h"
 #include "controls/VirtualObjectTree.h"
+#include "exchange/JSONSchule.h"
+#include "exchange/SchluessImport.h"
 #include "model/ApplicationData.h"
 #include "model/Benutzer.h"
 #include "model/BenutzerListe.h"
@@ -15,6 +17,7 @@
 #include "model/DirectConnection.h"
 #include "model/Filter.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
+#include "model/Jahrgangsdaten.h"
 #include "model/Lehrer.h"
 #include "model/LehrerRoutinen.h"
 #include "model/Options.h"
@@ -22,8 +25,11 @@
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
 #include "model/SchuelerOhneZuordnungListe.h"
+#include "model/Schule.h"
 #include "model/SchuljahrListe.h"
 #include "model/VerkoLog.h"
+#include "network/ProxyEinstellungen.h"
+#include "network/WebDownload.h"
 #include "opf/OPFManager.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/BackupDatenModul.h"
@@ -35,13 +41,17 @@
 #include "shell/AboutBox.h"
 #include "shell/AdminLoginForm.h"
 #include "shell/AktionenNachVerbinden.h"
+#include "shell/AnsichtBefehle.h"
 #include "shell/BackupDialogs.h"
 #include "shell/BearbeitenMenuModul.h"
+#include "shell/BildKomprimierungDialog.h"
 #include "shell/DBStatusForm.h"
+#include "shell/DetailEdit.h"
 #include "shell/DetailFrameFactories.h"
 #include "shell/FilterMenuModul.h"
 #include "shell/FormBenutzerAnmeldung.h"
 #include "shell/FormErsterAdministrator.h"
+#include "shell/FotoZuordnung.h"
 #include "shell/LehrerListeFrame.h"
 #include "shell/LoginForm.h"
 #include "shell/MessageBoxUserInteraction.h"
@@ -49,10 +59,12 @@
 #include "shell/ResDataModule.h"
 #include "shell/SchliessenFrage.h"
 #include "shell/SchuelerOhneGruppeFrame.h"
+#include "shell/SchuldatenAbgleich.h"
 #include "shell/SetzeRecht.h"
 #include "shell/BerichtMenuModul.h"
 #include "shell/StatistikMenuModul.h"
 #include "shell/UpdaterModul.h"
+#include "shell/WartungsBefehle.h"
 #include "shell/ZusatzWarnungForm.h"
 
 #include <QtCore/QDir>
@@ -119,9 +131,12 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     FBackupDialogs = std::make_unique<TBackupDialogs>(this);
     FBackup =
         std::make_unique<TBackupDatenModul>(FOptions, *FUser, TAdminConnectionFactory::Default(), *FBackupDialogs);
+    FBildKomprimierung = std::make_unique<TBildKomprimierungDialog>(this);
     ConfigStores().SetUserInteraction(FUser);
     TCustomNumberEdit::SetUserInteraction(FUser);
     FUpdater = std::make_unique<TUpdaterModul>(FOptions, *FUser);
+    IED = std::make_unique<TWebDownload>();
+    IED->OnStreamComplete = [this](const QByteArray& stream, int result) { IEDStreamComplete(stream, result); };
     SetUpdaterModul(FUpdater.get());
     timerBerichteVersion = new QTimer(this);
     timerBerichteVersion->setObjectName("timerBerichteVersion");
@@ -129,6 +144,14 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     connect(timerBerichteVersion, &QTimer::timeout, this, &TMainForm::BerichteVersionPruefen);
 
     BuildActions();
+    FAnsicht = new TAnsichtBefehle(*this, FOptions);
+    FWartung = new TWartungsBefehle(*this, FOptions);
+    FFotoZuordnung = new TFotoZuordnung(*this);
+    FFotoZuordnung->SetKomprimierung(FBildKomprimierung.get());
+    AddUpdateHandler([this] {
+        FAnsicht->Aktualisiere();
+        FWartung->Aktualisiere();
+    });
     BuildMenus();
     BuildCentral();
     BuildStatusBar();
@@ -144,13 +167,33 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
         if (TTreeObjectMapping* m = FNavContent->Mapping(mapping); m && !m->OnGetImageIndex)
             m->ImageIndex = bild;
     // The teachers' popup comes with the rights pass (right 3).
-    const std::pair<TNavMapping, QMenu*> popups[] = {
-        {nmSchuljahrListe, pmSchuljahrListe}, {nmSchuljahr, pmSchuljahr},
-        {nmSchulgliederung, pmSchulgliederung}, {nmGruppe, pmGruppe},
-        {nmJahrgangsdaten, pmJahrgangsdaten},   {nmSchuelerListe, pmSchuelerOhneGruppeListe},
-        {nmSchueler, pmSchueler},               {nmLehrer, pmLehrer}};
+    const std::pair<TNavMapping, QMenu*> popups[] = {{nmSchuljahrListe, pmSchuljahrListe},
+                                                     {nmSchuljahr, pmSchuljahr},
+                                                     {nmSchulgliederung, pmSchulgliederung},
+                                                     {nmGruppe, pmGruppe},
+                                                     {nmJahrgangsdaten, pmJahrgangsdaten},
+                                                     {nmSchuelerListe, pmSchuelerOhneGruppeListe},
+                                                     {nmSchueler, pmSchueler},
+                                                     {nmLehrer, pmLehrer}};
     for (const auto& [mapping, popup] : popups)
         FNavContent->SetPopupMenu(mapping, popup);
+    // The tree: its order of siblings, its marks, its photo hint and drop.
+    FTree->setIndentation(12);
+    FTree->setMinimumWidth(100);
+    FTree->setAcceptDrops(true);
+    FTree->setDropIndicatorShown(false);
+    FTree->OnCompareNodes = [this] { return FAnsicht->Vergleich(); };
+    FTree->Model().OnPaintText = [this](TObjectTreeNode* node, TObjectTreeModel::TTextMarks& marks) {
+        const TAnsichtBefehle::TMarken marken = FAnsicht->Marken(node->Object(), FFotoZuordnung->FotoFensterSichtbar());
+        marks.Bold = marken.Bold;
+        marks.Italic = marken.Italic;
+        marks.Color = marken.Color;
+    };
+    FTree->OnGetHint = [this](TObjectTreeNode* node) { FFotoZuordnung->HinweisFuer(node); };
+    FTree->OnDragOver = [this](QObject* source, TObjectTreeNode* node) {
+        return FFotoZuordnung->DragErlaubt(source, node);
+    };
+    FTree->OnDragDrop = [this](QObject* source, TObjectTreeNode* node) { FFotoZuordnung->FotoAblegen(source, node); };
     atbAnsicht->hide();
     restoreGeometry(QByteArray::fromBase64(FOptions.MainFormState().toLatin1()));
     AktualisiereMainCaption();
@@ -231,8 +274,7 @@ TMainForm::~TMainForm() {
     ConfigStores().FreeConfigs();
 }
 
-QAction* TMainForm::NewAction(const QString& name, const QString& caption, int tag, int helpContext,
-                              int imageIndex) {
+QAction* TMainForm::NewAction(const QString& name, const QString& caption, int tag, int helpContext, int imageIndex) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     action->setProperty("Tag", tag);
@@ -263,8 +305,14 @@ void TMainForm::BuildActions() {
         FSortGroup->addAction(sort);
     }
     acSortAlphabetisch->setChecked(true);
+    acSortAlphabetisch->setProperty("ImageIndex", 34);
+    acSortMJ->setProperty("ImageIndex", 10);
+    acSortJM->setProperty("ImageIndex", 11);
+    acSortAlphabetisch->setIconText(QStringLiteral("Alphabetisch"));
+    acSortMJ->setIconText(QStringLiteral("Mädchen/Jungen"));
+    acSortJM->setIconText(QStringLiteral("Jungen/Mädchen"));
     for (QAction* sort : FSortGroup->actions())
-        sort->setVisible(false);
+        connect(sort, &QAction::triggered, this, [this] { FAnsicht->SortierungGewaehlt(); });
 
     acToolbarShow = NewAction(QStringLiteral("acToolbarShow"), QStringLiteral("Ansi&chtsleiste"), 0);
     acToolbarShow->setCheckable(true);
@@ -285,6 +333,10 @@ void TMainForm::BuildActions() {
     actAutoSave->setCheckable(true);
     actAutoSave->setStatusTip(QStringLiteral("Speichern ohne Bestätigung"));
     actAutoSave->setToolTip(QStringLiteral("Speichern ohne Bestätigung"));
+
+    actSchuldatenAbgleich =
+        NewAction(QStringLiteral("actSchuldatenAbgleich"), QStringLiteral("&Schuldatenabgleich mit Sorvo"), 0);
+    connect(actSchuldatenAbgleich, &QAction::triggered, this, [this] { Schuldatenabgleich(true); });
 
     actSpeichern = NewAction(QStringLiteral("actSpeichern"), QStringLiteral("Speichern"), 3);
     connect(actSpeichern, &QAction::triggered, this, [this] { SpeichernAusfuehren(); });
@@ -364,7 +416,64 @@ void TMainForm::BuildActions() {
     BuildPopupHandler();
 }
 
+namespace {
+
+// The next or previous visible sibling of the node.
+TObjectTreeNode* SichtbarerNachbar(TObjectTreeModel& model, TObjectTreeNode* node, int schritt) {
+    TObjectTreeNode* parent = node->Parent();
+    const int anzahl = parent ? parent->ChildCount() : model.rowCount();
+    const auto kind = [&](int row) { return parent ? parent->Child(row) : model.NodeOf(model.index(row, 0)); };
+    for (int row = node->Row() + schritt; row >= 0 && row < anzahl; row += schritt)
+        if (kind(row)->IsVisible())
+            return kind(row);
+    return nullptr;
+}
+
+TObjectTreeNode* ErstesSichtbaresKind(TObjectTreeNode* node) {
+    for (int row = 0; row < node->ChildCount(); ++row)
+        if (node->Child(row)->IsVisible())
+            return node->Child(row);
+    return nullptr;
+}
+
+// The last visible node below the node in tree order (the node itself without visible children).
+TObjectTreeNode* LetzterNachfahre(TObjectTreeModel& model, TObjectTreeNode* node) {
+    for (;;) {
+        model.InitChildren(node);
+        TObjectTreeNode* letzter = nullptr;
+        for (int row = node->ChildCount() - 1; row >= 0 && !letzter; --row)
+            if (node->Child(row)->IsVisible())
+                letzter = node->Child(row);
+        if (!letzter)
+            return node;
+        node = letzter;
+    }
+}
+
+// The next or previous visible node in tree order, children created as the walk goes.
+TObjectTreeNode* NaechsterInBaumfolge(TObjectTreeModel& model, TObjectTreeNode* node, bool vorwaerts) {
+    if (vorwaerts) {
+        model.InitChildren(node);
+        if (TObjectTreeNode* kind = ErstesSichtbaresKind(node))
+            return kind;
+        for (; node; node = node->Parent())
+            if (TObjectTreeNode* nachbar = SichtbarerNachbar(model, node, 1))
+                return nachbar;
+        return nullptr;
+    }
+    if (TObjectTreeNode* nachbar = SichtbarerNachbar(model, node, -1))
+        return LetzterNachfahre(model, nachbar);
+    return node->Parent();
+}
+
+} // namespace
+
 void TMainForm::BaumNavigation(QAction* action) {
+    TObjectTreeModel& model = FTree->Model();
+    // The frame remembers where the user was, and gets it back after the move.
+    auto* edit = dynamic_cast<IDetailEdit*>(FDetailViewHost->Frame());
+    if (edit)
+        edit->RememberFocusedControl();
     if (action == actToggleTree) {
         if (FTree->hasFocus())
             FDetailViewHost->FokussiereDetailView();
@@ -372,30 +481,35 @@ void TMainForm::BaumNavigation(QAction* action) {
             FTree->setFocus();
         return;
     }
-    const QModelIndex current = FTree->currentIndex();
-    if (!current.isValid())
+    TObjectTreeNode* node = FTree->CurrentNode();
+    if (!node)
         return;
-    if (action == actExpand) {
-        FTree->expand(current);
+    TObjectTreeNode* ziel = nullptr;
+    if (action == actDown) {
+        ziel = SichtbarerNachbar(model, node, 1);
+    } else if (action == actUp) {
+        ziel = SichtbarerNachbar(model, node, -1);
+    } else if (action == actExpand) {
+        model.InitChildren(node);
+        if (node->ChildCount() > 0) {
+            FTree->expand(model.IndexOf(node));
+            ziel = ErstesSichtbaresKind(node);
+        }
+    } else if (action == actCollaps) {
+        ziel = node->Parent();
+        if (ziel)
+            FTree->collapse(model.IndexOf(ziel));
+    } else if (action == actPgDown || action == actPgUp) {
+        ziel = NaechsterInBaumfolge(model, node, action == actPgDown);
+    }
+    if (!ziel)
         return;
-    }
-    if (action == actCollaps) {
-        FTree->collapse(current);
+    for (TObjectTreeNode* parent = ziel->Parent(); parent; parent = parent->Parent())
+        FTree->expand(model.IndexOf(parent));
+    if (!FTree->SetCurrentNode(ziel))
         return;
-    }
-    QModelIndex target = current;
-    const int schritte = (action == actPgUp || action == actPgDown)
-                             ? std::max(1, FTree->viewport()->height() / std::max(1, FTree->sizeHintForRow(0)))
-                             : 1;
-    const bool aufwaerts = action == actUp || action == actPgUp;
-    for (int i = 0; i < schritte; ++i) {
-        const QModelIndex next = aufwaerts ? FTree->indexAbove(target) : FTree->indexBelow(target);
-        if (!next.isValid())
-            break;
-        target = next;
-    }
-    if (target != current)
-        FTree->SetCurrentNode(FTree->Model().NodeOf(target));
+    if (FDetailViewHost->Frame())
+        FDetailViewHost->FokussiereDetailView();
 }
 
 void TMainForm::BuildCentral() {
@@ -428,8 +542,23 @@ void TMainForm::BuildCentral() {
     btnFrameHilfe->setObjectName("btnFrameHilfe");
     for (QPushButton* button : {btnStore, btnReset})
         button->setEnabled(false);
-    // The frame help comes with the program's help; until then the button stays hidden.
-    btnFrameHilfe->hide();
+    btnFrameHilfe->setToolTip(FWartung->actHCFrameHilfe->toolTip());
+    connect(btnFrameHilfe, &QPushButton::clicked, FWartung->actHCFrameHilfe, &QAction::trigger);
+    connect(FWartung->actHCFrameHilfe, &QAction::changed, btnFrameHilfe, [this] {
+        btnFrameHilfe->setEnabled(FWartung->actHCFrameHilfe->isEnabled());
+        btnFrameHilfe->setVisible(FWartung->actHCFrameHilfe->isVisible());
+    });
+    // F1: the help page of the focused node in the tree, else that of the shown frame or the node.
+    auto* hilfeTaste = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    hilfeTaste->setObjectName("HilfeTaste");
+    connect(hilfeTaste, &QShortcut::activated, this, [this] {
+        if (FTree->hasFocus()) {
+            const int id = HilfeKontextFuerObjekt(FTree->CurrentObject());
+            FWartung->HilfeZeigen(id == 0 ? 96 : id);
+        } else {
+            FWartung->FrameHilfe();
+        }
+    });
     // The buttons run the commands; they follow the commands' enabled states.
     connect(btnStore, &QPushButton::clicked, actSpeichern, [this] {
         btnStore->setFocus();
@@ -486,10 +615,15 @@ void TMainForm::BuildStatusBar() {
     int index = 0;
     for (int width : widths) {
         auto* panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("sbMainPanel%1").arg(index++));
-        panel->setFixedWidth(width);
+        panel->setObjectName(QStringLiteral("sbMainPanel%1").arg(index));
+        // The texts' panels grow with their texts (a database name, a backup age), the wait display's does not.
+        if (index == 1)
+            panel->setFixedWidth(width);
+        else
+            panel->setMinimumWidth(width);
         bar->addWidget(panel);
         FStatusPanels << panel;
+        ++index;
     }
     // The wait display's picture sits centred in the second panel and shows only while the program is busy.
     Image1 = new QLabel(FStatusPanels[1]);
@@ -617,6 +751,11 @@ bool TMainForm::event(QEvent* event) {
         Aktualisieren(true);
         return true;
     }
+    // The webcam dialog took a photo over: on to the next sibling.
+    if (event->type() == kNaechsterKnotenEvent) {
+        actDown->trigger();
+        return true;
+    }
     if (event->type() == QEvent::WindowActivate && FCheckUpdates != usaKeine)
         // Queued: the search shows messages, which must not open inside the activation itself.
         QTimer::singleShot(0, this, &TMainForm::FormActivate);
@@ -634,7 +773,55 @@ void TMainForm::FormActivate() {
         timerBerichteVersion->start();
     else if (berichte)
         timerBerichteVersion->stop();
-    // The school-data comparison of the monthly search follows with the register reader.
+    if (art == usaMonatMitInfo)
+        Schuldatenabgleich(false);
+}
+
+void TMainForm::Schuldatenabgleich(bool AImmerMessage) {
+    if (!FUpdater->PruefeInternetVerbindungFuerSchuldatenAbgleich())
+        return;
+    fImmerMessage = AImmerMessage;
+    // The outcome of this download only: a failed one leaves nothing of an earlier comparison to act on.
+    fabgleich = ajsKeinAbgleich;
+    ::SchuldatenUebernehmen(*IED, FOptions);
+    if (fabgleich != ajsKonflikt)
+        return;
+    // The school's node among the nodes the tree has made so far, depth first.
+    TSchule* schule = AppData().Schule();
+    const std::function<TObjectTreeNode*(TObjectTreeNode*)> suche = [&](TObjectTreeNode* node) -> TObjectTreeNode* {
+        const TtiObject* object = node->Object();
+        if (object && object->ClassName() == QLatin1String("TSchule") && schule && object->OID() == schule->OID())
+            return node;
+        for (int i = 0; i < node->ChildCount(); ++i)
+            if (TObjectTreeNode* treffer = suche(node->Child(i)))
+                return treffer;
+        return nullptr;
+    };
+    TObjectTreeNode* knoten = nullptr;
+    TObjectTreeModel& model = FTree->Model();
+    for (int row = 0; row < model.rowCount() && !knoten; ++row)
+        knoten = suche(model.NodeOf(model.index(row, 0)));
+    if (knoten) {
+        FTree->SetCurrentNode(knoten);
+        FTree->setFocus();
+    } else {
+        FUser->Inform(QString(), QStringLiteral("\"Bitte wechseln Sie in die Ansicht \"Alles anzeigen\". Gehen Sie "
+                                                "auf die Seite mit den Schuldaten und führen Sie dort einen "
+                                                "Schuldatenabgleich durch."));
+    }
+}
+
+void TMainForm::IEDStreamComplete(const QByteArray& stream, int result) {
+    if (!SchuldatenLaden(stream, result))
+        return;
+    // A copy in the original's state, so that the comparison finds it clean when the school is; it is dropped.
+    const std::unique_ptr<TSchule> kopie = AppData().Schule()->Clone();
+    fabgleich = JSONSchule().Abgleich(kopie.get(), FOptions);
+    if (fabgleich == ajsKonflikt)
+        FUser->Inform(QString(), QStringLiteral("Bitte führen Sie einen Schuldatenabgleich durch!"));
+    else if (fabgleich == ajsIstAktuell && fImmerMessage)
+        FUser->Inform(QString(), QStringLiteral("Die Schuldaten sind aktuell."));
+    fImmerMessage = false;
 }
 
 void TMainForm::BerichteVersionPruefen() {
@@ -752,6 +939,7 @@ void TMainForm::NewContentStored(IDetailView* detailView) {
     const TOID oid = object->OID();
     TObjectTreeModel& model = FTree->Model();
     model.ReinitChildren(parent);
+    model.RunOutsideEvents([this, parent] { FTree->SortNode(parent); });
     // The saved object among the parent's new children; one that the view hides (a filter, a leaver) is not
     // there, and then no node is current.
     model.RunOutsideEvents([this, parent, oid] {
@@ -781,6 +969,8 @@ void TMainForm::ContentStored(IDetailView* detailView) {
         }
     }
     FTree->Model().NodeChanged(node);
+    // The saved caption may stand elsewhere in the order now.
+    FTree->SortNode(node->Parent());
     FTree->scrollTo(FTree->Model().IndexOf(node), QAbstractItemView::PositionAtCenter);
 }
 
@@ -979,6 +1169,7 @@ void TMainForm::Aktualisieren(bool AFlushData) {
         else
             FUser->Inform(QString(), QStringLiteral("Aktualisieren(Flush): ") + Text(e));
     }
+    FAnsicht->AbgaengerAnzeigeAktualisieren();
     SetzeWarteanzeige(false);
     FImAktualisieren = false;
 }
@@ -1015,7 +1206,8 @@ bool TMainForm::UpdateDatabase(int major, int minor) {
 }
 
 void TMainForm::UseAppData() {
-    AppData();
+    // The hidden mouse switch shows whether the pointer hides while the data load ("/mouseon" keeps it).
+    FAnsicht->actMouseONOFF->setChecked(!AppData().ShowMouseWhileLoading());
     if (FBackup->RestoreBenutzer())
         FBackup->DeleteKopien();
 }
@@ -1043,9 +1235,8 @@ bool TMainForm::CloseDetailView(TCloseDetailViewArt art) {
 }
 
 void TMainForm::CheckImport() {
-    // tSchluessImport.CheckImport with the program's folder comes with the key-catalogue import; this is where
-    // the login calls it.
-    FLog.Info(QStringLiteral("Schlüsselkatalog-Import ist in dieser Version nicht enthalten"));
+    // The key file lies with the program's data.
+    tSchluessImport::CheckImport(tSchluessImport::SchluessOrdner(), *FUser);
 }
 
 void TMainForm::GrundaktionenFreigeben(bool value) {
@@ -1148,14 +1339,7 @@ void TMainForm::FilterAnAus() {
 }
 
 void TMainForm::NachFilterwechselAktualisieren() {
-    QPalette palette = FTree->palette();
-    if (FLogin.Active() && AppData().FilterAktiv())
-        palette.setColor(QPalette::Base, TResDataModule::FilterColor());
-    else if (FOptions.AbgaengerAusblenden())
-        palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
-    else
-        palette.setColor(QPalette::Base, TResDataModule::AbgaengerBaumColor());
-    FTree->setPalette(palette);
+    FAnsicht->AbgaengerAnzeigeAktualisieren();
     AktualisiereMainCaption();
     FDetailViewHost->CloseDetailView(cdvOther, true);
     // The refresh flushes the application data, so the school years are read again through the new filter.
@@ -1235,9 +1419,26 @@ void TMainForm::WriteLogBenutzerAbmeldung() {
 }
 
 void TMainForm::AktualisiereStatusleiste() {
-    FStatusPanels[0]->setText(FOptions.BenutzerName());
-    FStatusPanels[2]->setText(FOptions.DatabaseName());
-    FStatusPanels[3]->setText(FOptions.ServerName() + u':' + QString::number(FOptions.ServerPort()));
+    FWartung->AktualisiereStatusleiste();
+}
+
+void TMainForm::SetzeStatusleiste(const std::array<QString, 6>& texte) {
+    for (int panel : {0, 2, 3, 4, 5}) {
+        FStatusPanels[panel]->setText(texte[size_t(panel)]);
+        FStatusPanels[panel]->setToolTip(texte[size_t(panel)]);
+    }
+}
+
+void TMainForm::SetBackupDialogs(IBackupDialogs& dialogs) {
+    FBackup = std::make_unique<TBackupDatenModul>(FOptions, *FUser, TAdminConnectionFactory::Default(), dialogs);
+}
+
+void TMainForm::StarteBerichteVersionTimer() {
+    timerBerichteVersion->start();
+}
+
+void TMainForm::SetFotoFenster(IFotoFenster* fenster) {
+    FFotoZuordnung->SetFotoFenster(fenster);
 }
 
 void TMainForm::SetzeRechte() {
@@ -1314,16 +1515,17 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
     const bool rSicherung = (recht(5) || recht(6)) && !platzhalter;
 
     for (QAction* action : std::as_const(FActionManager)) {
+        // The sort commands' Tag is their sort code; they stay for everyone.
+        if (FSortGroup->actions().contains(action))
+            continue;
         const int tag = action->property("Tag").toInt();
         action->setEnabled((tag == 0 || r1 || recht(tag)) && !platzhalter);
         if (!action->isEnabled())
             action->setVisible(false);
     }
-    // The order of persons in the tree comes with the tree's sorting; until then its commands stay hidden (the
-    // stored order is kept).
     for (QAction* sort : FSortGroup->actions()) {
-        sort->setVisible(false);
-        sort->setEnabled(false);
+        sort->setVisible(true);
+        sort->setEnabled(true);
     }
     if (TTreeObjectMapping* lehrer = FNavContent->Mapping(nmLehrerListe)) {
         lehrer->Caption =
@@ -1432,7 +1634,9 @@ void TMainForm::UpdateAktionenFreigeben(const IRechteProvider* rechte) {
             !findChild<QAction*>(QStringLiteral("actWebBerichtUpdate")))
             return false;
         try {
-            return AppData().ConfigRolle().Read(QStringLiteral("Proxy.Art"), 0) == -1;
+            // Read as the updater reads it: the role's row, else the global one. A read with default 0 would stay
+            // in the role's store and hide the global proxy setting from the update searches.
+            return InternetVerbindungDeaktiviert(AppData().ConfigRolle(), AppData().Config());
         } catch (...) {
             return false;
         }

@@ -11,15 +11,18 @@
 #include "base/StringList.h"
 #include "controls/NavigationTreeHost.h"
 #include "model/InEditing.h"
-#include "shell/DatabaseLogin.h"
 #include "shell/BefehlsSchritte.h"
+#include "model/ModelTypes.h"
+#include "shell/DatabaseLogin.h"
 #include "shell/DatabaseLoginHost.h"
 #include "shell/DetailViewHost.h"
 #include "shell/MainView.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QMap>
 #include <QtCore/QStringList>
 #include <QtWidgets/QMainWindow>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +41,7 @@ class TVirtualObjectTree;
 class TAdminLoginPrompt;
 class TBackupDatenModul;
 class TBackupDialogs;
+class IBackupDialogs;
 class IStatistikMenuModul;
 class IBerichtMenuModul;
 class TSchuljahr;
@@ -53,6 +57,12 @@ class QTimer;
 class TOptions;
 class TtiLogToLog4D;
 class TUpdaterModul;
+class TAnsichtBefehle;
+class TWartungsBefehle;
+class TFotoZuordnung;
+class IFotoFenster;
+class TBildKomprimierungDialog;
+class TWebDownload;
 
 class TMainForm : public QMainWindow,
                   public IMainView,
@@ -85,6 +95,15 @@ public:
     // When the window becomes active: the update search that the start found due, once.
     void FormActivate();
     TUpdaterModul& Updater() { return *FUpdater; }
+    // The comparison of the school with the state school register's data: after the updater's connection check
+    // the window's download runs; a conflict selects the school's node (or says where to compare).
+    // `AImmerMessage` also tells that the school is up to date.
+    void Schuldatenabgleich(bool AImmerMessage);
+    // The completion of the window's download: the register's data compared into a copy of the school, which says
+    // whether a comparison is due.
+    void IEDStreamComplete(const QByteArray& stream, int result);
+    TWebDownload& Download() { return *IED; }
+    TAbgleichJSONSchule Abgleichergebnis() const { return fabgleich; }
     void AktualisiereMainCaption() override;
     // The window's caption for the filter state of the application data.
     static QString MainCaption(bool filterAktiv, const QString& filterName);
@@ -97,6 +116,8 @@ public:
     TStringList& GetActiveColumns() override { return FActiveColumns; }
     bool GetAutoSave() override;
     bool CheckDetailViewModified() override;
+    // The Save command: with right 3 the shown frame's changes are saved.
+    void SpeichernAusfuehren() override;
 
     // The detail area and its save road.
     TDetailViewHost& DetailViewHost() { return *FDetailViewHost; }
@@ -164,6 +185,31 @@ public:
     // Shows a new object (owned by the frame from here on) under `parentNode`, reusing the hosted frame of that
     // kind; without a frame for the kind the object is freed and false returned.
     bool ShowNewDetailView(std::unique_ptr<TtiObject> object, TDetailFrameKind kind, TObjectTreeNode* parentNode);
+    // A command of the action list (walked by the rights pass); its help id and image number are kept as the
+    // properties "HelpContext" and "ImageIndex".
+    QAction* NewAction(const QString& name, const QString& caption, int tag, int helpContext = 0, int imageIndex = -1);
+    // The view, filter and search commands; the data protection, backup, tool, update and help commands; the
+    // photo assignment.
+    TAnsichtBefehle& AnsichtBefehle() const { return *FAnsicht; }
+    TWartungsBefehle& WartungsBefehle() const { return *FWartung; }
+    TFotoZuordnung& FotoZuordnung() const { return *FFotoZuordnung; }
+    // The photo-assignment window (not owned; it outlives the window or is set back to nullptr).
+    void SetFotoFenster(IFotoFenster* fenster);
+    TBackupDatenModul& Backup() const { return *FBackup; }
+    // The file, password and warning dialogs of backup and restore (not owned; they outlive the window).
+    void SetBackupDialogs(IBackupDialogs& dialogs);
+    // The status bar's panels 0 to 5 (panel 1 is the wait display's and stays as it is).
+    void SetzeStatusleiste(const std::array<QString, 6>& texte);
+    // The report-version timer after a report search found new templates.
+    void StarteBerichteVersionTimer();
+    // The rule of the update-search commands and of the report descriptions.
+    void UpdateAktionenFreigeben(const IRechteProvider* rechte);
+    // The pointer that the wait display hid is shown again (the end of the wait, Ctrl+Shift+M).
+    void ZeigerWiederZeigen();
+    // The refresh message 1125 and the move to the next sibling, 1126, as custom events.
+    static constexpr int kNaechsterKnotenEvent = QEvent::User + 102;
+    // The tree keys: Ctrl+Up/Down/PgUp/PgDn/Left/Right and Ctrl+B.
+    void BaumNavigation(QAction* action);
 
     // The rights pass for these rights and this program user (999: the placeholder).
     void SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId);
@@ -224,8 +270,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The Save command: with right 3 the shown frame's changes are saved.
-    void SpeichernAusfuehren();
     // Ctrl+S while a frame with content is shown in the active window: the focused object-aware control gets its
     // exit, so that what is typed is written (a list tree's open cell edit is ended and the tree gets its exit,
     // keeping its empty rows), then the Save command runs when the frame reports changes.
@@ -249,9 +293,9 @@ private:
     void KatalogEigenschaften();   // MainFormBefehle.cpp
     void BuildExtrasBefehle();     // MainFormBefehle.cpp
     void actVerknuefpungExecute();
-    void BuildStrukturBefehle();   // MainFormStruktur.cpp: creating and removing
-    void BuildGruppenBefehle();    // MainFormGruppen.cpp: presets, group changes, wizards
-    void BuildPopupHandler();      // MainFormPopups.cpp: the popups' handlers on opening
+    void BuildStrukturBefehle(); // MainFormStruktur.cpp: creating and removing
+    void BuildGruppenBefehle();  // MainFormGruppen.cpp: presets, group changes, wizards
+    void BuildPopupHandler();    // MainFormPopups.cpp: the popups' handlers on opening
     void BuildToolbar();
     // A popup entry that is no command of the action list (the rights pass names it); its parent is the popup.
     QAction* NewEintrag(QMenu* popup, const QString& name, const QString& caption, int helpContext = 0);
@@ -309,18 +353,11 @@ private:
     void LeseLayout();
     void SchreibeLayout();
     void UeberVerko();
-    // A command of the action list (walked by the rights pass); its help id and image number are kept as the
-    // properties "HelpContext" and "ImageIndex".
-    QAction* NewAction(const QString& name, const QString& caption, int tag, int helpContext = 0,
-                       int imageIndex = -1);
-    void BaumNavigation(QAction* action);
     // The steps of the end after the question: the frame, the layout settings, the log-off, the local server.
     bool SchliessenOhneFrage();
     // The end after the program said it ends: no question of the window, of a frame or of the server stop.
     void BeendenOhneFragen();
     void FormShowSchritte();
-    // The rule of the update-search commands and of the report descriptions.
-    void UpdateAktionenFreigeben(const IRechteProvider* rechte);
     QWidget* FrameFuer(TDetailFrameKind kind);
     // Loads and switches on the chosen filter (asking for one first when none is chosen).
     void AktiviereFilter();
@@ -328,8 +365,6 @@ private:
     void NachFilterwechselAktualisieren();
     // "&Statistik" from the statistics module, then the Edit-menu module's statistics commands.
     void FuelleStatistikMenu();
-    // The pointer that the wait display hid is shown again (the end of the wait, Ctrl+Shift+M).
-    void ZeigerWiederZeigen();
     // The report-version timer's tick: new report templates arrived, the status bar shows them.
     void BerichteVersionPruefen();
 
@@ -343,6 +378,7 @@ private:
     std::unique_ptr<TBackupDialogs> FBackupDialogs;
     std::unique_ptr<TBackupDatenModul> FBackup;
     std::unique_ptr<TUpdaterModul> FUpdater;
+    std::unique_ptr<TBildKomprimierungDialog> FBildKomprimierung;
     QTimer* timerBerichteVersion = nullptr;
     IStatistikMenuModul* FStatistik = nullptr;
     IBerichtMenuModul* FBerichtModul = nullptr;
@@ -366,7 +402,6 @@ private:
     TDatabaseLogin FLogin;
     TStringList FActiveColumns;
     TInEditing InEditing;
-    TDateTime fMarkerTime;
     bool fImmerMessage = false;
     bool fbShowLehrer = false;
     bool FbBenutzerDatenWiederherstellen = false;
@@ -378,7 +413,13 @@ private:
     bool FBeendenErledigt = false;
     // The update search due at this start (TUpdateSucheArt); run by the updater when the window becomes active.
     int FCheckUpdates = 0;
+    // The school-data download and what its last comparison found (fImmerMessage: the user asked).
+    std::unique_ptr<TWebDownload> IED;
+    TAbgleichJSONSchule fabgleich = ajsKeinAbgleich;
 
+    TAnsichtBefehle* FAnsicht = nullptr;
+    TWartungsBefehle* FWartung = nullptr;
+    TFotoZuordnung* FFotoZuordnung = nullptr;
     std::unique_ptr<TDetailViewHost> FDetailViewHost;
     std::unique_ptr<TNavigationTreeContent> FNavContent;
     // The commands of the rights pass, in the order of their creation.
@@ -409,6 +450,7 @@ private:
     QAction* actZuruecksetzen = nullptr;
     QAction* AktualisierenAction = nullptr;
     QAction* actAutoSave = nullptr;
+    QAction* actSchuldatenAbgleich = nullptr;
     QAction* actPgUp = nullptr;
     QAction* actPgDown = nullptr;
     QAction* actUp = nullptr;

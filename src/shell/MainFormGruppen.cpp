@@ -132,11 +132,12 @@ void TMainForm::miFachvorgabenEinfuegenClick() {
     }
     for (const TFachVorgabe* quelle : *FFachVorgabenSpeicher) {
         auto neu = TtiObject::CreateNew<TFachVorgabe>();
-        neu->SetFach(quelle->GetFach());
+        // By key: a subject or teacher that the lists of a later read do not hold is kept all the same.
+        neu->SetFachId(quelle->FachId());
         neu->SetVon(quelle->Von());
         neu->SetBis(quelle->Bis());
         neu->SetFremdsprachenTyp(quelle->FremdsprachenTyp());
-        neu->SetLehrer(quelle->GetLehrer());
+        neu->SetLehrerId(quelle->LehrerId());
         liste->Add(std::move(neu));
     }
     liste->Save();
@@ -166,13 +167,18 @@ void TMainForm::miFachvorgabenZuweisenClick() {
         TObjectTreeNode* node;
         TGruppe& gruppe;
         ~TDanach() {
-            TObjectTreeModel& model = form.FTree->Model();
-            model.SetChildCount(node, 0);
-            gruppe.Jahrgangsdaten()->Clear();
-            gruppe.Jahrgangsdaten()->SetObjectState(posEmpty);
-            model.ReinitChildren(node);
-            bool allowed = true;
-            form.FNavContent->GruppeMappingSelectNode(form.FTree->CurrentNode(), &gruppe, allowed);
+            try {
+                TObjectTreeModel& model = form.FTree->Model();
+                model.SetChildCount(node, 0);
+                gruppe.Jahrgangsdaten()->Clear();
+                gruppe.Jahrgangsdaten()->SetObjectState(posEmpty);
+                model.ReinitChildren(node);
+                bool allowed = true;
+                form.FNavContent->GruppeMappingSelectNode(form.FTree->CurrentNode(), &gruppe, allowed);
+            } catch (const std::exception& e) {
+                // The failure of the enforcement, if any, is the one the user hears of.
+                form.FLog.Error(FehlerText(e));
+            }
         }
     } danach{*this, node, *gruppe};
     gruppe->FachvorgabenDurchsetzen();

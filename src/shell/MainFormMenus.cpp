@@ -136,7 +136,6 @@ void TMainForm::BuildMenus() {
              "actSchulgliederungAnzeigen", "actSchuljahrAnzeigen", "actAbgaengerAusblenden", "actKuerzelImBaum"});
     QMenu* sortierung = Untermenue(*mnuAnsicht, "mnuSortierung", QStringLiteral("S&ortierung"), "actSortierungMenu", 93);
     sortierung->addActions(FSortGroup->actions());
-    sortierung->menuAction()->setVisible(false); // with the tree's sorting
     Fuellen(*this, *mnuAnsicht,
             {"actMarker", "-", "acFilterAktiv", "acFilterInaktiv", "acFilterSelect", "-", "acZeichentabelle",
              "acToolbarShow"});

@@ -392,9 +392,13 @@ void TMainForm::acSchuelerEntfernenExecute() {
         TMainForm& form;
         TObjectTreeNode* eltern;
         ~TDanach() {
-            if (eltern)
-                form.FTree->SetCurrentNode(eltern);
-            form.Aktualisieren(true);
+            try {
+                if (eltern)
+                    form.FTree->SetCurrentNode(eltern);
+                form.Aktualisieren(true);
+            } catch (const std::exception& e) {
+                form.FLog.Error(FehlerText(e));
+            }
         }
     } danach{*this, node->Parent()};
 
@@ -497,7 +501,13 @@ void TMainForm::miLehrerEntfernenClick() {
         return;
     struct TDanach {
         TMainForm& form;
-        ~TDanach() { form.Aktualisieren(true); }
+        ~TDanach() {
+            try {
+                form.Aktualisieren(true);
+            } catch (const std::exception& e) {
+                form.FLog.Error(FehlerText(e));
+            }
+        }
     } danach{*this};
     if (!FZusatzWarnung(QStringLiteral("Lehrer löschen"),
                         QStringLiteral("Das Löschen eines Lehrers kann nicht rückgängig gemacht werden.\r\nAlle Daten "

@@ -21,4 +21,7 @@ public:
     virtual bool GetAutoSave() = 0;
     // Asks the shown frame to settle its changes; true when it may be left.
     virtual bool CheckDetailViewModified() = 0;
+    // The main window's Save command (with right 3 the shown frame's changes are saved). A host without that
+    // command, as a frame's test double, does nothing.
+    virtual void SpeichernAusfuehren() {}
 };

@@ -142,6 +142,8 @@ QList<QIcon> BuildCommon() {
     list[TResDataModule::cImgAbgegangen] = Painted([](QPainter& p) { Mark(p, QColor(200, 40, 40), "×"); });
     list[TResDataModule::cImgPersonOhneGeschlecht] = Person(grau, false);
     list[TResDataModule::cImgLehrer] = Person(blau, true);
+    list[TResDataModule::cImgOhneSorgerecht] =
+        Painted([](QPainter& p) { Mark(p, QColor(200, 120, 30), QStringLiteral("!")); });
     list[TResDataModule::cImgFax] = Painted([](QPainter& p) { Mark(p, QColor(90, 90, 90), "F"); });
     list[TResDataModule::cImgZweitwohnsitz] = Painted([](QPainter& p) {
         House(p);

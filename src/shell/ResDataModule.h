@@ -39,6 +39,7 @@ public:
         cImgPersonOhneGeschlecht = 17,
         cImgLehrer = 18,
         cImgFax = 24,
+        cImgOhneSorgerecht = 28, // a guardian without custody
         cImgZweitwohnsitz = 32,
         // Nodes of the navigation tree that would otherwise look alike.
         cImgGruppe = 33,

@@ -219,28 +219,18 @@ TEST_F(BearbeitenMenuTest, TheMainWindowPlacesTheCommandsInItsMenus) {
     ASSERT_TRUE(bearbeiten);
     EXPECT_EQ(bearbeiten->title(), "&Bearbeiten");
     EXPECT_EQ(bearbeiten->property("HelpContext").toInt(), 14);
-    EXPECT_EQ(Eintraege(*bearbeiten), (QStringList{"&Datenschutz",
-                                                   "&Lernmittelausleihe",
-                                                   "-",
-                                                   "Schulformen bearbeiten...",
-                                                   "Abschlussarten bearbeiten...",
-                                                   "Fächer bearbeiten...",
-                                                   "Förderungen bearbeiten...",
-                                                   "Profile bearbeiten...",
-                                                   "Sonderpäd. Unterstützungsbedarfe bearbeiten...",
-                                                   "Religionen/Konfessionen bearbeiten...",
-                                                   "Krankenkassen bearbeiten...",
-                                                   "Orte bearbeiten...",
-                                                   "Sprachen bearbeiten...",
-                                                   "Nachbarschulen bearbeiten...",
-                                                   "Standorte bearbeiten...",
-                                                   "-",
-                                                   "Dienstbezeichnungen bearbeiten...",
-                                                   "Lehrämter bearbeiten...",
-                                                   "-",
-                                                   "Benutzer bearbeiten..."}));
+    EXPECT_EQ(
+        Eintraege(*bearbeiten),
+        (QStringList{"&Personen suchen...", "&Fotos zuordnen...", "&Datenschutz", "&Lernmittelausleihe", "-",
+                     "Schulformen bearbeiten...", "Abschlussarten bearbeiten...", "Fächer bearbeiten...",
+                     "Förderungen bearbeiten...", "Profile bearbeiten...",
+                     "Sonderpäd. Unterstützungsbedarfe bearbeiten...", "Religionen/Konfessionen bearbeiten...",
+                     "Krankenkassen bearbeiten...", "Orte bearbeiten...", "Sprachen bearbeiten...",
+                     "Nachbarschulen bearbeiten...", "Standorte bearbeiten...", "-",
+                     "Dienstbezeichnungen bearbeiten...", "Lehrämter bearbeiten...", "-", "Benutzer bearbeiten..."}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuLernmittelausleihe")),
-              (QStringList{"&Lernmittellausleihen der Schüler...", "Ausleiharten bearbeiten..."}));
+              (QStringList{"&Bildung-und-Teilhabe-Bescheinigungen prüfen...", "&Lernmittellausleihen der Schüler...",
+                           "Ausleiharten bearbeiten..."}));
     auto* statistik = form.findChild<QMenu*>("mnuStatistik");
     EXPECT_EQ(statistik->property("HelpContext").toInt(), 120);
     EXPECT_EQ(Eintraege(*statistik).mid(Eintraege(*statistik).size() - 3),

@@ -2,14 +2,31 @@
 // the pupil Ben without one. The pupil and year-record modes with their pages, the personal data copied into the
 // editors and written back, the page memory of both modes, the save and the discard.
 #include "EditingDbTest.h"
+#include "model/FilterTestSupport.h"
+
+#include "base/AktualisierenEvent.h"
+#include "editing/JGDLernmittelUndFoerderungEditFrame.h"
+#include "model/BefristeteVorgaengeListe.h"
+#include "model/BefristeterVorgang.h"
+#include "model/DirectConnection.h"
+#include "model/Options.h"
+#include "model/VerkoLog.h"
+#include "support/SchulnummerOption.h"
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QTableView>
 
 #include "base/StringList.h"
 #include "controls/DateEdit.h"
+#include "editing/JahrgangsdatenGruppeNullEditFrame.h"
 #include "editing/SchuelerFrame.h"
+#include "model/AktiveBelegung.h"
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/AktiveJahrgangsdatenListe.h"
+#include "model/BelegungenListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
+#include "model/JGDSonderpaedListe.h"
+#include "model/PersonenListe.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
@@ -21,13 +38,17 @@
 #include "shell/MainView.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtCore/QPointer>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <functional>
 
 namespace verko::test {
 namespace {
@@ -59,6 +80,10 @@ protected:
              "(1002, 'Brandt', 'Ben', 'Ben', 'm', '1979-02-03', NULL)");
         Exec("INSERT INTO schueler (Id, Bemerkungen) VALUES (1001, 'ruhig'), (1002, NULL)");
         Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5001, 1001, 621, 0)");
+        Exec("INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (1, 'ES'), (2, 'LE')");
+        Exec("INSERT INTO profil (Id, Bezeichnung) VALUES (1, 'Sport'), (2, 'Musik')");
+        Exec("INSERT INTO foerderung (Id, Bezeichnung) VALUES (300, 'keine'), (301, 'Deutsch')");
+        Exec("INSERT INTO fach (Id, Bezeichnung, Kategorie, Ausgewaehlt) VALUES (41, 'Mathematik', 0, 1)");
         frame.SetMainView(&mainView);
     }
     ~SchuelerFrameTest() override {
@@ -101,6 +126,15 @@ protected:
         return child;
     }
     QTabWidget* Seiten() { return Child<QTabWidget>("pcSchueler"); }
+    // The tables the framework wrote to since the last call, each once, sorted.
+    QStringList Tabellen() {
+        QStringList tabellen;
+        for (const QString& write : Writes())
+            tabellen << write.section(' ', -1).toLower();
+        tabellen.removeDuplicates();
+        tabellen.sort();
+        return tabellen;
+    }
 
     std::vector<std::unique_ptr<TSchueler>> gelesen;
     ScriptedUserInteraction user;
@@ -184,6 +218,382 @@ TEST_F(SchuelerFrameTest, YearRecordModeShowsItsPagesAndEachModeKeepsItsPage) {
     EXPECT_EQ(frame.GetHelpContext(), 79);
     Seiten()->setCurrentIndex(4);
     EXPECT_EQ(frame.GetHelpContext(), 84);
+}
+
+// What a save writes, whom it tells and what it answers, by what was changed and where.
+TEST_F(SchuelerFrameTest, TheSaveRunsTheSavesOfWhatChangedAndFailsWithAFailingSubFrame) {
+    struct Fall {
+        const char* name;
+        bool jahrgang; // year-record mode, else pupil mode
+        std::function<void(TSchueler& schueler, TJahrgangsdaten& jahr)> aendern;
+        QStringList tabellen;
+        bool ergebnis;
+        int gemeldet; // ContentStored calls
+        int fehler;   // error dialogs
+        bool nochGeaendert;
+    };
+    const auto neueBelegung = [](TJahrgangsdaten& jahr, bool mitFach) {
+        auto belegung = TtiObject::CreateNew<TAktiveBelegung>();
+        if (mitFach)
+            belegung->SetFachId(TOID(41));
+        jahr.Belegungen()->Add(std::move(belegung));
+    };
+    const Fall faelle[] = {
+        {"nothing", true, [](TSchueler&, TJahrgangsdaten&) {}, {}, true, 0, 0, false},
+        {"surname",
+         true,
+         [](TSchueler& s, TJahrgangsdaten&) { s.SetNachname(QStringLiteral("Maier")); },
+         {"person", "schueler"},
+         true,
+         1,
+         0,
+         false},
+        {"enrolments only",
+         true,
+         [&](TSchueler&, TJahrgangsdaten& j) { neueBelegung(j, true); },
+         {"belegung"},
+         true,
+         1,
+         0,
+         false},
+        {"lending of the year record",
+         true,
+         [](TSchueler&, TJahrgangsdaten& j) { j.SetFoerderungAb(TDateTime::EncodeDate(2024, 9, 1)); },
+         {"jahrgangsdaten"},
+         true,
+         1,
+         0,
+         false},
+        {"invalid pupil",
+         true,
+         [](TSchueler& s, TJahrgangsdaten&) { s.SetNachname(QString()); },
+         {},
+         false,
+         0,
+         1,
+         true},
+        {"invalid enrolment beside a valid pupil",
+         true,
+         [&](TSchueler& s, TJahrgangsdaten& j) {
+             s.SetRufname(QStringLiteral("Annika"));
+             neueBelegung(j, false);
+         },
+         {"person", "schueler"},
+         false,
+         1,
+         1,
+         true},
+        {"record without group in pupil mode",
+         false,
+         [](TSchueler&, TJahrgangsdaten& j) { j.SetFoerderungAb(TDateTime::EncodeDate(2024, 9, 1)); },
+         {"jahrgangsdaten"},
+         true,
+         1,
+         0,
+         false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TSchueler* anna = Lesen(1001);
+        TJahrgangsdaten* jahr = nullptr;
+        if (fall.jahrgang) {
+            frame.SetContent(AnnasJahr());
+            jahr = frame.JahrgangsdatenRef();
+        } else {
+            frame.SetContent(anna);
+            jahr = frame.GruppeNullJahrgangsdatenRef();
+        }
+        ASSERT_NE(jahr, nullptr);
+        auto* schueler = static_cast<TSchueler*>(frame.GetContent());
+        Writes();
+        mainView.Stored = 0;
+        const std::size_t vorher = user.Calls().size();
+        fall.aendern(*schueler, *jahr);
+        EXPECT_EQ(frame.Speichern(), fall.ergebnis);
+        const QStringList log = SqlLog();
+        EXPECT_EQ(Tabellen(), fall.tabellen) << log.join('\n').toStdString();
+        EXPECT_EQ(mainView.Stored, fall.gemeldet);
+        int fehler = 0;
+        for (std::size_t i = vorher; i < user.Calls().size(); ++i)
+            fehler += user.Calls()[i].kind == TUserCallKind::Error ? 1 : 0;
+        EXPECT_EQ(fehler, fall.fehler);
+        EXPECT_EQ(frame.IstGeaendert(), fall.nochGeaendert);
+        // The copies were renewed: a discard keeps what was saved.
+        frame.Zuruecksetzen();
+        EXPECT_FALSE(frame.IstGeaendert());
+        if (!fall.ergebnis && fall.gemeldet > 0) {
+            EXPECT_EQ(static_cast<TSchueler*>(frame.GetContent())->Rufname(), QStringLiteral("Annika"));
+        }
+        frame.SetContent(nullptr);
+    }
+}
+
+// A reset in pupil mode restores the year records from the copy (new objects): the sub-frame without group and the
+// special needs then work on the new last record.
+TEST_F(SchuelerFrameTest, AResetInPupilModeHandsTheRestoredLastRecordOn) {
+    TSchueler* anna = Lesen(1001);
+    frame.SetContent(anna);
+    TJahrgangsdaten* vorher = frame.GruppeNullJahrgangsdatenRef();
+    ASSERT_NE(vorher, nullptr);
+    vorher->SetFoerderungAb(TDateTime::EncodeDate(2024, 9, 1));
+    anna->SetRufname(QStringLiteral("Annika"));
+    frame.Zuruecksetzen();
+    TJahrgangsdaten* nachher = frame.GruppeNullJahrgangsdatenRef();
+    ASSERT_NE(nachher, nullptr);
+    ASSERT_EQ(nachher, anna->Jahrgangsdaten()->GetLast());
+    EXPECT_TRUE(nachher->FoerderungAb().IsEmpty());
+    EXPECT_EQ(Child<TJahrgangsdatenGruppeNullEditFrame>("JahrgangsdatenGruppeNullEditFrame1")->GetContent(), nachher);
+    EXPECT_FALSE(frame.IstGeaendert());
+    // A special need ticked now goes into the restored record.
+    Child<QCheckBox>("Sonderpaed1")->click();
+    EXPECT_EQ(nachher->JGDSonderpaedListe()->Count(), 1);
+    EXPECT_TRUE(frame.IstGeaendert());
+    frame.Zuruecksetzen();
+}
+
+// Leaving a changed year record with "No" restores its special needs and profiles before the frame lets it go.
+TEST_F(SchuelerFrameTest, LeavingAChangedYearRecordWithNoRestoresItsSpecialNeedsAndProfiles) {
+    TAktiveJahrgangsdaten* jahr = AnnasJahr();
+    frame.SetContent(jahr);
+    Child<QCheckBox>("Sonderpaed0")->click();
+    QComboBox* profil2 = Child<QComboBox>("cbProfil2");
+    const int musik = profil2->findText(QStringLiteral("Musik"));
+    profil2->setCurrentIndex(musik);
+    Q_EMIT profil2->activated(musik);
+    EXPECT_EQ(jahr->Profil2ID(), TOID(2));
+    EXPECT_EQ(Child<QLabel>("labBelegungProfil2")->text(), QStringLiteral("2. Profil: Musik"));
+    ASSERT_TRUE(jahr->Dirty());
+    user.Answer(TUserAnswer::No);
+    frame.SetContent(nullptr);
+    ASSERT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+    EXPECT_EQ(user.Calls()[0].text,
+              QStringLiteral("Es wurden Daten des Schülers \"Meyer, Anna\" geändert. Wollen Sie die Änderungen "
+                             "speichern?"));
+    EXPECT_FALSE(jahr->Dirty());
+    EXPECT_TRUE(jahr->Profil2ID().IsNull());
+    int aktiv = 0;
+    for (int i = 0; i < jahr->JGDSonderpaedListe()->Count(); ++i)
+        aktiv += jahr->JGDSonderpaedListe()->Items(i)->Deleted() ? 0 : 1;
+    EXPECT_EQ(aktiv, 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jgdsonderpaed"), QStringLiteral("0"));
+}
+
+// The grade level of a combined class: rounded half to even, 0 to 13, bold when it differs from the group's.
+TEST_F(SchuelerFrameTest, TheGradeLevelOfACombinedClassIsCheckedAndRounded) {
+    Exec("UPDATE gruppe SET Kombiklasse = 1 WHERE Id = 621");
+    TAktiveJahrgangsdaten* jahr = AnnasJahr();
+    jahr->SetJahrgangsstufeKombiGelesen(5);
+    frame.SetContent(jahr);
+    EXPECT_FALSE(Child<QWidget>("edJahrgangsStufe")->isHidden());
+    struct Fall {
+        double wert;
+        bool angenommen;
+        int stufe;
+        bool fett;
+    };
+    const Fall faelle[] = {{6, true, 6, true},  {12.5, true, 12, true}, {5.5, true, 6, true},  {4.5, true, 4, true},
+                           {5, true, 5, false}, {-1, false, 5, false},  {14, false, 5, false}, {13.5, false, 5, false},
+                           {0, true, 0, true},  {13, true, 13, true}};
+    for (const Fall& fall : faelle) {
+        jahr->SetJahrgangsstufeKombiGelesen(5);
+        EXPECT_EQ(frame.JahrgangsstufeSetzen(fall.wert), fall.angenommen) << fall.wert;
+        EXPECT_EQ(jahr->JahrgangsstufeKombi(), fall.stufe) << fall.wert;
+        if (fall.angenommen) {
+            EXPECT_EQ(Child<QWidget>("edJahrgangsStufe")->font().bold(), fall.fett) << fall.wert;
+        }
+    }
+    const QString warnung = QStringLiteral("Die Jahrgangsstufe sollte zwischen 0 und 13 liegen");
+    EXPECT_EQ(user.Texts(TUserCallKind::Warn), QStringList({warnung, warnung, warnung}));
+    frame.Zuruecksetzen();
+    // A group that is neither combined class nor entry stage never shows the field.
+    Exec("UPDATE gruppe SET Kombiklasse = 0 WHERE Id = 621");
+    Gruppe5a()->SetKombiklasse(false);
+    frame.SetContent(nullptr);
+    frame.SetContent(jahr);
+    EXPECT_TRUE(Child<QWidget>("edJahrgangsStufe")->isHidden());
+    frame.Zuruecksetzen();
+}
+
+// Counts the refresh requests the frame posts to its window (the frame itself while it has no parent).
+class TAktualisierenZaehler : public QObject {
+public:
+    int Anzahl = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != kAktualisierenEvent)
+            return false;
+        ++Anzahl;
+        return true;
+    }
+};
+
+TEST_F(SchuelerFrameTest, TheTimeLimitedProceduresAreListedAddedEditedAndRemoved) {
+    Exec("INSERT INTO befristetervorgang (Id, Vorgang, Von, Bis, SchuelerId) VALUES "
+         "(6001, 'Auslandsaufenthalt', CURDATE() - INTERVAL 1 DAY, CURDATE() + INTERVAL 1 DAY, 1001), "
+         "(6002, 'Beurlaubung', '2020-01-01', CURDATE() - INTERVAL 1 DAY, 1001), "
+         "(6003, 'Kur', '1960-01-01', '1961-01-01', 1001)");
+    TSchueler* anna = Lesen(1001);
+    frame.SetContent(anna);
+    auto* grid = Child<QTableView>("GridVorgang");
+    QAbstractItemModel* model = grid->model();
+    const auto zeile = [model](int row) {
+        QStringList zellen;
+        for (int column = 0; column < 4; ++column)
+            zellen << model->index(row, column).data().toString();
+        return zellen.join('|');
+    };
+    ASSERT_EQ(model->rowCount(), 3);
+    const QString heute = TDateTime::Today().ToGermanDate();
+    EXPECT_EQ(zeile(0), QStringLiteral("Auslandsaufenthalt|Akt. rel.|%1|%2")
+                            .arg((TDateTime::Today() - 1).ToGermanDate(), (TDateTime::Today() + 1).ToGermanDate()));
+    EXPECT_EQ(zeile(1),
+              QStringLiteral("Beurlaubung|relevant|01.01.2020|%1").arg((TDateTime::Today() - 1).ToGermanDate()));
+    EXPECT_EQ(zeile(2), QStringLiteral("Kur|n. rel.||01.01.1961")) << "1 January 1960 is shown empty";
+    EXPECT_FALSE(frame.IstGeaendert());
+
+    frame.VorgangHinzufuegen();
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(zeile(3), QStringLiteral("|n. rel.|%1|").arg(heute));
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    // A start moved beyond the end takes the end along; an empty end counts as earlier than any start.
+    model->setData(model->index(3, 2), QStringLiteral("01.09.2030"));
+    EXPECT_EQ(zeile(3), QStringLiteral("|n. rel.|01.09.2030|01.09.2030"));
+    model->setData(model->index(3, 2), QStringLiteral("01.08.2030"));
+    EXPECT_EQ(zeile(3), QStringLiteral("|n. rel.|01.08.2030|01.09.2030"));
+    model->setData(model->index(3, 0), QStringLiteral("Schüleraustausch"));
+    EXPECT_EQ(zeile(3), QStringLiteral("Schüleraustausch|relevant|01.08.2030|01.09.2030"));
+    EXPECT_TRUE(frame.IstGeaendert());
+
+    grid->setCurrentIndex(model->index(1, 0));
+    frame.VorgangEntfernen();
+    EXPECT_EQ(model->rowCount(), 3);
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Vorgang ORDER BY Vorgang) FROM befristetervorgang"),
+              QStringLiteral("Auslandsaufenthalt,Kur,Schüleraustausch"));
+    // The pupil was a current leaver before and is one after.
+    EXPECT_EQ(frame.AbgaengerWechselErmitteln(), atwYesToYes);
+
+    frame.BefristeteVorgaengeInfo();
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform),
+              QStringList({QStringLiteral("Folgende Wörter in einem befristeten Vorgang beeinflussen für die Dauer der "
+                                          "Befristung die Anzeige und somit auch die Berichte:\r\rSchüleraustausch, "
+                                          "Ausland, Abwesenheit, Beurlaubung\r\rDas heißt, Schüler(innen) mit solchen "
+                                          "Einträgen werden nur angezeigt bzw. gezählt, wenn die Option \"Nicht Aktive "
+                                          "einblenden\" aktiviert ist!")}));
+}
+
+// The remark commands change every pupil under the active record filter; the shown pupil follows unchanged.
+TEST_F(SchuelerFrameTest, TheRemarkCommandsChangeTheFilteredPupils) {
+    Exec("INSERT INTO person (Id, Nachname, Rufname, Geschlecht) VALUES (1003, 'Cohen', 'Cem', 'm')");
+    Exec("INSERT INTO schueler (Id, Bemerkungen) VALUES (1003, 'laut')");
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5002, 1002, 621, 0), "
+         "(5003, 1003, 621, 0)");
+    SetVerkoLog(std::make_unique<tVerkoLog>(CurrentDirectConnectionParams()));
+    TAktualisierenZaehler aktualisieren;
+    frame.installEventFilter(&aktualisieren);
+    TSchueler* anna = Lesen(1001);
+    frame.SetContent(anna);
+    auto* loeschen = Child<QAction>("acBemerkungloeschen");
+    frame.BemerkungAktionenAktualisieren();
+    EXPECT_FALSE(loeschen->isEnabled()) << "no active filter";
+    frame.BemerkungenLoeschen();
+    EXPECT_TRUE(user.Calls().empty());
+
+    SetClause(AppData().Filter(), 0, "SchuelerNachname", opUngleich, fftString, QStringLiteral("Cohen"));
+    AppData().SetFilterAktiv(true);
+    frame.BemerkungAktionenAktualisieren();
+    EXPECT_TRUE(loeschen->isEnabled());
+    user.Answer(TUserAnswer::No);
+    frame.BemerkungenLoeschen();
+    EXPECT_EQ(Scalar("SELECT Bemerkungen FROM schueler WHERE Id = 1001"), QStringLiteral("ruhig"));
+    user.Answer(TUserAnswer::Yes);
+    frame.BemerkungenLoeschen();
+    const TUserCall& frage = user.Calls().back();
+    EXPECT_EQ(frage.caption, QStringLiteral("Bemerkungen löschen"));
+    EXPECT_EQ(
+        frage.text,
+        QStringLiteral("Sind Sie sicher, dass Sie die Bemerkungen aller gefilterten Datensätze löschen möchten?"));
+    EXPECT_EQ(frage.defaultButton, TUserAnswer::No);
+    EXPECT_EQ(frage.messageKind, TUserMessageKind::Warning);
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(Id, ':', IFNULL(Bemerkungen, '-')) ORDER BY Id) FROM schueler"),
+              QStringLiteral("1001:,1002:,1003:laut"));
+    EXPECT_EQ(anna->Bemerkungen(), QString());
+    EXPECT_EQ(Child<QLineEdit>("edBemerkung")->text(), QString());
+    EXPECT_FALSE(frame.IstGeaendert());
+
+    // The search dialog's values: the empty-remarks option fills empty remarks only; else a replace ignoring case.
+    frame.BemerkungenSuchenErsetzen(QString(), QStringLiteral("neu"), true);
+    EXPECT_EQ(anna->Bemerkungen(), QStringLiteral("neu"));
+    frame.BemerkungenSuchenErsetzen(QStringLiteral("NEU"), QStringLiteral("alt"), false);
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(Id, ':', IFNULL(Bemerkungen, '-')) ORDER BY Id) FROM schueler"),
+              QStringLiteral("1001:alt,1002:alt,1003:laut"));
+    EXPECT_EQ(Child<QLineEdit>("edBemerkung")->text(), QStringLiteral("alt"));
+    EXPECT_FALSE(frame.IstGeaendert());
+    // An empty search text without the option changes nothing.
+    frame.BemerkungenSuchenErsetzen(QString(), QStringLiteral("x"), false);
+    EXPECT_EQ(anna->Bemerkungen(), QStringLiteral("alt"));
+    QCoreApplication::sendPostedEvents(&frame);
+    EXPECT_EQ(aktualisieren.Anzahl, 3);
+    frame.removeEventFilter(&aktualisieren);
+    AppData().SetFilterAktiv(false);
+    SetVerkoLog(nullptr);
+}
+
+// The pupil frame answers the lending sub-frame's veto: allowed without changes, after a successful save with
+// right 3, refused otherwise.
+TEST_F(SchuelerFrameTest, TheVetoOfTheGlobalLendingActionsIsAnsweredByTheSave) {
+    frame.SetContent(AnnasJahr());
+    auto* lernmittel = Child<TJGDLernmittelUndFoerderungEditFrame>("JGDLernmittelUndFoerderungEditFrame1");
+    const auto antwort = [lernmittel] {
+        bool allowed = false;
+        Q_EMIT lernmittel->OnBeforeGlobaleLernmittelAusleiheChanged(lernmittel, &allowed);
+        return allowed;
+    };
+    auto* schueler = static_cast<TSchueler*>(frame.GetContent());
+    EXPECT_TRUE(antwort());
+    schueler->SetRufname(QStringLiteral("Annika"));
+    FRechte.Granted = false;
+    EXPECT_FALSE(antwort());
+    FRechte.Granted = true;
+    EXPECT_TRUE(antwort());
+    EXPECT_EQ(Scalar("SELECT Rufname FROM person WHERE Id = 1001"), QStringLiteral("Annika"));
+    schueler->SetNachname(QString());
+    EXPECT_FALSE(antwort()) << "a failed save refuses";
+    EXPECT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
+    frame.Zuruecksetzen();
+}
+
+// A new pupil left unsaved is dropped; a saved one joins its list, the main window hears of it, and its birthplace
+// becomes the next default.
+TEST_F(SchuelerFrameTest, ANewPupilIsDroppedUnsavedOrAddedWhenSaved) {
+    SchulnummerOption schulnummer{QStringLiteral("123")};
+    TPersonenListe liste;
+    liste.SetObjectState(posClean);
+    auto neu = TtiObject::CreateNew<TSchueler>(&liste);
+    QPointer<TSchueler> verworfen = neu.get();
+    frame.SetContent(neu.release());
+    EXPECT_TRUE(frame.IstNeu());
+    user.Answer(TUserAnswer::No);
+    frame.SetContent(nullptr);
+    EXPECT_TRUE(verworfen.isNull()) << "the unsaved new pupil was freed";
+
+    auto zweiter = TtiObject::CreateNew<TSchueler>(&liste);
+    TSchueler* schueler = zweiter.release();
+    frame.SetContent(schueler);
+    schueler->SetNachname(QStringLiteral("Neu"));
+    schueler->SetRufname(QStringLiteral("Nina"));
+    schueler->SetGeschlecht(gWeiblich);
+    schueler->SetGeburtsdatum(TDateTime::EncodeDate(2015, 6, 1));
+    schueler->SetGeburtsort(QStringLiteral("Uelzen"));
+    ASSERT_TRUE(frame.Speichern()) << user.Transcript().toStdString();
+    EXPECT_EQ(mainView.NewStored, 1);
+    EXPECT_EQ(liste.IndexOf(schueler), 0);
+    EXPECT_EQ(Options().LetzterGeburtsort(), QStringLiteral("Uelzen"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE SchuelerId = " + schueler->OID().AsString()),
+              QStringLiteral("1"));
+    EXPECT_EQ(frame.GruppeNullJahrgangsdatenRef(), schueler->Jahrgangsdaten()->GetLast());
+    frame.SetContent(nullptr);
 }
 
 TEST_F(SchuelerFrameTest, OtherContentIsRefused) {

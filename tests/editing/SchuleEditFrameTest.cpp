@@ -312,7 +312,7 @@ TEST(SchuleRegisterTest, TheRegistersPagesOpenOnlyWithItsAddress) {
         auto* mitteilen = frame.findChild<QAction*>("actSchuldatenAenderungSorvoMitteilen");
         EXPECT_EQ(pruefen->isEnabled(), c.frei) << c.name;
         EXPECT_EQ(mitteilen->isEnabled(), c.frei) << c.name;
-        EXPECT_FALSE(frame.findChild<QAction*>("actSorvoDatenUebernehmen")->isVisible()) << c.name;
+        EXPECT_EQ(frame.findChild<QAction*>("actSorvoDatenUebernehmen")->isEnabled(), c.frei) << c.name;
         pruefen->trigger();
         mitteilen->trigger();
         QStringList urls;

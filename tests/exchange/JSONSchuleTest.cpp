@@ -1,8 +1,8 @@
 // The school register's answer: the document's stripping and parsing of the answer's bytes, the flattening into
 // lines and the fields taken from them as tables, the service's address, and the comparison with a school in
 // memory (clean, changed, another school number, the register's values equal or empty).
-#include "base/CodePage.h"
 #include "exchange/JSONSchule.h"
+#include "base/CodePage.h"
 #include "model/Options.h"
 #include "model/Schule.h"
 #include "support/QStringPrinter.h"
@@ -32,7 +32,8 @@ TEST(JSONDocumentTest, StripsWhiteSpaceOutsideStringsAndParsesTheAnswersBytes) {
         {"blanks inside a string stay", "{\"a\" : \"x  y\"}", "{\"a\":\"x  y\"}"},
         {"an escaped quote ends no string", "{\"a\": \"b \\\"c  d\\\"  e\" , \"f\" : 1}",
          "{\"a\":\"b \\\"c  d\\\"  e\",\"f\":1}"},
-        {"an escaped backslash before the closing quote", "{\"a\": \"x\\\\\" , \"b\" : 2}", "{\"a\":\"x\\\\\",\"b\":2}"},
+        {"an escaped backslash before the closing quote", "{\"a\": \"x\\\\\" , \"b\" : 2}",
+         "{\"a\":\"x\\\\\",\"b\":2}"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TJSONDocument::StripNonJson(QString::fromUtf8(c.text)), QString::fromUtf8(c.stripped)) << c.name;
@@ -85,17 +86,36 @@ TEST(JSONSchuleTest, FlattensTheAnswerAndTakesTheFields) {
          "Schule am Berg",
          "",
          0},
-        {"success as a string keeps its quotes", R"({"success":"true","name":"X"})",
-         {"success=\"true\"", "name=X"}, false, "X", "", 0},
+        {"success as a string keeps its quotes",
+         R"({"success":"true","name":"X"})",
+         {"success=\"true\"", "name=X"},
+         false,
+         "X",
+         "",
+         0},
         {"success TRUE in any case", R"({"SUCCESS":true})", {"SUCCESS=true"}, true, "", "", 0},
-        {"ORT and ort fill Ort", R"({"ORT":"Hannover","ort":"Celle"})", {"ORT=Hannover", "ort=Celle"}, false, "",
-         "Hannover", 0},
-        {"numbers, truth values and null as their JSON text", R"({"plz":30159,"x":null,"y":false,"z":1.5})",
-         {"plz=30159", "x=null", "y=false", "z=1.5"}, false, "", "", 30159},
+        {"ORT and ort fill Ort",
+         R"({"ORT":"Hannover","ort":"Celle"})",
+         {"ORT=Hannover", "ort=Celle"},
+         false,
+         "",
+         "Hannover",
+         0},
+        {"numbers, truth values and null as their JSON text",
+         R"({"plz":30159,"x":null,"y":false,"z":1.5})",
+         {"plz=30159", "x=null", "y=false", "z=1.5"},
+         false,
+         "",
+         "",
+         30159},
         {"a postcode that is no number gives 0", R"({"plz":"30 159"})", {"plz=30 159"}, false, "", "", 0},
         {"objects nest without a prefix; success's object adds nothing",
          R"({"success":{"a":"b"},"adresse":{"Ort":"Celle","plz":"29221"}})",
-         {"adresse= {}", "Ort=Celle", "plz=29221"}, false, "", "Celle", 29221},
+         {"adresse= {}", "Ort=Celle", "plz=29221"},
+         false,
+         "",
+         "Celle",
+         29221},
         {"the text's order, and the first line wins",
          R"({"z":"1","aSchulgliederung":[{"name":"innen"},["x"]],"name":"aussen"})",
          {"z=1", "aSchulgliederung= []", "Schulgliederung0= {}", "name=innen", "Schulgliederung1= []",
@@ -104,9 +124,21 @@ TEST(JSONSchuleTest, FlattensTheAnswerAndTakesTheFields) {
          "innen",
          "",
          0},
-        {"an array at the root", R"(["a",{"k":"v"}])", {"[]", "Schulgliederung0=a", "Schulgliederung1= {}", "k=v"},
-         false, "", "", 0},
+        {"an array at the root",
+         R"(["a",{"k":"v"}])",
+         {"[]", "Schulgliederung0=a", "Schulgliederung1= {}", "k=v"},
+         false,
+         "",
+         "",
+         0},
         {"a single text at the root", R"("allein")", {"allein"}, false, "", "", 0},
+        {"a repeated key counts once, with the value kept",
+         R"({"name":"a","x":{"k":"v"},"name":"b"})",
+         {"name=b", "x= {}", "k=v"},
+         false,
+         "b",
+         "",
+         0},
     };
     for (const Case& c : cases) {
         TJSONSchule schule;
@@ -146,9 +178,8 @@ std::unique_ptr<TOptions> Optionen(const QTemporaryDir& dir, const QString& schu
     const QString datei = dir.filePath(QStringLiteral("Verko.ini"));
     QFile ini(datei);
     EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(QStringLiteral("[Schule]\r\nSchulnummer=%1\r\nSchulregisterAdresse=%2\r\n")
-                  .arg(schulnummer, server)
-                  .toUtf8());
+    ini.write(
+        QStringLiteral("[Schule]\r\nSchulnummer=%1\r\nSchulregisterAdresse=%2\r\n").arg(schulnummer, server).toUtf8());
     ini.close();
     auto options = std::make_unique<TOptions>(npVerko, QStringList{QStringLiteral("/config=") + datei});
     options->Read();
@@ -190,8 +221,7 @@ TEST(JSONSchuleTest, AbgleichTakesOverWhatDiffersIntoACleanSchoolOfTheSameNumber
     };
     const Case cases[] = {
         {"clean, every value differs", "123", register_, false, false, ajsKonflikt, "Schule am Berg"},
-        {"the options' number written with its zeros", "00123", register_, false, false, ajsKonflikt,
-         "Schule am Berg"},
+        {"the options' number written with its zeros", "00123", register_, false, false, ajsKonflikt, "Schule am Berg"},
         {"every value equal", "123", register_, false, true, ajsIstAktuell, "Schule am Berg"},
         {"unsaved changes: no comparison", "123", register_, true, false, ajsKeinAbgleich, "geändert"},
         {"another school number", "124", register_, false, false, ajsKeinAbgleich, "Alte Schule"},
@@ -199,8 +229,7 @@ TEST(JSONSchuleTest, AbgleichTakesOverWhatDiffersIntoACleanSchoolOfTheSameNumber
          "Alte Schule"},
         {"nothing loaded yet", "123", nullptr, false, false, ajsKeinAbgleich, "Alte Schule"},
         {"empty values and a postcode of 0 change nothing", "123",
-         R"({"success":true,"name":"","plz":"0","Ort":"","telefon":""})", false, false, ajsIstAktuell,
-         "Alte Schule"},
+         R"({"success":true,"name":"","plz":"0","Ort":"","telefon":""})", false, false, ajsIstAktuell, "Alte Schule"},
         {"a name that differs in letter case only", "123", R"({"success":true,"name":"ALTE SCHULE"})", false, false,
          ajsKonflikt, "ALTE SCHULE"},
     };

@@ -13,8 +13,8 @@
 #include "model/Options.h"
 #include "reports/ReportDatenModul.h"
 #include "reports/ViewExport.h"
-#include "support/SchulnummerOption.h"
 #include "support/FileBytes.h"
+#include "support/SchulnummerOption.h"
 #include "support/TestDatabase.h"
 
 #include <QtCore/QBuffer>

@@ -156,7 +156,7 @@ TEST(ViewExport, EncodingsByteOrderMarkAndLineEnds) {
     }
     // A letter Windows-1252 lacks becomes "?"; "ó" and "ß" are its own bytes.
     EXPECT_EQ(ReadAll(ordner.filePath("ansi.csv")), QByteArray("Name;Ort\r\n?\xF3"
-                                                                       "d?;Gro\xDF\r\n\"\"\r\n"));
+                                                               "d?;Gro\xDF\r\n\"\"\r\n"));
 
     // An existing file is overwritten; a file that cannot be created says so.
     { TCSVExportDatei(ordner.filePath("ansi.csv"), false).Schliessen(); }
@@ -284,9 +284,8 @@ TEST_F(ViewExportDatabaseTest, AFreeListWithTheFilterAndTheTransportFileInWindow
     weg.FeldListe = {"SchuelerNachname", "SchuelerRufname", "SchuelerOrtsname", "SchuelerOrtsteil"};
     modul.SetFilterD(&filter);
     modul.ExportCSV(datei, false, weg);
-    EXPECT_EQ(ReadAll(datei),
-              QByteArray("SchuelerNachname;SchuelerRufname;SchuelerOrtsname;SchuelerOrtsteil"
-                         "\r\nM\xDCLLER;ANNA;BRELSTAD;BRELSTAD\r\nGRO\xDF;J\xD6RG;;\r\nCAL;CEM;;\r\n"));
+    EXPECT_EQ(ReadAll(datei), QByteArray("SchuelerNachname;SchuelerRufname;SchuelerOrtsname;SchuelerOrtsteil"
+                                         "\r\nM\xDCLLER;ANNA;BRELSTAD;BRELSTAD\r\nGRO\xDF;J\xD6RG;;\r\nCAL;CEM;;\r\n"));
 
     // A file that cannot be created fails, and the view is closed all the same.
     EXPECT_THROW(modul.ExportCSV(ordner.filePath("fehlt/x.csv"), true, weg), ECSVExportFehler);

@@ -126,8 +126,8 @@ TEST_F(SetzeRechteMainFormTest, TheRightsPassAsATableOfRightsSets) {
         EXPECT_EQ(form.findChild<QMenu*>("mnuExtras")->menuAction()->isVisible(), c.extras.visible) << c.name;
         EXPECT_EQ(Zustand(action("actProgrammBeenden")), c.beenden) << c.name;
         EXPECT_EQ(Zustand(action("actUeberVerko")), c.ueber) << c.name;
-        // The sort commands wait for the tree's own order, whatever the rights.
-        EXPECT_EQ(Zustand(action("acSortJM")), hidden) << c.name;
+        // The sort commands' Tag is their sort code: they stay for everyone, the placeholder too.
+        EXPECT_EQ(Zustand(action("acSortJM")), on) << c.name;
         EXPECT_EQ(form.ShowLehrerErlaubt(), c.showLehrer) << c.name;
         EXPECT_EQ(form.NavigationTree().Mapping(nmLehrerListe)->Caption, QString::fromUtf8(c.lehrerCaption)) << c.name;
     }

@@ -86,14 +86,14 @@ private:
             status = FStatus.value(pfad, 404);
         }
         const QByteArray grund = status == 200 ? "OK" : status == 407 ? "Proxy Authentication Required" : "Not Found";
-        const QByteArray koerper = anfrage.methode == "HEAD"   ? QByteArray()
+        const QByteArray koerper = anfrage.methode == "HEAD" ? QByteArray()
                                    : FKoerper.contains(pfad) ? FKoerper.value(pfad)
                                                              : "Inhalt von " + anfrage.ziel;
         const qsizetype laenge = koerper.size() + (FAbgebrochen.contains(pfad) ? 100 : 0);
         socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + grund + "\r\n" + extra +
                       "Content-Type: text/plain\r\nContent-Length: " +
-                      QByteArray::number(anfrage.methode == "HEAD" ? 0 : laenge) +
-                      "\r\nConnection: close\r\n\r\n" + koerper);
+                      QByteArray::number(anfrage.methode == "HEAD" ? 0 : laenge) + "\r\nConnection: close\r\n\r\n" +
+                      koerper);
         socket->flush();
         socket->disconnectFromHost();
     }

@@ -53,7 +53,6 @@ public:
     }
     void FortschrittZeigen(QWidget* owner, int maximum) override {
         FFortschritt = new TProgressDialog(owner);
-        FFortschritt->setAttribute(Qt::WA_DeleteOnClose);
         FFortschritt->setWindowFlag(Qt::WindowStaysOnTopHint);
         FFortschritt->SetCanAbort(false);
         FFortschritt->SetModus(pmExportFoto);
@@ -69,8 +68,7 @@ public:
         QCoreApplication::processEvents();
     }
     void FortschrittSchliessen() override {
-        if (FFortschritt)
-            FFortschritt->close();
+        delete FFortschritt.data(); // its owner may have gone already
         FFortschritt = nullptr;
     }
 
@@ -111,6 +109,10 @@ QString WegmatrixExportName(const QString& schulname, const QString& schuljahrWe
     return THelper::FilenameStringReplace(name).replace(QLatin1Char('\\'), QLatin1Char('_'));
 }
 
+std::unique_ptr<IReportExportDialoge> ReportExportDialogeDesProgramms() {
+    return std::make_unique<TReportExportDialogeQt>();
+}
+
 bool ReportExportZipModus(const TReportExportSpeichern& dialog) {
     return dialog.FilterIndex == 1 &&
            QFileInfo(dialog.Dateiname).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
@@ -133,7 +135,7 @@ void ReportExportDialogEinrichten(QFileDialog& fileDialog, const TReportExportSp
 
 TReportExporte::TReportExporte(TReportExportUmgebung umgebung) : FUmgebung(std::move(umgebung)) {
     if (!FUmgebung.Dialoge) {
-        FEigeneDialoge = std::make_unique<TReportExportDialogeQt>();
+        FEigeneDialoge = ReportExportDialogeDesProgramms();
         FUmgebung.Dialoge = FEigeneDialoge.get();
     }
     if (!FUmgebung.Schulname) {

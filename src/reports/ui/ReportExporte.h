@@ -8,6 +8,7 @@
 
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
 
 class QFileDialog;
 class QWidget;
@@ -41,6 +42,9 @@ public:
     virtual void FortschrittSetzen(int position) = 0;
     virtual void FortschrittSchliessen() = 0;
 };
+
+// The program's windows: QFileDialog, TFormZipPassword, TProgressDialog, TMessageDlgExplorer.
+std::unique_ptr<IReportExportDialoge> ReportExportDialogeDesProgramms();
 
 // What the exports read besides the dialog; each empty member means the program's own.
 struct TReportExportUmgebung {

@@ -63,12 +63,13 @@ protected:
         file.write(ToCp1252(inhalt));
     }
     QString Vollstaendig() const {
-        return QStringLiteral("Tabelle  Schluessel Bezeichnung\r\n") + Zeile("ADB", "10", QStringLiteral("Studienrat")) +
-               Zeile("ADB", "11", QStringLiteral("Oberstudienrat")) + Zeile("adb", "12", kLang70) +
-               Zeile("ADB", "13", QStringLiteral("Studiendirektor")) + Zeile("STK", "000", "Deutschland") +
-               Zeile("STK", "997", QStringLiteral("staatenlos")) + Zeile("STK", "998", QStringLiteral("ungeklärt")) +
-               Zeile("STK", "163", QStringLiteral("türkei")) + Zeile("STK", "171", QStringLiteral("Serbien")) +
-               Zeile("STK", "200", kLang80) + Zeile("STK", "475", QStringLiteral("Syrien")) +
+        return QStringLiteral("Tabelle  Schluessel Bezeichnung\r\n") +
+               Zeile("ADB", "10", QStringLiteral("Studienrat")) + Zeile("ADB", "11", QStringLiteral("Oberstudienrat")) +
+               Zeile("adb", "12", kLang70) + Zeile("ADB", "13", QStringLiteral("Studiendirektor")) +
+               Zeile("STK", "000", "Deutschland") + Zeile("STK", "997", QStringLiteral("staatenlos")) +
+               Zeile("STK", "998", QStringLiteral("ungeklärt")) + Zeile("STK", "163", QStringLiteral("türkei")) +
+               Zeile("STK", "171", QStringLiteral("Serbien")) + Zeile("STK", "200", kLang80) +
+               Zeile("STK", "475", QStringLiteral("Syrien")) +
                Zeile("LEH", "G", QStringLiteral("Lehramt an Gymnasien")) +
                Zeile("LEH", "R", QStringLiteral("Lehramt an Realschulen")) +
                Zeile("KON", "1", QStringLiteral("evangelisch")) + Zeile("KON", "2", QStringLiteral("katholisch")) +
@@ -169,7 +170,8 @@ TEST_F(SchluessImportTest, TheColumnsCodesAndTheRecordList) {
     data.SaveFile(kopie);
     QFile file(kopie);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("ADB;12345;Lehrer  z. A.\r\nADB;7;Konrektor\r\nKON;;\r\nLEH;R;Realschule\r\n"));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("ADB;12345;Lehrer  z. A.\r\nADB;7;Konrektor\r\nKON;;\r\nLEH;R;Realschule\r\n"));
 }
 
 TEST_F(SchluessImportTest, AFileWithoutCountriesLeavesTheCountriesAlone) {
@@ -199,8 +201,8 @@ TEST_F(SchluessImportTest, AFailedSaveIsShownAndWhatWasSavedBeforeStays) {
     EXPECT_TRUE(FUi.Calls()[0].text.startsWith(
         QStringLiteral("Es ist ein Fehler bei der Verarbeitung der schluess.txt aufgetreten:\r\nDer von Ihnen")))
         << FUi.Calls()[0].text.toStdString();
-    EXPECT_TRUE(FUi.Calls()[0].text.endsWith(
-        QStringLiteral("\r\rBitte setzen Sie sich mit dem Verko-Support in Verbindung!")));
+    EXPECT_TRUE(
+        FUi.Calls()[0].text.endsWith(QStringLiteral("\r\rBitte setzen Sie sich mit dem Verko-Support in Verbindung!")));
     EXPECT_EQ(Scalar("SELECT Bezeichnung FROM dienstbezeichnung WHERE Kennzahl = '14'"),
               QStringLiteral("Oberstudiendirektor"));
     EXPECT_EQ(Scalar("SELECT Bezeichnung FROM konfession WHERE Id = 5"), QStringLiteral("evangelisch"));

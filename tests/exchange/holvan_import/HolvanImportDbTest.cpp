@@ -8,6 +8,7 @@
 #include "support/ScriptedUserInteraction.h"
 
 #include "exchange/HolvanImporter.h"
+#include "exchange/ui/HolvanImportAufruf.h"
 #include "model/ApplicationData.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
 #include "model/ModelTypes.h"
@@ -466,6 +467,43 @@ TEST_F(HolvanImportDbTest, AFolderWithoutPupilTablesEndsBeforeAnyWindow) {
     EXPECT_EQ(ui.Texts(TUserCallKind::Error),
               QStringList{QStringLiteral("Im Verzeichnis %1 wurden keine importierbaren Holvan-Daten gefunden.")
                               .arg(FOrdner.path())});
+}
+
+} // namespace
+} // namespace verko::test
+
+namespace verko::test {
+namespace {
+
+class HolvanImportVoraussetzungTest : public EditingDbTest {};
+
+TEST_F(HolvanImportVoraussetzungTest, TheCommandNeedsTheSchoolsDataAndAChosenSchoolForm) {
+    Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Realschule', 12, 'RS')");
+    struct Fall {
+        const char* Name;
+        bool Vorgabe;
+        QString Hinweis;
+    } faelle[] = {
+        {"", false,
+         QStringLiteral("Um Schüler importieren zu können,  müssen erst die Mindestangaben zur Schule getätigt und die "
+                        "zu importierenden Schulformen ausgewählt werden.")},
+        {"Schule am See", false,
+         QStringLiteral("Um Schüler importieren zu können, müssen die zu importierenden Schulformen ausgewählt "
+                        "werden.")},
+        {"", true,
+         QStringLiteral("Um Schüler importieren zu können, müssen erst die Mindestangaben zur Schule getätigt "
+                        "werden.")},
+        {"Schule am See", true, QString()},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.Name) + (f.Vorgabe ? " with a preset" : " without presets"));
+        Exec(QStringLiteral("UPDATE schule SET Name = '%1' WHERE Id = 1").arg(QString::fromLatin1(f.Name)));
+        Exec("DELETE FROM schulformvorgaben");
+        if (f.Vorgabe)
+            Exec("INSERT INTO schulformvorgaben (Id, Schulform) VALUES (32, 31)");
+        FreeAppData();
+        EXPECT_EQ(HolvanImportVoraussetzungen(), f.Hinweis);
+    }
 }
 
 } // namespace

@@ -10,15 +10,19 @@
 #include "persistence/ZipArchive.h"
 #include "reports/ui/ReportErstellenForm.h"
 #include "shell/DialogTestSupport.h"
+#include "shell/ProgressDialog.h"
 #include "support/FileBytes.h"
 #include "support/SchulnummerOption.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 namespace verko::test {
 namespace {
@@ -304,6 +308,27 @@ TEST(ReportExporteDialog, TheSaveDialogAsTheProgramShowsIt) {
         s.Dateiname = QString::fromLatin1(c.datei);
         EXPECT_EQ(ReportExportZipModus(s), c.zip) << c.datei << " " << c.filter;
     }
+}
+
+TEST(ReportExporteDialog, TheProgressWindowOfThePhotoExport) {
+    const auto dialoge = ReportExportDialogeDesProgramms();
+    QWidget besitzer;
+    dialoge->FortschrittZeigen(&besitzer, 5);
+    TProgressDialog* fenster = besitzer.findChild<TProgressDialog*>();
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_TRUE(fenster->isVisible());
+    EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Fotos werden exportiert..."));
+    EXPECT_TRUE(fenster->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(Child<QPushButton>(fenster, "btnAbbrechen")->isVisible()) << "the export cannot be cancelled";
+    EXPECT_EQ(fenster->Max(), 5);
+    dialoge->FortschrittSetzen(3);
+    EXPECT_EQ(fenster->Position(), 3);
+    EXPECT_EQ(Child<QLabel>(fenster, "lblProzent")->text(), QStringLiteral("3 von 5 Fotos exporiert"));
+    fenster->grab().save(QStringLiteral("/tmp/shots-i57/fortschritt-fotoexport.png"));
+    const QPointer<TProgressDialog> weg(fenster);
+    dialoge->FortschrittSchliessen();
+    EXPECT_TRUE(weg.isNull()) << "closed and freed";
+    dialoge->FortschrittSetzen(4); // after closing: nothing left to move
 }
 
 } // namespace

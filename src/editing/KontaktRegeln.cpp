@@ -1,0 +1,60 @@
+#include "editing/KontaktRegeln.h"
+
+#include "base/TextCase.h"
+#include "base/UserInteraction.h"
+#include "model/Kontakt.h"
+#include "model/KontakteListe.h"
+#include "model/VerkoIBAN.h"
+
+int TKontaktRegeln::VergleichSchuelerGrid(const TKontakt& a, bool aEigen, const TKontakt& b, bool bEigen) {
+    if (const int stufe = AnsiCompareText(QString::number(a.Berichtsstufe()), QString::number(b.Berichtsstufe())))
+        return stufe;
+    if (aEigen != bEigen)
+        return aEigen ? -1 : 1;
+    return AnsiCompareText(a.Adresse(), b.Adresse());
+}
+
+int TKontaktRegeln::VergleichPersonBaum(const TKontakt& a, const TKontakt& b) {
+    if (a.Hauptkontakt() != b.Hauptkontakt())
+        return a.Hauptkontakt() ? -1 : 1;
+    return a.Berichtsstufe() - b.Berichtsstufe();
+}
+
+bool TKontaktRegeln::EinzigerHauptkontakt(TKontakteListe& kontakte, const TKontakt& kontakt, IUserInteraction& user) {
+    if (kontakte.SetzeEinzigenHauptkontakt(&kontakt) == 0)
+        return false;
+    user.Inform(QString(), QStringLiteral("Bisheriger Hauptkontakt der gleichen Art ist kein Hauptkontakt mehr"));
+    return true;
+}
+
+bool TKontaktRegeln::BankZuIBAN(TKontakt& kontakt, TFormular formular, IUserInteraction& user,
+                                const TIBANDialog& dialog) {
+    if (kontakt.Art() != kaBank)
+        return false;
+    try {
+        const QString iban = kontakt.BankToIBAN();
+        if (iban.isEmpty() || iban == kontakt.Adresse())
+            return false;
+        kontakt.SetAdresse(iban);
+        return true;
+    } catch (const EIBANError& e) {
+        user.Error(QString(), e.Message() + QStringLiteral("\r\n") +
+                                  (formular == TFormular::Schueler
+                                       ? QStringLiteral("Bitte im folgenden Dialog manuell eingeben!")
+                                       : QStringLiteral("Bitte manuell eingeben!")));
+        const std::optional<QString> iban = dialog ? dialog(kontakt.Adresse()) : std::nullopt;
+        if (!iban || iban->isEmpty())
+            return false;
+        kontakt.SetAdresse(*iban);
+        return true;
+    } catch (const ECantConvertIsIBAN& e) {
+        user.Inform(QString(), e.Message());
+        return false;
+    } catch (const EBLZFileNotFound& e) {
+        if (formular == TFormular::Person)
+            throw;
+        user.Error(QString(), e.Message() + QStringLiteral("\r\n") +
+                                  QStringLiteral("Die Verko-Installation ist unvollständig."));
+        return false;
+    }
+}

@@ -1,0 +1,351 @@
+#include "editing/VerantwortlicheGrid.h"
+
+#include "base/UserInteraction.h"
+#include "controls/ObjectAwareCheckBox.h"
+#include "controls/ObjectAwareComboBox.h"
+#include "editing/KontakteGrid.h"
+#include "editing/PersonSelectForm.h"
+#include "editing/SchuelerGridHost.h"
+#include "editing/VerantwortlicherEditForm.h"
+#include "editing/VerantwortlicherEditFrame.h"
+#include "model/AdressenListe.h"
+#include "model/ModelHelpers.h"
+#include "model/Ort.h"
+#include "model/PersonFachkonferenzteilnahmeRefListe.h"
+#include "model/PersonGesamtkonferenzteilnahmeRefListe.h"
+#include "model/PersonKlassenkonferenzteilnahmeRefListe.h"
+#include "model/PersonSchulvorstandteilnahmeRefListe.h"
+#include "model/RechteProvider.h"
+#include "model/Schueler.h"
+#include "model/SchuelerVerantwortlicherListe.h"
+#include "model/VerantwortlicheFindenListe.h"
+#include "model/VerantwortlicherElternschaftRef.h"
+#include "shell/MainView.h"
+#include "shell/ModalDialog.h"
+#include "shell/ResDataModule.h"
+#include "shell/SetzeRecht.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
+
+namespace {
+
+QAction* VerantwAktion(QWidget* owner, const char* name, const QString& caption, int tag,
+                       const QKeySequence& keys = {}) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    action->setProperty("Tag", tag);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    owner->addAction(action);
+    return action;
+}
+
+void LeseWennLeer(TtiObject& object) {
+    if (object.ObjectState() == posEmpty)
+        object.Read();
+}
+
+bool HatRechtNr(int recht) {
+    const IRechteProvider* rechte = RechteProvider();
+    return rechte && rechte->HatRecht(recht);
+}
+
+} // namespace
+
+TVerantwortlicheGrid::TVerantwortlicheGrid(ISchuelerGridHost& host, TKontakteGrid* kontakte, QWidget* parent)
+    : QTableView(parent), FHost(host), FKontakte(kontakte) {
+    setObjectName(QStringLiteral("GridVerantw"));
+    ViewVerantw = new QStandardItemModel(0, 2, this);
+    ViewVerantw->setObjectName(QStringLiteral("ViewVerantw"));
+    ViewVerantw->setHorizontalHeaderLabels({QStringLiteral("Bezeichnung"), QStringLiteral("Ptr")});
+    setModel(ViewVerantw);
+    setShowGrid(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setColumnHidden(1, true);
+
+    actVerantwHinzufuegen =
+        VerantwAktion(this, "actVerantwHinzufuegen", QStringLiteral("Hinzufügen..."), 3, Qt::CTRL | Qt::Key_N);
+    actVerantwBearbeiten =
+        VerantwAktion(this, "actVerantwBearbeiten", QStringLiteral("Bearbeiten..."), 3, Qt::CTRL | Qt::Key_E);
+    actVerantwGremienteilnahme =
+        VerantwAktion(this, "actVerantwGremienteilnahme", QStringLiteral("Gremienteilnahme..."), 3);
+    actVerantwEntfernen = VerantwAktion(this, "actVerantwEntfernen", QStringLiteral("Entfernen"), 3);
+    actVerantwAnzeigen = VerantwAktion(this, "actVerantwAnzeigen", QStringLiteral("Anzeigen..."), 4);
+    connect(actVerantwHinzufuegen, &QAction::triggered, this, &TVerantwortlicheGrid::Hinzufuegen);
+    connect(actVerantwBearbeiten, &QAction::triggered, this, [this] { VerantwortlichenDialogZeigen(0); });
+    connect(actVerantwGremienteilnahme, &QAction::triggered, this, [this] { VerantwortlichenDialogZeigen(1); });
+    connect(actVerantwEntfernen, &QAction::triggered, this, &TVerantwortlicheGrid::Entfernen);
+    connect(actVerantwAnzeigen, &QAction::triggered, this, [this] { VerantwortlichenDialogZeigen(0); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { VerantwortlichenDialogZeigen(0); });
+    pmVerantwortliche = new QMenu(this);
+    pmVerantwortliche->setObjectName(QStringLiteral("pmVerantwortliche"));
+    for (QAction* action : alVerantwortliche())
+        pmVerantwortliche->addAction(action);
+    pmVerantwortliche->setDefaultAction(actVerantwBearbeiten);
+}
+
+TVerantwortlicheGrid::~TVerantwortlicheGrid() = default;
+
+QList<QAction*> TVerantwortlicheGrid::alVerantwortliche() const {
+    return {actVerantwHinzufuegen, actVerantwBearbeiten, actVerantwGremienteilnahme, actVerantwEntfernen,
+            actVerantwAnzeigen};
+}
+
+int TVerantwortlicheGrid::Zeilen() const {
+    return ViewVerantw->rowCount();
+}
+
+TVerantwortlicher* TVerantwortlicheGrid::ZeilenVerantwortlicher(int row) const {
+    return row >= 0 && row < int(FZeilen.size()) ? FZeilen[size_t(row)].data() : nullptr;
+}
+
+TVerantwortlicher* TVerantwortlicheGrid::FokussierterVerantwortlicher() const {
+    return ZeilenVerantwortlicher(currentIndex().row());
+}
+
+QString TVerantwortlicheGrid::VerantwortlichenBezeichnung(TSchueler& schueler, TVerantwortlicher& v) {
+    QString text = v.Nachname() + QStringLiteral(", ") + v.Rufname() + QStringLiteral(", ");
+    for (const QString& teil : {v.Namenszusatz(), v.AdelsTitel(), v.AkadTitel()})
+        if (!teil.isEmpty())
+            text += teil + QStringLiteral(", ");
+    text += QStringLiteral(" (") + VerantwortlichenArtCaption(v.Art()) + QStringLiteral("), ");
+    if (!v.Adressen()->IsEmpty() || v.Adressen()->ObjectState() == posEmpty) {
+        LeseWennLeer(*v.Adressen());
+        LeseWennLeer(*schueler.Adressen());
+        const TAdresse* eigene = v.Adressen()->First();
+        const TAdresse* seine = schueler.Adressen()->First();
+        if (eigene && seine) {
+            const TOrt* ort = eigene->Ort();
+            const TOrt* seinOrt = seine->Ort();
+            const bool gleich = seinOrt && ort && ort->PLZ().compare(seinOrt->PLZ(), Qt::CaseInsensitive) == 0 &&
+                                eigene->Strasse().compare(seine->Strasse(), Qt::CaseInsensitive) == 0;
+            if (!gleich)
+                text += ort ? QStringLiteral(" %1, %2 %3").arg(eigene->Strasse(), ort->PLZ(), ort->Name())
+                            : QStringLiteral(" %1").arg(eigene->Strasse());
+        }
+    }
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    return text;
+}
+
+void TVerantwortlicheGrid::FillGridVerantwortliche() {
+    ViewVerantw->removeRows(0, ViewVerantw->rowCount());
+    FZeilen.clear();
+    TSchueler* schueler = FHost.GridSchueler();
+    if (!schueler)
+        return;
+    TSchuelerVerantwortlicherListe& links = *schueler->Verantwortliche();
+    if (links.ObjectState() == posEmpty || links.ObjectState() == posPK)
+        links.Read();
+    for (TSchuelerVerantwortlicher* link : links) {
+        TVerantwortlicher* v = link->Verantwortlicher();
+        if (link->Deleted() || !v || v->Deleted())
+            continue;
+        const int row = ViewVerantw->rowCount();
+        auto* item = new QStandardItem(VerantwortlichenBezeichnung(*schueler, *v));
+        // A guardian without custody is marked.
+        if (!v->Erziehungsberechtigt())
+            item->setIcon(TResDataModule::Common(TResDataModule::cImgOhneSorgerecht));
+        ViewVerantw->insertRow(row, {item, new QStandardItem(v->OID().AsString())});
+        FZeilen.emplace_back(v);
+    }
+    if (!FZeilen.empty())
+        setCurrentIndex(ViewVerantw->index(0, 0));
+}
+
+void TVerantwortlicheGrid::BeideNeuFuellen() {
+    FillGridVerantwortliche();
+    if (FKontakte)
+        FKontakte->FillGridKontakte();
+}
+
+void TVerantwortlicheGrid::Speichern() {
+    if (IMainView* main = FHost.GridMainView())
+        main->SpeichernAusfuehren();
+}
+
+int TVerantwortlicheGrid::AnzahlErziehungsberechtigte() const {
+    int anzahl = 0;
+    if (TSchueler* schueler = FHost.GridSchueler())
+        for (TSchuelerVerantwortlicher* link : *schueler->Verantwortliche())
+            if (!link->Deleted() && link->Verantwortlicher() && !link->Verantwortlicher()->Deleted() &&
+                link->Verantwortlicher()->Erziehungsberechtigt())
+                ++anzahl;
+    return anzahl;
+}
+
+void TVerantwortlicheGrid::VerantwortlichenDialogZeigen(int tabIndex) {
+    TSchueler* schueler = FHost.GridSchueler();
+    TVerantwortlicher* v = FokussierterVerantwortlicher();
+    if (!(HatRechtNr(3) || HatRechtNr(4)) || !schueler || !v)
+        return;
+    const int erziehungsberechtigt = AnzahlErziehungsberechtigte();
+    {
+        TVerantwortlicherEditForm dialog(window(), &FHost.GridUser());
+        dialog.SetVerantwortlicher(v);
+        dialog.SetGruppe(FHost.GridGruppe());
+        dialog.SetTabIndex(tabIndex);
+        if (erziehungsberechtigt > 1 && !v->Erziehungsberechtigt())
+            dialog.Frame().oacbErziehungsberechtigt->setEnabled(false);
+        dialog.exec();
+    }
+    if (v->Dirty())
+        Speichern();
+    BeideNeuFuellen();
+}
+
+void TVerantwortlicheGrid::Hinzufuegen() {
+    Speichern();
+    TSchueler* schueler = FHost.GridSchueler();
+    if (!schueler)
+        return;
+    const int erziehungsberechtigt = AnzahlErziehungsberechtigte();
+    std::unique_ptr<TVerantwortlicheFindenListe> kandidaten = TVerantwortlicheFindenListe::ErzeugenFuer(*schueler);
+    std::vector<std::unique_ptr<TVerantwortlicher>> neue;
+    if (kandidaten && kandidaten->Count() > 0) {
+        TPersonSelectForm picker(window(), kandidaten.get());
+        if (picker.exec() == mrOk) {
+            std::vector<TVerantwortlicher*> gewaehlt;
+            for (int i = 0; i < picker.SelectedPersons()->Count(); ++i)
+                if (auto* v = qobject_cast<TVerantwortlicher*>(picker.SelectedPersons()->Items(i)))
+                    gewaehlt.push_back(v);
+            picker.SelectedPersons()->Clear();
+            for (TVerantwortlicher* v : gewaehlt) {
+                std::unique_ptr<TtiObject> frei = kandidaten->Extract(v);
+                auto uebernommen = std::unique_ptr<TVerantwortlicher>(static_cast<TVerantwortlicher*>(frei.release()));
+                // The candidates carry only their identifiers: the guardian is read in full.
+                uebernommen->SetObjectState(posPK);
+                uebernommen->Read();
+                if (erziehungsberechtigt >= 2)
+                    uebernommen->SetErziehungsberechtigt(false);
+                neue.push_back(std::move(uebernommen));
+            }
+        }
+    }
+    bool save = false;
+    if (neue.empty()) {
+        std::unique_ptr<TVerantwortlicher> neu = TBaseObject::CreateNew<TVerantwortlicher>();
+        neu->SetNachname(schueler->Nachname());
+        for (TAdresse* adresse : *schueler->Adressen())
+            if (!adresse->Deleted() && adresse->Hauptwohnsitz()) {
+                std::unique_ptr<TAdresse> kopie = TBaseObject::CreateNew<TAdresse>();
+                kopie->SetStrasse(adresse->Strasse());
+                kopie->SetOrtId(adresse->OrtId());
+                kopie->SetOPNV(adresse->OPNV());
+                kopie->SetWohnsitzNr(adresse->WohnsitzNr());
+                neu->Adressen()->Add(std::move(kopie));
+            }
+        // The presets are part of the guardian the dialog starts from (and goes back to on a discard).
+        TSchuelerVerantwortlicherListe& links = *schueler->Verantwortliche();
+        if (links.Count() > 0 && links.First()->Verantwortlicher() &&
+            links.First()->Verantwortlicher()->Art() == vaMutter) {
+            neu->SetArt(vaVater);
+            neu->SetGeschlecht(gMaennlich);
+        }
+        if (erziehungsberechtigt >= 2)
+            neu->SetErziehungsberechtigt(false);
+        bool ok = false;
+        {
+            TVerantwortlicherEditForm dialog(window(), &FHost.GridUser());
+            dialog.SetVerantwortlicher(neu.get());
+            if (erziehungsberechtigt >= 2)
+                dialog.Frame().oacbErziehungsberechtigt->setEnabled(false);
+            ok = dialog.exec() == mrOk;
+            save = dialog.Save();
+        }
+        if (ok)
+            neue.push_back(std::move(neu));
+    }
+    for (std::unique_ptr<TVerantwortlicher>& v : neue) {
+        std::unique_ptr<TSchuelerVerantwortlicher> link = TBaseObject::CreateNew<TSchuelerVerantwortlicher>();
+        link->SetVerantwortlicher(std::move(v));
+        schueler->Verantwortliche()->Add(std::move(link));
+    }
+    BeideNeuFuellen();
+    if (save)
+        Speichern();
+}
+
+void TVerantwortlicheGrid::Entfernen() {
+    TSchueler* schueler = FHost.GridSchueler();
+    TVerantwortlicher* v = FokussierterVerantwortlicher();
+    if (!schueler || !v)
+        return;
+    TSchuelerVerantwortlicher* link = nullptr;
+    for (TSchuelerVerantwortlicher* l : *schueler->Verantwortliche())
+        if (l->Verantwortlicher() == v)
+            link = l;
+    if (!link)
+        return;
+    if (v->ExistsSchuelerExceptOf(schueler)) {
+        link->SetDeleted(true);
+        BeideNeuFuellen();
+        return;
+    }
+    v->EnsureChildrenLoaded();
+    const std::pair<QString, TtiObjectList*> listen[] = {
+        {QStringLiteral("Gesamtkonferenzteilnahmen ("), v->GesamtkonferenzteilnahmeReferenzen()},
+        {QStringLiteral("Schulvorstand ("), v->SchulvorstandteilnahmeReferenzen()},
+        {QStringLiteral("Fachkonferenzteilnahmen ("), v->FachkonferenzteilnahmeReferenzen()},
+        {QStringLiteral("Elternschaften ("), v->ElternschaftsReferenzen()},
+        {QStringLiteral("Klassenkonferenzteilnahmen ("), v->KlassenkonferenzteilnahmeReferenzen()}};
+    QString zeilen;
+    for (const auto& [text, liste] : listen) {
+        if (liste->Count() > 0)
+            zeilen += text + v->Nachname() + QStringLiteral(", ") + v->Rufname() + QStringLiteral("): ") +
+                      QString::number(liste->Count()) + QStringLiteral("\n");
+        else
+            liste->Clear();
+    }
+    bool loeschen = zeilen.isEmpty();
+    if (!loeschen)
+        loeschen = FHost.GridUser().Ask(QStringLiteral("abhängige Mitgliedschaften"),
+                                        QStringLiteral("Folgende Mitgliedschaften werden ebenfalls gelöscht:\r\r") +
+                                            zeilen + QStringLiteral("\rWollen Sie fortfahren?"),
+                                        TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::No) == TUserAnswer::Yes;
+    if (loeschen)
+        link->SetDeleted(true);
+    if (!v->Deleted())
+        // Read again when needed: what was loaded for the question is not kept.
+        for (const auto& [text, liste] : listen)
+            if (liste->ObjectState() != posEmpty)
+                liste->Clear();
+    BeideNeuFuellen();
+}
+
+void TVerantwortlicheGrid::AktualisierePopup() {
+    const TVerantwortlicher* v = FokussierterVerantwortlicher();
+    const bool mit = v && !v->Deleted();
+    actVerantwBearbeiten->setEnabled(mit && HatRechtNr(3));
+    actVerantwEntfernen->setEnabled(mit);
+    actVerantwGremienteilnahme->setEnabled(mit && FHost.GridGruppe());
+    for (QAction* action : {actVerantwBearbeiten, actVerantwEntfernen, actVerantwGremienteilnahme})
+        if (action->isEnabled())
+            SetzeRecht(*action);
+}
+
+void TVerantwortlicheGrid::CheckRechte() {
+    SetzeRecht(alVerantwortliche());
+    // Writers edit the guardian, readers look at it: each sees one of the two entries.
+    const bool leser = !HatRechtNr(3) && HatRechtNr(4);
+    actVerantwAnzeigen->setEnabled(leser);
+    actVerantwAnzeigen->setVisible(leser);
+}
+
+void TVerantwortlicheGrid::contextMenuEvent(QContextMenuEvent* event) {
+    AktualisierePopup();
+    pmVerantwortliche->exec(event->globalPos());
+}
