@@ -23,6 +23,7 @@
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "reports/ReportDatenModul.h"
 #include "reports/StatistikDatenModul.h"
+#include "reports/ui/ReportAktionen.h"
 #include "reports/ui/FormPreview.h"
 #include "reports/ui/QtReportDrucker.h"
 #include "reports/ui/ReportExporte.h"
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
             mainForm.SetHolvanImportModul(&holvanImport);
             bearbeiten.SetMainForm(mainForm);
             mainForm.SetBearbeitenModul(&bearbeiten);
+            // The report commands and runs, owned by the main window, whose dialogs they show.
+            auto* reportAktionen = new TReportAktionen(ReportDatenModul(), &mainForm);
+            SetReportAktionen(reportAktionen);
+            mainForm.SetBerichtModul(reportAktionen);
             TfoFoto foFoto(&mainForm); // the photo picker lives from the start to the end and is shown on demand
             mainForm.SetFotoFenster(&foFoto);
             mainForm.AnsichtBefehle().SetPersonenSuchDialog(&PersonenSuchDialog);

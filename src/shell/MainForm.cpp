@@ -61,6 +61,7 @@
 #include "shell/SchuelerOhneGruppeFrame.h"
 #include "shell/SchuldatenAbgleich.h"
 #include "shell/SetzeRecht.h"
+#include "shell/BerichtMenuModul.h"
 #include "shell/StatistikMenuModul.h"
 #include "shell/UpdaterModul.h"
 #include "shell/WartungsBefehle.h"
@@ -408,6 +409,7 @@ void TMainForm::BuildActions() {
     BuildPopups();
     BuildDateiBefehle();
     BuildBerichtBefehle();
+    BuildBerichteMenus();
     BuildExtrasBefehle();
     BuildStrukturBefehle();
     BuildGruppenBefehle();
@@ -1090,11 +1092,6 @@ bool TMainForm::ShowNewDetailView(std::unique_ptr<TtiObject> object, TDetailFram
     return true;
 }
 
-void TMainForm::BuildQuickBerichteMenu(const TQuickBerichte& /*berichte*/) {
-    // The quick reports come with the report menus.
-}
-
-void TMainForm::ClearBerichtePopup() {}
 
 void TMainForm::SetzeWarteanzeige(bool on) {
     const bool vorher = FWarteanzeige > 0;
@@ -1590,6 +1587,14 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
         FBearbeiten->CheckRechte(rechte);
         if (platzhalter)
             for (QAction* action : FBearbeiten->Actions()) {
+                action->setEnabled(false);
+                action->setVisible(false);
+            }
+    }
+    if (FBerichtModul) {
+        FBerichtModul->CheckRechte(rechte);
+        if (platzhalter)
+            for (QAction* action : FBerichtModul->BerichtMenuActions()) {
                 action->setEnabled(false);
                 action->setVisible(false);
             }

@@ -19,6 +19,7 @@
 #include "shell/MainView.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QMap>
 #include <QtCore/QStringList>
 #include <QtWidgets/QMainWindow>
 #include <array>
@@ -42,6 +43,9 @@ class TBackupDatenModul;
 class TBackupDialogs;
 class IBackupDialogs;
 class IStatistikMenuModul;
+class IBerichtMenuModul;
+class TSchuljahr;
+struct TBerichteUmfeld;
 class IBearbeitenMenuModul;
 class IFilterMenuModul;
 class IAssistentenModul;
@@ -130,6 +134,22 @@ public:
     // The catalogue commands of the Edit-menu module (not owned), placed in "&Bearbeiten", its submenu
     // "&Lernmittelausleihe" and "&Statistik"; their rights follow the module's rule in every rights pass.
     void SetBearbeitenModul(IBearbeitenMenuModul* modul);
+    // The report module (not owned; null leaves the report menus empty): its commands go into "B&ericht", its
+    // report commands fill "&Berichte", the popups' "Berichte" and the quick reports (MainFormBerichte.cpp).
+    void SetBerichtModul(IBerichtMenuModul* modul);
+    // Rebuilds "&Berichte" under "B&ericht" (found by caption); runs each time "B&ericht" opens.
+    void BuildBerichteMainMenu();
+    // Rebuilds a "Berichte" submenu (of a tree popup or a frame) with the node's identifiers (null: none).
+    void BuildBerichteMenuItem(QMenu* lMenuItem, const QString& StartVerz, const TSchuljahr* cSchuljahr,
+                               const TOID& AJahrgangsdatenId, const TOID& AGruppeId, const TOID& ASchulgliederungId,
+                               const TOID& ASchuljahrId, const QString& ExcludeVerz);
+    // Prints the education-and-participation overview of the current school year, or says it is missing.
+    void BuTUebersichtDrucken();
+    QMenu* QuickBerichtePopup() const { return pmQuickBerichte; }
+    QAction* BerichteQuickAction() const { return actBerichteQuick; }
+    // The report commands of the last "&Berichte", and by file name.
+    const QList<QAction*>& BerichteActionList() const { return FBerichteActionList; }
+    const QMap<QString, QAction*>& DEBUGBerichteActionList() const { return FDEBUGBerichteActionList; }
     // The stored filters behind the filter commands (not owned; null: the commands do nothing).
     void SetFilterModul(IFilterMenuModul* modul) { FFilterModul = modul; }
     // The stored filter the filter commands activate; empty: none chosen.
@@ -270,6 +290,9 @@ private:
     void BuildPopups();
     void BuildDateiBefehle();      // MainFormBefehle.cpp
     void BuildBerichtBefehle();    // MainFormBefehle.cpp
+    void BuildBerichteMenus();     // MainFormBerichte.cpp
+    void BerichtePopupBauen(QMenu* popup, QMenu* sub);
+    TBerichteUmfeld BerichteUmfeld() const;
     // The catalogue's category, help id, image and keys of the commands made before it.
     void KatalogEigenschaften();   // MainFormBefehle.cpp
     void BuildExtrasBefehle();     // MainFormBefehle.cpp
@@ -363,6 +386,13 @@ private:
     std::unique_ptr<TBildKomprimierungDialog> FBildKomprimierung;
     QTimer* timerBerichteVersion = nullptr;
     IStatistikMenuModul* FStatistik = nullptr;
+    IBerichtMenuModul* FBerichtModul = nullptr;
+    QList<QAction*> FBerichtModulAktionen;
+    QList<QAction*> FBerichteActionList;
+    QMap<QString, QAction*> FDEBUGBerichteActionList;
+    QMenu* mnuBerichte = nullptr;
+    QMenu* pmQuickBerichte = nullptr;
+    QAction* actBerichteQuick = nullptr;
     IBearbeitenMenuModul* FBearbeiten = nullptr;
     // The separators the Edit-menu module's commands brought into "&Bearbeiten".
     QList<QAction*> FBearbeitenTrenner;

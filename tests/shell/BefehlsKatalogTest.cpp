@@ -92,16 +92,18 @@ TEST_F(BefehlsKatalogTest, TheMenusStandInTheirOrderWithTheirHelpIdsAndThePopups
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuLernmittelausleihe")),
               QStringList({"actButPruefen", "actLernmittel"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmGruppe")),
-              QStringList({"miGruppeEntfernen", "-", "actLernmittel", "miFachvorgabenZuweisen",
+              QStringList({"miGruppeBerichte", "miGruppeEntfernen", "-", "actLernmittel", "miFachvorgabenZuweisen",
                            "miFachvorgabenKopieren", "miFachvorgabenEinfuegen", "-", "actGruppenwechsel"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchuljahr")),
-              QStringList({"miNeueSchulgliederung", "miLaufendesSchuljahr", "miSchuljahrEntfernen", "-"}));
+              QStringList({"miNeueSchulgliederung", "miLaufendesSchuljahr", "miSchuljahrEntfernen",
+                           "miSchuljahrBerichte", "-"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmJahrgangsdaten")),
-              QStringList({"miJahrgangsdatenEntfernen", "miGruppenwechselZuruecknehmen", "actGruppenwechsel", "-"}));
+              QStringList({"miJahrgangsdatenBerichte", "miJahrgangsdatenEntfernen", "miGruppenwechselZuruecknehmen",
+                           "actGruppenwechsel", "-"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchuelerOhneGruppeListe")),
-              QStringList({"actNeuerSchueler", "actAufnahme"}));
+              QStringList({"actNeuerSchueler", "actAufnahme", "miSchuelerOhneGruppeBerichte"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchueler")),
-              QStringList({"acSchuelerEntfernen", "actAufnahme", "-"}));
+              QStringList({"acSchuelerEntfernen", "actAufnahme", "miSchuelerBerichte", "-"}));
     EXPECT_EQ(form.findChild<QMenu*>("pmGruppe")->property("HelpContext").toInt(), 76);
     EXPECT_EQ(form.findChild<QMenu*>("pmSchulgliederung")->property("HelpContext").toInt(), 64);
     EXPECT_EQ(form.findChild<QMenu*>("pmSchueler")->property("HelpContext").toInt(), 86);
