@@ -5,6 +5,7 @@
 #include "model/Kontakt.h"
 #include "model/KontakteListe.h"
 #include "model/VerkoIBAN.h"
+#include "shell/ResDataModule.h"
 
 int TKontaktRegeln::VergleichSchuelerGrid(const TKontakt& a, bool aEigen, const TKontakt& b, bool bEigen) {
     if (const int stufe = AnsiCompareText(QString::number(a.Berichtsstufe()), QString::number(b.Berichtsstufe())))
@@ -57,4 +58,32 @@ bool TKontaktRegeln::BankZuIBAN(TKontakt& kontakt, TFormular formular, IUserInte
                                   QStringLiteral("Die Verko-Installation ist unvollständig."));
         return false;
     }
+}
+
+std::unique_ptr<TKontakt> TKontaktRegeln::Neu(TKontaktArt art) {
+    switch (art) {
+    case kaTelefon:
+        return TtiObject::CreateNew<TTelefonKontakt>();
+    case kaEMail:
+        return TtiObject::CreateNew<TEMailKontakt>();
+    case kaBank:
+        return TtiObject::CreateNew<TBankKontakt>();
+    case kaFax:
+        return TtiObject::CreateNew<TFaxKontakt>();
+    }
+    return nullptr;
+}
+
+int TKontaktRegeln::Bild(TKontaktArt art) {
+    switch (art) {
+    case kaTelefon:
+        return TResDataModule::cImgTelefon;
+    case kaEMail:
+        return TResDataModule::cImgEMail;
+    case kaFax:
+        return TResDataModule::cImgFax;
+    case kaBank:
+        return TResDataModule::cImgBank;
+    }
+    return -1;
 }

@@ -3,8 +3,11 @@
 // two orders of their rows, the one main contact per kind with its message, and the conversion of an old bank
 // account text into an IBAN with its error routes (the two frames word them differently). An empty conversion
 // result (a bank code recognised, no account number) leaves the contact's text as it was.
+#include "model/ModelTypes.h"
+
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class IUserInteraction;
@@ -22,6 +25,10 @@ public:
     // The contact is a main contact: the others of its kind in the list lose the mark, and when one did the user
     // is told "Bisheriger Hauptkontakt der gleichen Art ist kein Hauptkontakt mehr". True when one lost it.
     static bool EinzigerHauptkontakt(TKontakteListe& kontakte, const TKontakt& kontakt, IUserInteraction& user);
+
+    // A new contact of the kind, and the kind's image of the program's image list (-1 for none).
+    static std::unique_ptr<TKontakt> Neu(TKontaktArt art);
+    static int Bild(TKontaktArt art);
 
     enum class TFormular { Schueler, Person };
     // The bank-details dialog: the old text in, the IBAN on OK, nothing on cancel.

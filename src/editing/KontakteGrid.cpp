@@ -99,34 +99,6 @@ QAction* KontakteAktion(QWidget* owner, const char* name, const QString& caption
     return action;
 }
 
-int KontakteBild(TKontaktArt art) {
-    switch (art) {
-    case kaTelefon:
-        return TResDataModule::cImgTelefon;
-    case kaEMail:
-        return TResDataModule::cImgEMail;
-    case kaFax:
-        return TResDataModule::cImgFax;
-    case kaBank:
-        return TResDataModule::cImgBank;
-    }
-    return -1;
-}
-
-std::unique_ptr<TKontakt> NeuerGridKontakt(TKontaktArt art) {
-    switch (art) {
-    case kaTelefon:
-        return TtiObject::CreateNew<TTelefonKontakt>();
-    case kaEMail:
-        return TtiObject::CreateNew<TEMailKontakt>();
-    case kaBank:
-        return TtiObject::CreateNew<TBankKontakt>();
-    case kaFax:
-        return TtiObject::CreateNew<TFaxKontakt>();
-    }
-    return nullptr;
-}
-
 QString GridJaNein(bool wert) {
     return wert ? QStringLiteral("ja") : QStringLiteral("nein");
 }
@@ -254,7 +226,7 @@ void TKontakteGrid::ZeileEinfuegen(const TZeile& zeile) {
                                    new QStandardItem(GridJaNein(kontakt.NurIntern())),
                                    new QStandardItem(GridJaNein(kontakt.Hauptkontakt())),
                                    new QStandardItem(kontakt.OID().AsString())};
-    items[0]->setIcon(TResDataModule::Common(KontakteBild(kontakt.Art())));
+    items[0]->setIcon(TResDataModule::Common(TKontaktRegeln::Bild(kontakt.Art())));
     for (int column = 0; column < items.size(); ++column) {
         QStandardItem* item = items[column];
         // Only the pupil's own contacts are edited here; a guardian's are shown grey.
@@ -304,7 +276,7 @@ void TKontakteGrid::KontaktHinzufuegen(TKontaktArt art) {
     TSchueler* schueler = FHost.GridSchueler();
     if (!schueler)
         return;
-    std::unique_ptr<TKontakt> neu = NeuerGridKontakt(art);
+    std::unique_ptr<TKontakt> neu = TKontaktRegeln::Neu(art);
     TKontakt* kontakt = neu.get();
     schueler->Kontakte()->Add(std::move(neu));
     // The new row comes last until the next filling, so that the user types its text at once.

@@ -65,34 +65,6 @@ QAction* KontaktAktion(QWidget* owner, const char* name, const QString& caption,
     return action;
 }
 
-int KontaktBild(TKontaktArt art) {
-    switch (art) {
-    case kaTelefon:
-        return TResDataModule::cImgTelefon;
-    case kaEMail:
-        return TResDataModule::cImgEMail;
-    case kaFax:
-        return TResDataModule::cImgFax;
-    case kaBank:
-        return TResDataModule::cImgBank;
-    }
-    return -1;
-}
-
-std::unique_ptr<TKontakt> NeuerKontakt(TKontaktArt art) {
-    switch (art) {
-    case kaTelefon:
-        return TtiObject::CreateNew<TTelefonKontakt>();
-    case kaEMail:
-        return TtiObject::CreateNew<TEMailKontakt>();
-    case kaBank:
-        return TtiObject::CreateNew<TBankKontakt>();
-    case kaFax:
-        return TtiObject::CreateNew<TFaxKontakt>();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
@@ -207,7 +179,7 @@ void TPersonEditFrame::BuildKontakte() {
         if (column != 0)
             return;
         if (const TKontakt* kontakt = KontaktVon(tree, node))
-            image = KontaktBild(kontakt->Art());
+            image = TKontaktRegeln::Bild(kontakt->Art());
     };
     vstKontakte->OnCompareNodes = [](TObjectAwareVirtualIdTree& tree, TVirtualNode* a, TVirtualNode* b, int,
                                      int& result) {
@@ -459,7 +431,7 @@ TKontakt* TPersonEditFrame::SelektierterKontakt() const {
 void TPersonEditFrame::KontaktHinzufuegen(TKontaktArt art) {
     if (!FPerson)
         return;
-    std::unique_ptr<TKontakt> neu = NeuerKontakt(art);
+    std::unique_ptr<TKontakt> neu = TKontaktRegeln::Neu(art);
     TKontakt* kontakt = neu.get();
     FPerson->Kontakte()->Add(std::move(neu));
     if (vstKontakte->IsEditing()) {
