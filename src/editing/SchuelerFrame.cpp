@@ -173,6 +173,8 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser
             label->setBuddy(grid);
     BuildAllgemein2(tabAllgemein2);
     BuildJahrgangsSeiten();
+    BuildAttribute(tabWeitereInformationen);
+    BuildSchullaufbahn(tabSchullaufbahn);
 
     connect(JGDLernmittelUndFoerderungEditFrame1, &TJGDLernmittelUndFoerderungEditFrame::OnFoerderungChanged, this,
             [this] { FoerderungLabelSetzen(fJahrgangsdatenRef); });
@@ -193,6 +195,8 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser
 }
 
 TSchuelerFrame::~TSchuelerFrame() {
+    // The shared webcam dialog outlives the frame: none of its events may reach it afterwards.
+    WebcamLoesen();
     // The sub-frames go after this body: they let go of records that may go with a new pupil here.
     BelegungenEditFrame1->Vergessen();
     JahrgangsdatenEditFrame1->SetContent(nullptr);
@@ -294,7 +298,12 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
     grid->addWidget(edIdentnummer, 7, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    spalten->addWidget(personalien);
+    // The photo box beside the personal data.
+    auto* kopf = new QHBoxLayout();
+    kopf->addWidget(personalien, 1);
+    BuildFoto(inhalt);
+    kopf->addWidget(pnlFoto, 0, Qt::AlignTop);
+    spalten->addLayout(kopf);
 
     // The year record of year-record mode: where the pupil stands in that school year.
     pnlJahrgangsdaten = new QWidget(inhalt);
@@ -420,6 +429,12 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
             if (!bSchuelerToForm && fPerson)
                 (fPerson->*setter)(text);
         });
+        // The webcam dialog's caption names the pupil.
+        if (t.edit == edNachname || t.edit == edRufname)
+            connect(t.edit, &QLineEdit::textEdited, this, [this] {
+                if (!bSchuelerToForm)
+                    WebcamKoppeln();
+            });
     }
     connect(edBemerkung, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!bSchuelerToForm && GetSchueler())
@@ -450,7 +465,17 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
 }
 
 void TSchuelerFrame::BuildAllgemein2(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    sbAllgemein2 = new QScrollArea(page);
+    sbAllgemein2->setObjectName("sbAllgemein2");
+    sbAllgemein2->setWidgetResizable(true);
+    sbAllgemein2->setFrameShape(QFrame::NoFrame);
+    pageLayout->addWidget(sbAllgemein2);
+    auto* inhalt = new QWidget(sbAllgemein2);
+    sbAllgemein2->setWidget(inhalt);
+    auto* layout = new QVBoxLayout(inhalt);
+    BuildSchuldaten(inhalt, layout);
 
     cxGroupBoxProfil = new QGroupBox(QStringLiteral("&Profile"), page);
     cxGroupBoxProfil->setObjectName("cxGroupBoxProfil");
@@ -465,7 +490,8 @@ void TSchuelerFrame::BuildAllgemein2(QWidget* page) {
     profile->addWidget(cbProfil2, 0, 3);
     profile->setColumnStretch(1, 1);
     profile->setColumnStretch(3, 1);
-    layout->addWidget(cxGroupBoxProfil);
+    // Its place follows the recommendation mode.
+    GSEmpfehlungAnzeigen(false);
     for (QComboBox* box : {cbProfil, cbProfil2})
         connect(box, &QComboBox::activated, this, [this, box] { ProfilSetzen(box); });
 
@@ -626,6 +652,7 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
     // 1.
     bSchuelerToForm = false;
     SonderpaedLaden();
+    GSEmpfehlungAnzeigen(false);
     // 2.
     lOhneMit = jahrgangsdaten ? 1 : 0;
     // 3.
@@ -653,6 +680,7 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
                 kopie->Jahrgangsdaten()->Assign(*pupil->Jahrgangsdaten());
         }
         SetzeEDJahrgangsstufe();
+        WebcamKoppeln();
         SchuelerToForm();
     } else {
         // 6.1
@@ -675,6 +703,8 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
             }
             letzte = schueler->Jahrgangsdaten()->GetLast();
         }
+        // With a pupil the coupling is renewed; without one the dialog lets go of the frame's photo event.
+        WebcamKoppeln();
         // 6.4
         if (value) {
             SeiteSichtbar(4, false);
@@ -716,6 +746,7 @@ void TSchuelerFrame::SetPerson(TPerson* value) {
     TLogContext context(QStringLiteral("TSchuelerFrame.SetSchueler"));
     DoBeforeSetPerson();
     fPersonKopie.reset();
+    FotoAnzeigen(QImage());
     fPerson = value;
     if (value)
         fPersonKopie = value->CloneAs<TPerson>();
@@ -754,8 +785,9 @@ void TSchuelerFrame::SetJahrgangsdatenRef(TJahrgangsdaten* value) {
     TSchulgliederung* gliederung = aktiv->GetSchulgliederung();
     TSchuljahr* schuljahr = gliederung->GetSchuljahr();
     TSchueler* schueler = value->GetSchueler();
-    // 3. (the recommendation of page 1 before 2015 comes with the school-data page)
+    // 3.
     schueler->SetAktuellesSchuljahr(schuljahr->GetSchuljahr());
+    GSEmpfehlungAnzeigen(schuljahr->GetSchuljahr4() < 2015);
     // 4.
     schueler->SchulgliederungBezeichnung = gliederung->GetBezeichnung();
     lblSchuljahr->setText(schueler->SchulgliederungBezeichnung);
@@ -1034,6 +1066,8 @@ bool TSchuelerFrame::Speichern() {
     if (schuelerGeaendert) {
         // 3.1 the address, surname and name-suffix changes offered to guardians and siblings.
         AenderungenWeitergebenAnbieten();
+        // 3.2
+        WebcamKoppeln();
         // 3.3
         TtiObjectErrors errors;
         if (!schueler->IsValid(errors)) {
@@ -1136,13 +1170,18 @@ void TSchuelerFrame::Zuruecksetzen() {
     SubFramesZuruecksetzen();
     // 6.
     SchuelerToForm();
+    WebcamKoppeln();
     // 7.
     DoAfterZuruecksetzen();
 }
 
-void TSchuelerFrame::DoBeforeZuruecksetzen() {}
+void TSchuelerFrame::DoBeforeZuruecksetzen() {
+    FotoAnzeigen(QImage());
+}
 
 void TSchuelerFrame::DoAfterZuruecksetzen() {
+    FotoZeigen();
+    GeneriereAttribute();
     SetzeEDJahrgangsstufe();
 }
 
@@ -1185,6 +1224,8 @@ void TSchuelerFrame::CheckRechte() {
         QList<QAction*>{acBemerkungloeschen, acBemerkungSuchenErsetzen, actVorgangHinzufuegen, actVorgangEntfernen});
     if (FGrids)
         FGrids->CheckRechte();
+    SetzeRecht(QList<QAction*>{FotoWaehlenAction, FotoLoeschenAction, FotoExportierenAction, actFotoWebcam});
+    actFotoWebcam->setVisible(SchuelerFrameSchreibrecht());
 }
 
 // ---- IDetailModifiedHandling, IDetailEdit -----------------------------------------------------------------------
@@ -1236,10 +1277,17 @@ void TSchuelerFrame::SeiteGewechselt(int index) {
     FMainView->GetActiveColumns().SetValues(QStringLiteral("TSchuelerFrame") + QString::number(lOhneMit),
                                             QString::number(index));
     // With the focus on the tabs, it moves into the page.
-    // Page 0's target is the hidden ident number, page 5 has none; pages 1 to 3 get theirs with their controls.
+    // Page 0's target is the hidden ident number, page 5 has none.
     if (pcSchueler->tabBar()->hasFocus()) {
-        QWidget* ziel =
-            index == 4 ? BelegungenEditFrame1->findChild<QWidget*>(QStringLiteral("vstBelegungen")) : nullptr;
+        QWidget* ziel = nullptr;
+        if (index == 1)
+            ziel = edAufnahmeDatum;
+        else if (index == 2)
+            ziel = FErstesAttribut;
+        else if (index == 3)
+            ziel = GridJahrgang;
+        else if (index == 4)
+            ziel = BelegungenEditFrame1->findChild<QWidget*>(QStringLiteral("vstBelegungen"));
         if (ziel && ziel->isVisible())
             ziel->setFocus();
     }
@@ -1300,6 +1348,7 @@ void TSchuelerFrame::KatalogeLaden() {
                     box->addItem(profil->Bezeichnung(), QVariant::fromValue<void*>(profil));
     }
     bSchuelerToForm = vorher;
+    SchuldatenKatalogeLaden();
 }
 
 void TSchuelerFrame::FillGridAdressen() {
@@ -1326,6 +1375,9 @@ void TSchuelerFrame::SchuelerToForm() {
         FillGridAdressen();
         FillGridKontakte();
         FillGridVerantwortliche();
+        FillGridJahrgangsdaten();
+        GeneriereAttribute();
+        FotoAnzeigen(QImage());
         return;
     }
     const bool vorher = bSchuelerToForm;
@@ -1335,6 +1387,10 @@ void TSchuelerFrame::SchuelerToForm() {
     FillGridKontakte();
     FillGridVerantwortliche();
     FillGridVorgaenge();
+    SchuldatenToForm();
+    GeneriereAttribute();
+    FillGridJahrgangsdaten();
+    FotoZeigen();
     edFahrschueler->setChecked(schueler->Fahrschueler());
     const bool wiederholerSichtbar = FGruppe && !IstNeu();
     edWiederholer->setVisible(wiederholerSichtbar);

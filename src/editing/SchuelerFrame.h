@@ -18,6 +18,7 @@
 // Ownership: the pupil and its year records belong to their lists in the application data; the frame owns its
 // comparison copies, and a new pupil (with its year records) until it is saved; the main window owns the frame.
 #include "base/DateTime.h"
+#include "model/BildKomprimierung.h"
 #include "shell/DetailEdit.h"
 #include "shell/DetailModifiedHandling.h"
 #include "shell/DetailView.h"
@@ -29,6 +30,7 @@
 #include <memory>
 
 class IUserInteraction;
+class IWebcamKopplung;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -42,6 +44,9 @@ class QTableView;
 class QStandardItemModel;
 class QToolButton;
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+class QImage;
 class TBelegungenEditFrame;
 class TBefristeterVorgang;
 class TDateEdit;
@@ -56,6 +61,9 @@ class TCustomCurrEdit;
 class TSchuelerGrids;
 class TIntEditJahrgangsstufe;
 class TtiObject;
+class TCustomIntEdit;
+class QFrame;
+class QMimeData;
 
 class TSchuelerFrame : public QWidget, public IDetailView, public IDetailModifiedHandling, public IDetailEdit {
     Q_OBJECT
@@ -129,6 +137,54 @@ public:
     QWidget* KontakteBereich() const { return pnlKontakte; }
     QWidget* VerantwortlicheBereich() const { return pnlVerantwortliche; }
 
+    // School data (page 1). With the flag the primary-school recommendation group shows (school years before
+    // 2015), without it the profiles stand beside the career wish.
+    void GSEmpfehlungAnzeigen(bool empfehlung);
+    bool GSEmpfehlungSichtbar() const { return FGSEmpfehlung; }
+    // Selects the item whose text is the entry's text (an origin "Kennzahl - Bezeichnung", a neighbour school its
+    // name, other entries their designation); no item without an entry or without such an item.
+    static void KatalogEintragWaehlen(QComboBox& box, const TtiObject* eintrag);
+    static void TextEintragWaehlen(QComboBox& box, const QString& text);
+    // The text of a catalogue entry as the choice lists show it.
+    static QString KatalogEintragText(const TtiObject* eintrag);
+
+    // Attributes (page 2): one control per attribute value of the shown pupil, named "Attrib" + the attribute's
+    // identifier; controls of attributes the pupil has no value for are removed.
+    void GeneriereAttribute();
+    void AttributeAnordnen();
+    // Writes the control's value back into the attribute value its Tag points to.
+    void AttributEditExit(QWidget* control);
+
+    // School career (page 3).
+    void FillGridJahrgangsdaten();
+    void FillGridBelegung();
+
+    // Photo (page 0). The pupil's photo from a file through the compression dialog; the photo removed; the photo
+    // written under `pfadOhneEndung` (the kind's extension is added).
+    void FotoLaden(const QString& datei);
+    void FotoLoeschen();
+    void FotoExportieren(const QString& pfadOhneEndung);
+    // Files dropped onto the photo box: exactly one is loaded, more are refused with the number of files.
+    void FotoDateienAbgelegt(const QStringList& dateien);
+    // Renews the enabled state of the photo commands.
+    void FotoAktionenAktualisieren();
+    // The compression dialog for large pictures (not owned); none: the frame's own dialog.
+    void SetBildKomprimierung(IBildKomprimierung* komprimierung) { FBildKomprimierung = komprimierung; }
+    // The one shared webcam dialog of the program (not owned), set once by the program; none: no camera.
+    static void SetWebcamKopplung(IWebcamKopplung* kopplung);
+    static IWebcamKopplung* WebcamKopplung();
+    // "Foto von Webcam...": shows the shared dialog (created on first use) coupled to this frame.
+    void FotoVonWebcam();
+    // The shared dialog's photo event: a cut-out photo is ready in `datei`.
+    void WebcamFotoUebernehmen(const QString& datei);
+    // Renews the coupling with the shared dialog while it exists: the photo event to this frame and the caption
+    // "Webcam [pupil]"; without a pupil the photo event is cleared and the caption is "Webcam".
+    void WebcamKoppeln();
+
+    // The file dialogs of the photo commands, replaceable in tests: the chosen file, or empty when cancelled.
+    std::function<QString()> FotoDateiWaehlen;
+    std::function<QString(const QString& vorschlag)> FotoExportDateiWaehlen;
+
 protected:
     virtual void SetPerson(TPerson* value);
     virtual void SetJahrgangsdatenRef(TJahrgangsdaten* value);
@@ -180,6 +236,23 @@ private:
     void SeiteSichtbar(int index, bool visible);
     bool SubFrameSichtbar(const QWidget* frame) const;
     void GeburtsdatumGeaendert();
+
+    // Page 1: school data.
+    void BuildSchuldaten(QWidget* inhalt, QVBoxLayout* layout);
+    void SchuldatenKatalogeLaden();
+    void SchuldatenToForm();
+    void VerkehrsspracheBetreten();
+    // Page 2: attributes.
+    void BuildAttribute(QWidget* page);
+    // Page 3: school career.
+    void BuildSchullaufbahn(QWidget* page);
+    // Photo.
+    void BuildFoto(QWidget* parent);
+    void FotoAnzeigen(const QImage& bild);
+    void FotoZeigen();
+    void FotoMenueZeigen(const QPoint& pos);
+    IBildKomprimierung& BildKomprimierung();
+    void WebcamLoesen();
 
     // Page control and pages.
     QTabWidget* pcSchueler;
@@ -247,6 +320,57 @@ private:
     QWidget* pnlKontakte;
     QWidget* pnlVerantwortliche;
     std::unique_ptr<TSchuelerGrids> FGrids;
+    // Page 1: school data and the primary-school recommendation.
+    QScrollArea* sbAllgemein2;
+    TDateEdit* edAufnahmeDatum;
+    QComboBox* cbVorherigeSchule;
+    QComboBox* cbHerkunft;
+    TDateEdit* edAbgangsdatum;
+    QLineEdit* edNaechsteSchule;
+    QLineEdit* edSchulform;
+    QComboBox* cbAbschluss;
+    QLineEdit* edBerufswunsch;
+    TCustomIntEdit* edErsteinschuljahr;
+    QLabel* lblSchulbesuchsjahr;
+    QComboBox* cbKrankenkasse;
+    QComboBox* cbGeburtsland;
+    TCustomIntEdit* edZuzugsjahr;
+    QComboBox* cbVerkehrssprache;
+    QGroupBox* gbGSEmpfehlung;
+    QComboBox* cbTrendempfehlung;
+    QComboBox* cbElternWunsch;
+    QWidget* panSubGSEmpfehlung;
+    QComboBox* cbEmpfehlung;
+    QComboBox* cbElternEntscheidung;
+    QWidget* panSubGSGespraech;
+    TDateEdit* edGespraechsDatum;
+    TDateEdit* edGespraechsDatum2;
+    // The two places of the profile group: beside the career wish, or beside the recommendation.
+    QGridLayout* FSchuldatenLayout;
+    QHBoxLayout* FEmpfehlungZeile;
+    bool FGSEmpfehlung = false;
+    // Page 2: the attributes' scroll box.
+    QScrollArea* sb;
+    QWidget* FAttributFlaeche;
+    // The first attribute control in layout order: the focus target of page 2.
+    QPointer<QWidget> FErstesAttribut;
+    // Page 3: year records and their enrolments.
+    QTableView* GridJahrgang;
+    QStandardItemModel* ViewJahrgang;
+    QTableView* GridBelegung;
+    QStandardItemModel* viewBelegung;
+    bool FJahrgangFuellen = false;
+    // Photo.
+    QFrame* pnlFoto;
+    QLabel* lblKeinFoto;
+    QLabel* imgFoto;
+    QMenu* pmFoto;
+    QAction* FotoWaehlenAction;
+    QAction* FotoLoeschenAction;
+    QAction* FotoExportierenAction;
+    QAction* actFotoWebcam;
+    IBildKomprimierung* FBildKomprimierung = nullptr;
+    std::unique_ptr<IBildKomprimierung> FEigeneKomprimierung;
 
     IUserInteraction* FUser;
     std::unique_ptr<IUserInteraction> FOwnUser;
