@@ -374,6 +374,8 @@ void TSchuelerFrame::GSEmpfehlungAnzeigen(bool empfehlung) {
         FEmpfehlungZeile->removeWidget(cxGroupBoxProfil);
         FSchuldatenLayout->addWidget(cxGroupBoxProfil, 7, 2, 1, 2);
     }
+    // Moving it to the other parent hid it.
+    cxGroupBoxProfil->show();
 }
 
 void TSchuelerFrame::SchuldatenKatalogeLaden() {

@@ -227,8 +227,8 @@ void TSchuelerFrame::FillGridJahrgangsdaten() {
         ViewJahrgang->appendRow(zeile);
         // A row with a grade level is shown only outside the pseudo class of the pupils without group.
         const int row = ViewJahrgang->rowCount() - 1;
-        const bool verborgen =
-            !stufe.isEmpty() && jgd->GetGruppenbezeichnung().compare(QStringLiteral("OhneGruppe"), Qt::CaseInsensitive) == 0;
+        const bool verborgen = !jgd->JGStufeNull() && jgd->GetGruppenbezeichnung().compare(
+                                                          QStringLiteral("OhneGruppe"), Qt::CaseInsensitive) == 0;
         GridJahrgang->setRowHidden(row, verborgen);
         if (!verborgen)
             letzteSichtbare = row;
