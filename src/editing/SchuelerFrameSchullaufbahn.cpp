@@ -62,6 +62,7 @@ public:
         setShowGrid(false);
         setSortingEnabled(false);
         setTabKeyNavigation(false);
+        setWordWrap(false);
         verticalHeader()->hide();
         horizontalHeader()->setSectionsMovable(false);
         horizontalHeader()->setStretchLastSection(true);
@@ -233,6 +234,7 @@ void TSchuelerFrame::FillGridJahrgangsdaten() {
         if (!verborgen)
             letzteSichtbare = row;
     }
+    GridJahrgang->resizeColumnsToContents();
     if (letzteSichtbare >= 0)
         GridJahrgang->setCurrentIndex(ViewJahrgang->index(letzteSichtbare, 0));
     FJahrgangFuellen = false;
@@ -288,6 +290,7 @@ void TSchuelerFrame::FillGridBelegung() {
             item->setEditable(false);
         viewBelegung->appendRow(zeile);
     }
+    GridBelegung->resizeColumnsToContents();
     if (viewBelegung->rowCount() > 0)
         GridBelegung->setCurrentIndex(viewBelegung->index(0, 0));
 }
