@@ -508,7 +508,8 @@ bool TQueryComboEditLink::DoPrepareEdit(TObjectAwareVirtualIdTree* tree, PVirtua
         for (TtiObject* element : *FObjectList) {
             if (!element || element->Deleted())
                 continue;
-            const QString text = GetPropValueAsText(*element, FQueryFieldName);
+            const QString text =
+                FQueryFieldName.isEmpty() ? element->Caption() : GetPropValueAsText(*element, FQueryFieldName);
             items.emplace_back(text, element);
             width = std::max(width, metrics.horizontalAdvance(text) + 17);
             if (current && element->OID() == current->OID())

@@ -237,6 +237,7 @@ private:
     int FMax;
 };
 
+// The items of the list by the text of their property AQueryFieldName (an empty name: their Caption).
 class TQueryComboEditLink : public TIOEditLink {
     Q_OBJECT
 

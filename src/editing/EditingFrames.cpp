@@ -1,5 +1,6 @@
 #include "editing/EditingFrames.h"
 
+#include "editing/LehrerEditFrame.h"
 #include "editing/SchuelerFrame.h"
 #include "editing/SchuleEditFrame.h"
 #include "editing/SchuljahrEditFrame.h"
@@ -9,4 +10,5 @@ void RegisterEditingFrames() {
     RegisterDetailFrame<TSchuleEditFrame>(dfkSchule);
     RegisterDetailFrame<TSchuljahrEditFrame>(dfkSchuljahr);
     RegisterDetailFrame<TSchuelerFrame>(dfkSchueler);
+    RegisterDetailFrame<TLehrerEditFrame>(dfkLehrer);
 }

@@ -11,6 +11,7 @@
 #include "controls/ObjectAwarenessController.h"
 #include "editing/AdressenGrid.h"
 #include "editing/FormIBAN.h"
+#include "editing/FormWebcam.h"
 #include "editing/WohnsitzRegeln.h"
 #include "model/AdressenListe.h"
 #include "model/Kontakt.h"
@@ -121,6 +122,13 @@ TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
     setTabOrder(oacbGeschlecht, oadpGeburtsdatum);
     setTabOrder(oadpGeburtsdatum, GridAdr);
     setTabOrder(GridAdr, vstKontakte);
+
+    // The shared webcam dialog names the person whose photo it takes.
+    for (TObjectAwareLabeledEdit* name : {oaeNachname, oaeRufname})
+        connect(name, &TObjectAwareLabeledEdit::OnAfterDataChanged, this, [this] {
+            if (FPerson)
+                TFormWebcam::CaptionSetzen(FPerson->Caption());
+        });
 
     IBANDialog = [this](const QString& alt) -> std::optional<QString> {
         TFormIBAN form(this);
@@ -500,13 +508,18 @@ void TPersonEditFrame::SetGridTop(int top) {
     tsPersonResize();
 }
 
+void TPersonEditFrame::SetRechterRand(int pixel) {
+    FRechterRand = pixel;
+    tsPersonResize();
+}
+
 void TPersonEditFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     tsPersonResize();
 }
 
 void TPersonEditFrame::tsPersonResize() {
-    const int breite = qMax(200, tsPerson->width() - 8 - 10);
+    const int breite = qMax(200, tsPerson->width() - 8 - 10 - FRechterRand);
     lblAdressen->move(8, FGridTop);
     GridAdr->setGeometry(8, FGridTop + 18, breite, 96);
     lblKontakte->move(8, GridAdr->geometry().bottom() + 8);

@@ -92,8 +92,11 @@ protected:
     // The top of the address grid on the page (a descendant puts controls of its own above it).
     void SetGridTop(int top);
     void resizeEvent(QResizeEvent* event) override;
-    // Layout of the page: the grid's and the tree's widths, the tree's columns.
-    void tsPersonResize();
+    // Layout of the page: the grid's and the tree's widths, the tree's columns. Descendants place their own
+    // controls after the base's.
+    virtual void tsPersonResize();
+    // Room kept free right of the grid and the tree (a descendant's column of its own there).
+    void SetRechterRand(int pixel);
     virtual QString PageMemoryName() const;
     // The M and W keys of the sex list.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,5 +137,6 @@ private:
     std::unique_ptr<IUserInteraction> FOwnUser;
     int FHelpContext = 0;
     int FGridTop = 112;
+    int FRechterRand = 0;
     bool FPageSignalConnected = false;
 };

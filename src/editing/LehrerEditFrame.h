@@ -1,0 +1,138 @@
+#pragma once
+// TLehrerEditFrame: the detail frame of a teacher or other member of staff: the school-person frame with the
+// teacher's short name (unique, handed over from a deleted holder), employment data, up to three subjects, the
+// hours per subject and school form, the school forms the teacher is deployed in ("Einsatz in"), the photo from
+// the webcam, and a save question of its own.
+//
+// The teacher belongs to the application data's teacher list; a new, unsaved teacher belongs to the frame until
+// it is saved into that list (the frame frees it when another content is shown).
+#include "editing/SchulePersonEditFrame.h"
+#include "shell/DetailModifiedHandling.h"
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QGridLayout;
+class QLabel;
+class TFachStunden;
+struct TVirtualNode;
+class TFaecherListe;
+class TLehrer;
+class TObjectAwareCheckBox;
+class TObjectAwareLabeledDateTimePicker;
+class TObjectAwareLabeledFloatEdit;
+class TObjectAwareMemo;
+class TSchulform;
+class TSchulformVorgabensListe;
+
+class TLehrerEditFrame : public TSchulePersonEditFrame, public IDetailModifiedHandling {
+    Q_OBJECT
+
+public:
+    explicit TLehrerEditFrame(IUserInteraction* user = nullptr, QWidget* parent = nullptr);
+    ~TLehrerEditFrame() override;
+
+    TLehrer* Lehrer() const;
+    void SetLehrer(TLehrer* value);
+
+    // IDetailView
+    void SetContent(TtiObject* AValue) override;
+    bool Speichern() override;
+    void Zuruecksetzen() override;
+    void CheckRechte() override;
+    // IDetailEdit: a value typed into the focused control reaches the teacher before a save.
+    QWidget* RememberFocusedControl() override;
+
+    // IDetailModifiedHandling
+    int ShowMessageNewModified() override { return ShowMessageModified(true); }
+    int ShowMessageModified(bool bRemember) override;
+    void SetModifiedHandling(TModifiedHandling value) override { fModifiedHandling = value; }
+    TModifiedHandling GetModifiedHandling() override { return fModifiedHandling; }
+    void ResetModifiedHandling() override { fModifiedHandling = mhUnknown; }
+
+    // The short name to use for the text typed (the surname's first two characters for an empty one): free, or
+    // numbered; a deleted teacher holding exactly it hands it over (only for a user with write right).
+    QString KuerzelErmitteln(const QString& text);
+    // The short-name edit wrote its text; the surname edit wrote its text.
+    void KuerzelGeaendert();
+    void NachnameGeaendert();
+
+    // The deployment group: its columns, filled from the school forms at creation; shown for the teacher.
+    void FillEinsatzIn();
+    void ShowEinsatzIn();
+    void StoreEinsatzIn();
+    // (Count of the school's school-form rules not marked deleted) div 8 + 1.
+    static int EinsatzInSpalten(int regeln);
+    bool EinsatzInGeaendert() const { return FbEinsatzIn; }
+
+    // The subject-hours rows: add, remove, the order of two rows by a column.
+    void FachStundenHinzufuegen();
+    void FachStundenEntfernen();
+    static int FachStundenVergleich(const TFachStunden& a, const TFachStunden& b, int column, bool absteigend);
+    // Hours as the tree shows them: "" for 0.
+    static QString StundenText(double stunden);
+
+    // "Foto von Webcam...", and the photo the webcam dialog cut out.
+    void FotoWebcam();
+    void WebcamFoto(const QString& datei);
+    void FotoWaehlenActionUpdate() override;
+
+protected:
+    void DoBeforeSetPerson() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void tsPersonResize() override;
+
+private:
+    void BuildSeite1();
+    void BuildSeite2();
+    void BuildFachStunden();
+    void BemerkungGeaendert();
+    void EinsatzInKlick();
+    void FachkonferenzteilnahmenAnlegen();
+    void WebcamAusrichten();
+    TFachStunden* FachStundenVon(TVirtualNode* node) const;
+
+    bool FbEinsatzIn = false;
+    int FDefaultWidth = 81;
+    std::vector<TFachStunden*> FFachStundenNeu;
+    std::unique_ptr<TFaecherListe> FFaecher;
+    std::unique_ptr<TSchulformVorgabensListe> FSchulformVorgaben;
+    TModifiedHandling fModifiedHandling = mhUnknown;
+    int FSortSpalte = -1;
+    bool FAbsteigend = false;
+    bool FBemerkungKuerzen = false;
+
+    TObjectAwareLabeledEdit* oaleKuerzel;
+    TObjectAwareLabeledEdit* oaeAkadTitel;
+    TObjectAwareCheckBox* oacbLehrer;
+    TObjectAwareCheckBox* oacbZZBeurlaubt;
+    TObjectAwareCheckBox* oacbBeamter;
+    TObjectAwareCheckBox* oacbProbezeit;
+    TObjectAwareCheckBox* oacbNeuaufnahme;
+    TObjectAwareLabeledEdit* oaeFunktion;
+    TObjectAwareLabeledComboBox* oalcbLehramt;
+    TObjectAwareLabeledComboBox* oalcbDienstbezeichnung;
+    TObjectAwareMemo* oamemoBemerkung;
+    QGroupBox* elcgEinsatzIn;
+    QGridLayout* FEinsatzInLayout;
+    QList<QCheckBox*> FEinsatzInItems;
+
+    QWidget* tsStammdaten2;
+    TObjectAwareLabeledDateTimePicker* oaldtpZugang;
+    TObjectAwareLabeledDateTimePicker* oaldtpAbgang;
+    TObjectAwareLabeledEdit* oaleGrund;
+    TObjectAwareLabeledEdit* oaleAbgeordnetAn;
+    TObjectAwareLabeledEdit* oaePersonalnummer;
+    QList<TObjectAwareLabeledFloatEdit*> FStundenFelder;
+    QGroupBox* gbFaecher;
+    TObjectAwareLabeledComboBox* oalcbFach[3];
+    QLabel* lblFachStunden;
+    TObjectAwareVirtualStringTree* vstFachStunden;
+    QMenu* pmFachStunden;
+    QAction* actFachStundenHinzufuegen;
+    QAction* actFachStundenEntfernen;
+    QList<QAction*> alFachStunden;
+    QAction* actFotoWebcam;
+};

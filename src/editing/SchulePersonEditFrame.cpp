@@ -1,0 +1,308 @@
+#include "editing/SchulePersonEditFrame.h"
+
+#include "base/DelphiDateFormat.h"
+#include "base/Helper.h"
+#include "base/StringList.h"
+#include "base/UserInteraction.h"
+#include "controls/ObjectAwareComboBox.h"
+#include "editing/AdressenGrid.h"
+#include "editing/FotoPanel.h"
+#include "model/ApplicationData.h"
+#include "model/Bild.h"
+#include "model/BildHelper.h"
+#include "model/Konfession.h"
+#include "model/LaenderIsoListe.h"
+#include "model/LandIso.h"
+#include "model/Ort.h"
+#include "model/OrteListe.h"
+#include "shell/BildKomprimierungDialog.h"
+#include "shell/SetzeRecht.h"
+
+#include <QtCore/QFileInfo>
+#include <QtGui/QAction>
+#include <QtGui/QColor>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+
+namespace {
+
+template <class TControl>
+TControl* SchulePersonFeld(QWidget* page, TObjectAwarenessController& controller, const char* name,
+                           const QString& label, const QString& feld, int x, int y, int breite) {
+    auto* control = new TControl(page);
+    control->setObjectName(QLatin1String(name));
+    control->EditLabel()->setText(label);
+    control->SetLabelPosition(lpAbove);
+    control->setGeometry(x, y, breite, 23);
+    control->SetFieldName(feld);
+    control->SetController(&controller);
+    return control;
+}
+
+QAction* FotoAktion(QWidget* owner, const char* name, const QString& caption, int tag) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    action->setProperty("Tag", tag);
+    return action;
+}
+
+const QStringList cFotoFilter = {QStringLiteral("Alle Bilder (*.jpg *.jpeg *.bmp)"),
+                                 QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")};
+
+} // namespace
+
+TSchulePersonEditFrame::TSchulePersonEditFrame(IUserInteraction* user, QWidget* parent)
+    : TPersonEditFrame(user, parent) {
+    setObjectName(QStringLiteral("SchulePersonEditFrame"));
+    resize(700, 560);
+    pcPerson->setDocumentMode(false);
+    pcPerson->tabBar()->show();
+    pcPerson->setTabText(0, QStringLiteral("Allgemein &1"));
+    SetHelpContext(56);
+    TObjectAwarenessController& c = Controller();
+
+    oacbKonfession = SchulePersonFeld<TObjectAwareLabeledComboBox>(tsPerson, c, "oacbKonfession",
+                                                                   QStringLiteral("&Konfession"),
+                                                                   QStringLiteral("Konfession"), 234, 68, 150);
+    oacbKonfession->setEditable(false);
+    oacbStaatsangehoerigkeit = SchulePersonFeld<TObjectAwareLabeledComboBox>(
+        tsPerson, c, "oacbStaatsangehoerigkeit", QStringLiteral("&Staatsangehörigkeit"),
+        QStringLiteral("Staatsangehoerigkeit"), 392, 68, 150);
+    oacbStaatsangehoerigkeit->setEditable(false);
+    oacbGeburtsort = SchulePersonFeld<TObjectAwareLabeledComboBox>(tsPerson, c, "oacbGeburtsort",
+                                                                   QStringLiteral("Geburts&ort"),
+                                                                   QStringLiteral("Geburtsort"), 8, 112, 208);
+    oacbGeburtsort->setEditable(true);
+    oacbGeburtsort->setInsertPolicy(QComboBox::NoInsert);
+    oacbGeburtsort->SetSorted(true);
+    setTabOrder(oadpGeburtsdatum, oacbKonfession);
+    setTabOrder(oacbKonfession, oacbStaatsangehoerigkeit);
+    setTabOrder(oacbStaatsangehoerigkeit, oacbGeburtsort);
+    setTabOrder(oacbGeburtsort, GridAdr);
+
+    pnlFoto = new TFotoPanel(tsPerson);
+    FotoWaehlenAction = FotoAktion(this, "FotoWaehlenAction", QStringLiteral("Foto auswählen..."), 3);
+    FotoLoeschenAction = FotoAktion(this, "FotoLoeschenAction", QStringLiteral("Foto löschen"), 3);
+    FotoExportierenAction = FotoAktion(this, "FotoExportierenAction", QStringLiteral("Foto exportieren..."), 3);
+    alImage = {FotoWaehlenAction, FotoLoeschenAction, FotoExportierenAction};
+    pmFoto = new QMenu(this);
+    pmFoto->setObjectName(QStringLiteral("pmFoto"));
+    pmFoto->addActions(alImage);
+    pnlFoto->SetPopup(pmFoto);
+    connect(pmFoto, &QMenu::aboutToShow, this, &TSchulePersonEditFrame::FotoWaehlenActionUpdate);
+    connect(FotoWaehlenAction, &QAction::triggered, this, &TSchulePersonEditFrame::FotoWaehlen);
+    connect(FotoLoeschenAction, &QAction::triggered, this, &TSchulePersonEditFrame::FotoLoeschen);
+    connect(FotoExportierenAction, &QAction::triggered, this, &TSchulePersonEditFrame::FotoExportieren);
+    connect(pnlFoto, &TFotoPanel::Doppelklick, this, [this] {
+        FotoWaehlenActionUpdate();
+        if (FotoWaehlenAction->isEnabled())
+            FotoWaehlen();
+    });
+    connect(pnlFoto, &TFotoPanel::DateienAbgelegt, this, &TSchulePersonEditFrame::FotoDateienAbgelegt);
+
+    FotoDateiOeffnen = [this]() -> QString {
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("opdFoto"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(cFotoFilter);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    FotoDateiSpeichern = [this](const QString& vorschlag) -> QString {
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("svdFoto"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // ExportFoto asks before it overwrites, once it knows the extension.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setNameFilters(cFotoFilter);
+        dialog.selectFile(vorschlag);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+
+    SetRechterRand(130);
+    SetGridTop(156);
+    FotoWaehlenActionUpdate();
+}
+
+TSchulePersonEditFrame::~TSchulePersonEditFrame() = default;
+
+void TSchulePersonEditFrame::tsPersonResize() {
+    TPersonEditFrame::tsPersonResize();
+    if (pnlFoto)
+        pnlFoto->move(qMax(552, tsPerson->width() - 10 - pnlFoto->width()), 8);
+}
+
+QString TSchulePersonEditFrame::FotoExportName(const TPerson& person) {
+    QStringList teile;
+    if (!person.AkadTitel().isEmpty())
+        teile << person.AkadTitel();
+    if (!person.Namenszusatz().isEmpty())
+        teile << person.Namenszusatz();
+    teile << person.Nachname() << person.Rufname() << FormatDateTime(QStringLiteral("yy-mm-dd"), person.Geburtsdatum());
+    switch (person.Geschlecht()) {
+    case gMaennlich:
+        teile << QStringLiteral("m");
+        break;
+    case gWeiblich:
+        teile << QStringLiteral("w");
+        break;
+    default:
+        teile << QStringLiteral("u");
+        break;
+    }
+    QString name = TStringList::JoinDelimited(teile, QLatin1Char('-'));
+    name.replace(QLatin1Char('_'), QLatin1Char('-'));
+    return THelper::FilenameStringReplace(name);
+}
+
+void TSchulePersonEditFrame::FillLaenderCombo(TObjectAwareLabeledComboBox& combo) {
+    combo.setUpdatesEnabled(false);
+    combo.SetSorted(false);
+    combo.clear();
+    combo.AddItem(QString());
+    if (TLaenderIsoListe* laender = AppData().LaenderIso())
+        for (int i = 0; i < laender->Count(); ++i)
+            if (TLandIso* land = laender->Items(i); !land->Deleted())
+                combo.AddObject(land->Caption(), land);
+    combo.SetSorted(true);
+    combo.setUpdatesEnabled(true);
+}
+
+void TSchulePersonEditFrame::ListenFuellen(TPerson* person) {
+    pnlFoto->Leeren();
+    oacbKonfession->clear();
+    oacbStaatsangehoerigkeit->clear();
+    oacbGeburtsort->clear();
+    if (!person)
+        return;
+    if (person->Bild() && person->Bild()->HasData())
+        pnlFoto->Zeigen(person->Bild()->Image());
+    // A place name once, and a birthplace typed by hand stays selectable.
+    QStringList orte;
+    if (TOrteListe* liste = AppData().Orte())
+        for (int i = 0; i < liste->Count(); ++i)
+            if (TOrt* ort = liste->Items(i); !ort->Deleted() && !orte.contains(ort->Name()))
+                orte << ort->Name();
+    if (!person->Geburtsort().trimmed().isEmpty() && !orte.contains(person->Geburtsort()))
+        orte << person->Geburtsort();
+    for (const QString& ort : orte)
+        oacbGeburtsort->AddItem(ort);
+
+    oacbKonfession->SetSorted(false);
+    if (TKonfessionenListe* konfessionen = AppData().Konfessionen())
+        for (int i = 0; i < konfessionen->Count(); ++i)
+            if (TKonfession* konfession = konfessionen->Items(i); !konfession->Deleted())
+                oacbKonfession->AddObject(konfession->Bezeichnung(), konfession);
+    // The catalogue's first denomination stands out in the list.
+    if (oacbKonfession->count() > 0)
+        oacbKonfession->setItemData(0, QColor(Qt::red), Qt::ForegroundRole);
+    FillLaenderCombo(*oacbStaatsangehoerigkeit);
+}
+
+void TSchulePersonEditFrame::SetPerson(TPerson* value) {
+    // The previous person is settled before the lists are filled for the next one: settling may show it again.
+    if (Person() != value)
+        DoBeforeSetPerson();
+    ListenFuellen(value);
+    TPersonEditFrame::SetPerson(value);
+    FotoWaehlenActionUpdate();
+}
+
+void TSchulePersonEditFrame::DoBeforeZuruecksetzen() {
+    TPersonEditFrame::DoBeforeZuruecksetzen();
+    pnlFoto->Leeren();
+}
+
+void TSchulePersonEditFrame::DoAfterZuruecksetzen() {
+    TPersonEditFrame::DoAfterZuruecksetzen();
+    FotoZeigen();
+}
+
+void TSchulePersonEditFrame::FotoZeigen() {
+    TPerson* person = Person();
+    if (person && person->Bild() && person->Bild()->HasData())
+        pnlFoto->Zeigen(person->Bild()->Image());
+    else
+        pnlFoto->Leeren();
+}
+
+void TSchulePersonEditFrame::FotoWaehlenActionUpdate() {
+    TPerson* person = Person();
+    const bool mitFoto = person && person->Bild() && person->Bild()->HasData();
+    FotoWaehlenAction->setEnabled(true);
+    FotoLoeschenAction->setEnabled(mitFoto);
+    FotoExportierenAction->setEnabled(mitFoto);
+    SetzeRecht(alImage);
+}
+
+void TSchulePersonEditFrame::FotoLadenAus(const QString& datei) {
+    TPerson* person = Person();
+    if (!person)
+        return;
+    // Loading empties the photo first: a file that cannot be read must not cost the person the one it had.
+    const QByteArray vorher = person->Bild()->Data();
+    const TBildTyp typVorher = person->Bild()->BildTyp();
+    TBildKomprimierungDialog dialog(this);
+    try {
+        AppData().LoadFoto(datei, *person, User(), Komprimierung ? Komprimierung : &dialog,
+                           [this](const QImage& bild) { pnlFoto->Zeigen(bild); });
+    } catch (...) {
+        if (!vorher.isEmpty())
+            person->Bild()->SetBild(vorher, typVorher);
+        FotoZeigen();
+        FotoWaehlenActionUpdate();
+        throw;
+    }
+    FotoZeigen();
+    FotoWaehlenActionUpdate();
+}
+
+void TSchulePersonEditFrame::FotoWaehlen() {
+    if (!Person() || !FotoDateiOeffnen)
+        return;
+    const QString datei = FotoDateiOeffnen();
+    if (!datei.isEmpty())
+        FotoLadenAus(datei);
+}
+
+void TSchulePersonEditFrame::FotoLoeschen() {
+    pnlFoto->Leeren();
+    TPerson* person = Person();
+    if (person && person->Bild() && person->Bild()->HasData())
+        person->Bild()->Clear();
+    FotoWaehlenActionUpdate();
+}
+
+void TSchulePersonEditFrame::FotoExportieren() {
+    TPerson* person = Person();
+    if (!person || !FotoDateiSpeichern)
+        return;
+    QString datei = FotoDateiSpeichern(FotoExportName(*person));
+    if (datei.isEmpty())
+        return;
+    // The export adds the extension of the picture's kind; one the user typed would be doubled.
+    const QString endung = QFileInfo(datei).suffix().toLower();
+    if (endung == QLatin1String("jpg") || endung == QLatin1String("jpeg") || endung == QLatin1String("bmp"))
+        datei.chop(endung.size() + 1);
+    AppData().ExportFoto(datei, *person, User());
+}
+
+void TSchulePersonEditFrame::FotoDateienAbgelegt(const QStringList& dateien) {
+    if (dateien.size() >= 2) {
+        User().Inform(QString(), QStringLiteral("Es kann nur ein Bild eingefügt werden!\r\nSie haben %1 Dateien gewählt!")
+                                     .arg(dateien.size()));
+        return;
+    }
+    if (dateien.isEmpty() || !Person())
+        return;
+    try {
+        FotoLadenAus(dateien.constFirst());
+    } catch (const EInvalidGraphic&) {
+        User().Inform(QString(), QStringLiteral("Dateityp wird nicht unterstützt!"));
+    }
+}
