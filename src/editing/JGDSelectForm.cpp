@@ -135,7 +135,11 @@ bool TJGDSelectForm::Angeboten(const TJGD& jgd) const {
         return false;
     if (IstKlassensprecherListe() ? jgd.HatGruppenfunktion() : jgd.HatSchulgliederungsfunktion())
         return false;
-    return FKlassenverbandart != kvaSEK2 || jgd.JGDStufe() == FJahrgangsstufe;
+    // An upper-secondary grade's representatives are group functions kept in the branch's list: a pupil who
+    // represents the grade already holds a function there.
+    if (FKlassenverbandart == kvaSEK2)
+        return !jgd.HatGruppenfunktion() && jgd.JGDStufe() == FJahrgangsstufe;
+    return true;
 }
 
 void TJGDSelectForm::SortiereNach(int column) {
