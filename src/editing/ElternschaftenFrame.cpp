@@ -42,7 +42,8 @@ TIndexComboItems ElternschaftFunktionen() {
 // The header's hints, shown over the header section under the mouse.
 class TElternschaftHeaderHints : public QObject {
 public:
-    TElternschaftHeaderHints(QHeaderView& header, QStringList hints) : QObject(&header), FHeader(header), FHints(hints) {}
+    TElternschaftHeaderHints(QHeaderView& header, QStringList hints)
+        : QObject(&header), FHeader(header), FHints(hints) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -107,10 +108,15 @@ void TElternschaftenFrame::Build() {
     vstElternschaft->header()->setSectionsClickable(true);
     QStringList hints;
     if (FLayout == TElternschaftenLayout::Schulebene) {
-        vstElternschaft->SetColumns({QStringLiteral("Name"), QStringLiteral("Gr-Bezeichnung"), QStringLiteral("Funktion"),
-                                     QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("externe Funktionen")});
-        hints = {QStringLiteral("Name"), QString(), QStringLiteral("Funktion in der Elternschaft"),
-                 QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("externe Funktionen")};
+        vstElternschaft->SetColumns({QStringLiteral("Name"), QStringLiteral("Gr-Bezeichnung"),
+                                     QStringLiteral("Funktion"), QStringLiteral("Von"), QStringLiteral("Bis"),
+                                     QStringLiteral("externe Funktionen")});
+        hints = {QStringLiteral("Name"),
+                 QString(),
+                 QStringLiteral("Funktion in der Elternschaft"),
+                 QStringLiteral("Von"),
+                 QStringLiteral("Bis"),
+                 QStringLiteral("externe Funktionen")};
         vstElternschaft->header()->resizeSection(0, 260);
         vstElternschaft->header()->resizeSection(1, 110);
         vstElternschaft->header()->resizeSection(2, 130);
@@ -146,7 +152,8 @@ void TElternschaftenFrame::Build() {
             paint.Option->backgroundBrush = TResDataModule::FromBGR(16250871);
         TElternschaft* elternschaft = ElternschaftVon(paint.Node);
         if (elternschaft && AppData().AbgaengerAusblenden() && !elternschaft->Aktiv())
-            paint.Option->palette.setColor(QPalette::Text, paint.Option->palette.color(QPalette::Disabled, QPalette::Text));
+            paint.Option->palette.setColor(QPalette::Text,
+                                           paint.Option->palette.color(QPalette::Disabled, QPalette::Text));
     };
     vstElternschaft->OnEditing = [this](TObjectAwareVirtualIdTree&, TVirtualNode* node, int column, bool& allowed) {
         allowed = RechtErlaubt(RechteProvider(), 3) && ElternschaftVon(node) && Editierbar(column);
@@ -190,7 +197,8 @@ void TElternschaftenFrame::Build() {
         } else if (column == SpalteGruppe()) {
             auto* sa = qobject_cast<TSchulelternschaft*>(ea);
             auto* sb = qobject_cast<TSchulelternschaft*>(eb);
-            result = AnsiCompareText(sa ? sa->GruppenBezeichnung() : QString(), sb ? sb->GruppenBezeichnung() : QString());
+            result =
+                AnsiCompareText(sa ? sa->GruppenBezeichnung() : QString(), sb ? sb->GruppenBezeichnung() : QString());
         } else {
             result = AnsiCompareText(ZellenText(*ea, column), ZellenText(*eb, column));
         }

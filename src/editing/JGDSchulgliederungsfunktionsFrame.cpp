@@ -12,6 +12,7 @@
 #include "model/Schulgliederung.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 
@@ -47,10 +48,15 @@ TJGDSchulgliederungsfunktionsFrame::TJGDSchulgliederungsfunktionsFrame(QWidget* 
     setObjectName(QStringLiteral("JGDSchulgliederungsfunktionsFrame"));
     SetzeSpalten({QStringLiteral("Name"), QStringLiteral("Gruppe (Funktion)"), QStringLiteral("Schülersprecher"),
                   QStringLiteral("Kreisschülerrat"), QStringLiteral("Stadtschülerrat")});
-    vstSchuelervertreter->header()->resizeSection(0, 200);
-    vstSchuelervertreter->header()->resizeSection(1, 200);
+    // The function columns as wide as their longest name, the others what a name and a group need.
+    const QFontMetrics metrics(vstSchuelervertreter->font());
+    vstSchuelervertreter->header()->resizeSection(
+        0, metrics.horizontalAdvance(QStringLiteral("Mustermann, Anna (im Landesschülerrat)")) + 16);
+    vstSchuelervertreter->header()->resizeSection(
+        1, metrics.horizontalAdvance(QStringLiteral("10a (Stellv. Klassensprecher(in))")) + 16);
     for (int column = 2; column <= 4; ++column)
-        vstSchuelervertreter->header()->resizeSection(column, 170);
+        vstSchuelervertreter->header()->resizeSection(
+            column, metrics.horizontalAdvance(QStringLiteral("Stellv. Kreisschülerrat/rätin")) + 16);
     pmSchueler->addSeparator();
     acLandesSchuelerrat = pmSchueler->addAction(QStringLiteral("im Landesschülerrat"));
     acLandesSchuelerrat->setObjectName(QStringLiteral("acLandesSchuelerrat"));
@@ -94,8 +100,7 @@ bool TJGDSchulgliederungsfunktionsFrame::Anzeigen(const TJGD& jgd) const {
 QString TJGDSchulgliederungsfunktionsFrame::Text(const TJGD& jgd, int column) const {
     switch (column) {
     case 0:
-        return jgd.GetShortCaption() +
-               (jgd.Landesschuelerrat() ? QStringLiteral(" (im Landesschülerrat)") : QString());
+        return jgd.GetShortCaption() + (jgd.Landesschuelerrat() ? QStringLiteral(" (im Landesschülerrat)") : QString());
     case 1:
         try {
             if (jgd.Klassensprecher() != jgkKeineFunktion)

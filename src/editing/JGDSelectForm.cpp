@@ -27,7 +27,8 @@ int JGDSelectIdVergleich(const TJGD& a, const TJGD& b) {
 // The picker's tree with the type-to-search over the names.
 class TJGDSelectBaum : public TObjectAwareVirtualStringTreeDynFilter {
 public:
-    TJGDSelectBaum(TJGDSelectForm& form, QWidget* parent) : TObjectAwareVirtualStringTreeDynFilter(parent), FForm(form) {}
+    TJGDSelectBaum(TJGDSelectForm& form, QWidget* parent)
+        : TObjectAwareVirtualStringTreeDynFilter(parent), FForm(form) {}
     void keyboardSearch(const QString& search) override { FForm.Suchen(search); }
 
 private:

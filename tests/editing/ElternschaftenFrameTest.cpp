@@ -111,19 +111,31 @@ protected:
 TEST_F(ElternschaftenFrameTest, AddedMembersBecomeChairDeputyAndParticipantsByWhatTheBodyHas) {
     struct Fall {
         const char* name;
-        const char* vorher; // elternschaft rows of group 621: (Id, VerantwortlicherId, Funktion)
+        const char* vorher;    // elternschaft rows of group 621: (Id, VerantwortlicherId, Funktion)
         const char* entfernen; // first name of a member removed in the frame before adding
         QStringList waehlen;
         QStringList danach;
     } faelle[] = {
-        {"an empty body", "", "", {"Anna", "Bernd", "Clara"},
+        {"an empty body",
+         "",
+         "",
+         {"Anna", "Bernd", "Clara"},
          {"Anna:Vorsitzende(r)", "Bernd:Stellvertreter(in)", "Clara:Teilnehmer(in)"}},
-        {"a body with a chair", "(901, 2004, 2)", "", {"Anna", "Bernd"},
+        {"a body with a chair",
+         "(901, 2004, 2)",
+         "",
+         {"Anna", "Bernd"},
          {"Dieter:Vorsitzende(r)", "Anna:Stellvertreter(in)", "Bernd:Teilnehmer(in)"}},
-        {"a body with chair and deputy", "(901, 2004, 2), (902, 2003, 1)", "", {"Anna"},
+        {"a body with chair and deputy",
+         "(901, 2004, 2), (902, 2003, 1)",
+         "",
+         {"Anna"},
          {"Dieter:Vorsitzende(r)", "Clara:Stellvertreter(in)", "Anna:Teilnehmer(in)"}},
         {"a removed chair does not count", "(901, 2004, 2)", "Dieter", {"Anna"}, {"Anna:Vorsitzende(r)"}},
-        {"a member is not added twice", "(901, 2001, 0)", "", {"Anna", "Bernd"},
+        {"a member is not added twice",
+         "(901, 2001, 0)",
+         "",
+         {"Anna", "Bernd"},
          {"Anna:Teilnehmer(in)", "Bernd:Vorsitzende(r)"}},
     };
     for (const Fall& f : faelle) {
@@ -209,7 +221,11 @@ TEST_F(ElternschaftenFrameTest, TheGroupLayoutHasFourColumnsAndNoCouncilCommands
         bool raete;
     } faelle[] = {
         {TElternschaftenLayout::Schulebene,
-         {"Name", "Gr-Bezeichnung", "Funktion", "Von", "Bis", "externe Funktionen"}, 2, 3, 4, true},
+         {"Name", "Gr-Bezeichnung", "Funktion", "Von", "Bis", "externe Funktionen"},
+         2,
+         3,
+         4,
+         true},
         {TElternschaftenLayout::Gruppe, {"Name", "Funktion", "Von", "Bis"}, 1, 2, 3, false},
     };
     for (const Fall& f : faelle) {

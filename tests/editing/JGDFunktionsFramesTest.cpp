@@ -199,12 +199,24 @@ TEST_F(JGDFunktionsFramesTest, AddedPupilsOfAClassGetOneSpeakerTheRestDeputiesAn
         QStringList zeilen;
         QStringList funktionen;
     } faelle[] = {
-        {"a class without speaker", 611, 622, {"Gina", "Hugo"}, {"Gina", "Hugo"},
+        {"a class without speaker",
+         611,
+         622,
+         {"Gina", "Hugo"},
+         {"Gina", "Hugo"},
          {"Klassensprecher(in)", "Stellv. Klassensprecher(in)"}},
-        {"a class with a speaker", 611, 621, {"Carl", "Emil"}, {"Adam", "Berta", "Carl", "Emil"},
+        {"a class with a speaker",
+         611,
+         621,
+         {"Carl", "Emil"},
+         {"Adam", "Berta", "Carl", "Emil"},
          {"Klassensprecher(in)", "Stellv. Klassensprecher(in)", "Stellv. Klassensprecher(in)",
           "Stellv. Klassensprecher(in)"}},
-        {"an upper-secondary grade", 612, 632, {"Ida", "Jan"}, {"Hans", "Ida", "Jan"},
+        {"an upper-secondary grade",
+         612,
+         632,
+         {"Ida", "Jan"},
+         {"Hans", "Ida", "Jan"},
          {"Schülervertretung", "Schülervertretung", "Schülervertretung"}},
     };
     for (const Fall& f : faelle) {
@@ -348,8 +360,8 @@ TEST_F(JGDFunktionsFramesTest, SavingWritesTheFunctionsAndResettingLeavesTheFram
 
     sg.Zuruecksetzen();
     gr.Zuruecksetzen();
-    for (TJGDFunktionsFrameBasis* frame : {static_cast<TJGDFunktionsFrameBasis*>(&sg),
-                                           static_cast<TJGDFunktionsFrameBasis*>(&gr)}) {
+    for (TJGDFunktionsFrameBasis* frame :
+         {static_cast<TJGDFunktionsFrameBasis*>(&sg), static_cast<TJGDFunktionsFrameBasis*>(&gr)}) {
         EXPECT_EQ(frame->Content(), nullptr);
         EXPECT_EQ(frame->Tree().RootNodeCount(), 0);
         EXPECT_FALSE(frame->IstGeaendert());
