@@ -4,6 +4,7 @@
 #include "controls/EditLinks.h"
 #include "controls/ObjectAwareListTree.h"
 #include "controls/ObjectAwarenessController.h"
+#include "controls/SortierSpalte.h"
 #include "editing/PersonSelectForm.h"
 #include "model/ApplicationData.h"
 #include "model/GruppeAuswahlListe.h"
@@ -148,7 +149,7 @@ void TElternschaftenFrame::Build() {
     vstElternschaft->OnPaintText = [this](TObjectAwareVirtualIdTree&, TVTPaintText& paint) {
         if (!paint.Option)
             return;
-        if (paint.Column >= 0 && paint.Column == FSortSpalte)
+        if (paint.Column >= 0 && paint.Column == FSortierung.Spalte)
             paint.Option->backgroundBrush = TResDataModule::FromBGR(16250871);
         TElternschaft* elternschaft = ElternschaftVon(paint.Node);
         if (elternschaft && AppData().AbgaengerAusblenden() && !elternschaft->Aktiv())
@@ -203,7 +204,9 @@ void TElternschaftenFrame::Build() {
             result = AnsiCompareText(ZellenText(*ea, column), ZellenText(*eb, column));
         }
     };
-    vstElternschaft->OnHeaderClick = [this](TObjectAwareVirtualIdTree&, int column) { SortiereNach(column); };
+    vstElternschaft->OnHeaderClick = [this](TObjectAwareVirtualIdTree&, int column) {
+        FSortierung.Klick(*vstElternschaft, column);
+    };
 
     pmElternschaften = new QMenu(this);
     pmElternschaften->setObjectName(QStringLiteral("pmElternschaften"));
@@ -255,8 +258,7 @@ TElternschaftenListe* TElternschaftenFrame::ElternschaftenListe() const {
 
 void TElternschaftenFrame::Aktualisieren() {
     vstElternschaft->SetData();
-    if (FSortSpalte >= 0)
-        vstElternschaft->SortTree(FSortSpalte, FAbsteigend ? sdDescending : sdAscending);
+    FSortierung.Anwenden(*vstElternschaft);
 }
 
 TElternschaft* TElternschaftenFrame::ElternschaftVon(TVirtualNode* node) const {
@@ -301,20 +303,6 @@ QString TElternschaftenFrame::ZellenText(TElternschaft& elternschaft, int column
     } catch (const std::exception&) {
     }
     return QString();
-}
-
-void TElternschaftenFrame::SortiereNach(int column) {
-    if (column < 0) {
-        FSortSpalte = -1;
-    } else if (FSortSpalte != column) {
-        FSortSpalte = column;
-        FAbsteigend = false;
-    } else {
-        FAbsteigend = !FAbsteigend;
-    }
-    if (FSortSpalte >= 0)
-        vstElternschaft->SortTree(FSortSpalte, FAbsteigend ? sdDescending : sdAscending);
-    vstElternschaft->viewport()->update();
 }
 
 void TElternschaftenFrame::CheckRechte() {
@@ -397,7 +385,13 @@ void TElternschaftenFrame::TeilnehmerHinzufuegen() {
     }
     struct TZeilenNeuAufbau {
         TElternschaftenFrame& Frame;
-        ~TZeilenNeuAufbau() { Frame.Aktualisieren(); }
+        // Also after a failure, for the members added before it; a failing rebuild must not end the program.
+        ~TZeilenNeuAufbau() {
+            try {
+                Frame.Aktualisieren();
+            } catch (...) {
+            }
+        }
     } neuAufbau{*this};
     for (const TOID& id : neue) {
         std::unique_ptr<TElternschaft> elternschaft;

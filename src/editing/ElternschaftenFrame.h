@@ -8,6 +8,8 @@
 // councils; the group layout name, function, from and to, without the three council commands.
 //
 // Ownership: the memberships belong to their list; the frame owns its function names and its group choices only.
+#include "controls/SortierSpalte.h"
+
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -84,7 +86,6 @@ public:
 
 private:
     void Build();
-    void SortiereNach(int column);
     bool Editierbar(int column) const;
     // The row is shown (the display filter).
     bool Anzeigen(const TElternschaft& elternschaft) const;
@@ -93,6 +94,5 @@ private:
     TObjectAwareVirtualStringTreeDynFilter* vstElternschaft;
     TSchulgliederung* fSchulgliederung = nullptr;
     std::unique_ptr<tGruppeAuswahlListe> fGruppeAuswahlElternschaft;
-    int FSortSpalte = -1;
-    bool FAbsteigend = false;
+    TSortierSpalte FSortierung;
 };

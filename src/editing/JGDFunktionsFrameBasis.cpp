@@ -54,9 +54,11 @@ TJGDFunktionsFrameBasis::TJGDFunktionsFrameBasis(QWidget* parent) : QWidget(pare
         const TJGD* jb = JGDVon(b);
         result = ja && jb ? Vergleiche(*ja, *jb, column) : 0;
     };
-    vstSchuelervertreter->OnHeaderClick = [this](TObjectAwareVirtualIdTree&, int column) { SortiereNach(column); };
+    vstSchuelervertreter->OnHeaderClick = [this](TObjectAwareVirtualIdTree&, int column) {
+        FSortierung.Klick(*vstSchuelervertreter, Sortierbar(column) ? column : -1);
+    };
     vstSchuelervertreter->OnPaintText = [this](TObjectAwareVirtualIdTree&, TVTPaintText& paint) {
-        if (paint.Option && paint.Column >= 0 && paint.Column == FSortSpalte)
+        if (paint.Option && paint.Column >= 0 && paint.Column == FSortierung.Spalte)
             paint.Option->backgroundBrush = TResDataModule::FromBGR(16250871);
     };
 
@@ -137,22 +139,8 @@ void TJGDFunktionsFrameBasis::Binden() {
     fbAlleAbgegangen = FListe && BerechneAlleAbgegangen();
     FFunktionsFehlerGemeldet = false;
     ObjectAwarenessController1->SetDataObject(FListe);
-    if (FListe && FSortSpalte >= 0)
-        vstSchuelervertreter->SortTree(FSortSpalte, FAbsteigend ? sdDescending : sdAscending);
-}
-
-void TJGDFunktionsFrameBasis::SortiereNach(int column) {
-    if (!Sortierbar(column)) {
-        FSortSpalte = -1;
-    } else if (FSortSpalte != column) {
-        FSortSpalte = column;
-        FAbsteigend = false;
-    } else {
-        FAbsteigend = !FAbsteigend;
-    }
-    if (FSortSpalte >= 0)
-        vstSchuelervertreter->SortTree(FSortSpalte, FAbsteigend ? sdDescending : sdAscending);
-    vstSchuelervertreter->viewport()->update();
+    if (FListe)
+        FSortierung.Anwenden(*vstSchuelervertreter);
 }
 
 void TJGDFunktionsFrameBasis::JGDHinzufuegen() {

@@ -8,6 +8,8 @@
 // Zuruecksetzen and CheckRechte directly.
 //
 // Ownership: the content (branch or group) and the list belong to the model; the frame holds neither.
+#include "controls/SortierSpalte.h"
+
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -105,8 +107,6 @@ protected:
     bool fbAlleAbgegangen = false;
 
 private:
-    void SortiereNach(int column);
-    int FSortSpalte = -1;
-    bool FAbsteigend = false;
+    TSortierSpalte FSortierung;
     bool FFunktionsFehlerGemeldet = false;
 };

@@ -191,6 +191,22 @@ TEST_F(JGDFunktionsFramesTest, TheGroupListShowsClassSpeakersAndForUpperSecondar
     }
 }
 
+TEST_F(JGDFunktionsFramesTest, AHeaderClickSortsByTheColumnAndASecondReverses) {
+    sg.SetContent(Gliederung(611));
+    sg.Tree().OnHeaderClick(sg.Tree(), 2);
+    EXPECT_EQ(Namen(sg), QStringList({"Adam", "Dora", "Carl"})) << "no function first, ties by name";
+    sg.Tree().OnHeaderClick(sg.Tree(), 2);
+    EXPECT_EQ(Namen(sg), QStringList({"Carl", "Dora", "Adam"}));
+    sg.Tree().OnHeaderClick(sg.Tree(), 1);
+    EXPECT_EQ(Namen(sg), QStringList({"Carl", "Dora", "Adam"})) << "\"7a\" before \"7a (Klassensprecher(in))\"";
+    // The group frame sorts names and functions only; a click elsewhere keeps the order.
+    gr.SetContent(Gruppe(611, 621));
+    gr.Tree().OnHeaderClick(gr.Tree(), 1);
+    EXPECT_EQ(Namen(gr), QStringList({"Adam", "Berta"}));
+    gr.Tree().OnHeaderClick(gr.Tree(), 1);
+    EXPECT_EQ(Namen(gr), QStringList({"Berta", "Adam"}));
+}
+
 TEST_F(JGDFunktionsFramesTest, AddedPupilsOfAClassGetOneSpeakerTheRestDeputiesAndUpperSecondaryAllRepresent) {
     struct Fall {
         const char* name;
