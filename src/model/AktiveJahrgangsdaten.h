@@ -99,6 +99,10 @@ public:
 
     std::unique_ptr<TAktiveJahrgangsdaten> Clone() const { return CloneAs<TAktiveJahrgangsdaten>(); }
 
+    // The pupil-function frames' mark of a pupil added by hand (shown though it holds no function yet); never
+    // stored, not copied, marks nothing dirty.
+    bool Sichtbar = false;
+
 protected:
     // The base's copy, the readers' level and kind of class, and (unless flat) the pupil from the source's.
     void AssignClassProps(const TtiObject& source) override;
