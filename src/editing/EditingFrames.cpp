@@ -1,12 +1,16 @@
 #include "editing/EditingFrames.h"
 
+#include "editing/GruppeEditFrame.h"
 #include "editing/SchuelerFrame.h"
 #include "editing/SchuleEditFrame.h"
 #include "editing/SchuljahrEditFrame.h"
+#include "editing/SchulgliederungEditFrame.h"
 #include "shell/DetailFrameFactories.h"
 
 void RegisterEditingFrames() {
     RegisterDetailFrame<TSchuleEditFrame>(dfkSchule);
     RegisterDetailFrame<TSchuljahrEditFrame>(dfkSchuljahr);
     RegisterDetailFrame<TSchuelerFrame>(dfkSchueler);
+    RegisterDetailFrame<TGruppeEditFrame>(dfkGruppe);
+    RegisterDetailFrame<TSchulgliederungEditFrame>(dfkSchulgliederung);
 }
