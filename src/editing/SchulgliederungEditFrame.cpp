@@ -127,7 +127,8 @@ TSchulgliederungEditFrame::TSchulgliederungEditFrame(IUserInteraction* user)
     : TDetailFrame(user), fGruppeAuswahlElternschaft(std::make_unique<tGruppeAuswahlListe>()),
       FSortierung(std::make_unique<TStrukturSortierung>()) {
     setObjectName(QStringLiteral("SchulgliederungEditFrame"));
-    resize(640, 470);
+    // Wide enough for the six page tabs side by side.
+    resize(720, 470);
     knOldNiveau = knUnbestimmt;
     PersonenWaehlen = [](TPersonSelectForm& picker) { return picker.exec() == mrOk; };
     KursLoeschenFragen = [this](const QString& kurs, const QStringList& zeilen, int ausgeblendet) {
