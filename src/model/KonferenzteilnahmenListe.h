@@ -46,6 +46,8 @@ protected:
                        const std::function<bool(const TKonferenzteilnahme&)>& gleich = {}) const;
     // Marks deleted every membership of the person that passes the filter (none given: all), reading first.
     void MarkiereGeloescht(const TPerson& person, const std::function<bool(const TKonferenzteilnahme&)>& filter = {});
+
+public:
     // The person copy a new membership holds: a clone, clean throughout.
     static std::unique_ptr<TPerson> PersonenKopie(const TPerson& person);
 };

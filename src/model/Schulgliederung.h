@@ -32,6 +32,7 @@ Q_MOC_INCLUDE("model/GesamtkonferenzTeilnahmenListe.h")
 Q_MOC_INCLUDE("model/GruppenListe.h")
 Q_MOC_INCLUDE("model/KurseListe.h")
 Q_MOC_INCLUDE("model/SchulelternschaftenListe.h")
+Q_MOC_INCLUDE("model/Schulform.h")
 Q_MOC_INCLUDE("model/SchulvorstandTeilnahmenListe.h")
 
 // What a copy into another school year takes along. skoElternschaften is part of the set, but neither copy
@@ -68,6 +69,7 @@ class TSchulgliederung : public TBaseObject {
     Q_PROPERTY(TGruppenListe* Gruppen READ Gruppen)
     Q_PROPERTY(TKurseListe* Kurse READ Kurse)
     Q_PROPERTY(QString Bezeichnung READ GetBezeichnung)
+    Q_PROPERTY(TSchulform* Schulform READ GetSchulform WRITE SetSchulform STORED false)
 
 public:
     // All seven lists, owned by the branch; no school form.
