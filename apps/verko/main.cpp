@@ -19,6 +19,7 @@
 #include "model/Options.h"
 #include "model/VerkoIBAN.h"
 #include "operations/AssistentenModul.h"
+#include "operations/SchuljahrDialoge.h"
 #include "persistence/DBControl.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "reports/ReportDatenModul.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
             mainForm.SetFilterModul(&filterModul);
             TAssistentenModul assistenten(mainForm); // the wizards of the tree's commands
             mainForm.SetAssistentenModul(&assistenten);
+            TSchuljahrDialoge schuljahrDialoge(mainForm); // branch copy, course assignment, pupil deletion
+            mainForm.SetSchuljahrDialogeModul(&schuljahrDialoge);
             mainForm.SetHolvanImportModul(&holvanImport);
             bearbeiten.SetMainForm(mainForm);
             mainForm.SetBearbeitenModul(&bearbeiten);

@@ -1,4 +1,5 @@
 #include "editing/SchuelerFrame.h"
+#include "editing/FormSuchenErsetzen.h"
 
 #include "base/AktualisierenEvent.h"
 #include "editing/AdressenGrid.h"
@@ -410,6 +411,8 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
     PopUpBemerkung->addAction(acBemerkungloeschen);
     connect(PopUpBemerkung, &QMenu::aboutToShow, this, &TSchuelerFrame::BemerkungAktionenAktualisieren);
     connect(acBemerkungloeschen, &QAction::triggered, this, &TSchuelerFrame::BemerkungenLoeschen);
+    PopUpBemerkung->addAction(acBemerkungSuchenErsetzen);
+    connect(acBemerkungSuchenErsetzen, &QAction::triggered, this, &TSchuelerFrame::BemerkungenSuchenErsetzenFragen);
     edBemerkung->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edBemerkung, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopUpBemerkung->exec(edBemerkung->mapToGlobal(pos)); });
@@ -1583,6 +1586,21 @@ void TSchuelerFrame::BemerkungenLoeschen() {
     ::BemerkungenLoeschen(User());
     BemerkungNachziehen([](TSchueler& schueler) { schueler.SetBemerkungen(QString()); });
     QCoreApplication::postEvent(window(), new QEvent(kAktualisierenEvent));
+}
+
+void TSchuelerFrame::BemerkungenSuchenErsetzenFragen() {
+    QString suchen;
+    QString ersetzen;
+    bool leerText = false;
+    {
+        TFormSuchenErsetzen dialog(this);
+        if (dialog.ShowModal() != mrOk)
+            return;
+        suchen = dialog.Suchtext();
+        ersetzen = dialog.ErsetzenText();
+        leerText = dialog.LeerText();
+    }
+    BemerkungenSuchenErsetzen(suchen, ersetzen, leerText);
 }
 
 void TSchuelerFrame::BemerkungenSuchenErsetzen(const QString& suchen, const QString& ersetzen, bool leerText) {

@@ -129,6 +129,8 @@ public:
     // the shown pupil follows without becoming changed, and the main window is asked to refresh.
     void BemerkungenLoeschen();
     void BemerkungenSuchenErsetzen(const QString& suchen, const QString& ersetzen, bool leerText);
+    // "Suchen && Ersetzen ...": the search-and-replace dialog, then the replacement with its input after "&Start".
+    void BemerkungenSuchenErsetzenFragen();
     // Enabled while the record filter is active, by the rights rule.
     void BemerkungAktionenAktualisieren();
 

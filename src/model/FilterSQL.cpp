@@ -316,8 +316,10 @@ QString TFilter::BuildFilterSQL(tFilterBereich cBereich, bool abgaengerAusblende
                kCrLf + rows + QStringLiteral("where ( %1 and ( ja.GruppeID = -1) ) ").arg(w) + close;
         break;
     case fbKursJahrgangsdaten:
+        // The course enrolment's list report reads the group by the names "Gruppe" and "GruppeID".
         sql += QStringLiteral("SELECT b.Id, b.UpdateCount, b.KursId, b.Von, b.Bis, b.Niveau, g.Bezeichnung, "
-                              "p.Nachname, p.Rufname, p.Vornamen, p.Geschlecht, j.id as JGDID ") +
+                              "g.Bezeichnung as Gruppe, g.id as GruppeID, p.Nachname, p.Rufname, p.Vornamen, "
+                              "p.Geschlecht, j.id as JGDID ") +
                kBelegungFrom + kCrLf + rows + kursWhere + close;
         break;
     case fbKursBelegungCount:

@@ -53,6 +53,12 @@ public:
             FBits |= quint8(1u << option);
     }
     constexpr bool Enthaelt(TSchulgliederungKopieOption option) const { return FBits & (1u << option); }
+    // These options and `option`.
+    constexpr TSchulgliederungKopieOptionen Mit(TSchulgliederungKopieOption option) const {
+        TSchulgliederungKopieOptionen mit = *this;
+        mit.FBits |= quint8(1u << option);
+        return mit;
+    }
     // One byte, bit n for member n.
     constexpr quint8 AsByte() const { return FBits; }
 

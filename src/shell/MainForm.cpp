@@ -413,6 +413,7 @@ void TMainForm::BuildActions() {
     BuildExtrasBefehle();
     BuildStrukturBefehle();
     BuildGruppenBefehle();
+    BuildSchuljahrDialogBefehle();
     BuildPopupHandler();
 }
 

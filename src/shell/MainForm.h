@@ -50,6 +50,7 @@ class IBearbeitenMenuModul;
 class IFilterMenuModul;
 class IAssistentenModul;
 class IHolvanImportModul;
+class ISchuljahrDialogeModul;
 class TFachVorgabenListe;
 class TGruppe;
 class TObjectTreeNode;
@@ -169,6 +170,10 @@ public:
     // The import from the other program behind "&Daten von Holvan importieren..." (not owned; null: the command
     // does nothing).
     void SetHolvanImportModul(IHolvanImportModul* modul) { FHolvanImport = modul; }
+    // The school-year dialogs behind "Kopie erzeugen...", "Kurse zuweisen...", "Ausgewählte Schüler entfernen..."
+    // and the group's "Gruppenwechsel zurücknehmen..." (not owned; null: those commands do nothing).
+    void SetSchuljahrDialogeModul(ISchuljahrDialogeModul* modul) { FSchuljahrDialoge = modul; }
+    ISchuljahrDialogeModul* SchuljahrDialogeModul() const { return FSchuljahrDialoge; }
 
     // The command catalogue's shared state and steps (BefehlsSchritte.h).
     TPopupKontext& PopupKontext() { return *FPopupKontext; }
@@ -343,6 +348,12 @@ private:
     void actSEK2KlassenverbandExecute();
     void actAufnahmeExecute();
     void actLernmittelExecute();
+    // The commands of the school-year dialogs (MainFormSchuljahrDialoge.cpp).
+    void BuildSchuljahrDialogBefehle();
+    void actSchulgliederungKopierenExecute();
+    void actKurseZuweisenExecute();
+    void acAusgewaehlteSchuelerLoeschenExecute();
+    void miGruppenwechselZuruecknehmenGruppenweiseClick();
     // The frame is handed the current node's object again, so that it shows what a command changed.
     void DetailViewNeuZeigen();
 
@@ -398,6 +409,7 @@ private:
     QList<QAction*> FBearbeitenTrenner;
     IFilterMenuModul* FFilterModul = nullptr;
     IAssistentenModul* FAssistenten = nullptr;
+    ISchuljahrDialogeModul* FSchuljahrDialoge = nullptr;
     IHolvanImportModul* FHolvanImport = nullptr;
     TPopupKontext* FPopupKontext = nullptr;
     std::vector<std::function<void()>> FUpdateHandler;

@@ -37,6 +37,7 @@
 #include "shell/DetailFrame.h"
 #include "shell/MainView.h"
 #include "support/ScriptedUserInteraction.h"
+#include "shell/DialogTestSupport.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
@@ -46,6 +47,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <functional>
@@ -533,8 +536,26 @@ TEST_F(SchuelerFrameTest, TheRemarkCommandsChangeTheFilteredPupils) {
     // An empty search text without the option changes nothing.
     frame.BemerkungenSuchenErsetzen(QString(), QStringLiteral("x"), false);
     EXPECT_EQ(anna->Bemerkungen(), QStringLiteral("alt"));
+    // The popup's "Suchen && Ersetzen ..." runs with the dialog's input after "&Start", and not after "&Abbruch".
+    auto* suchen = Child<QAction>("acBemerkungSuchenErsetzen");
+    EXPECT_TRUE(Child<QMenu>("PopUpBemerkung")->actions().contains(suchen));
+    const auto eingeben = [](const char* knopf) {
+        OnModal([knopf](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtSuchen"))->setText(QStringLiteral("ALT"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtErsetzen"))->setText(QStringLiteral("still"));
+            dialog->findChild<QPushButton*>(QLatin1String(knopf))->click();
+        });
+    };
+    eingeben("btnAbbruch");
+    suchen->trigger();
+    EXPECT_EQ(anna->Bemerkungen(), QStringLiteral("alt"));
+    eingeben("btnStart");
+    suchen->trigger();
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(Id, ':', IFNULL(Bemerkungen, '-')) ORDER BY Id) FROM schueler"),
+              QStringLiteral("1001:still,1002:still,1003:laut"));
+    EXPECT_EQ(Child<QLineEdit>("edBemerkung")->text(), QStringLiteral("still"));
     QCoreApplication::sendPostedEvents(&frame);
-    EXPECT_EQ(aktualisieren.Anzahl, 3);
+    EXPECT_EQ(aktualisieren.Anzahl, 4);
     frame.removeEventFilter(&aktualisieren);
     AppData().SetFilterAktiv(false);
     SetVerkoLog(nullptr);

@@ -179,8 +179,9 @@ TEST_F(FilterDatabaseTest, ResultColumnsAreThoseOfTheUnfilteredReads) {
          "Id,Status,jahrgangsstufe,Klassenverbandart,PersonId,Rufname,Nachname,Geschlecht,AdelsTitel,AkadTitel,"
          "NamensZusatz"},
         {fbSchuelerOhneGruppe, {}, "Id,UpdateCount,Rufname,Nachname,Geschlecht,Geburtsdatum,Identnummer,_jgdCount"},
+        // With the group also as "Gruppe" and "GruppeID", the columns of the course enrolment's print.
         {fbKursJahrgangsdaten, P({{"KursId", 300}}),
-         "Id,UpdateCount,KursId,Von,Bis,Niveau,Bezeichnung,Nachname,Rufname,Vornamen,Geschlecht,JGDID"},
+         "Id,UpdateCount,KursId,Von,Bis,Niveau,Bezeichnung,Gruppe,GruppeID,Nachname,Rufname,Vornamen,Geschlecht,JGDID"},
         {fbKursBelegungCount, P({{"KursId", 300}}), "Anzahl"},
         {fbSchuelerFotoLoeschen,
          {},

@@ -317,8 +317,9 @@ TEST(FilterSQLTest, ScriptOfEveryListKind) {
          "JOIN person p ON (sch.Id=p.Id) where p.Id IN ( SELECT ja.SchuelerId\n{R}where ( {C} and ( ja.GruppeID = -1) "
          ") ) ;\n"},
         {fbKursJahrgangsdaten,
-         "{D}SELECT b.Id, b.UpdateCount, b.KursId, b.Von, b.Bis, b.Niveau, g.Bezeichnung, p.Nachname, p.Rufname, "
-         "p.Vornamen, p.Geschlecht, j.id as JGDID FROM belegung b INNER JOIN jahrgangsdaten j ON "
+         "{D}SELECT b.Id, b.UpdateCount, b.KursId, b.Von, b.Bis, b.Niveau, g.Bezeichnung, g.Bezeichnung as Gruppe, "
+         "g.id as GruppeID, p.Nachname, p.Rufname, p.Vornamen, p.Geschlecht, j.id as JGDID FROM belegung b INNER "
+         "JOIN jahrgangsdaten j ON "
          "(b.JahrgangsdatenId=j.Id) INNER JOIN gruppe g ON (j.GruppeId=g.Id) INNER JOIN person p ON "
          "(j.SchuelerId=p.Id) WHERE (b.KursId = :KursId) and j.id in( SELECT distinct ja.id\n{R}where {C} and "
          "ja.GruppeId = j.GruppeID ) ;\n"},

@@ -58,6 +58,9 @@ TEST_F(BefehlsKatalogTest, TheCommandsCarryTheirCaptionsRightsHelpIdsImagesAndKe
         {"actAufnahme", "Aufnahme...", 3, 35, -1, {}},
         {"acSchuelerEntfernen", "Schüler(in) entfernen", 3, 88, -1, {}},
         {"actGruppenwechsel", "Gruppenwechsel...", 3, 0, -1, {}},
+        {"acAusgewaehlteSchuelerLoeschen", "Ausgewählte Schüler entfernen...", 3, 88, -1, {}},
+        {"actKurseZuweisen", "Kurse zuweisen...", 3, 62, -1, {}},
+        {"actSchulgliederungKopieren", "Kopie erzeugen...", 3, 68, -1, {}},
         {"actKlassenverbandartenReset", "Klassenverbandarten aktualisieren", 7, 44, -1, {}},
         {"actSEK2Klassenverband", "EPhase als SEK2-Klassenverband festlegen", 7, 44, -1, {}},
         {"acDebugAlleBerichte", "Alle Berichte (Debug)", 0, 0, -1, {}},
@@ -92,16 +95,18 @@ TEST_F(BefehlsKatalogTest, TheMenusStandInTheirOrderWithTheirHelpIdsAndThePopups
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("mnuLernmittelausleihe")),
               QStringList({"actButPruefen", "actLernmittel"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmGruppe")),
-              QStringList({"miGruppeBerichte", "miGruppeEntfernen", "-", "actLernmittel", "miFachvorgabenZuweisen",
-                           "miFachvorgabenKopieren", "miFachvorgabenEinfuegen", "-", "actGruppenwechsel"}));
+              QStringList({"miGruppeBerichte", "miGruppeEntfernen", "-", "actKurseZuweisen", "actLernmittel",
+                           "miFachvorgabenZuweisen", "miFachvorgabenKopieren", "miFachvorgabenEinfuegen", "-",
+                           "miGruppenwechselZuruecknehmenGruppenweise", "actGruppenwechsel"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchuljahr")),
               QStringList({"miNeueSchulgliederung", "miLaufendesSchuljahr", "miSchuljahrEntfernen",
-                           "miSchuljahrBerichte", "-"}));
+                           "miSchuljahrBerichte", "actKurseZuweisen", "-"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmJahrgangsdaten")),
               QStringList({"miJahrgangsdatenBerichte", "miJahrgangsdatenEntfernen", "miGruppenwechselZuruecknehmen",
-                           "actGruppenwechsel", "-"}));
+                           "actGruppenwechsel", "actKurseZuweisen", "-"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchuelerOhneGruppeListe")),
-              QStringList({"actNeuerSchueler", "actAufnahme", "miSchuelerOhneGruppeBerichte"}));
+              QStringList({"actNeuerSchueler", "actAufnahme", "miSchuelerOhneGruppeBerichte",
+                           "acAusgewaehlteSchuelerLoeschen"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchueler")),
               QStringList({"acSchuelerEntfernen", "actAufnahme", "miSchuelerBerichte", "-"}));
     EXPECT_EQ(form.findChild<QMenu*>("pmGruppe")->property("HelpContext").toInt(), 76);

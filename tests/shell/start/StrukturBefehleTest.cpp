@@ -22,6 +22,7 @@
 #include "shell/DetailViewHost.h"
 #include "shell/MainForm.h"
 #include "shell/ModalDialog.h"
+#include "shell/SchuljahrDialogeModul.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
@@ -658,6 +659,59 @@ TEST_F(StrukturBefehleTest, TheClassUnitKindsOfABranchAreSetAndReported) {
               QStringList({QStringLiteral("Die Klassenverbandart der jeweiligen Gruppe wurde an die Schulform der "
                                           "Schulgliederung angepasst!"),
                            QStringLiteral("Keine Anpassung notwendig!")}));
+    Schliessen(*form);
+}
+// Stands in for the school-year dialogs: writes down each call; the deletion marks the pupils without a group
+// deleted, as the dialog does after its questions.
+class TSchuljahrDialogeSkript : public ISchuljahrDialogeModul {
+public:
+    int SchulgliederungKopieren(QWidget* owner, TSchulgliederung& gliederung) override {
+        return Aufruf("kopie", owner, &gliederung);
+    }
+    int KurseZuweisen(QWidget* owner, TtiObject& objekt) override { return Aufruf("kurse", owner, &objekt); }
+    int SchuelerLoeschen(QWidget* owner) override {
+        for (TSchueler* schueler : *AppData().SchuelerListe()) {
+            schueler->Read();
+            schueler->EnsureChildrenLoaded();
+            schueler->SetDeleted(true);
+        }
+        return Aufruf("loeschen", owner, AppData().SchuelerListe());
+    }
+    int GruppenwechselZuruecknehmen(QWidget* owner, TGruppe& gruppe, bool nurAbgaenger) override {
+        return Aufruf(nurAbgaenger ? "zurueck-abgaenger" : "zurueck", owner, &gruppe);
+    }
+    void KursbelegungZeigen(QWidget* owner, TKurs&) override { Aufruf("belegung", owner, nullptr); }
+
+    QStringList Aufrufe;
+
+private:
+    int Aufruf(const char* was, QWidget* owner, TtiObject* objekt) {
+        Aufrufe << QStringLiteral("%1:%2:%3:%4")
+                       .arg(QLatin1String(was), objekt ? objekt->ClassName() : QStringLiteral("-"))
+                       .arg(objekt ? objekt->OID().AsInteger() : 0)
+                       .arg(owner ? QStringLiteral("Fenster") : QStringLiteral("ohne"));
+        return mrOk;
+    }
+};
+
+TEST_F(StrukturBefehleTest, TheSchoolYearDialogsAreOpenedForThePopupsObject) {
+    TSchuljahrDialogeSkript dialoge;
+    auto form = Fenster();
+    form->SetSchuljahrDialogeModul(&dialoge);
+    PopupBefehl(*form, Knoten(*form, "TSchulgliederung", 21), "actSchulgliederungKopieren");
+    for (const auto& [klasse, id] : std::initializer_list<std::pair<const char*, int>>{
+             {"TSchuljahr", 20}, {"TSchulgliederung", 21}, {"TGruppe", 211}, {"TAktiveJahrgangsdaten", 6022}})
+        PopupBefehl(*form, Knoten(*form, klasse, id), "actKurseZuweisen");
+    PopupBefehl(*form, Knoten(*form, "TGruppe", 211), "miGruppenwechselZuruecknehmenGruppenweise");
+    // A group without year records opens no dialog.
+    PopupBefehl(*form, Knoten(*form, "TGruppe", 212), "miGruppenwechselZuruecknehmenGruppenweise");
+    PopupBefehl(*form, Knoten(*form, "TSchuelerOhneZuordnungListe"), "acAusgewaehlteSchuelerLoeschen");
+    EXPECT_EQ(dialoge.Aufrufe, (QStringList{"kopie:TSchulgliederung:21:ohne", "kurse:TSchuljahr:20:ohne",
+                                            "kurse:TSchulgliederung:21:ohne", "kurse:TGruppe:211:ohne",
+                                            "kurse:TAktiveJahrgangsdaten:6022:ohne", "zurueck:TGruppe:211:Fenster",
+                                            "loeschen:TSchuelerOhneZuordnungListe:0:Fenster"}));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM person WHERE Id = 606")).toInt(), 0)
+        << "the list of pupils without a group was saved";
     Schliessen(*form);
 }
 
