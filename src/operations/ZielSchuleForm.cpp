@@ -7,6 +7,7 @@
 #include "model/NachbarschulenListe.h"
 #include "model/Schulform.h"
 #include "model/SchulformenListe.h"
+#include "shell/AustauschBefehle.h"
 #include "shell/MessageBoxUserInteraction.h"
 
 #include <QtWidgets/QCheckBox>
@@ -169,6 +170,22 @@ void TZielSchuleForm::SetAbschluss(const TAbschlussArt* value) {
 
 bool TZielSchuleForm::WerteEintragen() const {
     return cbWerteEintragen->isChecked();
+}
+
+bool TZielSchuleForm::Anzeigen(QWidget* owner, TZielSchuleAngaben& angaben, IUserInteraction* user) {
+    TZielSchuleForm dialog(owner, user);
+    dialog.SetNachSchuleBezeichnung(angaben.NachSchule);
+    dialog.SetAbgangsdatum(angaben.Abgangsdatum);
+    dialog.SetNachSchulform(angaben.NachSchulform);
+    dialog.SetSchuelerName(angaben.SchuelerName);
+    dialog.SetAbschluss(angaben.Abschluss);
+    if (dialog.exec() != mrOk)
+        return false;
+    angaben.WerteEintragen = dialog.WerteEintragen();
+    angaben.NachSchule = dialog.NachSchuleBezeichnung();
+    angaben.NachSchulform = dialog.NachSchulform();
+    angaben.Abgangsdatum = dialog.Abgangsdatum();
+    return true;
 }
 
 QString TZielSchuleForm::SchulformPraefix(const QString& text) {

@@ -16,6 +16,7 @@ class QLabel;
 class TAbschlussArt;
 class TSchulform;
 class TSortedComboBox;
+struct TZielSchuleAngaben;
 
 class TZielSchuleForm : public TModalDialog {
     Q_OBJECT
@@ -41,6 +42,10 @@ public:
     void SetAbschluss(const TAbschlussArt* value);
     // Whether the values are to be written to the pupil.
     bool WerteEintragen() const;
+
+    // The dialog over `owner` filled with the pupil's values; true on OK, with the values and the check box given
+    // back.
+    static bool Anzeigen(QWidget* owner, TZielSchuleAngaben& angaben, IUserInteraction* user = nullptr);
 
     // The part of a next-school text before its first blank, the short name of a school form it may begin with.
     static QString SchulformPraefix(const QString& text);

@@ -7,6 +7,8 @@
 #include "model/AbschlussArt.h"
 #include "model/Schulform.h"
 #include "model/SchulformenListe.h"
+#include "shell/AustauschBefehle.h"
+#include "shell/DialogTestSupport.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtWidgets/QCheckBox>
@@ -147,6 +149,31 @@ TEST_F(ZielSchuleFormTest, WithoutTheCheckBoxEitherButtonCloses) {
     }
     EXPECT_EQ(form->result(), mrCancel);
     EXPECT_TRUE(ui.Calls().empty());
+}
+
+TEST_F(ZielSchuleFormTest, TheCommandsDialogComesFilledFromThePupilAndGivesItsValuesBack) {
+    TZielSchuleAngaben angaben;
+    angaben.NachSchule = QStringLiteral("RS Nordstadt");
+    angaben.NachSchulform = Schulform(32);
+    angaben.Abgangsdatum = TDateTime::EncodeDate(2016, 7, 31);
+    angaben.SchuelerName = QStringLiteral("Adler, Anna");
+    angaben.Abschluss = AppData().FindAbschlussArt(TOID(51));
+    OnModal([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "XML Export (Adler, Anna)");
+        EXPECT_EQ(d->findChild<QComboBox*>("cbNachSchulform")->currentText(), "RS");
+        EXPECT_FALSE(d->findChild<QLabel*>("lblAbschlussHinweis")->isVisible());
+        d->findChild<QCheckBox*>("cbWerteEintragen")->click();
+        d->findChild<QPushButton*>("btnOK")->click();
+        if (d->isVisible())
+            d->reject();
+    });
+    ASSERT_TRUE(TZielSchuleForm::Anzeigen(nullptr, angaben, &ui));
+    EXPECT_TRUE(angaben.WerteEintragen);
+    EXPECT_EQ(angaben.NachSchulform, Schulform(32));
+    EXPECT_EQ(angaben.Abgangsdatum, TDateTime::EncodeDate(2016, 7, 31));
+
+    OnModal([](QDialog* d) { d->reject(); });
+    EXPECT_FALSE(TZielSchuleForm::Anzeigen(nullptr, angaben, &ui));
 }
 
 } // namespace
