@@ -4,6 +4,7 @@
 // Edit-menu, report and statistics modules, the main window, the event loop. An error that escapes the start or
 // the event loop ends the program after the "Programmfehler" box; the local database server of this run is
 // stopped in any case.
+#include "AustauschModul.h"
 #include "FilterMenuModul.h"
 #include "HolvanImportAktion.h"
 #include "PersonenSuchDialog.h"
@@ -29,6 +30,7 @@
 #include "reports/ui/QtReportDrucker.h"
 #include "reports/ui/ReportExporte.h"
 #include "shell/AnsichtBefehle.h"
+#include "shell/AustauschBefehle.h"
 #include "shell/BenutzerEditForm.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
             TStatistikDatenModul statistik(options);
             TFilterMenuModul filterModul; // outlives the main window
             THolvanImportModul holvanImport; // outlives the main window too
+            // The windows of the exchange commands; the CSV import window is joined with SetCSVFenster.
+            TAustauschModul austausch;
             TMainForm mainForm(options);
             mainForm.SetStatistikModul(&statistik);
             mainForm.SetFilterModul(&filterModul);
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
             TSchuljahrDialoge schuljahrDialoge(mainForm); // branch copy, course assignment, pupil deletion
             mainForm.SetSchuljahrDialogeModul(&schuljahrDialoge);
             mainForm.SetHolvanImportModul(&holvanImport);
+            mainForm.AustauschBefehle().SetModul(&austausch);
             bearbeiten.SetMainForm(mainForm);
             mainForm.SetBearbeitenModul(&bearbeiten);
             // The report commands and runs, owned by the main window, whose dialogs they show.

@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "shell/AustauschBefehle.h"
 
 #include "base/AktualisierenEvent.h"
 #include "base/UserInteraction.h"
@@ -146,6 +147,7 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     BuildActions();
     FAnsicht = new TAnsichtBefehle(*this, FOptions);
     FWartung = new TWartungsBefehle(*this, FOptions);
+    FAustausch = new TAustauschBefehle(*this);
     FFotoZuordnung = new TFotoZuordnung(*this);
     FFotoZuordnung->SetKomprimierung(FBildKomprimierung.get());
     AddUpdateHandler([this] {

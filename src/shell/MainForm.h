@@ -65,6 +65,7 @@ class TFotoZuordnung;
 class IFotoFenster;
 class TBildKomprimierungDialog;
 class TWebDownload;
+class TAustauschBefehle;
 
 class TMainForm : public QMainWindow,
                   public IMainView,
@@ -201,6 +202,8 @@ public:
     // photo assignment.
     TAnsichtBefehle& AnsichtBefehle() const { return *FAnsicht; }
     TWartungsBefehle& WartungsBefehle() const { return *FWartung; }
+    // The exchange commands: import and export of pupils, the clipboard dialog.
+    TAustauschBefehle& AustauschBefehle() const { return *FAustausch; }
     TFotoZuordnung& FotoZuordnung() const { return *FFotoZuordnung; }
     // The photo-assignment window (not owned; it outlives the window or is set back to nullptr).
     void SetFotoFenster(IFotoFenster* fenster);
@@ -437,6 +440,7 @@ private:
 
     TAnsichtBefehle* FAnsicht = nullptr;
     TWartungsBefehle* FWartung = nullptr;
+    TAustauschBefehle* FAustausch = nullptr;
     TFotoZuordnung* FFotoZuordnung = nullptr;
     std::unique_ptr<TDetailViewHost> FDetailViewHost;
     std::unique_ptr<TNavigationTreeContent> FNavContent;
