@@ -195,8 +195,8 @@ void TfoCSVImport::BaueFenster() {
     linksLayout->addWidget(lbCSVFieldsTitel, 0, 1);
     linksLayout->addWidget(sg, 1, 0);
     linksLayout->addWidget(lbCSVFields, 1, 1);
-    linksLayout->setColumnStretch(0, 3);
-    linksLayout->setColumnStretch(1, 2);
+    linksLayout->setColumnStretch(0, 2);
+    linksLayout->setColumnStretch(1, 1);
 
     pmZuordnung = new QMenu(this);
     pmZuordnung->setObjectName(QStringLiteral("pmZuordnung"));
@@ -240,7 +240,7 @@ void TfoCSVImport::BaueFenster() {
     splitter->addWidget(FAnsicht);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({470, 630});
+    splitter->setSizes({560, 540});
 
     // The settings exist for the mapping file's option, but are not shown.
     pnlEinstellungen = new QWidget(this);
