@@ -496,6 +496,20 @@ TEST_F(CSVImportFensterTest, TheMessageListStaysOneWindowSortedStablyAndGoesToTh
     EXPECT_EQ(TCSVSchuelerSelectForm::Instance(), nullptr);
 }
 
+TEST_F(CSVImportFensterTest, ReadCSVOpensTheFileInAModalWindowAndAbbrechenReturnsNotOK) {
+    QString titel;
+    bool gelesen = false;
+    WennModal([&](QWidget& d) {
+        auto& fenster = static_cast<TfoCSVImport&>(d);
+        gelesen = Warte([&] { return !fenster.FileKopie().isEmpty(); });
+        titel = fenster.windowTitle();
+        Klick(d, "btCancel");
+    });
+    EXPECT_EQ(TfoCSVImport::ReadCSV(FCsv), 0);
+    EXPECT_TRUE(gelesen) << "the file opens a second after the window shows";
+    EXPECT_EQ(titel, "CSV-Importer [" + FCsv + "]");
+}
+
 TEST(CSVHilfeTest, TheHelpWindowShowsTheInstructions) {
     TfoCSVHilfe hilfe;
     EXPECT_EQ(hilfe.windowTitle(), "CSV-Import Hilfe");
