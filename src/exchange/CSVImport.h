@@ -109,6 +109,9 @@ public:
     void ZuordnungLaden(const QString& fileName);
     void ZuordnungSpeichern();
     void ZuordnungZuruecksetzen();
+    // Forgets the column mapping, every value map and the mapping file in use, without saving: a further CSV file
+    // starts with its own mapping and never writes into the file of the one before.
+    void ZuordnungVerwerfen();
 
     // The distinct texts of a CSV column (ignoring case), an empty cell as "LEERES__FELD".
     QStringList CSVWerteDerSpalte(const QString& csvSpalte) const;

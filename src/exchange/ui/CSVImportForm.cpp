@@ -312,6 +312,14 @@ QString TfoCSVImport::Titel(const QString& csvDatei) const {
 void TfoCSVImport::CSVOeffnen(const QString& fileName) {
     if (!QFileInfo::exists(fileName))
         return;
+    // A further file starts with its own mapping (the converter opens several in one window).
+    if (!FImport.FileKopie().isEmpty() && QFileInfo(fileName) != QFileInfo(FImport.Filename())) {
+        FImport.ZuordnungVerwerfen();
+        for (int feld = 0; feld < CSVZielfeldAnzahl; ++feld)
+            sg->SetZelle(feld, QString());
+        cbVerantwAdresseKopieren->setChecked(FImport.SameAdress());
+        ZeigeMappingDatei();
+    }
     fFilename = fileName;
     if (!Lese(fileName))
         return;
@@ -582,6 +590,14 @@ void TfoCSVImport::StarteImport(bool bImport) {
         accept();
         return;
     }
+}
+
+void TfoCSVImport::AnsichtAktualisieren() {
+    FModell->Neu();
+}
+
+bool TfoCSVImport::NeueOrteOhneRueckfrage() const {
+    return actNeueOrte->isChecked();
 }
 
 void TfoCSVImport::SelectCSVSchueler(const TCSVSchueler* cSchueler) {

@@ -49,6 +49,7 @@ public:
     const QString& FileKopie() const { return FImport.FileKopie(); }
     const QString& MappingFilename() const { return FImport.MappingFilename(); }
     TCSVImport& Import() { return FImport; }
+    const TCSVImport& Import() const { return FImport; }
 
     // Opens a CSV file: reads it and offers its default mapping file. Nothing for a missing file.
     void CSVOeffnen(const QString& fileName);
@@ -83,6 +84,9 @@ protected:
     bool event(QEvent* event) override;
     // The caption after reading a file (the converter's differs).
     virtual QString Titel(const QString& csvDatei) const;
+    // After a run changed the value columns.
+    void AnsichtAktualisieren();
+    bool NeueOrteOhneRueckfrage() const;
 
     QMenuBar* MainMenu;
     QAction* actOeffnen;
