@@ -311,6 +311,15 @@ void TCSVImport::ZuordnungZuruecksetzen() {
     ZuordnungSpeichern();
 }
 
+void TCSVImport::ZuordnungVerwerfen() {
+    WertZuordnungenLeeren();
+    FSprachen.Clear();
+    FMappingTabelle.fill(QString());
+    FMapping.Clear();
+    FMappingFilename.clear();
+    FSameAdress = true;
+}
+
 QStringList TCSVImport::CSVWerteDerSpalte(const QString& csvSpalte) const {
     QStringList werte;
     const int spalte = SpaltenIndex(csvSpalte);

@@ -67,6 +67,10 @@ public:
     QString StandardMappingFilename() const;
 
     int RecordCount() const { return static_cast<int>(FTextGrid.Zeilen.size()); }
+    // Every column of the working copy in file order: the selection column, the CSV columns, the value columns.
+    const QStringList& TabellenSpalten() const { return FTextGrid.Spalten; }
+    // A row's text in the named column as the building reads it; empty for a column the table lacks.
+    QString ZellText(int zeile, const QString& spalte) const { return Zelle(zeile, SpaltenIndex(spalte)); }
     // The CSV columns of the table in file order, the value columns left out.
     QStringList CSVSpalten() const;
     // The columns not mapped to any field, in file order.
@@ -105,6 +109,9 @@ public:
     void ZuordnungLaden(const QString& fileName);
     void ZuordnungSpeichern();
     void ZuordnungZuruecksetzen();
+    // Forgets the column mapping, every value map and the mapping file in use, without saving: a further CSV file
+    // starts with its own mapping and never writes into the file of the one before.
+    void ZuordnungVerwerfen();
 
     // The distinct texts of a CSV column (ignoring case), an empty cell as "LEERES__FELD".
     QStringList CSVWerteDerSpalte(const QString& csvSpalte) const;

@@ -25,10 +25,13 @@ private:
 
 } // namespace
 
-void TCSVXMLMapper::Write(const QString& AFileName, QString& strMessage, IExportProgress& AProgress) {
+void TCSVXMLMapper::Write(const QString& AFileName, QString& strMessage, IExportProgress& AProgress,
+                          const QString& programmversion) {
     strMessage.clear();
     TSchuelerOhneZuordnungListe* liste = AppData().SchuelerListeTemp();
     IXMLVerko xml = TVerkoXMLMapper::NeuesDokument();
+    if (!programmversion.isEmpty())
+        xml->SetProgrammversion(programmversion);
     {
         TOffenerFortschritt fenster(AProgress);
         AProgress.SetImportExportArt(ieaExportProgress);

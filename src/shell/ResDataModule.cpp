@@ -172,6 +172,17 @@ QList<QIcon> BuildGridColumnsChecking() {
         p.setPen(QPen(QColor(20, 120, 20), 2));
         p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 11), QPointF(12, 4.5)}));
     });
+    list[TResDataModule::cImgKeinerGesetzt] = Painted([](QPainter& p) {
+        p.setPen(QPen(QColor(110, 110, 110), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 2.5, 11, 11));
+    });
+    list[TResDataModule::cImgEinigeGesetzt] = Painted([](QPainter& p) {
+        p.setPen(QPen(QColor(110, 110, 110), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 2.5, 11, 11));
+        p.fillRect(QRectF(5, 5, 6, 6), QColor(20, 120, 20));
+    });
     list[TResDataModule::cImgWarten] = ThemeIcon("appointment-soon", [](QPainter& p) {
         p.setPen(QPen(QColor(60, 60, 60), 1.5));
         p.setBrush(Qt::white);

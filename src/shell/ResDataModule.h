@@ -51,7 +51,9 @@ public:
     // The indexes of the state list `ilGridColumnsChecking`.
     enum TGridColumnsCheckingImage {
         cImgNichtGesetzt = 9,
+        cImgKeinerGesetzt = 12, // a column header: no row ticked
         cImgGesetzt = 13,
+        cImgEinigeGesetzt = 15, // a column header: some rows ticked
         cImgWarten = 18,
         cGridColumnsCheckingCount
     };

@@ -1,0 +1,153 @@
+// The converter without a server: the command-line file as a table, the program version rule, and every road of
+// the output step with scripted password answers and a writer that fails.
+#include "support/ScriptedUserInteraction.h"
+
+#include "base/Exception.h"
+#include "base/FileVersion.h"
+#include "csvkonverter/KonverterAusgabe.h"
+#include "csvkonverter/KonverterStart.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace verko::test {
+namespace {
+
+void Datei(const QString& pfad, const QByteArray& inhalt = "x") {
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+TEST(KonverterStartTest, TheFirstArgumentNamingAnExistingFileIsTheCSVFile) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.csv");
+    const QString b = dir.filePath("b.csv");
+    Datei(a);
+    Datei(b);
+    const QString fehlt = dir.filePath("fehlt.csv");
+    const struct {
+        const char* name;
+        QStringList argumente;
+        QString erwartet;
+    } faelle[] = {
+        {"no argument", {"VerkoCSVKonverter"}, QString()},
+        {"a missing file", {"VerkoCSVKonverter", fehlt}, QString()},
+        {"missing, then existing", {"VerkoCSVKonverter", fehlt, b}, b},
+        {"two existing", {"VerkoCSVKonverter", a, b}, a},
+        {"a folder is no file", {"VerkoCSVKonverter", dir.path(), b}, b},
+        {"the program's own name never counts", {a}, QString()},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(CSVDateiAusArgumenten(f.argumente), f.erwartet) << f.name;
+}
+
+TEST(KonverterStartTest, TheVersionIsTheConvertersOwnWhenVerkoIsMissingOrHasNoRecord) {
+    QTemporaryDir dir;
+    EXPECT_EQ(KonverterProgrammversion(dir.path()), GetExeVersion(false)) << "no Verko beside it";
+    Datei(dir.filePath("Verko"), "\x7f" "ELF");
+    EXPECT_EQ(KonverterProgrammversion(dir.path()), GetExeVersion(false)) << "a Linux program carries no version";
+    EXPECT_TRUE(GetExeVersion(false).contains('.'));
+}
+
+class KonverterAusgabeTest : public ::testing::Test {
+protected:
+    KonverterAusgabeTest() {
+        FAusgabe.AnzahlSchueler = [this] { return FAnzahl; };
+        FAusgabe.Passwort = [this](QString& passwort) {
+            ++FPasswortFragen;
+            if (FPasswortAntwort == 1)
+                passwort = QStringLiteral("geheim12");
+            return FPasswortAntwort;
+        };
+        FAusgabe.Schreiben = [this](const QString& datei, QString& meldung) {
+            FGeschrieben << datei;
+            Datei(datei, "<verko/>");
+            if (FSchreibenScheitert)
+                throw Exception(QStringLiteral("Platte voll"));
+            meldung = QStringLiteral("Export abgeschlossen. Es wurden 2 Schüler(innen) exportiert.");
+        };
+        FAusgabe.Packen = [this](const QString& xml, const QString& zip, const QString& passwort, bool crypt) {
+            FGepackt << QStringLiteral("%1 -> %2 [%3] %4").arg(QFileInfo(xml).fileName(), zip, passwort).arg(crypt);
+            EXPECT_TRUE(QFileInfo::exists(xml));
+            Datei(zip, "PK");
+        };
+        FZiel = FDir.filePath("Klasse 5a.zip");
+    }
+
+    QTemporaryDir FDir;
+    QString FZiel;
+    ScriptedUserInteraction FUI;
+    TKonverterAusgabe FAusgabe{FUI, {}, {}, {}, {}};
+    int FAnzahl = 2;
+    int FPasswortAntwort = 1;
+    int FPasswortFragen = 0;
+    bool FSchreibenScheitert = false;
+    QStringList FGeschrieben, FGepackt;
+};
+
+TEST_F(KonverterAusgabeTest, ZipWithAPasswordOrWithoutOneAndTheXmlIsGone) {
+    for (int antwort : {1, 5}) {
+        FPasswortAntwort = antwort;
+        FGeschrieben.clear();
+        FGepackt.clear();
+        FAusgabe.DoWrite(FZiel, TKonverterAusgabe::cFilterZip);
+        ASSERT_EQ(FGeschrieben.size(), 1);
+        EXPECT_EQ(QFileInfo(FGeschrieben[0]).fileName(), "Klasse 5a.xml") << "named like the target";
+        EXPECT_NE(QFileInfo(FGeschrieben[0]).absolutePath(), FDir.path()) << "not beside the target";
+        EXPECT_FALSE(QFileInfo::exists(FGeschrieben[0])) << "wiped after packing";
+        EXPECT_EQ(FGepackt, QStringList{antwort == 1 ? "Klasse 5a.xml -> " + FZiel + " [geheim12] 1"
+                                                     : "Klasse 5a.xml -> " + FZiel + " [] 0"});
+    }
+    EXPECT_EQ(FUI.Texts(TUserCallKind::Inform),
+              QStringList(2, "Die ZIP-Datei \"" + FZiel +
+                                 "\" wurde generiert:\r\nExport abgeschlossen. Es wurden 2 Schüler(innen) exportiert."));
+}
+
+TEST_F(KonverterAusgabeTest, OnlyPasswordAnswersOneAndFiveWriteAndAnEmptyListDoesNothing) {
+    for (int antwort : {2, 0, 3}) {
+        FPasswortAntwort = antwort;
+        FAusgabe.DoWrite(FZiel, TKonverterAusgabe::cFilterZip);
+    }
+    EXPECT_EQ(FPasswortFragen, 3);
+    FAnzahl = 0;
+    FAusgabe.DoWrite(FZiel, TKonverterAusgabe::cFilterZip);
+    FAusgabe.DoWrite(FDir.filePath("x.xml"), TKonverterAusgabe::cFilterXml);
+    EXPECT_EQ(FPasswortFragen, 3) << "no pupils: not even the password is asked";
+    EXPECT_TRUE(FGeschrieben.isEmpty());
+    EXPECT_TRUE(FUI.Calls().empty()) << FUI.Transcript().toStdString();
+}
+
+TEST_F(KonverterAusgabeTest, XmlWritesTheTargetItself) {
+    const QString ziel = FDir.filePath("liste.xml");
+    FAusgabe.DoWrite(ziel, TKonverterAusgabe::cFilterXml);
+    EXPECT_EQ(FGeschrieben, QStringList{ziel});
+    EXPECT_TRUE(FGepackt.isEmpty());
+    EXPECT_EQ(FPasswortFragen, 0);
+    EXPECT_EQ(FUI.Texts(TUserCallKind::Inform),
+              QStringList{"Die XML-Datei \"" + ziel +
+                          "\" wurde generiert:\r\nExport abgeschlossen. Es wurden 2 Schüler(innen) exportiert."});
+}
+
+TEST_F(KonverterAusgabeTest, AFailingWriterWipesTheTargetAndSaysSo) {
+    FSchreibenScheitert = true;
+    for (int filter : {TKonverterAusgabe::cFilterZip, TKonverterAusgabe::cFilterXml}) {
+        const QString ziel = filter == TKonverterAusgabe::cFilterZip ? FZiel : FDir.filePath("liste.xml");
+        Datei(ziel, "alt");
+        FGeschrieben.clear();
+        FAusgabe.DoWrite(ziel, filter);
+        EXPECT_FALSE(QFileInfo::exists(ziel)) << filter;
+        ASSERT_EQ(FGeschrieben.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(FGeschrieben[0])) << "no half-written file survives";
+    }
+    EXPECT_TRUE(FGepackt.isEmpty());
+    EXPECT_EQ(FUI.Texts(TUserCallKind::Error),
+              QStringList(2, "Es ist ein Fehler aufgetreten: \r\nPlatte voll\r\n\r\nDie Daten wurden nicht konvertiert."));
+    EXPECT_TRUE(FUI.Texts(TUserCallKind::Inform).isEmpty());
+}
+
+} // namespace
+} // namespace verko::test
