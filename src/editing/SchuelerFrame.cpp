@@ -53,6 +53,7 @@
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ModalDialog.h"
 #include "shell/SetzeRecht.h"
+#include "shell/FrameBerichtePopup.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -142,6 +143,7 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser
     pcSchueler = new QTabWidget(this);
     pcSchueler->setObjectName("pcSchueler");
     layout->addWidget(pcSchueler);
+    new TFrameBerichtePopup(*this, [this] { return FMainView; }, SchuelerFrameBerichte());
 
     struct TSeite {
         QWidget** seite;

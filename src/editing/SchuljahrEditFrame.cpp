@@ -7,6 +7,7 @@
 #include "model/HelperJahrgangsdatenReparaturen.h"
 #include "model/SchuljahrListe.h"
 #include "shell/AnzahlPanel.h"
+#include "shell/FrameBerichtePopup.h"
 #include "shell/ResDataModule.h"
 
 #include <QtWidgets/QLabel>
@@ -14,6 +15,7 @@
 TSchuljahrEditFrame::TSchuljahrEditFrame(IUserInteraction* user) : TDetailFrame(user) {
     setObjectName(QStringLiteral("SchuljahrEditFrame"));
     resize(451, 304);
+    new TFrameBerichtePopup(*this, [this] { return GetMainView(); }, SchuljahrFrameBerichte());
 
     oaeBezeichnung = new TObjectAwareLabeledEdit(this);
     oaeBezeichnung->setObjectName(QStringLiteral("oaeBezeichnung"));

@@ -2,6 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/IniFile.h"
+#include "base/ProgramData.h"
 #include "base/TextEncryption.h"
 
 #include <QtCore/QCoreApplication>
@@ -257,6 +258,9 @@ void TOptions::ReadLocal() {
         const QString eingabe = QStringLiteral("Eingabehilfe");
         const QString benutzer = QStringLiteral("Benutzer");
         FReportPath = ini.ReadString(report, QStringLiteral("Pfad"), FGlobalReportPath);
+        FReportPathMitgeliefert = FReportPath.isEmpty();
+        if (FReportPathMitgeliefert)
+            FReportPath = FindProgramData(QStringLiteral("Berichte"));
         FCustomReportPath = ini.ReadString(report, QStringLiteral("EigeneBerichte"), FGlobalCustomReportPath);
         FDatabaseIsService = ini.ReadBool(server, QStringLiteral("Datenbankdienst"), FGlobalDatabaseIsService);
         FDatabasePath = ini.ReadString(server, QStringLiteral("Datenbankpfad"), FGlobalDatabasePath);
@@ -359,7 +363,7 @@ void TOptions::WriteLocal() {
     ini.WriteBool(anzeige, QStringLiteral("BaumMitLehrerKuerzel"), FBaumMitKuerzel);
     ini.WriteString(QStringLiteral("Eingabehilfe"), QStringLiteral("LetzterWohnort"), FLetzterWohnort);
     ini.WriteString(QStringLiteral("Eingabehilfe"), QStringLiteral("LetzterGeburtsort"), FLetzterGeburtsort);
-    ini.WriteString(QStringLiteral("Report"), QStringLiteral("Pfad"), FReportPath);
+    ini.WriteString(QStringLiteral("Report"), QStringLiteral("Pfad"), FReportPathMitgeliefert ? QString() : FReportPath);
     ini.WriteString(QStringLiteral("Report"), QStringLiteral("EigeneBerichte"), FCustomReportPath);
     ini.WriteString(QStringLiteral("Statistik"), QStringLiteral("StatistikExportDir"), FStatistikExportDir);
     ini.WriteString(QStringLiteral("Fensterstatus"), QStringLiteral("Hauptfenster"), FMainFormState);
@@ -455,6 +459,8 @@ void TOptions::SetLogMitsichern(bool value) {
 }
 
 void TOptions::SetReportPath(const QString& value) {
+    if (value != FReportPath)
+        FReportPathMitgeliefert = false;
     FReportPath = value;
     FChanged = true;
 }

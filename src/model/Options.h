@@ -235,6 +235,8 @@ private:
     bool FConfigParameter = false;
     bool FSocketError = false;
     bool FChanged = false;
+    // No INI file names a report folder: ReportPath is the shipped one, which Write leaves unnamed.
+    bool FReportPathMitgeliefert = false;
     bool FGlobalChanged = false;
 };
 

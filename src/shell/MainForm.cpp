@@ -78,6 +78,7 @@
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPalette>
 #include <QtGui/QShortcut>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -543,6 +544,7 @@ void TMainForm::BuildCentral() {
     btnReset->setObjectName("btnReset");
     btnFrameHilfe = new QPushButton(QStringLiteral("Hilfe"), CaptionPanel);
     btnFrameHilfe->setObjectName("btnFrameHilfe");
+    btBerichte = BuildBerichteButton(CaptionPanel);
     for (QPushButton* button : {btnStore, btnReset})
         button->setEnabled(false);
     btnFrameHilfe->setToolTip(FWartung->actHCFrameHilfe->toolTip());
@@ -584,6 +586,7 @@ void TMainForm::BuildCentral() {
     captionLayout->setContentsMargins(8, 2, 8, 2);
     captionLayout->setSpacing(8);
     captionLayout->addWidget(FClientCaption, 1);
+    captionLayout->addWidget(btBerichte);
     captionLayout->addWidget(btnStore);
     captionLayout->addWidget(btnReset);
     captionLayout->addWidget(btnFrameHilfe);

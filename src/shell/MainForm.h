@@ -17,6 +17,7 @@
 #include "shell/DatabaseLoginHost.h"
 #include "shell/DetailViewHost.h"
 #include "shell/MainView.h"
+#include "shell/BerichteMenuBauer.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QMap>
@@ -33,6 +34,7 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QSplitter;
 class QToolBar;
 class IRechteProvider;
@@ -71,7 +73,8 @@ class TMainForm : public QMainWindow,
                   public IMainView,
                   public IDatabaseLoginHost,
                   public INavigationTreeHost,
-                  public IDetailViewHostUmgebung {
+                  public IDetailViewHostUmgebung,
+                  public IBerichteMenuBauer {
     Q_OBJECT
 
 public:
@@ -144,7 +147,8 @@ public:
     // Rebuilds a "Berichte" submenu (of a tree popup or a frame) with the node's identifiers (null: none).
     void BuildBerichteMenuItem(QMenu* lMenuItem, const QString& StartVerz, const TSchuljahr* cSchuljahr,
                                const TOID& AJahrgangsdatenId, const TOID& AGruppeId, const TOID& ASchulgliederungId,
-                               const TOID& ASchuljahrId, const QString& ExcludeVerz);
+                               const TOID& ASchuljahrId, const QString& ExcludeVerz) override;
+    TtiObject* AusgewaehltesBaumObjekt() const override;
     // Prints the education-and-participation overview of the current school year, or says it is missing.
     void BuTUebersichtDrucken();
     QMenu* QuickBerichtePopup() const { return pmQuickBerichte; }
@@ -300,6 +304,8 @@ private:
     void BuildBerichtBefehle();    // MainFormBefehle.cpp
     void BuildBerichteMenus();     // MainFormBerichte.cpp
     void BerichtePopupBauen(QMenu* popup, QMenu* sub);
+    QToolButton* BuildBerichteButton(QWidget* parent);
+    void AktualisiereBerichteQuick();
     TBerichteUmfeld BerichteUmfeld() const;
     // The catalogue's category, help id, image and keys of the commands made before it.
     void KatalogEigenschaften();   // MainFormBefehle.cpp
@@ -458,6 +464,7 @@ private:
     QPushButton* btnStore = nullptr;
     QPushButton* btnReset = nullptr;
     QPushButton* btnFrameHilfe = nullptr;
+    QToolButton* btBerichte = nullptr; // "Ausgabe": the quick reports
     QWidget* FClientPanel = nullptr;
     QList<QLabel*> FStatusPanels;
     QLabel* Image1 = nullptr;

@@ -19,12 +19,14 @@
 #include "model/Schuljahr.h"
 #include "shell/BerichtMenuModul.h"
 #include "shell/BerichteMenu.h"
+#include "shell/DetailViewHost.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -66,6 +68,25 @@ void TMainForm::BuildBerichteMenus() {
     actBerichteQuick = NewAction(QStringLiteral("actBerichteQuick"), QStringLiteral("Ausgabe"), 3);
     actBerichteQuick->setMenu(pmQuickBerichte);
     actBerichteQuick->setEnabled(false);
+    AddUpdateHandler([this] { AktualisiereBerichteQuick(); });
+}
+
+QToolButton* TMainForm::BuildBerichteButton(QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("btBerichte"));
+    button->setDefaultAction(actBerichteQuick);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+// The quick reports are offered while they exist and the shown frame holds no unsaved changes, to a writer.
+void TMainForm::AktualisiereBerichteQuick() {
+    if (!actBerichteQuick)
+        return;
+    const bool frame = FDetailViewHost && FDetailViewHost->DetailView() && !FDetailViewHost->ZuruecksetzenMoeglich();
+    actBerichteQuick->setEnabled(frame && HatRecht(3) && pmQuickBerichte && !pmQuickBerichte->actions().isEmpty());
 }
 
 void TMainForm::SetBerichtModul(IBerichtMenuModul* modul) {
@@ -143,6 +164,10 @@ void TMainForm::BuildBerichteMenuItem(QMenu* lMenuItem, const QString& StartVerz
                    *FBerichtModul);
 }
 
+TtiObject* TMainForm::AusgewaehltesBaumObjekt() const {
+    return FTree ? FTree->CurrentObject() : nullptr;
+}
+
 void TMainForm::BerichtePopupBauen(QMenu* popup, QMenu* sub) {
     TtiObject* objekt = FTree ? FTree->GetPopupObject(popup) : nullptr;
     if (!objekt)
@@ -198,14 +223,13 @@ void TMainForm::BuildQuickBerichteMenu(const TQuickBerichte& berichte) {
                                      berichte.Ausschluss),
                        *FBerichtModul);
     }
-    actBerichteQuick->setEnabled(!pmQuickBerichte->actions().isEmpty());
+    AktualisiereBerichteQuick();
 }
 
 void TMainForm::ClearBerichtePopup() {
     if (pmQuickBerichte)
         pmQuickBerichte->clear();
-    if (actBerichteQuick)
-        actBerichteQuick->setEnabled(false);
+    AktualisiereBerichteQuick();
 }
 
 void TMainForm::BuTUebersichtDrucken() {

@@ -285,7 +285,10 @@ void TWartungsBefehle::DoBUTpruefen() {
                       QStringLiteral("Bei folgenden Schülern ist die BUT-Bescheinigung (fast) abgelaufen: \r\n\r\n") +
                           liste.Text(),
                       QStringLiteral("Bildung-und-Teilhabe-Bescheinigungen"), 19);
-    // The print question comes with the overview report of the report menus.
+    if (FForm.HatRecht(3) &&
+        FForm.User().Ask(QString(), QStringLiteral("Soll die Liste der fast abgelaufenen BUT-Bescheinigungen gedruckt werden?"),
+                         TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes) == TUserAnswer::Yes)
+        FForm.BuTUebersichtDrucken();
 }
 
 // -- the maintenance tool ----------------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 #include "base/CodePage.h"
 #include "base/FileVersion.h"
 #include "base/IniFile.h"
+#include "base/ProgramData.h"
 #include "base/TextEncryption.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +111,7 @@ TEST_F(OptionsTest, NewUserWithoutFilesGetsTheDefaults) {
         {"WebDatumBerichte", o.WebDatumBerichte().Value(), 0.0},
         {"LogBereinigenMonate", o.LogBereinigenMonate(), 24},
         {"LogMitsichern", o.LogMitsichern(), false},
-        {"ReportPath", o.ReportPath(), QString()},
+        {"ReportPath", o.ReportPath(), FindProgramData(QStringLiteral("Berichte"))},
         {"CustomReportPath", o.CustomReportPath(), QString()},
         {"DatabaseIsService", o.DatabaseIsService(), false},
         {"DatabasePath", o.DatabasePath(), QString()},
@@ -210,6 +212,33 @@ TEST_F(OptionsTest, ValuesReadFromTheFilesAndTheirRules) {
         WriteFile(GlobalFile(), QByteArray(c.global).replace("\n", "\r\n"));
         EXPECT_EQ(c.read(ReadOptions()), c.expected) << c.name;
     }
+}
+
+TEST_F(OptionsTest, WithoutAReportFolderInTheFilesTheShippedOneIsReadAndNotNamedOnWrite) {
+    const QByteArray vorher = qgetenv("VERKO_DATA_DIR");
+    qputenv("VERKO_DATA_DIR", verko::test::SourcePath(QString()).toUtf8());
+    WriteFile(LocalFile(), "[Report]\r\nPfad=\r\n");
+    {
+        TOptions o = ReadOptions();
+        EXPECT_EQ(o.ReportPath(), verko::test::SourcePath(QStringLiteral("Berichte")));
+        EXPECT_EQ(o.WebVersionBerichte(), 1) << "the shipped catalogue";
+        o.SetCustomReportPath(QStringLiteral("/eigene"));
+        o.Write();
+    }
+    EXPECT_EQ(TIniFile(LocalFile()).ReadString(QStringLiteral("Report"), QStringLiteral("Pfad"), QStringLiteral("x")),
+              QString())
+        << "a moved installation still finds its templates";
+    // A folder named in the local file replaces the shipped one.
+    WriteFile(LocalFile(), "[Report]\r\nPfad=/lokal/berichte\r\n");
+    EXPECT_EQ(ReadOptions().ReportPath(), QStringLiteral("/lokal/berichte"));
+    // Chosen in the options, it is written.
+    {
+        TOptions o = ReadOptions();
+        o.SetReportPath(QStringLiteral("/neu/berichte"));
+        o.Write();
+    }
+    EXPECT_EQ(ReadOptions().ReportPath(), QStringLiteral("/neu/berichte"));
+    qputenv("VERKO_DATA_DIR", vorher);
 }
 
 TEST_F(OptionsTest, LocalValuesWinOverTheGlobalDefaults) {

@@ -1,0 +1,249 @@
+// The report templates the program ships, each validated and prepared on the test server over one school built
+// here (two groups, a branch with two courses, three teachers of whom one left, a pupil with photo and two
+// guardians, a pupil without group, a school logo, a certificate running out) on the report module's view, and
+// printed into a PDF whose text and page count pdftotext and pdfinfo read back.
+#include "ReportsTestSupport.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "db/SqlTestConnection.h"
+#include "model/Filter.h"
+#include "model/Options.h"
+#include "reports/BerichtEngine.h"
+#include "reports/BerichtVorlage.h"
+#include "reports/PagePainter.h"
+#include "reports/ReportDatenModul.h"
+#include "reports/ui/PdfText.h"
+#include "support/TestDatabase.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <gtest/gtest.h>
+
+using namespace verko::test;
+
+namespace {
+
+QByteArray Jpeg(QColor farbe, int breite, int hoehe) {
+    QImage bild(breite, hoehe, QImage::Format_RGB32);
+    bild.fill(farbe);
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "JPG");
+    return bytes;
+}
+
+const char* const kVorlagenSchule[] = {
+    "UPDATE schule SET Name = 'Lindenschule', Adresse = 'Schulweg 1', PLZ = 12345, Ort = 'Brelstad' WHERE Id = 1",
+    "INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (10, 'Oberschule', 11, 'OBS')",
+    "INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (200, '2025/26', 1)",
+    "INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (210, 10, 200)",
+    "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId, LehrerId1) VALUES "
+    "(211, '5a', 5, 210, 3001), (212, '5b', 5, 210, NULL)",
+    "INSERT INTO person (Id, Rufname, Nachname, Geschlecht, Geburtsdatum, Geburtsort) VALUES "
+    "(1001, 'Anna', 'Adler', 'w', '2014-03-04', 'Rostock'), (1002, 'Ben', 'Bauer', 'm', '2014-11-20', NULL), "
+    "(1003, 'Carla', 'Cramer', 'w', '2013-01-15', NULL), (1004, 'Dora', 'Dorn', 'w', '2014-06-30', NULL), "
+    "(2001, 'Eva', 'Adler', 'w', NULL, NULL), (2002, 'Max', 'Adler', 'm', NULL, NULL), "
+    "(3001, 'Lena', 'Lehr', 'w', NULL, NULL), (3002, 'Bodo', 'Berg', 'm', NULL, NULL), "
+    "(3003, 'Anton', 'Alt', 'm', NULL, NULL)",
+    "INSERT INTO schueler (Id, Fahrschueler, LehrmittelBUT, LehrmittelBUTDatum) VALUES (1001, 0, 0, NULL), "
+    "(1002, 1, 0, NULL), (1003, 0, 2, DATE_ADD(CURRENT_DATE(), INTERVAL 10 DAY)), (1004, 0, 0, NULL)",
+    "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5001, 1001, 211, 0), "
+    "(5002, 1002, 211, 0), (5003, 1003, 212, 0), (5004, 1004, -1, 0)",
+    "INSERT INTO verantwortlicher (Id, Art, Erziehungsberechtigt, Umgangsberechtigt) VALUES (2001, 0, 1, 0), "
+    "(2002, 1, 1, 0)",
+    "INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (3101, 1001, 2001), "
+    "(3102, 1001, 2002)",
+    "INSERT INTO ort (Id, Name, PLZ) VALUES (700, 'Brelstad', '12345')",
+    "INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (6001, 1001, 'Lindenweg 1', 1, 700), "
+    "(6002, 1002, 'Birkenweg 2', 1, 700), (6003, 2001, 'Lindenweg 1', 1, 700), (6004, 2002, 'Am Hang 3', 1, 700)",
+    "INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe, NurIntern) VALUES "
+    "(7001, 1001, 0, '0381 111', 0, 0), (7002, 2001, 0, '0381 222', 0, 0), (7003, 2002, 0, '0381 333', 0, 0)",
+    "INSERT INTO lehrer (Id, Kuerzel, Abgang) VALUES (3001, 'LEH', NULL), (3002, 'BRG', NULL), "
+    "(3003, 'ALT', '2020-07-31')",
+    "INSERT INTO fach (Id, Bezeichnung, Kennzahl) VALUES (71, 'Deutsch', 'D'), (72, 'Englisch', 'E')",
+    "INSERT INTO kurs (Id, Bezeichnung, FachId, SchulgliederungId, LehrerId) VALUES (801, 'D-Kurs 5', 71, 210, 3002), "
+    "(802, 'E-Kurs 5', 72, 210, 3001)",
+    "INSERT INTO belegung (Id, JahrgangsdatenId, KursId, FachId) VALUES (901, 5001, 801, 71), (902, 5002, 801, 71), "
+    "(903, 5003, 802, 72)",
+};
+
+QString BerichteOrdner() {
+    return QStringLiteral(VERKO_BERICHTE_DIR);
+}
+
+class BerichtsvorlagenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VERKO_DATA_DIR", VERKO_XSD_DIR);
+        for (const char* sql : kVorlagenSchule)
+            db.Exec(QString::fromUtf8(sql));
+        TSqlConnection verbindung;
+        verbindung.Open(SqlParamsFor(db));
+        TSqlQuery q(verbindung);
+        q.SetSQL(QStringLiteral("UPDATE schule SET Logo = :Logo WHERE Id = 1"));
+        q.SetParamAsBlob(QStringLiteral("Logo"), Jpeg(Qt::darkGreen, 60, 50));
+        q.ExecSQL();
+        q.SetSQL(QStringLiteral("INSERT INTO bild (Id, Data) VALUES (1001, :Bild)"));
+        q.SetParamAsBlob(QStringLiteral("Bild"), Jpeg(Qt::darkBlue, 30, 40));
+        q.ExecSQL();
+        modul.SetFilterD(&filter);
+    }
+
+    // The view of the selection (a condition over the view's aliases, as the selection dialog builds it), the
+    // template prepared on it and printed; the PDF's path.
+    QString Drucke(const QString& vorlage, const QString& auswahl, TPageModel& seiten) {
+        modul.SetBerichtsFilter(auswahl);
+        modul.SetSortFields(QStringLiteral(" GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerRufname "));
+        modul.OpenVerkoSQLView(false, true);
+        TReportEngine engine(modul);
+        engine.Prepare(TReportTemplate::LoadFromFile(QDir(BerichteOrdner()).filePath(vorlage)), seiten);
+        const QString pdf = dir.filePath(QFileInfo(vorlage).completeBaseName() + QStringLiteral(".pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(600);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+            QPainter painter(&writer);
+            TPagePainter::PaintAll(painter, writer, seiten);
+        }
+        // The first page as a picture for a look at the layout.
+        if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR") && seiten.Count() > 0) {
+            QImage bild(827, 1170, QImage::Format_RGB32);
+            bild.fill(Qt::white);
+            QPainter painter(&bild);
+            TPagePainter::Paint(painter, seiten.Page(0), 600, 100.0 / 600);
+            painter.end();
+            bild.save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + u'/' + QFileInfo(vorlage).completeBaseName() +
+                      QStringLiteral(".png"));
+        }
+        return pdf;
+    }
+
+    TestDatabase db;
+    ReportFilterEnvironment environment;
+    TFilter filter;
+    TReportDatenModul modul{[this] { return SqlParamsFor(db); }};
+    QTemporaryDir dir;
+};
+
+TEST(BerichtsvorlagenOrdnerTest, EveryShippedTemplateIsValidAndTheCatalogueHasItsVersion) {
+    qputenv("VERKO_DATA_DIR", VERKO_XSD_DIR);
+    QStringList vorlagen;
+    QDirIterator it(BerichteOrdner(), {QStringLiteral("*.fr3")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        vorlagen << QDir(BerichteOrdner()).relativeFilePath(it.next());
+    vorlagen.sort();
+    EXPECT_EQ(vorlagen, (QStringList{"Belegungen/Fach-Karos.fr3", "Lehrerlisten/Kollegium.fr3",
+                                     "Schülerlisten/Adressen-Kontakt.fr3", "Schülerlisten/BuTUebersicht.fr3",
+                                     "Schülerlisten/Geburtstagsliste_.fr3", "Schülerlisten/Karos-Liste.fr3",
+                                     "Schülerlisten/Klassenliste.fr3", "Texte/Schulbesuchsbescheinigung.fr3"}));
+    for (const QString& vorlage : vorlagen) {
+        SCOPED_TRACE(vorlage.toStdString());
+        EXPECT_NO_THROW(TReportTemplate::LoadFromFile(QDir(BerichteOrdner()).filePath(vorlage)).Check());
+    }
+}
+
+TEST_F(BerichtsvorlagenTest, EachTemplatePrintsWhatItsTitlePromisesInOrder) {
+    struct TFall {
+        const char* vorlage;
+        QString auswahl;
+        int seiten;
+        QStringList folge;
+        QStringList fehlt; // what must not be printed
+    };
+    const TFall faelle[] = {
+        {"Schülerlisten/Klassenliste.fr3",
+         " (g.Id IN (211, 212)) ",
+         2,
+         {"Lindenschule", "Schuljahr 2025/26", "Klassenliste 5a", "Klassenleitung: Lena Lehr", "1.", "Adler, Anna",
+          "04.03.2014", "Lindenweg 1, 12345 Brelstad", "2.", "Bauer, Ben", "20.11.2014", "Birkenweg 2",
+          "2 Schülerinnen und Schüler", "Seite 1 von 2", "Klassenliste 5b", "Cramer, Carla", "1 Schülerinnen",
+          "Seite 2 von 2"},
+         {"Dorn"}},
+        {"Schülerlisten/Karos-Liste.fr3",
+         " (g.Id = 211) ",
+         1,
+         {"Lindenschule", "Karos-Liste 5a", "Fach:", "1.", "Adler, Anna", "2.", "Bauer, Ben", "Seite 1 von 1"},
+         {"Cramer"}},
+        {"Schülerlisten/Adressen-Kontakt.fr3",
+         " (g.Id = -1) OR (g.Id = 211) ",
+         1,
+         {"Adressen und Kontakte", "Adler, Anna", "Lindenweg 1, 12345 Brelstad", "0381 111", "Mutter: Eva Adler",
+          "0381 222", "Vater: Max Adler", "Am Hang 3", "0381 333", "Bauer, Ben", "Dorn, Dora"},
+         {"Cramer"}},
+        {"Schülerlisten/BuTUebersicht.fr3",
+         " (sj.Id = 200) ",
+         1,
+         {"Bildung und Teilhabe", "Klasse 5b", "Cramer, Carla", "noch 10 Tag(e) gültig",
+          "Insgesamt 1 Bescheinigung(en)"},
+         {"Adler", "Bauer"}},
+        {"Schülerlisten/Geburtstagsliste_.fr3",
+         QString(),
+         1,
+         {"Geburtstagsliste", "Januar", "15.01.2013", "Cramer, Carla", "März", "Adler, Anna", "Juni", "Dorn, Dora",
+          "November", "Bauer, Ben"},
+         {}},
+        {"Texte/Schulbesuchsbescheinigung.fr3",
+         " (ja.Id IN (5001, 5002)) ",
+         2,
+         {"Lindenschule", "Schulweg 1, 12345 Brelstad", "Frau und Herrn", "Lindenweg 1", "Schulbesuchsbescheinigung",
+          "Sehr geehrte Frau Adler,", "Anna Adler, geboren am 04.03.2014 in Rostock", "2025/26",
+          "Klasse 5a", "Mit freundlichen Grüßen", "Ben Bauer", "Schulbesuchsbescheinigung", "Sehr geehrter Herr",
+          "Ben Bauer, geboren am 20.11.2014,"},
+         {"Cramer"}},
+        {"Lehrerlisten/Kollegium.fr3",
+         QString(),
+         1,
+         {"Kollegium", "Lindenschule", "1.", "BRG", "Berg, Bodo", "2.", "LEH", "Lehr, Lena", "2 Lehrkräfte"},
+         {"Alt, Anton"}},
+        {"Belegungen/Fach-Karos.fr3",
+         " (g.Id IN (211, 212)) ",
+         2,
+         {"Fach-Karos Deutsch: D-Kurs 5", "Lehrkraft: Bodo Berg", "Adler, Anna", "5a", "Bauer, Ben",
+          "Fach-Karos Englisch: E-Kurs 5", "Lehrkraft: Lena Lehr", "Cramer, Carla", "5b"},
+         {"Dorn"}},
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.vorlage);
+        TPageModel seiten;
+        QString pdf;
+        ASSERT_NO_THROW(pdf = Drucke(QString::fromUtf8(fall.vorlage), fall.auswahl, seiten));
+        EXPECT_EQ(PdfPages(pdf), fall.seiten);
+        const QString text = PdfText(pdf);
+        EXPECT_EQ(FehltInFolge(text, fall.folge), QString()) << text.toStdString();
+        for (const QString& nicht : fall.fehlt)
+            EXPECT_FALSE(text.contains(nicht)) << nicht.toStdString();
+    }
+}
+
+TEST_F(BerichtsvorlagenTest, TheLetterShowsTheLogoAndThePupilsPhotoAndTheOverviewCountsAnExpiredCertificate) {
+    TPageModel seiten;
+    Drucke(QStringLiteral("Texte/Schulbesuchsbescheinigung.fr3"), QStringLiteral(" (ja.Id = 5001) "), seiten);
+    ASSERT_EQ(seiten.Count(), 1);
+    int bilder = 0;
+    for (const TPageItem& item : seiten.Page(0).Items())
+        if (const auto* bild = std::get_if<TPagePicture>(&item))
+            bilder += bild->Image.isNull() ? 0 : 1;
+    EXPECT_EQ(bilder, 2) << "the logo and the photo";
+
+    // Ran out five days ago; a certificate valid for a month longer is not listed.
+    db.Exec(QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = DATE_SUB(CURRENT_DATE(), "
+                           "INTERVAL 5 DAY) WHERE Id = 1001"));
+    db.Exec(QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = DATE_ADD(CURRENT_DATE(), "
+                           "INTERVAL 40 DAY) WHERE Id = 1002"));
+    TPageModel uebersicht;
+    const QString text =
+        PdfText(Drucke(QStringLiteral("Schülerlisten/BuTUebersicht.fr3"), QStringLiteral(" (sj.Id = 200) "), uebersicht));
+    EXPECT_EQ(FehltInFolge(text, {"Klasse 5a", "Adler, Anna", "abgelaufen seit 5 Tag(en)", "Klasse 5b",
+                                  "Cramer, Carla", "Insgesamt 2 Bescheinigung(en)"}),
+              QString())
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Bauer")));
+}
+
+} // namespace
