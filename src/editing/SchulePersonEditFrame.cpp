@@ -5,6 +5,7 @@
 #include "base/StringList.h"
 #include "base/UserInteraction.h"
 #include "controls/ObjectAwareComboBox.h"
+#include "controls/ObjectAwareDateTimePicker.h"
 #include "editing/AdressenGrid.h"
 #include "editing/FotoPanel.h"
 #include "model/ApplicationData.h"
