@@ -430,26 +430,30 @@ void TAustauschBefehle::OberstufenSchuelerExportieren(int schulgliederungId, int
 
 // -- clipboard ----------------------------------------------------------------------------------------------------
 
-void TAustauschBefehle::SchuelerZwischenablage(QAction* sender) {
-    auto* schueler = KontextObjekt<TSchueler>(FForm, sender);
-    if (!schueler)
-        return;
-    const std::unique_ptr<TSchueler> kopie = schueler->Clone();
+namespace {
+
+// The address block that a copy of the object builds, in the clipboard dialog; the copy goes with the dialog and
+// nothing in the model changes.
+template <class T>
+void AnschriftZeigen(QWidget* owner, const T& objekt, const std::function<void(T&, QStringList&)>& erzeugen) {
+    const std::unique_ptr<T> kopie = objekt.template CloneAs<T>();
     QStringList zeilen;
-    kopie->ErzeugeAnschrift(zeilen, QString());
-    TZwischenablageForm dialog(&FForm);
+    erzeugen(*kopie, zeilen);
+    TZwischenablageForm dialog(owner);
     dialog.SetText(zeilen);
     dialog.exec();
 }
 
+} // namespace
+
+void TAustauschBefehle::SchuelerZwischenablage(QAction* sender) {
+    if (auto* schueler = KontextObjekt<TSchueler>(FForm, sender))
+        AnschriftZeigen<TSchueler>(&FForm, *schueler,
+                                   [](TSchueler& s, QStringList& zeilen) { s.ErzeugeAnschrift(zeilen, QString()); });
+}
+
 void TAustauschBefehle::JahrgangsdatenZwischenablage(QAction* sender) {
-    auto* jgd = KontextObjekt<TJahrgangsdaten>(FForm, sender);
-    if (!jgd)
-        return;
-    const std::unique_ptr<TJahrgangsdaten> kopie = jgd->CloneAs<TJahrgangsdaten>();
-    QStringList zeilen;
-    kopie->ErzeugeAnschrift(zeilen);
-    TZwischenablageForm dialog(&FForm);
-    dialog.SetText(zeilen);
-    dialog.exec();
+    if (auto* jgd = KontextObjekt<TJahrgangsdaten>(FForm, sender))
+        AnschriftZeigen<TJahrgangsdaten>(&FForm, *jgd,
+                                         [](TJahrgangsdaten& j, QStringList& zeilen) { j.ErzeugeAnschrift(zeilen); });
 }

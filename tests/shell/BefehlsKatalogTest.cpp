@@ -64,6 +64,10 @@ TEST_F(BefehlsKatalogTest, TheCommandsCarryTheirCaptionsRightsHelpIdsImagesAndKe
         {"actKlassenverbandartenReset", "Klassenverbandarten aktualisieren", 7, 44, -1, {}},
         {"actSEK2Klassenverband", "EPhase als SEK2-Klassenverband festlegen", 7, 44, -1, {}},
         {"acDebugAlleBerichte", "Alle Berichte (Debug)", 0, 0, -1, {}},
+        {"actAlleExportieren", "&Alle Schüler exportieren...", 7, 0, -1, {}},
+        {"actSchuelerDatenImport", "&Schülerdaten importieren ...", 7, 0, -1, {}},
+        {"actSchuelerDatenImportCSV", "S&chülerdaten importieren (CSV) ...", 7, 0, -1, {}},
+        {"actTirasolExport", "Schüler für Oberstufenverwaltung exportieren...", 7, 44, -1, {}},
     };
     for (const TZeile& z : zeilen) {
         SCOPED_TRACE(z.name);
@@ -102,13 +106,15 @@ TEST_F(BefehlsKatalogTest, TheMenusStandInTheirOrderWithTheirHelpIdsAndThePopups
               QStringList({"miNeueSchulgliederung", "miLaufendesSchuljahr", "miSchuljahrEntfernen",
                            "miSchuljahrBerichte", "actKurseZuweisen", "-"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmJahrgangsdaten")),
-              QStringList({"miJahrgangsdatenBerichte", "miJahrgangsdatenEntfernen", "miGruppenwechselZuruecknehmen",
-                           "actGruppenwechsel", "actKurseZuweisen", "-"}));
+              QStringList({"miJahrgangsdatenBerichte", "miJahrgangsdatenEntfernen", "miExportSchuelerAusJahrgang",
+                           "miGruppenwechselZuruecknehmen", "actGruppenwechsel", "actKurseZuweisen", "-",
+                           "miJahrgangsdatenZwischenablage"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchuelerOhneGruppeListe")),
               QStringList({"actNeuerSchueler", "actAufnahme", "miSchuelerOhneGruppeBerichte",
                            "acAusgewaehlteSchuelerLoeschen"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchueler")),
-              QStringList({"acSchuelerEntfernen", "actAufnahme", "miSchuelerBerichte", "-"}));
+              QStringList({"acSchuelerEntfernen", "miSchuelerExportieren", "actAufnahme", "miSchuelerBerichte", "-",
+                           "miSchuelerZwischenablage"}));
     EXPECT_EQ(form.findChild<QMenu*>("pmGruppe")->property("HelpContext").toInt(), 76);
     EXPECT_EQ(form.findChild<QMenu*>("pmSchulgliederung")->property("HelpContext").toInt(), 64);
     EXPECT_EQ(form.findChild<QMenu*>("pmSchueler")->property("HelpContext").toInt(), 86);

@@ -499,6 +499,20 @@ TEST_F(AustauschBefehleTest, TheClipboardDialogShowsThePupilsAddressBlock) {
     });
     PopupBefehl(Knoten("TSchueler", 606), "miSchuelerZwischenablage");
     EXPECT_TRUE(text.contains("Gerd Ohne")) << text.toStdString();
+
+    // The year record's entry shows its pupil's block.
+    form->Tree().expand(form->Tree().Model().IndexOf(Knoten("TGruppe", 211)));
+    QCoreApplication::processEvents();
+    TObjectTreeNode* jgd = form->Tree().FindNode([](TObjectTreeNode* node) {
+        return node->Object() && node->Object()->OID().AsInteger() == 6022;
+    });
+    text.clear();
+    OnModal([&text](QDialog* d) {
+        text = d->findChild<QPlainTextEdit*>()->toPlainText();
+        d->reject();
+    });
+    PopupBefehl(jgd, "miJahrgangsdatenZwischenablage");
+    EXPECT_TRUE(text.contains("Dora Wechsel")) << text.toStdString();
 }
 
 } // namespace
