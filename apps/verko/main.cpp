@@ -17,6 +17,8 @@
 #include "editing/EditingFrames.h"
 #include "editing/FotoForm.h"
 #include "editing/FotosLoeschenForm.h"
+#include "exchange/ui/CSVImportForm.h"
+#include "editing/SchulgliederungEditFrame.h"
 #include "model/Options.h"
 #include "model/VerkoIBAN.h"
 #include "operations/AssistentenModul.h"
@@ -86,8 +88,16 @@ int main(int argc, char** argv) {
             mainForm.SetAssistentenModul(&assistenten);
             TSchuljahrDialoge schuljahrDialoge(mainForm); // branch copy, course assignment, pupil deletion
             mainForm.SetSchuljahrDialogeModul(&schuljahrDialoge);
+            // The branch frame's "Kursbelegung zeigen" opens the course enrolment view of the same module.
+            TSchulgliederungEditFrame::KursbelegungAnzeigen() = [&schuljahrDialoge](QWidget* owner, TKurs& kurs) {
+                schuljahrDialoge.KursbelegungZeigen(owner, kurs);
+            };
             mainForm.SetHolvanImportModul(&holvanImport);
             mainForm.AustauschBefehle().SetModul(&austausch);
+            // "S&chülerdaten importieren (CSV) ..." reads the file in the CSV import window; its pupils stay in the
+            // temporary pupil list for the command.
+            austausch.SetCSVFenster(
+                [](QWidget*, const QString& datei) { return TfoCSVImport::ReadCSV(datei) == QDialog::Accepted; });
             bearbeiten.SetMainForm(mainForm);
             mainForm.SetBearbeitenModul(&bearbeiten);
             // The report commands and runs, owned by the main window, whose dialogs they show.
@@ -105,6 +115,7 @@ int main(int argc, char** argv) {
             mainForm.show();
             result = QApplication::exec();
             mainForm.SetFotoFenster(nullptr);
+            TSchulgliederungEditFrame::KursbelegungAnzeigen() = nullptr;
         }
     } catch (const Exception& e) {
         Programmfehler(e.Message());
