@@ -147,8 +147,8 @@ double TreeOpen(int& knoten, double& cpu) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Where the time of one tree open goes, step by step: the visitor group runs (each from its transaction's start to
-// its commit: the statements on the server and the objects built from their rows) and the rest (the tree's nodes
+// Where the time of one tree open goes, step by step: the visitor group runs (each from its beginning to its end as
+// the framework's log marks them: the statements on the server and the objects built from their rows) and the rest (the tree's nodes
 // and captions). Measured in runs of their own, with the framework's log route marking the runs; formatting the
 // log lines adds a little to the runs' processor time.
 struct TSchritte {
@@ -163,15 +163,16 @@ TSchritte SchritteMessen() {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
     TtiLogRoute route;
-    route.Enabled = [](TtiLogSeverity severity) { return severity == lsSQL; };
+    route.Enabled = [](TtiLogSeverity severity) { return severity == lsVisitor; };
     route.Write = [&](TtiLogSeverity, const QString& message) {
-        if (message.endsWith(QStringLiteral("[Start Trans]"))) {
+        if (!message.startsWith(QStringLiteral("Visitor group ")))
+            return;
+        if (message.endsWith(QStringLiteral("\" begins"))) {
             if (tiefe++ == 0) {
                 wandStart = wand();
                 cpuStart = ProzessCpu();
             }
-        } else if (message.endsWith(QStringLiteral("[Commit Trans]")) ||
-                   message.endsWith(QStringLiteral("[RollBack Trans]"))) {
+        } else if (message.endsWith(QStringLiteral("\" done"))) {
             if (--tiefe == 0) {
                 s.LesenWand += wand() - wandStart;
                 s.LesenCpu += ProzessCpu() - cpuStart;

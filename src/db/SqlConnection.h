@@ -38,6 +38,11 @@ public:
     void Rollback();         // no-op without a transaction; never raises
     bool InTransaction() const { return FInTransaction; }
 
+    // How many statement texts have been sent on this connection: a caller can tell whether anything of its own
+    // work reached the server before a failure.
+    quint64 SentTexts() const { return FSentTexts; }
+    void CountSentText() { ++FSentTexts; }
+
     QString ServerVersion() const;
     QString ClientVersion() const;
     qint64 ConnectionId() const; // the server's thread id of this session
@@ -53,4 +58,5 @@ private:
     QString FName;
     QSqlDatabase FDb;
     bool FInTransaction = false;
+    quint64 FSentTexts = 0;
 };

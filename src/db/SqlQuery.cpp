@@ -308,6 +308,7 @@ void TSqlQuery::Run(bool wantResult) {
         QSqlQuery query(FConnection.Database());
         query.setForwardOnly(true);
         bool hasResult = false;
+        FConnection.CountSentText();
         bool ok = query.exec(text);
         // A failing statement k of n ends the server's work on the text; nextResult() then reports it and there is
         // nothing left to drain, so the connection stays in step.

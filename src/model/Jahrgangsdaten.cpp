@@ -19,10 +19,17 @@ TOID IdOf(const TtiObject* value) {
 } // namespace
 
 TJahrgangsdaten::TJahrgangsdaten()
-    : FBelegungen(MakeOwned<TBelegungenListe>()), FLehrmittelausleiheDatum(TDateTime::Now()),
-      FJGDSonderpaedListe(MakeOwned<TJGDSonderpaedListe>()) {}
+    : FLehrmittelausleiheDatum(TDateTime::Now()) {}
 
 TJahrgangsdaten::~TJahrgangsdaten() = default;
+
+TBelegungenListe* TJahrgangsdaten::Belegungen() const {
+    return FBelegungen.Get(*this);
+}
+
+TJGDSonderpaedListe* TJahrgangsdaten::JGDSonderpaedListe() const {
+    return FJGDSonderpaedListe.Get(*this);
+}
 
 void TJahrgangsdaten::SetKreisschuelerrat(TJGDKreisschuelerrat value) {
     FKreisschuelerrat = value;
@@ -157,9 +164,9 @@ void TJahrgangsdaten::AssignClassProps(const TtiObject& source) {
     FProfilID = quelle.FProfilID;
     FProfil2ID = quelle.FProfil2ID;
     FLehrmittelGezahlterBetrag = quelle.FLehrmittelGezahlterBetrag;
-    FJGDSonderpaedListe->Assign(*quelle.FJGDSonderpaedListe);
+    JGDSonderpaedListe()->Assign(*quelle.JGDSonderpaedListe());
     if (!IsAssignFlat())
-        FBelegungen->Assign(*quelle.FBelegungen);
+        Belegungen()->Assign(*quelle.Belegungen());
 }
 
 TSchueler* TJahrgangsdaten::GetSchueler() const {

@@ -58,8 +58,8 @@ public:
     Q_INVOKABLE TJahrgangsdaten();
     ~TJahrgangsdaten() override;
 
-    TBelegungenListe* Belegungen() const { return FBelegungen.get(); }
-    TJGDSonderpaedListe* JGDSonderpaedListe() const { return FJGDSonderpaedListe.get(); }
+    TBelegungenListe* Belegungen() const;
+    TJGDSonderpaedListe* JGDSonderpaedListe() const;
     TJGDKlassensprecher Klassensprecher() const { return FKlassensprecher; }
     void SetKlassensprecher(TJGDKlassensprecher value);
     TJGDKreisschuelerrat Kreisschuelerrat() const { return FKreisschuelerrat; }
@@ -145,7 +145,7 @@ protected:
     int FJahrgangsstufe = 0;
 
 private:
-    std::unique_ptr<TBelegungenListe> FBelegungen;
+    TtiLazyChild<TBelegungenListe> FBelegungen;
     TOID FFoerderungId;
     TOID FLehrmittelausleiheId;
     TOID FProfilID;
@@ -164,5 +164,5 @@ private:
     bool FLandesschuelerrat = false;
     TJahrgangsdatenStatus FStatus = jgdsNormal;
     bool FVisible = true;
-    std::unique_ptr<TJGDSonderpaedListe> FJGDSonderpaedListe;
+    TtiLazyChild<TJGDSonderpaedListe> FJGDSonderpaedListe;
 };

@@ -33,14 +33,37 @@ void CheckItems(const TtiObjectList& list, const QString& prefix, TtiObjectError
 
 } // namespace
 
-TPerson::TPerson()
-    : FGesamtkonferenzteilnahmeReferenzen(MakeOwned<TPersonGesamtkonferenzteilnahmeRefListe>()),
-      FSchulvorstandteilnahmeReferenzen(MakeOwned<TPersonSchulvorstandteilnahmeRefListe>()),
-      FFachkonferenzteilnahmeReferenzen(MakeOwned<TPersonFachkonferenzteilnahmeRefListe>()),
-      FKlassenkonferenzteilnahmeReferenzen(MakeOwned<TPersonKlassenkonferenzteilnahmeRefListe>()),
-      FAdressen(MakeOwned<TAdressenListe>()), FBild(MakeOwned<TBild>()), FKontakte(MakeOwned<TKontakteListe>()) {}
+TPerson::TPerson() = default;
 
 TPerson::~TPerson() = default;
+
+TPersonGesamtkonferenzteilnahmeRefListe* TPerson::GesamtkonferenzteilnahmeReferenzen() const {
+    return FGesamtkonferenzteilnahmeReferenzen.Get(*this);
+}
+
+TPersonSchulvorstandteilnahmeRefListe* TPerson::SchulvorstandteilnahmeReferenzen() const {
+    return FSchulvorstandteilnahmeReferenzen.Get(*this);
+}
+
+TPersonFachkonferenzteilnahmeRefListe* TPerson::FachkonferenzteilnahmeReferenzen() const {
+    return FFachkonferenzteilnahmeReferenzen.Get(*this);
+}
+
+TPersonKlassenkonferenzteilnahmeRefListe* TPerson::KlassenkonferenzteilnahmeReferenzen() const {
+    return FKlassenkonferenzteilnahmeReferenzen.Get(*this);
+}
+
+TAdressenListe* TPerson::Adressen() const {
+    return FAdressen.Get(*this);
+}
+
+TKontakteListe* TPerson::Kontakte() const {
+    return FKontakte.Get(*this);
+}
+
+TBild* TPerson::Bild() const {
+    return FBild.Get(*this);
+}
 
 TPerson* TPerson::OfListItem(const TtiObject& item) {
     const TtiObject* list = item.Owner();
@@ -51,7 +74,7 @@ void TPerson::SetBild(std::unique_ptr<TBild> value) {
     if (!value)
         value = std::make_unique<TBild>();
     value->SetOwner(this);
-    FBild = std::move(value);
+    FBild.Reset(std::move(value));
     SetDirty(true);
 }
 
@@ -175,8 +198,8 @@ bool TPerson::IsValid(TtiObjectErrors& errors) const {
         errors.AddError(QStringLiteral("Rufname"), QStringLiteral("Person: Es wurde kein Rufname angegeben."));
     if (FGeschlecht == gUnbestimmt)
         errors.AddError(QStringLiteral("Geschlecht"), QStringLiteral("Person: Es wurde kein Geschlecht angegeben."));
-    CheckItems(*FKontakte, QStringLiteral("Kontakte, "), errors);
-    CheckItems(*FAdressen, QStringLiteral("Adressen, "), errors);
+    CheckItems(*Kontakte(), QStringLiteral("Kontakte, "), errors);
+    CheckItems(*Adressen(), QStringLiteral("Adressen, "), errors);
     return errors.IsEmpty();
 }
 
@@ -185,13 +208,13 @@ void TPerson::AssignClassProps(const TtiObject& source) {
     auto* other = qobject_cast<const TPerson*>(&source);
     if (!other)
         return;
-    FAdressen->Assign(*other->FAdressen);
-    FKontakte->Assign(*other->FKontakte);
-    FBild->Assign(*other->FBild);
+    Adressen()->Assign(*other->Adressen());
+    Kontakte()->Assign(*other->Kontakte());
+    Bild()->Assign(*other->Bild());
     SetKonfession(other->Konfession());
     SetStaatsangehoerigkeit(other->Staatsangehoerigkeit());
-    FGesamtkonferenzteilnahmeReferenzen->Assign(*other->FGesamtkonferenzteilnahmeReferenzen);
-    FSchulvorstandteilnahmeReferenzen->Assign(*other->FSchulvorstandteilnahmeReferenzen);
-    FFachkonferenzteilnahmeReferenzen->Assign(*other->FFachkonferenzteilnahmeReferenzen);
-    FKlassenkonferenzteilnahmeReferenzen->Assign(*other->FKlassenkonferenzteilnahmeReferenzen);
+    GesamtkonferenzteilnahmeReferenzen()->Assign(*other->GesamtkonferenzteilnahmeReferenzen());
+    SchulvorstandteilnahmeReferenzen()->Assign(*other->SchulvorstandteilnahmeReferenzen());
+    FachkonferenzteilnahmeReferenzen()->Assign(*other->FachkonferenzteilnahmeReferenzen());
+    KlassenkonferenzteilnahmeReferenzen()->Assign(*other->KlassenkonferenzteilnahmeReferenzen());
 }

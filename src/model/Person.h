@@ -59,21 +59,13 @@ public:
     Q_INVOKABLE TPerson();
     ~TPerson() override;
 
-    TPersonGesamtkonferenzteilnahmeRefListe* GesamtkonferenzteilnahmeReferenzen() const {
-        return FGesamtkonferenzteilnahmeReferenzen.get();
-    }
-    TPersonSchulvorstandteilnahmeRefListe* SchulvorstandteilnahmeReferenzen() const {
-        return FSchulvorstandteilnahmeReferenzen.get();
-    }
-    TPersonFachkonferenzteilnahmeRefListe* FachkonferenzteilnahmeReferenzen() const {
-        return FFachkonferenzteilnahmeReferenzen.get();
-    }
-    TPersonKlassenkonferenzteilnahmeRefListe* KlassenkonferenzteilnahmeReferenzen() const {
-        return FKlassenkonferenzteilnahmeReferenzen.get();
-    }
-    TAdressenListe* Adressen() const { return FAdressen.get(); }
-    TKontakteListe* Kontakte() const { return FKontakte.get(); }
-    TBild* Bild() const { return FBild.get(); }
+    TPersonGesamtkonferenzteilnahmeRefListe* GesamtkonferenzteilnahmeReferenzen() const;
+    TPersonSchulvorstandteilnahmeRefListe* SchulvorstandteilnahmeReferenzen() const;
+    TPersonFachkonferenzteilnahmeRefListe* FachkonferenzteilnahmeReferenzen() const;
+    TPersonKlassenkonferenzteilnahmeRefListe* KlassenkonferenzteilnahmeReferenzen() const;
+    TAdressenListe* Adressen() const;
+    TKontakteListe* Kontakte() const;
+    TBild* Bild() const;
     // Puts the picture in place of the held one, which is freed; the person becomes its owner. Marks dirty.
     void SetBild(std::unique_ptr<TBild> value);
 
@@ -142,15 +134,15 @@ protected:
     void AssignClassProps(const TtiObject& source) override;
 
 private:
-    std::unique_ptr<TPersonGesamtkonferenzteilnahmeRefListe> FGesamtkonferenzteilnahmeReferenzen;
-    std::unique_ptr<TPersonSchulvorstandteilnahmeRefListe> FSchulvorstandteilnahmeReferenzen;
-    std::unique_ptr<TPersonFachkonferenzteilnahmeRefListe> FFachkonferenzteilnahmeReferenzen;
-    std::unique_ptr<TPersonKlassenkonferenzteilnahmeRefListe> FKlassenkonferenzteilnahmeReferenzen;
-    std::unique_ptr<TAdressenListe> FAdressen;
-    std::unique_ptr<TBild> FBild;
+    TtiLazyChild<TPersonGesamtkonferenzteilnahmeRefListe> FGesamtkonferenzteilnahmeReferenzen;
+    TtiLazyChild<TPersonSchulvorstandteilnahmeRefListe> FSchulvorstandteilnahmeReferenzen;
+    TtiLazyChild<TPersonFachkonferenzteilnahmeRefListe> FFachkonferenzteilnahmeReferenzen;
+    TtiLazyChild<TPersonKlassenkonferenzteilnahmeRefListe> FKlassenkonferenzteilnahmeReferenzen;
+    TtiLazyChild<TAdressenListe> FAdressen;
+    TtiLazyChild<TBild> FBild;
     TDateTime FGeburtsdatum;
     TGeschlecht FGeschlecht = gUnbestimmt;
-    std::unique_ptr<TKontakteListe> FKontakte;
+    TtiLazyChild<TKontakteListe> FKontakte;
     QString fRufname;
     QString FNachname;
     QString FVornamen;

@@ -193,17 +193,29 @@ void GeloeschteTeilnahmenEntfernen(const TListe* referenzen, TSchuljahrListe& sc
 
 TSchueler::TSchueler()
     : KlassenLehrer1Bezeichnung(cKeineAngabe), KlassenLehrer2Bezeichnung(cKeineAngabe),
-      GruppenBezeichnung(cKeineAngabe), SchulgliederungBezeichnung(cKeineAngabe), SchulformBezeichnung(cKeineAngabe),
-      FAttribute(MakeOwned<TAttributWerteListe>()),
-      FSchuelerVerantwortlicherListe(MakeOwned<TSchuelerVerantwortlicherListe>()),
-      FBefristeteVorgaenge(MakeOwned<TBefristeteVorgaengeListe>()),
-      FJahrgangsdaten(MakeOwned<TSchuelerJahrgangsdatenListe>()) {
+      GruppenBezeichnung(cKeineAngabe), SchulgliederungBezeichnung(cKeineAngabe), SchulformBezeichnung(cKeineAngabe) {
     if (const TLandIso* deutschland = Nachschlagen([] { return AppData().LaenderIso()->Deutschland(); }))
         InitStaatsangehoerigkeitID(deutschland->OID());
     InitIdentNummer(ProvisorischeIdentNummer());
 }
 
 TSchueler::~TSchueler() = default;
+
+TAttributWerteListe* TSchueler::Attribute() const {
+    return FAttribute.Get(*this);
+}
+
+TSchuelerVerantwortlicherListe* TSchueler::Verantwortliche() const {
+    return FSchuelerVerantwortlicherListe.Get(*this);
+}
+
+TBefristeteVorgaengeListe* TSchueler::BefristeteVorgaenge() const {
+    return FBefristeteVorgaenge.Get(*this);
+}
+
+TSchuelerJahrgangsdatenListe* TSchueler::Jahrgangsdaten() const {
+    return FJahrgangsdaten.Get(*this);
+}
 
 void TSchueler::SetAbgangsdatum(TDateTime value) {
     FAbgangsdatum = value;
@@ -411,7 +423,7 @@ void TSchueler::SetElternEntscheidungID(const TOID& value) {
 }
 
 TSchuelerJahrgangsdaten* TSchueler::Last() const {
-    return FJahrgangsdaten->GetLast();
+    return Jahrgangsdaten()->GetLast();
 }
 
 int TSchueler::AktuellesSchuljahr() const {
@@ -441,8 +453,8 @@ bool TSchueler::IstAbgegangen() const {
 }
 
 QString TSchueler::IstAktuellAbgaengerAsString() const {
-    if (FBefristeteVorgaenge->IstAktuellAbgaenger())
-        return FBefristeteVorgaenge->AktuellAbgaengerGrund();
+    if (BefristeteVorgaenge()->IstAktuellAbgaenger())
+        return BefristeteVorgaenge()->AktuellAbgaengerGrund();
     return QString();
 }
 
@@ -468,18 +480,18 @@ void TSchueler::GenerateIdent() {
 }
 
 TSchuelerJahrgangsdaten* TSchueler::CreateNewJGD() {
-    auto jgd = CreateNew<TSchuelerJahrgangsdaten>(FJahrgangsdaten.get());
+    auto jgd = CreateNew<TSchuelerJahrgangsdaten>(Jahrgangsdaten());
     jgd->SetFoerderung(Nachschlagen([] { return AppData().FindFoerderung(TOID(300)); }));
     jgd->SetLehrmittelausleihe(Nachschlagen([] { return AppData().FindLehrmittelausleihe(TOID(500)); }));
     TSchuelerJahrgangsdaten* neu = jgd.get();
-    FJahrgangsdaten->Add(std::move(jgd));
+    Jahrgangsdaten()->Add(std::move(jgd));
     return neu;
 }
 
 void TSchueler::Save(bool cWithNewJGDIfNotExist) {
     if (ObjectState() == posCreate) {
         GenerateIdent();
-        if (FJahrgangsdaten->Count() == 0 && cWithNewJGDIfNotExist)
+        if (Jahrgangsdaten()->Count() == 0 && cWithNewJGDIfNotExist)
             CreateNewJGD();
     }
     TBaseObject::Save();
@@ -507,7 +519,7 @@ void TSchueler::Save(bool cWithNewJGDIfNotExist) {
 }
 
 void TSchueler::MitgliedschaftenGeloeschterVerantwortlicherEntfernen(TSchuljahrListe& schuljahre) {
-    for (const TSchuelerVerantwortlicher* link : *FSchuelerVerantwortlicherListe) {
+    for (const TSchuelerVerantwortlicher* link : *Verantwortliche()) {
         const TVerantwortlicher* v = link->Verantwortlicher();
         if (!v || v->ObjectState() != posDeleted)
             continue;
@@ -546,7 +558,7 @@ void TSchueler::ErzeugeAnschrift(QStringList& AStrings, const QString& AGruppenb
 
     const TVerantwortlicher* erster = nullptr;
     const TVerantwortlicher* zweiter = nullptr;
-    for (const TSchuelerVerantwortlicher* link : *FSchuelerVerantwortlicherListe) {
+    for (const TSchuelerVerantwortlicher* link : *Verantwortliche()) {
         const TVerantwortlicher* v = link->Verantwortlicher();
         if (!v || v->Deleted() || !v->Erziehungsberechtigt())
             continue;
@@ -615,9 +627,9 @@ void TSchueler::AssignClassProps(const TtiObject& source) {
     SetHerkunft(other->Herkunft());
     SetElternEntscheidung(other->ElternEntscheidung());
     SetElternWunsch(other->ElternWunsch());
-    FAttribute->Assign(*other->FAttribute);
-    FSchuelerVerantwortlicherListe->Assign(*other->FSchuelerVerantwortlicherListe);
-    FBefristeteVorgaenge->Assign(*other->FBefristeteVorgaenge);
+    Attribute()->Assign(*other->Attribute());
+    Verantwortliche()->Assign(*other->Verantwortliche());
+    BefristeteVorgaenge()->Assign(*other->BefristeteVorgaenge());
     if (!IsAssignFlat())
-        FJahrgangsdaten->Assign(*other->FJahrgangsdaten);
+        Jahrgangsdaten()->Assign(*other->Jahrgangsdaten());
 }

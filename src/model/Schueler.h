@@ -156,10 +156,10 @@ public:
     void SetElternWunschID(const TOID& value);
     void SetElternEntscheidungID(const TOID& value);
 
-    TAttributWerteListe* Attribute() const { return FAttribute.get(); }
-    TSchuelerVerantwortlicherListe* Verantwortliche() const { return FSchuelerVerantwortlicherListe.get(); }
-    TBefristeteVorgaengeListe* BefristeteVorgaenge() const { return FBefristeteVorgaenge.get(); }
-    TSchuelerJahrgangsdatenListe* Jahrgangsdaten() const { return FJahrgangsdaten.get(); }
+    TAttributWerteListe* Attribute() const;
+    TSchuelerVerantwortlicherListe* Verantwortliche() const;
+    TBefristeteVorgaengeListe* BefristeteVorgaenge() const;
+    TSchuelerJahrgangsdatenListe* Jahrgangsdaten() const;
     // The last year record that is not marked deleted; nullptr when there is none.
     TSchuelerJahrgangsdaten* Last() const;
 
@@ -241,7 +241,7 @@ protected:
 private:
     TDateTime FAbgangsdatum;
     TOID FAbschlussId;
-    std::unique_ptr<TAttributWerteListe> FAttribute;
+    TtiLazyChild<TAttributWerteListe> FAttribute;
     TDateTime FAufnahmedatum;
     QString FBerufswunsch;
     int FEmpfehlung = empfKeine;
@@ -249,13 +249,13 @@ private:
     TDateTime FFoerderbedarfAb;
     TOID FGeburtslandId;
     QString FNachSchule;
-    std::unique_ptr<TSchuelerVerantwortlicherListe> FSchuelerVerantwortlicherListe;
+    TtiLazyChild<TSchuelerVerantwortlicherListe> FSchuelerVerantwortlicherListe;
     TOID FVerkehrsspracheId;
     QString FVonSchule;
     int FZuzugsjahr = 0;
-    std::unique_ptr<TBefristeteVorgaengeListe> FBefristeteVorgaenge;
+    TtiLazyChild<TBefristeteVorgaengeListe> FBefristeteVorgaenge;
     TOID FKrankenkasseId;
-    std::unique_ptr<TSchuelerJahrgangsdatenListe> FJahrgangsdaten;
+    TtiLazyChild<TSchuelerJahrgangsdatenListe> FJahrgangsdaten;
     bool FFahrschueler = false;
     int FTrendEmpfehlung = empfKeine;
     QString FBemerkungen;

@@ -139,6 +139,26 @@ private:
     TtiObject* FOwner = nullptr;
 };
 
+// An owned child made on the first call of its getter, as MakeOwned would have made it with the owner. Every walk
+// and every caller reaches it through the getter, so nothing can tell it from one made with the owner; objects read
+// only to be captioned (the tree's pupils) never build their lists.
+template <class T> class TtiLazyChild {
+public:
+    T* Get(const TtiObject& owner) const {
+        if (!FChild) {
+            FChild = std::make_unique<T>();
+            FChild->SetOwner(const_cast<TtiObject*>(&owner));
+        }
+        return FChild.get();
+    }
+    // Whether the getter has been called (or a child put in place).
+    bool Made() const { return FChild != nullptr; }
+    void Reset(std::unique_ptr<T> value) { FChild = std::move(value); }
+
+private:
+    mutable std::unique_ptr<T> FChild;
+};
+
 template <class T>
 std::unique_ptr<T> TtiObject::CreateNew(TtiObject* owner, const QString& databaseName, const QString& layerName) {
     static_assert(std::is_base_of_v<TtiObject, T>);

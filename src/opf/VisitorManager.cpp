@@ -7,6 +7,18 @@
 #include "opf/OpfLog.h"
 #include "opf/PersistenceLayer.h"
 #include "opf/Query.h"
+#include "opf/VisitorSelect.h"
+
+#include <algorithm>
+
+namespace {
+
+// The client library's "server has gone away" and "lost connection", and the server's notice to a killed session.
+bool IsConnectionLost(int errorNumber) {
+    return errorNumber == 2006 || errorNumber == 2013 || errorNumber == 1927;
+}
+
+} // namespace
 
 void TtiVisitorManager::RegisterVisitor(const QString& groupName, TtiVisitorFactory factory) {
     for (TGroup& group : FGroups)
@@ -36,29 +48,38 @@ void TtiVisitorManager::Execute(const QString& groupName, const std::vector<TtiO
         throw EtiOPFProgrammerException(
             QStringLiteral("Attempt to execute visitors for an unknown visitor group \"%1\"").arg(groupName));
     std::vector<std::unique_ptr<TtiVisitor>> visitors;
-    for (const TtiVisitorFactory& factory : group->Factories)
-        visitors.push_back(factory());
+    const auto makeVisitors = [&] {
+        visitors.clear();
+        for (const TtiVisitorFactory& factory : group->Factories)
+            visitors.push_back(factory());
+    };
+    makeVisitors();
+    // Under the session's READ COMMITTED isolation every plain read sees what was committed when it ran, inside a
+    // transaction or not, and takes no locks: a group of readers runs without a transaction of its own, two round
+    // trips fewer for each of the many small reads of the tree.
+    const bool nurLesen = std::all_of(visitors.begin(), visitors.end(), [](const std::unique_ptr<TtiVisitor>& v) {
+        return !dynamic_cast<TtiObjectVisitor*>(v.get()) || dynamic_cast<TtiVisitorSelect*>(v.get());
+    });
 
     const QString layer = layerName.isEmpty() ? FLayers.DefaultLayerName() : layerName;
     TtiDatabasePool& pool = FLayers.Pool(databaseName, layer);
     TtiDatabaseLock lock(pool, TtiDatabasePool::TCheck::Unchecked);
     TtiDatabase& database = lock.Database();
     if (tiLogEnabled(lsVisitor))
+        tiLog(lsVisitor, QStringLiteral("Visitor group \"%1\" begins").arg(groupName));
+    if (tiLogEnabled(lsVisitor))
         for (const TtiObject* object : objects)
             if (object)
                 tiLog(lsVisitor, QStringLiteral("Visitor group \"%1\" on %2").arg(groupName, object->AsDebugString()));
-    try {
-        database.StartTransaction();
-    } catch (const ESqlError& e) {
+    const auto reconnect = [&](const ESqlError& e) {
         // An idle connection the server dropped: nothing of the run has been sent, so a new connection takes over;
         // when that fails as well, the failure goes to the caller.
         tiLog(
             lsConnectionPool,
             QStringLiteral("Pooled connection to %1 dropped, reconnecting: %2").arg(pool.DatabaseName(), e.Message()));
         database.Reconnect();
-        database.StartTransaction();
-    }
-    try {
+    };
+    const auto runVisitors = [&] {
         for (const auto& visitor : visitors) {
             auto* objectVisitor = dynamic_cast<TtiObjectVisitor*>(visitor.get());
             std::unique_ptr<TtiQuery> query;
@@ -70,16 +91,42 @@ void TtiVisitorManager::Execute(const QString& groupName, const std::vector<TtiO
             if (objectVisitor)
                 objectVisitor->SetRunContext(nullptr, nullptr, QString());
         }
-        database.Commit();
-    } catch (...) {
+    };
+    if (nurLesen) {
+        const quint64 vorher = database.Connection().SentTexts();
         try {
-            database.RollBack();
-        } catch (const std::exception& e) {
-            // The connection may be gone; the original failure is the one the caller needs.
-            tiLog(lsError, QString::fromUtf8(e.what()));
+            runVisitors();
+        } catch (const ESqlError& e) {
+            // Only a failure of the run's first statement on a lost connection is taken over by a new one: then no
+            // row has reached an object yet and the run starts again with fresh visitors.
+            if (!IsConnectionLost(e.ErrorNumber()) || database.Connection().SentTexts() != vorher + 1)
+                throw;
+            reconnect(e);
+            makeVisitors();
+            runVisitors();
         }
-        throw;
+    } else {
+        try {
+            database.StartTransaction();
+        } catch (const ESqlError& e) {
+            reconnect(e);
+            database.StartTransaction();
+        }
+        try {
+            runVisitors();
+            database.Commit();
+        } catch (...) {
+            try {
+                database.RollBack();
+            } catch (const std::exception& e) {
+                // The connection may be gone; the original failure is the one the caller needs.
+                tiLog(lsError, QString::fromUtf8(e.what()));
+            }
+            throw;
+        }
     }
+    if (tiLogEnabled(lsVisitor))
+        tiLog(lsVisitor, QStringLiteral("Visitor group \"%1\" done").arg(groupName));
     for (const auto& visitor : visitors)
         for (const QPointer<TtiObject>& touched : visitor->Touched())
             if (touched)

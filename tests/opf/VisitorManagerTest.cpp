@@ -1,5 +1,6 @@
 #include "db/SqlError.h"
 #include "opf/OpfException.h"
+#include "opf/OpfLog.h"
 #include "opf/OpfTestSupport.h"
 #include "opf/Query.h"
 #include "opf/TestObjects.h"
@@ -330,23 +331,67 @@ TEST_F(VisitorManagerTest, NestedRunTakesASecondConnection) {
     EXPECT_EQ(FDb.Pool().BusyCount(), 0);
 }
 
-// The pool keeps idle connections, hands a busy one to nobody else, and reconnects one the server dropped.
+// The pool keeps idle connections, hands a busy one to nobody else, and reconnects one the server dropped, for a
+// group of readers (which notices at its first statement) as for a writing group (at its transaction's start).
 TEST_F(VisitorManagerTest, PoolReusesAndReconnects) {
     TtiDatabasePool& pool = FDb.Pool();
-    qint64 first = 0;
     {
         TtiDatabaseLock a(pool);
         TtiDatabaseLock b(pool);
         EXPECT_NE(&a.Database(), &b.Database());
-        first = a.Database().Connection().ConnectionId();
     }
     EXPECT_EQ(pool.Count(), 2);
-    FDb.Db().Exec(QStringLiteral("KILL %1").arg(first));
-    FDb.Db().Exec(QStringLiteral("INSERT INTO opf_probe VALUES (5, 'e')"));
     Register<TVisProbeRead>(QStringLiteral("Test_Read"));
+    Register<TVisProbeInsert>(QStringLiteral("Test_Save"));
+    const auto killIdle = [&] {
+        qint64 id = 0;
+        {
+            TtiDatabaseLock lock(pool);
+            id = lock.Database().Connection().ConnectionId();
+        }
+        FDb.Db().Exec(QStringLiteral("KILL %1").arg(id));
+    };
+
+    killIdle();
+    FDb.Db().Exec(QStringLiteral("INSERT INTO opf_probe VALUES (5, 'e')"));
     Manager().Execute(QStringLiteral("Test_Read"), FList);
     EXPECT_EQ(States(), "e:posClean");
+
+    killIdle();
+    AddItem("n", 6, posCreate);
+    Manager().Execute(QStringLiteral("Test_Save"), FList);
+    EXPECT_EQ(Rows(), "5=e 6=n");
     EXPECT_EQ(pool.Count(), 2);
+    EXPECT_EQ(pool.BusyCount(), 0);
+}
+
+// Readers run without a transaction of their own: under the session's READ COMMITTED isolation a plain read sees
+// the same inside one or not. A writing group runs in one.
+TEST_F(VisitorManagerTest, OnlyWritingGroupsRunInATransaction) {
+    QStringList sql;
+    TtiLogRoute route;
+    route.Enabled = [](TtiLogSeverity severity) { return severity == lsSQL; };
+    route.Write = [&sql](TtiLogSeverity, const QString& message) {
+        if (message.endsWith(QStringLiteral("Trans]")))
+            sql << message.mid(message.lastIndexOf('['));
+        else if (!message.contains(QStringLiteral("[Params]")))
+            sql << QStringLiteral("SQL");
+    };
+    SetLogRoute(std::move(route));
+    FDb.Db().Exec(QStringLiteral("INSERT INTO opf_probe VALUES (1, 'a')"));
+    Register<TVisProbeRead>(QStringLiteral("Test_Read"));
+    Manager().Execute(QStringLiteral("Test_Read"), FList);
+    const QString lesen = sql.join(' ');
+    sql.clear();
+    AddItem("b", 2, posCreate);
+    Register<TVisProbeInsert>(QStringLiteral("Test_Save"));
+    Manager().Execute(QStringLiteral("Test_Save"), FList);
+    const QString speichern = sql.join(' ');
+    SetLogRoute(DefaultLogRoute());
+
+    EXPECT_EQ(lesen, "SQL");
+    EXPECT_EQ(speichern, "[Start Trans] SQL [Commit Trans]");
+    EXPECT_EQ(Rows(), "1=a 2=b");
 }
 
 } // namespace
