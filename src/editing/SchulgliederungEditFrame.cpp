@@ -120,7 +120,7 @@ TSchulgliederungEditFrame::TSchulgliederungEditFrame(IUserInteraction* user)
       FSortierung(std::make_unique<TStrukturSortierung>()) {
     setObjectName(QStringLiteral("SchulgliederungEditFrame"));
     // Wide enough for the six page tabs side by side.
-    resize(720, 470);
+    resize(780, 470);
     knOldNiveau = knUnbestimmt;
     PersonenWaehlen = [](TPersonSelectForm& picker) { return picker.exec() == mrOk; };
     KursLoeschenFragen = [this](const QString& kurs, const QStringList& zeilen, int ausgeblendet) {
