@@ -206,13 +206,12 @@ void TGruppeEditFrame::BuildAllgemein(QWidget* page) {
     eigenschaften->setObjectName(QStringLiteral("gbEigenschaften"));
     auto* flags = new QVBoxLayout(eigenschaften);
     flags->setSpacing(2);
-    oacbGanztagsunterricht =
-        GruppeFlag(eigenschaften, c, "oacbGanztagsunterricht", QStringLiteral("&Ganztagsunterricht"),
-                   QStringLiteral("Ganztagsunterricht"));
-    oacbEingangsstufe =
-        GruppeFlag(eigenschaften, c, "oacbEingangsstufe", QStringLiteral("Eingangsstufe"), QStringLiteral("Eingangsstufe"));
-    oacbIntegrationsklasse = GruppeFlag(eigenschaften, c, "oacbIntegrationsklasse", QStringLiteral("Integrationsklasse"),
-                                        QStringLiteral("Integrationsklasse"));
+    oacbGanztagsunterricht = GruppeFlag(eigenschaften, c, "oacbGanztagsunterricht",
+                                        QStringLiteral("&Ganztagsunterricht"), QStringLiteral("Ganztagsunterricht"));
+    oacbEingangsstufe = GruppeFlag(eigenschaften, c, "oacbEingangsstufe", QStringLiteral("Eingangsstufe"),
+                                   QStringLiteral("Eingangsstufe"));
+    oacbIntegrationsklasse = GruppeFlag(eigenschaften, c, "oacbIntegrationsklasse",
+                                        QStringLiteral("Integrationsklasse"), QStringLiteral("Integrationsklasse"));
     oacbSprachlernklasse = GruppeFlag(eigenschaften, c, "oacbSprachlernklasse", QStringLiteral("Sprachlernklasse"),
                                       QStringLiteral("Sprachlernklasse"));
     oacbKombiklasse =
@@ -295,7 +294,8 @@ void TGruppeEditFrame::BuildAllgemein(QWidget* page) {
             link = std::make_shared<TQueryComboListEditLink>(FFaecher.get(), QStringLiteral("Bezeichnung"), vorgabe,
                                                              QStringLiteral("Fach"), false);
         } else if (column == 1 || column == 2) {
-            link = std::make_shared<TStringEditLink>(vorgabe, column == 1 ? QStringLiteral("Von") : QStringLiteral("Bis"));
+            link =
+                std::make_shared<TStringEditLink>(vorgabe, column == 1 ? QStringLiteral("Von") : QStringLiteral("Bis"));
         } else if (column == 3) {
             link = std::make_shared<TIndexComboEditLink>(StrukturIndexItems(StrukturFremdsprachenTypen()), vorgabe,
                                                          QStringLiteral("FremdsprachenTyp"), false);
@@ -356,7 +356,8 @@ void TGruppeEditFrame::BuildAllgemein(QWidget* page) {
     connect(miNeueFachvorgabe, &QAction::triggered, this, &TGruppeEditFrame::NeueFachvorgabe);
     connect(miFachvorgabeEntfernen, &QAction::triggered, this, &TGruppeEditFrame::FachvorgabeEntfernen);
     connect(vstFachVorgaben, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        auto* vorgabe = qobject_cast<TFachVorgabe*>(vstFachVorgaben->GetNodeObject(vstFachVorgaben->GetFirstSelected()));
+        auto* vorgabe =
+            qobject_cast<TFachVorgabe*>(vstFachVorgaben->GetNodeObject(vstFachVorgaben->GetFirstSelected()));
         miNeueFachvorgabe->setEnabled(Gruppe() != nullptr);
         miFachvorgabeEntfernen->setEnabled(vorgabe && !vorgabe->Deleted());
         SetzeRecht(*miNeueFachvorgabe);
@@ -412,8 +413,8 @@ void TGruppeEditFrame::BuildKlassenkonferenz(QWidget* page) {
             link = std::make_shared<TIndexComboEditLink>(StrukturIndexItems(StrukturFunktionsNamen()), teilnahme,
                                                          QStringLiteral("Funktion"), true);
         else if (column == 2 || column == 3)
-            link = std::make_shared<TDateTimeComboEditLink>(teilnahme,
-                                                            column == 2 ? QStringLiteral("Von") : QStringLiteral("Bis"));
+            link = std::make_shared<TDateTimeComboEditLink>(teilnahme, column == 2 ? QStringLiteral("Von")
+                                                                                   : QStringLiteral("Bis"));
     };
     vstKlassenkonferenz->OnCompareNodes = [](TObjectAwareVirtualIdTree& tree, TVirtualNode* a, TVirtualNode* b,
                                              int column, int& result) {
@@ -618,7 +619,8 @@ bool TGruppeEditFrame::IstGeaendert() {
     TGruppe* gruppe = Gruppe();
     if (!gruppe)
         return false;
-    return gruppe->Dirty() || (JGDGruppenfunktionsFrame1->Content() == gruppe && JGDGruppenfunktionsFrame1->IstGeaendert());
+    return gruppe->Dirty() ||
+           (JGDGruppenfunktionsFrame1->Content() == gruppe && JGDGruppenfunktionsFrame1->IstGeaendert());
 }
 
 void TGruppeEditFrame::NeueFachvorgabe() {

@@ -24,11 +24,11 @@
 #include "model/GesamtkonferenzTeilnahme.h"
 #include "model/GesamtkonferenzTeilnahmenListe.h"
 #include "model/Gruppe.h"
-#include "model/GruppenelternschaftenListe.h"
-#include "model/JGDSListeForFunktionen.h"
 #include "model/GruppeAuswahlListe.h"
 #include "model/GruppeVonSchueler.h"
+#include "model/GruppenelternschaftenListe.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
+#include "model/JGDSListeForFunktionen.h"
 #include "model/KursBelegungRef.h"
 #include "model/KursBelegungRefListe.h"
 #include "model/KurseListe.h"
@@ -62,6 +62,7 @@
 #include "shell/ResDataModule.h"
 #include "shell/SetzeRecht.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -72,14 +73,16 @@
 namespace {
 
 const QStringList& BelegungsArtItems() {
-    static const QStringList texte{QStringLiteral("Pflicht"), QStringLiteral("Wahlpflicht"), QStringLiteral("Wahlfrei"),
-                                   QStringLiteral("AG"),      QStringLiteral("Schwerpunkt"), QStringLiteral("Förderunterricht")};
+    static const QStringList texte{QStringLiteral("Pflicht"),     QStringLiteral("Wahlpflicht"),
+                                   QStringLiteral("Wahlfrei"),    QStringLiteral("AG"),
+                                   QStringLiteral("Schwerpunkt"), QStringLiteral("Förderunterricht")};
     return texte;
 }
 
 const QStringList& WochentagItems() {
-    static const QStringList texte{QStringLiteral("-"),  QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"),
-                                   QStringLiteral("Do"), QStringLiteral("Fr"), QStringLiteral("Sa"), QStringLiteral("So")};
+    static const QStringList texte{QStringLiteral("-"),  QStringLiteral("Mo"), QStringLiteral("Di"),
+                                   QStringLiteral("Mi"), QStringLiteral("Do"), QStringLiteral("Fr"),
+                                   QStringLiteral("Sa"), QStringLiteral("So")};
     return texte;
 }
 
@@ -94,17 +97,6 @@ bool SGSchreibrecht() {
 bool IstFremdsprache(const TKurs& kurs) {
     TFach* fach = kurs.GetFach();
     return fach && fach->Kategorie() == fkFremdsprache;
-}
-
-// Every object below start that the predicate takes.
-std::vector<TtiObject*> SammleInHierarchie(TtiObject& start, const std::function<bool(const TtiObject*)>& nimmt) {
-    std::vector<TtiObject*> gefunden;
-    FindInHierarchy(start, [&](const TtiObject* objekt) {
-        if (nimmt(objekt))
-            gefunden.push_back(const_cast<TtiObject*>(objekt));
-        return false;
-    });
-    return gefunden;
 }
 
 // A fresh guardian with the person's identifier, read from the database.
@@ -128,7 +120,7 @@ TSchulgliederungEditFrame::TSchulgliederungEditFrame(IUserInteraction* user)
       FSortierung(std::make_unique<TStrukturSortierung>()) {
     setObjectName(QStringLiteral("SchulgliederungEditFrame"));
     // Wide enough for the six page tabs side by side.
-    resize(720, 470);
+    resize(780, 470);
     knOldNiveau = knUnbestimmt;
     PersonenWaehlen = [](TPersonSelectForm& picker) { return picker.exec() == mrOk; };
     KursLoeschenFragen = [this](const QString& kurs, const QStringList& zeilen, int ausgeblendet) {
@@ -204,7 +196,8 @@ TSchulgliederungEditFrame::TSchulgliederungEditFrame(IUserInteraction* user)
     connect(miSchulVTeilnehmerEntfernen, &QAction::triggered, this,
             &TSchulgliederungEditFrame::SchulvorstandTeilnehmerEntfernen);
     for (auto [liste, popup, neu, weg] :
-         {std::tuple{vstGesamtkonferenz, pmGesamtkonferenz, miGesKonfTeilnehmerHinzufuegen, miGesKonfTeilnehmerEntfernen},
+         {std::tuple{vstGesamtkonferenz, pmGesamtkonferenz, miGesKonfTeilnehmerHinzufuegen,
+                     miGesKonfTeilnehmerEntfernen},
           std::tuple{vstSchulvorstand, pmSchulvorstand, miSchulVTeilnehmerHinzufuegen, miSchulVTeilnehmerEntfernen}}) {
         neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
         neu->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -253,9 +246,8 @@ TSchulgliederungEditFrame::~TSchulgliederungEditFrame() {
     }
 }
 
-TObjectAwareVirtualStringTreeDynFilter* TSchulgliederungEditFrame::BuildTeilnahmenListe(QWidget* page,
-                                                                                       const char* name,
-                                                                                       const QString& feld) {
+TObjectAwareVirtualStringTreeDynFilter* TSchulgliederungEditFrame::BuildTeilnahmenListe(QWidget* page, const char* name,
+                                                                                        const QString& feld) {
     auto* liste = new TObjectAwareVirtualStringTreeDynFilter(page);
     liste->setObjectName(QLatin1String(name));
     liste->SetColumns({QStringLiteral("Name"), QStringLiteral("Gr-Bezeichnung"), QStringLiteral("Funktion"),
@@ -308,8 +300,8 @@ TObjectAwareVirtualStringTreeDynFilter* TSchulgliederungEditFrame::BuildTeilnahm
             link = std::make_shared<TIndexComboEditLink>(StrukturIndexItems(StrukturFunktionsNamen()), teilnahme,
                                                          QStringLiteral("Funktion"), false);
         } else if (column == 3 || column == 4) {
-            link = std::make_shared<TDateTimeComboEditLink>(teilnahme,
-                                                            column == 3 ? QStringLiteral("Von") : QStringLiteral("Bis"));
+            link = std::make_shared<TDateTimeComboEditLink>(teilnahme, column == 3 ? QStringLiteral("Von")
+                                                                                   : QStringLiteral("Bis"));
         }
     };
     liste->OnCompareNodes = [](TObjectAwareVirtualIdTree& tree, TVirtualNode* a, TVirtualNode* b, int column,
@@ -384,18 +376,41 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
         if (!kurs)
             return;
         switch (column) {
-        case 0: text = kurs->Bezeichnung(); break;
-        case 1: text = kurs->WochentagAsString(); break;
-        case 2: text = kurs->GetFach() ? kurs->GetFach()->Kennzahl() : QString(); break;
-        case 3: text = QString::number(kurs->Von()); break;
-        case 4: text = QString::number(kurs->Bis()); break;
-        case 5: text = kurs->Spezial(); break;
-        case 6: text = kurs->GetLehrer() ? kurs->GetLehrer()->Kuerzel() : QString(); break;
-        case 7: text = BelegungsArtItems().value(int(kurs->Art())); break;
-        case 8: text = kurs->NiveauBezeichnungKurz(); break;
-        case 9: text = IstFremdsprache(*kurs) ? StrukturFremdsprachenTypen().value(int(kurs->TypID())) : QString(); break;
-        case 11: text = QString::number(kurs->Belegungszahl()); break;
-        default: break;
+        case 0:
+            text = kurs->Bezeichnung();
+            break;
+        case 1:
+            text = kurs->WochentagAsString();
+            break;
+        case 2:
+            text = kurs->GetFach() ? kurs->GetFach()->Kennzahl() : QString();
+            break;
+        case 3:
+            text = QString::number(kurs->Von());
+            break;
+        case 4:
+            text = QString::number(kurs->Bis());
+            break;
+        case 5:
+            text = kurs->Spezial();
+            break;
+        case 6:
+            text = kurs->GetLehrer() ? kurs->GetLehrer()->Kuerzel() : QString();
+            break;
+        case 7:
+            text = BelegungsArtItems().value(int(kurs->Art()));
+            break;
+        case 8:
+            text = kurs->NiveauBezeichnungKurz();
+            break;
+        case 9:
+            text = IstFremdsprache(*kurs) ? StrukturFremdsprachenTypen().value(int(kurs->TypID())) : QString();
+            break;
+        case 11:
+            text = QString::number(kurs->Belegungszahl());
+            break;
+        default:
+            break;
         }
     };
     vstKurse->OnGetImageIndex = [](TObjectAwareVirtualIdTree& tree, TVirtualNode* node, int column, int& image) {
@@ -423,10 +438,12 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
         WasDirtyBeforeEditing = IstGeaendert();
         InEditing = true;
         switch (column) {
-        case 0: link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Bezeichnung")); break;
+        case 0:
+            link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Bezeichnung"));
+            break;
         case 1:
-            link = std::make_shared<TIndexComboEditLink>(StrukturIndexItems(WochentagItems()), kurs, QStringLiteral("Wochentag"),
-                                                         false);
+            link = std::make_shared<TIndexComboEditLink>(StrukturIndexItems(WochentagItems()), kurs,
+                                                         QStringLiteral("Wochentag"), false);
             break;
         case 2: {
             FFaecher = std::make_unique<TFaecherListe>();
@@ -442,9 +459,15 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
                                                              QStringLiteral("Fach"), false);
             break;
         }
-        case 3: link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Von")); break;
-        case 4: link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Bis")); break;
-        case 5: link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Spezial")); break;
+        case 3:
+            link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Von"));
+            break;
+        case 4:
+            link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Bis"));
+            break;
+        case 5:
+            link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Spezial"));
+            break;
         case 6: {
             if (AppData().LehrerListe()->ObjectState() == posEmpty)
                 AppData().ReadLehrerListe();
@@ -460,8 +483,8 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
             break;
         }
         case 7:
-            link = std::make_shared<TIndexComboEditLink>(StrukturIndexItems(BelegungsArtItems()), kurs, QStringLiteral("Art"),
-                                                         false);
+            link = std::make_shared<TIndexComboEditLink>(StrukturIndexItems(BelegungsArtItems()), kurs,
+                                                         QStringLiteral("Art"), false);
             break;
         case 8: {
             knOldNiveau = int(kurs->Niveau());
@@ -477,7 +500,9 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
             link = std::make_shared<TIndexComboEditLink>(StrukturIndexItems(StrukturFremdsprachenTypen()), kurs,
                                                          QStringLiteral("TypID"), false);
             break;
-        default: InEditing = false; break;
+        default:
+            InEditing = false;
+            break;
         }
     };
     vstKurse->OnEdited = [this](TObjectAwareVirtualIdTree& tree, TVirtualNode* node, int column) {
@@ -511,13 +536,27 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
         auto fachNr = [](const TKurs* k) { return k->GetFach() ? k->GetFach()->Kennzahl() : QString(); };
         auto lehrer = [](const TKurs* k) { return k->GetLehrer() ? k->GetLehrer()->Kuerzel() : QString(); };
         switch (column) {
-        case 0: result = text(ka->Bezeichnung(), kb->Bezeichnung()); break;
-        case 1: result = int(ka->GetWochentag()) - int(kb->GetWochentag()); break;
-        case 2: result = text(fachNr(ka), fachNr(kb)); break;
-        case 3: result = ka->Von() - kb->Von(); break;
-        case 4: result = ka->Bis() - kb->Bis(); break;
-        case 5: result = text(ka->Spezial(), kb->Spezial()); break;
-        case 6: result = text(lehrer(ka), lehrer(kb)); break;
+        case 0:
+            result = text(ka->Bezeichnung(), kb->Bezeichnung());
+            break;
+        case 1:
+            result = int(ka->GetWochentag()) - int(kb->GetWochentag());
+            break;
+        case 2:
+            result = text(fachNr(ka), fachNr(kb));
+            break;
+        case 3:
+            result = ka->Von() - kb->Von();
+            break;
+        case 4:
+            result = ka->Bis() - kb->Bis();
+            break;
+        case 5:
+            result = text(ka->Spezial(), kb->Spezial());
+            break;
+        case 6:
+            result = text(lehrer(ka), lehrer(kb));
+            break;
         case 7:
             result = text(BelegungsArtItems().value(int(ka->Art())), BelegungsArtItems().value(int(kb->Art())));
             break;
@@ -527,7 +566,8 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
                 result = text(fachNr(ka), fachNr(kb));
             break;
         case 9:
-            result = text(StrukturFremdsprachenTypen().value(int(ka->TypID())), StrukturFremdsprachenTypen().value(int(kb->TypID())));
+            result = text(StrukturFremdsprachenTypen().value(int(ka->TypID())),
+                          StrukturFremdsprachenTypen().value(int(kb->TypID())));
             break;
         case 10:
             result = int(ka->OffenerKurs()) - int(kb->OffenerKurs());
@@ -544,12 +584,12 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
             if (result == 0)
                 result = text(ka->Bezeichnung(), kb->Bezeichnung());
             break;
-        default: break;
+        default:
+            break;
         }
     };
     vstKurse->OnHeaderClick = [this](TObjectAwareVirtualIdTree& tree, int column) {
-        FSortierung->Klick(tree, column,
-                           (column >= 0 && column <= 8) || column == 10 || column == 11 || column == 13);
+        FSortierung->Klick(tree, column, (column >= 0 && column <= 8) || column == 10 || column == 11 || column == 13);
     };
     vstKurse->OnEmptyEnter = [this](TObjectAwareVirtualStringTree&) { NeuerKurs(); };
     vstKurse->viewport()->installEventFilter(this);
@@ -597,8 +637,8 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
     vstKurse->addAction(miKursKopieren);
     miHalbjahreskursKopieren =
         eintrag("miHalbjahreskursKopieren", QStringLiteral("Halbjahreskurs in das 2. Halbjahr kopieren"), true);
-    miAlleHalbjahresKurseKopieren =
-        eintrag("miAlleHalbjahresKurseKopieren", QStringLiteral("Alle Halbjahreskurse in das 2. Halbjahr kopieren"), true);
+    miAlleHalbjahresKurseKopieren = eintrag("miAlleHalbjahresKurseKopieren",
+                                            QStringLiteral("Alle Halbjahreskurse in das 2. Halbjahr kopieren"), true);
     connect(miNeuerKurs, &QAction::triggered, this, &TSchulgliederungEditFrame::NeuerKurs);
     connect(miKursLoeschen, &QAction::triggered, this, &TSchulgliederungEditFrame::KursLoeschen);
     connect(miKursbelegungZeigen, &QAction::triggered, this, &TSchulgliederungEditFrame::KursbelegungZeigen);
@@ -677,13 +717,13 @@ void TSchulgliederungEditFrame::BuildFachkonferenz(QWidget* page) {
             link = std::make_shared<TIndexComboEditLink>(StrukturIndexItems(StrukturFunktionsNamen()), z->Teilnahme,
                                                          QStringLiteral("Funktion"), false);
         } else if (column == 3 || column == 4) {
-            link = std::make_shared<TDateTimeComboEditLink>(z->Teilnahme,
-                                                            column == 3 ? QStringLiteral("Von") : QStringLiteral("Bis"));
+            link = std::make_shared<TDateTimeComboEditLink>(z->Teilnahme, column == 3 ? QStringLiteral("Von")
+                                                                                      : QStringLiteral("Bis"));
         }
     };
     // Subjects by designation, always ascending; members only among the members of their subject.
-    vstFachkonferenz->OnCompareNodes = [this, zeile](TObjectAwareVirtualIdTree& tree, TVirtualNode* a,
-                                                     TVirtualNode* b, int column, int& result) {
+    vstFachkonferenz->OnCompareNodes = [this, zeile](TObjectAwareVirtualIdTree& tree, TVirtualNode* a, TVirtualNode* b,
+                                                     int column, int& result) {
         const TFachkonferenzZeile* za = zeile(a);
         const TFachkonferenzZeile* zb = zeile(b);
         result = 0;
@@ -772,12 +812,16 @@ void TSchulgliederungEditFrame::SetContent(TtiObject* value) {
     fMouseDownRow = -1;
     vstFachkonferenz->SetRootNodeCount(0);
     FFachkonferenzZeilen.clear();
-    auto* alt = Schulgliederung();
-    if (alt && alt != value && !value) {
-        // The old branch is left without a successor: its function frame lets go first.
-        JGDSchulgliederungsfunktionsFrame1->SetContent(nullptr);
-    }
+    // Freed by the base when it was new and stays unsaved; the pointer then reads null.
+    QPointer<TSchulgliederung> alt = Schulgliederung();
     TDetailFrame::SetContent(value);
+    if (alt && alt != value && !value) {
+        // Left without a successor: the branch's pupil functions and parent body are read afresh next time.
+        JGDSchulgliederungsfunktionsFrame1->SetContent(nullptr);
+        if (alt->GetJGDSListeForFunktionen())
+            alt->GetJGDSListeForFunktionen()->Clear();
+        alt->Elternschaften()->Clear();
+    }
     HoleSchuelerZahlen();
     panMitAbgaengern->setVisible(!(AppData().AbgaengerAusblenden() || AppData().FilterAktiv()));
     if (!Schulgliederung())
@@ -869,9 +913,11 @@ void TSchulgliederungEditFrame::SchulformGeaendert() {
         if (eigene) {
             const TUserAnswer antwort = User().Ask(
                 QString(),
-                QStringLiteral("Bei Änderung der Schulform werden die Niveaus der Kurse angepasst.\r\nSoll die Schulform "
-                               "von \r\n\"%1\" zu \"%2\"\r\ngeändert werden?")
-                    .arg(fSchulformRef ? fSchulformRef->Bezeichnung() : QString(), neu ? neu->Bezeichnung() : QString()),
+                QStringLiteral(
+                    "Bei Änderung der Schulform werden die Niveaus der Kurse angepasst.\r\nSoll die Schulform "
+                    "von \r\n\"%1\" zu \"%2\"\r\ngeändert werden?")
+                    .arg(fSchulformRef ? fSchulformRef->Bezeichnung() : QString(),
+                         neu ? neu->Bezeichnung() : QString()),
                 TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes, TUserMessageKind::Confirmation);
             if (antwort == TUserAnswer::Yes) {
                 gliederung->ConvertKursNiveaus(n);
@@ -1011,9 +1057,8 @@ bool TSchulgliederungEditFrame::IstGeaendert() {
     TSchulgliederung* gliederung = Schulgliederung();
     if (InEditing)
         return gliederung && WasDirtyBeforeEditing;
-    return gliederung &&
-           (gliederung->Dirty() || (JGDSchulgliederungsfunktionsFrame1->Content() == gliederung &&
-                                    JGDSchulgliederungsfunktionsFrame1->IstGeaendert()));
+    return gliederung && (gliederung->Dirty() || (JGDSchulgliederungsfunktionsFrame1->Content() == gliederung &&
+                                                  JGDSchulgliederungsfunktionsFrame1->IstGeaendert()));
 }
 
 void TSchulgliederungEditFrame::CalcColumnWidth(int column) {
@@ -1024,7 +1069,8 @@ void TSchulgliederungEditFrame::CalcColumnWidth(int column) {
     for (int spalte = 0; spalte <= 12; ++spalte) {
         if (column >= 0 && spalte != column)
             continue;
-        int breite = metrik.horizontalAdvance(vstKurse->Model().headerData(spalte, Qt::Horizontal, Qt::DisplayRole).toString());
+        int breite =
+            metrik.horizontalAdvance(vstKurse->Model().headerData(spalte, Qt::Horizontal, Qt::DisplayRole).toString());
         if (gliederung)
             for (int row = 0; row < vstKurse->RootNodeCount(); ++row) {
                 TVirtualNode* node = vstKurse->GetNodeAt(row);
@@ -1035,9 +1081,9 @@ void TSchulgliederungEditFrame::CalcColumnWidth(int column) {
                 if (spalte == 10)
                     w = 20;
                 else if (spalte == 9)
-                    w = IstFremdsprache(*kurs) ? std::min(metrik.horizontalAdvance(vstKurse->GetText(node, 9)),
-                                                          nichtZutreffend)
-                                               : 0;
+                    w = IstFremdsprache(*kurs)
+                            ? std::min(metrik.horizontalAdvance(vstKurse->GetText(node, 9)), nichtZutreffend)
+                            : 0;
                 else
                     w = metrik.horizontalAdvance(vstKurse->GetText(node, spalte));
                 breite = std::max(breite, w);
@@ -1135,8 +1181,9 @@ void TSchulgliederungEditFrame::KursPopupVorbereiten() {
                       ? AnzahlBelegungenMitAnderemNiveau(kurs, User())
                       : 0;
     miKursniveauReset->setEnabled(n > 0);
-    miKursniveauReset->setText(n > 0 ? QStringLiteral("Kursniveau von %1 Belegungen auf Niveau des Kurses setzen").arg(n)
-                                     : QStringLiteral("Kursniveau von Belegungen auf Niveau des Kurses setzen"));
+    miKursniveauReset->setText(n > 0
+                                   ? QStringLiteral("Kursniveau von %1 Belegungen auf Niveau des Kurses setzen").arg(n)
+                                   : QStringLiteral("Kursniveau von Belegungen auf Niveau des Kurses setzen"));
     for (QAction* action : pmKurse->actions())
         SetzeRecht(*action);
 }
@@ -1458,8 +1505,9 @@ void TSchulgliederungEditFrame::KopiereElternschaftZurGruppe() {
                                                          gruppeKopie.get(), User());
             frisch.Save();
         } catch (const EPersonBereitsInKonferenz& fehler) {
-            User().Error(QString(), QStringLiteral("Fehler beim automatischen Hinzufügen zur Gruppen-Elternschaft: \r\n") +
-                                        fehler.Message());
+            User().Error(QString(),
+                         QStringLiteral("Fehler beim automatischen Hinzufügen zur Gruppen-Elternschaft: \r\n") +
+                             fehler.Message());
         }
     }
 }
@@ -1582,45 +1630,27 @@ bool TSchulgliederungEditFrame::Speichern() {
     }
     // 4
     if (!zeilen.isEmpty()) {
-        const QString text = QStringLiteral("%1%2\r\n%3Wollen Sie das wirklich? ")
-                                 .arg(zeilen.size() > 1 ? QStringLiteral("Mehrere Kurse wurden geändert.\r\n") : QString(),
-                                      zeilen.join(QStringLiteral("\r\n")),
-                                      QStringLiteral("Hierdurch werden evtl. vorhandene Bewertungen des anderen "
-                                                     "Halbjahres gelöscht. \r\n"));
-        const TUserAnswer antwort =
-            User().Ask(QString(), text, TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes, TUserMessageKind::Confirmation);
+        const QString text =
+            QStringLiteral("%1%2\r\n%3Wollen Sie das wirklich? ")
+                .arg(zeilen.size() > 1 ? QStringLiteral("Mehrere Kurse wurden geändert.\r\n") : QString(),
+                     zeilen.join(QStringLiteral("\r\n")),
+                     QStringLiteral("Hierdurch werden evtl. vorhandene Bewertungen des anderen "
+                                    "Halbjahres gelöscht. \r\n"));
+        const TUserAnswer antwort = User().Ask(QString(), text, TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes,
+                                               TUserMessageKind::Confirmation);
         flmsg = antwort == TUserAnswer::Yes ? mrYes : mrNo;
         if (antwort != TUserAnswer::Yes)
             return false;
     }
     // 5: what the save makes stale elsewhere in the school year.
-    std::vector<TtiObject*> belegungen;
-    std::vector<std::pair<TKurs*, TtiObject*>> gleicheKurse;
+    const TKursSpeicherSammlung sammlung = KursObjekteSammeln(*gliederung);
     std::vector<TKurs*> geaenderte;
     std::vector<TKurs*> periodenKurse;
     std::vector<TKurs*> niveauKurse;
     TSchuljahr* jahr = gliederung->GetSchuljahr();
     for (TKurs* kurs : *gliederung->Kurse()) {
-        if (kurs->ObjectState() == posDelete && jahr)
-            for (TKursBelegungRef* ref : *kurs->BelegungsReferenzen()) {
-                std::vector<TtiObject*> treffer = SammleInHierarchie(*jahr, [ref](const TtiObject* o) {
-                    bool found = false;
-                    ref->FindeBelegung(o, found);
-                    return found;
-                });
-                belegungen.insert(belegungen.end(), treffer.begin(), treffer.end());
-            }
-        if (kurs->ObjectState() == posUpdate) {
+        if (kurs->ObjectState() == posUpdate)
             geaenderte.push_back(kurs);
-            if (jahr)
-                for (TtiObject* gleich : SammleInHierarchie(*jahr, [kurs](const TtiObject* o) {
-                         bool found = false;
-                         kurs->KursSuchenFkt(o, found);
-                         return found;
-                     }))
-                    if (gleich != kurs)
-                        gleicheKurse.emplace_back(kurs, gleich);
-        }
         if (kurs->FBelUpdate)
             periodenKurse.push_back(kurs);
         if (kurs->fNiveauInBelegungen)
@@ -1649,17 +1679,12 @@ bool TSchulgliederungEditFrame::Speichern() {
     for (TKurs* kurs : geaenderte)
         FremdsprachentypAktualisieren(QString::number(kurs->OID().AsInteger()), User());
     // 10
-    if (JGDSchulgliederungsfunktionsFrame1->Content() == gliederung && JGDSchulgliederungsfunktionsFrame1->IstGeaendert())
+    if (JGDSchulgliederungsfunktionsFrame1->Content() == gliederung &&
+        JGDSchulgliederungsfunktionsFrame1->IstGeaendert())
         JGDSchulgliederungsfunktionsFrame1->Speichern();
     // 11
     kopie->Assign(*gliederung);
-    for (TtiObject* belegung : belegungen)
-        belegung->SetObjectState(posDeleted);
-    for (auto [kurs, gleich] : gleicheKurse) {
-        TtiObject* owner = gleich->Owner();
-        gleich->Assign(*kurs);
-        gleich->SetOwner(owner);
-    }
+    KursObjekteAbgleichen(sammlung);
     // 12
     if (neu && jahr) {
         jahr->Schulgliederungen()->Add(std::unique_ptr<TSchulgliederung>(gliederung));

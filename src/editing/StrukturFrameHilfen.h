@@ -8,8 +8,13 @@
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TKonferenzteilnahme;
+class TKurs;
+class TSchulgliederung;
+class TtiObject;
 class TObjectAwareVirtualIdTree;
 class TPerson;
 struct TVTPaintText;
@@ -25,7 +30,8 @@ TIndexComboItems StrukturIndexItems(const QStringList& texte);
 QString StrukturDatum(TDateTime datum);
 // The member's caption: a guardian's with the pupil, another person's read first when only its key is loaded.
 QString TeilnehmerCaption(TPerson* person);
-// Compares two memberships by column: 0 caption, (nameColumn+1) function text, then the two dates by their difference.
+// Compares two memberships in a column: the function's text, a date by the difference in whole days, any other
+// column by the member's caption (all texts without regard to case).
 int TeilnahmenVergleich(TKonferenzteilnahme& a, TKonferenzteilnahme& b, int spalteFunktion, int spalteVon,
                         int spalteBis, int column);
 
@@ -37,9 +43,7 @@ public:
     // Sorts again by the stored column, if any.
     void Anwenden(TObjectAwareVirtualIdTree& tree) const;
     int Spalte(const TObjectAwareVirtualIdTree* tree) const { return FSortierung.value(tree, {-1, false}).first; }
-    bool Absteigend(const TObjectAwareVirtualIdTree* tree) const {
-        return FSortierung.value(tree, {-1, false}).second;
-    }
+    bool Absteigend(const TObjectAwareVirtualIdTree* tree) const { return FSortierung.value(tree, {-1, false}).second; }
     void Setze(const TObjectAwareVirtualIdTree* tree, int column) { FSortierung[tree] = {column, false}; }
     // The tint of the sort column's cells.
     void Faerben(const TObjectAwareVirtualIdTree& tree, TVTPaintText& paint) const;
@@ -51,3 +55,15 @@ private:
 // Runs `lesen` with AdressenKontakte off and PersonEditable on, and afterwards, also after an error, AdressenKontakte
 // on and PersonEditable as it was.
 void MitPersonenFlagsLesen(const std::function<void()>& lesen);
+
+// What a branch's save makes stale elsewhere in its school year, gathered in one walk before the save: the
+// enrolment objects of the enrolments of courses marked for deletion, and the other objects of each changed
+// course (by identifier).
+struct TKursSpeicherSammlung {
+    std::vector<TtiObject*> Belegungen;
+    std::vector<std::pair<TKurs*, TKurs*>> GleicheKurse; // the branch's course, another object of it
+};
+TKursSpeicherSammlung KursObjekteSammeln(TSchulgliederung& gliederung);
+// After the save: the enrolment objects are gone (posDeleted), the other course objects take the saved values and
+// keep their owners.
+void KursObjekteAbgleichen(const TKursSpeicherSammlung& sammlung);

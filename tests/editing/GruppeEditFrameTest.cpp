@@ -88,7 +88,8 @@ protected:
         v->OID().SetAsInteger(verantwortlicherId);
         v->SetObjectState(posPK);
         v->Read();
-        auto* e = static_cast<TGruppenelternschaft*>(gruppe.Elternschaften()->AddVerantwortlichen(std::move(v), &gruppe, user));
+        auto* e = static_cast<TGruppenelternschaft*>(
+            gruppe.Elternschaften()->AddVerantwortlichen(std::move(v), &gruppe, user));
         e->SetFunktion(funktion);
         return e;
     }

@@ -12,18 +12,22 @@
 #include "model/ApplicationData.h"
 #include "model/Fach.h"
 #include "model/Fachkonferenzteilnahme.h"
-#include "model/Person.h"
 #include "model/FaecherListe.h"
+#include "model/GruppenListe.h"
 #include "model/Kurs.h"
 #include "model/KurseListe.h"
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/ModelExceptions.h"
+#include "model/Person.h"
 #include "model/Schule.h"
+#include "model/Schulelternschaft.h"
+#include "model/SchulelternschaftenListe.h"
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
+#include "model/Verantwortlicher.h"
 #include "shell/DetailFrameFactories.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -87,7 +91,8 @@ TEST_F(SchulgliederungEditFrameTest, ShortenedAndMovedCoursesReachTheirEnrolment
         auto* seiten = frame.findChild<QTabWidget*>("pcSchulgliederung");
         for (int i = 0; i < seiten->count(); ++i) {
             seiten->setCurrentIndex(i);
-            frame.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT") + QStringLiteral("/Schulgliederung%1.png").arg(i + 1));
+            frame.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT") +
+                              QStringLiteral("/Schulgliederung%1.png").arg(i + 1));
         }
         seiten->setCurrentIndex(0);
     }
@@ -102,10 +107,11 @@ TEST_F(SchulgliederungEditFrameTest, ShortenedAndMovedCoursesReachTheirEnrolment
     user.Answer(TUserAnswer::No);
     EXPECT_FALSE(frame.Speichern());
     ASSERT_EQ(user.Calls().size(), 1u);
-    EXPECT_EQ(user.Calls()[0].text,
-              QStringLiteral("Mehrere Kurse wurden geändert.\r\nDer Kurs \"D1\" wurde vom 1. ins 2. Halbjahr "
-                             "verschoben.\r\nDer Kurs \"M1\" wurde auf das 2. Halbjahr verkürzt.\r\nHierdurch werden evtl. "
-                             "vorhandene Bewertungen des anderen Halbjahres gelöscht. \r\nWollen Sie das wirklich? "));
+    EXPECT_EQ(
+        user.Calls()[0].text,
+        QStringLiteral("Mehrere Kurse wurden geändert.\r\nDer Kurs \"D1\" wurde vom 1. ins 2. Halbjahr "
+                       "verschoben.\r\nDer Kurs \"M1\" wurde auf das 2. Halbjahr verkürzt.\r\nHierdurch werden evtl. "
+                       "vorhandene Bewertungen des anderen Halbjahres gelöscht. \r\nWollen Sie das wirklich? "));
     EXPECT_EQ(frame.AnzAskAktBelegungen(), 2);
     EXPECT_EQ(Belegungen(), QStringLiteral("9001:0:1:2:1:11:12,9002:0:1:1:1:21:-,9003:4:1:2:1:31:32"))
         << "No writes nothing";
@@ -145,7 +151,8 @@ TEST_F(SchulgliederungEditFrameTest, TheLevelOfAMarkedCourseReachesItsEnrolments
             frame.vstKurse->SetSelected(frame.vstKurse->GetNodeAt(row), true);
     frame.KursPopupVorbereiten();
     EXPECT_TRUE(frame.miKursniveauReset->isEnabled());
-    EXPECT_EQ(frame.miKursniveauReset->text(), QStringLiteral("Kursniveau von 1 Belegungen auf Niveau des Kurses setzen"));
+    EXPECT_EQ(frame.miKursniveauReset->text(),
+              QStringLiteral("Kursniveau von 1 Belegungen auf Niveau des Kurses setzen"));
     EXPECT_EQ(frame.miKursKopieren->text(), QStringLiteral("Kurs kopieren"));
     frame.miKursniveauReset->trigger();
     ASSERT_TRUE(frame.Speichern());
@@ -173,8 +180,9 @@ TEST_F(SchulgliederungEditFrameTest, ACourseTeacherJoinsTheSubjectConferenceHere
     frame.findChild<QTabWidget*>("pcSchulgliederung")->setCurrentIndex(2);
     QStringList zeilen;
     for (const auto& zeile : frame.FachkonferenzZeilen())
-        zeilen << (zeile.Teilnahme ? QStringLiteral("  ") + QString::number(zeile.Teilnahme->Person()->OID().AsInteger())
-                                   : zeile.Fach->Bezeichnung());
+        zeilen << (zeile.Teilnahme
+                       ? QStringLiteral("  ") + QString::number(zeile.Teilnahme->Person()->OID().AsInteger())
+                       : zeile.Fach->Bezeichnung());
     EXPECT_EQ(zeilen.join(QLatin1Char('|')), QStringLiteral("Mathematik|  2001"));
 }
 
@@ -238,6 +246,47 @@ TEST_F(SchulgliederungEditFrameTest, ACourseWithEnrolmentsGoesOnlyAfterTheQuesti
     EXPECT_EQ(gefragt[0].second, QStringList{QStringLiteral("5a: Meyer, Anna")});
     ASSERT_TRUE(frame.Speichern());
     EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Id ORDER BY Id) FROM kurs"), QStringLiteral("802,803,804"));
+}
+
+TEST_F(SchulgliederungEditFrameTest, ANewCouncilMemberJoinsTheParentBodyOfTheGroupHeComesFrom) {
+    Exec("INSERT INTO person (Id, Nachname, Rufname) VALUES (3001, 'Meyer', 'Jana')");
+    Exec("INSERT INTO verantwortlicher (Id) VALUES (3001)");
+    TSchulgliederung* gliederung = Gliederung();
+    frame.SetContent(gliederung);
+    frame.findChild<QTabWidget*>("pcSchulgliederung")->setCurrentIndex(1);
+    if (gliederung->Gruppen()->ObjectState() == posEmpty)
+        gliederung->Gruppen()->Read();
+    auto v = std::make_unique<TVerantwortlicher>();
+    v->OID().SetAsInteger(3001);
+    v->SetObjectState(posPK);
+    v->Read();
+    gliederung->Elternschaften()->AddVerantwortlichen(std::move(v), gliederung->Gruppen()->Find(TOID(621)), user);
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(VerantwortlicherId, ':', IFNULL(SchulgliederungId, '-'), ':', "
+                     "IFNULL(GruppeId, '-')) ORDER BY IFNULL(SchulgliederungId, 0)) FROM elternschaft"),
+              QStringLiteral("3001:-:621,3001:611:621"));
+    EXPECT_EQ(Scalar("SELECT CONCAT(SchulgliederungId, ':', Bezeichnung) FROM gruppe WHERE Id = 621"),
+              QStringLiteral("611:5a"))
+        << "the group the member joined keeps its branch";
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+}
+
+TEST_F(SchulgliederungEditFrameTest, AnOpenCourseHeldByTheOtherBranchTakesTheSavedValues) {
+    Exec("UPDATE kurs SET OffenerKurs = 1 WHERE Id = 801");
+    TSchulgliederung* andere = Gliederung(612);
+    andere->Kurse()->Read();
+    TKurs* fremd = Kurs(*andere, 801);
+    ASSERT_TRUE(fremd) << "the other branch lists the open course";
+    TtiObject* fremdOwner = fremd->Owner();
+    TSchulgliederung* gliederung = Gliederung();
+    frame.SetContent(gliederung);
+    TKurs* eigener = Kurs(*gliederung, 801);
+    ASSERT_NE(eigener, fremd);
+    eigener->SetBezeichnung(QStringLiteral("M1 neu"));
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(fremd->Bezeichnung(), QStringLiteral("M1 neu"));
+    EXPECT_EQ(fremd->Owner(), fremdOwner);
+    EXPECT_EQ(fremd->ObjectState(), posClean);
 }
 
 TEST_F(SchulgliederungEditFrameTest, TheSchoolFormComboOffersOnlyFormsNoOtherBranchUses) {

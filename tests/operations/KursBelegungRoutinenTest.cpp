@@ -1,12 +1,12 @@
 // The course-wide enrolment changes and the level count on the test server: periods with the marks of the
 // half-year a course no longer covers, the level, the raised row versions, the other course left alone, and the
 // failures shown instead of read as success or as 0; and the texts of the course deletion question.
+#include "operations/KursBelegungRoutinen.h"
 #include "db/SqlTestConnection.h"
 #include "model/ApplicationData.h"
 #include "model/Kurs.h"
 #include "model/Options.h"
 #include "operations/FormKursLoeschen.h"
-#include "operations/KursBelegungRoutinen.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
 
@@ -36,8 +36,9 @@ protected:
     }
 
     QString Zeilen() const {
-        return db.Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, UpdateCount, Von, Bis, Niveau, "
-                         "IFNULL(BewertungsWert1, '-'), IFNULL(BewertungsWert2, '-')) ORDER BY Id) FROM belegung")
+        return db
+            .Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, UpdateCount, Von, Bis, Niveau, "
+                    "IFNULL(BewertungsWert1, '-'), IFNULL(BewertungsWert2, '-')) ORDER BY Id) FROM belegung")
             .toString();
     }
 
