@@ -16,8 +16,10 @@
 #include "editing/BearbeitenDatenModul.h"
 #include "editing/EditingFrames.h"
 #include "editing/FotoForm.h"
+#include "editing/FormWebcamKopplung.h"
 #include "editing/FotosLoeschenForm.h"
 #include "exchange/ui/CSVImportForm.h"
+#include "editing/SchuelerFrame.h"
 #include "editing/SchulgliederungEditFrame.h"
 #include "model/Options.h"
 #include "model/VerkoIBAN.h"
@@ -104,6 +106,9 @@ int main(int argc, char** argv) {
             auto* reportAktionen = new TReportAktionen(ReportDatenModul(), &mainForm);
             SetReportAktionen(reportAktionen);
             mainForm.SetBerichtModul(reportAktionen);
+            // The pupil frame's "Foto von Webcam..." shows the program's one webcam dialog.
+            TFormWebcamKopplung webcam;
+            TSchuelerFrame::SetWebcamKopplung(&webcam);
             TfoFoto foFoto(&mainForm); // the photo picker lives from the start to the end and is shown on demand
             mainForm.SetFotoFenster(&foFoto);
             mainForm.AnsichtBefehle().SetPersonenSuchDialog(&PersonenSuchDialog);
@@ -116,6 +121,7 @@ int main(int argc, char** argv) {
             result = QApplication::exec();
             mainForm.SetFotoFenster(nullptr);
             TSchulgliederungEditFrame::KursbelegungAnzeigen() = nullptr;
+            TSchuelerFrame::SetWebcamKopplung(nullptr);
         }
     } catch (const Exception& e) {
         Programmfehler(e.Message());

@@ -59,6 +59,8 @@ public:
     // Setting it enables "Markierung übernehmen" exactly when a handler is given.
     void SetOnFotoEvent(TWebcamEvent handler);
     const TWebcamEvent& OnFotoEvent() const { return FOnFotoEvent; }
+    // The frame the photo event belongs to; nullptr when none (or when it went away).
+    QObject* Ziel() const { return FZiel.data(); }
     TWebcamEvent OnWebcamFormClose;
 
     QString FotoDatei() const;

@@ -3,6 +3,7 @@
 // reaches the frame's handler, loading a picture instead, the border close, and the shared dialog that forgets a
 // destroyed frame and frees itself on cancel.
 #include "editing/FormWebcam.h"
+#include "editing/FormWebcamKopplung.h"
 #include "editing/WebcamMarkierung.h"
 #include "editing/WebcamQuelle.h"
 #include "model/BildHelper.h"
@@ -338,4 +339,42 @@ TEST_F(FormWebcamTest, TheSharedDialogForgetsADestroyedFrameAndFreesItselfOnCanc
 }
 
 } // namespace
+// The pupil frame's coupling: the shared dialog made on first showing, the frame's photo handler given the
+// cut-out's file, the frame's own caption, and a frame's detaching that leaves another frame's handler alone.
+TEST_F(FormWebcamTest, ThePupilFramesCouplingDrivesTheSharedDialog) {
+    FGeraete = {QStringLiteral("Kamera")};
+    TFormWebcamKopplung kopplung;
+    EXPECT_EQ(kopplung.WebcamListeCount(), 1);
+    EXPECT_FALSE(kopplung.DialogVorhanden());
+    kopplung.Koppeln(nullptr, {}, QStringLiteral("Webcam")); // no dialog yet: nothing happens
+    EXPECT_FALSE(kopplung.DialogVorhanden());
+    kopplung.Zeigen();
+    ASSERT_TRUE(kopplung.DialogVorhanden());
+    TFormWebcam* form = TFormWebcam::Gemeinsam();
+    kopplung.Zeigen();
+    EXPECT_EQ(TFormWebcam::Gemeinsam(), form) << "one dialog";
+
+    auto rahmen = std::make_unique<QObject>();
+    auto anderer = std::make_unique<QObject>();
+    QString erhalten;
+    kopplung.Koppeln(rahmen.get(), [&](const QString& datei) { erhalten = datei; },
+                     QStringLiteral("Webcam [Muster, Eva]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Webcam [Muster, Eva]"));
+    EXPECT_TRUE(Kind<QPushButton>(*form, "btnUebernehmen")->isEnabled());
+    form->GeraeteAktualisieren();
+    Quelle(*form).Senden(Testbild(320, 240));
+    form->Klick();
+    form->MarkierungUebernehmen();
+    EXPECT_EQ(erhalten, form->FotoDateiFreigestellt());
+    EXPECT_TRUE(QFile::exists(erhalten));
+
+    kopplung.Loesen(anderer.get());
+    EXPECT_TRUE(form->OnFotoEvent()) << "another frame detaching leaves the coupled frame's handler";
+    kopplung.Loesen(rahmen.get());
+    EXPECT_FALSE(form->OnFotoEvent());
+    kopplung.Koppeln(anderer.get(), {}, QStringLiteral("Webcam"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Webcam"));
+    EXPECT_FALSE(Kind<QPushButton>(*form, "btnUebernehmen")->isEnabled());
+}
+
 } // namespace verko::test
