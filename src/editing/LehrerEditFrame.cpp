@@ -118,6 +118,7 @@ TLehrerEditFrame::TLehrerEditFrame(IUserInteraction* user, QWidget* parent) : TS
     pcPerson->setCurrentIndex(0);
     CheckRechte();
     FillEinsatzIn();
+    FotoWaehlenActionUpdate();
 }
 
 TLehrerEditFrame::~TLehrerEditFrame() {
@@ -429,14 +430,14 @@ void TLehrerEditFrame::SetContent(TtiObject* AValue) {
         if (!lehrer)
             throw EInvalidCast();
     }
+    // Read before the frame takes its comparison copy, which a reset assigns back.
+    if (lehrer && lehrer->ObjectState() != posCreate && lehrer->EinsatzInListe()->ObjectState() == posEmpty)
+        lehrer->EinsatzInListe()->Read();
     SetLehrer(lehrer);
     FbEinsatzIn = false;
     tsPersonResize();
-    if (TLehrer* shown = Lehrer()) {
-        if (shown->EinsatzInListe()->ObjectState() == posEmpty)
-            shown->EinsatzInListe()->Read();
+    if (Lehrer())
         ShowEinsatzIn();
-    }
 }
 
 void TLehrerEditFrame::SetLehrer(TLehrer* value) {
@@ -459,7 +460,14 @@ void TLehrerEditFrame::WebcamAusrichten() {
 }
 
 void TLehrerEditFrame::DoBeforeSetPerson() {
-    if (IstGeaendert()) {
+    // Discarding shows the teacher again, which lands here once more: settled is settled, even when the copy
+    // itself was taken of a changed teacher.
+    if (IstGeaendert() && !FImAbgleich) {
+        FImAbgleich = true;
+        struct TAbgleichEnde {
+            bool& Flag;
+            ~TAbgleichEnde() { Flag = false; }
+        } ende{FImAbgleich};
         if (RechtErlaubt(RechteProvider(), kRechtSchreibenLehrer)) {
             const bool autoSave = GetMainView() && GetMainView()->GetAutoSave();
             const bool ja = autoSave || ShowMessageModified(false) == mrYes;
@@ -510,7 +518,7 @@ bool TLehrerEditFrame::eventFilter(QObject* watched, QEvent* event) {
         oadpGeburtsdatum->SetData();
         return true;
     }
-    if (watched == tsStammdaten2 && event->type() == QEvent::Resize) {
+    if (watched == tsStammdaten2 && vstFachStunden && event->type() == QEvent::Resize) {
         const int breite = qMax(200, tsStammdaten2->width() - 8 - 10);
         vstFachStunden->setGeometry(8, 226, breite, qMax(80, tsStammdaten2->height() - 226 - 10));
     }
@@ -654,6 +662,9 @@ void TLehrerEditFrame::StoreEinsatzIn() {
     if (!lehrer)
         return;
     TEinsatzInListe* liste = lehrer->EinsatzInListe();
+    // Entries stored already must be known, or a ticked one would be inserted a second time.
+    if (liste->ObjectState() == posEmpty && lehrer->ObjectState() != posCreate)
+        liste->Read();
     for (QCheckBox* item : FEinsatzInItems) {
         TSchulform* form = SchulformDes(item);
         if (!form)
@@ -842,15 +853,17 @@ void TLehrerEditFrame::Zuruecksetzen() {
         TLehrerEditFrame& Frame;
         ~TAntwortVergessen() { Frame.ResetModifiedHandling(); }
     } vergessen{*this};
-    TLehrer* lehrer = Lehrer();
-    if (FbEinsatzIn && lehrer) {
-        // The deployment is read again as stored; a new teacher has none stored yet.
-        if (lehrer->ObjectState() != posCreate) {
-            lehrer->EinsatzInListe()->Clear();
-            lehrer->EinsatzInListe()->SetObjectState(posEmpty);
-            lehrer->EinsatzInListe()->Read();
-        }
-        ShowEinsatzIn();
-    }
+    const bool einsatzGeaendert = FbEinsatzIn;
     TSchulePersonEditFrame::Zuruecksetzen();
+    TLehrer* lehrer = Lehrer();
+    if (!einsatzGeaendert || !lehrer)
+        return;
+    // The deployment as stored (the reset restored the list of the copy); a new teacher has none stored yet.
+    if (lehrer->ObjectState() != posCreate) {
+        lehrer->EinsatzInListe()->Clear();
+        lehrer->EinsatzInListe()->SetObjectState(posEmpty);
+        lehrer->EinsatzInListe()->Read();
+        FbEinsatzIn = false;
+    }
+    ShowEinsatzIn();
 }
