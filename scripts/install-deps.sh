@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang pkg-config ccache mold
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-qpa-plugins fonts-dejavu-core fonts-liberation2 qt6-multimedia-dev gstreamer1.0-plugins-good
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-qpa-plugins fonts-dejavu-core fonts-liberation2 qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libgl-dev adwaita-icon-theme
     mariadb-server mariadb-client
     liblog4cxx-dev libzip-dev libxml2-dev libxml2-utils libgcrypt20-dev libshp-dev libjpeg62-turbo-dev

@@ -111,13 +111,15 @@ TSchulform* SchulformDes(const QCheckBox* item) {
 
 TLehrerEditFrame::TLehrerEditFrame(IUserInteraction* user, QWidget* parent) : TSchulePersonEditFrame(user, parent) {
     setObjectName(QStringLiteral("LehrerEditFrame"));
-    setMinimumSize(549, 503);
+    // The Part's 549 x 503 fit the original's pixel layout; the photo column beside the fields needs more.
+    setMinimumSize(690, 560);
     resize(720, 600);
     BuildSeite1();
     BuildSeite2();
     pcPerson->setCurrentIndex(0);
     CheckRechte();
     FillEinsatzIn();
+    FotoWaehlenActionUpdate();
 }
 
 TLehrerEditFrame::~TLehrerEditFrame() {
@@ -232,18 +234,19 @@ void TLehrerEditFrame::BuildSeite2() {
         {"oalfeStdAndereSchule", "an&dere Schule", "StdAndereSchule"},
         {"oalfeStdUnterrichtHier", "&Unterricht hier", "StdUnterrichtHier"},
     };
-    int x = 8;
-    for (const TStundenFeld& f : felder) {
+    // Four in the first row, three in the second, each wide enough for its label.
+    for (int i = 0; i < int(std::size(felder)); ++i) {
+        const TStundenFeld& f = felder[i];
         auto* edit = LehrerFeld<TObjectAwareLabeledFloatEdit>(p, c, f.name, QString::fromUtf8(f.label),
-                                                              QString::fromLatin1(f.feld), x, 112, 70);
+                                                              QString::fromLatin1(f.feld), 8 + (i % 4) * 134,
+                                                              112 + (i / 4) * 44, 126);
         edit->SetPrecision(2);
         FStundenFelder << edit;
-        x += 76;
     }
 
     gbFaecher = new QGroupBox(QStringLiteral("&Fächer"), p);
     gbFaecher->setObjectName(QStringLiteral("gbFaecher"));
-    gbFaecher->setGeometry(8, 146, 534, 54);
+    gbFaecher->setGeometry(8, 190, 534, 54);
     for (int i = 0; i < 3; ++i) {
         auto* combo = new TObjectAwareLabeledComboBox(gbFaecher);
         combo->setObjectName(QStringLiteral("oalcbFach%1").arg(i + 1));
@@ -277,7 +280,7 @@ void TLehrerEditFrame::BuildSeite2() {
 void TLehrerEditFrame::BuildFachStunden() {
     lblFachStunden = new QLabel(QStringLiteral("&Stunden"), tsStammdaten2);
     lblFachStunden->setObjectName(QStringLiteral("lblFachStunden"));
-    lblFachStunden->move(8, 208);
+    lblFachStunden->move(8, 252);
     vstFachStunden = new TObjectAwareVirtualStringTree(tsStammdaten2);
     vstFachStunden->setObjectName(QStringLiteral("vstFachStunden"));
     lblFachStunden->setBuddy(vstFachStunden);
@@ -289,7 +292,7 @@ void TLehrerEditFrame::BuildFachStunden() {
     vstFachStunden->header()->resizeSection(0, 350);
     vstFachStunden->header()->resizeSection(1, 100);
     vstFachStunden->setAlternatingRowColors(false);
-    vstFachStunden->setGeometry(8, 226, 534, 200);
+    vstFachStunden->setGeometry(8, 270, 534, 200);
 
     vstFachStunden->OnGetText = [this](TObjectAwareVirtualIdTree&, TVirtualNode* node, int column, QString& text) {
         const TFachStunden* zeile = FachStundenVon(node);
@@ -429,14 +432,14 @@ void TLehrerEditFrame::SetContent(TtiObject* AValue) {
         if (!lehrer)
             throw EInvalidCast();
     }
+    // Read before the frame takes its comparison copy, which a reset assigns back.
+    if (lehrer && lehrer->ObjectState() != posCreate && lehrer->EinsatzInListe()->ObjectState() == posEmpty)
+        lehrer->EinsatzInListe()->Read();
     SetLehrer(lehrer);
     FbEinsatzIn = false;
     tsPersonResize();
-    if (TLehrer* shown = Lehrer()) {
-        if (shown->EinsatzInListe()->ObjectState() == posEmpty)
-            shown->EinsatzInListe()->Read();
+    if (Lehrer())
         ShowEinsatzIn();
-    }
 }
 
 void TLehrerEditFrame::SetLehrer(TLehrer* value) {
@@ -459,7 +462,14 @@ void TLehrerEditFrame::WebcamAusrichten() {
 }
 
 void TLehrerEditFrame::DoBeforeSetPerson() {
-    if (IstGeaendert()) {
+    // Discarding shows the teacher again, which lands here once more: settled is settled, even when the copy
+    // itself was taken of a changed teacher.
+    if (IstGeaendert() && !FImAbgleich) {
+        FImAbgleich = true;
+        struct TAbgleichEnde {
+            bool& Flag;
+            ~TAbgleichEnde() { Flag = false; }
+        } ende{FImAbgleich};
         if (RechtErlaubt(RechteProvider(), kRechtSchreibenLehrer)) {
             const bool autoSave = GetMainView() && GetMainView()->GetAutoSave();
             const bool ja = autoSave || ShowMessageModified(false) == mrYes;
@@ -510,9 +520,9 @@ bool TLehrerEditFrame::eventFilter(QObject* watched, QEvent* event) {
         oadpGeburtsdatum->SetData();
         return true;
     }
-    if (watched == tsStammdaten2 && event->type() == QEvent::Resize) {
+    if (watched == tsStammdaten2 && vstFachStunden && event->type() == QEvent::Resize) {
         const int breite = qMax(200, tsStammdaten2->width() - 8 - 10);
-        vstFachStunden->setGeometry(8, 226, breite, qMax(80, tsStammdaten2->height() - 226 - 10));
+        vstFachStunden->setGeometry(8, 270, breite, qMax(80, tsStammdaten2->height() - 270 - 10));
     }
     return TSchulePersonEditFrame::eventFilter(watched, event);
 }
@@ -521,9 +531,9 @@ void TLehrerEditFrame::tsPersonResize() {
     TSchulePersonEditFrame::tsPersonResize();
     if (elcgEinsatzIn && pnlFoto) {
         const int spalten = qMax(1, elcgEinsatzIn->property("Spalten").toInt());
-        const int hoehe = elcgEinsatzIn->sizeHint().height();
-        elcgEinsatzIn->setGeometry(pnlFoto->x(), pnlFoto->geometry().bottom() + 8,
-                                   qMax(FDefaultWidth * spalten, pnlFoto->width()), hoehe);
+        const int breite = FDefaultWidth * spalten;
+        elcgEinsatzIn->setGeometry(qMax(552, tsPerson->width() - 10 - breite), pnlFoto->geometry().bottom() + 8,
+                                   breite, elcgEinsatzIn->sizeHint().height());
     }
 }
 
@@ -612,7 +622,8 @@ void TLehrerEditFrame::FillEinsatzIn() {
     }
     elcgEinsatzIn->setFixedWidth(FDefaultWidth * spalten);
     elcgEinsatzIn->setProperty("Spalten", spalten);
-    tsPersonResize();
+    // The grid and the contacts leave the column of the photo and the deployment free.
+    SetRechterRand(qMax(130, FDefaultWidth * spalten + 10));
 }
 
 void TLehrerEditFrame::ShowEinsatzIn() {
@@ -654,6 +665,9 @@ void TLehrerEditFrame::StoreEinsatzIn() {
     if (!lehrer)
         return;
     TEinsatzInListe* liste = lehrer->EinsatzInListe();
+    // Entries stored already must be known, or a ticked one would be inserted a second time.
+    if (liste->ObjectState() == posEmpty && lehrer->ObjectState() != posCreate)
+        liste->Read();
     for (QCheckBox* item : FEinsatzInItems) {
         TSchulform* form = SchulformDes(item);
         if (!form)
@@ -842,15 +856,17 @@ void TLehrerEditFrame::Zuruecksetzen() {
         TLehrerEditFrame& Frame;
         ~TAntwortVergessen() { Frame.ResetModifiedHandling(); }
     } vergessen{*this};
-    TLehrer* lehrer = Lehrer();
-    if (FbEinsatzIn && lehrer) {
-        // The deployment is read again as stored; a new teacher has none stored yet.
-        if (lehrer->ObjectState() != posCreate) {
-            lehrer->EinsatzInListe()->Clear();
-            lehrer->EinsatzInListe()->SetObjectState(posEmpty);
-            lehrer->EinsatzInListe()->Read();
-        }
-        ShowEinsatzIn();
-    }
+    const bool einsatzGeaendert = FbEinsatzIn;
     TSchulePersonEditFrame::Zuruecksetzen();
+    TLehrer* lehrer = Lehrer();
+    if (!einsatzGeaendert || !lehrer)
+        return;
+    // The deployment as stored (the reset restored the list of the copy); a new teacher has none stored yet.
+    if (lehrer->ObjectState() != posCreate) {
+        lehrer->EinsatzInListe()->Clear();
+        lehrer->EinsatzInListe()->SetObjectState(posEmpty);
+        lehrer->EinsatzInListe()->Read();
+        FbEinsatzIn = false;
+    }
+    ShowEinsatzIn();
 }

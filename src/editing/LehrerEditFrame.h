@@ -103,6 +103,7 @@ private:
     int FSortSpalte = -1;
     bool FAbsteigend = false;
     bool FBemerkungKuerzen = false;
+    bool FImAbgleich = false;
 
     TObjectAwareLabeledEdit* oaleKuerzel;
     TObjectAwareLabeledEdit* oaeAkadTitel;
@@ -115,11 +116,11 @@ private:
     TObjectAwareLabeledComboBox* oalcbLehramt;
     TObjectAwareLabeledComboBox* oalcbDienstbezeichnung;
     TObjectAwareMemo* oamemoBemerkung;
-    QGroupBox* elcgEinsatzIn;
-    QGridLayout* FEinsatzInLayout;
+    QGroupBox* elcgEinsatzIn = nullptr;
+    QGridLayout* FEinsatzInLayout = nullptr;
     QList<QCheckBox*> FEinsatzInItems;
 
-    QWidget* tsStammdaten2;
+    QWidget* tsStammdaten2 = nullptr;
     TObjectAwareLabeledDateTimePicker* oaldtpZugang;
     TObjectAwareLabeledDateTimePicker* oaldtpAbgang;
     TObjectAwareLabeledEdit* oaleGrund;
@@ -129,10 +130,10 @@ private:
     QGroupBox* gbFaecher;
     TObjectAwareLabeledComboBox* oalcbFach[3];
     QLabel* lblFachStunden;
-    TObjectAwareVirtualStringTree* vstFachStunden;
+    TObjectAwareVirtualStringTree* vstFachStunden = nullptr;
     QMenu* pmFachStunden;
     QAction* actFachStundenHinzufuegen;
     QAction* actFachStundenEntfernen;
     QList<QAction*> alFachStunden;
-    QAction* actFotoWebcam;
+    QAction* actFotoWebcam = nullptr;
 };

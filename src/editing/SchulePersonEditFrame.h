@@ -57,7 +57,7 @@ protected:
     TObjectAwareLabeledComboBox* oacbKonfession;
     TObjectAwareLabeledComboBox* oacbStaatsangehoerigkeit;
     TObjectAwareLabeledComboBox* oacbGeburtsort;
-    TFotoPanel* pnlFoto;
+    TFotoPanel* pnlFoto = nullptr;
     QMenu* pmFoto;
     QAction* FotoWaehlenAction;
     QAction* FotoLoeschenAction;

@@ -1,0 +1,504 @@
+// The school-person and teacher frames on the test server: the staff photo's export name, photos chosen, dropped
+// and refused, the catalogue lists, the short-name rule with its hand-over, the deployment, the subject-hours
+// order, the remark limit, the save chain with the subject-conference memberships read back, the rights, the
+// webcam command without a camera, and the frame the main window shows for teacher nodes.
+#include "EditingDbTest.h"
+
+#include "base/TextEncryption.h"
+#include "controls/ObjectAwareComboBox.h"
+#include "controls/ObjectAwareDateTimePicker.h"
+#include "controls/ObjectAwareEdit.h"
+#include "editing/EditingFrames.h"
+#include "editing/FormWebcam.h"
+#include "editing/LehrerEditFrame.h"
+#include "editing/WebcamQuelle.h"
+#include "model/ApplicationData.h"
+#include "model/AdressenListe.h"
+#include "model/Bild.h"
+#include "model/KontakteListe.h"
+#include "model/EinsatzInListe.h"
+#include "model/Fach.h"
+#include "model/Konfession.h"
+#include "model/FachStundenListe.h"
+#include "model/FaecherListe.h"
+#include "model/Lehrer.h"
+#include "model/LehrerListe.h"
+#include "model/Schule.h"
+#include "model/SchulformVorgabensListe.h"
+#include "shell/DetailFrameFactories.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QAction>
+#include <QtGui/QDropEvent>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+
+namespace verko::test {
+namespace {
+
+TEST(LehrerEditFrame, TheDeploymentGroupHasAColumnForEveryEightRules) {
+    struct TFall {
+        int regeln;
+        int spalten;
+    } faelle[] = {{0, 1}, {1, 1}, {7, 1}, {8, 2}, {15, 2}, {16, 3}};
+    for (const TFall& f : faelle)
+        EXPECT_EQ(TLehrerEditFrame::EinsatzInSpalten(f.regeln), f.spalten) << f.regeln;
+}
+
+TEST(LehrerEditFrame, HoursShowEmptyForZeroAndInTheGermanFormat) {
+    EXPECT_EQ(TLehrerEditFrame::StundenText(0), QString());
+    EXPECT_EQ(TLehrerEditFrame::StundenText(4), QStringLiteral("4"));
+    EXPECT_EQ(TLehrerEditFrame::StundenText(2.5), QStringLiteral("2,5"));
+}
+
+// A source without any camera.
+class TKeineWebcam : public TWebcamQuelle {
+public:
+    QStringList Geraete() override { return {}; }
+    void Starten(int) override {}
+    void Pausieren() override {}
+    void Fortsetzen() override {}
+    void Stoppen() override {}
+    QImage LetztesBild() const override { return {}; }
+};
+
+class LehrerEditFrameTest : public EditingDbTest {
+protected:
+    LehrerEditFrameTest() {
+        Exec("INSERT INTO schulform (Id, Bezeichnung, Kuerzel, Kennzahl) VALUES (14, 'Realschule', 'RS', 14), "
+             "(15, 'Gymnasium', 'GY', 15)");
+        Exec("INSERT INTO schulformvorgaben (Id, Schulform) VALUES (20, 14)");
+        Exec("INSERT INTO fach (Id, Bezeichnung, Ausgewaehlt, Fachkonferenz) VALUES (41, 'Mathematik', 1, 1), "
+             "(42, 'Kunst', 1, 0)");
+        Exec("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (600, '2024/25', 1)");
+        Exec("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (611, 14, 600), (612, 15, 600)");
+        Exec("INSERT INTO person (Id, Nachname, Rufname, Deleted) VALUES (701, 'Meyer', 'Anna', 0), "
+             "(702, 'Kern', 'Karl', 1)");
+        Exec("INSERT INTO lehrer (Id, Kuerzel, Lehrkraft) VALUES (701, 'ME', 1), (702, 'KE', 1)");
+        Exec("INSERT INTO konfession (Id, Bezeichnung) VALUES (51, 'ohne'), (52, 'evangelisch'), "
+             "(53, 'alt'), (54, 'katholisch')");
+        Exec("UPDATE konfession SET Deleted = 1 WHERE Id = 53");
+        Exec("INSERT INTO ort (Id, Name, PLZ) VALUES (61, 'Hannover', '30159'), (62, 'Hannover', '30163'), "
+             "(63, 'Celle', '29221')");
+        FFabrikVorher = TWebcamQuelle::Fabrik();
+        TWebcamQuelle::Fabrik() = [] { return std::unique_ptr<TWebcamQuelle>(std::make_unique<TKeineWebcam>()); };
+        TFormWebcam::WebcamListeReset();
+    }
+    ~LehrerEditFrameTest() override {
+        FFrame.reset();
+        TWebcamQuelle::Fabrik() = FFabrikVorher;
+        TFormWebcam::WebcamListeReset();
+        Options().SetBenutzerName(QString());
+        Options().SetBenutzerPassword(QString());
+        Options().SetBenutzerID(-1);
+    }
+
+    TLehrerEditFrame& Frame() {
+        if (!FFrame) {
+            FFrame = std::make_unique<TLehrerEditFrame>(&user);
+            FFrame->show();
+        }
+        return *FFrame;
+    }
+    // A user whose role holds every right, so that the application data lets photos change.
+    void Anmelden() {
+        Exec(QStringLiteral("INSERT INTO benutzer (Id, Deleted, Name, Passwort, RolleID) VALUES (110, 0, 'Bernd', "
+                            "'%1', 1)")
+                 .arg(EncryptString(QStringLiteral("geheim"))));
+        Options().SetBenutzerName(QStringLiteral("Bernd"));
+        Options().SetBenutzerPassword(QStringLiteral("geheim"));
+        ASSERT_GT(AppData().ConnectBenutzer(), 0);
+    }
+    std::unique_ptr<TLehrer> Neu(const QString& nachname) {
+        auto lehrer = TtiObject::CreateNew<TLehrer>(AppData().LehrerListe());
+        lehrer->SetNachname(nachname);
+        lehrer->SetRufname(QStringLiteral("Nina"));
+        lehrer->SetGeschlecht(gWeiblich);
+        return lehrer;
+    }
+    // The teacher 701 as the list holds it after a read.
+    std::unique_ptr<TLehrer> Meyer() {
+        auto lehrer = std::make_unique<TLehrer>();
+        lehrer->OID().SetAsInteger(701);
+        lehrer->SetNachname(QStringLiteral("Meyer"));
+        lehrer->SetRufname(QStringLiteral("Anna"));
+        lehrer->SetKuerzel(QStringLiteral("ME"));
+        lehrer->SetGeschlecht(gWeiblich);
+        for (TtiObject* liste : std::vector<TtiObject*>{lehrer->Adressen(), lehrer->Kontakte(), lehrer->FachStunden(),
+                                                       lehrer->EinsatzInListe()})
+            liste->SetObjectState(posClean);
+        lehrer->SetObjectState(posClean);
+        return lehrer;
+    }
+    template <class T> T* Kind(const char* name) {
+        T* kind = Frame().findChild<T*>(QLatin1String(name));
+        EXPECT_TRUE(kind) << name;
+        return kind;
+    }
+    QString Datei(const QString& name, const QByteArray& bytes) const {
+        const QString pfad = FOrdner.filePath(name);
+        QFile datei(pfad);
+        EXPECT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(bytes);
+        return pfad;
+    }
+    static QByteArray Jpeg(QColor farbe) {
+        QImage bild(30, 40, QImage::Format_RGB32);
+        bild.fill(farbe);
+        QByteArray bytes;
+        QBuffer puffer(&bytes);
+        puffer.open(QIODevice::WriteOnly);
+        bild.save(&puffer, "JPEG");
+        return bytes;
+    }
+    void Ablegen(const QStringList& dateien) {
+        QList<QUrl> urls;
+        for (const QString& datei : dateien)
+            urls << QUrl::fromLocalFile(datei);
+        QMimeData mime;
+        mime.setUrls(urls);
+        QWidget* panel = Kind<QWidget>("pnlFoto");
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &enter);
+        EXPECT_TRUE(enter.isAccepted()) << "the panel takes files";
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &drop);
+    }
+
+    ScriptedUserInteraction user;
+    QTemporaryDir FOrdner;
+    std::unique_ptr<TLehrerEditFrame> FFrame;
+    std::function<std::unique_ptr<TWebcamQuelle>()> FFabrikVorher;
+};
+
+TEST_F(LehrerEditFrameTest, TheStaffPhotoExportName) {
+    struct TFall {
+        const char* name;
+        const char* akad;
+        const char* zusatz;
+        const char* nachname;
+        const char* rufname;
+        QDate geburt;
+        TGeschlecht geschlecht;
+        const char* erwartet;
+    } faelle[] = {
+        {"the plain case", "", "", "Muster", "Eva", {2005, 5, 2}, gWeiblich, "Muster-Eva-05-05-02-w"},
+        {"title and suffix lead", "Dr.", "von", "Berg", "Max", {1970, 12, 24}, gMaennlich,
+         "Dr.-von-Berg-Max-70-12-24-m"},
+        {"an underscore becomes a dash", "", "", "Meier_Schulz", "Ute", {1980, 1, 9}, gUnbestimmt,
+         "Meier-Schulz-Ute-80-01-09-u"},
+        {"a blank stays, its quotes go", "", "", "van Dyk", "Eva", {2005, 5, 2}, gWeiblich, "van Dyk-Eva-05-05-02-w"},
+        {"a slash is no file-name character", "", "", "Kern/Ali", "Al", {2001, 3, 4}, gMaennlich,
+         "Kern_Ali-Al-01-03-04-m"},
+        {"no birth date is the zero date", "", "", "Ohne", "Datum", QDate(), gWeiblich, "Ohne-Datum-99-12-30-w"},
+    };
+    for (const TFall& f : faelle) {
+        TLehrer person;
+        person.SetAkadTitel(QString::fromUtf8(f.akad));
+        person.SetNamenszusatz(QString::fromUtf8(f.zusatz));
+        person.SetNachname(QString::fromUtf8(f.nachname));
+        person.SetRufname(QString::fromUtf8(f.rufname));
+        person.SetGeburtsdatum(TDateTime::FromDate(f.geburt));
+        person.SetGeschlecht(f.geschlecht);
+        EXPECT_EQ(TSchulePersonEditFrame::FotoExportName(person), QString::fromUtf8(f.erwartet)) << f.name;
+    }
+}
+
+TEST_F(LehrerEditFrameTest, TheShortNameRule) {
+    // The frame frees a new teacher that is not saved.
+    Frame().SetContent(Neu(QStringLiteral("Kern")).release());
+    struct TFall {
+        const char* name;
+        const char* text;
+        const char* erwartet;
+    } faelle[] = {
+        {"a free name stays", "XY", "XY"},
+        {"blanks around are dropped", "  XY ", "XY"},
+        {"a taken name is numbered", "ME", "ME1"},
+        {"the comparison ignores case", "me", "me1"},
+    };
+    for (const TFall& f : faelle)
+        EXPECT_EQ(Frame().KuerzelErmitteln(QString::fromUtf8(f.text)), QString::fromUtf8(f.erwartet)) << f.name;
+    EXPECT_EQ(Scalar("SELECT Kuerzel FROM lehrer WHERE Id = 702"), QStringLiteral("KE")) << "no hand-over yet";
+
+    // Empty: the surname's first two characters, which only the deleted teacher holds: he hands them over.
+    EXPECT_EQ(Frame().KuerzelErmitteln(QString()), QStringLiteral("Ke"));
+    EXPECT_EQ(Scalar("SELECT Kuerzel FROM lehrer WHERE Id = 702"), QStringLiteral("Ke1"));
+    user.Answer(TUserAnswer::No);
+    Frame().SetContent(nullptr);
+}
+
+TEST_F(LehrerEditFrameTest, WithoutTheWriteRightADeletedTeacherKeepsHisShortName) {
+    FRechte.Granted = false;
+    Frame().SetContent(Neu(QStringLiteral("Kern")).release());
+    EXPECT_EQ(Frame().KuerzelErmitteln(QStringLiteral("KE")), QStringLiteral("KE1"));
+    EXPECT_EQ(Scalar("SELECT Kuerzel FROM lehrer WHERE Id = 702"), QStringLiteral("KE"));
+    Frame().SetContent(nullptr);
+}
+
+TEST_F(LehrerEditFrameTest, AShortNameThatIsTakenIsChangedWithAMessage) {
+    auto meyer = Meyer();
+    TLehrer* neu = Neu(QStringLiteral("Neu")).release();
+    Frame().SetContent(neu);
+    auto* kuerzel = Kind<TObjectAwareLabeledEdit>("oaleKuerzel");
+    kuerzel->setText(QStringLiteral("ME"));
+    neu->SetKuerzel(QStringLiteral("ME"));
+    Frame().KuerzelGeaendert();
+    ASSERT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+    EXPECT_EQ(user.Calls()[0].kind, TUserCallKind::Warn);
+    EXPECT_EQ(user.Calls()[0].caption, QStringLiteral("Kürzel"));
+    EXPECT_EQ(user.Calls()[0].text,
+              QStringLiteral("Lehrer: Das Kürzel \"ME\" ist schon vergeben.\r\nDas Kürzel wird zu \"ME1\" geändert."));
+    EXPECT_EQ(neu->Kuerzel(), QStringLiteral("ME1"));
+    EXPECT_EQ(kuerzel->text(), QStringLiteral("ME1"));
+
+    // A teacher's own short name is his; blanks around a free one go without a word.
+    user.Answer(TUserAnswer::No);
+    Frame().SetContent(meyer.get());
+    kuerzel->setText(QStringLiteral("ME"));
+    Frame().KuerzelGeaendert();
+    kuerzel->setText(QStringLiteral(" QQ "));
+    Frame().KuerzelGeaendert();
+    EXPECT_EQ(meyer->Kuerzel(), QStringLiteral("QQ"));
+    EXPECT_EQ(user.Texts(TUserCallKind::Warn).size(), 1);
+    user.Answer(TUserAnswer::No);
+    Frame().SetContent(nullptr);
+}
+
+TEST_F(LehrerEditFrameTest, SavingANewTeacherStoresDeploymentAndConferenceMemberships) {
+    auto eigen = Neu(QStringLiteral("Neu"));
+    TLehrer* lehrer = eigen.release(); // the frame holds a new teacher until it is saved into the list
+    lehrer->SetKuerzel(QStringLiteral("NN"));
+    Frame().SetContent(lehrer);
+    auto* rs = Kind<QCheckBox>("EinsatzIn_RS");
+    ASSERT_TRUE(rs);
+    EXPECT_TRUE(rs->isChecked()) << "a school with a single school form deploys a new teacher there";
+    EXPECT_TRUE(Frame().EinsatzInGeaendert());
+    EXPECT_FALSE(Frame().findChild<QCheckBox*>(QStringLiteral("EinsatzIn_GY"))) << "a form without rule is not offered";
+
+    TSchule* schule = AppData().Schule();
+    for (qint64 fachId : {41, 42}) {
+        auto zeile = TtiObject::CreateNew<TFachStunden>();
+        zeile->SetFach(schule->Faecher()->Find(TOID(fachId)));
+        zeile->SetSchulformVorgabe(schule->SchulformVorgaben()->Find(TOID(20)));
+        zeile->SetStunden(4);
+        lehrer->FachStunden()->Add(std::move(zeile));
+    }
+    ASSERT_TRUE(Frame().Speichern()) << user.Transcript().toStdString();
+    const QString id = lehrer->OID().AsString();
+    EXPECT_EQ(Scalar("SELECT Kuerzel FROM lehrer WHERE Id = " + id), QStringLiteral("NN"));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(SchulformID) FROM einsatzin WHERE ID = " + id), QStringLiteral("14"));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(FachId, '/', SchulgliederungId)) FROM fachkonferenzteilnahme "
+                     "WHERE PersonId = " + id),
+              QStringLiteral("41/611"))
+        << "Mathematics has a conference in the branch of that school form; art has none";
+    EXPECT_EQ(AppData().LehrerListe()->IndexOf(lehrer) >= 0, true) << "the list owns the saved teacher";
+
+    lehrer->SetFunktion(QStringLiteral("Fachleitung"));
+    ASSERT_TRUE(Frame().Speichern());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM fachkonferenzteilnahme WHERE PersonId = " + id), QStringLiteral("1"))
+        << "only new rows add memberships";
+    Frame().SetContent(nullptr);
+}
+
+TEST_F(LehrerEditFrameTest, TwoSchoolFormsTickNothingAndAClickMarksTheTeacher) {
+    Exec("INSERT INTO schulformvorgaben (Id, Schulform) VALUES (21, 15)");
+    auto meyer = Meyer();
+    Exec("INSERT INTO einsatzin (ID, SchulformID) VALUES (701, 15)");
+    meyer->EinsatzInListe()->SetObjectState(posEmpty);
+    Frame().SetContent(Neu(QStringLiteral("Neu")).release());
+    auto* rs = Kind<QCheckBox>("EinsatzIn_RS");
+    auto* gy = Kind<QCheckBox>("EinsatzIn_GY");
+    ASSERT_TRUE(rs && gy);
+    EXPECT_FALSE(rs->isChecked());
+    EXPECT_FALSE(gy->isChecked());
+    user.Answer(TUserAnswer::No);
+    Frame().SetContent(meyer.get());
+    EXPECT_FALSE(rs->isChecked());
+    EXPECT_TRUE(gy->isChecked()) << "the stored deployment";
+    EXPECT_FALSE(meyer->Dirty());
+    rs->click();
+    EXPECT_TRUE(meyer->Dirty());
+    EXPECT_TRUE(Frame().EinsatzInGeaendert());
+    Frame().Zuruecksetzen();
+    EXPECT_FALSE(rs->isChecked()) << "discarding reads the stored deployment again";
+    EXPECT_TRUE(gy->isChecked());
+    Frame().SetContent(nullptr);
+}
+
+TEST_F(LehrerEditFrameTest, TheHoursOrderIsAStrictWeakOrder) {
+    TSchule* schule = AppData().Schule();
+    auto zeile = [&](qint64 id, qint64 fachId, double stunden) {
+        auto z = std::make_unique<TFachStunden>();
+        z->OID().SetAsInteger(id);
+        if (fachId)
+            z->SetFach(schule->Faecher()->Find(TOID(fachId)));
+        z->SetStunden(stunden);
+        return z;
+    };
+    auto leer1 = zeile(1, 0, 0);
+    auto leer2 = zeile(2, 0, 0);
+    auto mathe1 = zeile(3, 41, 1.0);
+    auto mathe14 = zeile(4, 41, 1.4);
+    auto mathe16 = zeile(5, 41, 1.6);
+    auto kunst25 = zeile(6, 42, 2.5);
+    struct TFall {
+        const char* name;
+        const TFachStunden* a;
+        const TFachStunden* b;
+        int spalte;
+        bool absteigend;
+        int erwartet;
+    } faelle[] = {
+        {"an empty row first", leer1.get(), mathe1.get(), 0, false, -1},
+        {"an empty row first also descending (the tree swaps the rows)", mathe1.get(), leer1.get(), 0, true, -1},
+        {"two empty rows: the newer first", leer2.get(), leer1.get(), 0, false, -1},
+        {"subjects by designation", kunst25.get(), mathe1.get(), 0, false, -1},
+        {"1 and 1.4 hours are both 1", mathe1.get(), mathe14.get(), 2, false, 0},
+        {"1.4 rounds to 1, 1.6 to 2", mathe14.get(), mathe16.get(), 2, false, -1},
+        {"2.5 rounds to 2 (half to even), not 3", kunst25.get(), mathe16.get(), 2, false, 0},
+    };
+    for (const TFall& f : faelle) {
+        const int r = TLehrerEditFrame::FachStundenVergleich(*f.a, *f.b, f.spalte, f.absteigend);
+        EXPECT_EQ((r > 0) - (r < 0), f.erwartet) << f.name;
+    }
+}
+
+TEST_F(LehrerEditFrameTest, TheRemarkIsCutAt255AndTheLabelCounts) {
+    auto meyer = Meyer();
+    Frame().SetContent(meyer.get());
+    auto* memo = Kind<TObjectAwareMemo>("oamemoBemerkung");
+    memo->setPlainText(QString(300, QLatin1Char('x')));
+    EXPECT_EQ(memo->toPlainText().size(), 255);
+    EXPECT_EQ(memo->EditLabel()->text(), QStringLiteral("Bemerkung (255/255)"));
+    memo->setPlainText(QStringLiteral("kurz"));
+    EXPECT_EQ(memo->EditLabel()->text(), QStringLiteral("Bemerkung (4/255)"));
+
+    meyer->SetGeburtsdatum(TDateTime::EncodeDate(1980, 3, 4));
+    auto* datum = Kind<TObjectAwareLabeledDateTimePicker>("oadpGeburtsdatum");
+    QTest::keyClick(datum, Qt::Key_Delete);
+    EXPECT_TRUE(meyer->Geburtsdatum().IsEmpty()) << "Delete clears the birth date";
+    user.Answer(TUserAnswer::No);
+    Frame().SetContent(nullptr);
+}
+
+TEST_F(LehrerEditFrameTest, TheCatalogueListsOfThePage) {
+    auto meyer = Meyer();
+    meyer->SetGeburtsort(QStringLiteral("Lüneburg"));
+    meyer->SetObjectState(posClean);
+    Frame().SetContent(meyer.get());
+    auto* orte = Kind<TObjectAwareLabeledComboBox>("oacbGeburtsort");
+    QStringList texte;
+    for (int i = 0; i < orte->count(); ++i)
+        texte << orte->itemText(i);
+    EXPECT_EQ(texte, (QStringList{QStringLiteral("Celle"), QStringLiteral("Hannover"), QStringLiteral("Lüneburg")}))
+        << "each place once, and the birthplace typed by hand";
+    EXPECT_EQ(orte->currentText(), QStringLiteral("Lüneburg"));
+
+    auto* konfession = Kind<TObjectAwareLabeledComboBox>("oacbKonfession");
+    QStringList katalog;
+    for (int i = 0; i < AppData().Konfessionen()->Count(); ++i)
+        if (!AppData().Konfessionen()->Items(i)->Deleted())
+            katalog << AppData().Konfessionen()->Items(i)->Bezeichnung();
+    QStringList liste;
+    for (int i = 0; i < konfession->count(); ++i)
+        liste << konfession->itemText(i);
+    EXPECT_EQ(liste, katalog) << "catalogue order, without the deleted one";
+    EXPECT_EQ(liste.size(), 3);
+    EXPECT_EQ(konfession->itemData(0, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    auto* land = Kind<TObjectAwareLabeledComboBox>("oacbStaatsangehoerigkeit");
+    ASSERT_GE(land->count(), 3);
+    EXPECT_EQ(land->itemText(0), QString()) << "no nationality first";
+    EXPECT_EQ(Kind<TObjectAwareLabeledComboBox>("oalcbLehramt")->itemText(0), QString());
+    Frame().SetContent(nullptr);
+}
+
+TEST_F(LehrerEditFrameTest, PhotosFromFilesAndDrops) {
+    Anmelden();
+    auto meyer = Meyer();
+    Frame().SetContent(meyer.get());
+    const QString rot = Datei(QStringLiteral("rot.jpg"), Jpeg(Qt::red));
+    const QString blau = Datei(QStringLiteral("blau.jpg"), Jpeg(Qt::blue));
+    const QString kaputt = Datei(QStringLiteral("kaputt.jpg"), "kein Bild");
+    auto* loeschen = Kind<QAction>("FotoLoeschenAction");
+
+    Ablegen({});
+    EXPECT_FALSE(meyer->Bild()->HasData()) << "a drop without files does nothing";
+    Ablegen({rot});
+    ASSERT_TRUE(meyer->Bild()->HasData());
+    const QByteArray rotBytes = meyer->Bild()->Data();
+    Frame().FotoWaehlenActionUpdate();
+    EXPECT_TRUE(loeschen->isEnabled());
+
+    Ablegen({blau, rot, kaputt});
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform),
+              QStringList{QStringLiteral("Es kann nur ein Bild eingefügt werden!\r\nSie haben 3 Dateien gewählt!")});
+    EXPECT_EQ(meyer->Bild()->Data(), rotBytes) << "several files leave the photo as it was";
+
+    Ablegen({kaputt});
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform).value(1), QStringLiteral("Dateityp wird nicht unterstützt!"));
+    EXPECT_EQ(meyer->Bild()->Data(), rotBytes) << "a file that cannot be read keeps the photo the teacher had";
+
+    Frame().FotoDateiOeffnen = [&] { return blau; };
+    Frame().FotoWaehlen();
+    EXPECT_NE(meyer->Bild()->Data(), rotBytes);
+
+    QString vorgeschlagen;
+    const QString ziel = FOrdner.filePath(QStringLiteral("export"));
+    Frame().FotoDateiSpeichern = [&](const QString& vorschlag) {
+        vorgeschlagen = vorschlag;
+        return ziel + QStringLiteral(".jpg");
+    };
+    Frame().FotoExportieren();
+    EXPECT_EQ(vorgeschlagen, QStringLiteral("Meyer-Anna-99-12-30-w"));
+    EXPECT_TRUE(QFile::exists(ziel + QStringLiteral(".jpg")));
+    EXPECT_FALSE(QFile::exists(ziel + QStringLiteral(".jpg.jpg"))) << "the typed extension is not doubled";
+
+    Frame().FotoLoeschen();
+    EXPECT_FALSE(meyer->Bild()->HasData());
+    EXPECT_FALSE(loeschen->isEnabled());
+    user.Answer(TUserAnswer::No);
+    Frame().SetContent(nullptr);
+}
+
+TEST_F(LehrerEditFrameTest, WithoutTheWriteRightThePhotoAndHoursCommandsAreHidden) {
+    FRechte.Granted = false;
+    auto meyer = Meyer();
+    meyer->Bild()->SetBild(Jpeg(Qt::red), btJPG);
+    meyer->SetObjectState(posClean);
+    Frame().SetContent(meyer.get());
+    for (const char* name : {"FotoWaehlenAction", "FotoLoeschenAction", "FotoExportierenAction",
+                             "actFachStundenHinzufuegen", "actFachStundenEntfernen"}) {
+        auto* action = Kind<QAction>(name);
+        ASSERT_TRUE(action);
+        EXPECT_FALSE(action->isEnabled()) << name;
+        EXPECT_FALSE(action->isVisible()) << name;
+    }
+    auto* webcam = Kind<QAction>("actFotoWebcam");
+    EXPECT_TRUE(webcam->isVisible()) << "the webcam command is always visible";
+    EXPECT_FALSE(webcam->isEnabled()) << "no webcam is connected";
+    Frame().SetContent(nullptr);
+}
+
+TEST_F(LehrerEditFrameTest, TeacherNodesShowTheTeacherFrame) {
+    RegisterEditingFrames();
+    const TDetailFrameFactory* factory = DetailFrameFactory(dfkLehrer);
+    ASSERT_TRUE(factory);
+    EXPECT_STREQ(factory->Klasse->className(), "TLehrerEditFrame");
+    std::unique_ptr<QWidget> frame(factory->Erzeugen(user));
+    auto* view = dynamic_cast<IDetailView*>(frame.get());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetHelpContext(), 56);
+    EXPECT_TRUE(dynamic_cast<IDetailModifiedHandling*>(frame.get())) << "the frame asks its own question";
+}
+
+} // namespace
+} // namespace verko::test
