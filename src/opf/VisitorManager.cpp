@@ -55,7 +55,8 @@ void TtiVisitorManager::Execute(const QString& groupName, const std::vector<TtiO
     };
     makeVisitors();
     // Under the session's READ COMMITTED isolation every plain read sees what was committed when it ran, inside a
-    // transaction or not, and takes no locks: a group of readers runs without a transaction of its own, two round
+    // transaction or not, and a reader's statement that writes through a stored function (the ident number's)
+    // commits on its own as its own run did: a group of readers runs without a transaction of its own, two round
     // trips fewer for each of the many small reads of the tree.
     const bool nurLesen = std::all_of(visitors.begin(), visitors.end(), [](const std::unique_ptr<TtiVisitor>& v) {
         return !dynamic_cast<TtiObjectVisitor*>(v.get()) || dynamic_cast<TtiVisitorSelect*>(v.get());

@@ -34,13 +34,16 @@ protected:
     }
 
     // The changing statements of the committed runs, each run as START ... COMMIT; runs that changed nothing and
-    // the identifier generator's statements are left out, the ident number's call is IDENT.
+    // the identifier generator's statements are left out, the ident number's call is IDENT (a read run's statement,
+    // which commits on its own).
     static QStringList Laeufe(const CapturedOpfLog& log) {
         QStringList tokens;
         QStringList lauf;
+        bool inLauf = false;
         for (const QString& line : log.Of(lsSQL)) {
             if (line.contains(QStringLiteral("[Start Trans]"))) {
                 lauf.clear();
+                inLauf = true;
             } else if (line.contains(QStringLiteral("[Commit Trans]")) ||
                        line.contains(QStringLiteral("[RollBack Trans]"))) {
                 if (!lauf.isEmpty())
@@ -48,8 +51,9 @@ protected:
                            << (line.contains(QStringLiteral("Commit")) ? QStringLiteral("COMMIT")
                                                                        : QStringLiteral("ROLLBACK"));
                 lauf.clear();
+                inLauf = false;
             } else if (line.contains(QStringLiteral("GetUniqueIdentCount"))) {
-                lauf << QStringLiteral("IDENT");
+                (inLauf ? lauf : tokens) << QStringLiteral("IDENT");
             } else if (const qsizetype at = line.indexOf(QStringLiteral("[Prepare] ")); at >= 0) {
                 const QStringList words = line.mid(at + 10).simplified().split(' ');
                 const QString verb = words.value(0).toUpper();
@@ -74,8 +78,8 @@ TEST_F(JahrgangsdatenVisitorsTest, ANewPupilIsSavedWithItsFirstRecordInItsOwnTra
     CapturedOpfLog log;
     schueler->Save(true);
     EXPECT_EQ(Laeufe(log),
-              QStringList({"START", "IDENT", "COMMIT", "START", "INSERT INTO person", "INSERT INTO schueler",
-                           "INSERT INTO jahrgangsdaten", "INSERT INTO adresse", "COMMIT"}))
+              QStringList({"IDENT", "START", "INSERT INTO person", "INSERT INTO schueler", "INSERT INTO jahrgangsdaten",
+                           "INSERT INTO adresse", "COMMIT"}))
         << "the year record is written after the pupil row, in the pupil's transaction";
     ASSERT_EQ(schueler->Jahrgangsdaten()->Count(), 1);
     TSchuelerJahrgangsdaten* neu = schueler->Last();

@@ -62,8 +62,9 @@ protected:
                            << (line.contains(QStringLiteral("Commit")) ? QStringLiteral("COMMIT")
                                                                        : QStringLiteral("ROLLBACK"));
                 inLauf = false;
-            } else if (inLauf && line.contains(QStringLiteral("GetUniqueIdentCount"))) {
-                lauf << QStringLiteral("IDENT");
+            } else if (line.contains(QStringLiteral("GetUniqueIdentCount"))) {
+                // The number's statement runs in a read run, which commits it on its own.
+                (inLauf ? lauf : tokens) << QStringLiteral("IDENT");
             } else if (inLauf && line.contains(QStringLiteral("[Prepare] "))) {
                 const QStringList words =
                     line.mid(line.indexOf(QStringLiteral("[Prepare] ")) + 10).simplified().split(' ');
@@ -86,8 +87,8 @@ TEST_F(SchuelerVisitorsTest, ANewPupilWithAnAddressIsInsertedInOneTransactionAft
 
     CapturedOpfLog log;
     schueler->Save(false);
-    EXPECT_EQ(Laeufe(log), QStringList({"START", "IDENT", "COMMIT", "START", "INSERT INTO person",
-                                        "INSERT INTO schueler", "INSERT INTO adresse", "COMMIT"}))
+    EXPECT_EQ(Laeufe(log), QStringList({"IDENT", "START", "INSERT INTO person", "INSERT INTO schueler",
+                                        "INSERT INTO adresse", "COMMIT"}))
         << "the number's run commits on its own; person row before pupil row before address row";
     const QString ident = QStringLiteral("100000123") + DiesesJahr() + QStringLiteral("00001");
     EXPECT_EQ(schueler->IdentNummer(), ident);

@@ -150,10 +150,10 @@ TEST_F(BerichteLaufTest, EachNodeOffersItsQuickReportThroughTheButtonAusgabe) {
         const char* klasse;
         int id;
         QStringList berichte;
-        bool frame; // a frame of the program shows the node (a list frame, the pupil frame)
+        bool frame; // a frame of the program shows the node
     } faelle[] = {
-        {"TGruppe", 211, {"Karos-Liste"}, false},
-        {"TSchulgliederung", 210, {"Fach-Karos"}, false},
+        {"TGruppe", 211, {"Karos-Liste"}, true},
+        {"TSchulgliederung", 210, {"Fach-Karos"}, true},
         {"TSchuelerOhneZuordnungListe", -1, {"Adressen-Kontakt"}, true},
         {"TLehrerListe", -1, {"Kollegium"}, true},
         {"TAktiveJahrgangsdaten", 5002, {"Schulbesuchsbescheinigung"}, true},
