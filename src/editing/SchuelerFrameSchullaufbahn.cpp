@@ -252,8 +252,13 @@ void TSchuelerFrame::FillGridBelegung() {
         liste->Read();
     const QModelIndex current = GridJahrgang->currentIndex();
     QStandardItem* ptr = current.isValid() ? ViewJahrgang->item(current.row(), colJahrgangPtr) : nullptr;
-    auto* jgd = ptr ? qobject_cast<TSchuelerJahrgangsdaten*>(ptr->data(Qt::UserRole).value<QObject*>()) : nullptr;
-    if (!jgd || liste->IndexOf(jgd) < 0)
+    // The row's record is taken only when the pupil still holds it (a reset re-creates the records).
+    const QObject* zeiger = ptr ? ptr->data(Qt::UserRole).value<QObject*>() : nullptr;
+    TSchuelerJahrgangsdaten* jgd = nullptr;
+    for (int i = 0; zeiger && i < liste->Count() && !jgd; ++i)
+        if (liste->Items(i) == zeiger)
+            jgd = liste->Items(i);
+    if (!jgd)
         return;
     TBelegungenListe* belegungen = jgd->Belegungen();
     if (belegungen->ObjectState() == posEmpty)
