@@ -629,7 +629,14 @@ void TKurseZuweisenForm::Zuweisen() {
             vorhanden->SetVon(von);
             vorhanden->SetBis(bis);
         }
-        jgd->Save();
+        try {
+            jgd->Save();
+        } catch (...) {
+            // The new or widened enrolment goes; the record's enrolments are read again on the next use.
+            belegungen->Clear();
+            belegungen->SetObjectState(posEmpty);
+            throw;
+        }
         // Read again on the next use.
         belegungen->Clear();
         belegungen->SetObjectState(posEmpty);

@@ -20,6 +20,7 @@
 
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QTreeWidget>
 
 namespace verko::test {
@@ -264,6 +265,35 @@ TEST_F(KurseZuweisenFormTest, AFailingRowOfTheCopyLeavesNothing) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM log"), logVorher) << "nothing is logged";
     ASSERT_EQ(ui.Texts(TUserCallKind::Error).size(), 1) << "one message for the whole copy";
     EXPECT_TRUE(ui.Texts(TUserCallKind::Error).at(0).contains(QStringLiteral("gesperrt")));
+}
+
+// "Kursbelegung kopieren" through its pick list: the other courses of the branch and the open one, sorted; OK
+// with a course copies, "&Abbruch" does not.
+TEST_F(KurseZuweisenFormTest, ThePickListOffersTheTargetsAndCopiesIntoTheChosenOne) {
+    TKurseZuweisenForm form(nullptr, umgebung);
+    ASSERT_TRUE(form.Oeffnen(Gruppe6a()));
+    Kurs(form, QStringLiteral("D1"));
+    QStringList angeboten;
+    const auto waehlen = [&angeboten](const char* kurs, const char* knopf) {
+        OnModal([&angeboten, kurs, knopf](QDialog* dialog) {
+            auto* liste = Child<QListWidget>(dialog, "lbKurse");
+            angeboten.clear();
+            for (int i = 0; i < liste->count(); ++i)
+                angeboten << liste->item(i)->text();
+            EXPECT_EQ(liste->currentRow(), 0) << "the first entry is selected on showing";
+            EXPECT_EQ(Child<QLabel>(dialog, "lblEinfuegen")->text(), QStringLiteral("Belegungen einfügen in:"));
+            liste->setCurrentItem(liste->findItems(QLatin1String(kurs), Qt::MatchExactly).value(0));
+            Click(dialog, knopf);
+        });
+    };
+    waehlen("D3", "btnAbbruch");
+    form.KopierenWaehlen();
+    EXPECT_EQ(angeboten, (QStringList{"AG", "D2", "D3", "M1"}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM belegung WHERE KursId = 706"), QStringLiteral("0"));
+    waehlen("D3", "btnOK");
+    form.KopierenWaehlen();
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(JahrgangsdatenId) FROM belegung WHERE KursId = 706"),
+              QStringLiteral("5002"));
 }
 
 // The rows the copy reads and builds, without a window: the null marks of a source row, the evaluations and
