@@ -172,11 +172,7 @@ QList<QIcon> BuildGridColumnsChecking() {
         p.setPen(QPen(QColor(20, 120, 20), 2));
         p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 11), QPointF(12, 4.5)}));
     });
-    list[TResDataModule::cImgKeinerGesetzt] = Painted([](QPainter& p) {
-        p.setPen(QPen(QColor(110, 110, 110), 1));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(2.5, 2.5, 11, 11));
-    });
+    list[TResDataModule::cImgKeinerGesetzt] = list[TResDataModule::cImgNichtGesetzt];
     list[TResDataModule::cImgEinigeGesetzt] = Painted([](QPainter& p) {
         p.setPen(QPen(QColor(110, 110, 110), 1));
         p.setBrush(Qt::white);

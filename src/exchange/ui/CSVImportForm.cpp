@@ -41,13 +41,6 @@ bool IstWertFeld(int feld) {
     return feld >= 0 && feld < CSVZielfeldAnzahl && !BerechnetesFeld(feld).isEmpty();
 }
 
-QPushButton* ImportKnopf(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TfoCSVImport::TfoCSVImport(QWidget* AOwner, IUserInteraction* ui)
@@ -265,11 +258,11 @@ void TfoCSVImport::BaueFenster() {
     labMappingFilename = new QLabel(this);
     labMappingFilename->setObjectName(QStringLiteral("labMappingFilename"));
     labMappingFilename->setTextFormat(Qt::PlainText);
-    btValidate = ImportKnopf(this, "btValidate", QStringLiteral("Validieren"));
+    btValidate = CSVKnopf(this, "btValidate", QStringLiteral("Validieren"));
     connect(btValidate, &QPushButton::clicked, this, [this] { StarteImport(false); });
-    btImport = ImportKnopf(this, "btImport", QStringLiteral("Import"));
+    btImport = CSVKnopf(this, "btImport", QStringLiteral("Import"));
     connect(btImport, &QPushButton::clicked, this, [this] { StarteImport(true); });
-    btCancel = ImportKnopf(this, "btCancel", QStringLiteral("Abbrechen"));
+    btCancel = CSVKnopf(this, "btCancel", QStringLiteral("Abbrechen"));
     connect(btCancel, &QPushButton::clicked, actCancel, &QAction::trigger);
 
     auto* unten = new QHBoxLayout;

@@ -12,17 +12,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
-namespace {
-
-QPushButton* ZuordnungsKnopf(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TfoCSVZuordnung::TfoCSVZuordnung(QWidget* AOwner) : QDialog(AOwner) {
     setObjectName(QStringLiteral("foCSVZuordnung"));
     setWindowTitle(QStringLiteral("CSVZuordnung"));
@@ -79,21 +68,21 @@ TfoCSVZuordnung::TfoCSVZuordnung(QWidget* AOwner) : QDialog(AOwner) {
     connect(pmListe, &QMenu::aboutToShow, this,
             [this] { actAllenZuordnen->setEnabled(lbVerkoWerte->currentItem() != nullptr); });
 
-    btReset = ZuordnungsKnopf(this, "btReset", QStringLiteral("Zurücksetzen"));
+    btReset = CSVKnopf(this, "btReset", QStringLiteral("Zurücksetzen"));
     connect(btReset, &QPushButton::clicked, this, &TfoCSVZuordnung::Zuruecksetzen);
-    btLeeren = ZuordnungsKnopf(this, "btLeeren", QStringLiteral("Leeren"));
+    btLeeren = CSVKnopf(this, "btLeeren", QStringLiteral("Leeren"));
     connect(btLeeren, &QPushButton::clicked, this, &TfoCSVZuordnung::Leeren);
-    btAutoZuordnung = ZuordnungsKnopf(this, "btAutoZuordnung", QStringLiteral("Auto..."));
+    btAutoZuordnung = CSVKnopf(this, "btAutoZuordnung", QStringLiteral("Auto..."));
     btAutoZuordnung->setToolTip(QStringLiteral("Automatische Zuordnung..."));
     // The button offers the automatic matchings of the list's menu.
     connect(btAutoZuordnung, &QPushButton::clicked, this, [this] {
         actAllenZuordnen->setEnabled(lbVerkoWerte->currentItem() != nullptr);
         pmListe->popup(btAutoZuordnung->mapToGlobal(QPoint(0, btAutoZuordnung->height())));
     });
-    btOK = ZuordnungsKnopf(this, "btOK", QStringLiteral("Übernehmen"));
+    btOK = CSVKnopf(this, "btOK", QStringLiteral("Übernehmen"));
     btOK->setDefault(true);
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    btCancel = ZuordnungsKnopf(this, "btCancel", QStringLiteral("Abbrechen"));
+    btCancel = CSVKnopf(this, "btCancel", QStringLiteral("Abbrechen"));
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;

@@ -6,6 +6,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
 const QString TCSVZuordnungsGrid::cMimeListe = QStringLiteral("application/x-verko-csv-listenwert");
@@ -15,6 +16,13 @@ namespace {
 // Within this distance of the top or bottom edge a drag scrolls.
 constexpr int cRandScrollen = 5;
 } // namespace
+
+QPushButton* CSVKnopf(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
 
 bool CSVZiehenKopiert(const QDropEvent* event) {
     return event->modifiers().testFlag(Qt::ControlModifier);

@@ -67,3 +67,7 @@ private:
 
 // Whether the drag copies: Ctrl held at the moment of the drop.
 bool CSVZiehenKopiert(const QDropEvent* event);
+
+class QPushButton;
+// A button of the CSV windows that Enter does not press unless it is the default.
+QPushButton* CSVKnopf(QWidget* parent, const char* name, const QString& text);
