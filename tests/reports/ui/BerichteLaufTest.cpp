@@ -268,5 +268,41 @@ TEST_F(BerichteLaufTest, TheGroupPopupsClassListRunsThroughTheDialogIntoThePrevi
     Schliessen(*form);
 }
 
+
+TEST_F(BerichteLaufTest, TheCertificateChecksPrintRunsTheOverviewOfTheCurrentYear) {
+    db.Exec(QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = DATE_ADD(CURRENT_DATE(), "
+                           "INTERVAL 3 DAY) WHERE Id = 1003"));
+    auto form = Fenster();
+    user.Answer(TUserAnswer::Yes); // print the list
+    QStringList ablauf;
+    QStringList seite;
+    OnModal([&](QDialog* liste) {
+        ablauf << liste->windowTitle();
+        OnModal([&](QDialog* dialog) {
+            ablauf << dialog->objectName();
+            LaufBild(dialog, QStringLiteral("but-auswahl"));
+            OnModal([&](QDialog* vorschau) {
+                ablauf << vorschau->objectName();
+                if (auto* preview = qobject_cast<TReportPreviewForm*>(vorschau); preview && preview->Seiten().Count())
+                    seite = preview->Seiten().Page(0).Texts();
+                LaufBild(vorschau, QStringLiteral("but-vorschau"));
+                OnModal([&](QDialog* zweiter) { Click(zweiter, "btnAbbrechen"); });
+                vorschau->reject();
+            });
+            Click(dialog, "btnOK");
+        });
+        liste->accept();
+    });
+    form->WartungsBefehle().DoBUTpruefen();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ablauf.size(), 3) << ablauf.join(u',').toStdString() << user.Transcript().toStdString();
+    EXPECT_EQ(ablauf.value(0), "Bildung-und-Teilhabe-Bescheinigungen");
+    EXPECT_EQ(FehltInFolge(seite.join(u'\n'), {"Bildung und Teilhabe", "Klasse 8a", "Cal, Cem", "noch 3 Tag(e) gültig",
+                                               "Insgesamt 1 Bescheinigung(en)"}),
+              QString())
+        << seite.join(u'|').toStdString();
+    Schliessen(*form);
+}
+
 } // namespace
 } // namespace verko::test
