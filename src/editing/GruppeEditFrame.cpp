@@ -9,6 +9,7 @@
 #include "controls/ObjectAwarenessController.h"
 #include "controls/VirtualObjectTree.h"
 #include "editing/ElternschaftenFrame.h"
+#include "editing/FrameFeld.h"
 #include "editing/JGDGruppenfunktionsFrame.h"
 #include "editing/PersonSelectForm.h"
 #include "editing/StrukturFrameHilfen.h"
@@ -42,7 +43,7 @@
 #include "operations/JahrgangsdatenGruppeRoutinen.h"
 #include "opf/ObjectErrors.h"
 #include "shell/AnzahlPanel.h"
-#include "shell/MainForm.h"
+#include "shell/FrameBerichtePopup.h"
 #include "shell/MainView.h"
 #include "shell/ResDataModule.h"
 #include "shell/SetzeRecht.h"
@@ -59,19 +60,6 @@ namespace {
 TtiObject* GruppeKnotenObjekt(TObjectAwareVirtualIdTree& tree, TVirtualNode* node) {
     auto* liste = static_cast<TObjectAwareVirtualStringTree*>(&tree);
     return liste->GetNodeObject(node);
-}
-
-template <class TControl>
-TControl* GruppeFeld(QWidget* page, TObjectAwarenessController& controller, const char* name, const QString& label,
-                     const QString& feld, int x, int y, int breite) {
-    auto* control = new TControl(page);
-    control->setObjectName(QLatin1String(name));
-    control->EditLabel()->setText(label);
-    control->SetLabelPosition(lpAbove);
-    control->setGeometry(x, y, breite, 23);
-    control->SetFieldName(feld);
-    control->SetController(&controller);
-    return control;
 }
 
 TObjectAwareCheckBox* GruppeFlag(QWidget* parent, TObjectAwarenessController& controller, const char* name,
@@ -143,19 +131,9 @@ TGruppeEditFrame::TGruppeEditFrame(IUserInteraction* user)
     svLayout->addWidget(JGDGruppenfunktionsFrame1);
 
     // The reports menu: a right click on the page control or on the first two pages.
-    pmBerichte = new QMenu(this);
-    pmBerichte->setObjectName(QStringLiteral("pmBerichte"));
-    miBerichte = new QMenu(QStringLiteral("Berichte"), pmBerichte);
-    miBerichte->setObjectName(QStringLiteral("miBerichte"));
-    pmBerichte->addMenu(miBerichte);
-    for (QWidget* ziel : {static_cast<QWidget*>(pcKlasse->tabBar()), tsAllgemein, tsElternschaft}) {
-        ziel->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(ziel, &QWidget::customContextMenuRequested, this, [this, ziel](const QPoint& at) {
-            BerichteVorbereiten();
-            if (Gruppe() && !miBerichte->isEmpty())
-                pmBerichte->popup(ziel->mapToGlobal(at + QPoint(5, 24)));
-        });
-    }
+    FBerichtePopup = new TFrameBerichtePopup(
+        *this, {pcKlasse->tabBar(), tsAllgemein, tsElternschaft}, [this] { return GetMainView(); },
+        GruppeFrameBerichte());
 
     connect(pcKlasse, &QTabWidget::currentChanged, this, &TGruppeEditFrame::SeiteGezeigt);
     pcKlasse->setCurrentIndex(0);
@@ -177,14 +155,14 @@ void TGruppeEditFrame::BuildAllgemein(QWidget* page) {
     oben->setObjectName(QStringLiteral("pnlOben"));
     oben->setMinimumHeight(226);
     TObjectAwarenessController& c = ObjectAwarenessController();
-    oaeBezeichnung = GruppeFeld<TObjectAwareLabeledEdit>(oben, c, "oaeBezeichnung", QStringLiteral("&Bezeichnung"),
-                                                         QStringLiteral("Bezeichnung"), 8, 24, 150);
-    oaeJahrgangsstufe = GruppeFeld<TObjectAwareLabeledIntEdit>(
+    oaeBezeichnung = FrameFeld<TObjectAwareLabeledEdit>(oben, c, "oaeBezeichnung", QStringLiteral("&Bezeichnung"),
+                                                        QStringLiteral("Bezeichnung"), 8, 24, 150);
+    oaeJahrgangsstufe = FrameFeld<TObjectAwareLabeledIntEdit>(
         oben, c, "oaeJahrgangsstufe", QStringLiteral("&Jahrgangsstufe"), QStringLiteral("Jahrgangsstufe"), 168, 24, 90);
     connect(oaeJahrgangsstufe, &TObjectAwareLabeledIntEdit::OnAfterDataChanged, this,
             &TGruppeEditFrame::EingangsstufeAktivieren);
-    oaeRaum = GruppeFeld<TObjectAwareLabeledEdit>(oben, c, "oaeRaum", QStringLiteral("&Raum"), QStringLiteral("Raum"),
-                                                  268, 24, 90);
+    oaeRaum = FrameFeld<TObjectAwareLabeledEdit>(oben, c, "oaeRaum", QStringLiteral("&Raum"), QStringLiteral("Raum"),
+                                                 268, 24, 90);
 
     // The common count panel: the female count (icon 10), then the male one (icon 11).
     pnlAnzahl = new TAnzahlPanel(QStringLiteral("pnlAnzahl"), QStringLiteral("Anzahl Schüler:"),
@@ -228,12 +206,12 @@ void TGruppeEditFrame::BuildAllgemein(QWidget* page) {
         FlagGeaendert(oacbEingangsstufe, ContentCopy() && static_cast<TGruppe*>(ContentCopy())->Eingangsstufe());
     });
 
-    oacbLehrer1 = GruppeFeld<TObjectAwareLabeledComboBoxEx>(oben, c, "oacbLehrer1", QStringLiteral("&Lehrkraft1"),
-                                                            QStringLiteral("Lehrer1"), 8, 80, 350);
-    oacbLehrer2 = GruppeFeld<TObjectAwareLabeledComboBoxEx>(oben, c, "oacbLehrer2", QStringLiteral("Lehr&kraft2"),
-                                                            QStringLiteral("Lehrer2"), 8, 136, 350);
-    oacbStandort = GruppeFeld<TObjectAwareLabeledComboBoxEx>(oben, c, "oacbStandort", QStringLiteral("&Standort"),
-                                                             QStringLiteral("Standort"), 8, 192, 350);
+    oacbLehrer1 = FrameFeld<TObjectAwareLabeledComboBoxEx>(oben, c, "oacbLehrer1", QStringLiteral("&Lehrkraft1"),
+                                                           QStringLiteral("Lehrer1"), 8, 80, 350);
+    oacbLehrer2 = FrameFeld<TObjectAwareLabeledComboBoxEx>(oben, c, "oacbLehrer2", QStringLiteral("Lehr&kraft2"),
+                                                           QStringLiteral("Lehrer2"), 8, 136, 350);
+    oacbStandort = FrameFeld<TObjectAwareLabeledComboBoxEx>(oben, c, "oacbStandort", QStringLiteral("&Standort"),
+                                                            QStringLiteral("Standort"), 8, 192, 350);
     for (TObjectAwareLabeledComboBoxEx* box : {oacbLehrer1, oacbLehrer2, oacbStandort}) {
         box->SetShowLeerEintrag(true);
         box->SetShowSelectedEintrag(true);
@@ -472,7 +450,7 @@ QString TGruppeEditFrame::ModifiedQuestion() const {
 
 void TGruppeEditFrame::CheckRechte() {
     // Every item is enabled again before the pass, so that a new login's rights decide afresh.
-    for (QMenu* menu : {pmFachVorgaben, pmKlassenkonferenz, pmBerichte}) {
+    for (QMenu* menu : {pmFachVorgaben, pmKlassenkonferenz, FBerichtePopup->pmBerichte()}) {
         for (QAction* action : menu->actions())
             action->setEnabled(true);
         SetzeRecht(*menu);
@@ -687,20 +665,6 @@ void TGruppeEditFrame::KonferenzTeilnehmerEntfernen() {
         return;
     teilnahme->SetDeleted(true);
     vstKlassenkonferenz->SetVisible(node, false);
-}
-
-void TGruppeEditFrame::BerichteVorbereiten() {
-    miBerichte->clear();
-    auto* mainForm = dynamic_cast<TMainForm*>(GetMainView());
-    if (!mainForm)
-        return;
-    auto* gruppe = qobject_cast<TGruppe*>(mainForm->Tree().CurrentObject());
-    if (!gruppe)
-        return;
-    TSchulgliederung* gliederung = gruppe->GetSchulgliederung();
-    TSchuljahr* jahr = gliederung ? gliederung->GetSchuljahr() : nullptr;
-    mainForm->BuildBerichteMenuItem(miBerichte, QString(), jahr, TOID(), gruppe->OID(),
-                                    gliederung ? gliederung->OID() : TOID(), jahr ? jahr->OID() : TOID(), QString());
 }
 
 bool TGruppeEditFrame::ElternschaftAbgleichen() {

@@ -17,6 +17,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class TFrameBerichtePopup;
 class TAnzahlPanel;
 class TElternschaftenFrame;
 class TFaecherListe;
@@ -54,7 +55,6 @@ public:
     void KonferenzTeilnehmerHinzufuegen();
     void KonferenzTeilnehmerEntfernen();
     // Fills the "Berichte" submenu for the group of the main tree's first selected node (nothing for another node).
-    void BerichteVorbereiten();
 
     // The branch's parent body kept in step with the group's (steps a to c of the save); true when it changed.
     bool ElternschaftAbgleichen();
@@ -64,8 +64,7 @@ public:
 
     TElternschaftenFrame* frmElternschaft;
     TJGDGruppenfunktionsFrame* JGDGruppenfunktionsFrame1;
-    QMenu* pmBerichte;
-    QMenu* miBerichte;
+    TFrameBerichtePopup* FBerichtePopup;
 
 protected:
     const QMetaObject& ContentClass() const override;

@@ -12,8 +12,9 @@
 #include "controls/ObjectAwareListTree.h"
 #include "controls/ObjectAwarenessController.h"
 #include "editing/AdressenGrid.h"
-#include "editing/FotoPanel.h"
 #include "editing/FormWebcam.h"
+#include "editing/FotoPanel.h"
+#include "editing/FrameFeld.h"
 #include "model/ApplicationData.h"
 #include "model/Dienstbezeichnung.h"
 #include "model/EinsatzInListe.h"
@@ -59,19 +60,6 @@ namespace {
 
 constexpr int kRechtSchreibenLehrer = 3;
 const QColor cSortFarbe(0xF7, 0xF7, 0xF7);
-
-template <class TControl>
-TControl* LehrerFeld(QWidget* page, TObjectAwarenessController& controller, const char* name, const QString& label,
-                     const QString& feld, int x, int y, int breite) {
-    auto* control = new TControl(page);
-    control->setObjectName(QLatin1String(name));
-    control->EditLabel()->setText(label);
-    control->SetLabelPosition(lpAbove);
-    control->setGeometry(x, y, breite, 23);
-    control->SetFieldName(feld);
-    control->SetController(&controller);
-    return control;
-}
 
 TObjectAwareCheckBox* LehrerHaken(QWidget* page, TObjectAwarenessController& controller, const char* name,
                                   const QString& caption, const QString& feld, int x, int y, int breite) {
@@ -132,30 +120,30 @@ TLehrerEditFrame::~TLehrerEditFrame() {
 void TLehrerEditFrame::BuildSeite1() {
     TObjectAwarenessController& c = Controller();
     oacbGeburtsort->setGeometry(8, 112, 150, 23);
-    oaleKuerzel = LehrerFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaleKuerzel", QStringLiteral("K&ürzel"),
-                                                      QStringLiteral("Kuerzel"), 166, 112, 70);
-    oaeAkadTitel = LehrerFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeAkadTitel", QStringLiteral("akad. T&itel"),
-                                                       QStringLiteral("AkadTitel"), 244, 112, 100);
-    oaeFunktion = LehrerFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeFunktion", QStringLiteral("&Funktion"),
-                                                      QStringLiteral("Funktion"), 352, 112, 190);
+    oaleKuerzel = FrameFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaleKuerzel", QStringLiteral("K&ürzel"),
+                                                     QStringLiteral("Kuerzel"), 166, 112, 70);
+    oaeAkadTitel = FrameFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeAkadTitel", QStringLiteral("akad. T&itel"),
+                                                      QStringLiteral("AkadTitel"), 244, 112, 100);
+    oaeFunktion = FrameFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeFunktion", QStringLiteral("&Funktion"),
+                                                     QStringLiteral("Funktion"), 352, 112, 190);
     oaeFunktion->setMaxLength(20);
-    oalcbLehramt = LehrerFeld<TObjectAwareLabeledComboBox>(tsPerson, c, "oalcbLehramt", QStringLiteral("&Lehramt"),
-                                                           QStringLiteral("Lehramt"), 8, 156, 266);
-    oalcbDienstbezeichnung = LehrerFeld<TObjectAwareLabeledComboBox>(
-        tsPerson, c, "oalcbDienstbezeichnung", QStringLiteral("Dienstbezeichn&ung"), QStringLiteral("Dienstbezeichnung"),
-        282, 156, 260);
+    oalcbLehramt = FrameFeld<TObjectAwareLabeledComboBox>(tsPerson, c, "oalcbLehramt", QStringLiteral("&Lehramt"),
+                                                          QStringLiteral("Lehramt"), 8, 156, 266);
+    oalcbDienstbezeichnung = FrameFeld<TObjectAwareLabeledComboBox>(tsPerson, c, "oalcbDienstbezeichnung",
+                                                                    QStringLiteral("Dienstbezeichn&ung"),
+                                                                    QStringLiteral("Dienstbezeichnung"), 282, 156, 260);
     for (TObjectAwareLabeledComboBox* combo : {oalcbLehramt, oalcbDienstbezeichnung}) {
         combo->setEditable(false);
         combo->SetSorted(true);
     }
-    oacbLehrer = LehrerHaken(tsPerson, c, "oacbLehrer", QStringLiteral("Lehrkraft"), QStringLiteral("Lehrkraft"), 8,
-                             188, 90);
+    oacbLehrer =
+        LehrerHaken(tsPerson, c, "oacbLehrer", QStringLiteral("Lehrkraft"), QStringLiteral("Lehrkraft"), 8, 188, 90);
     oacbZZBeurlaubt = LehrerHaken(tsPerson, c, "oacbZZBeurlaubt", QStringLiteral("z.Z. &Beurlaubt"),
                                   QStringLiteral("ZZBeurlaubt"), 100, 188, 116);
-    oacbBeamter = LehrerHaken(tsPerson, c, "oacbBeamter", QStringLiteral("verbeamtet"), QStringLiteral("Beamter"), 218,
-                              188, 96);
-    oacbProbezeit = LehrerHaken(tsPerson, c, "oacbProbezeit", QStringLiteral("Probezeit"),
-                                QStringLiteral("Probezeit"), 316, 188, 96);
+    oacbBeamter =
+        LehrerHaken(tsPerson, c, "oacbBeamter", QStringLiteral("verbeamtet"), QStringLiteral("Beamter"), 218, 188, 96);
+    oacbProbezeit = LehrerHaken(tsPerson, c, "oacbProbezeit", QStringLiteral("Probezeit"), QStringLiteral("Probezeit"),
+                                316, 188, 96);
     oacbNeuaufnahme = LehrerHaken(tsPerson, c, "oacbNeuaufnahme", QStringLiteral("&Neuaufnahme"),
                                   QStringLiteral("Neuaufnahme"), 414, 188, 128);
     oamemoBemerkung = new TObjectAwareMemo(tsPerson);
@@ -208,18 +196,17 @@ void TLehrerEditFrame::BuildSeite2() {
     tsStammdaten2->installEventFilter(this);
     pcPerson->addTab(tsStammdaten2, QStringLiteral("Allgemein &2"));
     QWidget* p = tsStammdaten2;
-    oaldtpZugang = LehrerFeld<TObjectAwareLabeledDateTimePicker>(p, c, "oaldtpZugang", QStringLiteral("&Zugang"),
-                                                                 QStringLiteral("Zugang"), 8, 24, 110);
-    oaldtpAbgang = LehrerFeld<TObjectAwareLabeledDateTimePicker>(p, c, "oaldtpAbgang", QStringLiteral("&Abgang"),
-                                                                 QStringLiteral("Abgang"), 126, 24, 110);
-    oaleGrund = LehrerFeld<TObjectAwareLabeledEdit>(p, c, "oaleGrund", QStringLiteral("&Grund"),
-                                                    QStringLiteral("Grund"), 244, 24, 298);
+    oaldtpZugang = FrameFeld<TObjectAwareLabeledDateTimePicker>(p, c, "oaldtpZugang", QStringLiteral("&Zugang"),
+                                                                QStringLiteral("Zugang"), 8, 24, 110);
+    oaldtpAbgang = FrameFeld<TObjectAwareLabeledDateTimePicker>(p, c, "oaldtpAbgang", QStringLiteral("&Abgang"),
+                                                                QStringLiteral("Abgang"), 126, 24, 110);
+    oaleGrund = FrameFeld<TObjectAwareLabeledEdit>(p, c, "oaleGrund", QStringLiteral("&Grund"), QStringLiteral("Grund"),
+                                                   244, 24, 298);
     oaleGrund->setMaxLength(256);
-    oaleAbgeordnetAn = LehrerFeld<TObjectAwareLabeledEdit>(p, c, "oaleAbgeordnetAn", QStringLiteral("Abge&ordnet an"),
-                                                           QStringLiteral("AbgeordnetAn"), 8, 68, 228);
-    oaePersonalnummer = LehrerFeld<TObjectAwareLabeledEdit>(p, c, "oaePersonalnummer",
-                                                            QStringLiteral("Personalnummer"),
-                                                            QStringLiteral("Personalnummer"), 244, 68, 140);
+    oaleAbgeordnetAn = FrameFeld<TObjectAwareLabeledEdit>(p, c, "oaleAbgeordnetAn", QStringLiteral("Abge&ordnet an"),
+                                                          QStringLiteral("AbgeordnetAn"), 8, 68, 228);
+    oaePersonalnummer = FrameFeld<TObjectAwareLabeledEdit>(p, c, "oaePersonalnummer", QStringLiteral("Personalnummer"),
+                                                           QStringLiteral("Personalnummer"), 244, 68, 140);
     oaePersonalnummer->setMaxLength(20);
     struct TStundenFeld {
         const char* name;
@@ -237,9 +224,9 @@ void TLehrerEditFrame::BuildSeite2() {
     // Four in the first row, three in the second, each wide enough for its label.
     for (int i = 0; i < int(std::size(felder)); ++i) {
         const TStundenFeld& f = felder[i];
-        auto* edit = LehrerFeld<TObjectAwareLabeledFloatEdit>(p, c, f.name, QString::fromUtf8(f.label),
-                                                              QString::fromLatin1(f.feld), 8 + (i % 4) * 134,
-                                                              112 + (i / 4) * 44, 126);
+        auto* edit = FrameFeld<TObjectAwareLabeledFloatEdit>(p, c, f.name, QString::fromUtf8(f.label),
+                                                             QString::fromLatin1(f.feld), 8 + (i % 4) * 134,
+                                                             112 + (i / 4) * 44, 126);
         edit->SetPrecision(2);
         FStundenFelder << edit;
     }
@@ -313,8 +300,8 @@ void TLehrerEditFrame::BuildFachStunden() {
         }
     };
     vstFachStunden->OnEditing = [this](TObjectAwareVirtualIdTree&, TVirtualNode* node, int column, bool& allowed) {
-        allowed = RechtErlaubt(RechteProvider(), kRechtSchreibenLehrer) && FachStundenVon(node) && column >= 0 &&
-                  column <= 2;
+        allowed =
+            RechtErlaubt(RechteProvider(), kRechtSchreibenLehrer) && FachStundenVon(node) && column >= 0 && column <= 2;
     };
     vstFachStunden->OnCreateEditor = [this](TObjectAwareVirtualIdTree&, TVirtualNode* node, int column,
                                             std::shared_ptr<IVTEditLink>& link) {
@@ -340,8 +327,8 @@ void TLehrerEditFrame::BuildFachStunden() {
             if (schule->SchulformVorgaben())
                 for (int i = 0; i < schule->SchulformVorgaben()->Count(); ++i)
                     FSchulformVorgaben->Add(std::unique_ptr<TSchulformVorgaben>(schule->SchulformVorgaben()->Items(i)));
-            link = std::make_shared<TQueryComboListEditLink>(FSchulformVorgaben.get(), QString(),
-                                                             zeile, QStringLiteral("SchulformVorgabe"), false);
+            link = std::make_shared<TQueryComboListEditLink>(FSchulformVorgaben.get(), QString(), zeile,
+                                                             QStringLiteral("SchulformVorgabe"), false);
             break;
         case 2:
             link = std::make_shared<TStringAsFloatEditLink>(zeile, QStringLiteral("Stunden"));
@@ -410,9 +397,8 @@ void TLehrerEditFrame::BuildFachStunden() {
         pmFachStunden->popup(vstFachStunden->viewport()->mapToGlobal(at));
     });
     vstFachStunden->header()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(vstFachStunden->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        pmFachStunden->popup(vstFachStunden->header()->mapToGlobal(at));
-    });
+    connect(vstFachStunden->header(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmFachStunden->popup(vstFachStunden->header()->mapToGlobal(at)); });
 }
 
 TLehrer* TLehrerEditFrame::Lehrer() const {
@@ -532,8 +518,8 @@ void TLehrerEditFrame::tsPersonResize() {
     if (elcgEinsatzIn && pnlFoto) {
         const int spalten = qMax(1, elcgEinsatzIn->property("Spalten").toInt());
         const int breite = FDefaultWidth * spalten;
-        elcgEinsatzIn->setGeometry(qMax(552, tsPerson->width() - 10 - breite), pnlFoto->geometry().bottom() + 8,
-                                   breite, elcgEinsatzIn->sizeHint().height());
+        elcgEinsatzIn->setGeometry(qMax(552, tsPerson->width() - 10 - breite), pnlFoto->geometry().bottom() + 8, breite,
+                                   elcgEinsatzIn->sizeHint().height());
     }
 }
 
@@ -578,9 +564,10 @@ void TLehrerEditFrame::KuerzelGeaendert() {
     if (text == ergebnis)
         return;
     if (!text.isEmpty() && text == text.trimmed())
-        User().Warn(QStringLiteral("Kürzel"),
-                    QStringLiteral("Lehrer: Das Kürzel \"%1\" ist schon vergeben.\r\nDas Kürzel wird zu \"%2\" geändert.")
-                        .arg(text, ergebnis));
+        User().Warn(
+            QStringLiteral("Kürzel"),
+            QStringLiteral("Lehrer: Das Kürzel \"%1\" ist schon vergeben.\r\nDas Kürzel wird zu \"%2\" geändert.")
+                .arg(text, ergebnis));
     lehrer->SetKuerzel(ergebnis);
     oaleKuerzel->SetData();
     QApplication::restoreOverrideCursor();
@@ -766,9 +753,8 @@ void TLehrerEditFrame::BemerkungGeaendert() {
     }
     const int zeilen = oamemoBemerkung->document()->blockCount();
     const int hoehe = QFontMetrics(oamemoBemerkung->font()).height();
-    oamemoBemerkung->setVerticalScrollBarPolicy((zeilen + 2) * hoehe < oamemoBemerkung->height()
-                                                    ? Qt::ScrollBarAlwaysOff
-                                                    : Qt::ScrollBarAlwaysOn);
+    oamemoBemerkung->setVerticalScrollBarPolicy(
+        (zeilen + 2) * hoehe < oamemoBemerkung->height() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     oamemoBemerkung->EditLabel()->setText(QStringLiteral("Bemerkung (%1/255)").arg(text.size()));
 }
 

@@ -12,6 +12,7 @@
 #include "editing/AdressenGrid.h"
 #include "editing/FormIBAN.h"
 #include "editing/FormWebcam.h"
+#include "editing/FrameFeld.h"
 #include "editing/WohnsitzRegeln.h"
 #include "model/AdressenListe.h"
 #include "model/Kontakt.h"
@@ -38,19 +39,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-template <class TControl>
-TControl* PersonFeld(QWidget* page, TObjectAwarenessController& controller, const char* name, const QString& label,
-                     const QString& feld, int x, int y, int breite) {
-    auto* control = new TControl(page);
-    control->setObjectName(QLatin1String(name));
-    control->EditLabel()->setText(label);
-    control->SetLabelPosition(lpAbove);
-    control->setGeometry(x, y, breite, 23);
-    control->SetFieldName(feld);
-    control->SetController(&controller);
-    return control;
-}
 
 TKontakt* KontaktVon(TObjectAwareVirtualIdTree& tree, TVirtualNode* node) {
     return qobject_cast<TKontakt*>(static_cast<TObjectAwareVirtualStringTree&>(tree).GetNodeObject(node));
@@ -86,14 +74,14 @@ TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
     pcPerson->tabBar()->hide();
 
     TObjectAwarenessController& c = *FController;
-    oaeTitel = PersonFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeTitel", QStringLiteral("Adels&titel"),
-                                                   QStringLiteral("AdelsTitel"), 8, 24, 100);
-    oaeNamenszusatz = PersonFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeNamenszusatz", QStringLiteral("Namens&zusatz"),
-                                                          QStringLiteral("Namenszusatz"), 116, 24, 100);
-    oaeNachname = PersonFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeNachname", QStringLiteral("&Nachname"),
-                                                      QStringLiteral("Nachname"), 224, 24, 160);
-    oaeRufname = PersonFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeRufname", QStringLiteral("&Vorname"),
-                                                     QStringLiteral("Rufname"), 392, 24, 150);
+    oaeTitel = FrameFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeTitel", QStringLiteral("Adels&titel"),
+                                                  QStringLiteral("AdelsTitel"), 8, 24, 100);
+    oaeNamenszusatz = FrameFeld<TObjectAwareLabeledEdit>(
+        tsPerson, c, "oaeNamenszusatz", QStringLiteral("Namens&zusatz"), QStringLiteral("Namenszusatz"), 116, 24, 100);
+    oaeNachname = FrameFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeNachname", QStringLiteral("&Nachname"),
+                                                     QStringLiteral("Nachname"), 224, 24, 160);
+    oaeRufname = FrameFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeRufname", QStringLiteral("&Vorname"),
+                                                    QStringLiteral("Rufname"), 392, 24, 150);
     // The sex is an integer property, which the bound combo boxes do not take: the frame reads and writes it.
     oacbGeschlecht = new TObjectAwareLabeledComboBox(tsPerson);
     oacbGeschlecht->setObjectName(QStringLiteral("oacbGeschlecht"));
@@ -107,7 +95,7 @@ TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
     });
     oacbGeschlecht->SetSorted(true);
     oacbGeschlecht->installEventFilter(this);
-    oadpGeburtsdatum = PersonFeld<TObjectAwareLabeledDateTimePicker>(
+    oadpGeburtsdatum = FrameFeld<TObjectAwareLabeledDateTimePicker>(
         tsPerson, c, "oadpGeburtsdatum", QStringLiteral("Geburts&datum"), QStringLiteral("Geburtsdatum"), 116, 68, 110);
 
     lblAdressen = new QLabel(QStringLiteral("&Adressen"), tsPerson);
@@ -153,8 +141,8 @@ void TPersonEditFrame::BuildKontakte() {
     vstKontakte = new TObjectAwareVirtualStringTree(tsPerson);
     vstKontakte->setObjectName(QStringLiteral("vstKontakte"));
     lblKontakte->setBuddy(vstKontakte);
-    vstKontakte->SetColumns({QStringLiteral("Bezeichnung"), QStringLiteral("Berichtsstufe"), QStringLiteral("Nur Intern"),
-                             QStringLiteral("Hauptkontakt")});
+    vstKontakte->SetColumns({QStringLiteral("Bezeichnung"), QStringLiteral("Berichtsstufe"),
+                             QStringLiteral("Nur Intern"), QStringLiteral("Hauptkontakt")});
     vstKontakte->SetFieldName(QStringLiteral("Kontakte"));
     vstKontakte->SetController(FController);
     vstKontakte->SetImages(TResDataModule::ilCommon());
@@ -223,8 +211,7 @@ void TPersonEditFrame::BuildKontakte() {
         }
     };
     vstKontakte->OnEmptyEnter = [this](TObjectAwareVirtualStringTree&) { KontaktHinzufuegen(kaTelefon); };
-    connect(vstKontakte->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { KontaktSelektiert(); });
+    connect(vstKontakte->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { KontaktSelektiert(); });
 
     actBankKontaktHinzufuegen = KontaktAktion(vstKontakte, "actBankKontaktHinzufuegen",
                                               QStringLiteral("Bankverbindung hinzufügen"), 3, Qt::CTRL | Qt::Key_B);
@@ -237,8 +224,8 @@ void TPersonEditFrame::BuildKontakte() {
     acEMailSchreiben = KontaktAktion(vstKontakte, "acEMailSchreiben", QStringLiteral("E-Mail schreiben"), 0, {});
     acEMailSchreiben->setEnabled(false);
     actKontaktEntfernen = KontaktAktion(vstKontakte, "actKontaktEntfernen", QStringLiteral("Entfernen"), 3, {});
-    actBankToIBANConvert = KontaktAktion(vstKontakte, "actBankToIBANConvert",
-                                         QStringLiteral("Bankverb. zu IBAN konvertieren"), 3, {});
+    actBankToIBANConvert =
+        KontaktAktion(vstKontakte, "actBankToIBANConvert", QStringLiteral("Bankverb. zu IBAN konvertieren"), 3, {});
     alKontakte = {actTelefonKontaktHinzufuegen, actEMailKontaktHinzufuegen, actBankKontaktHinzufuegen,
                   actFaxKontaktHinzufuegen,     actKontaktEntfernen,        acEMailSchreiben,
                   actBankToIBANConvert};

@@ -9,6 +9,7 @@
 #include "controls/ObjectAwareListTree.h"
 #include "controls/ObjectAwarenessController.h"
 #include "editing/BearbeitenDatenModul.h"
+#include "editing/FrameFeld.h"
 #include "exchange/JSONSchule.h"
 #include "model/ApplicationData.h"
 #include "model/AttributTypenListe.h"
@@ -77,19 +78,6 @@ QString SchulformKuerzel(const TSchulformVorgaben& vorgabe) {
 QString SchulformBezeichnung(const TSchulformVorgaben& vorgabe) {
     const TSchulform* form = vorgabe.Schulform();
     return form ? form->Bezeichnung() : QString();
-}
-
-template <class TControl>
-TControl* Feld(QWidget* page, TObjectAwarenessController& controller, const char* name, const QString& label,
-               const QString& feld, int x, int y, int breite) {
-    auto* control = new TControl(page);
-    control->setObjectName(QLatin1String(name));
-    control->EditLabel()->setText(label);
-    control->SetLabelPosition(lpAbove);
-    control->setGeometry(x, y, breite, 23);
-    control->SetFieldName(feld);
-    control->SetController(&controller);
-    return control;
 }
 
 } // namespace
@@ -170,19 +158,19 @@ QString TSchuleEditFrame::ModifiedQuestion() const {
 
 void TSchuleEditFrame::BuildAllgemein(QWidget* page) {
     TObjectAwarenessController& c = ObjectAwarenessController();
-    oaeName =
-        Feld<TObjectAwareLabeledEdit>(page, c, "oaeName", QStringLiteral("&Name"), QStringLiteral("Name"), 16, 28, 369);
-    oaleAdresse = Feld<TObjectAwareLabeledEdit>(page, c, "oaleAdresse", QStringLiteral("&Straße"),
-                                                QStringLiteral("Adresse"), 16, 68, 369);
-    oaliePLZ = Feld<TObjectAwareLabeledIntEdit>(page, c, "oaliePLZ", QStringLiteral("&PLZ"), QStringLiteral("PLZ"), 16,
-                                                108, 60);
+    oaeName = FrameFeld<TObjectAwareLabeledEdit>(page, c, "oaeName", QStringLiteral("&Name"), QStringLiteral("Name"),
+                                                 16, 28, 369);
+    oaleAdresse = FrameFeld<TObjectAwareLabeledEdit>(page, c, "oaleAdresse", QStringLiteral("&Straße"),
+                                                     QStringLiteral("Adresse"), 16, 68, 369);
+    oaliePLZ = FrameFeld<TObjectAwareLabeledIntEdit>(page, c, "oaliePLZ", QStringLiteral("&PLZ"), QStringLiteral("PLZ"),
+                                                     16, 108, 60);
     oaliePLZ->SetValueWidth(5);
-    oaleOrt =
-        Feld<TObjectAwareLabeledEdit>(page, c, "oaleOrt", QStringLiteral("&Ort"), QStringLiteral("Ort"), 84, 108, 301);
-    oaeLand = Feld<TObjectAwareLabeledEdit>(page, c, "oaeLand", QStringLiteral("&Land"), QStringLiteral("Land"), 16,
-                                            148, 180);
-    oacedtSchultraeger = Feld<TObjectAwareLabeledEdit>(page, c, "oacedtSchultraeger", QStringLiteral("Schulträger"),
-                                                       QStringLiteral("Schultraeger"), 205, 148, 180);
+    oaleOrt = FrameFeld<TObjectAwareLabeledEdit>(page, c, "oaleOrt", QStringLiteral("&Ort"), QStringLiteral("Ort"), 84,
+                                                 108, 301);
+    oaeLand = FrameFeld<TObjectAwareLabeledEdit>(page, c, "oaeLand", QStringLiteral("&Land"), QStringLiteral("Land"),
+                                                 16, 148, 180);
+    oacedtSchultraeger = FrameFeld<TObjectAwareLabeledEdit>(
+        page, c, "oacedtSchultraeger", QStringLiteral("Schulträger"), QStringLiteral("Schultraeger"), 205, 148, 180);
     // The contact fields with their icons of the common image list: 4, 24, 5, 7, 12.
     const std::tuple<TObjectAwareLabeledEdit**, const char*, const char*, const char*, int> kontakte[] = {
         {&oaleTelefon, "oaleTelefon", "&Telefon", "Telefon", 4},
@@ -196,15 +184,15 @@ void TSchuleEditFrame::BuildAllgemein(QWidget* page) {
         icon->setObjectName(QStringLiteral("img") + QLatin1String(feld));
         icon->setPixmap(TResDataModule::Common(bild).pixmap(16, 16));
         icon->setGeometry(16, y + 3, 16, 16);
-        *control =
-            Feld<TObjectAwareLabeledEdit>(page, c, name, QString::fromUtf8(label), QString::fromUtf8(feld), 40, y, 345);
+        *control = FrameFeld<TObjectAwareLabeledEdit>(page, c, name, QString::fromUtf8(label), QString::fromUtf8(feld),
+                                                      40, y, 345);
         y += 40;
     }
-    oalccbSchulleiter = Feld<TObjectAwareLabeledComboBox>(
+    oalccbSchulleiter = FrameFeld<TObjectAwareLabeledComboBox>(
         page, c, "oalccbSchulleiter", QStringLiteral("Schulleiter(in)"), QStringLiteral("Schulleiter"), 16, y, 220);
     oaleAnzahlStandorte =
-        Feld<TObjectAwareLabeledIntEdit>(page, c, "oaleAnzahlStandorte", QStringLiteral("zusätzliche Standorte"),
-                                         QStringLiteral("AnzahlStandorte"), 245, y, 60);
+        FrameFeld<TObjectAwareLabeledIntEdit>(page, c, "oaleAnzahlStandorte", QStringLiteral("zusätzliche Standorte"),
+                                              QStringLiteral("AnzahlStandorte"), 245, y, 60);
 
     // A changed value changes what the commands offer (highlighting).
     for (TObjectAwareLabeledEdit* edit : {oaeName, oaleAdresse, oaleOrt, oaeLand, oaleTelefon, oaleFax, oaleEmail,
@@ -467,7 +455,7 @@ void TSchuleEditFrame::BuildLernmittel(QWidget* page) {
     auto* oben = new QWidget(page);
     oben->setObjectName(QStringLiteral("pnlLernmittelOben"));
     oben->setMinimumHeight(52);
-    oalccbStandardLehrmittelausleihe = Feld<TObjectAwareLabeledComboBox>(
+    oalccbStandardLehrmittelausleihe = FrameFeld<TObjectAwareLabeledComboBox>(
         oben, ObjectAwarenessController(), "oalccbStandardLehrmittelausleihe",
         QStringLiteral("Standard-Lehrmittelausleiheart"), QStringLiteral("StandardLehrmittelausleihe"), 8, 22, 220);
     btnZahlartUebertragen = new QPushButton(QStringLiteral("Auf aktuelles Schuljahr übertragen ..."), oben);

@@ -8,6 +8,7 @@
 #include "controls/ObjectAwareDateTimePicker.h"
 #include "editing/AdressenGrid.h"
 #include "editing/FotoPanel.h"
+#include "editing/FrameFeld.h"
 #include "model/ApplicationData.h"
 #include "model/Bild.h"
 #include "model/BildHelper.h"
@@ -28,19 +29,6 @@
 #include <QtWidgets/QTabWidget>
 
 namespace {
-
-template <class TControl>
-TControl* SchulePersonFeld(QWidget* page, TObjectAwarenessController& controller, const char* name,
-                           const QString& label, const QString& feld, int x, int y, int breite) {
-    auto* control = new TControl(page);
-    control->setObjectName(QLatin1String(name));
-    control->EditLabel()->setText(label);
-    control->SetLabelPosition(lpAbove);
-    control->setGeometry(x, y, breite, 23);
-    control->SetFieldName(feld);
-    control->SetController(&controller);
-    return control;
-}
 
 QAction* FotoAktion(QWidget* owner, const char* name, const QString& caption, int tag) {
     auto* action = new QAction(caption, owner);
@@ -64,17 +52,15 @@ TSchulePersonEditFrame::TSchulePersonEditFrame(IUserInteraction* user, QWidget* 
     SetHelpContext(56);
     TObjectAwarenessController& c = Controller();
 
-    oacbKonfession = SchulePersonFeld<TObjectAwareLabeledComboBox>(tsPerson, c, "oacbKonfession",
-                                                                   QStringLiteral("&Konfession"),
-                                                                   QStringLiteral("Konfession"), 234, 68, 150);
+    oacbKonfession = FrameFeld<TObjectAwareLabeledComboBox>(
+        tsPerson, c, "oacbKonfession", QStringLiteral("&Konfession"), QStringLiteral("Konfession"), 234, 68, 150);
     oacbKonfession->setEditable(false);
-    oacbStaatsangehoerigkeit = SchulePersonFeld<TObjectAwareLabeledComboBox>(
+    oacbStaatsangehoerigkeit = FrameFeld<TObjectAwareLabeledComboBox>(
         tsPerson, c, "oacbStaatsangehoerigkeit", QStringLiteral("&Staatsangehörigkeit"),
         QStringLiteral("Staatsangehoerigkeit"), 392, 68, 150);
     oacbStaatsangehoerigkeit->setEditable(false);
-    oacbGeburtsort = SchulePersonFeld<TObjectAwareLabeledComboBox>(tsPerson, c, "oacbGeburtsort",
-                                                                   QStringLiteral("Geburts&ort"),
-                                                                   QStringLiteral("Geburtsort"), 8, 112, 208);
+    oacbGeburtsort = FrameFeld<TObjectAwareLabeledComboBox>(
+        tsPerson, c, "oacbGeburtsort", QStringLiteral("Geburts&ort"), QStringLiteral("Geburtsort"), 8, 112, 208);
     oacbGeburtsort->setEditable(true);
     oacbGeburtsort->setInsertPolicy(QComboBox::NoInsert);
     oacbGeburtsort->SetSorted(true);
@@ -295,8 +281,9 @@ void TSchulePersonEditFrame::FotoExportieren() {
 
 void TSchulePersonEditFrame::FotoDateienAbgelegt(const QStringList& dateien) {
     if (dateien.size() >= 2) {
-        User().Inform(QString(), QStringLiteral("Es kann nur ein Bild eingefügt werden!\r\nSie haben %1 Dateien gewählt!")
-                                     .arg(dateien.size()));
+        User().Inform(QString(),
+                      QStringLiteral("Es kann nur ein Bild eingefügt werden!\r\nSie haben %1 Dateien gewählt!")
+                          .arg(dateien.size()));
         return;
     }
     if (dateien.isEmpty() || !Person())

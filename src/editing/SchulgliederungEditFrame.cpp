@@ -57,7 +57,7 @@
 #include "operations/KursBelegungRoutinen.h"
 #include "opf/ObjectErrors.h"
 #include "shell/AnzahlPanel.h"
-#include "shell/MainForm.h"
+#include "shell/FrameBerichtePopup.h"
 #include "shell/MainView.h"
 #include "shell/ResDataModule.h"
 #include "shell/SetzeRecht.h"
@@ -217,21 +217,12 @@ TSchulgliederungEditFrame::TSchulgliederungEditFrame(IUserInteraction* user)
     JGDSchulgliederungsfunktionsFrame1->setObjectName(QStringLiteral("JGDSchulgliederungsfunktionsFrame1"));
     jgdLayout->addWidget(JGDSchulgliederungsfunktionsFrame1);
 
-    menu(pmBerichte, "pmBerichte");
-    miBerichte = new QMenu(QStringLiteral("Berichte"), pmBerichte);
-    miBerichte->setObjectName(QStringLiteral("miBerichte"));
-    pmBerichte->addMenu(miBerichte);
+    // The reports menu: a right click on the page control or on any page.
     QList<QWidget*> berichtsZiele{pcSchulgliederung->tabBar()};
     for (int i = 0; i < pcSchulgliederung->count(); ++i)
         berichtsZiele << pcSchulgliederung->widget(i);
-    for (QWidget* ziel : berichtsZiele) {
-        ziel->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(ziel, &QWidget::customContextMenuRequested, this, [this, ziel](const QPoint& at) {
-            BerichteVorbereiten();
-            if (!miBerichte->isEmpty())
-                pmBerichte->popup(ziel->mapToGlobal(at + QPoint(5, 24)));
-        });
-    }
+    FBerichtePopup = new TFrameBerichtePopup(
+        *this, berichtsZiele, [this] { return GetMainView(); }, SchulgliederungFrameBerichte());
 
     connect(pcSchulgliederung, &QTabWidget::currentChanged, this, &TSchulgliederungEditFrame::SeiteGezeigt);
     pcSchulgliederung->setCurrentIndex(0);
@@ -791,7 +782,7 @@ QString TSchulgliederungEditFrame::ModifiedQuestion() const {
 }
 
 void TSchulgliederungEditFrame::CheckRechte() {
-    for (QMenu* menu : {pmKurse, pmFachkonferenz, pmSchulvorstand, pmBerichte, pmGesamtkonferenz}) {
+    for (QMenu* menu : {pmKurse, pmFachkonferenz, pmSchulvorstand, FBerichtePopup->pmBerichte(), pmGesamtkonferenz}) {
         for (QAction* action : menu->actions())
             action->setEnabled(true);
         SetzeRecht(*menu);
@@ -1452,19 +1443,6 @@ void TSchulgliederungEditFrame::SchulvorstandTeilnehmerHinzufuegen() {
 
 void TSchulgliederungEditFrame::SchulvorstandTeilnehmerEntfernen() {
     TeilnehmerEntfernen(*vstSchulvorstand);
-}
-
-void TSchulgliederungEditFrame::BerichteVorbereiten() {
-    miBerichte->clear();
-    auto* mainForm = dynamic_cast<TMainForm*>(GetMainView());
-    if (!mainForm)
-        return;
-    auto* gliederung = qobject_cast<TSchulgliederung*>(mainForm->Tree().CurrentObject());
-    if (!gliederung)
-        return;
-    TSchuljahr* jahr = gliederung->GetSchuljahr();
-    mainForm->BuildBerichteMenuItem(miBerichte, QString(), jahr, TOID(), TOID(), gliederung->OID(),
-                                    jahr ? jahr->OID() : TOID(), QString());
 }
 
 QString TSchulgliederungEditFrame::KursZeitraumMeldung(TKurs& kurs, const TKurs& alt) {

@@ -21,6 +21,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class TFrameBerichtePopup;
 class TAnzahlPanel;
 class TElternschaftenFrame;
 class TFach;
@@ -88,7 +89,6 @@ public:
     void SchulvorstandTeilnehmerHinzufuegen();
     void SchulvorstandTeilnehmerEntfernen();
     // Fills the "Berichte" submenu for the branch of the main tree's first selected node.
-    void BerichteVorbereiten();
 
     // The save's helpers.
     void KopiereElternschaftZurGruppe();
@@ -138,8 +138,7 @@ public:
     QMenu* pmSchulvorstand;
     QAction* miSchulVTeilnehmerHinzufuegen;
     QAction* miSchulVTeilnehmerEntfernen;
-    QMenu* pmBerichte;
-    QMenu* miBerichte;
+    TFrameBerichtePopup* FBerichtePopup;
 
 protected:
     const QMetaObject& ContentClass() const override;

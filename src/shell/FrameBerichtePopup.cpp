@@ -14,15 +14,22 @@
 #include <QtWidgets/QWidget>
 
 TFrameBerichtePopup::TFrameBerichtePopup(QWidget& flaeche, std::function<IMainView*()> mainView, TFuellen fuellen)
-    : QObject(&flaeche), FFlaeche(flaeche), FMainView(std::move(mainView)), FFuellen(std::move(fuellen)) {
+    : TFrameBerichtePopup(flaeche, {&flaeche}, std::move(mainView), std::move(fuellen)) {}
+
+TFrameBerichtePopup::TFrameBerichtePopup(QWidget& frame, const QList<QWidget*>& flaechen,
+                                         std::function<IMainView*()> mainView, TFuellen fuellen)
+    : QObject(&frame), FMainView(std::move(mainView)), FFuellen(std::move(fuellen)) {
     setObjectName(QStringLiteral("FrameBerichtePopup"));
-    FPopup = new QMenu(&flaeche);
+    FPopup = new QMenu(&frame);
     FPopup->setObjectName(QStringLiteral("pmBerichte"));
     FBerichte = FPopup->addMenu(QStringLiteral("Berichte"));
     FBerichte->setObjectName(QStringLiteral("miBerichte"));
     FBerichte->menuAction()->setObjectName(QStringLiteral("miBerichte"));
-    flaeche.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&flaeche, &QWidget::customContextMenuRequested, this, &TFrameBerichtePopup::RechtsklickAn);
+    for (QWidget* flaeche : flaechen) {
+        flaeche->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(flaeche, &QWidget::customContextMenuRequested, this,
+                [this, flaeche](const QPoint& pos) { RechtsklickAn(*flaeche, pos); });
+    }
 }
 
 bool TFrameBerichtePopup::Vorbereiten() {
@@ -33,10 +40,10 @@ bool TFrameBerichtePopup::Vorbereiten() {
     return objekt && FFuellen(*bauer, objekt, *FBerichte);
 }
 
-void TFrameBerichtePopup::RechtsklickAn(const QPoint& pos) {
+void TFrameBerichtePopup::RechtsklickAn(QWidget& flaeche, const QPoint& pos) {
     if (!Vorbereiten())
         return;
-    FPopup->popup(FFlaeche.mapToGlobal(pos) + QPoint(5, 24));
+    FPopup->popup(flaeche.mapToGlobal(pos) + QPoint(5, 24));
 }
 
 namespace {
@@ -75,5 +82,30 @@ TFrameBerichtePopup::TFuellen SchuelerFrameBerichte() {
             return true;
         }
         return false;
+    };
+}
+
+TFrameBerichtePopup::TFuellen GruppeFrameBerichte() {
+    return [](IBerichteMenuBauer& bauer, TtiObject* objekt, QMenu& menu) {
+        auto* gruppe = qobject_cast<TGruppe*>(objekt);
+        if (!gruppe)
+            return false;
+        TSchulgliederung* gliederung = gruppe->GetSchulgliederung();
+        TSchuljahr* jahr = gliederung ? gliederung->GetSchuljahr() : nullptr;
+        bauer.BuildBerichteMenuItem(&menu, QString(), jahr, TOID(), gruppe->OID(), OidOderNull(gliederung),
+                                    OidOderNull(jahr), QString());
+        return true;
+    };
+}
+
+TFrameBerichtePopup::TFuellen SchulgliederungFrameBerichte() {
+    return [](IBerichteMenuBauer& bauer, TtiObject* objekt, QMenu& menu) {
+        auto* gliederung = qobject_cast<TSchulgliederung*>(objekt);
+        if (!gliederung)
+            return false;
+        TSchuljahr* jahr = gliederung->GetSchuljahr();
+        bauer.BuildBerichteMenuItem(&menu, QString(), jahr, TOID(), TOID(), gliederung->OID(), OidOderNull(jahr),
+                                    QString());
+        return true;
     };
 }

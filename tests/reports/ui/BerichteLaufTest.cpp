@@ -22,6 +22,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
 namespace verko::test {
@@ -210,6 +211,38 @@ TEST_F(BerichteLaufTest, TheFramesReportsPopupIsBuiltForTheSelectedYearOrPupil) 
     LaufBild(berichte, QStringLiteral("schuelerframe-berichte"));
     berichte->hide();
     popup->hide();
+    Schliessen(*form);
+}
+
+// The group and branch frames open the popup from their page control's tabs and pages.
+TEST_F(BerichteLaufTest, TheGroupAndBranchFramesOpenTheReportsPopupFromTheirPages) {
+    auto form = Fenster();
+    const struct {
+        const char* klasse;
+        int id;
+        const char* seiten;
+    } faelle[] = {{"TGruppe", 211, "pcKlasse"}, {"TSchulgliederung", 210, "pcSchulgliederung"}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.klasse);
+        Waehle(*form, Knoten(*form, fall.klasse, fall.id));
+        QWidget* frame = form->DetailViewHost().Frame();
+        ASSERT_TRUE(frame);
+        auto* seiten = frame->findChild<QTabWidget*>(QLatin1String(fall.seiten));
+        ASSERT_TRUE(seiten);
+        for (QWidget* flaeche : {static_cast<QWidget*>(seiten->tabBar()), seiten->widget(0)}) {
+            Q_EMIT flaeche->customContextMenuRequested(QPoint(20, 10));
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(popup);
+            EXPECT_EQ(popup->objectName(), "pmBerichte");
+            EXPECT_EQ(popup->pos(), flaeche->mapToGlobal(QPoint(25, 34)));
+            QMenu* berichte = popup->findChild<QMenu*>(QStringLiteral("miBerichte"));
+            ASSERT_TRUE(berichte);
+            const QStringList eintraege = LaufEintraege(berichte);
+            EXPECT_TRUE(eintraege.contains("Schülerlisten/")) << eintraege.join(' ').toStdString();
+            EXPECT_TRUE(eintraege.contains("Freie Liste"));
+            popup->hide();
+        }
+    }
     Schliessen(*form);
 }
 
