@@ -1,3 +1,4 @@
+#include "support/WidgetTestScope.h"
 #include "shell/CommandWaitCursor.h"
 #include "DialogTestSupport.h"
 #include "base/CommandExec.h"
@@ -15,7 +16,7 @@ Qt::CursorShape CursorDuringCommand() {
     bool checked = false;
     QTemporaryDir dir;
     const QString mark = dir.filePath("geprueft");
-    QTimer::singleShot(0, qApp, [&] {
+    QTimer::singleShot(0, &verko::test::TestScope(), [&] {
         checked = true;
         if (const QCursor* cursor = QGuiApplication::overrideCursor())
             shape = cursor->shape();

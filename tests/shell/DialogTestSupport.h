@@ -10,12 +10,15 @@
 
 #include <functional>
 
+#include "support/WidgetTestScope.h"
+
 namespace verko::test {
 
 // Queues `action` for the modal dialog that the next exec() shows. The action must end the dialog; when no
-// dialog is there, the test fails and every open dialog is rejected so that exec() returns.
+// dialog is there, the test fails and every open dialog is rejected so that exec() returns. An action still queued
+// when the test ends is dropped with it.
 inline void OnModal(std::function<void(QDialog*)> action) {
-    QTimer::singleShot(0, qApp, [action] {
+    QTimer::singleShot(0, &TestScope(), [action] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             ADD_FAILURE() << "no modal dialog is shown";

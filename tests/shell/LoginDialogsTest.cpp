@@ -1,4 +1,5 @@
 // The database login dialog, the new-password dialog and the account dialog, driven offscreen.
+#include "support/WidgetTestScope.h"
 #include "DialogTestSupport.h"
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
@@ -57,7 +58,7 @@ protected:
 TEST_F(LoginFormTest, WithAutomaticLogonNoDialogIsShown) {
     options.SetAutoLogon(true);
     bool shown = false;
-    QTimer::singleShot(0, qApp, [&shown] {
+    QTimer::singleShot(0, &verko::test::TestScope(), [&shown] {
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             shown = true;
             d->reject();

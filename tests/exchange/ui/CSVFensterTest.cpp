@@ -1,6 +1,7 @@
 // The CSV import windows offscreen, without a server: the header panel's layout, the value mapping dialog's
 // assignments, the import window driven through its drop handlers and timers, the selection column's header
 // image, the message list that stays one window, and the help window.
+#include "support/WidgetTestScope.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include "base/CodePage.h"
@@ -42,7 +43,7 @@ void Foto(QWidget& w, const QString& name) {
 
 // Runs `action` on the next modal dialog as soon as it shows (also one that a timer opens later).
 void WennModal(std::function<void(QWidget&)> action, int versuche = 300) {
-    QTimer::singleShot(10, [action, versuche] {
+    QTimer::singleShot(10, &verko::test::TestScope(), [action, versuche] {
         if (QWidget* dialog = QApplication::activeModalWidget())
             action(*dialog);
         else if (versuche > 0)

@@ -1,5 +1,6 @@
 // The import conflict dialogs and the export progress window, offscreen: every button's answer, Esc and the close
 // box, the texts with their double blanks, the fields, and the progress window's captions, prefixes and labels.
+#include "support/WidgetTestScope.h"
 #include "exchange/VerkoXML.h"
 #include "exchange/ui/ExportProgressForm.h"
 #include "exchange/ui/JahrgangsdatenVorhandenForm.h"
@@ -22,7 +23,7 @@ namespace {
 
 // Runs `action` on the modal dialog as soon as it shows.
 void WennSichtbar(std::function<void(QWidget&)> action) {
-    QTimer::singleShot(0, [action] {
+    QTimer::singleShot(0, &verko::test::TestScope(), [action] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
         action(*dialog);

@@ -52,7 +52,20 @@ protected:
         ini.WriteString(QStringLiteral("Schule"), QStringLiteral("SchulregisterAdresse"),
                         QStringLiteral("http://register.verko.invalid"));
         ini.UpdateFile();
+        // Read again: an earlier test of the program may have read the options before the file had them.
+        Options().Read();
         TtiPersistenceLayerDevartMySQL::Register();
+    }
+
+    static void TearDownTestSuite() {
+        // The update server and the register were this suite's: the tests after it run without them.
+        TIniFile ini(TOptions(npVerko).GetGlobalConfigFilename());
+        ini.DeleteKey(QStringLiteral("Updater"), QStringLiteral("WebUpdateLink"));
+        ini.DeleteKey(QStringLiteral("Updater"), QStringLiteral("NextCheck"));
+        ini.DeleteKey(QStringLiteral("Schule"), QStringLiteral("Schulnummer"));
+        ini.DeleteKey(QStringLiteral("Schule"), QStringLiteral("SchulregisterAdresse"));
+        ini.UpdateFile();
+        Options().Read();
     }
 
     void SetUp() override {

@@ -40,7 +40,18 @@ protected:
                         QStringLiteral("http://updates.verko.invalid/verko/"));
         ini.WriteDate(QStringLiteral("Updater"), QStringLiteral("NextCheck"), TDateTime::EncodeDate(2020, 1, 1));
         ini.UpdateFile();
+        // Read again: an earlier test of the program may have read the options before the file had them.
+        Options().Read();
         TtiPersistenceLayerDevartMySQL::Register();
+    }
+
+    static void TearDownTestSuite() {
+        // The update server was this suite's: the tests after it start without one, as on a fresh installation.
+        TIniFile ini(TOptions(npVerko).GetGlobalConfigFilename());
+        ini.DeleteKey(QStringLiteral("Updater"), QStringLiteral("WebUpdateLink"));
+        ini.DeleteKey(QStringLiteral("Updater"), QStringLiteral("NextCheck"));
+        ini.UpdateFile();
+        Options().Read();
     }
 
     void SetUp() override {
