@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests and runs them all (a private MariaDB server is started by CTest).
-# VERKO_BUILD_TYPE and VERKO_BUILD_DIR choose the build: RelWithDebInfo in build for developers, and under CI=true
-# the build type CI (no debug information, unity batches, shared project libraries, a fast linker) in build-ci.
+# It builds the configuration that scripts/run.sh and CI build too (build type CI in build/: unity batches, shared
+# project libraries, a fast linker, no debug information), and first checks that every source compiles on its own,
+# which the batches alone would not show. VERKO_BUILD_TYPE (say RelWithDebInfo for debug information) and
+# VERKO_BUILD_DIR are a developer's choice; under CI=true warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=${VERKO_BUILD_DIR:-build}
-type=${VERKO_BUILD_TYPE:-RelWithDebInfo}
+type=${VERKO_BUILD_TYPE:-CI}
 werror=OFF
 if [ "${CI:-}" = "true" ]; then
-    build=${VERKO_BUILD_DIR:-build-ci}
-    type=${VERKO_BUILD_TYPE:-CI}
     werror=ON
 fi
+bash scripts/check-standalone.sh --build "$build-standalone"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DVERKO_WERROR=$werror
-cmake --build "$build" --target verko_tests
+cmake --build "$build" --target verko_tests Verko
 cd "$build"
-# Most cases wait on the test server rather than on a core: twice as many at a time as there are cores.
+# Most programs wait on the test server rather than on a core: twice as many at a time as there are cores.
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(($(nproc) * 2))" "$@"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "support/PrivateUserFolders.h"
 #include "support/WidgetTestScope.h"
@@ -52,13 +53,25 @@ public:
             ADD_FAILURE() << "the test left a modal window open: " << Describe(modal).toStdString();
             CloseModal(modal);
         }
-        if (const Qt::MouseButtons held = QGuiApplication::mouseButtons(); held != Qt::NoButton) {
-            // QTest's double click ends pressed; a release puts the application's button state back.
+        // QTest's double click ends pressed, and a shortcut typed with QTest can leave its modifier down: a
+        // release puts the application's state back, or the next test would start with Ctrl held.
+        const Qt::MouseButtons held = QGuiApplication::mouseButtons();
+        const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+        if (held != Qt::NoButton || modifiers != Qt::NoModifier) {
             QWidget target;
             target.show();
             for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
                 if (held.testFlag(button))
                     QTest::mouseRelease(&target, button);
+            const std::pair<Qt::KeyboardModifier, Qt::Key> keys[] = {{Qt::ControlModifier, Qt::Key_Control},
+                                                                     {Qt::ShiftModifier, Qt::Key_Shift},
+                                                                     {Qt::AltModifier, Qt::Key_Alt},
+                                                                     {Qt::MetaModifier, Qt::Key_Meta}};
+            for (const auto& [modifier, key] : keys)
+                if (modifiers.testFlag(modifier))
+                    QTest::keyRelease(&target, key);
+            if (QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier)
+                ADD_FAILURE() << "a keyboard modifier stays down after the test";
         }
     }
 
