@@ -4,7 +4,7 @@
 #include "db/SqlQuery.h"
 #include "model/Schuljahr.h"
 #include "reports/FSPList.h"
-#include "reports/StatistikDatenModul.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "reports/StatistikFileWriter.h"
 #include "shell/ProgressDialog.h"
 

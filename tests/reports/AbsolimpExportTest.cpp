@@ -6,7 +6,7 @@
 #include "model/ModelExceptions.h"
 #include "model/Options.h"
 #include "reports/AbsolventenExport.h"
-#include "reports/StatistikDatenModul.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "reports/StatistikFileWriter.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ProgressDialog.h"

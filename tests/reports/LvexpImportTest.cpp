@@ -8,7 +8,7 @@
 #include "model/LehrerListe.h"
 #include "model/ModelExceptions.h"
 #include "model/Options.h"
-#include "reports/StatistikDatenModul.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "reports/StatistikFileReader.h"
 #include "shell/ProgressDialog.h"
 #include "support/SchulnummerOption.h"

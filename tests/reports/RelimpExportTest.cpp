@@ -2,7 +2,7 @@
 // layout; the review dialog with and without rows; the ways the user ends the export early.
 #include "db/SqlTestConnection.h"
 #include "model/Options.h"
-#include "reports/StatistikDatenModul.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "reports/StatistikFileWriter.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ProgressDialog.h"

@@ -10,7 +10,7 @@
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/Schule.h"
-#include "reports/StatistikDatenModul.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "reports/StatistikFileReader.h"
 #include "shell/ProgressDialog.h"
 
