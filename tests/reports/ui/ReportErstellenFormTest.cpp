@@ -21,6 +21,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 
 namespace verko::test {
 namespace {
@@ -354,6 +356,17 @@ TEST_F(ReportErstellenFormTest, FieldListsSavedOverwrittenAndDeletedByRight) {
                                "SchuelerPlz", "SchuelerOrtsname", "GruppeBezeichnung", "(SchulformKuerzel)"}));
         EXPECT_FALSE(loeschen->isEnabled());
         EXPECT_FALSE(speichern->isEnabled());
+
+        // Picking the shown list again in the combo's popup, as a user does, loads it again.
+        ReportErstellenMarkiere(felder, QStringLiteral("SchuelerRufname"), false);
+        ASSERT_EQ(ReportErstellenListe(felder).at(1), QStringLiteral("(SchuelerRufname)"));
+        combo->showPopup();
+        QAbstractItemView* popup = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+        const QRect eintrag = popup->visualRect(popup->model()->index(combo->currentIndex(), 0));
+        QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, eintrag.center());
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(ReportErstellenListe(felder).at(1), QStringLiteral("SchuelerRufname"));
 
         // A new list of the checked fields.
         combo->setCurrentIndex(0);
