@@ -8,12 +8,13 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
-#include <QtGui/QImage>
+#include <QtCore/QByteArray>
 #include <QtGui/QPageLayout>
 #include <variant>
 #include <vector>
 
 class QFont;
+class QImage;
 class QPaintDevice;
 
 // The Part's Arial: Liberation Sans has the same metrics.
@@ -59,11 +60,18 @@ struct TPageRect {
     QColor Fill; // invalid: not filled
 };
 
-// A picture scaled into its box, keeping its proportions when KeepAspect is set (centred then).
+// A picture scaled into its box, keeping its proportions when KeepAspect is set (centred then). The model keeps
+// the picture as its file bytes (JPEG, PNG ...) and decodes it only while a page is painted: a report of two
+// thousand photos holds them compressed, and bytes taken from a row share that row's data.
 struct TPagePicture {
     QRectF Rect;
-    QImage Image;
+    QByteArray Data;
     bool KeepAspect = true;
+
+    // A picture from an image, kept as PNG.
+    static TPagePicture FromImage(QRectF rect, const QImage& image, bool keepAspect = true);
+    // The decoded picture; a null image when the bytes hold none.
+    QImage Decode() const;
 };
 
 struct TPageCheckBox {
