@@ -5,7 +5,8 @@
 // Needs a running test server (its template database is copied for the fixture):
 //   bash tests/support/testdb.sh start /tmp/benchdb /work/main
 //   cmake --build build --target bericht_foto_bench
-//   QT_QPA_PLATFORM=offscreen VERKO_TEST_DB_INFO=/tmp/benchdb/conn.env VERKO_DATA_DIR=xsd build/bench/bericht_foto_bench
+//   export QT_QPA_PLATFORM=offscreen VERKO_TEST_DB_INFO=/tmp/benchdb/conn.env VERKO_DATA_DIR=xsd
+//   build/bench/bericht_foto_bench
 //   bash tests/support/testdb.sh stop /tmp/benchdb
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -86,16 +87,17 @@ int main(int argc, char** argv) {
             baseline = PeakMb();
         }
 
-        const QByteArray xml = QStringLiteral(
-            "<?xml version=\"1.0\"?><bericht xmlns=\"http://www.verko-schulverwaltung.de/Verkobericht\"><seite/>"
-            "<datenmenge name=\"U\">SELECT * FROM urkunde ORDER BY Nr</datenmenge><stammdaten daten=\"U\"><zeile "
-            "hoehe=\"250\" neueseite=\"true\"><text x=\"0\" y=\"0\" breite=\"150\" hoehe=\"10\" groesse=\"16\">"
-            "Urkunde für [U.Name]</text><bild x=\"140\" y=\"20\" breite=\"35\" hoehe=\"45\" feld=\"U.Foto\"/>"
-            "<text x=\"0\" y=\"80\" breite=\"170\" hoehe=\"40\" umbruch=\"true\">[U.Name] hat im Schuljahr mit "
-            "Erfolg teilgenommen.</text></zeile></stammdaten><seitenfuss hoehe=\"6\"><text x=\"0\" y=\"0\" "
-            "breite=\"190\" hoehe=\"5\" ausrichtung=\"rechts\">Seite [Page]/[TotalPages]</text></seitenfuss>"
-            "</bericht>")
-                                   .toUtf8();
+        const QByteArray xml =
+            QStringLiteral(
+                "<?xml version=\"1.0\"?><bericht xmlns=\"http://www.verko-schulverwaltung.de/Verkobericht\"><seite/>"
+                "<datenmenge name=\"U\">SELECT * FROM urkunde ORDER BY Nr</datenmenge><stammdaten daten=\"U\"><zeile "
+                "hoehe=\"250\" neueseite=\"true\"><text x=\"0\" y=\"0\" breite=\"150\" hoehe=\"10\" groesse=\"16\">"
+                "Urkunde für [U.Name]</text><bild x=\"140\" y=\"20\" breite=\"35\" hoehe=\"45\" feld=\"U.Foto\"/>"
+                "<text x=\"0\" y=\"80\" breite=\"170\" hoehe=\"40\" umbruch=\"true\">[U.Name] hat im Schuljahr mit "
+                "Erfolg teilgenommen.</text></zeile></stammdaten><seitenfuss hoehe=\"6\"><text x=\"0\" y=\"0\" "
+                "breite=\"190\" hoehe=\"5\" ausrichtung=\"rechts\">Seite [Page]/[TotalPages]</text></seitenfuss>"
+                "</bericht>")
+                .toUtf8();
         const TReportTemplate vorlage = TReportTemplate::LoadFromBytes(xml, QStringLiteral("Urkunde.fr3"));
         TReportEngine engine(connection);
         TPageModel model;

@@ -46,7 +46,8 @@ TDateTime FotoExportDatum(const QVariant& wert) {
 // Empty for data that is no picture.
 QString FotoEndung(const QByteArray& bytes, QByteArray& daten) {
     daten = bytes;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xD8)
         return QStringLiteral(".jpg");
     if (bytes.startsWith("BM"))
         return QStringLiteral(".bmp");
@@ -157,7 +158,10 @@ QString FotoExportAnsiName(const QString& name) {
 }
 
 QString TFotoExportBilanz::Text() const {
-    return QStringLiteral("%1 Fotos exportiert, %2 ohne Datei, %3 Namen doppelt").arg(Exportiert).arg(OhneDatei).arg(Doppelt);
+    return QStringLiteral("%1 Fotos exportiert, %2 ohne Datei, %3 Namen doppelt")
+        .arg(Exportiert)
+        .arg(OhneDatei)
+        .arg(Doppelt);
 }
 
 QString FotoExportName(const TFotoExportKonfiguration& konfiguration, const IReportDaten& daten, bool verzProGruppe) {

@@ -125,8 +125,9 @@ void tFreierReport::SeitenKopf(tSeite& seite) {
     seite.AddText(0, seite.GetAktZeile(), FTitle, 14);
     seite.Writeln();
     if (FQuer)
-        seite.AddText(0, seite.GetAktZeile(), QStringLiteral("Die Spalten passen nicht auf eine Seite im Hochformat: "
-                                                             "die Liste steht im Querformat."),
+        seite.AddText(0, seite.GetAktZeile(),
+                      QStringLiteral("Die Spalten passen nicht auf eine Seite im Hochformat: "
+                                     "die Liste steht im Querformat."),
                       9);
     seite.Writeln();
     const QString filterZeile = FilterZeile(fFilter);

@@ -3,12 +3,12 @@
 // holds pages of one size and orientation; its coordinates are device pixels at the model's resolution, so that
 // a layout measured on a device (QFontMetricsF of that device) is painted there without any scaling. Items are
 // painted in the order they were added. TPagePainter is the only code that draws report pages.
+#include <QtCore/QByteArray>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
-#include <QtCore/QByteArray>
 #include <QtGui/QPageLayout>
 #include <variant>
 #include <vector>

@@ -246,8 +246,8 @@ TEST_F(BerichtEngineTest, KeepsLinesInTheirCellsAndRepeatsTheGroupHeadOnEveryPag
     EXPECT_TRUE(geschnitten.Text.endsWith(QStringLiteral("…"))) << geschnitten.Text.toStdString();
     EXPECT_TRUE(lang.startsWith(geschnitten.Text.chopped(1)));
     EXPECT_LE(TextBreite(geschnitten, model.Dpi()), geschnitten.Box.width());
-    EXPECT_EQ(geschnitten.Box, QRectF(10 / 25.4 * 600, 10 / 25.4 * 600 + 8 / 25.4 * 600, 30 / 25.4 * 600,
-                                      5 / 25.4 * 600))
+    EXPECT_EQ(geschnitten.Box,
+              QRectF(10 / 25.4 * 600, 10 / 25.4 * 600 + 8 / 25.4 * 600, 30 / 25.4 * 600, 5 / 25.4 * 600))
         << "the cell of the template";
     EXPECT_LT(geschrumpft.Font.PointSize, 10);
     EXPECT_GE(geschrumpft.Font.PointSize, 6 - 1e-9);
@@ -283,7 +283,8 @@ TEST_F(BerichtEngineTest, SplitsAGrowingTextTallerThanAPageAboveTheFooter) {
         ASSERT_FALSE(texte.empty());
         EXPECT_EQ(texte.back().Text, QStringLiteral("Seite %1").arg(i + 1));
         for (std::size_t t = 0; t + 1 < texte.size(); ++t) {
-            EXPECT_LE(texte[t].Box.bottom(), fussOben + 0.5) << "page " << i + 1 << ": " << texte[t].Text.left(20).toStdString();
+            EXPECT_LE(texte[t].Box.bottom(), fussOben + 0.5)
+                << "page " << i + 1 << ": " << texte[t].Text.left(20).toStdString();
             if (texte[t].Text.startsWith(QStringLiteral("Zeile")))
                 gelesen << texte[t].Text.split(QLatin1Char('\n'));
         }

@@ -185,9 +185,8 @@ TEST_F(BerichtsvorlagenTest, EachTemplatePrintsWhatItsTitlePromisesInOrder) {
          " (g.Id = -1) OR (g.Id = 211) ",
          1,
          // In the order of the selection: the pupil without group (no grade) first; the class of each pupil.
-         {"Adressen und Kontakte", "Dorn, Dora", "ohne", "Adler, Anna", "5a", "Lindenweg 1, 12345 Brelstad",
-          "0381 111", "Mutter: Eva Adler", "0381 222", "Vater: Max Adler", "Am Hang 3", "0381 333", "Bauer, Ben",
-          "5a"},
+         {"Adressen und Kontakte", "Dorn, Dora", "ohne", "Adler, Anna", "5a", "Lindenweg 1, 12345 Brelstad", "0381 111",
+          "Mutter: Eva Adler", "0381 222", "Vater: Max Adler", "Am Hang 3", "0381 333", "Bauer, Ben", "5a"},
          {"Cramer"}},
         {"Schülerlisten/BuTUebersicht.fr3",
          " (sj.Id = 200) ",
@@ -206,9 +205,8 @@ TEST_F(BerichtsvorlagenTest, EachTemplatePrintsWhatItsTitlePromisesInOrder) {
          2,
          {"Lindenschule", "Schulweg 1, 12345 Brelstad", "Frau und Herrn", "Lindenweg 1", "Schulbesuchsbescheinigung",
           "Sehr geehrte Frau Adler,", "sehr geehrter Herr Adler,", "Anna Adler, geboren am 04.03.2014 in Rostock",
-          "2025/26",
-          "Klasse 5a", "Mit freundlichen Grüßen", "Ben Bauer", "Schulbesuchsbescheinigung", "Sehr geehrter Herr",
-          "Ben Bauer, geboren am 20.11.2014,"},
+          "2025/26", "Klasse 5a", "Mit freundlichen Grüßen", "Ben Bauer", "Schulbesuchsbescheinigung",
+          "Sehr geehrter Herr", "Ben Bauer, geboren am 20.11.2014,"},
          {"Cramer"}},
         {"Lehrerlisten/Kollegium.fr3",
          QString(),
@@ -258,9 +256,11 @@ TEST_F(BerichtsvorlagenTest, ClassListsFollowGradeOrderAndEveryOrderOfTheDialogC
         const char* sortierung; // SortFields as the dialog writes them
         QStringList klasse5a;
     } faelle[] = {
-        {"Gruppe, Nachname", " GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerNachname, SchuelerRufname ",
+        {"Gruppe, Nachname",
+         " GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerNachname, SchuelerRufname ",
          {"Abel, Carl", "Adler, Anna", "Bauer, Ben", "Zahn, Zoe"}},
-        {"Gruppe, Vorname", " GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerRufname, SchuelerNachname ",
+        {"Gruppe, Vorname",
+         " GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerRufname, SchuelerNachname ",
          {"Adler, Anna", "Bauer, Ben", "Abel, Carl", "Zahn, Zoe"}},
         {"Gruppe, weiblich",
          " GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerGeschlecht DESC, SchuelerNachname, SchuelerRufname ",
@@ -277,7 +277,8 @@ TEST_F(BerichtsvorlagenTest, ClassListsFollowGradeOrderAndEveryOrderOfTheDialogC
         modul.OpenVerkoSQLView(false, true);
         TPageModel seiten;
         TReportEngine(modul).Prepare(
-            TReportTemplate::LoadFromFile(QDir(BerichteOrdner()).filePath(QStringLiteral("Schülerlisten/Klassenliste.fr3"))),
+            TReportTemplate::LoadFromFile(
+                QDir(BerichteOrdner()).filePath(QStringLiteral("Schülerlisten/Klassenliste.fr3"))),
             seiten);
         ASSERT_EQ(seiten.Count(), 5);
         QStringList koepfe;
@@ -307,12 +308,13 @@ TEST_F(BerichtsvorlagenTest, TheLetterShowsTheLogoAndThePupilsPhotoAndTheOvervie
     // Ran out five days ago; valid today (not run out); a certificate valid for a month longer is not listed.
     db.Exec(QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = DATE_SUB(CURRENT_DATE(), "
                            "INTERVAL 5 DAY) WHERE Id = 1001"));
-    db.Exec(QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = CURRENT_DATE() WHERE Id = 1002"));
+    db.Exec(
+        QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = CURRENT_DATE() WHERE Id = 1002"));
     db.Exec(QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = DATE_ADD(CURRENT_DATE(), "
                            "INTERVAL 40 DAY) WHERE Id = 1004"));
     TPageModel uebersicht;
-    const QString text =
-        PdfText(Drucke(QStringLiteral("Schülerlisten/BuTUebersicht.fr3"), QStringLiteral(" (sj.Id = 200) OR (g.Id = -1) "), uebersicht));
+    const QString text = PdfText(Drucke(QStringLiteral("Schülerlisten/BuTUebersicht.fr3"),
+                                        QStringLiteral(" (sj.Id = 200) OR (g.Id = -1) "), uebersicht));
     EXPECT_EQ(FehltInFolge(text, {"Klasse 5a", "Adler, Anna", "abgelaufen seit 5 Tag(en)", "Bauer, Ben",
                                   "heute noch gültig", "Klasse 5b", "Cramer, Carla", "Insgesamt 3 Bescheinigung(en)"}),
               QString())

@@ -290,9 +290,10 @@ TEST_F(FotoExportDatabaseTest, LooseFilesBesideTheList) {
     EXPECT_EQ(FotoExportDateien(ordner.path()),
               QStringList({"Cal_Cem.png", "Fotos.csv", "Groß_Jörg.bmp", "Müller_Anna.jpg", "Müller_Anna_2.jpg"}));
     EXPECT_EQ(ReadAll(Datei("Fotos.csv")),
-              "\xEF\xBB\xBF" + (csvKopf + "\r\nMüller;5a;Müller_Anna.jpg\r\nGroß;5a;Groß_Jörg.bmp\r\nCal;5b;Cal_Cem.png\r\n"
-                                          "Dorn;5b;\r\nMüller;5b;Müller_Anna_2.jpg\r\n")
-                                   .toUtf8());
+              "\xEF\xBB\xBF" +
+                  (csvKopf + "\r\nMüller;5a;Müller_Anna.jpg\r\nGroß;5a;Groß_Jörg.bmp\r\nCal;5b;Cal_Cem.png\r\n"
+                             "Dorn;5b;\r\nMüller;5b;Müller_Anna_2.jpg\r\n")
+                      .toUtf8());
     EXPECT_EQ(ReadAll(Datei("Müller_Anna.jpg")), jpeg) << "the photo data as stored";
     EXPECT_EQ(ReadAll(Datei("Müller_Anna_2.jpg")), jpeg2);
     EXPECT_EQ(ReadAll(Datei("Groß_Jörg.bmp")), bmp);
@@ -342,8 +343,7 @@ TEST_F(FotoExportDatabaseTest, EveryListedNameIsAFileInBothEncodings) {
     for (const auto& fall : faelle) {
         QTemporaryDir ziel;
         TFotoExportBilanz bilanz;
-        ASSERT_EQ(modul.ExportFotos(ziel.filePath("Fotos"), false, fall.unicode, auswahl, global, dialoge, &bilanz),
-                  1);
+        ASSERT_EQ(modul.ExportFotos(ziel.filePath("Fotos"), false, fall.unicode, auswahl, global, dialoge, &bilanz), 1);
         const QByteArray bytes = ReadAll(ziel.filePath("Fotos.csv"));
         const QString text = fall.unicode ? QString::fromUtf8(bytes.mid(3)) : FromCp1252(bytes);
         QStringList zeilen = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -369,9 +369,10 @@ TEST_F(FotoExportDatabaseTest, APlainArchiveAndAnEncryptedOneAroundIt) {
     EXPECT_EQ(FotoExportEintraege(Datei("Fotos.zip")), alle);
     EXPECT_EQ(FotoExportProgramm("unzip", {"-p", Datei("Fotos.zip"), "Müller_Anna_2.jpg"}), jpeg2);
     EXPECT_EQ(FotoExportProgramm("unzip", {"-p", Datei("Fotos.zip"), "Fotos.csv"}),
-              "\xEF\xBB\xBF" + (csvKopf + "\r\nMüller;5a;Müller_Anna.jpg\r\nGroß;5a;Groß_Jörg.bmp\r\nCal;5b;Cal_Cem.png\r\n"
-                                          "Dorn;5b;\r\nMüller;5b;Müller_Anna_2.jpg\r\n")
-                                   .toUtf8());
+              "\xEF\xBB\xBF" +
+                  (csvKopf + "\r\nMüller;5a;Müller_Anna.jpg\r\nGroß;5a;Groß_Jörg.bmp\r\nCal;5b;Cal_Cem.png\r\n"
+                             "Dorn;5b;\r\nMüller;5b;Müller_Anna_2.jpg\r\n")
+                      .toUtf8());
     // unzip -z prints the comment with its line breaks; the comment is Windows-1252 in the archive.
     const QByteArray kommentar = FotoExportProgramm("unzip", {"-z", Datei("Fotos.zip")});
     EXPECT_TRUE(kommentar.contains(ToCp1252(Kommentar()).replace("\r\n", "\n")) ||

@@ -439,7 +439,8 @@ TEST(FreierReportLayoutTest, ColumnsWiderThanThePageTurnItToLandscapeOrGetAShare
                 continue;
             TPageFont font;
             font.Bold = text->fFontSize == rec.HeaderSize;
-            EXPECT_LE(text->fx + messung.TextWidth(font, text->fText), rechts) << fall.name << ": " << text->fText.toStdString();
+            EXPECT_LE(text->fx + messung.TextWidth(font, text->fText), rechts)
+                << fall.name << ": " << text->fText.toStdString();
             gekuerzt = gekuerzt || text->fText.endsWith(QStringLiteral("…"));
         }
         EXPECT_EQ(gekuerzt, fall.gekuerzt) << fall.name;

@@ -181,10 +181,14 @@ TReportDesignerForm::TReportDesignerForm(TReportEngine& engine, const QString& d
 }
 
 QStringList TReportDesignerForm::Hilfstabellen() {
-    return {QStringLiteral("temp_adr"),         QStringLiteral("temp_adr2"),
-            QStringLiteral("temp_adr3"),        QStringLiteral("TEMP_SONDERPAED"),
-            QStringLiteral("temp_verantwortliche"), QStringLiteral("temp_verantwortliche0"),
-            QStringLiteral("temp_verantwortliche1"), QStringLiteral("temp_verantwortliche2")};
+    return {QStringLiteral("temp_adr"),
+            QStringLiteral("temp_adr2"),
+            QStringLiteral("temp_adr3"),
+            QStringLiteral("TEMP_SONDERPAED"),
+            QStringLiteral("temp_verantwortliche"),
+            QStringLiteral("temp_verantwortliche0"),
+            QStringLiteral("temp_verantwortliche1"),
+            QStringLiteral("temp_verantwortliche2")};
 }
 
 void TReportDesignerForm::SetVerkoSpalten(const QStringList& spalten) {
@@ -200,8 +204,8 @@ void TReportDesignerForm::DatenmengenAktualisieren() {
     auto* mengen = new QTreeWidgetItem(twDaten, {QStringLiteral("Datenmengen")});
     // The text as it stands; a text that does not load lists no datasets.
     try {
-        const TReportTemplate vorlage = TReportTemplate::LoadFromBytes(edVorlage->toPlainText().toUtf8(),
-                                                                       QString::fromLatin1(kNeuerBerichtName));
+        const TReportTemplate vorlage =
+            TReportTemplate::LoadFromBytes(edVorlage->toPlainText().toUtf8(), QString::fromLatin1(kNeuerBerichtName));
         for (const TBerichtDatenmenge& d : vorlage.Datenmengen) {
             auto* menge = new QTreeWidgetItem(mengen, {d.Name});
             menge->setToolTip(0, d.SQL);

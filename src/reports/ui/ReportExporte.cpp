@@ -48,10 +48,10 @@ public:
     void MeldeExport(QWidget* owner, const QString& caption, const QString& fileName, bool mitFotos,
                      const QString& bilanz) override {
         if (!bilanz.isEmpty())
-            ZeigeMeldungMitPfad(owner,
-                                QStringLiteral("Die Daten und Fotos wurden erfolgreich exportiert:\r\n%1\r\n%2")
-                                    .arg(fileName, bilanz),
-                                caption, 0, fileName);
+            ZeigeMeldungMitPfad(
+                owner,
+                QStringLiteral("Die Daten und Fotos wurden erfolgreich exportiert:\r\n%1\r\n%2").arg(fileName, bilanz),
+                caption, 0, fileName);
         else if (mitFotos)
             MeldeExportMitFotosErfolgreich(owner, caption, fileName, 0);
         else

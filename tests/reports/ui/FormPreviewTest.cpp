@@ -12,6 +12,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWheelEvent>
+#include <QtPrintSupport/QPrinterInfo>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -19,8 +21,6 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
-#include <QtPrintSupport/QPrinterInfo>
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 using namespace verko::test;
@@ -86,8 +86,8 @@ TEST_F(FormPreviewTest, ToolBarInItsOrderAndThePagesAfterExecute) {
     form.show();
     QApplication::processEvents();
 
-    const char* order[] = {"sbHeight", "sbWidth", "sbPortrait", "sbLandscape", "cbPrinter", "BitBtn1", "btnPdf",
-                           "btnClose"};
+    const char* order[] = {"sbHeight",  "sbWidth", "sbPortrait", "sbLandscape",
+                           "cbPrinter", "BitBtn1", "btnPdf",     "btnClose"};
     int x = -1;
     for (const char* name : order) {
         auto* widget = Child<QWidget>(*report, name);

@@ -2,12 +2,12 @@
 // commands and their rights, and the run loop as a state table with the real selection dialog scripted pass by pass
 // and a recording preview (direct runs, a year record, the results 1, 2 and 6, a second OK with and without a
 // change, the template dialog, a template missing, an error while showing), each ending with the module at rest.
-#include "reports/BerichtVorlage.h"
 #include "reports/ui/ReportAktionen.h"
-#include "reports/ui/ReportErstellenForm.h"
 #include "ReportErstellenTestSupport.h"
 #include "model/ApplicationData.h"
 #include "model/Filter.h"
+#include "reports/BerichtVorlage.h"
+#include "reports/ui/ReportErstellenForm.h"
 #include "shell/BerichteMenu.h"
 #include "shell/DialogTestSupport.h"
 
@@ -222,25 +222,81 @@ TEST_F(ReportAktionenTest, RunLoopAsAStateTable) {
         QString vorlage; // the template dialog's answer
         QStringList durchlaeufe, gewaehlt, gezeigt;
     } faelle[] = {
-        {"direct run over the application filter", Datei("Klassenliste_.fr3"), TOID(), raNormal, {}, {}, {}, {},
+        {"direct run over the application filter",
+         Datei("Klassenliste_.fr3"),
+         TOID(),
+         raNormal,
+         {},
+         {},
+         {},
+         {},
          {"Klassenliste_.fr3:5007,5001,5002,5003,5004,5005,5006"}},
         {"a year record runs once", Datei("Liste.fr3"), TOID(5003), raNormal, {}, {}, {}, {}, {"Liste.fr3:5003"}},
         {"cancelled", Datei("Liste.fr3"), TOID(), raNormal, {Ergebnis(2)}, {}, {"Liste.fr3 erster"}, {}, {}},
-        {"an export, then cancelled", Datei("Liste.fr3"), TOID(), raNormal, {Ergebnis(6), Ergebnis(6), Ergebnis(2)},
-         {}, {"Liste.fr3 erster", "Liste.fr3 zweiter", "Liste.fr3 zweiter"}, {}, {}},
-        {"free list", QString(), TOID(), raFreieListe, {Ergebnis(1), Ergebnis(2)}, {},
-         {" erster", " zweiter"}, {}, {"Freie Liste 1:5007,5001,5002,5003,5004,5005,5006"}},
-        {"transport export's list", QString(), TOID(), raWegmatrix, {Ergebnis(1), Ergebnis(2)}, {},
-         {" erster", " zweiter"}, {}, {"Freie Liste 3:5007,5001,5002,5003,5004,5005,5006"}},
-        {"no template: nothing shown", QString(), TOID(), raFotoExport, {Ergebnis(1), Ergebnis(2)}, {},
-         {" erster", " zweiter"}, {}, {}},
-        {"a missing template: nothing shown", Datei("Weg.fr3"), TOID(), raNormal, {Ergebnis(1), Ergebnis(2)}, {},
-         {"Weg.fr3 erster", "Weg.fr3 zweiter"}, {}, {}},
+        {"an export, then cancelled",
+         Datei("Liste.fr3"),
+         TOID(),
+         raNormal,
+         {Ergebnis(6), Ergebnis(6), Ergebnis(2)},
+         {},
+         {"Liste.fr3 erster", "Liste.fr3 zweiter", "Liste.fr3 zweiter"},
+         {},
+         {}},
+        {"free list",
+         QString(),
+         TOID(),
+         raFreieListe,
+         {Ergebnis(1), Ergebnis(2)},
+         {},
+         {" erster", " zweiter"},
+         {},
+         {"Freie Liste 1:5007,5001,5002,5003,5004,5005,5006"}},
+        {"transport export's list",
+         QString(),
+         TOID(),
+         raWegmatrix,
+         {Ergebnis(1), Ergebnis(2)},
+         {},
+         {" erster", " zweiter"},
+         {},
+         {"Freie Liste 3:5007,5001,5002,5003,5004,5005,5006"}},
+        {"no template: nothing shown",
+         QString(),
+         TOID(),
+         raFotoExport,
+         {Ergebnis(1), Ergebnis(2)},
+         {},
+         {" erster", " zweiter"},
+         {},
+         {}},
+        {"a missing template: nothing shown",
+         Datei("Weg.fr3"),
+         TOID(),
+         raNormal,
+         {Ergebnis(1), Ergebnis(2)},
+         {},
+         {"Weg.fr3 erster", "Weg.fr3 zweiter"},
+         {},
+         {}},
         {"template dialog cancelled", QStringLiteral("!%nofile"), TOID(), raNormal, {}, {}, {}, {"ReportPath "}, {}},
-        {"template chosen once", QStringLiteral("!%nofile"), TOID(), raNormal, {Ergebnis(6), Ergebnis(2)},
-         Datei("Liste.fr3"), {"Liste.fr3 erster", "Liste.fr3 zweiter"}, {"ReportPath "}, {}},
-        {"template chosen, direct", QStringLiteral("!%nofile"), TOID(5001), raNormal, {}, Datei("Liste.fr3"), {},
-         {"ReportPath *.fr3"}, {"Liste.fr3:5001"}},
+        {"template chosen once",
+         QStringLiteral("!%nofile"),
+         TOID(),
+         raNormal,
+         {Ergebnis(6), Ergebnis(2)},
+         Datei("Liste.fr3"),
+         {"Liste.fr3 erster", "Liste.fr3 zweiter"},
+         {"ReportPath "},
+         {}},
+        {"template chosen, direct",
+         QStringLiteral("!%nofile"),
+         TOID(5001),
+         raNormal,
+         {},
+         Datei("Liste.fr3"),
+         {},
+         {"ReportPath *.fr3"},
+         {"Liste.fr3:5001"}},
     };
     for (Fall& f : faelle) {
         Passes = f.passes;

@@ -9,9 +9,11 @@
 #include "reports/ReportExport.h"
 #include "reports/ui/ReportPreviewForm.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -19,8 +21,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
-#include <QtTest/QTest>
-#include <QtCore/QFileInfo>
 #include <gtest/gtest.h>
 #include <set>
 
