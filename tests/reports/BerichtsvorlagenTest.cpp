@@ -213,6 +213,12 @@ TEST_F(BerichtsvorlagenTest, EachTemplatePrintsWhatItsTitlePromisesInOrder) {
          1,
          {"Kollegium", "Lindenschule", "1.", "BRG", "Berg, Bodo", "2.", "LEH", "Lehr, Lena", "2 Lehrkräfte"},
          {"Alt, Anton"}},
+        // Only the courses a chosen pupil is enrolled in: 5b's pupil is in the English course alone.
+        {"Belegungen/Fach-Karos.fr3",
+         " (g.Id = 212) ",
+         1,
+         {"Fach-Karos Englisch: E-Kurs 5", "Cramer, Carla", "Seite 1 von 1"},
+         {"D-Kurs", "Adler"}},
         {"Belegungen/Fach-Karos.fr3",
          " (g.Id IN (211, 212)) ",
          2,
@@ -295,6 +301,42 @@ TEST_F(BerichtsvorlagenTest, ClassListsFollowGradeOrderAndEveryOrderOfTheDialogC
     }
 }
 
+TEST_F(BerichtsvorlagenTest, TheBirthdayListHoldsTheCurrentYearOnceAPupilAndFollowsTheSelection) {
+    const char* const mehr[] = {
+        // Anna Adler's record of the year before, and Ben Bauer's two secondary addresses.
+        "INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (100, '2024/25', 0)",
+        "INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (110, 10, 100)",
+        "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES (111, '4a', 4, 110)",
+        "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5010, 1001, 111, 0)",
+        "INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (6005, 1002, 'Nebenweg 1', 2, 700), "
+        "(6006, 1002, 'Nebenweg 2', 2, 700)",
+    };
+    for (const char* sql : mehr)
+        db.Exec(QString::fromUtf8(sql));
+    const auto liste = [this](const QString& auswahl) {
+        modul.SetBerichtsFilter(auswahl);
+        modul.SetSortFields(QStringLiteral(" GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerRufname "));
+        modul.OpenVerkoSQLView(false, true);
+        TPageModel seiten;
+        TReportEngine(modul).Prepare(
+            TReportTemplate::LoadFromFile(QDir(BerichteOrdner()).filePath(QStringLiteral("Schülerlisten/Geburtstagsliste.fr3"))),
+            seiten);
+        QStringList texte;
+        for (int i = 0; i < seiten.Count(); ++i)
+            texte << seiten.Page(i).Texts();
+        return texte;
+    };
+    const QStringList alle = liste(QString());
+    EXPECT_EQ(alle.count(QStringLiteral("Adler, Anna")), 1) << alle.join(u'|').toStdString();
+    EXPECT_EQ(alle.count(QStringLiteral("Bauer, Ben")), 1);
+    EXPECT_TRUE(alle.contains(QStringLiteral("Dorn, Dora"))) << "the pupil without group";
+    EXPECT_FALSE(alle.contains(QStringLiteral("4a"))) << "no record of the year before";
+    // Started from a group (the dialog preselects it): that group only.
+    const QStringList gruppe = liste(QStringLiteral(" (g.Id=212) "));
+    EXPECT_TRUE(gruppe.contains(QStringLiteral("Cramer, Carla")));
+    EXPECT_FALSE(gruppe.contains(QStringLiteral("Adler, Anna")));
+}
+
 TEST_F(BerichtsvorlagenTest, TheLetterShowsTheLogoAndThePupilsPhotoAndTheOverviewCountsAnExpiredCertificate) {
     TPageModel seiten;
     Drucke(QStringLiteral("Texte/Schulbesuchsbescheinigung.fr3"), QStringLiteral(" (ja.Id = 5001) "), seiten);
@@ -304,6 +346,16 @@ TEST_F(BerichtsvorlagenTest, TheLetterShowsTheLogoAndThePupilsPhotoAndTheOvervie
         if (const auto* bild = std::get_if<TPagePicture>(&item))
             bilder += bild->Decode().isNull() ? 0 : 1;
     EXPECT_EQ(bilder, 2) << "the logo and the photo";
+
+    // Without a birth date the letter says nothing of it.
+    db.Exec(QStringLiteral("UPDATE person SET Geburtsdatum = NULL WHERE Id = 1003"));
+    TPageModel brief;
+    Drucke(QStringLiteral("Texte/Schulbesuchsbescheinigung.fr3"), QStringLiteral(" (ja.Id = 5003) "), brief);
+    ASSERT_EQ(brief.Count(), 1);
+    const QString briefText = brief.Page(0).Texts().join(u'\n');
+    EXPECT_TRUE(briefText.contains(QStringLiteral("dass Carla Cramer, im Schuljahr 2025/26 die Klasse 5b unserer Schule")))
+        << briefText.toStdString();
+    EXPECT_FALSE(briefText.contains(QStringLiteral("geboren")));
 
     // Ran out five days ago; valid today (not run out); a certificate valid for a month longer is not listed.
     db.Exec(QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = DATE_SUB(CURRENT_DATE(), "
