@@ -185,7 +185,7 @@ TEST_F(BerichtsvorlagenTest, EachTemplatePrintsWhatItsTitlePromisesInOrder) {
          " (g.Id = -1) OR (g.Id = 211) ",
          1,
          // In the order of the selection: the pupil without group (no grade) first; the class of each pupil.
-         {"Adressen und Kontakte", "Dorn, Dora", "ohne", "Adler, Anna", "5a", "Lindenweg 1, 12345 Brelstad", "0381 111",
+         {"Adressen und Kontakte", "Dorn, Dora", "ohne Gruppenzugehörigkeit", "Adler, Anna", "5a", "Lindenweg 1, 12345 Brelstad", "0381 111",
           "Mutter: Eva Adler", "0381 222", "Vater: Max Adler", "Am Hang 3", "0381 333", "Bauer, Ben", "5a"},
          {"Cramer"}},
         {"Schülerlisten/BuTUebersicht.fr3",
