@@ -32,7 +32,8 @@ struct TPageFont {
 };
 
 // A text in a box. A box of width 0 anchors the text: it starts at the box's left (left alignment) or ends there
-// (right alignment), on one line. A box with a width holds the text with the alignment, wrapped when WordWrap is set.
+// (right alignment), on one line. A box with a width holds the text with the alignment, wrapped when WordWrap is set;
+// a single line is cut at the box's edges, so that it never runs over a neighbouring cell.
 struct TPageText {
     QRectF Box;
     QString Text;
