@@ -242,6 +242,10 @@ void TFormPreview::SeitenGeaendert() {
     FPages->update();
     for (QWidget* box : FPaintBoxes)
         box->update();
+    // A list too wide for portrait turns itself to landscape: the buttons show what the pages are.
+    const bool quer = fSeiten.Drucker().Orientation() == QPageLayout::Landscape;
+    sbLandscape->setChecked(quer);
+    sbPortrait->setChecked(!quer);
 }
 
 void TFormPreview::ShowModal() {

@@ -197,6 +197,25 @@ TEST_F(FormPreviewTest, WithoutPrinterDruckenAndThePdfButtonSaveAPdfFile) {
     EXPECT_EQ(report->Seiten().Count(), 2);
 }
 
+TEST_F(FormPreviewTest, AListTooWideForPortraitShowsInLandscapeWithTheButtonPressed) {
+    TReportDrucker drucker;
+    QStringList spalten;
+    QVariantList zeile{qlonglong(1)};
+    for (int c = 0; c < 7; ++c) {
+        spalten << QStringLiteral("Feld%1").arg(c);
+        zeile << QString(40, u'W');
+    }
+    Daten = std::make_unique<TTestReportDaten>(QStringList{QStringLiteral("GruppeID")} + spalten,
+                                               std::vector<QVariantList>{zeile});
+    tFreierReport report(QStringLiteral("Breit"), true, spalten, *Daten, &Hauptfenster, &drucker);
+    Gezeigt(report);
+    EXPECT_EQ(drucker.Orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(Child<QToolButton>(report, "sbLandscape")->isChecked());
+    EXPECT_FALSE(Child<QToolButton>(report, "sbPortrait")->isChecked());
+    const QRect seite = report.Seiten().GetSeite(0).pb;
+    EXPECT_GT(seite.width(), seite.height());
+}
+
 TEST_F(FormPreviewTest, TheWholeLandscapePageStaysInsideANarrowWindow) {
     TReportDrucker drucker;
     auto report = NeuerReport(drucker);
