@@ -28,7 +28,7 @@
 #include "persistence/DBControl.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "reports/ReportDatenModul.h"
-#include "reports/StatistikDatenModul.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "reports/ui/ReportAktionen.h"
 #include "reports/ui/FormPreview.h"
 #include "reports/ui/QtReportDrucker.h"

@@ -4,9 +4,9 @@
 #include "db/SqlQuery.h"
 #include "model/ModelHelpers.h"
 #include "model/Schuljahr.h"
-#include "reports/AbsolimpDatenForm.h"
-#include "reports/StatistikDatenModul.h"
 #include "reports/StatistikFileWriter.h"
+#include "reports/ui/AbsolimpDatenForm.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "shell/ModalDialog.h"
 #include "shell/ProgressDialog.h"
 

@@ -18,6 +18,7 @@ struct TBerichtAusdruck::TKnoten {
     QString Feld;
     std::vector<std::unique_ptr<TKnoten>> Kinder;
     std::unique_ptr<TBerichtAusdruck> Summand; // SUM: the expression summed
+    int Tiefe = 1;                             // levels of the tree below and with this node
 };
 
 namespace {
@@ -40,6 +41,10 @@ const QStringList& Variablen() {
     return namen;
 }
 
+// Evaluating and freeing the tree recurse once per level, as the parser does per bracket: a template's expression
+// nested deeper than this is refused instead of exhausting the stack.
+constexpr int kMaxTiefe = 200;
+
 class TParser {
 public:
     explicit TParser(const QString& text) : FText(text) {}
@@ -54,7 +59,37 @@ public:
 
 private:
     [[noreturn]] void Fehler(const QString& grund) const {
-        throw EBerichtAusdruckFehler(QStringLiteral("Der Ausdruck \"%1\" ist fehlerhaft: %2.").arg(FText, grund));
+        // A long expression is named by its start: the message stays readable.
+        const QString text = FText.size() > 80 ? FText.left(77) + QStringLiteral("...") : FText;
+        throw EBerichtAusdruckFehler(QStringLiteral("Der Ausdruck \"%1\" ist fehlerhaft: %2.").arg(text, grund));
+    }
+
+    // One level deeper for the guard's life: brackets, arguments, "not" and the sign.
+    class TEbene {
+    public:
+        explicit TEbene(TParser& parser) : FParser(parser) {
+            if (++FParser.FEbene > kMaxTiefe)
+                FParser.ZuTief();
+        }
+        ~TEbene() { --FParser.FEbene; }
+        TEbene(const TEbene&) = delete;
+        TEbene& operator=(const TEbene&) = delete;
+
+    private:
+        TParser& FParser;
+    };
+
+    [[noreturn]] void ZuTief() const {
+        Fehler(QStringLiteral("er ist tiefer als %1 Ebenen geschachtelt").arg(kMaxTiefe));
+    }
+
+    // The node with its children's depth; too deep a tree (a chain of thousands of operators) is refused.
+    std::unique_ptr<TKnoten> MitTiefe(std::unique_ptr<TKnoten> k) const {
+        for (const auto& kind : k->Kinder)
+            k->Tiefe = qMax(k->Tiefe, kind->Tiefe + 1);
+        if (k->Tiefe > kMaxTiefe)
+            ZuTief();
+        return k;
     }
 
     void Leer() {
@@ -84,14 +119,13 @@ private:
         return true;
     }
 
-    static std::unique_ptr<TKnoten> Operator(const QString& op, std::unique_ptr<TKnoten> a,
-                                             std::unique_ptr<TKnoten> b) {
+    std::unique_ptr<TKnoten> Operator(const QString& op, std::unique_ptr<TKnoten> a, std::unique_ptr<TKnoten> b) {
         auto k = std::make_unique<TKnoten>();
         k->Art = TArt::Operator;
         k->Name = op;
         k->Kinder.push_back(std::move(a));
         k->Kinder.push_back(std::move(b));
-        return k;
+        return MitTiefe(std::move(k));
     }
 
     std::unique_ptr<TKnoten> Oder() {
@@ -110,10 +144,11 @@ private:
 
     std::unique_ptr<TKnoten> Nicht() {
         if (Wort("not")) {
+            const TEbene ebene(*this);
             auto k = std::make_unique<TKnoten>();
             k->Art = TArt::Nicht;
             k->Kinder.push_back(Nicht());
-            return k;
+            return MitTiefe(std::move(k));
         }
         return Vergleich();
     }
@@ -157,11 +192,13 @@ private:
         auto k = std::make_unique<TKnoten>();
         const QChar c = FText[FPos];
         if (Zeichen(QStringLiteral("-"))) {
+            const TEbene ebene(*this);
             k->Art = TArt::Minus;
             k->Kinder.push_back(Einfach());
-            return k;
+            return MitTiefe(std::move(k));
         }
         if (Zeichen(QStringLiteral("("))) {
+            const TEbene ebene(*this);
             auto innen = Oder();
             if (!Zeichen(QStringLiteral(")")))
                 Fehler(QStringLiteral("\")\" fehlt"));
@@ -210,6 +247,7 @@ private:
         }
         const QString gross = name.toUpper();
         if (Zeichen(QStringLiteral("("))) {
+            const TEbene ebene(*this);
             std::vector<std::unique_ptr<TKnoten>> argumente;
             const qsizetype start = FPos;
             if (!Zeichen(QStringLiteral(")"))) {
@@ -260,7 +298,7 @@ private:
         k->Art = TArt::Funktion;
         k->Name = gross;
         k->Kinder = std::move(argumente);
-        return k;
+        return MitTiefe(std::move(k));
     }
 
     QString Name() {
@@ -272,6 +310,7 @@ private:
 
     const QString& FText;
     qsizetype FPos = 0;
+    int FEbene = 0;
 };
 
 bool IstZahl(const QVariant& v) {

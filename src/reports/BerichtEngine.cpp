@@ -5,10 +5,15 @@
 #include "reports/BerichtAusdruck.h"
 #include "reports/ReportDatenModul.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <QtGui/QTextLayout>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -219,6 +224,72 @@ private:
         return metrics.boundingRect(QRectF(0, 0, Px(o.Vorlage->Breite), 1e7), flags, text).height();
     }
 
+    double Breite(const TPageFont& schrift, const QString& text) const {
+        const QFontMetricsF metrics(schrift.ToQFont(), const_cast<QImage*>(&FMessBild));
+        double breite = 0;
+        for (const QString& zeile : text.split(QLatin1Char('\n')))
+            breite = qMax(breite, metrics.horizontalAdvance(zeile));
+        return breite;
+    }
+
+    // A text on one line stays inside its box: shrunk (to six tenths of its size at the least) when the template
+    // asks for it, and cut with "..." where it is still too wide.
+    void Einpassen(TPageText& text, bool schrumpfen) const {
+        const double breite = text.Box.width();
+        if (breite <= 0 || Breite(text.Font, text.Text) <= breite)
+            return;
+        if (schrumpfen) {
+            const double groesse = text.Font.PointSize;
+            for (double g = groesse * 0.95; g >= groesse * 0.6 - 1e-9; g -= groesse * 0.05) {
+                text.Font.PointSize = g;
+                if (Breite(text.Font, text.Text) <= breite)
+                    return;
+            }
+        }
+        const QFontMetricsF metrics(text.Font.ToQFont(), const_cast<QImage*>(&FMessBild));
+        QStringList zeilen = text.Text.split(QLatin1Char('\n'));
+        for (QString& zeile : zeilen)
+            zeile = metrics.elidedText(zeile, Qt::ElideRight, breite);
+        text.Text = zeilen.join(QLatin1Char('\n'));
+    }
+
+    static bool Waechst(const TObjekt& o) { return o.Text && o.Vorlage->Wachsen && o.Vorlage->Umbruch; }
+
+    // The lines of a wrapped text that fit into `hoehe`, and the rest; with `mindestensEine` the first line also
+    // when it does not fit (a fresh page must take something).
+    std::pair<QString, QString> Teilen(const TObjekt& o, const QString& text, double hoehe, bool mindestensEine) const {
+        QString layoutText = text;
+        layoutText.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(layoutText, o.Schrift.ToQFont(), const_cast<QImage*>(&FMessBild));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        qsizetype schnitt = -1;
+        for (int n = 0;; ++n) {
+            QTextLine zeile = layout.createLine();
+            if (!zeile.isValid())
+                break;
+            zeile.setLineWidth(Px(o.Vorlage->Breite));
+            if (y + zeile.height() > hoehe && (n > 0 || !mindestensEine)) {
+                schnitt = zeile.textStart();
+                break;
+            }
+            y += zeile.height();
+        }
+        layout.endLayout();
+        if (schnitt < 0)
+            return {text, QString()};
+        QString vorne = text.left(schnitt);
+        QString hinten = text.mid(schnitt);
+        while (vorne.endsWith(QLatin1Char('\n')) || vorne.endsWith(QLatin1Char(' ')))
+            vorne.chop(1);
+        if (hinten.startsWith(QLatin1Char('\n')))
+            hinten.remove(0, 1);
+        return {vorne, hinten};
+    }
+
     // The texts of the band for the current rows, and its height.
     double Hoehe(const TBand& band, std::vector<QString>& texte) const {
         texte.clear();
@@ -231,12 +302,11 @@ private:
         return hoehe;
     }
 
-    QImage Bild(const TBerichtObjekt& o) {
+    // The picture's bytes as stored (shared with the row or the cache, not decoded); empty when none.
+    QByteArray Bild(const TBerichtObjekt& o) {
         if (o.Name == QLatin1String(kSchulLogoName)) {
-            if (!FLogo) {
-                const QByteArray bytes = FLogoQuelle();
-                FLogo = QImage::fromData(bytes);
-            }
+            if (!FLogo)
+                FLogo = Lesbar(FLogoQuelle());
             return *FLogo;
         }
         if (!o.Feld.isEmpty()) {
@@ -245,7 +315,7 @@ private:
             bool wahrheit = false;
             if (!Feld(o.Feld.left(punkt), o.Feld.mid(punkt + 1), wert, wahrheit))
                 throw EBerichtAusdruckFehler(QStringLiteral("Das Feld \"%1\" ist unbekannt.").arg(o.Feld));
-            return QImage::fromData(wert.toByteArray());
+            return Lesbar(wert.toByteArray());
         }
         if (!o.Datei.isEmpty()) {
             // Only a file in the template's own folder: a template from elsewhere reads no other file.
@@ -254,28 +324,45 @@ private:
             if (datei.absoluteDir().canonicalPath() != ordner.canonicalPath())
                 throw EBerichtAusdruckFehler(
                     QStringLiteral("Die Bilddatei \"%1\" liegt nicht neben der Vorlage.").arg(o.Datei));
-            auto& bild = FDateiBilder[datei.absoluteFilePath()];
-            if (bild.isNull())
-                bild = QImage(datei.absoluteFilePath());
-            return bild;
+            const auto gelesen = FDateiBilder.find(datei.absoluteFilePath());
+            if (gelesen != FDateiBilder.end())
+                return gelesen->second;
+            QFile file(datei.absoluteFilePath());
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? Lesbar(file.readAll()) : QByteArray();
+            FDateiBilder.emplace(datei.absoluteFilePath(), bytes);
+            return bytes;
         }
         return {};
     }
 
-    void Ausgeben(const TBand& band, const std::vector<QString>& texte, double hoehe) {
+    // The bytes when they hold a picture (only the header is read), else none.
+    static QByteArray Lesbar(const QByteArray& bytes) {
+        if (bytes.isEmpty())
+            return {};
+        QBuffer puffer;
+        puffer.setData(bytes);
+        puffer.open(QIODevice::ReadOnly);
+        return QImageReader(&puffer).canRead() ? bytes : QByteArray();
+    }
+
+    // fortsetzung: a later part of a band split over pages, which holds its growing texts only, from the top.
+    void Ausgeben(const TBand& band, const std::vector<QString>& texte, double hoehe, bool fortsetzung = false) {
         TPage& seite = FModel->Page(FModel->Count() - 1);
         const double x0 = Px(FVorlage.RandLinks);
         const double y0 = FY;
         for (std::size_t i = 0; i < band.Objekte.size(); ++i) {
             const TObjekt& objekt = band.Objekte[i];
             const TBerichtObjekt& o = *objekt.Vorlage;
-            const QRectF box(x0 + Px(o.X), y0 + Px(o.Y), Px(o.Breite), Px(o.Hoehe));
+            if (fortsetzung && !Waechst(objekt))
+                continue;
+            const double oben = fortsetzung ? 0 : Px(o.Y);
+            const QRectF box(x0 + Px(o.X), y0 + oben, Px(o.Breite), Px(o.Hoehe));
             switch (o.Art) {
             case TBerichtObjektArt::Text: {
                 TPageText text;
                 text.Box = box;
                 if (o.Wachsen && band.Vorlage->Wachsen)
-                    text.Box.setHeight(qMax(box.height(), hoehe - Px(o.Y)));
+                    text.Box.setHeight(qMax(box.height(), hoehe - oben));
                 text.Text = texte[i];
                 text.Font = objekt.Schrift;
                 text.Alignment = Qt::AlignTop | (o.Ausrichtung == TBerichtAusrichtung::Rechts  ? Qt::AlignRight
@@ -283,15 +370,17 @@ private:
                                                                                                : Qt::AlignLeft);
                 text.WordWrap = o.Umbruch;
                 text.Frame = o.Rahmen;
+                if (!o.Umbruch)
+                    Einpassen(text, o.Schrumpfen);
                 seite.Add(std::move(text));
                 break;
             }
             case TBerichtObjektArt::Bild: {
                 TPagePicture bild;
                 bild.Rect = box;
-                bild.Image = Bild(o);
+                bild.Data = Bild(o);
                 bild.KeepAspect = o.Seitenverhaeltnis;
-                if (!bild.Image.isNull())
+                if (!bild.Data.isEmpty())
                     seite.Add(std::move(bild));
                 break;
             }
@@ -339,6 +428,14 @@ private:
             Drucken(FTitel, false);
         if (FSeitenkopf.Vorlage->Vorhanden)
             Drucken(FSeitenkopf, false);
+        // The headers of the groups that go on here, as far as they ask for it.
+        const int anfang = FAggregatAnfang;
+        const int ende = FAggregatEnde;
+        for (std::size_t e = 0; e < FOffeneEbenen; ++e)
+            if (FVorlage.Gruppen[e].Kopf.Wiederholen)
+                Drucken(FGruppenKopf[e], false);
+        FAggregatAnfang = anfang;
+        FAggregatEnde = ende;
         FSeiteLeerAb = FY;
     }
 
@@ -363,7 +460,40 @@ private:
             NeueSeite();
             hoehe = Hoehe(band, texte); // the page number may have changed
         }
+        if (umbrechen && FY + hoehe > Unten() && band.Vorlage->Wachsen &&
+            std::any_of(band.Objekte.begin(), band.Objekte.end(), Waechst)) {
+            Geteilt(band, std::move(texte));
+            return;
+        }
         Ausgeben(band, texte, hoehe);
+    }
+
+    // A band taller than a whole page: its growing texts go on over the next pages, line by line, above the
+    // footer; the band's other objects stand on its first part.
+    void Geteilt(const TBand& band, std::vector<QString> texte) {
+        for (bool fortsetzung = false;; fortsetzung = true) {
+            const double platz = Unten() - FY;
+            std::vector<QString> jetzt = texte;
+            std::vector<QString> rest(texte.size());
+            bool weiter = false;
+            double hoehe = fortsetzung ? 0 : Px(band.Vorlage->Hoehe);
+            for (std::size_t i = 0; i < band.Objekte.size(); ++i) {
+                const TObjekt& o = band.Objekte[i];
+                if (!Waechst(o))
+                    continue;
+                const double oben = fortsetzung ? 0 : Px(o.Vorlage->Y);
+                auto [vorne, hinten] = Teilen(o, texte[i], platz - oben, SeiteLeer());
+                jetzt[i] = vorne;
+                rest[i] = hinten;
+                weiter = weiter || !hinten.isEmpty();
+                hoehe = qMax(hoehe, oben + TextHoehe(o, vorne));
+            }
+            Ausgeben(band, jetzt, weiter ? platz : hoehe, fortsetzung);
+            if (!weiter)
+                return;
+            NeueSeite();
+            texte = std::move(rest);
+        }
     }
 
     void Layout(TPageModel& model) {
@@ -378,11 +508,13 @@ private:
         std::vector<QString> schluessel(ebenen);
         std::vector<int> anfang(ebenen, 0);
 
+        FOffeneEbenen = 0;
         const auto fuesse = [&](std::size_t abEbene, int ende) {
             for (std::size_t e = ebenen; e-- > abEbene;) {
                 FAggregatAnfang = anfang[e];
                 FAggregatEnde = ende;
                 stamm->Zeile = ende - 1;
+                FOffeneEbenen = e;
                 Drucken(FGruppenFuss[e]);
             }
         };
@@ -402,6 +534,7 @@ private:
                     stamm->Zeile = i;
                 }
                 for (std::size_t e = wechsel; e < ebenen; ++e) {
+                    FOffeneEbenen = e;
                     if (FVorlage.Gruppen[e].NeueSeite && i > 0 && !SeiteLeer())
                         NeueSeite();
                     schluessel[e] = neu[e];
@@ -410,6 +543,7 @@ private:
                     FAggregatEnde = i + 1;
                     Drucken(FGruppenKopf[e]);
                 }
+                FOffeneEbenen = ebenen;
                 FZeile = 0;
             }
             if (FVorlage.Stammzeile.NeueSeite && i > 0 && !SeiteLeer())
@@ -441,6 +575,7 @@ private:
         }
         if (anzahl > 0 && ebenen > 0)
             fuesse(0, anzahl);
+        FOffeneEbenen = 0;
         FAggregatAnfang = 0;
         FAggregatEnde = anzahl;
         if (stamm && anzahl > 0)
@@ -455,8 +590,8 @@ private:
     TSqlConnection& FConnection;
     const TFunctions& FFunktionen;
     std::function<QByteArray()> FLogoQuelle;
-    std::optional<QImage> FLogo;
-    std::map<QString, QImage> FDateiBilder;
+    std::optional<QByteArray> FLogo;
+    std::map<QString, QByteArray> FDateiBilder;
     QDate FDatum;
     double FDpi;
     QImage FMessBild;
@@ -476,6 +611,7 @@ private:
     int FZeile = 0;
     int FAggregatAnfang = 0;
     int FAggregatEnde = 0;
+    std::size_t FOffeneEbenen = 0; // the group levels whose header stands and whose rows go on
 };
 
 } // namespace

@@ -2,7 +2,9 @@
 // TReportEngine: prepares a report template (BerichtVorlage.h) into the shared page model. The datasets run on the
 // given connection (the report data module's, where verko and its helper tables live); the master band prints one
 // band per row of its dataset with its group headers and footers and the detail bands of each row, the page
-// header and footer on every page. The page count needs a second pass: the layout runs twice.
+// header and footer on every page. The page count needs a second pass: the layout runs twice. A single-line text
+// stays inside its box (cut with "...", or shrunk when the template asks); a group header marked "wiederholen"
+// stands again on every page its group goes on; a growing text taller than a page goes on over the next pages.
 //
 //     TReportTemplate vorlage = TReportTemplate::LoadFromFile(datei);
 //     TPageModel seiten;

@@ -76,6 +76,7 @@ TBerichtBand LeseBand(const TXmlElement& e) {
     band.Hoehe = Zahl(e, QStringLiteral("hoehe"));
     band.Wachsen = Wahr(e, QStringLiteral("wachsen"));
     band.NeueSeite = Wahr(e, QStringLiteral("neueseite"));
+    band.Wiederholen = Wahr(e, QStringLiteral("wiederholen"));
     // Objects in document order: they are painted in that order.
     for (const TXmlElement& kind : AlleKinder(e)) {
         TBerichtObjekt o;
@@ -92,6 +93,7 @@ TBerichtBand LeseBand(const TXmlElement& e) {
             o.Umbruch = Wahr(kind, QStringLiteral("umbruch"));
             o.Wachsen = Wahr(kind, QStringLiteral("wachsen"));
             o.Rahmen = Wahr(kind, QStringLiteral("rahmen"));
+            o.Schrumpfen = Wahr(kind, QStringLiteral("schrumpfen"));
         } else if (art == QLatin1String("bild")) {
             o.Art = TBerichtObjektArt::Bild;
             LeseBox(kind, o);

@@ -42,6 +42,8 @@ struct TBerichtObjekt {
     bool Umbruch = false;
     bool Wachsen = false;
     bool Rahmen = false;
+    // A single-line text wider than its box shrinks first (else it is only cut at the box's edge).
+    bool Schrumpfen = false;
     // Picture: a BLOB field "Datenmenge.Feld" or a file beside the template.
     QString Feld;
     QString Datei;
@@ -55,7 +57,8 @@ struct TBerichtBand {
     bool Vorhanden = false;
     double Hoehe = 0;
     bool Wachsen = false;
-    bool NeueSeite = false; // master row: a new page before every record but the first
+    bool NeueSeite = false;   // master row: a new page before every record but the first
+    bool Wiederholen = false; // group header: again on every page the group continues on
     std::vector<TBerichtObjekt> Objekte;
 };
 

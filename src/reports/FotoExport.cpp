@@ -1,10 +1,10 @@
 #include "reports/FotoExport.h"
 
+#include "base/CodePage.h"
 #include "base/DateTime.h"
 #include "base/DelphiDateFormat.h"
 #include "base/Exception.h"
 #include "base/Helper.h"
-#include "model/BildHelper.h"
 #include "model/ConfigHelper.h"
 #include "model/Filter.h"
 #include "model/Options.h"
@@ -15,10 +15,13 @@
 #include "reports/ReportDatenModul.h"
 #include "reports/ViewExport.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <memory>
 
 namespace {
@@ -39,34 +42,85 @@ TDateTime FotoExportDatum(const QVariant& wert) {
     return TDateTime::FromDate(wert.toDate());
 }
 
-// The photo of the current row written below `ordner`; its name relative to `ordner` with the extension, or an
-// empty text when the row has no photo or it cannot be written (unsupported data, a failure to save).
-QString FotoExportSchreiben(const IReportDaten& daten, const TFotoExportKonfiguration& konfiguration,
-                            bool verzProGruppe, const QString& ordner) {
-    const QVariant bild = daten.FieldValue(QStringLiteral("SchuelerBild"));
+// The extension a photo keeps: its own for JPEG, BMP and PNG; other pictures that decode are converted to PNG.
+// Empty for data that is no picture.
+QString FotoEndung(const QByteArray& bytes, QByteArray& daten) {
+    daten = bytes;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xD8)
+        return QStringLiteral(".jpg");
+    if (bytes.startsWith("BM"))
+        return QStringLiteral(".bmp");
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QStringLiteral(".png");
+    const QImage bild = QImage::fromData(bytes);
     if (bild.isNull())
         return QString();
+    daten.clear();
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    if (!bild.save(&puffer, "PNG"))
+        return QString();
+    return QStringLiteral(".png");
+}
+
+// The names the export has written, so that equal names get a counter instead of overwriting each other. Names
+// are compared ignoring case, as the receivers' file systems do.
+class TFotoNamen {
+public:
+    // The name itself when it is new, else the first free "name_2", "name_3" ...; `doppelt` tells which.
+    QString Frei(const QString& name, const QString& endung, bool& doppelt) {
+        doppelt = false;
+        QString kandidat = name;
+        for (int zaehler = 2; FNamen.contains((kandidat + endung).toLower()); ++zaehler) {
+            kandidat = name + QStringLiteral("_%1").arg(zaehler);
+            doppelt = true;
+        }
+        FNamen.insert((kandidat + endung).toLower());
+        return kandidat;
+    }
+
+private:
+    QSet<QString> FNamen;
+};
+
+// The photo of the current row written below `ordner`; its name relative to `ordner` with the extension, or an
+// empty text when the row has no photo or it cannot be written (no picture data, a failure to save).
+QString FotoExportSchreiben(const IReportDaten& daten, const TFotoExportKonfiguration& konfiguration,
+                            bool verzProGruppe, bool ansi, const QString& ordner, TFotoNamen& namen,
+                            TFotoExportBilanz& bilanz) {
+    const QVariant bild = daten.FieldValue(QStringLiteral("SchuelerBild"));
+    if (bild.isNull()) {
+        ++bilanz.OhneDatei;
+        return QString();
+    }
     try {
-        const QByteArray bytes = bild.toByteArray();
-        QImage grafik;
-        const TBildTyp typ = TBildHelper::ReadFromStream(bytes, grafik);
-        const QString name = FotoExportName(konfiguration, daten, verzProGruppe);
-        const QString datei = ordner + QLatin1Char('/') + name;
-        if (!QDir().mkpath(QFileInfo(datei).path()))
+        QByteArray bytes;
+        const QString endung = FotoEndung(bild.toByteArray(), bytes);
+        if (endung.isEmpty()) {
+            ++bilanz.OhneDatei;
             return QString();
-        QString endung;
-        if (typ == btJPG)
-            endung = QStringLiteral(".jpg");
-        else if (typ == btBMP)
-            endung = QStringLiteral(".bmp");
-        else
+        }
+        QString name = FotoExportName(konfiguration, daten, verzProGruppe);
+        // An ANSI list can only name what Windows-1252 holds: the file gets the same name as the list shows.
+        if (ansi)
+            name = FotoExportAnsiName(name);
+        bool doppelt = false;
+        name = namen.Frei(name, endung, doppelt);
+        const QString datei = ordner + QLatin1Char('/') + name + endung;
+        QFile out(datei);
+        if (!QDir().mkpath(QFileInfo(datei).path()) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write(bytes) != bytes.size() || !out.flush()) {
+            ++bilanz.OhneDatei;
             return QString();
-        QFile out(datei + endung);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
-            return QString();
+        }
+        ++bilanz.Exportiert;
+        if (doppelt)
+            ++bilanz.Doppelt;
         return name + endung;
     } catch (const std::exception&) {
         // A photo that cannot be exported leaves the pupil without one; the export goes on.
+        ++bilanz.OhneDatei;
         return QString();
     }
 }
@@ -92,6 +146,22 @@ TFotoExportKonfiguration LeseFotoExportKonfiguration(tConfig& global) {
         konfiguration.DatumFormat = datumFormat;
     konfiguration.Ausblenden = helper.GetAusblenden();
     return konfiguration;
+}
+
+QString FotoExportAnsiName(const QString& name) {
+    QString result;
+    for (const char32_t zeichen : name.toUcs4()) {
+        const QString text = QString::fromUcs4(&zeichen, 1);
+        result += IsCp1252Text(text) ? text : QStringLiteral("_");
+    }
+    return result;
+}
+
+QString TFotoExportBilanz::Text() const {
+    return QStringLiteral("%1 Fotos exportiert, %2 ohne Datei, %3 Namen doppelt")
+        .arg(Exportiert)
+        .arg(OhneDatei)
+        .arg(Doppelt);
 }
 
 QString FotoExportName(const TFotoExportKonfiguration& konfiguration, const IReportDaten& daten, bool verzProGruppe) {
@@ -125,8 +195,9 @@ QString FotoExportName(const TFotoExportKonfiguration& konfiguration, const IRep
 }
 
 int TReportDatenModul::ExportFotos(const QString& AFileName, bool cDoZip, bool cUnicode, const TExportAuswahl& auswahl,
-                                   tConfig& global, IFotoExportDialoge& dialoge) {
+                                   tConfig& global, IFotoExportDialoge& dialoge, TFotoExportBilanz* bilanz) {
     const TFotoExportKonfiguration konfiguration = LeseFotoExportKonfiguration(global);
+    TFotoExportBilanz zaehler;
     QString passwort;
     if (cDoZip) {
         const int antwort = dialoge.InputPassword(passwort);
@@ -184,10 +255,12 @@ int TReportDatenModul::ExportFotos(const QString& AFileName, bool cDoZip, bool c
         TExportAuswahl felder = auswahl;
         felder.ReportArt = raFreieListe; // the chosen fields as they are
         TSqlReportDaten daten(FqryVerko);
+        TFotoNamen namen;
         int position = 0;
         for (daten.First(); !daten.Eof(); daten.Next()) {
             QStringList werte = ExportFeldWerte(daten, felder);
-            const QString foto = FotoExportSchreiben(daten, konfiguration, auswahl.VerzProGruppe, ordner);
+            const QString foto =
+                FotoExportSchreiben(daten, konfiguration, auswahl.VerzProGruppe, !cUnicode, ordner, namen, zaehler);
             if (cDoZip && !foto.isEmpty() && !zipListe.contains(foto))
                 zipListe << foto;
             werte << foto;
@@ -197,6 +270,8 @@ int TReportDatenModul::ExportFotos(const QString& AFileName, bool cDoZip, bool c
         }
         datei.Schliessen();
     }
+    if (bilanz)
+        *bilanz = zaehler;
     if (!cDoZip)
         return 1;
 

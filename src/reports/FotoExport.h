@@ -1,5 +1,5 @@
 #pragma once
-// The photo export of the report view (TReportDatenModul::ExportFotos): each pupil's photo as a JPEG or BMP file
+// The photo export of the report view (TReportDatenModul::ExportFotos): each pupil's photo as a picture file
 // whose name is composed from the row by the selected photo file-name configuration, and a CSV list of the chosen
 // fields with the photo's file name ("Fotodatei") per pupil. In ZIP mode the list and the photos are written into
 // a private temporary folder, packed into one archive beside the chosen file and wiped; with a password that
@@ -26,6 +26,19 @@ TFotoExportKonfiguration LeseFotoExportKonfiguration(tConfig& global);
 // name. A backslash in it makes a subfolder; "/" stands between folders, empty folder names are dropped, and a
 // folder or file named "." or ".." becomes "_", so that no name leaves the export folder.
 QString FotoExportName(const TFotoExportKonfiguration& konfiguration, const IReportDaten& daten, bool verzProGruppe);
+// The name with every character that Windows-1252 lacks replaced by "_": an ANSI list names the file as written.
+QString FotoExportAnsiName(const QString& name);
+
+// What a photo export wrote: photos written (JPEG, BMP and PNG with their own extension, other pictures as PNG),
+// pupils without a photo file (no photo or data that is no picture), and photos whose name was taken already and
+// got a counter ("name_2").
+struct TFotoExportBilanz {
+    int Exportiert = 0;
+    int OhneDatei = 0;
+    int Doppelt = 0;
+    // "n Fotos exportiert, m ohne Datei, k Namen doppelt".
+    QString Text() const;
+};
 
 // The password question and the progress window of a photo export; the shell shows TFormZipPassword and
 // TProgressDialog, tests script them.

@@ -6,6 +6,7 @@
 #include "reports/ReportDrucker.h"
 
 #include <QtCore/QDate>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -123,6 +124,11 @@ void tFreierReport::SeitenKopf(tSeite& seite) {
     seite.Writeln();
     seite.AddText(0, seite.GetAktZeile(), FTitle, 14);
     seite.Writeln();
+    if (FQuer)
+        seite.AddText(0, seite.GetAktZeile(),
+                      QStringLiteral("Die Spalten passen nicht auf eine Seite im Hochformat: "
+                                     "die Liste steht im Querformat."),
+                      9);
     seite.Writeln();
     const QString filterZeile = FilterZeile(fFilter);
     if (!filterZeile.isEmpty()) {
@@ -130,9 +136,63 @@ void tFreierReport::SeitenKopf(tSeite& seite) {
         seite.Writeln();
     }
     for (int c = 0; c < FStrings.size(); ++c)
-        seite.SetColHeaderText(c, AbgekuerzterSpaltenname(FStrings[c]));
+        seite.SetColHeaderText(c, FGekuerzt ? Gekuerzt(AbgekuerzterSpaltenname(FStrings[c]), c, true)
+                                            : AbgekuerzterSpaltenname(FStrings[c]));
     seite.Writeln();
     seite.AddLine(seite.GetAktZeile() - rnd(FSeiten->fRec().cm * 0.1));
+}
+
+int tFreierReport::Seitenbreite() const {
+    const tWinRecord& rec = FSeiten->fRec();
+    const int aufloesung = FSeiten->fPreview() ? rec.dpi : rec.PrinterDPI;
+    const TReportDrucker& drucker = FSeiten->Drucker();
+    return int(double(drucker.PageWidth()) / drucker.Dpi() * aufloesung) - 2 * rec.AbstandLinks * rec.cm;
+}
+
+int tFreierReport::Gesamtbreite() const {
+    const tWinRecord& rec = FSeiten->fRec();
+    int breite = 0;
+    for (std::size_t c = 0; c < rec.fColWidth.size(); ++c)
+        breite += rec.fColWidth[c] + (c > 0 ? rec.SpaltenAbstand : 0);
+    return breite;
+}
+
+void tFreierReport::SpaltenEinpassen(tSeite& seite) {
+    FQuer = false;
+    FGekuerzt = false;
+    tWinRecord& rec = FSeiten->fRec();
+    if (Gesamtbreite() <= Seitenbreite())
+        return;
+    // Too wide for a portrait page: the list turns to landscape, and its head says so.
+    if (FSeiten->Drucker().Orientation() == QPageLayout::Portrait) {
+        FSeiten->Drucker().SetOrientation(QPageLayout::Landscape);
+        seite.CalcAbmessungen();
+        FQuer = true;
+        if (FSeiten->fForm())
+            FSeiten->fForm()->SeitenGeaendert();
+        if (Gesamtbreite() <= Seitenbreite())
+            return;
+    }
+    // Still too wide: every column gets its share of the page, its texts cut at its edge.
+    const int abstaende = rec.SpaltenAbstand * std::max(0, int(rec.fColWidth.size()) - 1);
+    const double faktor = double(std::max(1, Seitenbreite() - abstaende)) / std::max(1, Gesamtbreite() - abstaende);
+    for (int& breite : rec.fColWidth)
+        breite = std::max(1, int(breite * faktor));
+    FGekuerzt = true;
+}
+
+QString tFreierReport::Gekuerzt(const QString& text, int spalte, bool kopf) const {
+    const ITextMessung& canvas = FSeiten->Canvas();
+    TPageFont font;
+    font.PointSize = 10;
+    font.Bold = kopf;
+    const int breite = FSeiten->fRec().fColWidth[std::size_t(spalte)];
+    if (canvas.TextWidth(font, text) <= breite)
+        return text;
+    QString kurz = text;
+    while (!kurz.isEmpty() && canvas.TextWidth(font, kurz + QStringLiteral("…")) > breite)
+        kurz.chop(1);
+    return kurz + QStringLiteral("…");
 }
 
 tSeite& tFreierReport::NeueSeiteMitKopf() {
@@ -166,6 +226,7 @@ void tFreierReport::Execute() {
                 rec.fColWidth[std::size_t(c)] =
                     std::max(rec.fColWidth[std::size_t(c)], canvas.TextWidth(font, AnzeigeText(FStrings[c])));
         fqu.First();
+        SpaltenEinpassen(*seite);
 
         SeitenKopf(*seite);
         QVariant gruppeId = fqu.FieldValue(QStringLiteral("GruppeID"));
@@ -178,7 +239,7 @@ void tFreierReport::Execute() {
                 seite = &NeueSeiteMitKopf();
             }
             for (int c = 0; c < FStrings.size(); ++c)
-                seite->SetColText(c, AnzeigeText(FStrings[c]));
+                seite->SetColText(c, FGekuerzt ? Gekuerzt(AnzeigeText(FStrings[c]), c) : AnzeigeText(FStrings[c]));
             seite->AddLine(seite->GetAktZeile() - rnd(rec.cm * 0.1));
             seite->Writeln();
             ++anzahl;
@@ -218,7 +279,17 @@ void tFreierReport::Show() {
 }
 
 void tFreierReport::Drucken() {
-    tFreierReport druck(FTitle, false, FStrings, fqu, FOwner, &FDrucker);
+    DruckenAuf(FDrucker);
+}
+
+void tFreierReport::DruckenPdf(const QString& datei) {
+    TPdfReportDrucker pdf(datei, FDrucker.Dpi());
+    pdf.SetOrientation(FDrucker.Orientation());
+    DruckenAuf(pdf);
+}
+
+void tFreierReport::DruckenAuf(TReportDrucker& drucker) {
+    tFreierReport druck(FTitle, false, FStrings, fqu, FOwner, &drucker);
     druck.fFilter = fFilter;
     druck.fSchule = fSchule;
     druck.fJahrgang = fJahrgang;

@@ -38,6 +38,8 @@ public:
     void Show();
     // A second report without preview, with the same values, laid out for the printer and printed.
     void Drucken();
+    // The same into a PDF file, in the current printer's orientation (no printer needed).
+    void DruckenPdf(const QString& datei);
     // The pages anew (after the printer's orientation changed).
     void Reload();
 
@@ -65,8 +67,16 @@ public:
     QString AnzeigeText(const QString& column) const;
 
 private:
+    void DruckenAuf(TReportDrucker& drucker);
     void SeitenKopf(tSeite& seite);
     tSeite& NeueSeiteMitKopf();
+    // The width the columns have on the page, and the width they take, in layout units.
+    int Seitenbreite() const;
+    int Gesamtbreite() const;
+    // Fits the measured columns to the page: landscape first, then a share of the page for every column.
+    void SpaltenEinpassen(tSeite& seite);
+    // The text cut with "…" to the column's width.
+    QString Gekuerzt(const QString& text, int spalte, bool kopf = false) const;
 
     QString FTitle;
     bool FPreview;
@@ -76,4 +86,6 @@ private:
     QObject* FOwner;
     TReportDrucker& FDrucker;
     std::unique_ptr<tSeiten> FSeiten;
+    bool FQuer = false;     // the list turned to landscape to fit its columns
+    bool FGekuerzt = false; // the columns are narrower than their widest texts
 };

@@ -6,6 +6,7 @@
 
 #include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cmath>
 
 int rnd(double v) {
@@ -92,7 +93,10 @@ void tSeite::CalcAbmessungen() {
     rec.Width = form.ClientWidth();
     rec.Height = form.ClientHeight();
     const double r = double(drucker.PageWidth()) / drucker.PageHeight();
-    if (rec.PageFit) {
+    // The whole page fits the window's height, or its width where the page is wider than high enough for it (a
+    // landscape page): the page is never cut at the left, where no scroll bar could reach it.
+    const bool breite = rec.PageFit || int(rec.Height * r) > rec.Width - 25;
+    if (breite) {
         rec.SeitenBreite = rec.Width - 25;
         rec.SeitenHoehe = int(rec.Width / r);
     } else {
@@ -100,7 +104,7 @@ void tSeite::CalcAbmessungen() {
         rec.SeitenBreite = int(rec.Height * r);
     }
     rec.Faktor = (double(rec.SeitenBreite) / rec.dpi) / (double(drucker.PageWidth()) / rec.PrinterDPI);
-    const int left = rec.PageFit ? 2 : (rec.Width - rec.SeitenBreite) / 2;
+    const int left = rec.PageFit ? 2 : std::max(2, (rec.Width - rec.SeitenBreite) / 2);
     pb = QRect(left, 2 + fix * (rec.SeitenHoehe + rec.SeitenAbstand), rec.SeitenBreite, rec.SeitenHoehe);
 }
 

@@ -4,8 +4,8 @@
 #include "db/SqlQuery.h"
 #include "model/Schuljahr.h"
 #include "reports/FSPList.h"
-#include "reports/StatistikDatenModul.h"
 #include "reports/StatistikFileWriter.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "shell/ProgressDialog.h"
 
 #include <QtCore/QCoreApplication>

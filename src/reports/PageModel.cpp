@@ -1,6 +1,8 @@
 #include "reports/PageModel.h"
 
+#include <QtCore/QBuffer>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
 
 QFont TPageFont::ToQFont() const {
     QFont font(Family);
@@ -11,6 +13,22 @@ QFont TPageFont::ToQFont() const {
     // The layout measures with the same metrics it paints with; hinting would make both depend on the device.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+TPagePicture TPagePicture::FromImage(QRectF rect, const QImage& image, bool keepAspect) {
+    TPagePicture picture;
+    picture.Rect = rect;
+    picture.KeepAspect = keepAspect;
+    if (!image.isNull()) {
+        QBuffer buffer(&picture.Data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    return picture;
+}
+
+QImage TPagePicture::Decode() const {
+    return QImage::fromData(Data);
 }
 
 QStringList TPage::Texts() const {

@@ -3,17 +3,18 @@
 // holds pages of one size and orientation; its coordinates are device pixels at the model's resolution, so that
 // a layout measured on a device (QFontMetricsF of that device) is painted there without any scaling. Items are
 // painted in the order they were added. TPagePainter is the only code that draws report pages.
+#include <QtCore/QByteArray>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
-#include <QtGui/QImage>
 #include <QtGui/QPageLayout>
 #include <variant>
 #include <vector>
 
 class QFont;
+class QImage;
 class QPaintDevice;
 
 // The Part's Arial: Liberation Sans has the same metrics.
@@ -31,7 +32,8 @@ struct TPageFont {
 };
 
 // A text in a box. A box of width 0 anchors the text: it starts at the box's left (left alignment) or ends there
-// (right alignment), on one line. A box with a width holds the text with the alignment, wrapped when WordWrap is set.
+// (right alignment), on one line. A box with a width holds the text with the alignment, wrapped when WordWrap is set;
+// a single line is cut at the box's edges, so that it never runs over a neighbouring cell.
 struct TPageText {
     QRectF Box;
     QString Text;
@@ -59,11 +61,18 @@ struct TPageRect {
     QColor Fill; // invalid: not filled
 };
 
-// A picture scaled into its box, keeping its proportions when KeepAspect is set (centred then).
+// A picture scaled into its box, keeping its proportions when KeepAspect is set (centred then). The model keeps
+// the picture as its file bytes (JPEG, PNG ...) and decodes it only while a page is painted: a report of two
+// thousand photos holds them compressed, and bytes taken from a row share that row's data.
 struct TPagePicture {
     QRectF Rect;
-    QImage Image;
+    QByteArray Data;
     bool KeepAspect = true;
+
+    // A picture from an image, kept as PNG.
+    static TPagePicture FromImage(QRectF rect, const QImage& image, bool keepAspect = true);
+    // The decoded picture; a null image when the bytes hold none.
+    QImage Decode() const;
 };
 
 struct TPageCheckBox {

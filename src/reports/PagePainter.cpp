@@ -1,5 +1,6 @@
 #include "reports/PagePainter.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -33,7 +34,15 @@ struct TItemPainter {
         P.setPen(text.Color);
         int flags = int(text.Alignment);
         flags |= text.WordWrap && text.Box.width() > 0 ? Qt::TextWordWrap : Qt::TextSingleLine | Qt::TextDontClip;
+        // A single line in a box of its own never runs over its neighbour: it is cut at the box's edges.
+        const bool schneiden = !text.WordWrap && text.Box.width() > 0 && text.Box.height() > 0;
+        if (schneiden) {
+            P.save();
+            P.setClipRect(text.Box, Qt::IntersectClip);
+        }
         P.drawText(text.Box, flags, text.Text);
+        if (schneiden)
+            P.restore();
     }
 
     void operator()(const TPageLine& line) const {
@@ -57,14 +66,18 @@ struct TItemPainter {
     }
 
     void operator()(const TPagePicture& picture) const {
-        if (picture.Image.isNull() || picture.Rect.isEmpty())
+        if (picture.Data.isEmpty() || picture.Rect.isEmpty())
+            return;
+        // Decoded for this painting only: the model keeps the compressed bytes.
+        const QImage image = picture.Decode();
+        if (image.isNull())
             return;
         QRectF target = picture.Rect;
         if (picture.KeepAspect) {
-            QSizeF size = QSizeF(picture.Image.size()).scaled(target.size(), Qt::KeepAspectRatio);
+            QSizeF size = QSizeF(image.size()).scaled(target.size(), Qt::KeepAspectRatio);
             target = QRectF(target.center() - QPointF(size.width() / 2, size.height() / 2), size);
         }
-        P.drawImage(target, picture.Image);
+        P.drawImage(target, image);
     }
 
     void operator()(const TPageCheckBox& box) const {

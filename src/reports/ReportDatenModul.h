@@ -25,6 +25,7 @@
 #include <vector>
 
 class IFotoExportDialoge;
+struct TFotoExportBilanz;
 class TFilter;
 class TReportErstellenForm;
 struct TExportAuswahl;
@@ -130,9 +131,10 @@ public:
     int ExportCSV(const QString& AFileName, bool cUnicode, const TExportAuswahl& auswahl);
     // Every photo of the view's pupils as a file named by the selected photo file-name configuration of `global`,
     // beside the CSV list of the chosen fields with "Fotodatei" (FotoExport.h); with cDoZip all in one archive,
-    // on request protected by a password. 1 when done, 2 when the password question was cancelled.
+    // on request protected by a password. 1 when done, 2 when the password question was cancelled; `bilanz`
+    // (when given) gets the counts of a finished export.
     int ExportFotos(const QString& AFileName, bool cDoZip, bool cUnicode, const TExportAuswahl& auswahl,
-                    tConfig& global, IFotoExportDialoge& dialoge);
+                    tConfig& global, IFotoExportDialoge& dialoge, TFotoExportBilanz* bilanz = nullptr);
 
     // --- Lookups of the dialogs ---
     // One of the 43 columns the filter and sort dialogs do not offer (letter case ignored).

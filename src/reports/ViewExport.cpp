@@ -56,6 +56,12 @@ bool ViewExportGrossgeschrieben(const QString& feld) {
     return felder.contains(feld, Qt::CaseInsensitive);
 }
 
+// The pupil-transport file goes to the transport authority: it holds only the pupils who travel by school transport.
+bool IstFahrschueler(const IReportDaten& daten) {
+    const QVariant wert = daten.FieldValue(QStringLiteral("SchuelerFahrschueler"));
+    return !wert.isNull() && wert.toInt() != 0;
+}
+
 } // namespace
 
 QString CSVExportZeile(const QStringList& werte) {
@@ -173,8 +179,11 @@ int TReportDatenModul::ExportCSV(const QString& AFileName, bool cUnicode, const 
     TCSVExportDatei datei(AFileName, cUnicode);
     datei.Zeile(ExportKopfzeile(auswahl));
     TSqlReportDaten daten(FqryVerko);
-    for (daten.First(); !daten.Eof(); daten.Next())
+    for (daten.First(); !daten.Eof(); daten.Next()) {
+        if (auswahl.ReportArt == raWegmatrix && !IstFahrschueler(daten))
+            continue;
         datei.Zeile(ExportWerte(daten, auswahl));
+    }
     datei.Schliessen();
     return 1;
 }

@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
+#include <QtGui/QImage>
 #include <type_traits>
 
 namespace {
@@ -41,7 +42,8 @@ void VorschauSchreibe(QDataStream& out, const TPageItem& item) {
                 out << quint8(TVorschauArt::Rechteck) << it.Rect << it.Frame << it.FrameWidth << it.FrameColor
                     << it.Fill;
             } else if constexpr (std::is_same_v<T, TPagePicture>) {
-                out << quint8(TVorschauArt::Bild) << it.Rect << it.Image << it.KeepAspect;
+                // The file keeps its picture format: the decoded image.
+                out << quint8(TVorschauArt::Bild) << it.Rect << it.Decode() << it.KeepAspect;
             } else {
                 out << quint8(TVorschauArt::Ankreuz) << it.Rect << it.Checked << it.Color;
             }
@@ -77,9 +79,11 @@ bool VorschauLies(QDataStream& in, TPage& page) {
         return true;
     }
     case TVorschauArt::Bild: {
-        TPagePicture picture;
-        in >> picture.Rect >> picture.Image >> picture.KeepAspect;
-        page.Add(std::move(picture));
+        QRectF rect;
+        QImage image;
+        bool keepAspect = true;
+        in >> rect >> image >> keepAspect;
+        page.Add(TPagePicture::FromImage(rect, image, keepAspect));
         return true;
     }
     case TVorschauArt::Ankreuz: {

@@ -17,6 +17,8 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <gtest/gtest.h>
@@ -138,8 +140,8 @@ TEST_F(BerichtEngineTest, PreparesAClassListWithGroupPagesDetailsSumsAndPageNumb
     // The logo on the title, the photo of the one pupil who has one, a check box per pupil.
     const auto bilder = Items<TPagePicture>(model.Page(0));
     ASSERT_EQ(bilder.size(), 2u);
-    EXPECT_EQ(bilder[0].Image.pixelColor(0, 0), QColor(Qt::blue));
-    EXPECT_EQ(bilder[1].Image.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(bilder[0].Decode().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(bilder[1].Decode().pixelColor(0, 0), QColor(Qt::green));
     const auto kreuze = Items<TPageCheckBox>(model.Page(0));
     ASSERT_EQ(kreuze.size(), 3u);
     EXPECT_TRUE(kreuze[0].Checked);
@@ -206,6 +208,92 @@ TEST_F(BerichtEngineTest, BreaksLongListsWithThePageHeadOnEveryPageAndLettersPer
     EXPECT_EQ(model.Page(2).Texts(), QStringList{"Liebe Eltern von Cem,"});
 }
 
+// The width of a text as the engine measures it, at the model's resolution.
+double TextBreite(const TPageText& text, double dpi) {
+    QImage geraet(1, 1, QImage::Format_ARGB32);
+    geraet.setDotsPerMeterX(qRound(dpi / 0.0254));
+    geraet.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return QFontMetricsF(text.Font.ToQFont(), &geraet).horizontalAdvance(text.Text);
+}
+
+TEST_F(BerichtEngineTest, KeepsLinesInTheirCellsAndRepeatsTheGroupHeadOnEveryPage) {
+    const QString lang = QStringLiteral("Mustermann-Oberhausen-Schmidt, Anna-Lena Charlotte");
+    Exec(QStringLiteral("INSERT INTO verko (SchuelerID, GruppeID, Nachname) SELECT 100 + seq, 30, "
+                        "IF(seq = 1, '%1', CONCAT('N', seq)) FROM seq_1_to_80")
+             .arg(lang));
+    const TReportTemplate liste = TReportTemplate::LoadFromBytes(
+        Vorlage(QStringLiteral(
+            "<datenmenge name=\"S\">SELECT * FROM verko WHERE GruppeID = 30 ORDER BY SchuelerID</datenmenge>"
+            "<stammdaten daten=\"S\"><gruppe ausdruck=\"S.GruppeID\"><kopf hoehe=\"8\" wiederholen=\"true\"><text "
+            "x=\"0\" y=\"0\" breite=\"80\" hoehe=\"6\">Gruppe [S.GruppeID]</text></kopf></gruppe>"
+            "<zeile hoehe=\"5\"><text x=\"0\" y=\"0\" breite=\"30\" hoehe=\"5\">[S.Nachname]</text>"
+            "<text x=\"31\" y=\"0\" breite=\"40\" hoehe=\"5\" schrumpfen=\"true\">[S.Nachname]</text>"
+            "<rechteck x=\"0\" y=\"0\" breite=\"30\" hoehe=\"5\"/></zeile></stammdaten>")),
+        "Karos.fr3");
+    TPageModel model;
+    Engine().Prepare(liste, model);
+    ASSERT_GE(model.Count(), 2);
+    for (int i = 0; i < model.Count(); ++i)
+        EXPECT_EQ(model.Page(i).Texts().count(QStringLiteral("Gruppe 30")), 1) << "the head on page " << i + 1;
+    EXPECT_EQ(model.Page(1).Texts().constFirst(), "Gruppe 30") << "above the rows that go on";
+
+    const auto texte = Items<TPageText>(model.Page(0));
+    ASSERT_GE(texte.size(), 3u);
+    // The first row (its name cut to the column's 30 characters): cut inside its 30 mm cell, and shrunk into its
+    // 40 mm one, both inside their boxes.
+    const TPageText& geschnitten = texte[1];
+    const TPageText& geschrumpft = texte[2];
+    EXPECT_TRUE(geschnitten.Text.endsWith(QStringLiteral("…"))) << geschnitten.Text.toStdString();
+    EXPECT_TRUE(lang.startsWith(geschnitten.Text.chopped(1)));
+    EXPECT_LE(TextBreite(geschnitten, model.Dpi()), geschnitten.Box.width());
+    EXPECT_EQ(geschnitten.Box,
+              QRectF(10 / 25.4 * 600, 10 / 25.4 * 600 + 8 / 25.4 * 600, 30 / 25.4 * 600, 5 / 25.4 * 600))
+        << "the cell of the template";
+    EXPECT_LT(geschrumpft.Font.PointSize, 10);
+    EXPECT_GE(geschrumpft.Font.PointSize, 6 - 1e-9);
+    EXPECT_LE(TextBreite(geschrumpft, model.Dpi()), geschrumpft.Box.width());
+    EXPECT_EQ(texte[4].Text, QStringLiteral("N2")) << "short names stay whole";
+    EXPECT_EQ(texte[4].Font.PointSize, 10);
+}
+
+TEST_F(BerichtEngineTest, SplitsAGrowingTextTallerThanAPageAboveTheFooter) {
+    QStringList zeilen;
+    for (int i = 1; i <= 150; ++i)
+        zeilen << QStringLiteral("Zeile %1").arg(i);
+    TSqlQuery q(FConnection);
+    q.SetSQL(QStringLiteral("UPDATE verko SET Bemerkung = :Text WHERE SchuelerID = 2"));
+    q.SetParamAsString(QStringLiteral("Text"), zeilen.join(QLatin1Char('\n')));
+    q.ExecSQL();
+    const TReportTemplate brief = TReportTemplate::LoadFromBytes(
+        Vorlage(QStringLiteral(
+            "<datenmenge name=\"S\">SELECT * FROM verko WHERE SchuelerID = 2</datenmenge>"
+            "<stammdaten daten=\"S\"><zeile hoehe=\"20\" wachsen=\"true\"><text x=\"0\" y=\"0\" breite=\"90\" "
+            "hoehe=\"5\">An [S.Nachname]</text><text x=\"0\" y=\"10\" breite=\"150\" hoehe=\"5\" umbruch=\"true\" "
+            "wachsen=\"true\">[S.Bemerkung]</text></zeile></stammdaten>"
+            "<seitenfuss hoehe=\"10\"><text x=\"0\" y=\"0\" breite=\"90\" hoehe=\"5\">Seite [Page]</text>"
+            "</seitenfuss>")),
+        "Brief.fr3");
+    TPageModel model;
+    Engine().Prepare(brief, model);
+    ASSERT_GE(model.Count(), 2);
+    const double fussOben = model.PageSize().height() - (10 + 10) / 25.4 * 600;
+    QStringList gelesen;
+    for (int i = 0; i < model.Count(); ++i) {
+        const auto texte = Items<TPageText>(model.Page(i));
+        ASSERT_FALSE(texte.empty());
+        EXPECT_EQ(texte.back().Text, QStringLiteral("Seite %1").arg(i + 1));
+        for (std::size_t t = 0; t + 1 < texte.size(); ++t) {
+            EXPECT_LE(texte[t].Box.bottom(), fussOben + 0.5)
+                << "page " << i + 1 << ": " << texte[t].Text.left(20).toStdString();
+            if (texte[t].Text.startsWith(QStringLiteral("Zeile")))
+                gelesen << texte[t].Text.split(QLatin1Char('\n'));
+        }
+    }
+    EXPECT_EQ(gelesen, zeilen) << "every line once, in order";
+    EXPECT_EQ(model.Page(0).Texts().constFirst(), QStringLiteral("An Berg"));
+    EXPECT_EQ(model.Page(1).Texts().count(QStringLiteral("An Berg")), 0) << "the rest of the band stands once";
+}
+
 TEST_F(BerichtEngineTest, TheLogoComesFromTheSchoolAndTheStateFromTheProgram) {
     TSqlQuery schule(FConnection);
     schule.SetSQL(QStringLiteral("UPDATE schule SET Logo = :Logo"));
@@ -232,7 +320,7 @@ TEST_F(BerichtEngineTest, TheLogoComesFromTheSchoolAndTheStateFromTheProgram) {
     // Only the name in its own letter case gets the logo.
     const auto bilder = Items<TPagePicture>(model.Page(0));
     ASSERT_EQ(bilder.size(), 1u);
-    EXPECT_EQ(bilder[0].Image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(bilder[0].Decode().pixelColor(0, 0), QColor(Qt::red));
 
     ReportDatenModul().SetFilterString(QStringLiteral("zweiter Filter"));
     engine.Prepare(vorlage, model);
@@ -262,7 +350,7 @@ TEST_F(BerichtEngineTest, AFileOfTheReportFolderPreparesOnTheModulesConnectionWi
     EXPECT_EQ(model.Page(0).Texts().constFirst(), "Schule 1");
     const auto bilder = Items<TPagePicture>(model.Page(0));
     ASSERT_EQ(bilder.size(), 1u);
-    EXPECT_EQ(bilder[0].Image.pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_EQ(bilder[0].Decode().pixelColor(0, 0), QColor(Qt::yellow));
 
     // Shown in the standard preview: the caption names the template while the module holds its name, which is
     // cleared afterwards; the pages export as CSV.

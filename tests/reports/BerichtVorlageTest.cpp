@@ -106,6 +106,36 @@ TEST_F(BerichtVorlageTest, RefusesWhatIsNoTemplateOrNoSingleSelect) {
         EXPECT_TRUE(fehler.startsWith(praefix)) << fehler.toStdString();
         EXPECT_TRUE(fehler.contains(QString::fromUtf8(fall.grund))) << fehler.toStdString();
     }
+    // Nesting without end would exhaust the stack: brackets, signs, "not", arguments and a long operator chain are
+    // refused by their depth, with the template named and the expression shortened; 200 levels still read.
+    const auto text = [](const QString& ausdruck) {
+        return Vorlage(QString(), QStringLiteral("<seitenfuss hoehe=\"5\"><text x=\"0\" y=\"0\" breite=\"5\" "
+                                                 "hoehe=\"5\">[%1]</text></seitenfuss>")
+                                      .arg(ausdruck));
+    };
+    const struct {
+        const char* name;
+        QString ausdruck;
+        bool zuTief;
+    } tiefen[] = {
+        {"brackets", QString(10000, u'(') + "1" + QString(10000, u')'), true},
+        {"signs", QString(10000, u'-') + "1", true},
+        {"not", QString("not ").repeated(10000) + "True", true},
+        {"arguments", QString("Trim(").repeated(5000) + "'a'" + QString(5000, u')'), true},
+        {"chain", "1" + QString("+1").repeated(10000), true},
+        {"200 brackets", QString(199, u'(') + "1" + QString(199, u')'), false},
+    };
+    for (const auto& fall : tiefen) {
+        const QString fehler = Fehler(text(fall.ausdruck));
+        if (!fall.zuTief) {
+            EXPECT_EQ(fehler, QStringLiteral("<kein Fehler>")) << fall.name;
+            continue;
+        }
+        EXPECT_TRUE(fehler.startsWith(praefix)) << fall.name << ": " << fehler.toStdString();
+        EXPECT_TRUE(fehler.contains(QStringLiteral("ist tiefer als 200 Ebenen geschachtelt")))
+            << fall.name << ": " << fehler.toStdString();
+        EXPECT_LT(fehler.size(), 300) << fall.name;
+    }
     // A missing file is an error of its own.
     try {
         TReportTemplate::LoadFromFile(QStringLiteral("/nicht/da/Liste.fr3"));

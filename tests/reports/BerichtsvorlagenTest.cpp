@@ -140,7 +140,7 @@ TEST(BerichtsvorlagenOrdnerTest, EveryShippedTemplateIsValidAndTheCatalogueHasIt
     vorlagen.sort();
     EXPECT_EQ(vorlagen, (QStringList{"Belegungen/Fach-Karos.fr3", "Lehrerlisten/Kollegium.fr3",
                                      "Schülerlisten/Adressen-Kontakt.fr3", "Schülerlisten/BuTUebersicht.fr3",
-                                     "Schülerlisten/Geburtstagsliste_.fr3", "Schülerlisten/Karos-Liste.fr3",
+                                     "Schülerlisten/Geburtstagsliste.fr3", "Schülerlisten/Karos-Liste.fr3",
                                      "Schülerlisten/Klassenliste.fr3", "Texte/Schulbesuchsbescheinigung.fr3"}));
     for (const QString& vorlage : vorlagen) {
         SCOPED_TRACE(vorlage.toStdString());
@@ -165,6 +165,17 @@ TEST_F(BerichtsvorlagenTest, EachTemplatePrintsWhatItsTitlePromisesInOrder) {
           "2 Schülerinnen und Schüler", "Seite 1 von 2", "Klassenliste 5b", "Cramer, Carla", "1 Schülerinnen",
           "Seite 2 von 2"},
          {"Dorn"}},
+        {"Schülerlisten/Klassenliste.fr3",
+         " (g.Id = -1) ",
+         1,
+         {"ohne Gruppenzugehörigkeit", "Klassenliste ohne Gruppenzugehörigkeit", "Dorn, Dora",
+          "1 Schülerinnen und Schüler"},
+         {"OhneGruppe", "Adler"}},
+        {"Texte/Schulbesuchsbescheinigung.fr3",
+         " (g.Id = -1) ",
+         1,
+         {"Sehr geehrte Frau Dorn,", "Dora Dorn, geboren am 30.06.2014,", "ohne Gruppenzugehörigkeit"},
+         {"OhneGruppe", "Klasse"}},
         {"Schülerlisten/Karos-Liste.fr3",
          " (g.Id = 211) ",
          1,
@@ -173,8 +184,9 @@ TEST_F(BerichtsvorlagenTest, EachTemplatePrintsWhatItsTitlePromisesInOrder) {
         {"Schülerlisten/Adressen-Kontakt.fr3",
          " (g.Id = -1) OR (g.Id = 211) ",
          1,
-         {"Adressen und Kontakte", "Adler, Anna", "Lindenweg 1, 12345 Brelstad", "0381 111", "Mutter: Eva Adler",
-          "0381 222", "Vater: Max Adler", "Am Hang 3", "0381 333", "Bauer, Ben", "Dorn, Dora"},
+         // In the order of the selection: the pupil without group (no grade) first; the class of each pupil.
+         {"Adressen und Kontakte", "Dorn, Dora", "ohne Gruppenzugehörigkeit", "Adler, Anna", "5a", "Lindenweg 1, 12345 Brelstad", "0381 111",
+          "Mutter: Eva Adler", "0381 222", "Vater: Max Adler", "Am Hang 3", "0381 333", "Bauer, Ben", "5a"},
          {"Cramer"}},
         {"Schülerlisten/BuTUebersicht.fr3",
          " (sj.Id = 200) ",
@@ -182,7 +194,7 @@ TEST_F(BerichtsvorlagenTest, EachTemplatePrintsWhatItsTitlePromisesInOrder) {
          {"Bildung und Teilhabe", "Klasse 5b", "Cramer, Carla", "noch 10 Tag(e) gültig",
           "Insgesamt 1 Bescheinigung(en)"},
          {"Adler", "Bauer"}},
-        {"Schülerlisten/Geburtstagsliste_.fr3",
+        {"Schülerlisten/Geburtstagsliste.fr3",
          QString(),
          1,
          {"Geburtstagsliste", "Januar", "15.01.2013", "Cramer, Carla", "März", "Adler, Anna", "Juni", "Dorn, Dora",
@@ -192,15 +204,21 @@ TEST_F(BerichtsvorlagenTest, EachTemplatePrintsWhatItsTitlePromisesInOrder) {
          " (ja.Id IN (5001, 5002)) ",
          2,
          {"Lindenschule", "Schulweg 1, 12345 Brelstad", "Frau und Herrn", "Lindenweg 1", "Schulbesuchsbescheinigung",
-          "Sehr geehrte Frau Adler,", "Anna Adler, geboren am 04.03.2014 in Rostock", "2025/26",
-          "Klasse 5a", "Mit freundlichen Grüßen", "Ben Bauer", "Schulbesuchsbescheinigung", "Sehr geehrter Herr",
-          "Ben Bauer, geboren am 20.11.2014,"},
+          "Sehr geehrte Frau Adler,", "sehr geehrter Herr Adler,", "Anna Adler, geboren am 04.03.2014 in Rostock",
+          "2025/26", "Klasse 5a", "Mit freundlichen Grüßen", "Ben Bauer", "Schulbesuchsbescheinigung",
+          "Sehr geehrter Herr", "Ben Bauer, geboren am 20.11.2014,"},
          {"Cramer"}},
         {"Lehrerlisten/Kollegium.fr3",
          QString(),
          1,
          {"Kollegium", "Lindenschule", "1.", "BRG", "Berg, Bodo", "2.", "LEH", "Lehr, Lena", "2 Lehrkräfte"},
          {"Alt, Anton"}},
+        // Only the courses a chosen pupil is enrolled in: 5b's pupil is in the English course alone.
+        {"Belegungen/Fach-Karos.fr3",
+         " (g.Id = 212) ",
+         1,
+         {"Fach-Karos Englisch: E-Kurs 5", "Cramer, Carla", "Seite 1 von 1"},
+         {"D-Kurs", "Adler"}},
         {"Belegungen/Fach-Karos.fr3",
          " (g.Id IN (211, 212)) ",
          2,
@@ -221,6 +239,104 @@ TEST_F(BerichtsvorlagenTest, EachTemplatePrintsWhatItsTitlePromisesInOrder) {
     }
 }
 
+TEST_F(BerichtsvorlagenTest, ClassListsFollowGradeOrderAndEveryOrderOfTheDialogCountingEachPupilOnce) {
+    const char* const mehr[] = {
+        "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES (213, '10a', 10, 210), "
+        "(214, '12c', 12, 210), (215, '6b', 6, 210)",
+        "INSERT INTO person (Id, Rufname, Nachname, Geschlecht, Geburtsdatum) VALUES "
+        "(1005, 'Zoe', 'Zahn', 'w', '2013-05-05'), (1006, 'Carl', 'Abel', 'm', '2014-07-07'), "
+        "(1007, 'Ida', 'Imm', 'w', NULL), (1008, 'Jan', 'Jost', 'm', NULL), (1009, 'Kim', 'Kuhn', 'w', NULL)",
+        "INSERT INTO schueler (Id) VALUES (1005), (1006), (1007), (1008), (1009)",
+        "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5005, 1005, 211, 0), "
+        "(5006, 1006, 211, 0), (5007, 1007, 213, 0), (5008, 1008, 214, 0), (5009, 1009, 215, 0)",
+        // Ben Bauer has two secondary addresses: still one pupil.
+        "INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (6005, 1002, 'Nebenweg 1', 2, 700), "
+        "(6006, 1002, 'Nebenweg 2', 2, 700)",
+    };
+    for (const char* sql : mehr)
+        db.Exec(QString::fromUtf8(sql));
+    const QStringList gruppen = {"Klassenliste 5a", "Klassenliste 5b", "Klassenliste 6b", "Klassenliste 10a",
+                                 "Klassenliste 12c"};
+    const struct {
+        const char* radio;
+        const char* sortierung; // SortFields as the dialog writes them
+        QStringList klasse5a;
+    } faelle[] = {
+        {"Gruppe, Nachname",
+         " GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerNachname, SchuelerRufname ",
+         {"Abel, Carl", "Adler, Anna", "Bauer, Ben", "Zahn, Zoe"}},
+        {"Gruppe, Vorname",
+         " GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerRufname, SchuelerNachname ",
+         {"Adler, Anna", "Bauer, Ben", "Abel, Carl", "Zahn, Zoe"}},
+        {"Gruppe, weiblich",
+         " GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerGeschlecht DESC, SchuelerNachname, SchuelerRufname ",
+         {"Adler, Anna", "Zahn, Zoe", "Abel, Carl", "Bauer, Ben"}},
+        {"Gruppe, männlich",
+         " GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerGeschlecht ASC, SchuelerNachname, SchuelerRufname ",
+         {"Abel, Carl", "Bauer, Ben", "Adler, Anna", "Zahn, Zoe"}},
+        {"Individuell", " SchuelerGeburtsdatum", {"Zahn, Zoe", "Adler, Anna", "Abel, Carl", "Bauer, Ben"}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.radio);
+        modul.SetBerichtsFilter(QStringLiteral(" (sg.Id = 210) "));
+        modul.SetSortFields(QString::fromUtf8(fall.sortierung));
+        modul.OpenVerkoSQLView(false, true);
+        TPageModel seiten;
+        TReportEngine(modul).Prepare(
+            TReportTemplate::LoadFromFile(
+                QDir(BerichteOrdner()).filePath(QStringLiteral("Schülerlisten/Klassenliste.fr3"))),
+            seiten);
+        ASSERT_EQ(seiten.Count(), 5);
+        QStringList koepfe;
+        for (int i = 0; i < seiten.Count(); ++i)
+            for (const QString& text : seiten.Page(i).Texts())
+                if (text.startsWith(QStringLiteral("Klassenliste ")))
+                    koepfe << text;
+        EXPECT_EQ(koepfe, gruppen) << "grade before name: 5a before 10a";
+        const QString seite = seiten.Page(0).Texts().join(u'\n');
+        QStringList folge = fall.klasse5a;
+        folge << QStringLiteral("4 Schülerinnen und Schüler");
+        EXPECT_EQ(FehltInFolge(seite, folge), QString()) << seite.toStdString();
+        EXPECT_EQ(seite.count(QStringLiteral("Bauer, Ben")), 1);
+    }
+}
+
+TEST_F(BerichtsvorlagenTest, TheBirthdayListHoldsTheCurrentYearOnceAPupilAndFollowsTheSelection) {
+    const char* const mehr[] = {
+        // Anna Adler's record of the year before, and Ben Bauer's two secondary addresses.
+        "INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (100, '2024/25', 0)",
+        "INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (110, 10, 100)",
+        "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES (111, '4a', 4, 110)",
+        "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5010, 1001, 111, 0)",
+        "INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (6005, 1002, 'Nebenweg 1', 2, 700), "
+        "(6006, 1002, 'Nebenweg 2', 2, 700)",
+    };
+    for (const char* sql : mehr)
+        db.Exec(QString::fromUtf8(sql));
+    const auto liste = [this](const QString& auswahl) {
+        modul.SetBerichtsFilter(auswahl);
+        modul.SetSortFields(QStringLiteral(" GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerRufname "));
+        modul.OpenVerkoSQLView(false, true);
+        TPageModel seiten;
+        TReportEngine(modul).Prepare(
+            TReportTemplate::LoadFromFile(QDir(BerichteOrdner()).filePath(QStringLiteral("Schülerlisten/Geburtstagsliste.fr3"))),
+            seiten);
+        QStringList texte;
+        for (int i = 0; i < seiten.Count(); ++i)
+            texte << seiten.Page(i).Texts();
+        return texte;
+    };
+    const QStringList alle = liste(QString());
+    EXPECT_EQ(alle.count(QStringLiteral("Adler, Anna")), 1) << alle.join(u'|').toStdString();
+    EXPECT_EQ(alle.count(QStringLiteral("Bauer, Ben")), 1);
+    EXPECT_TRUE(alle.contains(QStringLiteral("Dorn, Dora"))) << "the pupil without group";
+    EXPECT_FALSE(alle.contains(QStringLiteral("4a"))) << "no record of the year before";
+    // Started from a group (the dialog preselects it): that group only.
+    const QStringList gruppe = liste(QStringLiteral(" (g.Id=212) "));
+    EXPECT_TRUE(gruppe.contains(QStringLiteral("Cramer, Carla")));
+    EXPECT_FALSE(gruppe.contains(QStringLiteral("Adler, Anna")));
+}
+
 TEST_F(BerichtsvorlagenTest, TheLetterShowsTheLogoAndThePupilsPhotoAndTheOverviewCountsAnExpiredCertificate) {
     TPageModel seiten;
     Drucke(QStringLiteral("Texte/Schulbesuchsbescheinigung.fr3"), QStringLiteral(" (ja.Id = 5001) "), seiten);
@@ -228,22 +344,35 @@ TEST_F(BerichtsvorlagenTest, TheLetterShowsTheLogoAndThePupilsPhotoAndTheOvervie
     int bilder = 0;
     for (const TPageItem& item : seiten.Page(0).Items())
         if (const auto* bild = std::get_if<TPagePicture>(&item))
-            bilder += bild->Image.isNull() ? 0 : 1;
+            bilder += bild->Decode().isNull() ? 0 : 1;
     EXPECT_EQ(bilder, 2) << "the logo and the photo";
 
-    // Ran out five days ago; a certificate valid for a month longer is not listed.
+    // Without a birth date the letter says nothing of it.
+    db.Exec(QStringLiteral("UPDATE person SET Geburtsdatum = NULL WHERE Id = 1003"));
+    TPageModel brief;
+    Drucke(QStringLiteral("Texte/Schulbesuchsbescheinigung.fr3"), QStringLiteral(" (ja.Id = 5003) "), brief);
+    ASSERT_EQ(brief.Count(), 1);
+    const QString briefText = brief.Page(0).Texts().join(u'\n');
+    EXPECT_TRUE(briefText.contains(QStringLiteral("dass Carla Cramer, im Schuljahr 2025/26 die Klasse 5b unserer Schule")))
+        << briefText.toStdString();
+    EXPECT_FALSE(briefText.contains(QStringLiteral("geboren")));
+
+    // Ran out five days ago; valid today (not run out); a certificate valid for a month longer is not listed.
     db.Exec(QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = DATE_SUB(CURRENT_DATE(), "
                            "INTERVAL 5 DAY) WHERE Id = 1001"));
+    db.Exec(
+        QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = CURRENT_DATE() WHERE Id = 1002"));
     db.Exec(QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = DATE_ADD(CURRENT_DATE(), "
-                           "INTERVAL 40 DAY) WHERE Id = 1002"));
+                           "INTERVAL 40 DAY) WHERE Id = 1004"));
     TPageModel uebersicht;
-    const QString text =
-        PdfText(Drucke(QStringLiteral("Schülerlisten/BuTUebersicht.fr3"), QStringLiteral(" (sj.Id = 200) "), uebersicht));
-    EXPECT_EQ(FehltInFolge(text, {"Klasse 5a", "Adler, Anna", "abgelaufen seit 5 Tag(en)", "Klasse 5b",
-                                  "Cramer, Carla", "Insgesamt 2 Bescheinigung(en)"}),
+    const QString text = PdfText(Drucke(QStringLiteral("Schülerlisten/BuTUebersicht.fr3"),
+                                        QStringLiteral(" (sj.Id = 200) OR (g.Id = -1) "), uebersicht));
+    EXPECT_EQ(FehltInFolge(text, {"Klasse 5a", "Adler, Anna", "abgelaufen seit 5 Tag(en)", "Bauer, Ben",
+                                  "heute noch gültig", "Klasse 5b", "Cramer, Carla", "Insgesamt 3 Bescheinigung(en)"}),
               QString())
         << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Bauer")));
+    EXPECT_FALSE(text.contains(QStringLiteral("seit 0 Tag")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Dorn")));
 }
 
 } // namespace

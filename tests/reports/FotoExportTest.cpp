@@ -281,18 +281,23 @@ TEST_F(FotoExportDatabaseTest, TheConfigurationAndItsDefaults) {
 }
 
 TEST_F(FotoExportDatabaseTest, LooseFilesBesideTheList) {
-    ASSERT_EQ(modul.ExportFotos(Datei("Fotos.zip"), false, true, auswahl, global, dialoge), 1);
+    TFotoExportBilanz bilanz;
+    ASSERT_EQ(modul.ExportFotos(Datei("Fotos.zip"), false, true, auswahl, global, dialoge, &bilanz), 1);
     EXPECT_EQ(dialoge.Fragen, 0) << "no password without ZIP";
     EXPECT_EQ(dialoge.Protokoll, QStringList({"zeigen 5", "1", "2", "3", "4", "5", "schliessen"}));
     EXPECT_FALSE(modul.qryVerko().Active());
-    // The PNG and the missing photo give empty values; the second Anna Müller's photo replaces the first's.
-    EXPECT_EQ(FotoExportDateien(ordner.path()), QStringList({"Fotos.csv", "Groß_Jörg.bmp", "Müller_Anna.jpg"}));
+    // The PNG keeps its kind; the missing photo gives an empty value; the second Anna Müller gets a counter.
+    EXPECT_EQ(FotoExportDateien(ordner.path()),
+              QStringList({"Cal_Cem.png", "Fotos.csv", "Groß_Jörg.bmp", "Müller_Anna.jpg", "Müller_Anna_2.jpg"}));
     EXPECT_EQ(ReadAll(Datei("Fotos.csv")),
-              "\xEF\xBB\xBF" + (csvKopf + "\r\nMüller;5a;Müller_Anna.jpg\r\nGroß;5a;Groß_Jörg.bmp\r\nCal;5b;\r\n"
-                                          "Dorn;5b;\r\nMüller;5b;Müller_Anna.jpg\r\n")
-                                   .toUtf8());
-    EXPECT_EQ(ReadAll(Datei("Müller_Anna.jpg")), jpeg2) << "the photo data as stored";
+              "\xEF\xBB\xBF" +
+                  (csvKopf + "\r\nMüller;5a;Müller_Anna.jpg\r\nGroß;5a;Groß_Jörg.bmp\r\nCal;5b;Cal_Cem.png\r\n"
+                             "Dorn;5b;\r\nMüller;5b;Müller_Anna_2.jpg\r\n")
+                      .toUtf8());
+    EXPECT_EQ(ReadAll(Datei("Müller_Anna.jpg")), jpeg) << "the photo data as stored";
+    EXPECT_EQ(ReadAll(Datei("Müller_Anna_2.jpg")), jpeg2);
     EXPECT_EQ(ReadAll(Datei("Groß_Jörg.bmp")), bmp);
+    EXPECT_EQ(bilanz.Text(), QStringLiteral("4 Fotos exportiert, 1 ohne Datei, 1 Namen doppelt"));
 
     // A folder per group, the filter column, and Windows-1252.
     QTemporaryDir zweiter;
@@ -314,16 +319,60 @@ TEST_F(FotoExportDatabaseTest, LooseFilesBesideTheList) {
                        ";Oberschule/5b/Müller_Anna.jpg\r\n"));
 }
 
+TEST_F(FotoExportDatabaseTest, EveryListedNameIsAFileInBothEncodings) {
+    // Letters Windows-1252 lacks (ş, Ł), names that become equal, and kinds of picture.
+    db.Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (1006, 'Ayşe', 'Fischer', "
+                           "'w'), (1007, 'Ayşe', 'Fischer', 'w'), (1008, 'Łukasz', 'Nowak', 'm')"));
+    db.Exec(QStringLiteral("INSERT INTO schueler (Id) VALUES (1006), (1007), (1008)"));
+    db.Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5006, 1006, 212, 0), "
+                           "(5007, 1007, 212, 0), (5008, 1008, 212, 0)"));
+    Bild(1006, jpeg);
+    Bild(1007, jpeg2);
+    Bild(1008, FotoExportBild("PNG", Qt::black));
+    const struct {
+        bool unicode;
+        QStringList fotos; // the photo column of the list, in the view's order
+    } faelle[] = {
+        {true,
+         {"Müller_Anna.jpg", "Groß_Jörg.bmp", "Cal_Cem.png", "", "Müller_Anna_2.jpg", "Fischer_Ayşe.jpg",
+          "Fischer_Ayşe_2.jpg", "Nowak_Łukasz.png"}},
+        {false,
+         {"Müller_Anna.jpg", "Groß_Jörg.bmp", "Cal_Cem.png", "", "Müller_Anna_2.jpg", "Fischer_Ay_e.jpg",
+          "Fischer_Ay_e_2.jpg", "Nowak__ukasz.png"}},
+    };
+    for (const auto& fall : faelle) {
+        QTemporaryDir ziel;
+        TFotoExportBilanz bilanz;
+        ASSERT_EQ(modul.ExportFotos(ziel.filePath("Fotos"), false, fall.unicode, auswahl, global, dialoge, &bilanz), 1);
+        const QByteArray bytes = ReadAll(ziel.filePath("Fotos.csv"));
+        const QString text = fall.unicode ? QString::fromUtf8(bytes.mid(3)) : FromCp1252(bytes);
+        QStringList zeilen = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(zeilen.takeFirst(), csvKopf);
+        QStringList fotos;
+        for (const QString& zeile : zeilen)
+            fotos << zeile.section(QLatin1Char(';'), -1);
+        EXPECT_EQ(fotos, fall.fotos) << (fall.unicode ? "UTF-8" : "ANSI");
+        QStringList dateien = fall.fotos;
+        dateien.removeAll(QString());
+        dateien << QStringLiteral("Fotos.csv");
+        dateien.sort();
+        EXPECT_EQ(FotoExportDateien(ziel.path()), dateien) << "the list names exactly the files written";
+        EXPECT_EQ(bilanz.Text(), QStringLiteral("7 Fotos exportiert, 1 ohne Datei, 2 Namen doppelt"));
+    }
+}
+
 TEST_F(FotoExportDatabaseTest, APlainArchiveAndAnEncryptedOneAroundIt) {
     ASSERT_EQ(modul.ExportFotos(Datei("Fotos.zip"), true, true, auswahl, global, dialoge), 1);
     EXPECT_EQ(dialoge.Fragen, 1);
     EXPECT_EQ(FotoExportDateien(ordner.path()), QStringList({"Fotos.zip"})) << "no loose file beside the archive";
-    EXPECT_EQ(FotoExportEintraege(Datei("Fotos.zip")), QStringList({"Fotos.csv", "Groß_Jörg.bmp", "Müller_Anna.jpg"}));
-    EXPECT_EQ(FotoExportProgramm("unzip", {"-p", Datei("Fotos.zip"), "Müller_Anna.jpg"}), jpeg2);
+    const QStringList alle = {"Cal_Cem.png", "Fotos.csv", "Groß_Jörg.bmp", "Müller_Anna.jpg", "Müller_Anna_2.jpg"};
+    EXPECT_EQ(FotoExportEintraege(Datei("Fotos.zip")), alle);
+    EXPECT_EQ(FotoExportProgramm("unzip", {"-p", Datei("Fotos.zip"), "Müller_Anna_2.jpg"}), jpeg2);
     EXPECT_EQ(FotoExportProgramm("unzip", {"-p", Datei("Fotos.zip"), "Fotos.csv"}),
-              "\xEF\xBB\xBF" + (csvKopf + "\r\nMüller;5a;Müller_Anna.jpg\r\nGroß;5a;Groß_Jörg.bmp\r\nCal;5b;\r\n"
-                                          "Dorn;5b;\r\nMüller;5b;Müller_Anna.jpg\r\n")
-                                   .toUtf8());
+              "\xEF\xBB\xBF" +
+                  (csvKopf + "\r\nMüller;5a;Müller_Anna.jpg\r\nGroß;5a;Groß_Jörg.bmp\r\nCal;5b;Cal_Cem.png\r\n"
+                             "Dorn;5b;\r\nMüller;5b;Müller_Anna_2.jpg\r\n")
+                      .toUtf8());
     // unzip -z prints the comment with its line breaks; the comment is Windows-1252 in the archive.
     const QByteArray kommentar = FotoExportProgramm("unzip", {"-z", Datei("Fotos.zip")});
     EXPECT_TRUE(kommentar.contains(ToCp1252(Kommentar()).replace("\r\n", "\n")) ||
@@ -339,8 +388,7 @@ TEST_F(FotoExportDatabaseTest, APlainArchiveAndAnEncryptedOneAroundIt) {
     QTemporaryDir aus;
     FotoExportProgramm("unzip", {"-P", "falsch", "-d", aus.path(), Datei("Fotos.zip")}, true);
     FotoExportProgramm("unzip", {"-o", "-P", "geheim1", "-d", aus.path(), Datei("Fotos.zip")});
-    EXPECT_EQ(FotoExportEintraege(aus.filePath("Fotos.zip")),
-              QStringList({"Fotos.csv", "Groß_Jörg.bmp", "Müller_Anna.jpg"}));
+    EXPECT_EQ(FotoExportEintraege(aus.filePath("Fotos.zip")), alle);
     EXPECT_TRUE(FotoExportProgramm("unzip", {"-z", Datei("Fotos.zip")}).contains("Foto-Export: "));
     const QString siebenZip = QStandardPaths::findExecutable("7z");
     if (!siebenZip.isEmpty()) {

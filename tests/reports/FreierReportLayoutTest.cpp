@@ -399,3 +399,54 @@ TEST_F(FreierReportVorschauTest, PaintingScalesPositionsAndTruncatesFontSizes) {
     EXPECT_EQ(regel.From, QPointF(rnd(38 * f * 2), rnd(38 * f * 2 + f * (5 * 19 - rnd(3.8)))));
     EXPECT_EQ(regel.To.x(), rec.RechterRand());
 }
+
+TEST(FreierReportLayoutTest, ColumnsWiderThanThePageTurnItToLandscapeOrGetAShareOfIt) {
+    const struct {
+        const char* name;
+        int spalten;
+        int zeichen; // of every value
+        bool quer;
+        bool gekuerzt;
+    } faelle[] = {
+        {"fits", 3, 10, false, false},
+        {"seven wide columns", 7, 60, true, false},
+        {"too wide for landscape", 10, 80, true, true},
+    };
+    for (const auto& fall : faelle) {
+        QStringList spalten;
+        for (int c = 1; c <= fall.spalten; ++c)
+            spalten << QStringLiteral("F%1").arg(c);
+        std::vector<QVariantList> rows;
+        for (int r = 0; r < 5; ++r) {
+            QVariantList row{qlonglong(1)};
+            for (int c = 0; c < fall.spalten; ++c)
+                row << QString(fall.zeichen - 1, u'x') + QString::number(c % 10);
+            rows.push_back(row);
+        }
+        TTestReportDaten daten(QStringList{QStringLiteral("GruppeID")} + spalten, rows);
+        TTestDrucker drucker;
+        tFreierReport report(QStringLiteral("Liste"), false, spalten, daten, nullptr, &drucker);
+        report.Execute();
+        EXPECT_EQ(drucker.Orientation(), fall.quer ? QPageLayout::Landscape : QPageLayout::Portrait) << fall.name;
+        const tWinRecord& rec = report.Seiten().fRec();
+        const int rechts = drucker.PageWidth() - 2 * rec.AbstandLinks * rec.cm;
+        const tSeite& seite = report.Seiten().GetSeite(0);
+        TFesteTextMessung messung;
+        bool gekuerzt = false;
+        for (int i = 0; i < seite.pl().Count(); ++i) {
+            const auto* text = dynamic_cast<const tPaintText*>(&seite.pl().Item(i));
+            if (!text || text->fAlign != tAlign::Links || (text->fFontSize != 10 && text->fFontSize != rec.HeaderSize))
+                continue;
+            TPageFont font;
+            font.Bold = text->fFontSize == rec.HeaderSize;
+            EXPECT_LE(text->fx + messung.TextWidth(font, text->fText), rechts)
+                << fall.name << ": " << text->fText.toStdString();
+            gekuerzt = gekuerzt || text->fText.endsWith(QStringLiteral("…"));
+        }
+        EXPECT_EQ(gekuerzt, fall.gekuerzt) << fall.name;
+        EXPECT_EQ(Texte(seite).contains(QStringLiteral("Die Spalten passen nicht auf eine Seite im Hochformat: die "
+                                                       "Liste steht im Querformat.")),
+                  fall.quer)
+            << fall.name;
+    }
+}

@@ -2,8 +2,8 @@
 // layout; the review dialog with and without rows; the ways the user ends the export early.
 #include "db/SqlTestConnection.h"
 #include "model/Options.h"
-#include "reports/StatistikDatenModul.h"
 #include "reports/StatistikFileWriter.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ProgressDialog.h"
 #include "support/FileBytes.h"

@@ -1,6 +1,6 @@
 // The statistics module's services: the dates of a day handed in, the four-digit school year, the running school
 // year on the test server, the half-year dialog, the transfer folder and the rights of the menu "&Statistik".
-#include "reports/StatistikDatenModul.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "db/SqlTestConnection.h"
 #include "model/ModelExceptions.h"
 #include "model/Options.h"

@@ -279,13 +279,15 @@ TEST_F(ViewExportDatabaseTest, AFreeListWithTheFilterAndTheTransportFileInWindow
     const QString beschreibung = CSVExportZeile({dialogFilter.Beschreibung()});
     EXPECT_EQ(Zeilen(datei), QStringList({"SchuelerNachname;GruppeBezeichnung;Filter", "Müller;5a;" + beschreibung}));
 
+    // The transport file holds the commuting pupils only (Groß walks).
+    db.Exec(QStringLiteral("UPDATE schueler SET Fahrschueler = 1 WHERE Id IN (1001, 1003)"));
     TExportAuswahl weg;
     weg.ReportArt = raWegmatrix;
     weg.FeldListe = {"SchuelerNachname", "SchuelerRufname", "SchuelerOrtsname", "SchuelerOrtsteil"};
     modul.SetFilterD(&filter);
     modul.ExportCSV(datei, false, weg);
     EXPECT_EQ(ReadAll(datei), QByteArray("SchuelerNachname;SchuelerRufname;SchuelerOrtsname;SchuelerOrtsteil"
-                                         "\r\nM\xDCLLER;ANNA;BRELSTAD;BRELSTAD\r\nGRO\xDF;J\xD6RG;;\r\nCAL;CEM;;\r\n"));
+                                         "\r\nM\xDCLLER;ANNA;BRELSTAD;BRELSTAD\r\nCAL;CEM;;\r\n"));
 
     // A file that cannot be created fails, and the view is closed all the same.
     EXPECT_THROW(modul.ExportCSV(ordner.filePath("fehlt/x.csv"), true, weg), ECSVExportFehler);

@@ -15,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
@@ -111,6 +112,9 @@ TFormPreview::TFormPreview(tFreierReport& report, tSeiten& seiten, QWidget* pare
     BitBtn1 = new QPushButton(QStringLiteral("&Drucken"), FToolBar);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
+    btnPdf = new QPushButton(QStringLiteral("Als &PDF speichern"), FToolBar);
+    btnPdf->setObjectName(QStringLiteral("btnPdf"));
+    btnPdf->setAutoDefault(false);
     btnClose = new QPushButton(QStringLiteral("&Schließen"), FToolBar);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
@@ -124,6 +128,7 @@ TFormPreview::TFormPreview(tFreierReport& report, tSeiten& seiten, QWidget* pare
     bar->addWidget(label);
     bar->addWidget(cbPrinter);
     bar->addWidget(BitBtn1);
+    bar->addWidget(btnPdf);
     bar->addStretch(1);
     bar->addWidget(btnClose);
 
@@ -162,7 +167,8 @@ TFormPreview::TFormPreview(tFreierReport& report, tSeiten& seiten, QWidget* pare
     setTabOrder(sbPortrait, sbLandscape);
     setTabOrder(sbLandscape, cbPrinter);
     setTabOrder(cbPrinter, BitBtn1);
-    setTabOrder(BitBtn1, btnClose);
+    setTabOrder(BitBtn1, btnPdf);
+    setTabOrder(btnPdf, btnClose);
 
     connect(sbHeight, &QToolButton::clicked, this, &TFormPreview::OnFit);
     connect(sbWidth, &QToolButton::clicked, this, &TFormPreview::OnFit);
@@ -170,6 +176,11 @@ TFormPreview::TFormPreview(tFreierReport& report, tSeiten& seiten, QWidget* pare
     connect(sbLandscape, &QToolButton::clicked, this, &TFormPreview::OnOrientation);
     connect(cbPrinter, &QComboBox::currentIndexChanged, this, &TFormPreview::OnPrinterChanged);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormPreview::OnDrucken);
+    connect(btnPdf, &QPushButton::clicked, this, &TFormPreview::OnPdf);
+    PdfDateiWahl = [this](const QString& vorschlag) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Als PDF speichern"), vorschlag,
+                                            QStringLiteral("PDF-Datei (*.pdf)"));
+    };
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -231,6 +242,10 @@ void TFormPreview::SeitenGeaendert() {
     FPages->update();
     for (QWidget* box : FPaintBoxes)
         box->update();
+    // A list too wide for portrait turns itself to landscape: the buttons show what the pages are.
+    const bool quer = fSeiten.Drucker().Orientation() == QPageLayout::Landscape;
+    sbLandscape->setChecked(quer);
+    sbPortrait->setChecked(!quer);
 }
 
 void TFormPreview::ShowModal() {
@@ -285,14 +300,36 @@ void TFormPreview::OnPrinterChanged(int index) {
 }
 
 void TFormPreview::OnDrucken() {
+    // Without an installed printer the list goes into a PDF file instead.
+    if (QPrinterInfo::availablePrinterNames().isEmpty() && fSeiten.Drucker().Name().isEmpty()) {
+        OnPdf();
+        return;
+    }
     try {
         fReport.Drucken();
     } catch (const Exception& e) {
-        if (FUi)
-            FUi->Error(windowTitle(), e.Message());
-        else
-            QMessageBox::critical(this, windowTitle(), e.Message());
+        Fehler(e.Message());
     }
+}
+
+void TFormPreview::OnPdf() {
+    QString datei = PdfDateiWahl(fReport.fTitle() + QStringLiteral(".pdf"));
+    if (datei.isEmpty())
+        return;
+    if (!datei.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        datei += QLatin1String(".pdf");
+    try {
+        fReport.DruckenPdf(datei);
+    } catch (const Exception& e) {
+        Fehler(e.Message());
+    }
+}
+
+void TFormPreview::Fehler(const QString& text) {
+    if (FUi)
+        FUi->Error(windowTitle(), text);
+    else
+        QMessageBox::critical(this, windowTitle(), text);
 }
 
 void TFormPreview::PlaceWaitLabel() {

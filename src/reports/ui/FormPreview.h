@@ -6,6 +6,7 @@
 #include "reports/ReportDrucker.h"
 
 #include <QtWidgets/QDialog>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     void ShowModal() override;
 
     const QString& fprinterName() const { return FPrinterName; }
+    // The save dialog of "Als PDF speichern": the proposed file in, the chosen one out (empty: cancelled).
+    std::function<QString(const QString& vorschlag)> PdfDateiWahl;
     void done(int result) override;
 
 protected:
@@ -49,6 +52,8 @@ private:
     void OnOrientation();
     void OnPrinterChanged(int index);
     void OnDrucken();
+    void OnPdf();
+    void Fehler(const QString& text);
     void PlaceWaitLabel();
 
     tFreierReport& fReport;
@@ -65,6 +70,7 @@ private:
     QToolButton* sbLandscape;
     QComboBox* cbPrinter;
     QPushButton* BitBtn1;
+    QPushButton* btnPdf;
     QPushButton* btnClose;
     QScrollArea* sb;
     QWidget* FPages;

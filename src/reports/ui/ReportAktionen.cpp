@@ -7,6 +7,7 @@
 #include "model/Options.h"
 #include "model/Schule.h"
 #include "reports/BerichtEngine.h"
+#include "reports/BerichtVorlage.h"
 #include "reports/FreierReport.h"
 #include "reports/ReportDatenModul.h"
 #include "reports/ui/ReportDesignerForm.h"
@@ -194,6 +195,10 @@ TReportAktionen::TReportAktionen(TReportDatenModul& modul, QWidget* parent, TRep
         u.DesignerZeigen = [this] {
             TReportEngine engine(FModul);
             TReportDesignerForm designer(engine, QString(), FParent);
+            QStringList spalten;
+            for (const TVerkoSpalte& spalte : FModul.VerkoSpalten())
+                spalten << spalte.Name;
+            designer.SetVerkoSpalten(spalten);
             designer.exec();
         };
     if (!u.VorschauDateiWaehlen)
@@ -297,6 +302,9 @@ void TReportAktionen::ReportAnzeigenExecute(QObject* Sender, const TOID& ASchulj
     const bool idGegeben = !ASchuljahrId.IsNull() || !ASchulgliederungId.IsNull() || !AGruppeId.IsNull() ||
                            !AJahrgangsdatenId.IsNull();
     QString datei = AFileName;
+    // The dialog keeps the user's choices from its first showing on, also after an export closed it.
+    bool dialogGezeigt = false;
+    bool vorlageGeprueft = false;
     for (;;) {
         // The dialog's "Abgänger" choice must not outlive the pass in the application filter.
         TFilter* appFilter = &AppData().Filter();
@@ -311,6 +319,11 @@ void TReportAktionen::ReportAnzeigenExecute(QObject* Sender, const TOID& ASchulj
             if (gewaehlt.isEmpty())
                 return;
             datei = gewaehlt;
+        }
+        // A broken template is reported before the user fills in the dialog.
+        if (!vorlageGeprueft && datei != kNoFile && QFileInfo(datei).isFile()) {
+            TReportTemplate::LoadFromFile(datei);
+            vorlageGeprueft = true;
         }
         // A view closed by an export (or never built) is no complete view.
         if (!m.qryVerko().Active())
@@ -336,7 +349,8 @@ void TReportAktionen::ReportAnzeigenExecute(QObject* Sender, const TOID& ASchulj
         dialog->SetFotoExport(cFotoExport);
         const int ergebnis =
             FUmgebung.DialogZeigen(*dialog, IdOderNull(ASchuljahrId), IdOderNull(ASchulgliederungId),
-                                   IdOderNull(AGruppeId), IdOderNull(AJahrgangsdatenId), datei, viewKomplett);
+                                   IdOderNull(AGruppeId), IdOderNull(AJahrgangsdatenId), datei, dialogGezeigt);
+        dialogGezeigt = true;
         if (ergebnis == 1) {
             if (viewKomplett && (dialog->Modified() || !m.qryVerko().Active()))
                 viewKomplett = false;

@@ -9,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QFileDialog>
@@ -74,6 +75,9 @@ TReportDesignerForm::TReportDesignerForm(TReportEngine& engine, const QString& d
     lbMeldung->setWordWrap(true);
     lbMeldung->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    twDaten = new QTreeWidget(this);
+    twDaten->setObjectName(QStringLiteral("twDaten"));
+    twDaten->setHeaderLabel(QStringLiteral("Daten"));
     twFunktionen = new QTreeWidget(this);
     twFunktionen->setObjectName(QStringLiteral("twFunktionen"));
     twFunktionen->setHeaderLabel(QStringLiteral("Funktionen"));
@@ -113,6 +117,7 @@ TReportDesignerForm::TReportDesignerForm(TReportEngine& engine, const QString& d
     auto* rechts = new QWidget(this);
     auto* rechtsLayout = new QVBoxLayout(rechts);
     rechtsLayout->setContentsMargins(0, 0, 0, 0);
+    rechtsLayout->addWidget(twDaten, 1);
     rechtsLayout->addWidget(twFunktionen, 1);
     rechtsLayout->addWidget(lbBeschreibung);
     auto* splitter = new QSplitter(this);
@@ -149,7 +154,10 @@ TReportDesignerForm::TReportDesignerForm(TReportEngine& engine, const QString& d
     };
     VorschauZeigen = [](TReportPreviewForm& form) { form.exec(); };
 
-    setTabOrder(edVorlage, twFunktionen);
+    DatenmengenAktualisieren();
+
+    setTabOrder(edVorlage, twDaten);
+    setTabOrder(twDaten, twFunktionen);
     setTabOrder(twFunktionen, btnCheck);
     setTabOrder(btnCheck, btnPreview);
     setTabOrder(btnPreview, btnSave);
@@ -162,12 +170,76 @@ TReportDesignerForm::TReportDesignerForm(TReportEngine& engine, const QString& d
     connect(btnSaveAs, &QPushButton::clicked, this, &TReportDesignerForm::SpeichernUnter);
     connect(btnClose, &QPushButton::clicked, this, &TReportDesignerForm::reject);
     connect(twFunktionen, &QTreeWidget::currentItemChanged, this, &TReportDesignerForm::FunktionGewaehlt);
+    // A double click, or Enter on the chosen field (the style's activation), puts it at the cursor.
+    connect(twDaten, &QTreeWidget::itemActivated, this, &TReportDesignerForm::FeldEinfuegen);
     connect(twFunktionen, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && item->parent()) {
             edVorlage->insertPlainText(item->text(0));
             edVorlage->setFocus();
         }
     });
+}
+
+QStringList TReportDesignerForm::Hilfstabellen() {
+    return {QStringLiteral("temp_adr"),
+            QStringLiteral("temp_adr2"),
+            QStringLiteral("temp_adr3"),
+            QStringLiteral("TEMP_SONDERPAED"),
+            QStringLiteral("temp_verantwortliche"),
+            QStringLiteral("temp_verantwortliche0"),
+            QStringLiteral("temp_verantwortliche1"),
+            QStringLiteral("temp_verantwortliche2")};
+}
+
+void TReportDesignerForm::SetVerkoSpalten(const QStringList& spalten) {
+    FVerkoSpalten = spalten;
+    DatenmengenAktualisieren();
+}
+
+void TReportDesignerForm::DatenmengenAktualisieren() {
+    twDaten->clear();
+    auto* verko = new QTreeWidgetItem(twDaten, {QStringLiteral("verko")});
+    for (const QString& spalte : FVerkoSpalten)
+        new QTreeWidgetItem(verko, {spalte});
+    auto* mengen = new QTreeWidgetItem(twDaten, {QStringLiteral("Datenmengen")});
+    // The text as it stands; a text that does not load lists no datasets.
+    try {
+        const TReportTemplate vorlage =
+            TReportTemplate::LoadFromBytes(edVorlage->toPlainText().toUtf8(), QString::fromLatin1(kNeuerBerichtName));
+        for (const TBerichtDatenmenge& d : vorlage.Datenmengen) {
+            auto* menge = new QTreeWidgetItem(mengen, {d.Name});
+            menge->setToolTip(0, d.SQL);
+            menge->setData(0, Qt::UserRole, d.Name);
+        }
+    } catch (const Exception&) {
+    }
+    auto* hilfe = new QTreeWidgetItem(twDaten, {QStringLiteral("Hilfstabellen")});
+    for (const QString& tabelle : Hilfstabellen())
+        new QTreeWidgetItem(hilfe, {tabelle});
+    verko->setExpanded(true);
+    mengen->setExpanded(true);
+}
+
+void TReportDesignerForm::FeldEinfuegen(QTreeWidgetItem* item) {
+    if (!item || !item->parent())
+        return;
+    QString text = item->text(0);
+    if (item->parent() == twDaten->topLevelItem(0)) {
+        // A column of verko in the first dataset that reads it, as the texts of a template write fields.
+        QString menge;
+        const QRegularExpression liestVerko(QStringLiteral("\\bverko\\b"), QRegularExpression::CaseInsensitiveOption);
+        try {
+            const TReportTemplate vorlage = TReportTemplate::LoadFromBytes(edVorlage->toPlainText().toUtf8(),
+                                                                           QString::fromLatin1(kNeuerBerichtName));
+            for (const TBerichtDatenmenge& d : vorlage.Datenmengen)
+                if (menge.isEmpty() && liestVerko.match(d.SQL).hasMatch())
+                    menge = d.Name;
+        } catch (const Exception&) {
+        }
+        text = QStringLiteral("[%1]").arg(menge.isEmpty() ? text : menge + QLatin1Char('.') + text);
+    }
+    edVorlage->insertPlainText(text);
+    edVorlage->setFocus();
 }
 
 QString TReportDesignerForm::VorlagenName() const {
@@ -187,6 +259,7 @@ bool TReportDesignerForm::Pruefen() {
         Meldung(error.Message(), true);
         return false;
     }
+    DatenmengenAktualisieren();
     Meldung(QStringLiteral("Die Vorlage ist gültig."), false);
     return true;
 }

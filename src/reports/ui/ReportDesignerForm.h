@@ -1,8 +1,9 @@
 #pragma once
 // TReportDesignerForm: the designer of the program's report templates. The template's XML in an editor, checked
 // with the messages of the loader and the engine, "Vorschau" on the current text, saved with the extension "fr3"
-// (the save dialog starts in the report folder), beside the script functions in their categories with their
-// declaration and description. A new template is A4 portrait, Liberation Sans 10 pt, with one data band over
+// (the save dialog starts in the report folder), beside the data (the view's columns, the template's datasets and
+// the helper tables; a double click puts a field at the cursor) and the script functions in their categories with
+// their declaration and description. A new template is A4 portrait, Liberation Sans 10 pt, with one data band over
 // verko.
 #include "reports/ui/ReportPreviewForm.h"
 
@@ -13,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TReportEngine;
 
 class TReportDesignerForm : public QDialog {
@@ -25,6 +27,13 @@ public:
 
     // The XML of a new template.
     static QString NeueVorlage();
+    // The helper tables of the report view that a dataset may read beside verko.
+    static QStringList Hilfstabellen();
+
+    // The columns of the view verko, listed in the data tree (the report run's view).
+    void SetVerkoSpalten(const QStringList& spalten);
+    // Lists the datasets of the current text in the data tree (done on loading and on every check).
+    void DatenmengenAktualisieren();
 
     // The report folder: the save dialog starts there.
     QString Ordner;
@@ -44,6 +53,8 @@ public:
 
 private:
     void FunktionGewaehlt();
+    // A field of the data tree at the cursor: "[Datenmenge.Feld]" of the template's dataset that reads verko.
+    void FeldEinfuegen(QTreeWidgetItem* item);
     void Meldung(const QString& text, bool fehler);
     QString VorlagenName() const;
 
@@ -54,7 +65,9 @@ private:
 
     QPlainTextEdit* edVorlage;
     QLabel* lbMeldung;
+    QTreeWidget* twDaten;
     QTreeWidget* twFunktionen;
+    QStringList FVerkoSpalten;
     QLabel* lbBeschreibung;
     QPushButton* btnCheck;
     QPushButton* btnPreview;

@@ -325,7 +325,10 @@ void TReportErstellenForm::Aufbauen() {
     connect(btnDatenBereitstellen, &QPushButton::clicked, actDatenBereitstellen, &QAction::trigger);
     connect(actDatenBereitstellen, &QAction::changed, this,
             [this] { btnDatenBereitstellen->setEnabled(actDatenBereitstellen->isEnabled()); });
+    // Picking the list that is shown already reloads it too, dropping the checks made since (a changed pick loads
+    // twice, which changes nothing).
     connect(cbFldListe, &QComboBox::currentIndexChanged, this, [this] { FeldListeLaden(); });
+    connect(cbFldListe, &QComboBox::activated, this, [this] { FeldListeLaden(); });
     connect(fldList, &QListWidget::itemChanged, this, [this] {
         if (!_inFillFeldList) {
             _fldListModified = true;

@@ -45,8 +45,14 @@ public:
     int InputPassword(QWidget* owner, const QString& purpose, QString& password) override {
         return TFormZipPassword::InputPassword(owner, zmZip, purpose, password);
     }
-    void MeldeExport(QWidget* owner, const QString& caption, const QString& fileName, bool mitFotos) override {
-        if (mitFotos)
+    void MeldeExport(QWidget* owner, const QString& caption, const QString& fileName, bool mitFotos,
+                     const QString& bilanz) override {
+        if (!bilanz.isEmpty())
+            ZeigeMeldungMitPfad(
+                owner,
+                QStringLiteral("Die Daten und Fotos wurden erfolgreich exportiert:\r\n%1\r\n%2").arg(fileName, bilanz),
+                caption, 0, fileName);
+        else if (mitFotos)
             MeldeExportMitFotosErfolgreich(owner, caption, fileName, 0);
         else
             MeldeExportErfolgreich(owner, caption, fileName, 0);
@@ -203,7 +209,7 @@ bool TReportExporte::DatenBereitstellen(TReportErstellenForm& form) {
     const TExportAuswahl auswahl = Auswahl(form);
     if (!ReportExportZipModus(dialog)) {
         form.Modul().ExportCSV(dialog.Dateiname, unicode, auswahl);
-        FUmgebung.Dialoge->MeldeExport(owner, kCSVExport, dialog.Dateiname, false);
+        FUmgebung.Dialoge->MeldeExport(owner, kCSVExport, dialog.Dateiname, false, QString());
         return true;
     }
 
@@ -232,7 +238,7 @@ bool TReportExporte::DatenBereitstellen(TReportErstellenForm& form) {
                       ExportZipComment(Options(), kCSVExport, csvName));
     if (!QFileInfo::exists(dialog.Dateiname))
         return false;
-    FUmgebung.Dialoge->MeldeExport(owner, kCSVExport, dialog.Dateiname, false);
+    FUmgebung.Dialoge->MeldeExport(owner, kCSVExport, dialog.Dateiname, false, QString());
     return true;
 }
 
@@ -251,12 +257,13 @@ bool TReportExporte::FotosExportieren(TReportErstellenForm& form) {
         return false;
     const bool zip = ReportExportZipModus(dialog);
     TFotoExportDialogeAdapter fotoDialoge(*FUmgebung.Dialoge, owner);
+    TFotoExportBilanz bilanz;
     if (form.Modul().ExportFotos(dialog.Dateiname, zip, unicode, Auswahl(form), form.GlobaleEinstellungen(),
-                                 fotoDialoge) != 1)
+                                 fotoDialoge, &bilanz) != 1)
         return false;
     FUmgebung.Dialoge->MeldeExport(
         owner, kFotoExport, ReportExportDatei(dialog.Dateiname, zip ? QStringLiteral(".zip") : QStringLiteral(".csv")),
-        true);
+        true, bilanz.Text());
     return true;
 }
 

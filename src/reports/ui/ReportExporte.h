@@ -35,8 +35,10 @@ public:
     virtual bool Speichern(QWidget* owner, TReportExportSpeichern& dialog) = 0;
     // TFormZipPassword.InputPassword for a new archive: 1 with a password, 5 without, 2 cancelled.
     virtual int InputPassword(QWidget* owner, const QString& purpose, QString& password) = 0;
-    // MeldeExportErfolgreich, with photos MeldeExportMitFotosErfolgreich.
-    virtual void MeldeExport(QWidget* owner, const QString& caption, const QString& fileName, bool mitFotos) = 0;
+    // MeldeExportErfolgreich, with photos MeldeExportMitFotosErfolgreich; `bilanz` (the photo counts) follows on a
+    // line of its own when not empty.
+    virtual void MeldeExport(QWidget* owner, const QString& caption, const QString& fileName, bool mitFotos,
+                             const QString& bilanz) = 0;
     // The progress window of the photo export (pmExportFoto, on top); each step lets pending events run.
     virtual void FortschrittZeigen(QWidget* owner, int maximum) = 0;
     virtual void FortschrittSetzen(int position) = 0;

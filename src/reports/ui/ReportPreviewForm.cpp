@@ -12,7 +12,6 @@
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
-#include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
@@ -127,6 +126,8 @@ TReportPreviewForm::TReportPreviewForm(TPageModel& model, QWidget* parent, const
                          QStringLiteral("Eine Vorschau-Datei öffnen"), toolBar);
     btnSave = NeuerKnopf(QStringLiteral("btnSave"), QStringLiteral("Speichern"),
                          QStringLiteral("Den Bericht als Vorschau-Datei speichern"), toolBar);
+    btnPdf = NeuerKnopf(QStringLiteral("btnPdf"), QStringLiteral("PDF"),
+                        QStringLiteral("Den Bericht als PDF-Datei speichern"), toolBar);
     btnExport = NeuerKnopf(QStringLiteral("btnExport"), QStringLiteral("Exportieren"),
                            QStringLiteral("Den Bericht in eine Datei exportieren"), toolBar);
     btnExport->setPopupMode(QToolButton::InstantPopup);
@@ -168,7 +169,7 @@ TReportPreviewForm::TReportPreviewForm(TPageModel& model, QWidget* parent, const
     btnClose = NeuerKnopf(QStringLiteral("btnClose"), QStringLiteral("Schließen"),
                           QStringLiteral("Die Vorschau schließen"), toolBar);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{btnPrint, btnOpen, btnSave, btnExport, btnPageSetup})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnPrint, btnPdf, btnOpen, btnSave, btnExport, btnPageSetup})
         bar->addWidget(w);
     bar->addSpacing(4);
     for (QWidget* w : std::initializer_list<QWidget*>{btnWholePage, btnPageWidth, btnZoomOut, btnZoomIn})
@@ -211,6 +212,7 @@ TReportPreviewForm::TReportPreviewForm(TPageModel& model, QWidget* parent, const
     SpeichernDialog = [datei](const QString& c, const QString& d, const QString& f) { return datei(c, d, f, true); };
 
     connect(btnPrint, &QToolButton::clicked, this, &TReportPreviewForm::Drucken);
+    connect(btnPdf, &QToolButton::clicked, this, &TReportPreviewForm::PdfSpeichern);
     connect(btnOpen, &QToolButton::clicked, this, &TReportPreviewForm::Oeffnen);
     connect(btnSave, &QToolButton::clicked, this, &TReportPreviewForm::Speichern);
     connect(btnPageSetup, &QToolButton::clicked, this, &TReportPreviewForm::SeiteEinrichten);
@@ -288,10 +290,7 @@ void TReportPreviewForm::Fehler(const QString& text) {
 }
 
 void TReportPreviewForm::Drucken() {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        Fehler(QStringLiteral("Es ist kein Drucker installiert."));
-        return;
-    }
+    // Without an installed printer the print dialog still offers its PDF file.
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     const QSizeF size = FModel.PageSize();
@@ -338,6 +337,19 @@ void TReportPreviewForm::Speichern() {
         datei += QLatin1String(".fp3");
     try {
         SpeichereVorschauDatei(FModel, datei);
+    } catch (const Exception& error) {
+        Zeige(error);
+    }
+}
+
+void TReportPreviewForm::PdfSpeichern() {
+    QString datei = SpeichernDialog(QStringLiteral("Als PDF speichern"), Ordner, QStringLiteral("PDF-Datei (*.pdf)"));
+    if (datei.isEmpty())
+        return;
+    if (!datei.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        datei += QLatin1String(".pdf");
+    try {
+        TPdfExport().Export(FModel, datei);
     } catch (const Exception& error) {
         Zeige(error);
     }

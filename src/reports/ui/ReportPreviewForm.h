@@ -48,6 +48,8 @@ public:
 
     // The actions of the buttons, for the menu and tests.
     void Drucken();
+    // The pages as a PDF file, for every user who sees the report (no printer needed).
+    void PdfSpeichern();
     void Oeffnen();
     void Speichern();
     void Exportieren(TReportExportFilter& filter);
@@ -82,6 +84,7 @@ private:
     int FTrefferItem = -1;
 
     QToolButton* btnPrint;
+    QToolButton* btnPdf;
     QToolButton* btnOpen;
     QToolButton* btnSave;
     QToolButton* btnExport;

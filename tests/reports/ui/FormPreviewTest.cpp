@@ -12,6 +12,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWheelEvent>
+#include <QtPrintSupport/QPrinterInfo>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -84,7 +86,8 @@ TEST_F(FormPreviewTest, ToolBarInItsOrderAndThePagesAfterExecute) {
     form.show();
     QApplication::processEvents();
 
-    const char* order[] = {"sbHeight", "sbWidth", "sbPortrait", "sbLandscape", "cbPrinter", "BitBtn1", "btnClose"};
+    const char* order[] = {"sbHeight",  "sbWidth", "sbPortrait", "sbLandscape",
+                           "cbPrinter", "BitBtn1", "btnPdf",     "btnClose"};
     int x = -1;
     for (const char* name : order) {
         auto* widget = Child<QWidget>(*report, name);
@@ -159,17 +162,75 @@ TEST_F(FormPreviewTest, WheelScrollsByOneLine) {
     EXPECT_EQ(bar->value(), 0);
 }
 
-TEST_F(FormPreviewTest, DruckenWithoutPrinterShowsThePrintLayersError) {
+TEST_F(FormPreviewTest, WithoutPrinterDruckenAndThePdfButtonSaveAPdfFile) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
     TReportDrucker drucker;
     auto report = NeuerReport(drucker);
-    report->Execute();
+    TFormPreview& form = Gezeigt(*report);
     EXPECT_EQ(Child<QComboBox>(*report, "cbPrinter")->currentText(), drucker.Name());
-    Child<QPushButton>(*report, "BitBtn1")->click();
-    ASSERT_EQ(Ui.Calls().size(), 1u);
-    EXPECT_EQ(Ui.Calls()[0].kind, TUserCallKind::Error);
-    EXPECT_EQ(Ui.Calls()[0].text, QStringLiteral("Es ist kein Drucker installiert."));
-    // The preview keeps its pages.
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+        form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/freie-liste.png"));
+    QTemporaryDir dir;
+    QStringList vorschlaege;
+    QString antwort = dir.filePath(QStringLiteral("gedruckt"));
+    form.PdfDateiWahl = [&](const QString& vorschlag) {
+        vorschlaege << vorschlag;
+        return antwort;
+    };
+    auto* drucken = Child<QPushButton>(*report, "BitBtn1");
+    QTest::mouseClick(drucken, Qt::LeftButton, Qt::NoModifier, drucken->rect().center());
+    EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(antwort + QStringLiteral(".pdf")));
+    EXPECT_EQ(PdfPages(antwort + QStringLiteral(".pdf")), 2);
+
+    antwort = dir.filePath(QStringLiteral("liste.pdf"));
+    auto* pdf = Child<QPushButton>(*report, "btnPdf");
+    EXPECT_EQ(pdf->text(), QStringLiteral("Als &PDF speichern"));
+    QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
+    EXPECT_EQ(vorschlaege, QStringList({"Klassenliste.pdf", "Klassenliste.pdf"}));
+    EXPECT_EQ(FehltInFolge(PdfText(antwort), {"Schule am See", "Klassenliste", "Name001", "Summe: 70"}), QString());
+    // Cancelled: no file, no message; the preview keeps its pages.
+    antwort.clear();
+    QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
+    EXPECT_TRUE(Ui.Calls().empty());
     EXPECT_EQ(report->Seiten().Count(), 2);
+}
+
+TEST_F(FormPreviewTest, AListTooWideForPortraitShowsInLandscapeWithTheButtonPressed) {
+    TReportDrucker drucker;
+    QStringList spalten;
+    QVariantList zeile{qlonglong(1)};
+    for (int c = 0; c < 7; ++c) {
+        spalten << QStringLiteral("Feld%1").arg(c);
+        zeile << QString(40, u'W');
+    }
+    Daten = std::make_unique<TTestReportDaten>(QStringList{QStringLiteral("GruppeID")} + spalten,
+                                               std::vector<QVariantList>{zeile});
+    tFreierReport report(QStringLiteral("Breit"), true, spalten, *Daten, &Hauptfenster, &drucker);
+    Gezeigt(report);
+    EXPECT_EQ(drucker.Orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(Child<QToolButton>(report, "sbLandscape")->isChecked());
+    EXPECT_FALSE(Child<QToolButton>(report, "sbPortrait")->isChecked());
+    const QRect seite = report.Seiten().GetSeite(0).pb;
+    EXPECT_GT(seite.width(), seite.height());
+}
+
+TEST_F(FormPreviewTest, TheWholeLandscapePageStaysInsideANarrowWindow) {
+    TReportDrucker drucker;
+    auto report = NeuerReport(drucker);
+    TFormPreview& form = Gezeigt(*report);
+    form.resize(500, 700);
+    QApplication::processEvents();
+    Child<QToolButton>(*report, "sbLandscape")->click();
+    ASSERT_TRUE(Child<QToolButton>(*report, "sbHeight")->isChecked());
+    for (int i = 0; i < report->Seiten().Count(); ++i) {
+        const QRect seite = report->Seiten().GetSeite(i).pb;
+        EXPECT_GE(seite.left(), 0) << "page " << i + 1;
+        EXPECT_LE(seite.right(), form.width()) << "page " << i + 1;
+        EXPECT_GT(seite.width(), seite.height()) << "a landscape page";
+    }
+    drucker.SetOrientation(QPageLayout::Portrait);
 }
 
 TEST_F(FormPreviewTest, DruckenPrintsTheListInTheChosenOrientation) {

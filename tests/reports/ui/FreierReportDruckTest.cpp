@@ -130,7 +130,7 @@ TEST(FreierReportDruckTest, PagePainterDrawsEveryKindOfItemAtAnyScale) {
     page.Add(TPageRect{QRectF(600, 600, 200, 200), true, 4, Qt::black, Qt::red});
     QImage bild(40, 20, QImage::Format_RGB32);
     bild.fill(Qt::blue);
-    page.Add(TPagePicture{QRectF(100, 600, 200, 200), bild, true});
+    page.Add(TPagePicture::FromImage(QRectF(100, 600, 200, 200), bild, true));
     page.Add(TPageCheckBox{QRectF(800, 100, 100, 100), true});
 
     QImage image(500, 500, QImage::Format_RGB32);

@@ -3,10 +3,11 @@
 // and a recording preview (direct runs, a year record, the results 1, 2 and 6, a second OK with and without a
 // change, the template dialog, a template missing, an error while showing), each ending with the module at rest.
 #include "reports/ui/ReportAktionen.h"
-#include "reports/ui/ReportErstellenForm.h"
 #include "ReportErstellenTestSupport.h"
 #include "model/ApplicationData.h"
 #include "model/Filter.h"
+#include "reports/BerichtVorlage.h"
+#include "reports/ui/ReportErstellenForm.h"
 #include "shell/BerichteMenu.h"
 #include "shell/DialogTestSupport.h"
 
@@ -22,9 +23,13 @@ protected:
     ReportAktionenTest() {
         ReportErstellenSchule(db);
         Options().SetReportPath(vorlagen.path());
+        // The runs load and check their templates: the smallest valid one.
+        qputenv("VERKO_DATA_DIR", VERKO_XSD_DIR);
         for (const char* name : {"Klassenliste_.fr3", "Liste.fr3"}) {
             QFile f(vorlagen.filePath(QLatin1String(name)));
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("<?xml version=\"1.0\"?><bericht xmlns=\"http://www.verko-schulverwaltung.de/Verkobericht\">"
+                    "<seite/></bericht>");
         }
         TReportLaufUmgebung u;
         u.DialogErzeugen = [this] {
@@ -217,25 +222,81 @@ TEST_F(ReportAktionenTest, RunLoopAsAStateTable) {
         QString vorlage; // the template dialog's answer
         QStringList durchlaeufe, gewaehlt, gezeigt;
     } faelle[] = {
-        {"direct run over the application filter", Datei("Klassenliste_.fr3"), TOID(), raNormal, {}, {}, {}, {},
+        {"direct run over the application filter",
+         Datei("Klassenliste_.fr3"),
+         TOID(),
+         raNormal,
+         {},
+         {},
+         {},
+         {},
          {"Klassenliste_.fr3:5007,5001,5002,5003,5004,5005,5006"}},
         {"a year record runs once", Datei("Liste.fr3"), TOID(5003), raNormal, {}, {}, {}, {}, {"Liste.fr3:5003"}},
         {"cancelled", Datei("Liste.fr3"), TOID(), raNormal, {Ergebnis(2)}, {}, {"Liste.fr3 erster"}, {}, {}},
-        {"an export, then cancelled", Datei("Liste.fr3"), TOID(), raNormal, {Ergebnis(6), Ergebnis(6), Ergebnis(2)},
-         {}, {"Liste.fr3 erster", "Liste.fr3 erster", "Liste.fr3 erster"}, {}, {}},
-        {"free list", QString(), TOID(), raFreieListe, {Ergebnis(1), Ergebnis(2)}, {},
-         {" erster", " zweiter"}, {}, {"Freie Liste 1:5007,5001,5002,5003,5004,5005,5006"}},
-        {"transport export's list", QString(), TOID(), raWegmatrix, {Ergebnis(1), Ergebnis(2)}, {},
-         {" erster", " zweiter"}, {}, {"Freie Liste 3:5007,5001,5002,5003,5004,5005,5006"}},
-        {"no template: nothing shown", QString(), TOID(), raFotoExport, {Ergebnis(1), Ergebnis(2)}, {},
-         {" erster", " zweiter"}, {}, {}},
-        {"a missing template: nothing shown", Datei("Weg.fr3"), TOID(), raNormal, {Ergebnis(1), Ergebnis(2)}, {},
-         {"Weg.fr3 erster", "Weg.fr3 zweiter"}, {}, {}},
+        {"an export, then cancelled",
+         Datei("Liste.fr3"),
+         TOID(),
+         raNormal,
+         {Ergebnis(6), Ergebnis(6), Ergebnis(2)},
+         {},
+         {"Liste.fr3 erster", "Liste.fr3 zweiter", "Liste.fr3 zweiter"},
+         {},
+         {}},
+        {"free list",
+         QString(),
+         TOID(),
+         raFreieListe,
+         {Ergebnis(1), Ergebnis(2)},
+         {},
+         {" erster", " zweiter"},
+         {},
+         {"Freie Liste 1:5007,5001,5002,5003,5004,5005,5006"}},
+        {"transport export's list",
+         QString(),
+         TOID(),
+         raWegmatrix,
+         {Ergebnis(1), Ergebnis(2)},
+         {},
+         {" erster", " zweiter"},
+         {},
+         {"Freie Liste 3:5007,5001,5002,5003,5004,5005,5006"}},
+        {"no template: nothing shown",
+         QString(),
+         TOID(),
+         raFotoExport,
+         {Ergebnis(1), Ergebnis(2)},
+         {},
+         {" erster", " zweiter"},
+         {},
+         {}},
+        {"a missing template: nothing shown",
+         Datei("Weg.fr3"),
+         TOID(),
+         raNormal,
+         {Ergebnis(1), Ergebnis(2)},
+         {},
+         {"Weg.fr3 erster", "Weg.fr3 zweiter"},
+         {},
+         {}},
         {"template dialog cancelled", QStringLiteral("!%nofile"), TOID(), raNormal, {}, {}, {}, {"ReportPath "}, {}},
-        {"template chosen once", QStringLiteral("!%nofile"), TOID(), raNormal, {Ergebnis(6), Ergebnis(2)},
-         Datei("Liste.fr3"), {"Liste.fr3 erster", "Liste.fr3 erster"}, {"ReportPath ", "ReportPath "}, {}},
-        {"template chosen, direct", QStringLiteral("!%nofile"), TOID(5001), raNormal, {}, Datei("Liste.fr3"), {},
-         {"ReportPath *.fr3"}, {"Liste.fr3:5001"}},
+        {"template chosen once",
+         QStringLiteral("!%nofile"),
+         TOID(),
+         raNormal,
+         {Ergebnis(6), Ergebnis(2)},
+         Datei("Liste.fr3"),
+         {"Liste.fr3 erster", "Liste.fr3 zweiter"},
+         {"ReportPath "},
+         {}},
+        {"template chosen, direct",
+         QStringLiteral("!%nofile"),
+         TOID(5001),
+         raNormal,
+         {},
+         Datei("Liste.fr3"),
+         {},
+         {"ReportPath *.fr3"},
+         {"Liste.fr3:5001"}},
     };
     for (Fall& f : faelle) {
         Passes = f.passes;
@@ -291,6 +352,41 @@ TEST_F(ReportAktionenTest, SecondOkRebuildsOnlyAfterAChange) {
                                     "Liste.fr3:5002,5003,5004,5005,5006,5008"}))
         << "after an export the closed view is built again";
     PruefeRuhe("second OK");
+}
+
+TEST_F(ReportAktionenTest, TheDialogKeepsItsChoicesAfterAnExportAndABrokenTemplateStopsBeforeIt) {
+    QStringList gruppen;
+    Passes = {Dialog([](TReportErstellenForm& f) {
+                  ReportErstellenMarkiere(Child<QListWidget>(&f, "clbGruppen"), QStringLiteral("8b"));
+                  static_cast<QDialog&>(f).done(TReportErstellenForm::mrExportFertig); // as an export ends
+              }),
+              Dialog([&gruppen](TReportErstellenForm& f) {
+                  gruppen = ReportErstellenListe(Child<QListWidget>(&f, "clbGruppen"));
+                  Click(&f, "btnAbbrechen");
+              })};
+    Lauf(Datei("Liste.fr3"), TOID(200), TOID(210), TOID(211));
+    EXPECT_EQ(Durchlaeufe, QStringList({"Liste.fr3 erster", "Liste.fr3 zweiter"}));
+    EXPECT_EQ(gruppen, QStringList({"8a", "8b"})) << "the group preselected and the one the user added";
+    PruefeRuhe("after an export");
+
+    // A template nested too deep is refused with its name before the user fills in the dialog.
+    QFile tief(Datei("Tief.fr3"));
+    ASSERT_TRUE(tief.open(QIODevice::WriteOnly));
+    tief.write("<?xml version=\"1.0\"?><bericht xmlns=\"http://www.verko-schulverwaltung.de/Verkobericht\"><seite/>"
+               "<titel hoehe=\"5\"><text x=\"0\" y=\"0\" breite=\"5\" hoehe=\"5\">[" +
+               QByteArray(10000, '(') + "1" + QByteArray(10000, ')') + "]</text></titel></bericht>");
+    tief.close();
+    Durchlaeufe.clear();
+    Passes = {Ergebnis(2)};
+    try {
+        Lauf(Datei("Tief.fr3"));
+        ADD_FAILURE() << "no error";
+    } catch (const EReportTemplateError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"Tief.fr3\""))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("tiefer als 200 Ebenen"))) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(Durchlaeufe.isEmpty()) << "the dialog did not open";
+    PruefeRuhe("broken template");
 }
 
 TEST_F(ReportAktionenTest, AnErrorEndsTheRunAtRest) {

@@ -15,6 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
@@ -196,4 +197,37 @@ TEST_F(ReportDesignerFormTest, ANewTemplateIsSavedAsFr3InTheReportFolderAndTheFu
                   ->text()
                   .indexOf(erste.Deklaration.toHtmlEscaped()),
               -1);
+}
+
+TEST_F(ReportDesignerFormTest, TheDataTreeListsTheViewTheDatasetsAndHelperTablesAndPutsAFieldAtTheCursor) {
+    TReportDesignerForm designer(Engine, QString(), nullptr, &Ui, &Rechte);
+    designer.SetVerkoSpalten({QStringLiteral("GruppeBezeichnung"), QStringLiteral("SchuelerNachname")});
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    auto* daten = designer.findChild<QTreeWidget*>(QStringLiteral("twDaten"));
+    ASSERT_TRUE(daten);
+    QStringList oben;
+    for (int i = 0; i < daten->topLevelItemCount(); ++i)
+        oben << daten->topLevelItem(i)->text(0);
+    EXPECT_EQ(oben, QStringList({"verko", "Datenmengen", "Hilfstabellen"}));
+    EXPECT_EQ(daten->topLevelItem(0)->childCount(), 2);
+    ASSERT_EQ(daten->topLevelItem(1)->childCount(), 1);
+    EXPECT_EQ(daten->topLevelItem(1)->child(0)->text(0), QStringLiteral("verko")) << "the new template's dataset";
+    EXPECT_EQ(daten->topLevelItem(2)->childCount(), TReportDesignerForm::Hilfstabellen().size());
+
+    // The cursor at the start of the editor; a column chosen with the mouse and Enter puts the field there.
+    auto* editor = designer.findChild<QPlainTextEdit*>(QStringLiteral("edVorlage"));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QTreeWidgetItem* spalte = daten->topLevelItem(0)->child(1);
+    daten->scrollToItem(spalte);
+    QTest::mouseClick(daten->viewport(), Qt::LeftButton, Qt::NoModifier, daten->visualItemRect(spalte).center());
+    ASSERT_EQ(daten->currentItem(), spalte);
+    QTest::keyClick(daten, Qt::Key_Return);
+    EXPECT_TRUE(editor->toPlainText().startsWith(QStringLiteral("[verko.SchuelerNachname]<?xml")))
+        << editor->toPlainText().left(60).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    const QString bild = qEnvironmentVariable("VERKO_SCREENSHOT_DIR");
+    if (!bild.isEmpty())
+        designer.grab().save(bild + QStringLiteral("/designer.png"));
 }

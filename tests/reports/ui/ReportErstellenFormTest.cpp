@@ -17,6 +17,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -354,6 +356,17 @@ TEST_F(ReportErstellenFormTest, FieldListsSavedOverwrittenAndDeletedByRight) {
                                "SchuelerPlz", "SchuelerOrtsname", "GruppeBezeichnung", "(SchulformKuerzel)"}));
         EXPECT_FALSE(loeschen->isEnabled());
         EXPECT_FALSE(speichern->isEnabled());
+
+        // Picking the shown list again in the combo's popup, as a user does, loads it again.
+        ReportErstellenMarkiere(felder, QStringLiteral("SchuelerRufname"), false);
+        ASSERT_EQ(ReportErstellenListe(felder).at(1), QStringLiteral("(SchuelerRufname)"));
+        combo->showPopup();
+        QAbstractItemView* popup = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+        const QRect eintrag = popup->visualRect(popup->model()->index(combo->currentIndex(), 0));
+        QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, eintrag.center());
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(ReportErstellenListe(felder).at(1), QStringLiteral("SchuelerRufname"));
 
         // A new list of the checked fields.
         combo->setCurrentIndex(0);

@@ -130,7 +130,7 @@ TEST(VorschauDatei, WrittenAndReadBackWholeWithItsPicture) {
     QImage bild(4, 3, QImage::Format_ARGB32);
     bild.fill(Qt::green);
     bild.setPixelColor(1, 2, QColor(12, 34, 56));
-    page.Add(TPagePicture{QRectF(100, 100, 40, 30), bild, false});
+    page.Add(TPagePicture::FromImage(QRectF(100, 100, 40, 30), bild, false));
     page.Add(TPageCheckBox{QRectF(200, 200, 20, 20), true});
     model.NewPage();
 
@@ -158,8 +158,8 @@ TEST(VorschauDatei, WrittenAndReadBackWholeWithItsPicture) {
     EXPECT_EQ(l.Color, QColor(Qt::red));
     EXPECT_EQ(std::get<TPageRect>(gelesen.Page(0).Items()[2]).Fill, QColor(10, 20, 30));
     const auto& p = std::get<TPagePicture>(gelesen.Page(0).Items()[3]);
-    EXPECT_EQ(p.Image.size(), QSize(4, 3));
-    EXPECT_EQ(p.Image.pixelColor(1, 2), QColor(12, 34, 56));
+    EXPECT_EQ(p.Decode().size(), QSize(4, 3));
+    EXPECT_EQ(p.Decode().pixelColor(1, 2), QColor(12, 34, 56));
     EXPECT_FALSE(p.KeepAspect);
     EXPECT_TRUE(std::get<TPageCheckBox>(gelesen.Page(0).Items()[4]).Checked);
 

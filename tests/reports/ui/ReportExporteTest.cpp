@@ -42,8 +42,10 @@ public:
         password = Passwort;
         return PasswortAntwort;
     }
-    void MeldeExport(QWidget*, const QString& caption, const QString& fileName, bool mitFotos) override {
+    void MeldeExport(QWidget*, const QString& caption, const QString& fileName, bool mitFotos,
+                     const QString& bilanz) override {
         Meldungen << QStringLiteral("%1|%2|%3").arg(caption, fileName, mitFotos ? "Fotos" : "Daten");
+        Bilanzen << bilanz;
     }
     void FortschrittZeigen(QWidget*, int maximum) override { Fortschritt << QString::number(maximum); }
     void FortschrittSetzen(int) override {}
@@ -56,6 +58,7 @@ public:
     std::vector<TReportExportSpeichern> Gezeigt;
     QStringList Passwortfragen;
     QStringList Meldungen;
+    QStringList Bilanzen;
     QStringList Fortschritt;
 };
 
@@ -205,6 +208,7 @@ TEST_F(ReportExporteTest, AFreeListInAZipWithAndWithoutPassword) {
 }
 
 TEST_F(ReportExporteTest, ThePupilTransportRoadWithoutTheDialog) {
+    db.Exec(QStringLiteral("UPDATE schueler SET Fahrschueler = 1 WHERE Id = 1002"));
     auto form = Formular(raWegmatrix);
     form->SetSchuljahrWegmatrix(QStringLiteral("2324"));
     dialoge.Datei = Datei("weg.csv");
@@ -224,6 +228,7 @@ TEST_F(ReportExporteTest, ThePupilTransportRoadWithoutTheDialog) {
                                  "SchulformKuerzel;GruppeBezeichnung;SchuelerNachname;SchuelerRufname;"))
         << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("\r\nOBS;8a;BAU;BEN;")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("CAL;")) << "only commuting pupils";
 
     // Without right 3 "Daten bereitstellen" does nothing: the entry ends with result 2 and writes nothing.
     EXPECT_EQ(WegmatrixExportName(QStringLiteral("Schule"), QString(), TDateTime::EncodeDate(2024, 12, 31)),

@@ -9,9 +9,11 @@
 #include "reports/ReportExport.h"
 #include "reports/ui/ReportPreviewForm.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -100,7 +102,7 @@ TEST_F(ReportPreviewFormTest, ExportAndEditOnlyWithRightThreeAndTheCaption) {
         EXPECT_EQ(Form->windowTitle(), QStringLiteral("Vorschau [Klassenliste]"));
         EXPECT_EQ(Kind<QToolButton>("btnExport")->isVisible(), c.exportieren);
         EXPECT_EQ(Kind<QToolButton>("btnEdit")->isVisible(), c.exportieren);
-        for (const char* name : {"btnPrint", "btnOpen", "btnSave", "btnWholePage", "btnPageWidth", "btnFind",
+        for (const char* name : {"btnPrint", "btnPdf", "btnOpen", "btnSave", "btnWholePage", "btnPageWidth", "btnFind",
                                  "btnFirst", "btnLast", "btnClose"})
             EXPECT_TRUE(Kind<QToolButton>(name)->isVisible()) << name;
         // Without a way to prepare again (a prepared file) there is no page setup.
@@ -237,10 +239,22 @@ TEST_F(ReportPreviewFormTest, PageSetupPreparesThePagesAgain) {
     EXPECT_EQ(Kind<QLabel>("lbPageCount")->text(), QStringLiteral("von 3"));
 }
 
-TEST_F(ReportPreviewFormTest, PrintingWithoutAPrinterSaysSo) {
+TEST_F(ReportPreviewFormTest, AUserWithoutExportRightAndWithoutPrinterSavesAPdf) {
     Zeigen({4});
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        GTEST_SKIP() << "a printer is installed";
-    Kind<QToolButton>("btnPrint")->click();
-    EXPECT_EQ(Ui.Texts(TUserCallKind::Error), QStringList{QStringLiteral("Es ist kein Drucker installiert.")});
+    ASSERT_FALSE(Kind<QToolButton>("btnExport")->isVisible());
+    auto* pdf = Kind<QToolButton>("btnPdf");
+    ASSERT_TRUE(pdf->isVisible());
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+        Form->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/vorschau.png"));
+    Antwort = Dir.filePath(QStringLiteral("bericht"));
+    QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
+    EXPECT_EQ(Dialoge, QStringList({"Als PDF speichern|" + Form->Ordner + "|PDF-Datei (*.pdf)"}));
+    const QString datei = Antwort + QStringLiteral(".pdf");
+    ASSERT_TRUE(QFileInfo::exists(datei));
+    EXPECT_EQ(PdfPages(datei), Model.Count());
+    EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().toStdString();
+    // Cancelled: nothing written.
+    Antwort.clear();
+    QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
+    EXPECT_TRUE(Ui.Calls().empty());
 }

@@ -1,4 +1,4 @@
-#include "reports/StatistikHalbjahresWahl.h"
+#include "reports/ui/StatistikHalbjahresWahl.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>

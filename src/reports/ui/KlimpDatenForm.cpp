@@ -1,4 +1,4 @@
-#include "reports/KlimpDatenForm.h"
+#include "reports/ui/KlimpDatenForm.h"
 
 #include "base/UserInteraction.h"
 #include "controls/TreeTableHelper.h"

@@ -1,4 +1,4 @@
-#include "reports/RelimpDatenForm.h"
+#include "reports/ui/RelimpDatenForm.h"
 
 #include "controls/TreeTableHelper.h"
 #include "db/SqlQuery.h"

@@ -10,8 +10,8 @@
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/Schule.h"
-#include "reports/StatistikDatenModul.h"
 #include "reports/StatistikFileReader.h"
+#include "reports/ui/StatistikDatenModul.h"
 #include "shell/ProgressDialog.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,4 +1,4 @@
-#include "reports/AbsolimpDatenForm.h"
+#include "reports/ui/AbsolimpDatenForm.h"
 
 #include "controls/TreeTableHelper.h"
 #include "db/SqlQuery.h"
