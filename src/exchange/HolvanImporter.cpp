@@ -16,6 +16,7 @@
 #include "model/Fach.h"
 #include "model/FachStunden.h"
 #include "model/FachStundenListe.h"
+#include "model/FachkonferenzteilnahmenListe.h"
 #include "model/FaecherListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"

@@ -31,6 +31,7 @@
 #include "model/IdentFactory.h"
 #include "model/KlassenkonferenzTeilnahme.h"
 #include "model/KlassenkonferenzTeilnahmenListe.h"
+#include "model/Konfession.h"
 #include "model/Kontakt.h"
 #include "model/KontakteListe.h"
 #include "model/Krankenkasse.h"
