@@ -74,8 +74,9 @@ public:
     // room for an eight-digit bank code and an account number of at most ten digits: anything else raises
     // EIBANError, rather than giving a text of the wrong length.
     static QString BankToIBAN(const QString& blz, const QString& konto);
-    // Without split: the whole text is an IBAN (of its country's length, for the countries whose length is known). With split: one of the comma-separated parts of the text,
-    // trimmed and with blanks removed, is (so an IBAN written in groups of four counts).
+    // Without split: the whole text is an IBAN (of its country's length where that is known). With split: one of
+    // the comma-separated parts of the text, trimmed and with blanks removed, is (so an IBAN written in groups of
+    // four counts).
     static bool CheckIBAN(const QString& text, bool split);
     // Recognises bank code and account number in a free text (with split) or the text's digits as one bank
     // code (without); false for an empty text, otherwise true or EIBANError.

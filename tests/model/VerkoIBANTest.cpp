@@ -108,8 +108,8 @@ TEST_F(VerkoIBANTest, BankTextsBecomeIBANsOfTheRightLengthOrAreRefused) {
     struct Case {
         const char* name;
         const char* text;
-        const char* blz, *konto; // the IBAN expected from these, or
-        const char* error;      // the refusal
+        const char *blz, *konto; // the IBAN expected from these, or
+        const char* error;       // the refusal
     } cases[] = {
         {"ten-digit account", "Kto 5407324931 BLZ 50010517", "50010517", "5407324931", nullptr},
         {"short account, padded", "BLZ 37040044 Kto. 12345", "37040044", "12345", nullptr},
@@ -317,7 +317,8 @@ TEST_F(VerkoIBANTest, MissingFileIsReportedAndTheSharedServiceTriesAgain) {
 
     // A new switch drops the service held so far; nothing of this case outlives it.
     TVerkoIBAN::SetBLZFileSwitch(QString());
-    EXPECT_EQ(TVerkoIBAN::SharedBLZFile(), QDir(TVerkoIBAN::ProgramDataFolders().value(0)).filePath("BLZ_20150309.txt"));
+    EXPECT_EQ(TVerkoIBAN::SharedBLZFile(),
+              QDir(TVerkoIBAN::ProgramDataFolders().value(0)).filePath("BLZ_20150309.txt"));
     EXPECT_THROW(VerkoIBAN(), EBLZFileNotFound);
 }
 

@@ -18,11 +18,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
-#include <map>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
+#include <map>
 
 namespace verko::test {
 namespace {
@@ -212,7 +212,10 @@ TEST_F(KlimpExportTest, AYearWithoutPresentPupilsShowsTheNoticeAndNoSave) {
         speichern = Child<QPushButton>(dialog, "btnSpeichern")->isEnabled();
         notiz = Child<QWidget>(dialog, "pnlKeineKlassen")->isVisible();
         text = Child<QLabel>(dialog, "lbKeineKlassen")->text();
-        { QTemporaryDir shots; dialog->grab().save(shots.filePath(QStringLiteral("klimp_leer.png"))); }
+        {
+            QTemporaryDir shots;
+            dialog->grab().save(shots.filePath(QStringLiteral("klimp_leer.png")));
+        }
         PressKey(dialog, Qt::Key_Escape);
     });
     FModul.KlimpExport(QStringLiteral("18/19"), QStringLiteral("2018/2019"), 2, kHeute);
@@ -498,7 +501,8 @@ TEST_F(KlimpExportTest, EachYearRecordCountsInExactlyOneBlock) {
     FDb.Exec(QStringLiteral(
         "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId, StandortID, Integrationsklasse, "
         "Kombiklasse, Eingangsstufe, Sprachlernklasse) VALUES (131, '1n', 1, 12, NULL, 0, 0, 0, 0), "
-        "(132, '5m', 5, 11, NULL, 0, 0, 0, 0), (133, 'E0', 1, 12, NULL, 0, 0, 1, 0), (134, '3/4', 3, 12, NULL, 0, 1, 0, 0)"));
+        "(132, '5m', 5, 11, NULL, 0, 0, 0, 0), (133, 'E0', 1, 12, NULL, 0, 0, 1, 0), (134, '3/4', 3, 12, NULL, 0, 1, "
+        "0, 0)"));
     FDb.Exec(QStringLiteral("INSERT INTO person (Id, Geschlecht, Geburtsdatum) VALUES (651, 'w', '2011-01-01'), "
                             "(652, 'm', NULL), (653, 'w', '2007-01-01'), (654, 'm', '2007-02-02'), "
                             "(655, 'w', '2006-03-03'), (656, 'm', '2012-01-01'), (657, 'w', '2012-02-02'), "
@@ -506,12 +510,12 @@ TEST_F(KlimpExportTest, EachYearRecordCountsInExactlyOneBlock) {
                             "(661, 'w', '2010-01-01')"));
     FDb.Exec(QStringLiteral("INSERT INTO schueler (Id) VALUES (651), (652), (653), (654), (655), (656), (657), (658), "
                             "(659), (660), (661)"));
-    FDb.Exec(QStringLiteral(
-        "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Jahrgangsstufe, Status) VALUES "
-        "(551, 651, 131, NULL, 0), (552, 652, 131, NULL, 0), "
-        "(553, 653, 132, NULL, 0), (554, 654, 132, 5, 0), (555, 655, 132, 5, 0), "
-        "(556, 656, 133, 0, 0), (557, 657, 133, 0, 0), "
-        "(558, 658, 134, 3, 0), (559, 659, 134, 4, 0), (560, 660, 134, 4, 0), (561, 661, 134, 0, 0)"));
+    FDb.Exec(
+        QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Jahrgangsstufe, Status) VALUES "
+                       "(551, 651, 131, NULL, 0), (552, 652, 131, NULL, 0), "
+                       "(553, 653, 132, NULL, 0), (554, 654, 132, 5, 0), (555, 655, 132, 5, 0), "
+                       "(556, 656, 133, 0, 0), (557, 657, 133, 0, 0), "
+                       "(558, 658, 134, 3, 0), (559, 659, 134, 4, 0), (560, 660, 134, 4, 0), (561, 661, 134, 0, 0)"));
 
     TKlimpDaten& daten = FModul.KlimpDaten();
     daten.Vorbereiten(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1, kHeute);
@@ -526,9 +530,8 @@ TEST_F(KlimpExportTest, EachYearRecordCountsInExactlyOneBlock) {
         int geboren = 0;
         for (const TKlimpEintrag& jahr : daten.Block().GEB)
             geboren += jahr.Anzahl;
-        bloecke[zeile.Gruppe] << QStringLiteral("JG%1:%2/%3").arg(zeile.Stufe, 2, 10, QLatin1Char('0'))
-                                     .arg(zeile.Anzahl)
-                                     .arg(geboren);
+        bloecke[zeile.Gruppe]
+            << QStringLiteral("JG%1:%2/%3").arg(zeile.Stufe, 2, 10, QLatin1Char('0')).arg(zeile.Anzahl).arg(geboren);
     }
     const std::map<QString, QStringList> erwartet = {
         {QStringLiteral("1n"), {QStringLiteral("JG01:2/2")}},
