@@ -188,8 +188,9 @@ qint64 TToolDatenModul::PLZAendern(int ortId, const QString& plz) {
 }
 
 QString TToolDatenModul::NeuerStrassenname(const QString& strasse, const QString& alt, const QString& neu) {
-    // Already the new name (a second run, or the new text lengthens the old one): nothing to do.
-    if (strasse.startsWith(neu, Qt::CaseInsensitive))
+    // Already the new name (the new text lengthens the old one, and a first run changed it): nothing to do. When
+    // the new text shortens the old one, every street that begins with the old text begins with the new one too.
+    if (!alt.startsWith(neu, Qt::CaseInsensitive) && strasse.startsWith(neu, Qt::CaseInsensitive))
         return QString();
     QString rest = strasse.mid(alt.size());
     // The old beginning must end where a word ends: "Hauptstr" is not the beginning of "Hauptstrasse".

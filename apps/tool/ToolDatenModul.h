@@ -72,8 +72,9 @@ public:
     // begin with `neu` instead (NeuerStrassenname); after the question how many change, in one transaction, each
     // row guarded by its UpdateCount. 0 when nothing changes or the user says No.
     qint64 StrasseAendern(int ortId, const QString& alt, const QString& neu);
-    // The new name of a street that begins with `alt`; empty when it is to stay: it already begins with `neu`,
-    // or `alt` ends inside a word of it. A dot right after an abbreviation `alt` is replaced with it.
+    // The new name of a street that begins with `alt`; empty when it is to stay: it already begins with a `neu`
+    // that lengthens `alt`, or `alt` ends inside a word of it. A dot right after an abbreviation `alt` is replaced
+    // with it.
     static QString NeuerStrassenname(const QString& strasse, const QString& alt, const QString& neu);
     // `muster` is a LIKE pattern ("%" for all remarks).
     qint64 BemerkungenAendern(const QString& muster, const QString& neu);

@@ -159,6 +159,8 @@ TEST(StrassenameTest, TheOldBeginningIsReplacedUpToAWordEndOnly) {
         {"Große Str. 3", "Große", "Kleine", "Kleine Str. 3"},
         {"Mühlenweg 2", "Mü", "Mue", ""},
         {"Am Markt-Platz 2", "Am Markt", "Marktplatz", "Marktplatz-Platz 2"},
+        // Shortening: every street of the old beginning begins with the new text too.
+        {"Hauptstraße 9", "Hauptstraße", "Hauptstr.", "Hauptstr. 9"},
     };
     for (const auto& fall : faelle)
         EXPECT_EQ(TToolDatenModul::NeuerStrassenname(QString::fromUtf8(fall.strasse), QString::fromUtf8(fall.alt),
