@@ -752,9 +752,11 @@ CREATE TABLE landiso (
     Bezeichnung2 VARCHAR(255) NULL,
     PRIMARY KEY (Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
--- 1998 stateless; 9999 a country that the ISO conversion could not resolve (no country: reads as "998").
+-- 1998 stateless; 9999 a country that the ISO conversion could not resolve (no country: reads as "998"); 999 the
+-- entry the leavers' statistics count a person without nationality with (the unresolved country "998").
 INSERT INTO landiso VALUES (1998, 448, 0, 0, '00', 'Staatenlos', NULL);
 INSERT INTO landiso VALUES (9999, NULL, 0, 0, 'XX', 'ungeklärt', NULL);
+INSERT INTO landiso VALUES (999, 998, 0, 0, NULL, 'ohne Angabe', NULL);
 
 -- Neighbouring schools (parents' wish and decision for the next school).
 CREATE TABLE nachbarschulen (

@@ -38,16 +38,19 @@ void TKonverterAusgabe::DoWrite(const QString& AFileName, int cFilterIndex) {
             const int antwort = Passwort(passwort);
             if (antwort != 1 && antwort != 5)
                 return;
-            // In a private folder under the target's name, so the container's entry is named like the target and
-            // no file of the user's beside the target is overwritten.
-            QTemporaryDir ordner;
-            if (!ordner.isValid())
-                throw Exception(QStringLiteral("Der temporäre Ordner kann nicht angelegt werden: %1")
-                                    .arg(ordner.errorString()));
-            TZwischendatei xml(ordner.filePath(QFileInfo(AFileName).completeBaseName() + QStringLiteral(".xml")));
-            Schreiben(xml.Pfad(), meldung);
-            if (QFileInfo::exists(xml.Pfad()))
-                Packen(xml.Pfad(), AFileName, passwort, antwort == 1);
+            {
+                // In a private folder under the target's name, so the container's entry is named like the target
+                // and no file of the user's beside the target is overwritten. Folder and plain XML are gone before
+                // the message: it may stay open for long.
+                QTemporaryDir ordner;
+                if (!ordner.isValid())
+                    throw Exception(QStringLiteral("Der temporäre Ordner kann nicht angelegt werden: %1")
+                                        .arg(ordner.errorString()));
+                TZwischendatei xml(ordner.filePath(QFileInfo(AFileName).completeBaseName() + QStringLiteral(".xml")));
+                Schreiben(xml.Pfad(), meldung);
+                if (QFileInfo::exists(xml.Pfad()))
+                    Packen(xml.Pfad(), AFileName, passwort, antwort == 1);
+            }
             UI.Inform(QString(), QStringLiteral("Die ZIP-Datei \"%1\" wurde generiert:\r\n%2").arg(AFileName, meldung));
         } else {
             Schreiben(AFileName, meldung);

@@ -2,6 +2,7 @@
 // is the main program's (the kind comes from the file name), so it reads the same configuration and database.
 // Start order: the main window, the backup data module, the pictures, the event loop; the window connects the
 // database before it shows and opens the command line's CSV file a second after it is first activated.
+#include "csvkonverter/BeendenBeiSignal.h"
 #include "csvkonverter/KonverterApplication.h"
 #include "csvkonverter/KonverterForm.h"
 #include "csvkonverter/KonverterStart.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     TMessageBoxUserInteraction::SetApplicationTitle(QStringLiteral("CSV-Konverter"));
     int result = 1;
     try {
+        // Ended by a signal, the program still returns from here: the window's working files go with it.
+        TBeendenBeiSignal signale;
         TtiPersistenceLayerDevartMySQL::Register();
         TMessageBoxUserInteraction ui;
         TBackupDialogs backupDialoge;

@@ -3,7 +3,6 @@
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "model/Options.h"
-#include "persistence/FileUtils.h"
 #include "tool/ToolDatenModul.h"
 
 #include <QtCore/QCoreApplication>
@@ -58,16 +57,14 @@ private:
 
 } // namespace
 
-QString TAnonymisiererSicherung::Backup(TbdmSicherungsart kind, const QString& path, bool zip,
-                                        const QString& password, const QString& userName) {
+QString TAnonymisiererSicherung::Backup(TbdmSicherungsart kind, const QString& datenbank, const QString& path,
+                                        bool zip, const QString& password, const QString& userName) {
+    TOptions options = FOptions;
+    options.SetDatabaseName(datenbank);
+    TBackupDatenModul backup(options, FUser, FAdmin, FDialogs);
     QString saved;
-    FBackup.Backup(kind, path, saved, zip ? 5 : 0, QString(), password, userName);
+    backup.Backup(kind, path, saved, zip ? 5 : 0, QString(), password, userName);
     return saved;
-}
-
-void TAnonymisiererSicherung::Restore(TbdmSicherungsart kind, const QString& path, const QString& password,
-                                      const QString& userName) {
-    FBackup.Restore(kind, path, QString(), password, userName);
 }
 
 TAnonymisiererFrame::TAnonymisiererFrame(TToolDatenModul& daten, TOptions& options, IUserInteraction& user,
@@ -113,6 +110,8 @@ TAnonymisiererFrame::TAnonymisiererFrame(TToolDatenModul& daten, TOptions& optio
 
     cbxFotosLoeschen = new QCheckBox(QStringLiteral("Fotos nicht sichern"), this);
     cbxFotosLoeschen->setObjectName("cbxFotosLoeschen");
+    // Photos show who the persons are: they stay out unless the user asks for them.
+    cbxFotosLoeschen->setChecked(true);
     cbxLogNichtSichern = new QCheckBox(QStringLiteral("Log-Tabelle nicht sichern "), this);
     cbxLogNichtSichern->setObjectName("cbxLogNichtSichern");
     cbxLogNichtSichern->setChecked(true);
@@ -233,8 +232,7 @@ void TAnonymisiererFrame::Exportiere(const QString& ziel) {
                                               "Programm erneut."));
         return;
     }
-    const QFileInfo zielInfo(ziel);
-    const QString temp = QDir(zielInfo.path()).filePath(QStringLiteral("Temp_") + zielInfo.fileName());
+    const QString kopie = FDaten.AnonymKopie();
     const TbdmSicherungsart art = TBackupDatenModul::RueckfrageSicherungsart();
     const QString benutzer = FOptions.UserName();
     const QString passwort = FOptions.UserPassword();
@@ -246,91 +244,73 @@ void TAnonymisiererFrame::Exportiere(const QString& ziel) {
     SetFortschritt(0);
     SetFortschritt(5);
 
-    // A failure here changed nothing and passes on.
-    Statusmeldung(QStringLiteral("Original-Daten sichern in \"%1\"...").arg(temp));
-    const QString original = FSicherung.Backup(art, temp, false, passwort, benutzer);
-    SetFortschritt(25);
-    Statusmeldung(QStringLiteral("Original-Daten gesichert."));
+    QString fehler;        // what stopped the run
+    bool anonymFehler = false;
+    QString geschrieben;   // the file the export wrote
+    try {
+        Statusmeldung(QStringLiteral("Original-Daten kopieren nach \"%1\"...").arg(kopie));
+        FDaten.LegeAnonymKopieAn(!cbxLogNichtSichern->isChecked());
+        SetFortschritt(25);
+        Statusmeldung(QStringLiteral("Original-Daten kopiert."));
+        if (NachKopie)
+            NachKopie();
 
-    bool anonymisiert = false;
-    QString anonymFehler;
-    bool exportiert = false;
-    QString exportFehler;
-    {
         TLogMitsichernZurueck logZurueck(FOptions);
-        Statusmeldung(QStringLiteral("Original-Daten anonymisieren..."));
+        Statusmeldung(QStringLiteral("Kopie anonymisieren..."));
         try {
             AnonymisiereDaten();
-            anonymisiert = true;
-            SetFortschritt(60);
-            Statusmeldung(QStringLiteral("Anonymisierung durchgeführt."));
-        } catch (const std::exception& e) {
-            anonymFehler = AnonymFehlerText(e);
+        } catch (...) {
+            anonymFehler = true;
+            throw;
         }
-        if (anonymisiert) {
-            // A name typed by hand is a plain dump; so is a ZIP choice whose name no longer ends in ".zip".
-            const bool zip = FDialogFilter == IBackupDialogs::ZipFilter &&
-                             TBackupDatenModul::IsFileZipped(FDialogDateiname) &&
-                             TBackupDatenModul::IsFileZipped(ziel);
-            Statusmeldung(zip ? QStringLiteral("anonymisierte Daten exportieren und zippen...")
-                              : QStringLiteral("anonymisierte Daten exportieren..."));
-            // The live data are anonymised now: whatever the export does, they are restored below.
-            try {
-                FSicherung.Backup(art, ziel, zip, passwort, benutzer);
-                exportiert = true;
-                SetFortschritt(75);
-                Statusmeldung(QStringLiteral("anonymisierte Daten gesichert."));
-            } catch (const std::exception& e) {
-                exportFehler = AnonymFehlerText(e);
-            }
-        }
+        SetFortschritt(60);
+        Statusmeldung(QStringLiteral("Anonymisierung durchgeführt."));
+        if (NachAnonymisierung)
+            NachAnonymisierung();
+
+        // A name typed by hand is a plain dump; so is a ZIP choice whose name no longer ends in ".zip".
+        const bool zip = FDialogFilter == IBackupDialogs::ZipFilter && TBackupDatenModul::IsFileZipped(FDialogDateiname) &&
+                         TBackupDatenModul::IsFileZipped(ziel);
+        Statusmeldung(zip ? QStringLiteral("anonymisierte Daten exportieren und zippen...")
+                          : QStringLiteral("anonymisierte Daten exportieren..."));
+        geschrieben = FSicherung.Backup(art, kopie, ziel, zip, passwort, benutzer);
+        SetFortschritt(75);
+        Statusmeldung(QStringLiteral("anonymisierte Daten gesichert."));
+    } catch (const std::exception& e) {
+        fehler = AnonymFehlerText(e);
     }
 
-    Statusmeldung(QStringLiteral("Original-Daten wiederherstellen..."));
-    bool wiederhergestellt = false;
+    Statusmeldung(QStringLiteral("Kopie \"%1\" löschen...").arg(kopie));
+    QString loeschFehler;
     try {
-        FSicherung.Restore(bdmAuto, original, passwort, benutzer);
-        wiederhergestellt = true;
+        FDaten.LoescheAnonymKopie();
     } catch (const std::exception& e) {
-        FUser.Error(QString(),
-                    QStringLiteral("Das automatische Herstellen Ihrer Daten nach der Anonymisierung ist mit folgender "
-                                   "Meldung fehlgeschlagen:\r\r") +
-                        AnonymFehlerText(e) + QStringLiteral("\r\r") +
-                        QStringLiteral("Ein Backup Ihrer Daten befindet sich in der Datei ") + original +
-                        QStringLiteral("\r\rBitte laden Sie diese Daten selbst mittels der üblichen "
-                                       "Verko-Datenwiederherstellung."));
+        loeschFehler = AnonymFehlerText(e);
     }
     SetFortschritt(90);
-    if (wiederhergestellt)
-        Statusmeldung(QStringLiteral("Original-Daten aus \"%1\" wiederhergestellt.").arg(temp));
-
-    if (anonymisiert && wiederhergestellt) {
-        Statusmeldung(QStringLiteral("Löschen der temporärer Datei \"%1\".").arg(original));
-        DateiSicherLoeschen(original, 1);
-        if (QFileInfo::exists(original))
-            FUser.Warn(QString(), QStringLiteral("Die temporäre Datei\r\"%1\"\rkonnte nicht gelöscht werden!!!\r\r"
-                                                 "Sie enthält die Original-Daten und muss daher gelöscht werden.\r"
-                                                 "Bitte löschen sie die Datei manuell.")
-                                      .arg(original));
-    }
     SetFortschritt(100);
     Statusmeldung(QStringLiteral("Fertig."));
     ProgressBar->hide();
     lblStatus->hide();
 
-    if (!anonymisiert) {
+    if (!loeschFehler.isEmpty())
+        FUser.Warn(QString(), QStringLiteral("Die Kopie der Daten in der Datenbank \"%1\" konnte nicht gelöscht "
+                                             "werden:\r%2\r\rBitte löschen Sie diese Datenbank manuell.")
+                                  .arg(kopie, loeschFehler));
+    if (anonymFehler) {
         Statusmeldung(QStringLiteral("Beim Anonymisieren ist ein Fehler mit der folgenden Meldung aufgetreten:"));
-        Statusmeldung(anonymFehler);
+        Statusmeldung(fehler);
         FUser.Error(QString(),
                     QStringLiteral("Beim Anonymisieren ist ein Fehler mit der folgenden Meldung aufgetreten:\r") +
-                        anonymFehler);
-    } else if (!exportiert) {
-        // Reported once the data are back, as the general error handling would have shown it.
-        FUser.Error(QString(), exportFehler);
+                        fehler);
+    } else if (!fehler.isEmpty()) {
+        // Nothing was exported; the school's data were never changed.
+        Statusmeldung(fehler);
+        FUser.Error(QString(), fehler);
     } else {
         Statusmeldung(QStringLiteral("Die anonymisierten Daten wurden erfolgreich nach "));
-        Statusmeldung(ziel + QStringLiteral(" exportiert."));
-        FUser.Inform(QString(), QStringLiteral("Die anonymisierten Daten wurden erfolgreich nach ") + ziel +
+        Statusmeldung(geschrieben + QStringLiteral(" exportiert."));
+        FUser.Inform(QString(), QStringLiteral("Die anonymisierten Daten wurden erfolgreich nach ") + geschrieben +
                                     QStringLiteral(" exportiert."));
     }
 }

@@ -1,11 +1,12 @@
 #pragma once
 // TAnonymisiererFrame ("Anonymisierter Daten-Export"): writes a backup of the whole school database in which
-// names, birth days, ident numbers, streets and contacts are replaced. It works on the live database: the current
-// data are backed up into a temporary file beside the target, anonymised in one transaction, backed up into the
-// target, and restored from the temporary file, which is then wiped. Once the anonymisation has committed, the
-// restore runs whatever the export did; the temporary file stays (and is named) only when the restore failed or
-// nothing was anonymised.
+// names, birth days, ident numbers, streets, contacts and every other personal column are replaced. The live data
+// are never changed: they are copied into a scratch database on the server, the copy is anonymised in one
+// transaction and backed up into the target, and the copy is dropped. A run that breaks off, or a killed tool,
+// leaves the school's data as they were; no plain dump of them is ever written.
 #include "persistence/BackupDatenModul.h"
+
+#include <functional>
 
 #include <QtWidgets/QWidget>
 
@@ -19,28 +20,32 @@ class QPushButton;
 class TOptions;
 class TToolDatenModul;
 
-// The backup module's plain backup and restore, as the export uses them; tests script them.
+class TAdminConnectionFactory;
+
+// The backup module's backup of one database, as the export uses it; tests script it.
 class IAnonymisiererSicherung {
 public:
     virtual ~IAnonymisiererSicherung() = default;
-    // The file written: `path` with the extension ".sql", or `path` itself as a ZIP archive without password.
-    virtual QString Backup(TbdmSicherungsart kind, const QString& path, bool zip, const QString& password,
-                           const QString& userName) = 0;
-    virtual void Restore(TbdmSicherungsart kind, const QString& path, const QString& password,
-                         const QString& userName) = 0;
+    // A backup of the database `datenbank` of the options' server. The file written: `path` with the extension
+    // ".sql", or `path` itself as a ZIP archive without password.
+    virtual QString Backup(TbdmSicherungsart kind, const QString& datenbank, const QString& path, bool zip,
+                           const QString& password, const QString& userName) = 0;
 };
 
-// The real one, on the tool's backup module.
+// The real one: a backup module of its own on a copy of the options that names the database.
 class TAnonymisiererSicherung : public IAnonymisiererSicherung {
 public:
-    explicit TAnonymisiererSicherung(TBackupDatenModul& backup) : FBackup(backup) {}
-    QString Backup(TbdmSicherungsart kind, const QString& path, bool zip, const QString& password,
-                   const QString& userName) override;
-    void Restore(TbdmSicherungsart kind, const QString& path, const QString& password,
-                 const QString& userName) override;
+    TAnonymisiererSicherung(const TOptions& options, IUserInteraction& user, const TAdminConnectionFactory& admin,
+                            IBackupDialogs& dialogs)
+        : FOptions(options), FUser(user), FAdmin(admin), FDialogs(dialogs) {}
+    QString Backup(TbdmSicherungsart kind, const QString& datenbank, const QString& path, bool zip,
+                   const QString& password, const QString& userName) override;
 
 private:
-    TBackupDatenModul& FBackup;
+    const TOptions& FOptions;
+    IUserInteraction& FUser;
+    const TAdminConnectionFactory& FAdmin;
+    IBackupDialogs& FDialogs;
 };
 
 class TAnonymisiererFrame : public QWidget {
@@ -61,6 +66,9 @@ public:
 
     // The folder in which the main program "Verko" must lie: the tool's own (tests give another).
     void SetProgrammOrdner(const QString& folder) { FProgrammOrdner = folder; }
+    // Test hooks: after the copy was made, and after it was anonymised (where a killed tool would stop).
+    std::function<void()> NachKopie;
+    std::function<void()> NachAnonymisierung;
 
 private:
     void AnonymisiereDaten();

@@ -2,7 +2,6 @@
 
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
-#include "model/VerkoIBAN.h"
 #include "tool/ToolDatenModul.h"
 
 #include <QtCore/QAbstractTableModel>
@@ -228,13 +227,7 @@ TBLZToIBANFrame::~TBLZToIBANFrame() = default;
 
 void TBLZToIBANFrame::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The check column is the IBAN service's: a missing bank-code file is reported here, and the list is shown
-    // all the same.
-    try {
-        VerkoIBAN();
-    } catch (const EBLZFileNotFound& e) {
-        FUser.Error(QString(), e.Message());
-    }
+    // The check column needs no bank-code file: only a conversion reports that it is missing.
     try {
         FDaten.BankdatenOeffnen();
         FModel->SetZeilen(FDaten.Bankdaten());

@@ -4,8 +4,8 @@
 #include "base/TextEncryption.h"
 #include "base/UserInteraction.h"
 #include "db/SqlError.h"
+#include "db/SqlQuery.h"
 #include "editing/FormIBAN.h"
-#include "model/Kontakt.h"
 #include "model/VerkoIBAN.h"
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
@@ -187,17 +187,82 @@ qint64 TToolDatenModul::PLZAendern(int ortId, const QString& plz) {
     return AendernAusfuehren();
 }
 
+QString TToolDatenModul::NeuerStrassenname(const QString& strasse, const QString& alt, const QString& neu) {
+    // Already the new name (the new text lengthens the old one, and a first run changed it): nothing to do. When
+    // the new text shortens the old one, every street that begins with the old text begins with the new one too.
+    if (!alt.startsWith(neu, Qt::CaseInsensitive) && strasse.startsWith(neu, Qt::CaseInsensitive))
+        return QString();
+    QString rest = strasse.mid(alt.size());
+    // The old beginning must end where a word ends: "Hauptstr" is not the beginning of "Hauptstrasse".
+    if (!rest.isEmpty() && rest.front().isLetterOrNumber())
+        return QString();
+    // The dot of an abbreviation goes with it: "Hauptstr. 5" becomes "Hauptstraße 5", unless the new text keeps
+    // an abbreviation of its own.
+    if (rest.startsWith(u'.') && !alt.endsWith(u'.') && !neu.endsWith(u'.'))
+        rest.remove(0, 1);
+    return neu + rest;
+}
+
 qint64 TToolDatenModul::StrasseAendern(int ortId, const QString& alt, const QString& neu) {
-    // The old beginning is cut off by its length in characters; the pattern matches it as literal text, so that
-    // no wildcard can match more than the length that is cut.
-    qryAendern->SetSQL(QStringLiteral("UPDATE adresse SET    Strasse = CONCAT(:StrasseNeu, SUBSTRING(Strasse, "
-                                      "CHAR_LENGTH(:StrasseAlt) + 1)),        UpdateCount = UpdateCount + 1 WHERE  "
-                                      "OrtId = :OrtId AND Strasse LIKE :Muster"));
-    qryAendern->SetParamAsString(QStringLiteral("StrasseNeu"), neu);
-    qryAendern->SetParamAsString(QStringLiteral("StrasseAlt"), alt);
-    qryAendern->SetParamAsInteger(QStringLiteral("OrtId"), ortId);
-    qryAendern->SetParamAsString(QStringLiteral("Muster"), LikeLiteral(alt) + u'%');
-    return AendernAusfuehren();
+    // The addresses whose street begins with the old text in the database's comparison (the pattern matches it as
+    // literal text); which of them change, and how, is decided per row, and the user is asked before anything is
+    // written.
+    struct TAenderung {
+        int Id;
+        int UpdateCount;
+        QString Strasse;
+    };
+    std::vector<TAenderung> aenderungen;
+    try {
+        TSqlQuery lesen(*FConnection);
+        lesen.SetSQL(QStringLiteral("SELECT Id, UpdateCount, Strasse FROM adresse WHERE OrtId = :OrtId AND Strasse "
+                                    "LIKE :Muster ORDER BY Id"));
+        lesen.SetParamAsInteger(QStringLiteral("OrtId"), ortId);
+        lesen.SetParamAsString(QStringLiteral("Muster"), LikeLiteral(alt) + u'%');
+        lesen.Open();
+        for (; !lesen.Eof(); lesen.Next()) {
+            const QString strasse = NeuerStrassenname(lesen.FieldAsString(QStringLiteral("Strasse")), alt, neu);
+            if (!strasse.isEmpty())
+                aenderungen.push_back({lesen.FieldAsInteger(QStringLiteral("Id")),
+                                       lesen.FieldAsInteger(QStringLiteral("UpdateCount")), strasse});
+        }
+    } catch (const std::exception& e) {
+        qryAendernAfterExecute(false, 0);
+        FUser.Error(QString(), FehlerText(e));
+        return -1;
+    }
+    if (aenderungen.empty()) {
+        qryAendernAfterExecute(true, 0);
+        return 0;
+    }
+    const QString frage = (aenderungen.size() == 1
+                               ? QStringLiteral("1 Straßenname wird geändert.")
+                               : QStringLiteral("%1 Straßennamen werden geändert.").arg(aenderungen.size())) +
+                          QStringLiteral("\r\nMöchten Sie fortfahren?");
+    if (FUser.Ask(QString(), frage, TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::No) != TUserAnswer::Yes)
+        return 0;
+
+    // One transaction; each row only while it is as it was read, so that a change made meanwhile stays.
+    qryAendern->SetSQL(QStringLiteral("UPDATE adresse SET    Strasse = :Strasse,        UpdateCount = UpdateCount + 1 "
+                                      "WHERE  Id = :Id AND UpdateCount = :UpdateCount"));
+    qint64 rows = 0;
+    try {
+        FConnection->StartTransaction();
+        for (const TAenderung& aenderung : aenderungen) {
+            qryAendern->SetParamAsString(QStringLiteral("Strasse"), aenderung.Strasse);
+            qryAendern->SetParamAsInteger(QStringLiteral("Id"), aenderung.Id);
+            qryAendern->SetParamAsInteger(QStringLiteral("UpdateCount"), aenderung.UpdateCount);
+            rows += qryAendern->ExecSQL();
+        }
+        FConnection->Commit();
+    } catch (const std::exception& e) {
+        FConnection->Rollback();
+        qryAendernAfterExecute(false, 0);
+        FUser.Error(QString(), FehlerText(e));
+        return -1;
+    }
+    qryAendernAfterExecute(true, rows);
+    return rows;
 }
 
 qint64 TToolDatenModul::BemerkungenAendern(const QString& muster, const QString& neu) {
@@ -241,45 +306,144 @@ void TToolDatenModul::qryAendernAfterExecute(bool ran, qint64 rows) {
         FUser.Inform(QString(), QStringLiteral("%1 Datensätze wurden geändert.").arg(rows));
 }
 
+QString TToolDatenModul::NameInBackticks(const QString& name) {
+    return u'`' + QString(name).replace(QStringLiteral("`"), QStringLiteral("``")) + u'`';
+}
+
+QString TToolDatenModul::AnonymKopie() const {
+    return FOptions.DatabaseName() + QStringLiteral("_anonym_tmp");
+}
+
+std::unique_ptr<TSqlConnection> TToolDatenModul::VerbindeAnonymKopie() const {
+    // Never the live database: everything below changes the copy it is connected to.
+    if (AnonymKopie().compare(FConnection->Params().Database, Qt::CaseInsensitive) == 0)
+        throw Exception(QStringLiteral("Die Kopie für die Anonymisierung darf nicht die Datenbank selbst sein."));
+    TSqlConnectionParams params = FConnection->Params();
+    params.Database = AnonymKopie();
+    auto kopie = std::make_unique<TSqlConnection>();
+    kopie->Open(params);
+    return kopie;
+}
+
+void TToolDatenModul::LegeAnonymKopieAn(bool mitLog) {
+    const QString live = FConnection->Params().Database;
+    const QString kopie = AnonymKopie();
+    TSqlQuery query(*FConnection);
+    // A copy left by a run that ended early goes first.
+    try {
+        query.SetSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + NameInBackticks(kopie));
+        query.ExecSQL();
+        query.SetSQL(QStringLiteral("CREATE DATABASE ") + NameInBackticks(kopie) +
+                     QStringLiteral(" DEFAULT CHARACTER SET utf8mb4"));
+        query.ExecSQL();
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Die Kopie \"%1\" für die Anonymisierung kann nicht angelegt werden. Der "
+                                       "MySQL-Benutzer \"%2\" braucht dafür das Recht, Datenbanken anzulegen und zu "
+                                       "löschen.\r\n%3\r\n\r\nEs wurde nichts exportiert; Ihre Daten sind unverändert.")
+                            .arg(kopie, FConnection->Params().User, FehlerText(e)));
+    }
+    QStringList tabellen;
+    query.SetSQL(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :Schema AND "
+                                "TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME"));
+    query.SetParamAsString(QStringLiteral("Schema"), live);
+    query.Open();
+    for (; !query.Eof(); query.Next())
+        tabellen << query.FieldValueByIndex(0).toString();
+    query.Close();
+    if (!mitLog)
+        tabellen.removeIf([](const QString& t) { return t.compare(QLatin1String("log"), Qt::CaseInsensitive) == 0; });
+
+    const std::unique_ptr<TSqlConnection> ziel = VerbindeAnonymKopie();
+    TSqlQuery schreiben(*ziel);
+    schreiben.SetSQL(QStringLiteral("SET SESSION foreign_key_checks = 0"));
+    schreiben.ExecSQL();
+    for (const QString& tabelle : tabellen) {
+        query.SetSQL(QStringLiteral("SHOW CREATE TABLE ") + NameInBackticks(live) + u'.' + NameInBackticks(tabelle));
+        query.Open();
+        const QString definition = query.FieldValueByIndex(1).toString();
+        query.Close();
+        schreiben.SetSQL(definition);
+        schreiben.ExecSQL();
+    }
+    // The rows in one transaction, so that the copy is one state of the live data.
+    ziel->StartTransaction();
+    try {
+        for (const QString& tabelle : tabellen) {
+            schreiben.SetSQL(QStringLiteral("INSERT INTO ") + NameInBackticks(tabelle) + QStringLiteral(" SELECT * FROM ") +
+                             NameInBackticks(live) + u'.' + NameInBackticks(tabelle));
+            schreiben.ExecSQL();
+        }
+        ziel->Commit();
+    } catch (...) {
+        ziel->Rollback();
+        throw;
+    }
+}
+
+void TToolDatenModul::LoescheAnonymKopie() {
+    TSqlQuery query(*FConnection);
+    query.SetSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + NameInBackticks(AnonymKopie()));
+    query.ExecSQL();
+}
+
+bool TToolDatenModul::AnonymKopieVorhanden() {
+    TSqlQuery query(*FConnection);
+    query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :Schema"));
+    query.SetParamAsString(QStringLiteral("Schema"), AnonymKopie());
+    query.Open();
+    return query.FieldValueByIndex(0).toInt() > 0;
+}
+
 void TToolDatenModul::AnonymisiereDaten(bool fotosLoeschen, bool logNichtSichern,
                                         const std::function<void(const QString&)>& nachSchritt) {
     struct TSchritt {
-        const char* sql; // null: no statement
+        std::vector<const char*> sql; // empty: no statement
         const char* status;
     };
     std::vector<TSchritt> schritte = {
-        {"UPDATE person SET    Rufname = CONCAT('R', Id),        Vornamen = CONCAT('V', Id),        Nachname = "
-         "CONCAT('N', Id) ",
+        {{"UPDATE person SET    Rufname = CONCAT('R', Id),        Vornamen = CONCAT('V', Id),        Nachname = "
+          "CONCAT('N', Id) "},
          "Namen anonymisiert."},
-        {"UPDATE person SET    Geburtsdatum =  SUBDATE(Geburtsdatum, DAYOFYEAR(Geburtsdatum) -1)WHERE Geburtsdatum "
-         "is not null",
+        {{"UPDATE person SET    Geburtsdatum =  SUBDATE(Geburtsdatum, DAYOFYEAR(Geburtsdatum) -1)WHERE Geburtsdatum "
+          "is not null"},
          "Geburtsdaten anonymisiert."},
-        {"UPDATE person SET    IdentNummer = CONCAT(LEFT(IdentNummer, 9), RIGHT(IdentNummer, 7) ^ :XOR) WHERE  "
-         "IdentNummer IS NOT NULL AND IdentNummer <> '' ",
+        // The last seven characters (all of a shorter number) become those of the row's identifier: the length
+        // stays, nothing of the old number can be computed back.
+        {{"UPDATE person SET    IdentNummer = CONCAT(LEFT(IdentNummer, GREATEST(CHAR_LENGTH(IdentNummer) - 7, 0)), "
+          "RIGHT(LPAD(Id, 7, '0'), LEAST(CHAR_LENGTH(IdentNummer), 7))) WHERE  IdentNummer IS NOT NULL AND "
+          "IdentNummer <> '' "},
          "Identnummern anonymisiert."},
-        {"UPDATE adresse SET    Strasse = CONCAT('Straße ', Id)", "Strassen anonymisiert."},
-        {"UPDATE kontakt SET    adresse = CONCAT(Id, Id, Id)", "Kontakte anonymisiert."},
+        {{"UPDATE adresse SET    Strasse = CONCAT('Straße ', Id),        OPNV = NULL"}, "Strassen anonymisiert."},
+        {{"UPDATE kontakt SET    adresse = CONCAT(Id, Id, Id)"}, "Kontakte anonymisiert."},
+        // Every other column that names or describes a person: left empty or replaced.
+        {{"UPDATE person SET Titel = NULL, AkadTitel = NULL, Namenszusatz = NULL, Geburtsort = NULL, guid = NULL",
+          "UPDATE schueler SET Bemerkungen = NULL, Berufswunsch = NULL",
+          "UPDATE lehrer SET Kuerzel = CONCAT('L', Id), Personalnummer = NULL, Grund = NULL, Bemerkung = NULL",
+          "UPDATE attributwert SET Wert = NULL",
+          "UPDATE befristetervorgang SET Vorgang = CONCAT('Vorgang ', Id)",
+          "DELETE FROM konfig WHERE Mitarbeiter <> 0",
+          "UPDATE benutzer SET Name = CONCAT('Benutzer', Id), Passwort = ''"},
+         "Weitere persönliche Angaben anonymisiert."},
     };
     if (fotosLoeschen)
-        schritte.push_back({"DELETE FROM bild ", "Fotos nicht sichern."});
+        schritte.push_back({{"DELETE FROM bild "}, "Fotos nicht sichern."});
     if (logNichtSichern)
-        schritte.push_back({nullptr, "Log-Tabelle nicht sichern."});
+        schritte.push_back({{}, "Log-Tabelle nicht sichern."});
 
-    FConnection->StartTransaction();
+    const std::unique_ptr<TSqlConnection> kopie = VerbindeAnonymKopie();
+    kopie->StartTransaction();
     try {
-        TSqlQuery query(*FConnection);
+        TSqlQuery query(*kopie);
         for (const TSchritt& schritt : schritte) {
-            if (schritt.sql) {
-                query.SetSQL(QString::fromUtf8(schritt.sql));
-                if (query.HasParam(QStringLiteral("XOR")))
-                    query.SetParamAsInteger(QStringLiteral("XOR"), cIdentNummerXOR);
+            for (const char* sql : schritt.sql) {
+                query.SetSQL(QString::fromUtf8(sql));
                 query.ExecSQL();
             }
             nachSchritt(QString::fromUtf8(schritt.status));
         }
-        FConnection->Commit();
+        kopie->Commit();
     } catch (...) {
-        FConnection->Rollback();
+        kopie->Rollback();
         throw;
     }
 }
@@ -323,12 +487,16 @@ void TToolDatenModul::qryBankdatenCalcFields(TBankdatenZeile& zeile) {
 }
 
 QString TToolDatenModul::KonvertiereNachIBAN(const QString& text) {
-    TBankKontakt kontakt;
-    kontakt.SetAdresse(text);
-    const QString iban = kontakt.BankToIBAN();
-    if (iban.isEmpty())
+    // The IBAN service itself: the tool has no object model and no persistence layer behind it.
+    if (TVerkoIBAN::CheckIBAN(text, false))
+        throw ECantConvertIsIBAN(text + QStringLiteral(" ist bereits korrekte IBAN"));
+    TVerkoIBAN& service = VerkoIBAN();
+    if (!service.Autoscan(text, true))
         throw EIBANError(QStringLiteral("Keine BLZ erkannt."));
-    return iban;
+    // A bank code without any other number: nothing to build the IBAN from.
+    if (service.Kontonummer().isEmpty())
+        throw EIBANError(QStringLiteral("Keine eindeutige Erkennung einer Kontonummer möglich."));
+    return service.IBAN();
 }
 
 int TToolDatenModul::ConvertToIBAN(const TBankdatenZeile& zeile, bool cMitDialogIfFailed) {

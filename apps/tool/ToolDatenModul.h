@@ -69,8 +69,13 @@ public:
     // statement failed (both messages shown).
     qint64 PLZAendern(int ortId, const QString& plz);
     // The streets of the place's addresses that begin with `alt` (as literal text, in the database's comparison)
-    // begin with `neu` instead; the rest of each name stays.
+    // begin with `neu` instead (NeuerStrassenname); after the question how many change, in one transaction, each
+    // row guarded by its UpdateCount. 0 when nothing changes or the user says No.
     qint64 StrasseAendern(int ortId, const QString& alt, const QString& neu);
+    // The new name of a street that begins with `alt`; empty when it is to stay: it already begins with a `neu`
+    // that lengthens `alt`, or `alt` ends inside a word of it. A dot right after an abbreviation `alt` is replaced
+    // with it.
+    static QString NeuerStrassenname(const QString& strasse, const QString& alt, const QString& neu);
     // `muster` is a LIKE pattern ("%" for all remarks).
     qint64 BemerkungenAendern(const QString& muster, const QString& neu);
     // Only remarks that are not empty count.
@@ -81,13 +86,22 @@ public:
     // `text` as a LIKE pattern that matches itself only ("%", "_" and "\" escaped).
     static QString LikeLiteral(const QString& text);
 
-    // The mask that the last seven characters of every ident number, taken as a number, are combined with bit by
-    // bit in the anonymised export. Below 2^23, so the result has at most eight digits.
-    static constexpr qint32 cIdentNummerXOR = 2381437;
-    // The anonymised export's changes of the live data, in one transaction on the tool's connection: names,
-    // birth dates, ident numbers, streets and contacts, with `fotosLoeschen` the photos, with `logNichtSichern`
-    // a step without statement. `nachSchritt` gets each step's status line after it ran. On any failure the
-    // transaction is rolled back and the failure passes on.
+    // The anonymised export works on a scratch copy, never on the live data: a database of its own on the server,
+    // "<database>_anonym_tmp". A run that ends early (even killed) leaves at most this copy, which the next run
+    // drops first.
+    QString AnonymKopie() const;
+    // Drops a copy left behind, creates it anew with the definitions of the live base tables (without `log`
+    // unless `mitLog`) and copies their rows in one transaction. The live data are only read. Raises with a
+    // German message when the account may not create the database.
+    void LegeAnonymKopieAn(bool mitLog);
+    void LoescheAnonymKopie();
+    bool AnonymKopieVorhanden();
+    // The anonymising statements on the copy, in one transaction: names, birth dates, ident numbers, streets and
+    // contacts, every other personal column (titles, name affixes, birthplaces, remarks, teachers' initials and
+    // staff numbers, attribute values, time-limited procedures, user settings, program users' names and
+    // passwords), with `fotosLoeschen` the photos, with `logNichtSichern` a step without statement. `nachSchritt`
+    // gets each step's status line after it ran. On any failure the transaction is rolled back and the failure
+    // passes on.
     void AnonymisiereDaten(bool fotosLoeschen, bool logNichtSichern,
                            const std::function<void(const QString&)>& nachSchritt);
 
@@ -121,6 +135,9 @@ private:
     bool MyConnectionAfterConnect();
     // `zeilenJeDatensatz`: the rows the statement changes for each record it reports.
     qint64 AendernAusfuehren(int zeilenJeDatensatz = 1);
+    // A connection to the copy; raises when the copy's name would be the live database's.
+    std::unique_ptr<TSqlConnection> VerbindeAnonymKopie() const;
+    static QString NameInBackticks(const QString& name);
 
     TOptions& FOptions;
     IUserInteraction& FUser;

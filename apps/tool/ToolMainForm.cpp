@@ -71,7 +71,8 @@ TToolMainForm::TToolMainForm(TOptions& options, IUserInteraction* user)
     FBackup =
         std::make_unique<TBackupDatenModul>(FOptions, *FUser, TAdminConnectionFactory::Default(), *FBackupDialogs);
     FDaten = std::make_unique<TToolDatenModul>(FOptions, *FUser, this);
-    FAnonymSicherung = std::make_unique<TAnonymisiererSicherung>(*FBackup);
+    FAnonymSicherung = std::make_unique<TAnonymisiererSicherung>(FOptions, *FUser, TAdminConnectionFactory::Default(),
+                                                                 *FBackupDialogs);
 
     pcMain = new QStackedWidget(this);
     pcMain->setObjectName("pcMain");

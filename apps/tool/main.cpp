@@ -3,6 +3,7 @@
 // the event loop, in which the program-user login runs. A failed or cancelled login ends the program; a local
 // database server it started is stopped in any case.
 #include "model/Options.h"
+#include "model/VerkoIBAN.h"
 #include "persistence/DBControl.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ProgressDialog.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     TToolApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verko-Tool"));
     TMessageBoxUserInteraction::SetApplicationTitle(QStringLiteral("Verko-Tool"));
+    // "/blz <file>" names the bank-code file, as for the main program.
+    TVerkoIBAN::SetBLZFileSwitch(TVerkoIBAN::BLZFileSwitchFromArguments(QApplication::arguments().mid(1)));
     int result = 0;
     try {
         TToolMainForm mainForm(Options());

@@ -118,8 +118,9 @@ IUserInteraction& TFormIBAN::User() {
 }
 
 void TFormIBAN::showEvent(QShowEvent* event) {
-    // Asking for the file creates the service on first use; a missing file reaches the program's error handling.
-    sbMain->showMessage(QStringLiteral("BLZ-Datei: \"%1\"").arg(VerkoIBAN().BLZFile()));
+    // Named without loading it: a missing file is told by the conversions that need it, and the dialog still
+    // checks a typed IBAN and builds one from bank code and account number.
+    sbMain->showMessage(QStringLiteral("BLZ-Datei: \"%1\"").arg(TVerkoIBAN::SharedBLZFile()));
     TModalDialog::showEvent(event);
 }
 
@@ -227,13 +228,29 @@ void TFormIBAN::IBANGenerate() {
         User().Error(QString(), QStringLiteral("Bitte die Felder BLZ und Kontonummer füllen"));
         return;
     }
-    SetBLZ(edBLZ->text());
-    SetKontonummer(edKontonummer->text());
-    TVerkoIBAN& service = VerkoIBAN();
-    FErzeugteIBAN = service.IBAN();
+    QString bic;
+    try {
+        SetBLZ(edBLZ->text());
+        SetKontonummer(edKontonummer->text());
+        TVerkoIBAN& service = VerkoIBAN();
+        FErzeugteIBAN = service.IBAN();
+        bic = service.BIC();
+    } catch (const EBLZFileNotFound&) {
+        // The file only names the BIC; the IBAN needs nothing but the two numbers.
+        try {
+            FErzeugteIBAN = TVerkoIBAN::BankToIBAN(TVerkoIBAN::NurZiffern(edBLZ->text()),
+                                                   TVerkoIBAN::NurZiffern(edKontonummer->text()));
+        } catch (const EIBANError& e) {
+            FErzeugteIBAN.clear();
+            User().Error(QString(), e.Message());
+        }
+    } catch (const EIBANError& e) {
+        FErzeugteIBAN.clear();
+        User().Error(QString(), e.Message());
+    }
     edIBAN->setText(FErzeugteIBAN);
     edMaskIBAN->setText(FErzeugteIBAN);
-    edBIC->setText(service.BIC());
+    edBIC->setText(bic);
     btOK->setEnabled(!FErzeugteIBAN.isEmpty());
 }
 

@@ -43,21 +43,19 @@ bool TKontaktRegeln::BankZuIBAN(TKontakt& kontakt, TFormular formular, IUserInte
                                   (formular == TFormular::Schueler
                                        ? QStringLiteral("Bitte im folgenden Dialog manuell eingeben!")
                                        : QStringLiteral("Bitte manuell eingeben!")));
-        const std::optional<QString> iban = dialog ? dialog(kontakt.Adresse()) : std::nullopt;
-        if (!iban || iban->isEmpty())
-            return false;
-        kontakt.SetAdresse(*iban);
-        return true;
     } catch (const ECantConvertIsIBAN& e) {
         user.Inform(QString(), e.Message());
         return false;
     } catch (const EBLZFileNotFound& e) {
-        if (formular == TFormular::Person)
-            throw;
+        // Without the bank-code file the IBAN can still be built by hand in the dialog.
         user.Error(QString(), e.Message() + QStringLiteral("\r\n") +
                                   QStringLiteral("Die Verko-Installation ist unvollständig."));
-        return false;
     }
+    const std::optional<QString> iban = dialog ? dialog(kontakt.Adresse()) : std::nullopt;
+    if (!iban || iban->isEmpty())
+        return false;
+    kontakt.SetAdresse(*iban);
+    return true;
 }
 
 std::unique_ptr<TKontakt> TKontaktRegeln::Neu(TKontaktArt art) {

@@ -35,6 +35,7 @@ public:
     using TIBANDialog = std::function<std::optional<QString>(const QString& bankverbindungAlt)>;
     // Converts a bank contact's text. An IBAN error is shown with the frame's request to enter it by hand, then
     // the dialog runs; a text that already is an IBAN shows the model's message only; a missing bank-code file is
-    // told in the pupil frame and passes on in the person frames; other errors pass on. True when the text changed.
+    // told as an incomplete installation, then the dialog runs too (the IBAN can be built there by hand); other
+    // errors pass on. True when the text changed.
     static bool BankZuIBAN(TKontakt& kontakt, TFormular formular, IUserInteraction& user, const TIBANDialog& dialog);
 };

@@ -34,6 +34,20 @@ constexpr std::array<TCountryRow, 11> Countries{{
     {"PL", 28, 3, 16, 11, 1, ">ll99 aaaa aaaa aaaa aaaa aaaa aa;0;_"},
 }};
 
+// The IBAN lengths of the SEPA countries (ISO 13616 registry): an IBAN of one of them has exactly this length.
+// Countries outside this list keep the general bounds of 5 to 34 characters.
+struct TIBANLength {
+    const char* country;
+    int length;
+};
+constexpr TIBANLength Lengths[] = {
+    {"AD", 24}, {"AT", 20}, {"BE", 16}, {"BG", 22}, {"CH", 21}, {"CY", 28}, {"CZ", 24}, {"DE", 22},
+    {"DK", 18}, {"EE", 20}, {"ES", 24}, {"FI", 18}, {"FO", 18}, {"FR", 27}, {"GB", 22}, {"GI", 23},
+    {"GL", 18}, {"GR", 27}, {"HR", 21}, {"HU", 28}, {"IE", 22}, {"IS", 26}, {"IT", 27}, {"LI", 21},
+    {"LT", 20}, {"LU", 20}, {"LV", 21}, {"MC", 27}, {"MT", 31}, {"NL", 18}, {"NO", 15}, {"PL", 28},
+    {"PT", 25}, {"RO", 24}, {"SE", 24}, {"SI", 19}, {"SK", 24}, {"SM", 27}, {"VA", 22},
+};
+
 // The digit value of a character: 0..9 for digits, 10..35 for A..Z, -1 for anything else.
 int CharValue(QChar c) {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -106,8 +120,19 @@ int TIBAN::Mod97(const QString& text) {
     return m;
 }
 
+int TIBAN::CountryLength(const QString& country) {
+    for (const TIBANLength& row : Lengths) {
+        if (country == QLatin1String(row.country))
+            return row.length;
+    }
+    return 0;
+}
+
 bool TIBAN::checkIban(const QString& iban) {
     if (iban.size() < 5 || iban.size() > 34)
+        return false;
+    const int length = CountryLength(iban.left(2));
+    if (length != 0 && iban.size() != length)
         return false;
     return Mod97(iban.mid(4) + iban.left(4)) == 1;
 }

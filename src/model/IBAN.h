@@ -33,8 +33,11 @@ public:
 
     // The metrics of a country code (two capital letters); an unknown one gives nErrorCode -190, the rest zero.
     static TIBANMetrics MetricsFor(const QString& country);
-    // ISO 13616: 5 to 34 characters, digits and capital letters only, the rearranged number modulo 97 is 1.
+    // ISO 13616: 5 to 34 characters, exactly the country's length where it is known (CountryLength), digits and
+    // capital letters only, the rearranged number modulo 97 is 1.
     static bool checkIban(const QString& iban);
+    // The registered IBAN length of a country code; 0 for a country this program does not know.
+    static int CountryLength(const QString& country);
     // Modulo 97 of a digit string in which a capital letter counts as its two digits (A = 10 ... Z = 35);
     // -1 when the text holds any other character.
     static int Mod97(const QString& text);

@@ -45,6 +45,7 @@ QStringList TVerkoIBAN::ProgramDataFolders() {
 
 void TVerkoIBAN::SetBLZFileSwitch(const QString& fileName) {
     SharedSwitch() = fileName;
+    SharedInstance().reset();
 }
 
 QString TVerkoIBAN::BLZFileSwitchFromArguments(const QStringList& arguments) {
@@ -56,33 +57,36 @@ QString TVerkoIBAN::BLZFileSwitchFromArguments(const QStringList& arguments) {
     return QString();
 }
 
-QString TVerkoIBAN::BLZFile() {
-    if (IsFile(FBLZFile))
-        return FBLZFile;
+QString TVerkoIBAN::FindBLZFile(const QString& blzFileSwitch, const QStringList& programFolders) {
+    if (!blzFileSwitch.isEmpty()) {
+        if (IsFile(blzFileSwitch))
+            return QFileInfo(blzFileSwitch).absoluteFilePath();
+        for (const QString& folder : programFolders) {
+            const QString candidate = QDir(folder).filePath(blzFileSwitch);
+            if (IsFile(candidate))
+                return candidate;
+        }
+    }
     const QString defaultName = QLatin1String(DefaultBLZFileName);
-    // Named in the first folder when no folder has it, so that the message shows where it was expected.
-    FBLZFile = QDir(FProgramFolders.value(0)).filePath(defaultName);
-    for (const QString& folder : FProgramFolders) {
+    for (const QString& folder : programFolders) {
         const QString candidate = QDir(folder).filePath(defaultName);
-        if (IsFile(candidate)) {
-            FBLZFile = candidate;
-            break;
-        }
+        if (IsFile(candidate))
+            return candidate;
     }
-    if (!FBLZFileSwitch.isEmpty()) {
-        if (IsFile(FBLZFileSwitch)) {
-            FBLZFile = QFileInfo(FBLZFileSwitch).absoluteFilePath();
-        } else {
-            for (const QString& folder : FProgramFolders) {
-                const QString candidate = QDir(folder).filePath(FBLZFileSwitch);
-                if (IsFile(candidate)) {
-                    FBLZFile = candidate;
-                    break;
-                }
-            }
-        }
-    }
+    // Named in the first folder when no folder has it, so that the message shows where it was expected.
+    return QDir(programFolders.value(0)).filePath(defaultName);
+}
+
+QString TVerkoIBAN::BLZFile() {
+    if (!IsFile(FBLZFile))
+        FBLZFile = FindBLZFile(FBLZFileSwitch, FProgramFolders);
     return FBLZFile;
+}
+
+QString TVerkoIBAN::SharedBLZFile() {
+    if (SharedInstance())
+        return SharedInstance()->BLZFile();
+    return FindBLZFile(SharedSwitch(), ProgramDataFolders());
 }
 
 void TVerkoIBAN::SetBLZ(const QString& value) {
@@ -117,6 +121,11 @@ QString TVerkoIBAN::BIC() const {
 }
 
 QString TVerkoIBAN::BankToIBAN(const QString& blz, const QString& konto) {
+    const TIBANMetrics de = TIBAN::MetricsFor(QStringLiteral("DE"));
+    if (konto.size() > de.nLenKTO)
+        throw EIBANError(QStringLiteral("Die Kontonummer \"%1\" hat mehr als %2 Stellen.").arg(konto).arg(de.nLenKTO));
+    if (blz.size() != de.nLenBLZ)
+        throw EIBANError(QStringLiteral("Die Bankleitzahl \"%1\" hat nicht %2 Stellen.").arg(blz).arg(de.nLenBLZ));
     TIBAN iban;
     iban.SetBankCode(blz);
     iban.SetBankAccount(konto);

@@ -39,8 +39,12 @@ public:
 
     // Where program data lies: next to the executable, then the installed share/verko folder.
     static QStringList ProgramDataFolders();
-    // The switch "/blz" for the shared service; takes effect when VerkoIBAN() next creates it.
+    // The switch "/blz" for the shared service. The service held so far is dropped, so that the next
+    // VerkoIBAN() reads the file the switch now names (and a test case starts from a fresh service).
     static void SetBLZFileSwitch(const QString& fileName);
+    // The bank-code file the shared service reads or would read, without loading it: the dialog names it even
+    // when it is missing.
+    static QString SharedBLZFile();
     // The file named by the first "/blz" (any letter case) of a command line without the program itself: the
     // argument after it; empty when there is no such switch or nothing follows it.
     static QString BLZFileSwitchFromArguments(const QStringList& arguments);
@@ -66,10 +70,13 @@ public:
     const QStringList& NummernListe() const { return FNummernListe; }
     const QStringList& BankenListe() const { return FBankenListe; }
 
-    // The German IBAN of a bank code and account number; the service's state stays as it is.
+    // The German IBAN of a bank code and account number; the service's state stays as it is. A German IBAN has
+    // room for an eight-digit bank code and an account number of at most ten digits: anything else raises
+    // EIBANError, rather than giving a text of the wrong length.
     static QString BankToIBAN(const QString& blz, const QString& konto);
-    // Without split: the whole text is an IBAN. With split: one of the comma-separated parts of the text,
-    // trimmed and with blanks removed, is (so an IBAN written in groups of four counts).
+    // Without split: the whole text is an IBAN (of its country's length where that is known). With split: one of
+    // the comma-separated parts of the text, trimmed and with blanks removed, is (so an IBAN written in groups of
+    // four counts).
     static bool CheckIBAN(const QString& text, bool split);
     // Recognises bank code and account number in a free text (with split) or the text's digits as one bank
     // code (without); false for an empty text, otherwise true or EIBANError.
@@ -87,6 +94,9 @@ public:
     static QString NurZiffern(const QString& text);
 
 private:
+    // The file the switch names (as named, or relative to one of the folders), else the default file in the
+    // first folder that has it, else the default file's path in the first folder.
+    static QString FindBLZFile(const QString& blzFileSwitch, const QStringList& programFolders);
     QStringList MatchingLines(const QString& value, TBankSearchArt kind) const;
 
     QString FBLZFileSwitch;

@@ -13,7 +13,9 @@
 
 namespace {
 
-// Replaced by "" or by the grade condition "and j.Jahrgangsstufe = %d".
+// Replaced by the grade condition of a block. A year record without grade (NULL, or 0, which counts as none) is in
+// its group's grade: each record is counted in exactly one block, and a group mixing records with and without
+// grade is never counted twice.
 const QString cWhere = QStringLiteral("%where_clause%");
 
 const char* const cKlimpMainSQL = R"(DROP TEMPORARY TABLE IF EXISTS klimp;
@@ -26,7 +28,7 @@ CREATE TEMPORARY TABLE klimp (
     Islamisch INT NOT NULL, Sonstige INT NOT NULL, Konfessionslos INT NOT NULL, `Keine Angabe` INT NOT NULL,
     leer INT NOT NULL, Abgaenger INT NOT NULL);
 INSERT INTO klimp
-SELECT g.Id, LPAD(sf.Kennzahl, 2, '0'), g.Jahrgangsstufe, j.Jahrgangsstufe, LEFT(g.Bezeichnung, 32),
+SELECT g.Id, LPAD(sf.Kennzahl, 2, '0'), g.Jahrgangsstufe, MAX(NULLIF(j.Jahrgangsstufe, 0)), LEFT(g.Bezeichnung, 32),
        IFNULL(st.Nr, 0),
        IFNULL(sf.Kennzahl = 1 AND g.Jahrgangsstufe = 3 AND g.Kombiklasse <> 0, 0), g.Eingangsstufe <> 0,
        g.Integrationsklasse <> 0, g.Sprachlernklasse <> 0,
@@ -49,7 +51,7 @@ FROM gruppe g
     LEFT JOIN person p ON p.Id = j.SchuelerId
     LEFT JOIN konfession k ON p.KonfessionId = k.Id
 WHERE sj.Bezeichnung = :SJ OR sj.Bezeichnung = :SJ4
-GROUP BY g.Id, j.Jahrgangsstufe
+GROUP BY g.Id, IFNULL(NULLIF(j.Jahrgangsstufe, 0), g.Jahrgangsstufe)
 HAVING COUNT(CASE WHEN j.Status = 0 THEN 1 END) > 0;
 SELECT * FROM klimp ORDER BY Schulform, Jahrgangsstufe, Gruppe, Id, `Abw-Stufe`)";
 
@@ -401,7 +403,18 @@ void TKlimpDaten::Oeffne(TSqlQuery& query, const char* sql, const QString& where
 
 void TKlimpDaten::OeffneZaehlungen(int gruppeId, int abwStufe) {
     FGruppeId = gruppeId;
-    const QString where = abwStufe != 0 ? QStringLiteral("and j.Jahrgangsstufe = %1").arg(abwStufe) : QString();
+    int gruppenStufe = 0;
+    {
+        TSqlQuery gruppe(FConnection);
+        gruppe.SetSQL(QStringLiteral("SELECT IFNULL(Jahrgangsstufe, 0) AS Stufe FROM gruppe WHERE Id = :Id"));
+        gruppe.SetParamAsInteger(QStringLiteral("Id"), gruppeId);
+        gruppe.Open();
+        if (!gruppe.Eof())
+            gruppenStufe = gruppe.FieldAsInteger(QStringLiteral("Stufe"));
+    }
+    const QString where = QStringLiteral("and IFNULL(NULLIF(j.Jahrgangsstufe, 0), %1) = %2")
+                              .arg(gruppenStufe)
+                              .arg(abwStufe != 0 ? abwStufe : gruppenStufe);
     Oeffne(*FReligion, cReligionSQL, where);
     Oeffne(*FKeinReligion, cKeinReligionSQL, where);
     Oeffne(*FWeitere, cWeitereSQL, where);

@@ -77,7 +77,8 @@ public:
     // The fixed fields of the group query's current row.
     TKlimpZeile Zeile() const;
 
-    // Opens every count selection for the group and grade condition (0: none).
+    // Opens every count selection for the group and grade block: `abwStufe` the year records' grade, 0 the
+    // group's own grade; a record without grade (NULL or 0) is in the group's grade.
     void OeffneZaehlungen(int gruppeId, int abwStufe);
     // The counts of the opened selections.
     TKlimpBlock Block();

@@ -18,7 +18,8 @@
 namespace verko::test {
 namespace {
 
-// The shared service reads this file once for the whole program run.
+// The bank-code file of every case; the shared service is made anew from it for each case (setting the switch
+// drops the service the previous case left).
 QString IBANFixtureFile() {
     static QTemporaryDir folder;
     static const QString file = [] {
@@ -29,18 +30,20 @@ QString IBANFixtureFile() {
                       BankRecord("37040044", '2', "Beispielbank Köln Süd", "50667", "Köln", "", "2"),
                       BankRecord("50010517", '1', "Musterbank Frankfurt", "60628", "Frankfurt", "INGDDEFF", "3"),
                   });
-        TVerkoIBAN::SetBLZFileSwitch(path);
         return path;
     }();
     return file;
 }
 
+// Sets the switch before the dialog is made, and leaves the program's default behind.
+struct TBankCodeSwitch {
+    explicit TBankCodeSwitch(const QString& file) { TVerkoIBAN::SetBLZFileSwitch(file); }
+    ~TBankCodeSwitch() { TVerkoIBAN::SetBLZFileSwitch(QString()); }
+};
+
 class FormIBANTest : public ::testing::Test {
 protected:
     FormIBANTest() : form(nullptr, &user) {
-        IBANFixtureFile();
-        // The service keeps the last conversion; each case starts from a clean one.
-        VerkoIBAN().Autoscan(QString(), false);
         form.SetBankverbindungAlt(QStringLiteral("Kto 532013000 BLZ 370 400 44"));
         form.show();
     }
@@ -53,6 +56,7 @@ protected:
     void Click(const char* name) { Child<QPushButton>(name)->click(); }
     void Markiere(int start, int length) { Child<QLineEdit>("edBankverbindung")->setSelection(start, length); }
 
+    TBankCodeSwitch bankCodes{IBANFixtureFile()};
     ScriptedUserInteraction user;
     TFormIBAN form;
 };
@@ -108,7 +112,63 @@ TEST_F(FormIBANTest, ControlsCaptionsAndHints) {
     maske->clear();
     QTest::keyClicks(maske, QStringLiteral("DE8x9-1234"));
     EXPECT_EQ(maske->text(), QStringLiteral("DE891234"));
-    form.grab().save(QStringLiteral("/tmp/i33-iban.png"));
+    QTemporaryDir shots;
+    EXPECT_TRUE(form.grab().save(shots.filePath(QStringLiteral("iban.png"))));
+}
+
+TEST_F(FormIBANTest, AnAccountNumberOfElevenDigitsIsRefused) {
+    auto* blz = Child<QLineEdit>("edBLZ");
+    auto* konto = Child<QLineEdit>("edKontonummer");
+    blz->setFocus();
+    QTest::keyClicks(blz, QStringLiteral("37040044"));
+    konto->setFocus();
+    QTest::keyClicks(konto, QStringLiteral("12345678901"));
+    QTest::mouseClick(Child<QPushButton>("btIBANGenerate"), Qt::LeftButton);
+    EXPECT_EQ(user.Texts(TUserCallKind::Error),
+              QStringList{QStringLiteral("Die Kontonummer \"12345678901\" hat mehr als 10 Stellen.")});
+    EXPECT_EQ(Text("edIBAN"), QString());
+    EXPECT_FALSE(Child("btOK")->isEnabled());
+}
+
+// Without the bank-code file the dialog opens all the same: it names the file it looked for, checks a typed IBAN
+// and builds one from typed numbers; only the recognition in the file reports the file missing.
+class FormIBANOhneDateiTest : public ::testing::Test {
+protected:
+    QTemporaryDir leer;
+    TBankCodeSwitch bankCodes{leer.filePath(QStringLiteral("fehlt.txt"))};
+    ScriptedUserInteraction user;
+    TFormIBAN form{nullptr, &user};
+};
+
+TEST_F(FormIBANOhneDateiTest, CheckAndGenerateWorkTheRecognitionTellsTheFileIsMissing) {
+    form.SetBankverbindungAlt(QStringLiteral("Kto 532013000 BLZ 37040044"));
+    form.show();
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.findChild<QStatusBar*>("sbMain")->currentMessage().startsWith(QStringLiteral("BLZ-Datei: \"")));
+
+    auto* maske = form.findChild<QLineEdit*>("edMaskIBAN");
+    maske->clear();
+    maske->setFocus();
+    QTest::keyClicks(maske, QStringLiteral("DE89370400440532013000"));
+    QTest::mouseClick(form.findChild<QPushButton*>("btIBANCheck"), Qt::LeftButton);
+    EXPECT_EQ(form.findChild<QLabel*>("labIBANCheckResult")->text(), QStringLiteral("Die IBAN-Nummer ist korrekt"));
+
+    auto* blz = form.findChild<QLineEdit*>("edBLZ");
+    blz->setFocus();
+    QTest::keyClicks(blz, QStringLiteral("37040044"));
+    auto* konto = form.findChild<QLineEdit*>("edKontonummer");
+    konto->setFocus();
+    QTest::keyClicks(konto, QStringLiteral("532013000"));
+    QTest::mouseClick(form.findChild<QPushButton*>("btIBANGenerate"), Qt::LeftButton);
+    EXPECT_EQ(form.findChild<QLineEdit*>("edIBAN")->text(), QStringLiteral("DE89370400440532013000"));
+    EXPECT_EQ(form.findChild<QLineEdit*>("edBIC")->text(), QString());
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+
+    EXPECT_THROW(form.findChild<QPushButton*>("btAutoscan")->click(), EBLZFileNotFound);
+    EXPECT_TRUE(form.isVisible());
+    QTest::mouseClick(form.findChild<QPushButton*>("btOK"), Qt::LeftButton);
+    EXPECT_EQ(form.result(), int(mrOk));
+    EXPECT_EQ(form.IBAN(), QStringLiteral("DE89370400440532013000"));
 }
 
 TEST_F(FormIBANTest, MarkedPartsGoToTheFieldsAsDigits) {

@@ -83,7 +83,7 @@ TEST_F(LandIsoTest, NewAndDeletedIsoCountries) {
     frame.EintragLoeschenAusfuehren();
     ASSERT_TRUE(frame.Speichern());
     EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(Bezeichnung, ':', Deleted) ORDER BY Bezeichnung) FROM landiso "
-                     "WHERE Id NOT IN (1998, 9999)"),
+                     "WHERE Id NOT IN (999, 1998, 9999)"),
               QStringLiteral("Deutschland:1,Polen:0,Türkei:0"));
     EXPECT_EQ(Scalar("SELECT l.Kennzahl FROM landiso i JOIN land l ON l.Id = i.LandId WHERE i.Bezeichnung = 'Polen'"),
               QStringLiteral("000"))

@@ -90,22 +90,25 @@ TEST(KontaktRegeln, ThePersonTreePutsMainContactsFirstThenReportLevelsAsNumbers)
     }
 }
 
-// The same records as the bank-details dialog's tests: the shared service reads one file per run, whichever test
-// makes it first.
-void BankCodeFixture() {
+// The same records as the bank-details dialog's tests. Setting the switch drops the shared service, so each case
+// reads the file it names.
+QString BankCodeFixtureFile() {
     static QTemporaryDir folder;
-    static const bool once = [] {
-        const QString path = QDir(folder.path()).filePath(QStringLiteral("blz.txt"));
-        WriteBankCodeFile(path, {
+    static const QString path = [] {
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("blz.txt"));
+        WriteBankCodeFile(file, {
                                     BankRecord("37040044", '1', "Beispielbank Köln", "50447", "Köln", "COBADEFFXXX", "1"),
                                     BankRecord("37040044", '2', "Beispielbank Köln Süd", "50667", "Köln", "", "2"),
                                     BankRecord("50010517", '1', "Musterbank Frankfurt", "60628", "Frankfurt",
                                                "INGDDEFF", "3"),
                                 });
-        TVerkoIBAN::SetBLZFileSwitch(path);
-        return true;
+        return file;
     }();
-    (void)once;
+    return path;
+}
+
+void BankCodeFixture() {
+    TVerkoIBAN::SetBLZFileSwitch(BankCodeFixtureFile());
 }
 
 TEST(KontaktRegeln, TheConversionRoutesOfBothFrames) {
@@ -131,9 +134,24 @@ TEST(KontaktRegeln, TheConversionRoutesOfBothFrames) {
          "Keine BLZ erkannt.\r\nBitte im folgenden Dialog manuell eingeben!"},
         {"a bank code without account number leaves the text as it was", "BLZ 37040044",
          TKontaktRegeln::TFormular::Person, std::nullopt, false, "BLZ 37040044", nullptr},
+        {"an account number of eleven digits is refused, the dialog follows", "Kto 12345678901 BLZ 37040044",
+         TKontaktRegeln::TFormular::Schueler, std::nullopt, true, "Kto 12345678901 BLZ 37040044",
+         "Die Kontonummer \"12345678901\" hat mehr als 10 Stellen.\r\nBitte im folgenden Dialog manuell eingeben!"},
+        // Without the bank-code file (the switch names a missing one): the incomplete installation is told, and
+        // the IBAN can still be entered in the dialog, in both frames.
+        {"no bank-code file, pupil frame", "Kto 532013000 BLZ 37040044", TKontaktRegeln::TFormular::Schueler,
+         QStringLiteral("DE89370400440532013000"), true, "DE89370400440532013000",
+         "Datei mit den Bankleitzahlen nicht gefunden: \"%BLZ%\"\r\nDie Verko-Installation ist "
+         "unvollständig."},
+        {"no bank-code file, person frame", "Kto 532013000 BLZ 37040044", TKontaktRegeln::TFormular::Person,
+         std::nullopt, true, "Kto 532013000 BLZ 37040044",
+         "Datei mit den Bankleitzahlen nicht gefunden: \"%BLZ%\"\r\nDie Verko-Installation ist "
+         "unvollständig."},
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(f.name);
+        const bool ohneDatei = QString::fromUtf8(f.name).startsWith(QStringLiteral("no bank-code file"));
+        TVerkoIBAN::SetBLZFileSwitch(ohneDatei ? QStringLiteral("/nicht/da/blz.txt") : BankCodeFixtureFile());
         ScriptedUserInteraction user;
         auto kontakt = Kontakt<TBankKontakt>(QString::fromUtf8(f.text), 0);
         bool dialogGezeigt = false;
@@ -150,11 +168,14 @@ TEST(KontaktRegeln, TheConversionRoutesOfBothFrames) {
         }
         if (f.meldung) {
             ASSERT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
-            EXPECT_EQ(user.Calls()[0].text, QString::fromUtf8(f.meldung));
+            // The message names the file the service looked for.
+            EXPECT_EQ(user.Calls()[0].text,
+                      QString::fromUtf8(f.meldung).replace(QStringLiteral("%BLZ%"), TVerkoIBAN::SharedBLZFile()));
         } else {
             EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
         }
     }
+    TVerkoIBAN::SetBLZFileSwitch(QString());
 }
 
 class TMainViewStub : public IMainView {

@@ -11,13 +11,15 @@ TEST(IBAN, BuildsCheckDigitsAndPadsTheAccountToTheCountrysLength) {
         const char* blz;
         const char* konto;
         const char* iban;
+        bool valid; // of its country's length
     } cases[] = {
-        {"German standard example", "DE", "37040044", "532013000", "DE89370400440532013000"},
-        {"ten-digit account above 32 bits", "DE", "50010517", "5407324931", "DE44500105175407324931"},
-        {"check digits below 10 keep their zero", "DE", "37040044", "6", "DE03370400440000000006"},
-        {"lower-case country with extra characters", "deu", "37040044", "532013000", "DE89370400440532013000"},
-        {"Austria pads to eleven digits", "AT", "19043", "234573201", "AT611904300234573201"},
-        {"longer account stays unchanged", "DE", "3704", "005320130001", "DE723704005320130001"},
+        {"German standard example", "DE", "37040044", "532013000", "DE89370400440532013000", true},
+        {"ten-digit account above 32 bits", "DE", "50010517", "5407324931", "DE44500105175407324931", true},
+        {"check digits below 10 keep their zero", "DE", "37040044", "6", "DE03370400440000000006", true},
+        {"lower-case country with extra characters", "deu", "37040044", "532013000", "DE89370400440532013000", true},
+        {"Austria pads to eleven digits", "AT", "19043", "234573201", "AT611904300234573201", true},
+        // The builder keeps what it is given; the check refuses the result, which is not 22 characters long.
+        {"longer account stays unchanged", "DE", "3704", "005320130001", "DE723704005320130001", false},
     };
     for (const Case& c : cases) {
         TIBAN iban;
@@ -26,7 +28,7 @@ TEST(IBAN, BuildsCheckDigitsAndPadsTheAccountToTheCountrysLength) {
         iban.SetKonto(c.konto);
         EXPECT_EQ(iban.IBAN(), c.iban) << c.name;
         EXPECT_EQ(iban.ErrorCode(), 0) << c.name;
-        EXPECT_TRUE(TIBAN::checkIban(c.iban)) << c.name;
+        EXPECT_EQ(TIBAN::checkIban(c.iban), c.valid) << c.name;
     }
 }
 
@@ -78,6 +80,10 @@ TEST(IBAN, CheckFollowsIso13616) {
         {"lower-case letters inside", "GB82west12345698765432", false},
         {"other character", "DE89-370400440532013000", false},
         {"empty", "", false},
+        // Valid check digits, but not the country's length: eleven account digits make 23 characters.
+        {"German IBAN of 23 characters", "DE803704004412345678901", false},
+        {"German IBAN of 21 characters", "DE8937040044053201300", false},
+        {"Norway's 15 characters", "NO9386011117947", true},
         // Digit strings whose rearranged number is 1 modulo 97: only the length decides.
         {"4 characters", "0001", false},
         {"5 characters", "00010", true},

@@ -89,6 +89,60 @@ TEST_F(VerkoIBANTest, AutoscanRecognisesBankCodeAndAccountNumber) {
     }
 }
 
+// The check digits of a German IBAN computed apart from the program: the digit string in chunks of up to nine
+// digits, each folded into the remainder by whole-number arithmetic.
+QString IndependentGermanIBAN(const QString& blz, const QString& konto) {
+    const QString digits = blz + konto.rightJustified(10, QLatin1Char('0')) + QStringLiteral("131400");
+    qint64 rest = 0;
+    for (qsizetype at = 0; at < digits.size(); at += 9) {
+        const QString chunk = digits.mid(at, 9);
+        qint64 scale = 1;
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            scale *= 10;
+        rest = (rest * scale + chunk.toLongLong()) % 97;
+    }
+    return QStringLiteral("DE%1").arg(98 - rest, 2, 10, QLatin1Char('0')) + blz + konto.rightJustified(10, u'0');
+}
+
+TEST_F(VerkoIBANTest, BankTextsBecomeIBANsOfTheRightLengthOrAreRefused) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char *blz, *konto; // the IBAN expected from these, or
+        const char* error;       // the refusal
+    } cases[] = {
+        {"ten-digit account", "Kto 5407324931 BLZ 50010517", "50010517", "5407324931", nullptr},
+        {"short account, padded", "BLZ 37040044 Kto. 12345", "37040044", "12345", nullptr},
+        {"eleven-digit account", "Kto 12345678901 BLZ 37040044", nullptr, nullptr,
+         "Die Kontonummer \"12345678901\" hat mehr als 10 Stellen."},
+        {"bank code not in the file", "Kto 532013000 BLZ 99999999", nullptr, nullptr,
+         "Keine eindeutige Erkennung einer Kontonummer möglich."},
+        {"bank code alone, not in the file", "BLZ 99999999", nullptr, nullptr, "Keine BLZ erkannt."},
+    };
+    TVerkoIBAN service({}, {Folder()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            service.Autoscan(QString::fromUtf8(c.text), true);
+            const QString iban = service.IBAN();
+            ASSERT_FALSE(c.error) << "no error, but " << iban.toStdString();
+            const QString expected = IndependentGermanIBAN(QLatin1String(c.blz), QLatin1String(c.konto));
+            EXPECT_EQ(iban, expected);
+            EXPECT_EQ(iban.size(), 22);
+            EXPECT_TRUE(TVerkoIBAN::CheckIBAN(iban, false));
+        } catch (const EIBANError& e) {
+            ASSERT_TRUE(c.error) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.error));
+        }
+    }
+    // A valid IBAN passes the check; the same check digits over eleven account digits (23 characters) do not.
+    EXPECT_TRUE(TVerkoIBAN::CheckIBAN(IndependentGermanIBAN("37040044", "0532013000"), false));
+    EXPECT_EQ(IndependentGermanIBAN("37040044", "0532013000"), "DE89370400440532013000");
+    EXPECT_FALSE(TVerkoIBAN::CheckIBAN(QStringLiteral("DE803704004412345678901"), false));
+    EXPECT_THROW(TVerkoIBAN::BankToIBAN("37040044", "12345678901"), EIBANError);
+    EXPECT_THROW(TVerkoIBAN::BankToIBAN("3704004", "532013000"), EIBANError);
+}
+
 TEST_F(VerkoIBANTest, AutoscanResultsFeedIbanAndBic) {
     TVerkoIBAN service({}, {Folder()});
     ASSERT_TRUE(service.Autoscan("Kto. 532013000 BLZ 37040044", true));
@@ -259,6 +313,13 @@ TEST_F(VerkoIBANTest, MissingFileIsReportedAndTheSharedServiceTriesAgain) {
     TVerkoIBAN& shared = VerkoIBAN();
     EXPECT_EQ(shared.Lines().size(), 4);
     EXPECT_EQ(&VerkoIBAN(), &shared);
+    EXPECT_EQ(TVerkoIBAN::SharedBLZFile(), QDir(Folder()).filePath("BLZ_20150309.txt"));
+
+    // A new switch drops the service held so far; nothing of this case outlives it.
+    TVerkoIBAN::SetBLZFileSwitch(QString());
+    EXPECT_EQ(TVerkoIBAN::SharedBLZFile(),
+              QDir(TVerkoIBAN::ProgramDataFolders().value(0)).filePath("BLZ_20150309.txt"));
+    EXPECT_THROW(VerkoIBAN(), EBLZFileNotFound);
 }
 
 } // namespace

@@ -246,7 +246,7 @@ protected:
 
 TEST_F(LandIsoDbTest, ReadResolvesTheCountry) {
     TLaenderIsoListe* liste = AppData().LaenderIso();
-    ASSERT_EQ(liste->Count(), 5) << "the three rows and the schema's 1998 and 9999";
+    ASSERT_EQ(liste->Count(), 6) << "the three rows and the schema's 999, 1998 and 9999";
     EXPECT_EQ(liste->Find(TOID(81))->Caption(), "Abcountry/Abland  - AB [Abland - 123]");
     EXPECT_EQ(liste->Find(TOID(82))->GetLand()->Kennzahl(), "998") << "LandId NULL counts as the country 998";
     EXPECT_EQ(liste->Find(TOID(83))->GetLand(), nullptr) << "a country that is not in the catalogue is none";

@@ -26,8 +26,8 @@ namespace verko::test {
 namespace {
 
 // The running year "17/18", its predecessor "16/17" and "15/16" without groups. School forms by code: 2, 60, 10;
-// 90 is the vocational school, only a target. Nationalities: 276 Germany ("000"), 792 Turkey, 999 (for none) a
-// foreign statistics country, 500 an ISO entry without statistics country.
+// 90 is the vocational school, only a target. Nationalities: 276 Germany ("000"), 792 Turkey, the schema's own 999
+// (for none, the unresolved country "998"), 500 an ISO entry without statistics country.
 const char* const kSchule[] = {
     "INSERT INTO schulform (Id, Bezeichnung, Kennzahl) VALUES (1, 'Hauptschule', 2), (2, 'Förderschule', 60), "
     "(3, 'Gymnasium', 10), (9, 'Berufsschule', 90)",
@@ -40,7 +40,7 @@ const char* const kSchule[] = {
     "INSERT INTO land (Id, Bezeichnung, Kennzahl) VALUES (1, 'Deutschland', '000'), (2, 'Türkei', '163'), "
     "(3, 'unbekannt', '998')",
     "INSERT INTO landiso (Id, LandId, Code, Bezeichnung) VALUES (276, 1, 'DE', 'Deutschland'), "
-    "(792, 2, 'TR', 'Türkei'), (999, 3, 'XX', 'ohne'), (500, NULL, 'QQ', 'ohne Land')",
+    "(792, 2, 'TR', 'Türkei'), (500, NULL, 'QQ', 'ohne Land')",
     "INSERT INTO abschlussart (Id, Bezeichnung, Kennzahl, StatRel) VALUES (1, 'ohne Abschluss', 'ohne', 1), "
     "(2, 'Hauptschulabschluss', 'HS', 1), (3, 'Fachhochschulreife', 'FHR', 1), (4, 'Abitur', 'ABI', 1), "
     "(5, 'Zertifikat', 'HS', 0), (6, 'Realschulabschluss', 'S1R', 1)",

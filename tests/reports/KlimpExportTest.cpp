@@ -22,6 +22,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
+#include <map>
 
 namespace verko::test {
 namespace {
@@ -211,7 +212,10 @@ TEST_F(KlimpExportTest, AYearWithoutPresentPupilsShowsTheNoticeAndNoSave) {
         speichern = Child<QPushButton>(dialog, "btnSpeichern")->isEnabled();
         notiz = Child<QWidget>(dialog, "pnlKeineKlassen")->isVisible();
         text = Child<QLabel>(dialog, "lbKeineKlassen")->text();
-        dialog->grab().save(QStringLiteral("/tmp/i62_klimp_leer.png"));
+        {
+            QTemporaryDir shots;
+            dialog->grab().save(shots.filePath(QStringLiteral("klimp_leer.png")));
+        }
         PressKey(dialog, Qt::Key_Escape);
     });
     FModul.KlimpExport(QStringLiteral("18/19"), QStringLiteral("2018/2019"), 2, kHeute);
@@ -488,6 +492,54 @@ TEST_F(KlimpExportTest, TheWorkingTableHasOneRowPerGroupAndGrade) {
     daten.qryTestLetztesSchuljahr().Open();
     EXPECT_EQ(daten.qryTestLetztesSchuljahr().FieldAsInteger(QStringLiteral("Anzahl")), 1);
     EXPECT_EQ(daten.VorjahresMuster(), QStringLiteral("%16/%"));
+}
+
+// Groups whose year records keep no grade (NULL), grade 0, the group's grade mixed with none, and a combined class
+// 3/4: a record without grade is in its group's grade, and each record is counted in exactly one block, by the
+// group query and by the selections of the block alike.
+TEST_F(KlimpExportTest, EachYearRecordCountsInExactlyOneBlock) {
+    FDb.Exec(QStringLiteral(
+        "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId, StandortID, Integrationsklasse, "
+        "Kombiklasse, Eingangsstufe, Sprachlernklasse) VALUES (131, '1n', 1, 12, NULL, 0, 0, 0, 0), "
+        "(132, '5m', 5, 11, NULL, 0, 0, 0, 0), (133, 'E0', 1, 12, NULL, 0, 0, 1, 0), (134, '3/4', 3, 12, NULL, 0, 1, "
+        "0, 0)"));
+    FDb.Exec(QStringLiteral("INSERT INTO person (Id, Geschlecht, Geburtsdatum) VALUES (651, 'w', '2011-01-01'), "
+                            "(652, 'm', NULL), (653, 'w', '2007-01-01'), (654, 'm', '2007-02-02'), "
+                            "(655, 'w', '2006-03-03'), (656, 'm', '2012-01-01'), (657, 'w', '2012-02-02'), "
+                            "(658, 'm', '2009-01-01'), (659, 'w', '2008-01-01'), (660, 'm', '2008-02-02'), "
+                            "(661, 'w', '2010-01-01')"));
+    FDb.Exec(QStringLiteral("INSERT INTO schueler (Id) VALUES (651), (652), (653), (654), (655), (656), (657), (658), "
+                            "(659), (660), (661)"));
+    FDb.Exec(
+        QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Jahrgangsstufe, Status) VALUES "
+                       "(551, 651, 131, NULL, 0), (552, 652, 131, NULL, 0), "
+                       "(553, 653, 132, NULL, 0), (554, 654, 132, 5, 0), (555, 655, 132, 5, 0), "
+                       "(556, 656, 133, 0, 0), (557, 657, 133, 0, 0), "
+                       "(558, 658, 134, 3, 0), (559, 659, 134, 4, 0), (560, 660, 134, 4, 0), (561, 661, 134, 0, 0)"));
+
+    TKlimpDaten& daten = FModul.KlimpDaten();
+    daten.Vorbereiten(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1, kHeute);
+    daten.OeffneGruppen();
+    TSqlQuery& q = daten.qryKlimpMain();
+    std::map<QString, QStringList> bloecke; // group name: "JG<grade>:<present>/<born>" per block
+    for (q.First(); !q.Eof(); q.Next()) {
+        const TKlimpZeile zeile = daten.Zeile();
+        if (zeile.GruppeId < 131)
+            continue;
+        daten.OeffneZaehlungen(zeile.GruppeId, q.FieldAsInteger(QStringLiteral("Abw-Stufe")));
+        int geboren = 0;
+        for (const TKlimpEintrag& jahr : daten.Block().GEB)
+            geboren += jahr.Anzahl;
+        bloecke[zeile.Gruppe]
+            << QStringLiteral("JG%1:%2/%3").arg(zeile.Stufe, 2, 10, QLatin1Char('0')).arg(zeile.Anzahl).arg(geboren);
+    }
+    const std::map<QString, QStringList> erwartet = {
+        {QStringLiteral("1n"), {QStringLiteral("JG01:2/2")}},
+        {QStringLiteral("5m"), {QStringLiteral("JG05:3/3")}},
+        {QStringLiteral("E0"), {QStringLiteral("JG01:2/2")}},
+        {QStringLiteral("3/4"), {QStringLiteral("JG03:2/2"), QStringLiteral("JG04:2/2")}},
+    };
+    EXPECT_EQ(bloecke, erwartet);
 }
 
 TEST_F(KlimpExportTest, LeaversAndArrivalsCountInTheReportingWindowOfTheDay) {

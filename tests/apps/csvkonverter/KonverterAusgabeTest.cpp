@@ -13,6 +13,8 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace verko::test {
 namespace {
 
@@ -53,6 +55,17 @@ TEST(KonverterStartTest, TheVersionIsTheConvertersOwnWhenVerkoIsMissingOrHasNoRe
     EXPECT_TRUE(GetExeVersion(false).contains('.'));
 }
 
+// Notes what the disk holds when a message is shown: the success box may stay open for long.
+class TMeldungMitBlick : public ScriptedUserInteraction {
+public:
+    void Inform(const QString& caption, const QString& text) override {
+        if (BeimMelden)
+            BeimMelden();
+        ScriptedUserInteraction::Inform(caption, text);
+    }
+    std::function<void()> BeimMelden;
+};
+
 class KonverterAusgabeTest : public ::testing::Test {
 protected:
     KonverterAusgabeTest() {
@@ -80,7 +93,7 @@ protected:
 
     QTemporaryDir FDir;
     QString FZiel;
-    ScriptedUserInteraction FUI;
+    TMeldungMitBlick FUI;
     TKonverterAusgabe FAusgabe{FUI, {}, {}, {}, {}};
     int FAnzahl = 2;
     int FPasswortAntwort = 1;
@@ -90,6 +103,12 @@ protected:
 };
 
 TEST_F(KonverterAusgabeTest, ZipWithAPasswordOrWithoutOneAndTheXmlIsGone) {
+    // Neither the plain XML nor its private folder is left while the message is shown.
+    QStringList beimMelden;
+    FUI.BeimMelden = [&] {
+        const QFileInfo xml(FGeschrieben.value(0));
+        beimMelden << QStringLiteral("%1 %2").arg(xml.exists()).arg(QFileInfo::exists(xml.absolutePath()));
+    };
     for (int antwort : {1, 5}) {
         FPasswortAntwort = antwort;
         FGeschrieben.clear();
@@ -102,6 +121,7 @@ TEST_F(KonverterAusgabeTest, ZipWithAPasswordOrWithoutOneAndTheXmlIsGone) {
         EXPECT_EQ(FGepackt, QStringList{antwort == 1 ? "Klasse 5a.xml -> " + FZiel + " [geheim12] 1"
                                                      : "Klasse 5a.xml -> " + FZiel + " [] 0"});
     }
+    EXPECT_EQ(beimMelden, QStringList({"0 0", "0 0"}));
     EXPECT_EQ(FUI.Texts(TUserCallKind::Inform),
               QStringList(2, "Die ZIP-Datei \"" + FZiel +
                                  "\" wurde generiert:\r\nExport abgeschlossen. Es wurden 2 Schüler(innen) exportiert."));

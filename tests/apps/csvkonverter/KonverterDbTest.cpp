@@ -87,8 +87,8 @@ TEST_F(KonverterDbTest, TheWindowCarriesTheConvertersTexts) {
     ASSERT_TRUE(FForm.Lese(FCsv));
     EXPECT_EQ(FForm.windowTitle(), "CSV-Konverter [" + FCsv + "]");
     FForm.ZuordnungLaden(FMapping);
-    QDir().mkpath(QStringLiteral("/tmp/shots-i51c"));
-    FForm.grab().save(QStringLiteral("/tmp/shots-i51c/CSVKonverter.png"));
+    QTemporaryDir shots;
+    EXPECT_TRUE(FForm.grab().save(shots.filePath(QStringLiteral("CSVKonverter.png"))));
 }
 
 TEST_F(KonverterDbTest, AListBecomesAnExchangeFileAndAPasswordProtectedZip) {

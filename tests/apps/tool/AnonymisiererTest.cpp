@@ -18,6 +18,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -67,19 +70,35 @@ TEST(AnonymisiererRegelnTest, TheProgressPositionsDuringTheStatements) {
     }
 }
 
-// A pupil with everything the statements change, and the tool's module connected to the test database.
+// A pupil, a teacher and a program user with everything the statements change, and the tool's module connected to
+// the test database.
 class AnonymisiererDbTest : public CatalogueDbTest {
 protected:
     AnonymisiererDbTest() : options(npVerkoTool) {
         Exec("INSERT INTO ort (Id, Name, PLZ) VALUES (70, 'Hannover', '30159')");
-        Exec("INSERT INTO person (Id, UpdateCount, Nachname, Rufname, Vornamen, Geburtsdatum, IdentNummer) VALUES "
-             "(101, 0, 'Abel', 'Anna', 'Anna Maria', '2012-05-17', '10001234520151'), "
-             "(102, 0, 'Bode', 'Ben', 'Ben', NULL, '1000123452015678'), "
-             "(103, 0, 'Cramer', 'Cem', 'Cem', '2011-12-31', '')");
-        Exec("INSERT INTO adresse (Id, UpdateCount, PersonId, Strasse, OrtId, Hauptwohnsitz) VALUES "
-             "(201, 0, 101, 'Hauptstr. 5', 70, 1)");
+        Exec("INSERT INTO person (Id, UpdateCount, Nachname, Rufname, Vornamen, Geburtsdatum, IdentNummer, Titel, "
+             "AkadTitel, Namenszusatz, Geburtsort, guid) VALUES "
+             "(101, 0, 'Abel', 'Anna', 'Anna Maria', '2012-05-17', '10001234520151', 'Frau', 'Dr.', 'von', "
+             "'Gifhorn', '6f1c2a9e-0000-4000-8000-00000000a101'), "
+             "(102, 0, 'Bode', 'Ben', 'Ben', NULL, '1000123452015678', NULL, NULL, NULL, NULL, NULL), "
+             "(103, 0, 'Cramer', 'Cem', 'Cem', '2011-12-31', '', NULL, NULL, NULL, NULL, NULL), "
+             "(104, 0, 'Dietz', 'Dora', 'Dora', '1970-03-03', NULL, NULL, NULL, NULL, 'Peine', NULL)");
+        Exec("INSERT INTO schueler (Id, Bemerkungen, Berufswunsch) VALUES (101, 'Mutter Tel. 0511 998877', "
+             "'Tierärztin'), (102, NULL, NULL), (103, NULL, NULL)");
+        Exec("INSERT INTO lehrer (Id, Kuerzel, Personalnummer, Grund, Bemerkung) VALUES (104, 'DIE', 'P-4711', "
+             "'Elternzeit Dietz', 'privat: 0171 123456')");
+        Exec("INSERT INTO adresse (Id, UpdateCount, PersonId, Strasse, OrtId, Hauptwohnsitz, OPNV) VALUES "
+             "(201, 0, 101, 'Hauptstr. 5', 70, 1, 'Haltestelle Abelweg')");
         Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse) VALUES (301, 101, 0, '0511 4711'), "
              "(302, 102, 2, 'Kto 532013000 BLZ 37040044')");
+        Exec("INSERT INTO attributtyp (Id, Bezeichnung) VALUES (401, 'Allergie')");
+        Exec("INSERT INTO attributwert (Id, Wert, TypId, SchuelerId) VALUES (402, 'Nüsse (Anna)', 401, 101)");
+        Exec("INSERT INTO befristetervorgang (Id, Vorgang, Von, Bis, SchuelerId) VALUES (403, 'Attest Anna Abel', "
+             "'2026-01-01', '2026-06-30', 101)");
+        Exec("INSERT INTO konfig (Eigenschaft, Mitarbeiter, WertString) VALUES ('LetzteSuche', 2, 'Abel'), "
+             "('Schulstempel', 0, 'global')");
+        Exec("INSERT INTO benutzer (Id, Deleted, Name, Passwort, RolleID) VALUES (2, 0, 'Susanne Sekretariat', "
+             "'geheimverschluesselt', 3)");
         Exec("INSERT INTO bild (Id, Data) VALUES (101, UNHEX('FFD8FF'))");
         const TestServer& server = Db().Server();
         options.SetServerName(server.host);
@@ -91,16 +110,30 @@ protected:
         daten.OnDBControl = [] {};
         EXPECT_TRUE(daten.ConnectToDatabase()) << user.Transcript().toStdString();
     }
-
-    QString Personen() const {
-        return Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, Rufname, Vornamen, Nachname, IFNULL(DATE(Geburtsdatum), '-'), "
-                      "IdentNummer) ORDER BY Id SEPARATOR '|') FROM person");
+    ~AnonymisiererDbTest() override {
+        // The test server is shared: no copy outlives the case.
+        Exec("DROP DATABASE IF EXISTS `" + daten.AnonymKopie() + "`");
     }
-    // Everything the statements change.
-    QString Schuldaten() const {
-        return Personen() + Scalar("SELECT GROUP_CONCAT(CONCAT(Id, Strasse)) FROM adresse") +
-               Scalar("SELECT GROUP_CONCAT(CONCAT(Id, Adresse) ORDER BY Id) FROM kontakt") +
-               Scalar("SELECT COUNT(*) FROM bild");
+
+    // The live tables' checksums: what a killed tool must leave as it was.
+    QString Pruefsummen() const {
+        QSqlQuery query(Db().Raw());
+        EXPECT_TRUE(query.exec("CHECKSUM TABLE person, schueler, lehrer, adresse, kontakt, attributwert, "
+                               "befristetervorgang, konfig, benutzer, bild"))
+            << query.lastError().text().toStdString();
+        QStringList summen;
+        while (query.next())
+            summen << query.value(1).toString();
+        return summen.join(' ');
+    }
+    // A column of a table in `schema` (the live database when empty), "-" for NULL, ordered by the first column.
+    QString Spalte(const QString& tabelle, const QString& spalte, const QString& schema = QString()) const {
+        const QString quelle = schema.isEmpty() ? tabelle : "`" + schema + "`." + tabelle;
+        const QString wert = "IFNULL(" + spalte + ", '-')";
+        return Scalar("SELECT GROUP_CONCAT(" + wert + " ORDER BY " + wert + " SEPARATOR '|') FROM " + quelle);
+    }
+    QString Kopie(const QString& tabelle, const QString& spalte) const {
+        return Spalte(tabelle, spalte, daten.AnonymKopie());
     }
 
     TOptions options;
@@ -108,36 +141,62 @@ protected:
     TToolDatenModul daten{options, user};
 };
 
-TEST_F(AnonymisiererDbTest, TheStatementsReplaceNamesDatesIdentNumbersStreetsContactsAndPhotos) {
+TEST_F(AnonymisiererDbTest, TheCopyLosesEveryPersonalColumnAndTheLiveDataStay) {
+    const QString vorher = Pruefsummen();
+    daten.LegeAnonymKopieAn(false);
+    EXPECT_TRUE(daten.AnonymKopieVorhanden());
+    EXPECT_EQ(Kopie("person", "Nachname"), "Abel|Bode|Cramer|Dietz") << "the copy holds the live rows";
     QStringList status;
     daten.AnonymisiereDaten(true, true, [&status](const QString& text) { status << text; });
     EXPECT_EQ(status, QStringList({"Namen anonymisiert.", "Geburtsdaten anonymisiert.", "Identnummern anonymisiert.",
-                                   "Strassen anonymisiert.", "Kontakte anonymisiert.", "Fotos nicht sichern.",
+                                   "Strassen anonymisiert.", "Kontakte anonymisiert.",
+                                   "Weitere persönliche Angaben anonymisiert.", "Fotos nicht sichern.",
                                    "Log-Tabelle nicht sichern."}));
-    // The first nine characters stay; the last seven, as a number, are combined with the mask. The two overlap
-    // in a 14-character number, whose result is then longer.
-    const auto ident = [](const QString& alt) {
-        return alt.left(9) + QString::number(alt.right(7).toLongLong() ^ TToolDatenModul::cIdentNummerXOR);
+    const struct {
+        const char* tabelle;
+        const char* spalte;
+        const char* danach;
+    } spalten[] = {
+        {"person", "CONCAT_WS(':', Id, Rufname, Vornamen, Nachname)",
+         "101:R101:V101:N101|102:R102:V102:N102|103:R103:V103:N103|104:R104:V104:N104"},
+        {"person", "DATE(Geburtsdatum)", "-|1970-01-01|2011-01-01|2012-01-01"},
+        // The length stays; the last seven characters are the row's identifier.
+        {"person", "CONCAT(Id, ':', IdentNummer)", "-|101:10001230000101|102:1000123450000102|103:"},
+        {"person", "CONCAT_WS(':', Id, IFNULL(Titel, '-'), IFNULL(AkadTitel, '-'), IFNULL(Namenszusatz, '-'), "
+                   "IFNULL(Geburtsort, '-'), IFNULL(guid, '-'))",
+         "101:-:-:-:-:-|102:-:-:-:-:-|103:-:-:-:-:-|104:-:-:-:-:-"},
+        {"schueler", "CONCAT_WS(':', Id, IFNULL(Bemerkungen, '-'), IFNULL(Berufswunsch, '-'))",
+         "101:-:-|102:-:-|103:-:-"},
+        {"lehrer", "CONCAT_WS(':', Kuerzel, IFNULL(Personalnummer, '-'), IFNULL(Grund, '-'), IFNULL(Bemerkung, '-'))",
+         "L104:-:-:-"},
+        {"adresse", "CONCAT(Strasse, ':', IFNULL(OPNV, '-'))", "Straße 201:-"},
+        {"kontakt", "Adresse", "301301301|302302302"},
+        {"attributwert", "Wert", "-"},
+        {"befristetervorgang", "Vorgang", "Vorgang 403"},
+        {"benutzer", "CONCAT_WS(':', Name, Passwort)", "Benutzer1:|Benutzer2:"},
+        {"bild", "Id", nullptr},
     };
-    EXPECT_EQ(Personen(), QStringLiteral("101:R101:V101:N101:2012-01-01:%1|102:R102:V102:N102:-:%2|"
-                                         "103:R103:V103:N103:2011-01-01:")
-                              .arg(ident("10001234520151"), ident("1000123452015678")));
-    EXPECT_GT(ident("10001234520151").size(), 14);
-    EXPECT_EQ(Scalar("SELECT Strasse FROM adresse"), QStringLiteral("Straße 201"));
-    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Adresse ORDER BY Id) FROM kontakt"), "301301301,302302302");
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM bild"), "0");
+    for (const auto& s : spalten)
+        EXPECT_EQ(Kopie(s.tabelle, s.spalte), s.danach ? QString::fromUtf8(s.danach) : QString())
+            << s.tabelle << "." << s.spalte;
+    // The users' own settings go, the school's stay.
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM `" + daten.AnonymKopie() + "`.konfig WHERE Mitarbeiter <> 0"), "0");
+    EXPECT_EQ(Scalar("SELECT WertString FROM `" + daten.AnonymKopie() + "`.konfig WHERE Eigenschaft = 'Schulstempel'"),
+              "global");
+    EXPECT_EQ(Pruefsummen(), vorher);
+    EXPECT_EQ(Spalte("person", "Nachname"), "Abel|Bode|Cramer|Dietz");
 
-    // Without the two boxes: the photos stay, and there is no step for the log.
-    Exec("INSERT INTO bild (Id, Data) VALUES (102, UNHEX('FFD8FF'))");
-    status.clear();
-    daten.AnonymisiereDaten(false, false, [&status](const QString& text) { status << text; });
-    EXPECT_EQ(status.size(), 5);
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM bild"), "1");
+    // The copy goes; a second copy starts from the live data again.
+    daten.LoescheAnonymKopie();
+    EXPECT_FALSE(daten.AnonymKopieVorhanden());
+    daten.LegeAnonymKopieAn(false);
+    EXPECT_EQ(Kopie("kontakt", "Adresse"), "0511 4711|Kto 532013000 BLZ 37040044");
 }
 
-TEST_F(AnonymisiererDbTest, AFailingStepRollsEveryStepBack) {
-    const QString vorher = Schuldaten();
-    Exec("CREATE TRIGGER kontakt_gesperrt BEFORE UPDATE ON kontakt FOR EACH ROW "
+TEST_F(AnonymisiererDbTest, AFailingStepRollsEveryStepOfTheCopyBack) {
+    daten.LegeAnonymKopieAn(false);
+    const QString kopie = daten.AnonymKopie();
+    Exec("CREATE TRIGGER `" + kopie + "`.kontakt_gesperrt BEFORE UPDATE ON `" + kopie + "`.kontakt FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Kontakte gesperrt'");
     QStringList status;
     try {
@@ -147,44 +206,36 @@ TEST_F(AnonymisiererDbTest, AFailingStepRollsEveryStepBack) {
         EXPECT_TRUE(e.Message().contains("Kontakte gesperrt")) << e.Message().toStdString();
     }
     EXPECT_EQ(status.size(), 4) << "the steps before the failing one ran";
-    EXPECT_EQ(Schuldaten(), vorher);
-    EXPECT_FALSE(daten.MyConnection().InTransaction());
-    // The test database is handed on with its tables: the trigger must go.
-    Exec("DROP TRIGGER kontakt_gesperrt");
+    EXPECT_EQ(Kopie("person", "Nachname"), "Abel|Bode|Cramer|Dietz");
+    EXPECT_EQ(Kopie("bild", "Id"), "101");
 }
 
-// The backup module as the run sees it: each call recorded with what the live data and the option were at that
-// moment; the backups write a file; one step can fail.
+// The backup module as the run sees it: each call recorded with the database it dumps and what the live data and
+// the option were at that moment; the backups write a file; one can fail.
 class ScriptedSicherung : public IAnonymisiererSicherung {
 public:
     explicit ScriptedSicherung(std::function<QString()> namen, TOptions& options)
         : FNamen(std::move(namen)), FOptions(options) {}
-    QString Backup(TbdmSicherungsart kind, const QString& path, bool zip, const QString& password,
-                   const QString& userName) override {
+    QString Backup(TbdmSicherungsart kind, const QString& datenbank, const QString& path, bool zip,
+                   const QString& password, const QString& userName) override {
         const QString file = zip ? path : QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + ".sql";
-        Calls << QStringLiteral("Backup %1 %2 zip=%3 log=%4 %5")
+        Calls << QStringLiteral("Backup %1 %2 zip=%3 log=%4 %5 live:%6")
                      .arg(QFileInfo(file).fileName())
                      .arg(int(kind))
                      .arg(zip)
                      .arg(FOptions.LogMitsichern())
+                     .arg(datenbank == FOptions.DatabaseName() ? QStringLiteral("live") : datenbank.right(10))
                      .arg(FNamen());
         Konten << userName + "/" + password;
-        if (Fehler == int(Calls.size()))
+        if (Fehler)
             throw Exception(QStringLiteral("Datenträger voll"));
         QFile out(file);
         out.open(QIODevice::WriteOnly);
         out.write("-- dump\n");
         return file;
     }
-    void Restore(TbdmSicherungsart kind, const QString& path, const QString& password,
-                 const QString& userName) override {
-        Calls << QStringLiteral("Restore %1 %2 %3").arg(QFileInfo(path).fileName()).arg(int(kind)).arg(FNamen());
-        Konten << userName + "/" + password;
-        if (Fehler == int(Calls.size()))
-            throw Exception(QStringLiteral("Server weg"));
-    }
 
-    int Fehler = 0; // the call (1-based) that fails
+    bool Fehler = false;
     QStringList Calls;
     QStringList Konten;
 
@@ -206,10 +257,13 @@ protected:
     }
     QString Ziel(const char* name) const { return QDir(ausgabe.path()).filePath(QLatin1String(name)); }
     void Exportiere(const QString& ziel) {
-        Child<QLineEdit>(&frame, "ledDateiname")->setText(ziel);
+        auto* feld = Child<QLineEdit>(&frame, "ledDateiname");
+        feld->clear();
+        feld->setFocus();
+        QTest::keyClicks(feld, ziel);
         auto* export_ = Child<QPushButton>(&frame, "btnExport");
         ASSERT_TRUE(export_->isEnabled());
-        export_->click();
+        QTest::mouseClick(export_, Qt::LeftButton);
     }
     QStringList Status() const {
         QStringList lines;
@@ -226,103 +280,107 @@ protected:
     TAnonymisiererFrame frame{daten, options, user, dialogs, sicherung};
 };
 
-TEST_F(AnonymisiererFrameTest, EachStepFailingInTurn) {
+TEST_F(AnonymisiererFrameTest, EveryEndOfTheRunLeavesTheLiveDataAndNoCopy) {
     const QString ziel = Ziel("anonym.sql");
-    const QString temp = Ziel("Temp_anonym.sql");
-    const QString gesperrt = "CREATE TRIGGER person_gesperrt BEFORE UPDATE ON person FOR EACH ROW "
-                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Personen gesperrt'";
     const QString ok = QStringLiteral("Die anonymisierten Daten wurden erfolgreich nach %1 exportiert.").arg(ziel);
-    const QString restoreFehler =
-        QStringLiteral("Das automatische Herstellen Ihrer Daten nach der Anonymisierung ist mit folgender Meldung "
-                       "fehlgeschlagen:\r\rServer weg\r\rEin Backup Ihrer Daten befindet sich in der Datei %1\r\r"
-                       "Bitte laden Sie diese Daten selbst mittels der üblichen Verko-Datenwiederherstellung.")
-            .arg(temp);
+    const QString vorher = Pruefsummen();
+    const QString kopie = daten.AnonymKopie();
     const struct {
         const char* name;
-        int fehler;            // the backup module's call that fails
-        bool anonymFehler;     // a trigger stops the anonymisation
-        QStringList calls;     // "<file> <kind> ..., the live surname at that moment"
+        bool nachKopieFehler;  // a failure right after the copy
+        bool anonymFehler;     // a trigger in the copy stops the anonymisation
+        bool abbruch;          // the run breaks off after the anonymisation, where a killed tool would stop
+        bool exportFehler;     // the backup module fails
+        QStringList calls;     // "<file> <kind> ..., the database dumped, the live surname at that moment"
         QStringList meldungen; // "Kind: text"
-        bool tempBleibt;
     } faelle[] = {
-        {"all well", 0, false,
-         {"Backup Temp_anonym.sql 2 zip=0 log=0 Abel", "Backup anonym.sql 2 zip=0 log=0 N101",
-          "Restore Temp_anonym.sql 0 N101"},
-         {"Inform: " + ok},
-         false},
-        {"the first backup", 1, false, {"Backup Temp_anonym.sql 2 zip=0 log=0 Abel"}, {"Error: Datenträger voll"},
-         false},
-        {"the anonymisation", 0, true,
-         {"Backup Temp_anonym.sql 2 zip=0 log=0 Abel", "Restore Temp_anonym.sql 0 Abel"},
-         {"Error: Beim Anonymisieren ist ein Fehler mit der folgenden Meldung aufgetreten:\r"},
-         true},
-        // The data are back before the failure is told, and the originals' file is wiped as after a success.
-        {"the export", 2, false,
-         {"Backup Temp_anonym.sql 2 zip=0 log=0 Abel", "Backup anonym.sql 2 zip=0 log=0 N101",
-          "Restore Temp_anonym.sql 0 N101"},
-         {"Error: Datenträger voll"},
-         false},
-        {"the restore", 3, false,
-         {"Backup Temp_anonym.sql 2 zip=0 log=0 Abel", "Backup anonym.sql 2 zip=0 log=0 N101",
-          "Restore Temp_anonym.sql 0 N101"},
-         {"Error: " + restoreFehler, "Inform: " + ok},
-         true},
+        {"all well", false, false, false, false,
+         {"Backup anonym.sql 2 zip=0 log=0 " + kopie.right(10) + " live:Abel"}, {"Inform: " + ok}},
+        {"right after the copy", true, false, false, false, {}, {"Error: Server weg"}},
+        {"the anonymisation", false, true, false, false, {},
+         {"Error: Beim Anonymisieren ist ein Fehler mit der folgenden Meldung aufgetreten:\r"}},
+        {"broken off after the anonymisation", false, false, true, false, {}, {"Error: abgebrochen"}},
+        {"the export", false, false, false, true,
+         {"Backup anonym.sql 2 zip=0 log=0 " + kopie.right(10) + " live:Abel"}, {"Error: Datenträger voll"}},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        Exec("DROP TRIGGER IF EXISTS person_gesperrt");
-        Exec("UPDATE person SET Nachname = 'Abel' WHERE Id = 101");
-        if (fall.anonymFehler)
-            Exec(gesperrt);
-        QFile::remove(temp);
         sicherung.Calls.clear();
-        sicherung.Fehler = fall.fehler;
-        const size_t vorher = user.Calls().size();
+        sicherung.Fehler = fall.exportFehler;
+        QStringList beimAbbruch;
+        frame.NachKopie = [&] {
+            if (fall.nachKopieFehler)
+                throw Exception(QStringLiteral("Server weg"));
+            if (fall.anonymFehler)
+                Exec("CREATE TRIGGER `" + kopie + "`.person_gesperrt BEFORE UPDATE ON `" + kopie + "`.person FOR EACH "
+                     "ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Kopie gesperrt'");
+        };
+        frame.NachAnonymisierung = [&] {
+            // What a tool killed here leaves: the live data as they were, the anonymised copy beside them.
+            beimAbbruch << Pruefsummen() << Kopie("person", "Nachname");
+            if (fall.abbruch)
+                throw Exception(QStringLiteral("abgebrochen"));
+        };
+        const size_t vorherMeldungen = user.Calls().size();
 
         Exportiere(ziel);
         EXPECT_EQ(sicherung.Calls, fall.calls);
         QStringList meldungen;
-        for (size_t i = vorher; i < user.Calls().size(); ++i)
+        for (size_t i = vorherMeldungen; i < user.Calls().size(); ++i)
             meldungen << QStringLiteral("%1: %2").arg(KindName(user.Calls()[i].kind), user.Calls()[i].text);
         EXPECT_EQ(meldungen.size(), fall.meldungen.size()) << meldungen.join("\n").toStdString();
         for (int i = 0; i < std::min(meldungen.size(), fall.meldungen.size()); ++i)
             EXPECT_TRUE(meldungen[i].startsWith(fall.meldungen[i])) << meldungen[i].toStdString();
-        EXPECT_EQ(QFileInfo::exists(temp), fall.tempBleibt);
+        if (!fall.nachKopieFehler && !fall.anonymFehler) {
+            EXPECT_EQ(beimAbbruch, QStringList({vorher, "N101|N102|N103|N104"}));
+        }
+        EXPECT_EQ(Pruefsummen(), vorher);
+        EXPECT_FALSE(daten.AnonymKopieVorhanden());
         EXPECT_FALSE(options.LogMitsichern()) << "the option was not put back";
         EXPECT_FALSE(options.GlobalChanged()) << "the options were marked changed";
         EXPECT_TRUE(Child<QPushButton>(&frame, "btnExport")->isEnabled());
         EXPECT_FALSE(Child<QProgressBar>(&frame, "ProgressBar")->isVisible());
+        // No plain dump of the live data lies anywhere beside the target.
+        EXPECT_EQ(QDir(ausgabe.path()).entryList(QDir::Files), fall.calls.isEmpty() || fall.exportFehler
+                                                                   ? QStringList()
+                                                                   : QStringList{"anonym.sql"});
+        QFile::remove(ziel);
     }
-    Exec("DROP TRIGGER IF EXISTS person_gesperrt");
     EXPECT_EQ(sicherung.Konten.first(), options.UserName() + "/" + options.UserPassword());
-    // The roads' status lines, last the failed restore's: no line says it is back, and nothing is wiped.
-    EXPECT_EQ(Status(), QStringList({"Initialisieren...", QStringLiteral("Original-Daten sichern in \"%1\"...").arg(temp),
-                                     "Original-Daten gesichert.", "Original-Daten anonymisieren...",
-                                     "Namen anonymisiert.", "Geburtsdaten anonymisiert.", "Identnummern anonymisiert.",
-                                     "Strassen anonymisiert.", "Kontakte anonymisiert.", "Log-Tabelle nicht sichern.",
-                                     "Anonymisierung durchgeführt.", "anonymisierte Daten exportieren...",
-                                     "anonymisierte Daten gesichert.", "Original-Daten wiederherstellen...", "Fertig.",
-                                     "Die anonymisierten Daten wurden erfolgreich nach ", ziel + " exportiert."}));
+    // The status lines of the last road, the failed export.
+    EXPECT_EQ(Status(), QStringList({"Initialisieren...", QStringLiteral("Original-Daten kopieren nach \"%1\"...").arg(kopie),
+                                     "Original-Daten kopiert.", "Kopie anonymisieren...", "Namen anonymisiert.",
+                                     "Geburtsdaten anonymisiert.", "Identnummern anonymisiert.",
+                                     "Strassen anonymisiert.", "Kontakte anonymisiert.",
+                                     "Weitere persönliche Angaben anonymisiert.", "Fotos nicht sichern.",
+                                     "Log-Tabelle nicht sichern.", "Anonymisierung durchgeführt.",
+                                     "anonymisierte Daten exportieren...",
+                                     QStringLiteral("Kopie \"%1\" löschen...").arg(kopie), "Fertig.",
+                                     "Datenträger voll"}));
 }
 
 TEST_F(AnonymisiererFrameTest, TheRunsSettingsTheZipChoiceAndTheMainProgramsFile) {
-    // "Fotos nicht sichern" and "Log-Tabelle nicht sichern " off: the log goes into the export, the option is
-    // put back all the same.
-    Child<QCheckBox>(&frame, "cbxLogNichtSichern")->setChecked(false);
-    Child<QCheckBox>(&frame, "cbxFotosLoeschen")->setChecked(true);
-    // A ".zip" name typed by hand is a plain dump; one chosen with the ZIP filter is an archive.
+    // Photos stay out unless asked for.
+    EXPECT_TRUE(Child<QCheckBox>(&frame, "cbxFotosLoeschen")->isChecked());
+    // "Log-Tabelle nicht sichern " off: the log goes into the export, the option is put back all the same.
+    auto* log = Child<QCheckBox>(&frame, "cbxLogNichtSichern");
+    QTest::mouseClick(log, Qt::LeftButton, {}, QPoint(8, log->height() / 2));
+    EXPECT_FALSE(Child<QCheckBox>(&frame, "cbxLogNichtSichern")->isChecked());
+    // A ".zip" name typed by hand is a plain dump, and the message names the file written.
     Exportiere(Ziel("hand.zip"));
-    EXPECT_EQ(sicherung.Calls.value(1), "Backup hand.sql 2 zip=0 log=1 N101");
+    EXPECT_EQ(sicherung.Calls.value(0), "Backup hand.sql 2 zip=0 log=1 " + daten.AnonymKopie().right(10) + " live:Abel");
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform),
+              QStringList{"Die anonymisierten Daten wurden erfolgreich nach " + Ziel("hand.sql") + " exportiert."});
     EXPECT_FALSE(options.LogMitsichern());
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM bild"), "0") << "the scripted restore brings nothing back";
 
+    // One chosen with the ZIP filter is an archive.
     dialogs.SaveFile = Ziel("dialog.zip");
     dialogs.SaveFilter = IBackupDialogs::ZipFilter;
     Child<QPushButton>(&frame, "btnLoockup")->click();
     EXPECT_EQ(Child<QLineEdit>(&frame, "ledDateiname")->text(), Ziel("dialog.zip"));
     sicherung.Calls.clear();
     Child<QPushButton>(&frame, "btnExport")->click();
-    EXPECT_EQ(sicherung.Calls.value(1), "Backup dialog.zip 2 zip=1 log=1 N101");
+    EXPECT_EQ(sicherung.Calls.value(0), "Backup dialog.zip 2 zip=1 log=1 " + daten.AnonymKopie().right(10) + " live:Abel");
 
     // Without the main program beside the tool nothing runs.
     QFile::remove(QDir(programm.path()).filePath("Verko"));
@@ -338,41 +396,45 @@ TEST_F(AnonymisiererFrameTest, TheRunsSettingsTheZipChoiceAndTheMainProgramsFile
     EXPECT_FALSE(Child<QPushButton>(&frame, "btnExport")->isEnabled());
 }
 
-TEST_F(AnonymisiererDbTest, AWholeExportLeavesTheLiveDataAsTheyWere) {
+TEST_F(AnonymisiererDbTest, AWholeExportHoldsNoPersonalValueAndLeavesTheLiveDataAsTheyWere) {
     Exec("INSERT INTO log (Id, BenutzerId, Statment) VALUES (1, 1, 'Anmeldung Abel')");
-    const QString vorher = Schuldaten();
+    const QString vorher = Pruefsummen();
     QTemporaryDir programm;
     QFile(QDir(programm.path()).filePath("Verko")).open(QIODevice::WriteOnly);
     QTemporaryDir ausgabe;
     ScriptedAdminLogin login;
     TAdminConnectionFactory admin(options, &login);
     ScriptedBackupDialogs dialogs;
-    TBackupDatenModul backup(options, user, admin, dialogs);
-    TAnonymisiererSicherung sicherung(backup);
+    TAnonymisiererSicherung sicherung(options, user, admin, dialogs);
     TAnonymisiererFrame frame(daten, options, user, dialogs, sicherung);
     frame.SetProgrammOrdner(programm.path());
     frame.resize(640, 480);
     frame.show();
-    QDir().mkpath("/tmp/shots-i66");
-    frame.grab().save("/tmp/shots-i66/anonymisierer.png");
+    QTemporaryDir shots;
+    EXPECT_TRUE(frame.grab().save(shots.filePath("anonymisierer.png")));
 
     const QString ziel = QDir(ausgabe.path()).filePath("anonym.sql");
     Child<QLineEdit>(&frame, "ledDateiname")->setText(ziel);
     Child<QPushButton>(&frame, "btnExport")->click();
     EXPECT_EQ(user.Texts(TUserCallKind::Error), QStringList()) << user.Transcript().toStdString();
     ASSERT_TRUE(QFileInfo::exists(ziel));
-    EXPECT_FALSE(QFileInfo::exists(QDir(ausgabe.path()).filePath("Temp_anonym.sql")));
+    EXPECT_EQ(QDir(ausgabe.path()).entryList(QDir::Files), QStringList{"anonym.sql"});
     QFile dump(ziel);
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(dump.readAll());
     // The values as the dump quotes them.
-    for (const char* original : {"'Abel'", "'Anna'", "'Anna Maria'", "'Bode'", "'Cramer'", "'Hauptstr. 5'",
-                                 "'0511 4711'", "'Kto 532013000 BLZ 37040044'", "'10001234520151'", "2012-05-17"})
-        EXPECT_FALSE(text.contains(QLatin1String(original))) << original;
+    for (const char* original :
+         {"'Abel'", "'Anna'", "'Anna Maria'", "'Bode'", "'Cramer'", "'Dietz'", "'Hauptstr. 5'", "'0511 4711'",
+          "'Kto 532013000 BLZ 37040044'", "10001234520151", "1000123452015678", "2012-05-17", "'Frau'", "'Dr.'",
+          "'von'", "'Gifhorn'", "'Peine'", "6f1c2a9e", "0511 998877", "Tierärztin", "'DIE'", "P-4711", "Elternzeit",
+          "0171 123456", "Abelweg", "Nüsse", "Attest Anna", "'LetzteSuche'", "Susanne", "geheimverschluesselt",
+          "FFD8FF"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(original))) << original;
     EXPECT_TRUE(text.contains("'N101'")) << "the dump holds the anonymised names";
     EXPECT_FALSE(text.contains("CREATE TABLE `log`")) << "the log was exported";
-    EXPECT_EQ(Schuldaten(), vorher);
-    frame.grab().save("/tmp/shots-i66/anonymisierer-fertig.png");
+    EXPECT_EQ(Pruefsummen(), vorher);
+    EXPECT_FALSE(daten.AnonymKopieVorhanden());
+    EXPECT_TRUE(frame.grab().save(shots.filePath("anonymisierer-fertig.png")));
 }
 
 } // namespace

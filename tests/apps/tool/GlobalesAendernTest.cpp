@@ -18,6 +18,8 @@
 #include "tool/ToolDatenModul.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -140,10 +142,39 @@ TEST_F(GlobalesAendernTest, ThePlaceGetsTheNewPostalCodeAndTheProgramsOldCopyIsR
     EXPECT_EQ(Scalar("SELECT CONCAT(PLZ, ':', COALESCE(Landkreis, '-')) FROM ort WHERE Id = 70"), "30161:-");
 }
 
+TEST(StrassenameTest, TheOldBeginningIsReplacedUpToAWordEndOnly) {
+    const struct {
+        const char* strasse;
+        const char* alt;
+        const char* neu;
+        const char* danach; // "" stays as it is
+    } faelle[] = {
+        {"Hauptstr 1", "Hauptstr", "Hauptstraße", "Hauptstraße 1"},
+        {"Hauptstr. 5", "Hauptstr", "Hauptstraße", "Hauptstraße 5"},
+        {"Hauptstraße 9", "Hauptstr", "Hauptstraße", ""},
+        {"Hauptstrasse 3", "Hauptstr", "Hauptstraße", ""},
+        {"hauptstr", "Hauptstr", "Hauptstraße", "Hauptstraße"},
+        {"Hauptstr. 5", "Hauptstr.", "Hauptstraße", "Hauptstraße 5"},
+        {"Hauptstr 5", "Hauptstr", "Hauptstr.", "Hauptstr. 5"},
+        {"Große Str. 3", "Große", "Kleine", "Kleine Str. 3"},
+        {"Mühlenweg 2", "Mü", "Mue", ""},
+        {"Am Markt-Platz 2", "Am Markt", "Marktplatz", "Marktplatz-Platz 2"},
+        // Shortening: every street of the old beginning begins with the new text too.
+        {"Hauptstraße 9", "Hauptstraße", "Hauptstr.", "Hauptstr. 9"},
+    };
+    for (const auto& fall : faelle)
+        EXPECT_EQ(TToolDatenModul::NeuerStrassenname(QString::fromUtf8(fall.strasse), QString::fromUtf8(fall.alt),
+                                                     QString::fromUtf8(fall.neu)),
+                  QString::fromUtf8(fall.danach))
+            << fall.strasse << " / " << fall.alt;
+}
+
 TEST_F(GlobalesAendernTest, TheBeginningOfTheStreetNamesOfOnePlaceIsReplaced) {
+    Exec("INSERT INTO adresse (Id, UpdateCount, PersonId, Strasse, OrtId, Hauptwohnsitz) VALUES "
+         "(206, 0, 102, 'Hauptstr 1', 70, 0), (207, 0, 103, 'Hauptstraße 9', 70, 0), "
+         "(208, 0, 104, 'Hauptstrasse 3', 70, 0)");
     std::unique_ptr<TPerson> anna = ReadPerson(101);
     ASSERT_EQ(anna->Adressen()->Count(), 2);
-    QDir().mkpath(QStringLiteral("/tmp/shots-i65"));
     TActiveWindow window;
     auto* frame = new TStrasseAendernFrame(daten, user, &window);
     frame->resize(window.size());
@@ -156,44 +187,65 @@ TEST_F(GlobalesAendernTest, TheBeginningOfTheStreetNamesOfOnePlaceIsReplaced) {
     WaehleOrt(*frame, "30159 Hannover");
     EXPECT_TRUE(alt->isEnabled());
     EXPECT_TRUE(neu->isEnabled());
-    alt->setText(QStringLiteral("Hauptstr"));
+    alt->setFocus();
+    QTest::keyClicks(alt, QStringLiteral("Hauptstr"));
     EXPECT_FALSE(aendern->isEnabled());
-    neu->setText(QStringLiteral("Hauptstraße"));
+    neu->setFocus();
+    QTest::keyClicks(neu, QStringLiteral("Hauptstraße"));
     ASSERT_TRUE(aendern->isEnabled());
-    window.grab().save(QStringLiteral("/tmp/shots-i65/strasse.png"));
+    QTemporaryDir shots;
+    EXPECT_TRUE(window.grab().save(shots.filePath(QStringLiteral("strasse.png"))));
+    const QString vorher = Strassen();
 
-    // The database's comparison ignores the case; the rest of each name stays; the other place is left alone.
-    aendern->click();
-    EXPECT_EQ(Bericht(), QStringLiteral("2 Datensätze wurden geändert."));
-    EXPECT_EQ(Strassen(), "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Große Str. 3:0|"
-                          "205:Mühlenweg 2:0");
+    // The question names how many rows change; No writes nothing.
+    user.Answer(TUserAnswer::No);
+    QTest::mouseClick(aendern, Qt::LeftButton);
+    EXPECT_EQ(user.Texts(TUserCallKind::Ask),
+              QStringList{QStringLiteral("3 Straßennamen werden geändert.\r\nMöchten Sie fortfahren?")});
+    EXPECT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+    EXPECT_EQ(Strassen(), vorher);
+
+    // Yes: the database's comparison ignores the case; a street that already has the new name and one whose word
+    // goes on stay; the other place is left alone.
+    user.Answer(TUserAnswer::Yes);
+    QTest::mouseClick(aendern, Qt::LeftButton);
+    EXPECT_EQ(Bericht(), QStringLiteral("3 Datensätze wurden geändert."));
+    EXPECT_EQ(Strassen(), "201:Hauptstraße 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Große Str. 3:0|"
+                          "205:Mühlenweg 2:0|206:Hauptstraße 1:1|207:Hauptstraße 9:0|208:Hauptstrasse 3:0");
     EXPECT_EQ(alt->text(), QStringLiteral("Hauptstr")) << "the fields keep their contents";
+
+    // A second run finds nothing left to change and asks nothing.
+    const int fragen = user.Texts(TUserCallKind::Ask).size();
+    aendern->click();
+    EXPECT_EQ(Bericht(), QStringLiteral("Keine entsprechenden Datensätze gefunden."));
+    EXPECT_EQ(user.Texts(TUserCallKind::Ask).size(), fragen);
 
     const struct {
         const char* alt;
         const char* neu;
         const char* bericht;
-        const char* strassen;
+        const char* strassen; // null: nothing changed
     } faelle[] = {
         {"Große", "Kleine", "1 Datensatz wurde geändert.",
-         "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Mühlenweg 2:0"},
-        {"Mü", "Mue", "1 Datensatz wurde geändert.",
-         "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Muehlenweg 2:1"},
+         "201:Hauptstraße 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Mühlenweg 2:0|"
+         "206:Hauptstraße 1:1|207:Hauptstraße 9:0|208:Hauptstrasse 3:0"},
+        // Inside a word: nothing.
+        {"Mü", "Mue", "Keine entsprechenden Datensätze gefunden.", nullptr},
         // Wildcards are text: as patterns they would match and cut the names at the wrong place.
-        {"H%", "X", "Keine entsprechenden Datensätze gefunden.",
-         "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Muehlenweg 2:1"},
-        {"_auptstraße", "X", "Keine entsprechenden Datensätze gefunden.",
-         "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Muehlenweg 2:1"},
-        {"Bahnhof", "Am Bahnhof", "Keine entsprechenden Datensätze gefunden.",
-         "201:Hauptstraße. 5:1|202:Hauptstraße 7:3|203:Hauptstr. 1:0|204:Kleine Str. 3:1|205:Muehlenweg 2:1"},
+        {"H%", "X", "Keine entsprechenden Datensätze gefunden.", nullptr},
+        {"_auptstraße", "X", "Keine entsprechenden Datensätze gefunden.", nullptr},
+        {"Bahnhof", "Am Bahnhof", "Keine entsprechenden Datensätze gefunden.", nullptr},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.alt);
+        const QString davor = Strassen();
         alt->setText(QString::fromUtf8(fall.alt));
         neu->setText(QString::fromUtf8(fall.neu));
+        if (fall.strassen)
+            user.Answer(TUserAnswer::Yes);
         aendern->click();
         EXPECT_EQ(Bericht(), QString::fromUtf8(fall.bericht));
-        EXPECT_EQ(Strassen(), QString::fromUtf8(fall.strassen));
+        EXPECT_EQ(Strassen(), fall.strassen ? QString::fromUtf8(fall.strassen) : davor);
     }
 
     // The main program still holds Anna's addresses as they were read.
@@ -252,7 +304,8 @@ TEST_F(GlobalesAendernTest, RemarksAreSetAndClearedAndTheProgramsOldCopyIsRefuse
     auto* neu = Child<QLineEdit>(&frame, "ledBemerkungNeu");
     frame.resize(520, 360);
     frame.show();
-    frame.grab().save(QStringLiteral("/tmp/shots-i65/bemerkungen.png"));
+    QTemporaryDir shots;
+    EXPECT_TRUE(frame.grab().save(shots.filePath(QStringLiteral("bemerkungen.png"))));
 
     // Clearing with a text asks first; No changes nothing.
     text->setChecked(true);

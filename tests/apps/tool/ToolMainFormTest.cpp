@@ -12,6 +12,7 @@
 #include "tool/ToolMainForm.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -104,9 +105,10 @@ protected:
                                "(10, 0, 'Sekretariat', '%1', 3), (11, 0, 'Chefin', '%2', 1)")
                     .arg(EncryptString(QStringLiteral("geheim")), EncryptString(QStringLiteral("chefin1"))));
         db.Exec(QStringLiteral("INSERT INTO ort (Id, Name, PLZ) VALUES (70, 'Hannover', '30159')"));
-        QDir().mkpath(QStringLiteral("/tmp/shots-i65"));
     }
     ~ToolMainFormTest() override { TDBControl::FreeInstance(); }
+    // Screenshots of the pages, for looking at while the case runs.
+    QTemporaryDir FShots;
 
     static void Anmelden(const char* name, const char* passwort) {
         Options().SetBenutzerName(QString::fromUtf8(name));
@@ -134,7 +136,7 @@ TEST_F(ToolMainFormTest, AnOrdinaryUserStartsTheToolAndReachesTheGlobalChangesOn
     EXPECT_EQ(Child<QLabel>(&form, "sbMainPanel1")->text(), QStringLiteral("Sekretariat"));
     EXPECT_EQ(Child<QLabel>(&form, "sbMainPanel2")->text(), QStringLiteral("DB: ") + db.Name());
     EXPECT_EQ(Child<QLabel>(&form, "sbMainPanel4")->text(), QStringLiteral("Noch keine Sicherung erstellt."));
-    form.grab().save(QStringLiteral("/tmp/shots-i65/start.png"));
+    form.grab().save(FShots.filePath(QStringLiteral("start.png")));
 
     // The administrators' functions are refused and change nothing.
     for (const char* button : {"btnAnonymisierer", "btnProxy", "btnBackup", "btnRestoreAuto"})
@@ -154,9 +156,9 @@ TEST_F(ToolMainFormTest, AnOrdinaryUserStartsTheToolAndReachesTheGlobalChangesOn
     ASSERT_TRUE(orte);
     EXPECT_EQ(orte->count(), 1) << "the places were read when the tab showed";
     EXPECT_EQ(orte->currentIndex(), -1);
-    form.grab().save(QStringLiteral("/tmp/shots-i65/globales-aendern.png"));
+    form.grab().save(FShots.filePath(QStringLiteral("globales-aendern.png")));
     tabs->setCurrentIndex(1);
-    form.grab().save(QStringLiteral("/tmp/shots-i65/plz.png"));
+    form.grab().save(FShots.filePath(QStringLiteral("plz.png")));
     Click(&form, "btnZurueckGlobalesAendern");
     EXPECT_EQ(Seite(form)->objectName(), QStringLiteral("tsStart"));
 
