@@ -4,8 +4,9 @@
 //   compare by character code;
 // - the Ansi... functions fold every letter (umlauts included) and compare in German collation order, fixed in code,
 //   never the process locale. Case mapping is one character to one character ("ß" stays "ß"), so lengths keep.
-#include <QtCore/QCollator>
 #include <QtCore/QString>
+
+class QCollatorSortKey;
 
 QString UpperCase(const QString& text);
 QString LowerCase(const QString& text);
