@@ -3,10 +3,10 @@
 // "x_plain_restore" say how many times as long the module takes, and both ratios are printed at the end.
 //
 // Needs a running test server (the fixture database is made from db/schema.sql on it):
-//   bash tests/support/testdb.sh start /tmp/benchdb /work/main
-//   cmake --build build --target verko_benchmarks
-//   VERKO_TEST_DB_INFO=/tmp/benchdb/conn.env build/bench/backup_restore_bench
-//   bash tests/support/testdb.sh stop /tmp/benchdb
+//   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
+//   cmake --build build --target backup_restore_bench
+//   build/bench/backup_restore_bench
+//   bash tests/support/testdb.sh stop $PWD/build/testdb
 #include "base/CommandExec.h"
 #include "persistence/BackupDatenModul.h"
 #include "persistence/ClientOptionFile.h"

@@ -2,11 +2,11 @@
 // row, a group footer with COUNT, the page footer with the page count) against the baseline of reading the same
 // rows with one SELECT; the counter "x_plain_select" says how many times as long the preparation takes.
 //
-// Needs a running test server (its template database is copied for the fixture):
-//   bash tests/support/testdb.sh start /tmp/benchdb /work/main
-//   cmake --build build --target verko_benchmarks
-//   QT_QPA_PLATFORM=offscreen VERKO_TEST_DB_INFO=/tmp/benchdb/conn.env VERKO_DATA_DIR=xsd build/bench/bericht_bench
-//   bash tests/support/testdb.sh stop /tmp/benchdb
+// Needs a running test server (its template database is copied for the fixture); from the source folder:
+//   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
+//   cmake --build build --target bericht_bench
+//   build/bench/bericht_bench
+//   bash tests/support/testdb.sh stop $PWD/build/testdb
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlTestConnection.h"
@@ -99,6 +99,7 @@ BENCHMARK(BM_PrepareClassList)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 } // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

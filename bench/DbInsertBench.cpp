@@ -2,11 +2,11 @@
 // multi-row INSERT; the counter "x_multi_row" says how many times as long the single-row way takes. Both run in
 // one transaction, so the comparison is about statements and round trips, not about commits.
 //
-// Needs a running server; start a private one and point the benchmark at its connection file:
-//   bash tests/support/testdb.sh start /tmp/benchdb /work/main
-//   cmake --build build --target verko_benchmarks
-//   VERKO_TEST_DB_INFO=/tmp/benchdb/conn.env build/bench/db_insert_bench
-//   bash tests/support/testdb.sh stop /tmp/benchdb
+// Needs a running test server; from the source folder:
+//   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
+//   cmake --build build --target db_insert_bench
+//   build/bench/db_insert_bench
+//   bash tests/support/testdb.sh stop $PWD/build/testdb
 #include "db/SqlConnection.h"
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr int kRows = 10000;
 
 TSqlConnectionParams ServerFromConnectionFile() {
-    const QString path = qEnvironmentVariable("VERKO_TEST_DB_INFO");
+    const QString path = qEnvironmentVariable("VERKO_TEST_DB_INFO", QStringLiteral(VERKO_TEST_DB_INFO_DEFAULT));
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         throw ESqlError(QStringLiteral("VERKO_TEST_DB_INFO must name the conn.env of a running test server"));

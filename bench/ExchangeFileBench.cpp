@@ -4,11 +4,11 @@
 // of a plain libxml2 parse of the same file plus plain INSERT statements of the same rows on one connection. The
 // counters "x_baseline" say how many times as long each run takes.
 //
-// Needs a running test server (its template database is copied for the fixture):
-//   bash tests/support/testdb.sh start /tmp/benchdb /work/main
-//   cmake --build build --target verko_benchmarks
-//   VERKO_TEST_DB_INFO=/tmp/benchdb/conn.env build/bench/exchange_file_bench
-//   bash tests/support/testdb.sh stop /tmp/benchdb
+// Needs a running test server (its template database is copied for the fixture); from the source folder:
+//   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
+//   cmake --build build --target exchange_file_bench
+//   build/bench/exchange_file_bench
+//   bash tests/support/testdb.sh stop $PWD/build/testdb
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "exchange/VerkoXMLMapper.h"
@@ -238,7 +238,6 @@ int main(int argc, char** argv) {
     TSchreibrecht rechte;
     QTemporaryDir dir;
     gDatei = dir.filePath(QStringLiteral("schueler.xml"));
-    qputenv("VERKO_DATA_DIR", QByteArray(VERKO_XSD_DIR));
     try {
         verko::test::MySQLTestDatabase db;
         Fixture(db.Db());

@@ -3,11 +3,11 @@
 // a person listed twice), against the baseline of one plain SELECT of the same keys and names; the counter
 // "x_plain_select" says how many times as long the picker takes.
 //
-// Needs a running test server (its template database is copied for the fixture):
-//   bash tests/support/testdb.sh start /tmp/benchdb /work/main
-//   cmake --build build --target verko_benchmarks
-//   VERKO_TEST_DB_INFO=/tmp/benchdb/conn.env build/bench/person_select_bench
-//   bash tests/support/testdb.sh stop /tmp/benchdb
+// Needs a running test server (its template database is copied for the fixture); from the source folder:
+//   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
+//   cmake --build build --target person_select_bench
+//   build/bench/person_select_bench
+//   bash tests/support/testdb.sh stop $PWD/build/testdb
 #include "controls/ObjectAwareListTree.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"

@@ -4,11 +4,11 @@
 // framework's save takes. Building the objects and taking their identifiers is not timed, nor is removing the
 // rows between the runs.
 //
-// Needs a running test server (its template database is copied for the fixture):
-//   bash tests/support/testdb.sh start /tmp/benchdb /work/main
-//   cmake --build build --target verko_benchmarks
-//   VERKO_TEST_DB_INFO=/tmp/benchdb/conn.env build/bench/save_bench
-//   bash tests/support/testdb.sh stop /tmp/benchdb
+// Needs a running test server (its template database is copied for the fixture); from the source folder:
+//   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
+//   cmake --build build --target save_bench
+//   build/bench/save_bench
+//   bash tests/support/testdb.sh stop $PWD/build/testdb
 #include "base/DateTime.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"

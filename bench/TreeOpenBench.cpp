@@ -3,11 +3,11 @@
 // baseline of the plain SELECTs of the same keys and captions on one connection; the counter "x_plain_selects"
 // says how many times as long the tree takes.
 //
-// Needs a running test server (its template database is copied for the fixture):
-//   bash tests/support/testdb.sh start /tmp/benchdb /work/main
-//   cmake --build build --target verko_benchmarks
-//   VERKO_TEST_DB_INFO=/tmp/benchdb/conn.env QT_QPA_PLATFORM=offscreen build/bench/tree_open_bench
-//   bash tests/support/testdb.sh stop /tmp/benchdb
+// Needs a running test server (its template database is copied for the fixture); from the source folder:
+//   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
+//   cmake --build build --target tree_open_bench
+//   build/bench/tree_open_bench
+//   bash tests/support/testdb.sh stop $PWD/build/testdb
 #include "controls/NavigationTreeContent.h"
 #include "controls/VirtualObjectTree.h"
 #include "db/SqlConnection.h"

@@ -74,11 +74,8 @@ void BM_ExpandSortAgainstCollator(benchmark::State& state) {
                                 TObjectTreeInitStates&) {
         object = klasse.Jahrgangsdaten.at(size_t(node->Index())).get();
     };
-    tree.OnCompareNodes = [] {
-        return [](TObjectTreeNode* a, TObjectTreeNode* b) {
-            return BaumVergleich(a->Object(), b->Object(), psMaedchenZuerst);
-        };
-    };
+    // The comparison the main window's view commands hand the tree.
+    tree.OnCompareNodes = [] { return BaumSortierung(psMaedchenZuerst); };
     std::vector<double> verhaeltnisse;
     for (auto _ : state) {
         // The baseline: the pupils' names alone, with the collator.

@@ -68,6 +68,10 @@ int AnsiCompareText(const QString& a, const QString& b) {
     return Sign(Collator(Qt::CaseInsensitive).compare(a, b));
 }
 
+QCollatorSortKey AnsiSortKey(const QString& text) {
+    return Collator(Qt::CaseInsensitive).sortKey(text);
+}
+
 bool AnsiSameText(const QString& a, const QString& b) {
     return AnsiCompareText(a, b) == 0;
 }

@@ -6,6 +6,8 @@
 //   never the process locale. Case mapping is one character to one character ("ß" stays "ß"), so lengths keep.
 #include <QtCore/QString>
 
+class QCollatorSortKey;
+
 QString UpperCase(const QString& text);
 QString LowerCase(const QString& text);
 // < 0, 0 or > 0 by character codes after ASCII upper-casing.
@@ -17,5 +19,8 @@ QString AnsiLowerCase(const QString& text);
 // German collation, ignoring case ("Äpfel" == "äpfel", "a" < "Ä" < "b", "10" < "5").
 int AnsiCompareText(const QString& a, const QString& b);
 bool AnsiSameText(const QString& a, const QString& b);
+// The collation key of AnsiCompareText's order: comparing two keys gives what comparing their texts gives, so a
+// sort builds each text's key once instead of collating at every comparison.
+QCollatorSortKey AnsiSortKey(const QString& text);
 // German collation with case (lower case before upper case where the letters are the same).
 int AnsiCompareStr(const QString& a, const QString& b);

@@ -1,28 +1,33 @@
 #include "controls/BaumSortierung.h"
 
 #include "base/TextCase.h"
+#include "model/AktiveJahrgangsdaten.h"
 #include "model/Gruppe.h"
 #include "model/Jahrgangsdaten.h"
 #include "model/Person.h"
 #include "model/Schulform.h"
 #include "model/Schulgliederung.h"
+#include "model/Schueler.h"
 #include "model/Schuljahr.h"
+
+#include <deque>
+#include <memory>
+#include <utility>
 
 namespace {
 
-int PersonenVergleich(const TPerson& a, const TPerson& b, int sortOrder) {
-    int result = 0;
+enum TArt : int { artKeine = 0, artPerson, artGruppe, artGliederung, artSchuljahr };
+
+TBaumSchluessel PersonenSchluessel(const TPerson& person, int sortOrder) {
+    TBaumSchluessel key;
+    key.Art = artPerson;
     if (sortOrder == psMaedchenZuerst)
-        result = int(b.Geschlecht()) - int(a.Geschlecht());
+        key.Zahl = -int(person.Geschlecht());
     else if (sortOrder == psJungenZuerst)
-        result = int(a.Geschlecht()) - int(b.Geschlecht());
-    if (result == 0)
-        result = AnsiCompareText(a.Nachname(), b.Nachname());
-    if (result == 0)
-        result = AnsiCompareText(a.Rufname(), b.Rufname());
-    if (result == 0)
-        result = AnsiCompareText(a.Vornamen(), b.Vornamen());
-    return result;
+        key.Zahl = int(person.Geschlecht());
+    key.Erster = AnsiSortKey(person.Nachname());
+    key.Weitere = {person.Rufname(), person.Vornamen()};
+    return key;
 }
 
 QString SchulformBezeichnung(const TSchulgliederung& gliederung) {
@@ -30,45 +35,78 @@ QString SchulformBezeichnung(const TSchulgliederung& gliederung) {
     return schulform ? schulform->Bezeichnung() : QString();
 }
 
-// A year record's pupil through its published property (the kinds of year records answer differently).
-const TPerson* SchuelerDes(const TtiObject* jahrgangsdaten) {
-    return qobject_cast<const TPerson*>(jahrgangsdaten->property("Schueler").value<QObject*>());
-}
 
 } // namespace
 
-int BaumVergleich(const TtiObject* a, const TtiObject* b, int sortOrder) {
-    if (!a || !b)
+TBaumSchluessel BaumSchluessel(const TtiObject* object, int sortOrder) {
+    TBaumSchluessel key;
+    if (!object)
+        return key;
+    // The kinds of large sibling sets first: year records, then persons.
+    if (qobject_cast<const TJahrgangsdaten*>(object)) {
+        // A year record orders as its pupil among other year records only; one without a pupil (the pupil's own
+        // records publish none) keeps its place.
+        const auto* aktive = qobject_cast<const TAktiveJahrgangsdaten*>(object);
+        if (const TPerson* schueler = aktive ? aktive->GetSchueler() : nullptr) {
+            key = PersonenSchluessel(*schueler, sortOrder);
+            key.Art = -artPerson;
+        }
+        return key;
+    }
+    if (const auto* person = qobject_cast<const TPerson*>(object))
+        return PersonenSchluessel(*person, sortOrder);
+    if (const auto* gruppe = qobject_cast<const TGruppe*>(object)) {
+        key.Art = artGruppe;
+        key.Zahl = gruppe->Jahrgangsstufe();
+        key.Erster = AnsiSortKey(gruppe->Caption());
+    } else if (const auto* gliederung = qobject_cast<const TSchulgliederung*>(object)) {
+        key.Art = artGliederung;
+        key.Erster = AnsiSortKey(gliederung->Caption());
+        key.Weitere[0] = SchulformBezeichnung(*gliederung);
+    } else if (const auto* jahr = qobject_cast<const TSchuljahr*>(object)) {
+        key.Art = artSchuljahr;
+        key.Zahl = jahr->GetSchuljahr();
+    }
+    return key;
+}
+
+int BaumSchluesselVergleich(const TBaumSchluessel& a, const TBaumSchluessel& b) {
+    if (a.Art == artKeine || a.Art != b.Art)
         return 0;
-    const auto* personA = qobject_cast<const TPerson*>(a);
-    const auto* personB = qobject_cast<const TPerson*>(b);
-    if (personA && personB)
-        return PersonenVergleich(*personA, *personB, sortOrder);
-    const auto* gruppeA = qobject_cast<const TGruppe*>(a);
-    const auto* gruppeB = qobject_cast<const TGruppe*>(b);
-    if (gruppeA && gruppeB) {
-        const int result = gruppeA->Jahrgangsstufe() - gruppeB->Jahrgangsstufe();
-        return result != 0 ? result : AnsiCompareText(gruppeA->Caption(), gruppeB->Caption());
-    }
-    const auto* gliederungA = qobject_cast<const TSchulgliederung*>(a);
-    const auto* gliederungB = qobject_cast<const TSchulgliederung*>(b);
-    if (gliederungA && gliederungB) {
-        const int result = AnsiCompareText(gliederungA->Caption(), gliederungB->Caption());
-        return result != 0 ? result
-                           : AnsiCompareText(SchulformBezeichnung(*gliederungA), SchulformBezeichnung(*gliederungB));
-    }
-    const auto* jahrA = qobject_cast<const TSchuljahr*>(a);
-    const auto* jahrB = qobject_cast<const TSchuljahr*>(b);
-    if (jahrA && jahrB) {
-        const int startA = jahrA->GetSchuljahr();
-        const int startB = jahrB->GetSchuljahr();
-        return startA < startB ? -1 : startA > startB ? 1 : 0;
-    }
-    if (qobject_cast<const TJahrgangsdaten*>(a) && qobject_cast<const TJahrgangsdaten*>(b)) {
-        const TPerson* schuelerA = SchuelerDes(a);
-        const TPerson* schuelerB = SchuelerDes(b);
-        if (schuelerA && schuelerB)
-            return PersonenVergleich(*schuelerA, *schuelerB, sortOrder);
-    }
+    if (a.Zahl != b.Zahl)
+        return a.Zahl < b.Zahl ? -1 : 1;
+    if (a.Erster && b.Erster)
+        if (const int result = a.Erster->compare(*b.Erster); result != 0)
+            return result < 0 ? -1 : 1;
+    for (std::size_t i = 0; i < a.Weitere.size(); ++i)
+        if (const int result = AnsiCompareText(a.Weitere[i], b.Weitere[i]); result != 0)
+            return result;
     return 0;
+}
+
+int BaumVergleich(const TtiObject* a, const TtiObject* b, int sortOrder) {
+    return BaumSchluesselVergleich(BaumSchluessel(a, sortOrder), BaumSchluessel(b, sortOrder));
+}
+
+TObjectTreeModel::TCompareNodes BaumSortierung(int sortOrder) {
+    // Keyed by the node's creation index among its siblings, with the node kept to tell another parent's node
+    // that shares the index; a deque keeps the keys in place while it grows.
+    auto keys = std::make_shared<std::deque<std::pair<TObjectTreeNode*, TBaumSchluessel>>>();
+    const auto keyOf = [keys, sortOrder](TObjectTreeNode* node) -> const TBaumSchluessel& {
+        const auto index = std::size_t(node->Index());
+        if (index >= keys->size())
+            keys->resize(index + 1);
+        auto& [owner, key] = (*keys)[index];
+        if (owner != node) {
+            owner = node;
+            key = BaumSchluessel(node->Object(), sortOrder);
+        }
+        return key;
+    };
+    return [keyOf, sortOrder](TObjectTreeNode* a, TObjectTreeNode* b) {
+        if (a != b && a->Index() == b->Index()) // nodes of two parents: one slot cannot hold both
+            return BaumVergleich(a->Object(), b->Object(), sortOrder);
+        const TBaumSchluessel& keyA = keyOf(a);
+        return BaumSchluesselVergleich(keyA, keyOf(b));
+    };
 }

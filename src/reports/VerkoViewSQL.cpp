@@ -34,15 +34,44 @@ QString Anrede(const QString& alias) {
                        .arg(alias, name));
 }
 
-// The first (offset 0) or a later contact row of a kind of the person; ordered by identifier, so that the first
-// and the second telephone number are two different rows whatever plan the server takes.
-QString Kontakt(const QString& person, int art, int offset, bool nurBerichtsstufe0) {
-    return QStringLiteral("(SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = %1 AND kx.Art = %2%3 AND "
-                          "kx.NurIntern = 0 ORDER BY kx.Id LIMIT %4, 1)")
-        .arg(person)
-        .arg(art)
-        .arg(nurBerichtsstufe0 ? QStringLiteral(" AND kx.Berichtsstufe = 0") : QString())
-        .arg(offset);
+// The contacts of every person, one row a person, counted in identifier order among the rows that are not internal:
+// the first and second telephone, the first e-mail, bank connection and fax, once among all of the person's rows
+// (the guardians' columns and the pupil's e-mail) and once among those of report level 0 (the pupil's other
+// columns). One grouped statement instead of a subquery per row and column.
+QString KontaktTabelle() {
+    QStringList spalten;
+    const auto spalte = [&](const char* name, int art, int nummer, bool nurBerichtsstufe0) {
+        spalten << QStringLiteral("MAX(CASE WHEN k.Art = %1 AND %2 = %3 THEN k.Adresse END) AS %4")
+                       .arg(art)
+                       .arg(nurBerichtsstufe0 ? QStringLiteral("k.Berichtsstufe = 0 AND k.NrStufe0")
+                                              : QStringLiteral("k.Nr"))
+                       .arg(nummer)
+                       .arg(QLatin1String(name));
+    };
+    spalte("Telefon1", 0, 1, false);
+    spalte("Telefon2", 0, 2, false);
+    spalte("EMail1", 1, 1, false);
+    spalte("Bankverbindung", 2, 1, false);
+    spalte("Fax", 3, 1, false);
+    spalte("Stufe0Telefon1", 0, 1, true);
+    spalte("Stufe0Telefon2", 0, 2, true);
+    spalte("Stufe0Bankverbindung", 2, 1, true);
+    spalte("Stufe0Fax", 3, 1, true);
+    return QStringLiteral("CREATE TEMPORARY TABLE temp_kontakt ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT k.PersonId, "
+                          "%1 FROM ( SELECT kx.PersonId, kx.Art, kx.Adresse, kx.Berichtsstufe, ROW_NUMBER() OVER "
+                          "(PARTITION BY kx.PersonId, kx.Art ORDER BY kx.Id) AS Nr, ROW_NUMBER() OVER (PARTITION BY "
+                          "kx.PersonId, kx.Art, kx.Berichtsstufe = 0 ORDER BY kx.Id) AS NrStufe0 FROM kontakt kx WHERE "
+                          "kx.NurIntern = 0 AND kx.PersonId IS NOT NULL ) k WHERE k.Nr <= 2 OR (k.Berichtsstufe = 0 "
+                          "AND k.NrStufe0 <= 2) GROUP BY k.PersonId );")
+        .arg(spalten.join(QStringLiteral(", ")));
+}
+
+// The first address of a kind (1 main residence, 2 secondary) of every person: the one with the smallest
+// identifier, so that a person with two of a kind still gives one row of the view.
+QString ErsteAdresse(int hauptwohnsitz) {
+    return QStringLiteral("INNER JOIN ( SELECT MIN(x.Id) AS Id FROM adresse x WHERE x.Hauptwohnsitz = %1 GROUP BY "
+                          "x.PersonId ) erste ON (erste.Id = a.Id)")
+        .arg(hauptwohnsitz);
 }
 
 const QString kAdrColumns =
@@ -174,7 +203,7 @@ const std::vector<std::pair<QString, QString>>& FixedColumns() {
         col("SchuelerElternWunschId", "s.ElternWunsch");
         col("SchuelerElternEntscheidung", "na1.SchulformName");
         col("SchuelerElternWunsch", "na2.SchulformName");
-        add("SchuelerEMail", Kontakt(QStringLiteral("p.Id"), 1, 0, false));
+        col("SchuelerEMail", "vwk.EMail1");
         col("SchuelerEmpfehlung", "s.Empfehlung");
         col("SchuelerErstEinschulJahr", "s.ErstEinschulJahr");
         col("SchuelerFahrschueler", "s.Fahrschueler");
@@ -214,10 +243,10 @@ const std::vector<std::pair<QString, QString>>& FixedColumns() {
         col("SchuelerStaatsangehoerigkeitCodeIso", "stai.Code");
         col("SchuelerStrasse", "a.Strasse");
         col("SchuelerStrasse2", "a2.Strasse");
-        add("SchuelerTelefon1", Kontakt(QStringLiteral("p.Id"), 0, 0, true));
-        add("SchuelerTelefon2", Kontakt(QStringLiteral("p.Id"), 0, 1, true));
-        add("SchuelerBankverbindung", Kontakt(QStringLiteral("p.Id"), 2, 0, true));
-        add("SchuelerFax", Kontakt(QStringLiteral("p.Id"), 3, 0, true));
+        col("SchuelerTelefon1", "vwk.Stufe0Telefon1");
+        col("SchuelerTelefon2", "vwk.Stufe0Telefon2");
+        col("SchuelerBankverbindung", "vwk.Stufe0Bankverbindung");
+        col("SchuelerFax", "vwk.Stufe0Fax");
         col("SchuelerTitel", "p.Titel");
         col("SchuelerTrendEmpfehlung", "s.TrendEmpfehlung");
         col("SchuelerVerkehrsspracheId", "s.VerkehrsspracheId");
@@ -285,13 +314,26 @@ const char* const kJoins[] = {
     "LEFT OUTER JOIN temp_verantwortliche1 vp ON (vp.SchuelerID = ja.Schuelerid AND vp.ix2 = 0)",
     "LEFT OUTER JOIN temp_verantwortliche2 vp2 ON (vp2.SchuelerID = ja.Schuelerid AND vp2.ix2 = 1)",
     "LEFT OUTER JOIN temp_sonderpaed spae ON (spae.JahrgangsdatenID = ja.id)",
+    "LEFT OUTER JOIN temp_kontakt vwk ON (vwk.PersonId = p.Id)",
 };
 
-// The pupil's own value of the attribute, else the attribute's default, typed by the attribute's code.
+// The alias of an attribute's value row in the view's joins.
+QString AttributAlias(const TVerkoAttribut& attribut) {
+    return QStringLiteral("vwa%1").arg(attribut.Id);
+}
+
+// The attribute's value row of the pupil (at most one: the unique index of type and pupil), joined by key.
+QString AttributJoin(const TVerkoAttribut& attribut) {
+    return QStringLiteral("LEFT OUTER JOIN attributwert %1 ON (%1.TypID = %2 AND %1.SchuelerID = s.Id)")
+        .arg(AttributAlias(attribut))
+        .arg(attribut.Id);
+}
+
+// The pupil's own value of the attribute, else the attribute's default (a subquery without a reference to the row,
+// which the server evaluates once), typed by the attribute's code.
 QString AttributAusdruck(const TVerkoAttribut& attribut) {
-    const QString wert = QStringLiteral("(SELECT IFNULL((SELECT aw.Wert FROM attributwert aw WHERE aw.TypID = %1 AND "
-                                        "aw.SchuelerID = s.Id), (SELECT atv.Vorgabewert FROM attributtyp atv WHERE "
-                                        "atv.ID = %1)))")
+    const QString wert = QStringLiteral("IFNULL(%1.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = %2))")
+                             .arg(AttributAlias(attribut))
                              .arg(attribut.Id);
     switch (attribut.Typ) {
     case 1:
@@ -301,7 +343,7 @@ QString AttributAusdruck(const TVerkoAttribut& attribut) {
     case 3:
         return QStringLiteral("(REPLACE(%1, ',', '.') + 0)").arg(wert);
     default:
-        return wert;
+        return QStringLiteral("(%1)").arg(wert);
     }
 }
 
@@ -345,18 +387,16 @@ QString ViewSpaltenTyp(int myFieldType) {
 
 QString GetTempTablesSQL() {
     QStringList s;
-    for (const char* table : {"temp_adr", "temp_adr2", "temp_adr3", "temp_sonderpaed", "temp_verantwortliche0",
-                              "temp_verantwortliche1", "temp_verantwortliche2"})
+    for (const char* table : {"temp_adr", "temp_adr2", "temp_adr3", "temp_sonderpaed", "temp_kontakt",
+                              "temp_verantwortliche0", "temp_verantwortliche1", "temp_verantwortliche2"})
         s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(QLatin1String(table));
-    // The indexes are declared with their tables. One main residence per person, the one with the smallest
-    // identifier: the data may hold two, and the unique index must not fail on them.
-    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT %1 WHERE "
-                        "a.Hauptwohnsitz = 1 AND a.ID = (SELECT MIN(x.ID) FROM adresse x WHERE x.PersonId = "
-                        "a.PersonId AND x.Hauptwohnsitz = 1) );")
-             .arg(kAdrColumns);
-    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr2 ( INDEX PersonId (PersonId) ) ( SELECT a.ID, %1 WHERE "
-                        "a.Hauptwohnsitz = 2 );")
-             .arg(kAdrColumns);
+    // The indexes are declared with their tables. One address of each kind per person, the first (the data may hold
+    // two main residences, and the unique index must not fail on them; two secondary addresses must not double the
+    // pupil's rows).
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT %1 %2 );")
+             .arg(kAdrColumns, ErsteAdresse(1));
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr2 ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT a.ID, %1 %2 );")
+             .arg(kAdrColumns, ErsteAdresse(2));
     s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr3 ( SELECT a.ID, %1 );").arg(kAdrColumns);
     s << QStringLiteral(
         "CREATE TEMPORARY TABLE temp_sonderpaed ( INDEX jahrgangsdatenid (jahrgangsdatenid) ) ( SELECT "
@@ -364,6 +404,7 @@ QString GetTempTablesSQL() {
         "sp.bezeichnung) AS SonderpaedBedarf, GROUP_CONCAT(DISTINCT Quote(i.SonderPaedID)) AS "
         "QuotedSonderPaedBedarfIDs, GROUP_CONCAT(DISTINCT Quote(sp.bezeichnung)) AS QuotedSonderPaedBedarf FROM "
         "jgdsonderpaed i INNER JOIN sonderpaed sp ON (i.SonderpaedID = sp.id) GROUP BY i.jahrgangsdatenid );");
+    s << KontaktTabelle();
     // Every guardian link, once per contact row: for templates only.
     s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche;");
     s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche ( INDEX SchuelerID (SchuelerId) ) ( SELECT "
@@ -375,25 +416,21 @@ QString GetTempTablesSQL() {
                         "JOIN kontakt ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, v.Erziehungsberechtigt "
                         "DESC, v.Umgangsberechtigt DESC, p.Geschlecht DESC );")
              .arg(kPersonColumns, Anrede(QStringLiteral("p")), kGuardianLinks);
-    // The guardians with custody or access rights; ix: how many of the pupil's such guardians are of a smaller kind.
+    // The guardians with custody or access rights; ix: how many of the pupil's such guardians are of a smaller kind
+    // (the rank among them by kind, less one).
     s << QStringLiteral(
              "CREATE TEMPORARY TABLE temp_verantwortliche0 ( INDEX SchuelerID (SchuelerId, ix) ) ( SELECT "
-             "sv.SchuelerId, (SELECT COUNT(*) FROM schuelerverantwortlicher svx INNER JOIN verantwortlicher vx ON "
-             "(svx.VerantwortlicherId = vx.Id) WHERE svx.SchuelerId = sv.SchuelerId AND (vx.Erziehungsberechtigt OR "
-             "vx.Umgangsberechtigt) AND vx.Art < v.Art) AS ix, %1, %2 AS Telefon1, %3 AS Telefon2, %4 AS EMail1, %5 "
-             "AS Bankverbindung, %6 AS Fax, %7 AS SerienBriefAnrede %8 WHERE (v.Erziehungsberechtigt OR "
-             "v.Umgangsberechtigt) ORDER BY sv.SchuelerId, v.Art DESC, p.Geschlecht DESC );")
-             .arg(kPersonColumns, Kontakt(QStringLiteral("p.Id"), 0, 0, false),
-                  Kontakt(QStringLiteral("p.Id"), 0, 1, false), Kontakt(QStringLiteral("p.Id"), 1, 0, false),
-                  Kontakt(QStringLiteral("p.Id"), 2, 0, false), Kontakt(QStringLiteral("p.Id"), 3, 0, false),
-                  Anrede(QStringLiteral("p")), kGuardianLinks);
+             "sv.SchuelerId, RANK() OVER (PARTITION BY sv.SchuelerId ORDER BY v.Art) - 1 AS ix, %1, k.Telefon1, "
+             "k.Telefon2, k.EMail1, k.Bankverbindung, k.Fax, %2 AS SerienBriefAnrede %3 LEFT OUTER JOIN temp_kontakt "
+             "k ON (k.PersonId = p.Id) WHERE (v.Erziehungsberechtigt OR v.Umgangsberechtigt) ORDER BY "
+             "sv.SchuelerId, v.Art DESC, p.Geschlecht DESC );")
+             .arg(kPersonColumns, Anrede(QStringLiteral("p")), kGuardianLinks);
     s << QStringLiteral("DELETE FROM temp_verantwortliche0 WHERE ix > 1;");
-    s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche2 ( SELECT * FROM temp_verantwortliche0 );");
-    // ix2: the rank with the smaller identifier first among guardians of one kind.
+    // ix2: the rank with the smaller identifier first among guardians of one kind. Two copies of the result,
+    // because a statement may name a temporary table only once.
     s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche1 ( INDEX SchuelerID (SchuelerId, ix2) ) ( "
-                        "SELECT t.*, t.ix + (SELECT COUNT(*) FROM temp_verantwortliche0 t0 WHERE t0.SchuelerId = "
-                        "t.SchuelerId AND t0.Art = t.Art AND t0.ID < t.ID) AS ix2 FROM temp_verantwortliche2 t );");
-    s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche2;");
+                        "SELECT t.*, t.ix + RANK() OVER (PARTITION BY t.SchuelerId, t.Art ORDER BY t.ID) - 1 AS ix2 "
+                        "FROM temp_verantwortliche0 t );");
     s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche2 ( INDEX SchuelerID (SchuelerId, ix2) ) ( "
                         "SELECT * FROM temp_verantwortliche1 );");
     return s.join(kCrLf);
@@ -443,6 +480,8 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
     s << selects.join(QLatin1Char(',') + kCrLf);
     for (const char* join : kJoins)
         s << QString::fromLatin1(join);
+    for (const TVerkoAttribut& attribut : in.Attribute)
+        s << AttributJoin(attribut);
 
     if (in.cCond) {
         if (!in.WhereJoins.isEmpty()) {

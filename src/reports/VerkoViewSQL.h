@@ -1,6 +1,6 @@
 #pragma once
-// The texts of the report view: the helper script that precomputes addresses, special needs and the two ranked
-// guardians into temporary tables, and the view script that builds the tables verko1 (the selected rows) and
+// The texts of the report view: the helper script that precomputes addresses (the first of each kind per person),
+// special needs, the persons' contacts and the two ranked guardians into temporary tables with set-based statements, and the view script that builds the tables verko1 (the selected rows) and
 // verko (verko1 in the chosen order) from them and selects verko. Both only build text; the report data module
 // runs them on its own session, where the temporary tables live until the session ends.
 //

@@ -211,10 +211,7 @@ void TAnsichtBefehle::SortierungGewaehlt() {
 }
 
 std::function<int(TObjectTreeNode*, TObjectTreeNode*)> TAnsichtBefehle::Vergleich() {
-    const int sortOrder = SortOrder();
-    return [sortOrder](TObjectTreeNode* a, TObjectTreeNode* b) {
-        return BaumVergleich(a->Object(), b->Object(), sortOrder);
-    };
+    return BaumSortierung(SortOrder());
 }
 
 void TAnsichtBefehle::Markieren(bool an) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace verko::test {
 namespace {
@@ -120,6 +121,65 @@ TEST(BaumSortierungTest, GroupsYearsAndYearRecordsByTheirRulesOtherPairsKeepThei
     EXPECT_EQ(BaumVergleich(&g5a, &frueh, 0), 0) << "different kinds";
     EXPECT_EQ(BaumVergleich(&g5a, anna.get(), 0), 0);
     EXPECT_EQ(BaumVergleich(nullptr, &g5a, 0), 0);
+}
+
+// The program's sort of a node: each child's key is made once for the sort, so the order must be the one the
+// pairwise rule gives, and a later sort must see names changed since.
+TEST(BaumSortierungTest, ANodesYearRecordsSortByTheirPupilsAndASecondSortSeesRenamedPupils) {
+    struct TName {
+        int geschlecht;
+        const char* nachname;
+        const char* rufname;
+        const char* vornamen;
+    };
+    const TName namen[] = {{1, "Zander", "Bert", ""},     {2, "özkan", "Ada", ""},  {2, "Ozkan", "Ada", ""},
+                           {2, "Meier", "Anna", "Anna B"}, {2, "meier", "Anna", "Anna A"}, {0, "Adler", "", ""},
+                           {2, "Bauer", "Zoe", ""}};
+    std::vector<std::unique_ptr<TSchueler>> schueler;
+    std::vector<std::unique_ptr<TAktiveJahrgangsdaten>> jahrgaenge;
+    for (const TName& n : namen) {
+        schueler.push_back(Schueler(n.geschlecht, n.nachname, n.rufname, n.vornamen));
+        auto jgd = std::make_unique<TAktiveJahrgangsdaten>();
+        Bereit(*jgd).SetSchueler(schueler.back().get());
+        jahrgaenge.push_back(std::move(jgd));
+    }
+    TGruppe gruppe;
+    Bereit(gruppe);
+    TVirtualObjectTree tree;
+    TTreeObjectMapping* gm = tree.ObjectMappings().Add();
+    gm->ObjectClassName = QStringLiteral("TGruppe");
+    gm->OnInitChildren = [&](TObjectTreeNode*, TtiObject*, int& count) { count = int(jahrgaenge.size()); };
+    TTreeObjectMapping* jm = tree.ObjectMappings().Add();
+    jm->ObjectClassName = QStringLiteral("TAktiveJahrgangsdaten");
+    jm->OnAcceptParent = [](TObjectTreeNode* parent, TObjectTreeNode*, TtiObject*, bool& ok) { ok = parent; };
+    jm->OnInitNode = [&](TObjectTreeNode*, TObjectTreeNode* node, TtiObject*, TtiObject*& object,
+                         TObjectTreeInitStates&) { object = jahrgaenge.at(std::size_t(node->Index())).get(); };
+    tree.OnCompareNodes = [] { return BaumSortierung(psMaedchenZuerst); };
+    tree.SetRootObject(&gruppe);
+    TObjectTreeNode* root = tree.Model().NodeOf(tree.Model().index(0, 0));
+    ASSERT_TRUE(root);
+    tree.SortNode(root);
+    const auto order = [&] {
+        QStringList list;
+        for (int row = 0; row < root->ChildCount(); ++row) {
+            const TSchueler* s = static_cast<TAktiveJahrgangsdaten*>(root->Child(row)->Object())->GetSchueler();
+            list << s->Nachname() + QLatin1Char('/') + s->Vornamen() + s->Rufname();
+        }
+        return list;
+    };
+    // Girls first; "Meier" and "meier" tie without case and their given names decide; o comes before ö.
+    EXPECT_EQ(order(), QStringList({"Bauer/Zoe", "meier/Anna AAnna", "Meier/Anna BAnna", "Ozkan/Ada", "özkan/Ada",
+                                    "Zander/Bert", "Adler/"}));
+    for (int row = 0; row + 1 < root->ChildCount(); ++row)
+        EXPECT_LE(BaumVergleich(root->Child(row)->Object(), root->Child(row + 1)->Object(), psMaedchenZuerst), 0)
+            << "rows " << row << " and " << row + 1;
+
+    schueler.at(6)->SetNachname(QStringLiteral("Zimmer")); // Bauer, Zoe
+    tree.SortNode(root);
+    EXPECT_EQ(order(), QStringList({"meier/Anna AAnna", "Meier/Anna BAnna", "Ozkan/Ada", "özkan/Ada", "Zimmer/Zoe",
+                                    "Zander/Bert", "Adler/"}));
+    for (auto& jgd : jahrgaenge)
+        jgd->SetSchueler(nullptr);
 }
 
 TEST(BaumSortierungTest, SortedRowsKeepTheirObjectsThroughReinitialisationAndShrinking) {

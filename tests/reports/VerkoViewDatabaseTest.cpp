@@ -297,6 +297,25 @@ TEST_F(VerkoViewDatabaseTest, ValuesOfThePupils) {
             << c.record << " " << c.column;
 }
 
+// A pupil with a second secondary address is still one row a year record, with the first of them (as for two main
+// residences); the pupil's report-level contacts are counted among those of level 0 only, the e-mail among all.
+TEST_F(VerkoViewDatabaseTest, TwoSecondaryAddressesGiveOneRowAndContactLevelsCountApart) {
+    db.Exec("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (6010, 1002, 'Zweitweg 5', 2, "
+            "NULL), (6020, 1002, 'Drittweg 7', 2, NULL)");
+    db.Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe, NurIntern) VALUES (7101, 1002, 0, "
+            "'0901', 1, 0), (7102, 1002, 0, '0902', 0, 0), (7103, 1002, 1, 'ben@example.org', 1, 0)");
+    filter.SetMitAbgaengern(true);
+    modul.OpenVerkoSQLView(false, false);
+    EXPECT_EQ(modul.qryVerko().RecordCount(), 6) << "one row per year record";
+    EXPECT_EQ(Column("JahrgangsdatenId").count(QStringLiteral("5003")), 1);
+    const auto ben = RowOf("5003");
+    EXPECT_EQ(ben.at(QStringLiteral("SchuelerStrasse2")), "Nebenweg 9") << "the smallest identifier";
+    EXPECT_EQ(ben.at(QStringLiteral("SchuelerOrtsname2")), "Brelstad");
+    EXPECT_EQ(ben.at(QStringLiteral("SchuelerTelefon1")), "0902");
+    EXPECT_EQ(ben.at(QStringLiteral("SchuelerTelefon2")), "");
+    EXPECT_EQ(ben.at(QStringLiteral("SchuelerEMail")), "ben@example.org");
+}
+
 TEST_F(VerkoViewDatabaseTest, SchoolVisitYearFromTheYearsDesignation) {
     const struct {
         const char* bezeichnung;

@@ -10,13 +10,20 @@ EigenschaftSchwimmer boolean,
 EigenschaftSonderfeld varchar(64),
 `SchuelerBildVorhanden` boolean,
 `SchuelerSchulbesuchsjahr` int(11)) (SELECT distinct /*SQLForVirt*/
-((SELECT IFNULL((SELECT aw.Wert FROM attributwert aw WHERE aw.TypID = 9001 AND aw.SchuelerID = s.Id), (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9001))) + 0) AS EigenschaftGeschwister,
-(SELECT IFNULL((SELECT aw.Wert FROM attributwert aw WHERE aw.TypID = 9002 AND aw.SchuelerID = s.Id), (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9002))) AS EigenschaftHobby,
-(SELECT IFNULL((SELECT aw.Wert FROM attributwert aw WHERE aw.TypID = 9003 AND aw.SchuelerID = s.Id), (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9003))) AS EigenschaftHobby_2,
-(REPLACE((SELECT IFNULL((SELECT aw.Wert FROM attributwert aw WHERE aw.TypID = 9004 AND aw.SchuelerID = s.Id), (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9004))), ',', '.') + 0) AS EigenschaftNote,
-(IFNULL((SELECT IFNULL((SELECT aw.Wert FROM attributwert aw WHERE aw.TypID = 9005 AND aw.SchuelerID = s.Id), (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9005))), '') = 'True') AS EigenschaftSchwimmer,
-(SELECT IFNULL((SELECT aw.Wert FROM attributwert aw WHERE aw.TypID = 9006 AND aw.SchuelerID = s.Id), (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9006))) AS EigenschaftSonderfeld,
+(IFNULL(vwa9001.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9001)) + 0) AS EigenschaftGeschwister,
+(IFNULL(vwa9002.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9002))) AS EigenschaftHobby,
+(IFNULL(vwa9003.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9003))) AS EigenschaftHobby_2,
+(REPLACE(IFNULL(vwa9004.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9004)), ',', '.') + 0) AS EigenschaftNote,
+(IFNULL(IFNULL(vwa9005.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9005)), '') = 'True') AS EigenschaftSchwimmer,
+(IFNULL(vwa9006.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9006))) AS EigenschaftSonderfeld,
 -- <the fixed columns and joins of view_first_build>
+LEFT OUTER JOIN temp_kontakt vwk ON (vwk.PersonId = p.Id)
+LEFT OUTER JOIN attributwert vwa9001 ON (vwa9001.TypID = 9001 AND vwa9001.SchuelerID = s.Id)
+LEFT OUTER JOIN attributwert vwa9002 ON (vwa9002.TypID = 9002 AND vwa9002.SchuelerID = s.Id)
+LEFT OUTER JOIN attributwert vwa9003 ON (vwa9003.TypID = 9003 AND vwa9003.SchuelerID = s.Id)
+LEFT OUTER JOIN attributwert vwa9004 ON (vwa9004.TypID = 9004 AND vwa9004.SchuelerID = s.Id)
+LEFT OUTER JOIN attributwert vwa9005 ON (vwa9005.TypID = 9005 AND vwa9005.SchuelerID = s.Id)
+LEFT OUTER JOIN attributwert vwa9006 ON (vwa9006.TypID = 9006 AND vwa9006.SchuelerID = s.Id)
 -- zusätzliche Joins aufgrund individuellen Bedingungen des Filter (whereJoins)
 LEFT OUTER JOIN kontakt ske on (ske.PersonID= p.ID and ske.Art = 1)
 -- zusätzliche Joins aufgrund Filter (BuildFilterSQLForVirt)

@@ -6,20 +6,20 @@ DROP TEMPORARY TABLE IF EXISTS temp_adr;
 DROP TEMPORARY TABLE IF EXISTS temp_adr2;
 DROP TEMPORARY TABLE IF EXISTS temp_adr3;
 DROP TEMPORARY TABLE IF EXISTS temp_sonderpaed;
+DROP TEMPORARY TABLE IF EXISTS temp_kontakt;
 DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche0;
 DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche1;
 DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche2;
-CREATE TEMPORARY TABLE temp_adr ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name AS Ortsname, o.Ortsteil, o.PLZ, o.Landkreis FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId = o.Id) WHERE a.Hauptwohnsitz = 1 AND a.ID = (SELECT MIN(x.ID) FROM adresse x WHERE x.PersonId = a.PersonId AND x.Hauptwohnsitz = 1) );
-CREATE TEMPORARY TABLE temp_adr2 ( INDEX PersonId (PersonId) ) ( SELECT a.ID, a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name AS Ortsname, o.Ortsteil, o.PLZ, o.Landkreis FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId = o.Id) WHERE a.Hauptwohnsitz = 2 );
+CREATE TEMPORARY TABLE temp_adr ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name AS Ortsname, o.Ortsteil, o.PLZ, o.Landkreis FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId = o.Id) INNER JOIN ( SELECT MIN(x.Id) AS Id FROM adresse x WHERE x.Hauptwohnsitz = 1 GROUP BY x.PersonId ) erste ON (erste.Id = a.Id) );
+CREATE TEMPORARY TABLE temp_adr2 ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT a.ID, a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name AS Ortsname, o.Ortsteil, o.PLZ, o.Landkreis FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId = o.Id) INNER JOIN ( SELECT MIN(x.Id) AS Id FROM adresse x WHERE x.Hauptwohnsitz = 2 GROUP BY x.PersonId ) erste ON (erste.Id = a.Id) );
 CREATE TEMPORARY TABLE temp_adr3 ( SELECT a.ID, a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name AS Ortsname, o.Ortsteil, o.PLZ, o.Landkreis FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId = o.Id) );
 CREATE TEMPORARY TABLE temp_sonderpaed ( INDEX jahrgangsdatenid (jahrgangsdatenid) ) ( SELECT i.jahrgangsdatenid, GROUP_CONCAT(DISTINCT i.SonderpaedID) AS SonderpaedBedarfIDs, GROUP_CONCAT(DISTINCT sp.bezeichnung) AS SonderpaedBedarf, GROUP_CONCAT(DISTINCT Quote(i.SonderPaedID)) AS QuotedSonderPaedBedarfIDs, GROUP_CONCAT(DISTINCT Quote(sp.bezeichnung)) AS QuotedSonderPaedBedarf FROM jgdsonderpaed i INNER JOIN sonderpaed sp ON (i.SonderpaedID = sp.id) GROUP BY i.jahrgangsdatenid );
+CREATE TEMPORARY TABLE temp_kontakt ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT k.PersonId, MAX(CASE WHEN k.Art = 0 AND k.Nr = 1 THEN k.Adresse END) AS Telefon1, MAX(CASE WHEN k.Art = 0 AND k.Nr = 2 THEN k.Adresse END) AS Telefon2, MAX(CASE WHEN k.Art = 1 AND k.Nr = 1 THEN k.Adresse END) AS EMail1, MAX(CASE WHEN k.Art = 2 AND k.Nr = 1 THEN k.Adresse END) AS Bankverbindung, MAX(CASE WHEN k.Art = 3 AND k.Nr = 1 THEN k.Adresse END) AS Fax, MAX(CASE WHEN k.Art = 0 AND k.Berichtsstufe = 0 AND k.NrStufe0 = 1 THEN k.Adresse END) AS Stufe0Telefon1, MAX(CASE WHEN k.Art = 0 AND k.Berichtsstufe = 0 AND k.NrStufe0 = 2 THEN k.Adresse END) AS Stufe0Telefon2, MAX(CASE WHEN k.Art = 2 AND k.Berichtsstufe = 0 AND k.NrStufe0 = 1 THEN k.Adresse END) AS Stufe0Bankverbindung, MAX(CASE WHEN k.Art = 3 AND k.Berichtsstufe = 0 AND k.NrStufe0 = 1 THEN k.Adresse END) AS Stufe0Fax FROM ( SELECT kx.PersonId, kx.Art, kx.Adresse, kx.Berichtsstufe, ROW_NUMBER() OVER (PARTITION BY kx.PersonId, kx.Art ORDER BY kx.Id) AS Nr, ROW_NUMBER() OVER (PARTITION BY kx.PersonId, kx.Art, kx.Berichtsstufe = 0 ORDER BY kx.Id) AS NrStufe0 FROM kontakt kx WHERE kx.NurIntern = 0 AND kx.PersonId IS NOT NULL ) k WHERE k.Nr <= 2 OR (k.Berichtsstufe = 0 AND k.NrStufe0 <= 2) GROUP BY k.PersonId );
 DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche;
 CREATE TEMPORARY TABLE temp_verantwortliche ( INDEX SchuelerID (SchuelerId) ) ( SELECT DISTINCT sv.SchuelerId, v.Id AS ID, v.Erziehungsberechtigt, v.Umgangsberechtigt, v.Art, p.Rufname, p.Nachname, p.Titel, p.AkadTitel, p.Geburtsdatum, p.Geschlecht, p.Namenszusatz, a.Strasse, a.Ortsname, a.PLZ, kt.Adresse AS Telefon, km.Adresse AS EMail, kf.Adresse AS Fax, kb.Adresse AS Bankverbindung, ka.Art AS KontaktArt, REPLACE(CASE p.Geschlecht WHEN 'm' THEN CONCAT('Sehr geehrter Herr ', LTRIM(CONCAT_WS(' ', p.AkadTitel, p.Namenszusatz, p.Nachname)), ',') WHEN 'w' THEN CONCAT('Sehr geehrte Frau ', LTRIM(CONCAT_WS(' ', p.AkadTitel, p.Namenszusatz, p.Nachname)), ',') ELSE CONCAT('Sehr geehrte(r) ', LTRIM(CONCAT_WS(' ', p.AkadTitel, p.Namenszusatz, p.Nachname)), ',') END, '  ', ' ') AS SerienBriefAnrede FROM schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) INNER JOIN person p ON (v.Id = p.Id) LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) LEFT OUTER JOIN kontakt kt ON (kt.PersonId = p.Id AND kt.Art = 0) LEFT OUTER JOIN kontakt km ON (km.PersonId = p.Id AND km.Art = 1) LEFT OUTER JOIN kontakt kb ON (kb.PersonId = p.Id AND kb.Art = 2) LEFT OUTER JOIN kontakt kf ON (kf.PersonId = p.Id AND kf.Art = 3) LEFT OUTER JOIN kontakt ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, v.Erziehungsberechtigt DESC, v.Umgangsberechtigt DESC, p.Geschlecht DESC );
-CREATE TEMPORARY TABLE temp_verantwortliche0 ( INDEX SchuelerID (SchuelerId, ix) ) ( SELECT sv.SchuelerId, (SELECT COUNT(*) FROM schuelerverantwortlicher svx INNER JOIN verantwortlicher vx ON (svx.VerantwortlicherId = vx.Id) WHERE svx.SchuelerId = sv.SchuelerId AND (vx.Erziehungsberechtigt OR vx.Umgangsberechtigt) AND vx.Art < v.Art) AS ix, v.Id AS ID, v.Erziehungsberechtigt, v.Umgangsberechtigt, v.Art, p.Rufname, p.Nachname, p.Titel, p.AkadTitel, p.Geburtsdatum, p.Geschlecht, p.Namenszusatz, a.Strasse, a.Ortsname, a.PLZ, (SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = p.Id AND kx.Art = 0 AND kx.NurIntern = 0 ORDER BY kx.Id LIMIT 0, 1) AS Telefon1, (SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = p.Id AND kx.Art = 0 AND kx.NurIntern = 0 ORDER BY kx.Id LIMIT 1, 1) AS Telefon2, (SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = p.Id AND kx.Art = 1 AND kx.NurIntern = 0 ORDER BY kx.Id LIMIT 0, 1) AS EMail1, (SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = p.Id AND kx.Art = 2 AND kx.NurIntern = 0 ORDER BY kx.Id LIMIT 0, 1) AS Bankverbindung, (SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = p.Id AND kx.Art = 3 AND kx.NurIntern = 0 ORDER BY kx.Id LIMIT 0, 1) AS Fax, REPLACE(CASE p.Geschlecht WHEN 'm' THEN CONCAT('Sehr geehrter Herr ', LTRIM(CONCAT_WS(' ', p.AkadTitel, p.Namenszusatz, p.Nachname)), ',') WHEN 'w' THEN CONCAT('Sehr geehrte Frau ', LTRIM(CONCAT_WS(' ', p.AkadTitel, p.Namenszusatz, p.Nachname)), ',') ELSE CONCAT('Sehr geehrte(r) ', LTRIM(CONCAT_WS(' ', p.AkadTitel, p.Namenszusatz, p.Nachname)), ',') END, '  ', ' ') AS SerienBriefAnrede FROM schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) INNER JOIN person p ON (v.Id = p.Id) LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) WHERE (v.Erziehungsberechtigt OR v.Umgangsberechtigt) ORDER BY sv.SchuelerId, v.Art DESC, p.Geschlecht DESC );
+CREATE TEMPORARY TABLE temp_verantwortliche0 ( INDEX SchuelerID (SchuelerId, ix) ) ( SELECT sv.SchuelerId, RANK() OVER (PARTITION BY sv.SchuelerId ORDER BY v.Art) - 1 AS ix, v.Id AS ID, v.Erziehungsberechtigt, v.Umgangsberechtigt, v.Art, p.Rufname, p.Nachname, p.Titel, p.AkadTitel, p.Geburtsdatum, p.Geschlecht, p.Namenszusatz, a.Strasse, a.Ortsname, a.PLZ, k.Telefon1, k.Telefon2, k.EMail1, k.Bankverbindung, k.Fax, REPLACE(CASE p.Geschlecht WHEN 'm' THEN CONCAT('Sehr geehrter Herr ', LTRIM(CONCAT_WS(' ', p.AkadTitel, p.Namenszusatz, p.Nachname)), ',') WHEN 'w' THEN CONCAT('Sehr geehrte Frau ', LTRIM(CONCAT_WS(' ', p.AkadTitel, p.Namenszusatz, p.Nachname)), ',') ELSE CONCAT('Sehr geehrte(r) ', LTRIM(CONCAT_WS(' ', p.AkadTitel, p.Namenszusatz, p.Nachname)), ',') END, '  ', ' ') AS SerienBriefAnrede FROM schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) INNER JOIN person p ON (v.Id = p.Id) LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) LEFT OUTER JOIN temp_kontakt k ON (k.PersonId = p.Id) WHERE (v.Erziehungsberechtigt OR v.Umgangsberechtigt) ORDER BY sv.SchuelerId, v.Art DESC, p.Geschlecht DESC );
 DELETE FROM temp_verantwortliche0 WHERE ix > 1;
-CREATE TEMPORARY TABLE temp_verantwortliche2 ( SELECT * FROM temp_verantwortliche0 );
-CREATE TEMPORARY TABLE temp_verantwortliche1 ( INDEX SchuelerID (SchuelerId, ix2) ) ( SELECT t.*, t.ix + (SELECT COUNT(*) FROM temp_verantwortliche0 t0 WHERE t0.SchuelerId = t.SchuelerId AND t0.Art = t.Art AND t0.ID < t.ID) AS ix2 FROM temp_verantwortliche2 t );
-DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche2;
+CREATE TEMPORARY TABLE temp_verantwortliche1 ( INDEX SchuelerID (SchuelerId, ix2) ) ( SELECT t.*, t.ix + RANK() OVER (PARTITION BY t.SchuelerId, t.Art ORDER BY t.ID) - 1 AS ix2 FROM temp_verantwortliche0 t );
 CREATE TEMPORARY TABLE temp_verantwortliche2 ( INDEX SchuelerID (SchuelerId, ix2) ) ( SELECT * FROM temp_verantwortliche1 );
 Create Temporary Table verko1 (`SchuelerBildVorhanden` boolean,
 `SchuelerSchulbesuchsjahr` int(11)) (SELECT
@@ -69,7 +69,7 @@ s.ElternEntscheidung AS SchuelerElternEntscheidungId,
 s.ElternWunsch AS SchuelerElternWunschId,
 na1.SchulformName AS SchuelerElternEntscheidung,
 na2.SchulformName AS SchuelerElternWunsch,
-(SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = p.Id AND kx.Art = 1 AND kx.NurIntern = 0 ORDER BY kx.Id LIMIT 0, 1) AS SchuelerEMail,
+vwk.EMail1 AS SchuelerEMail,
 s.Empfehlung AS SchuelerEmpfehlung,
 s.ErstEinschulJahr AS SchuelerErstEinschulJahr,
 s.Fahrschueler AS SchuelerFahrschueler,
@@ -108,10 +108,10 @@ stai.Bezeichnung AS SchuelerStaatsangehoerigkeitIso,
 stai.Code AS SchuelerStaatsangehoerigkeitCodeIso,
 a.Strasse AS SchuelerStrasse,
 a2.Strasse AS SchuelerStrasse2,
-(SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = p.Id AND kx.Art = 0 AND kx.Berichtsstufe = 0 AND kx.NurIntern = 0 ORDER BY kx.Id LIMIT 0, 1) AS SchuelerTelefon1,
-(SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = p.Id AND kx.Art = 0 AND kx.Berichtsstufe = 0 AND kx.NurIntern = 0 ORDER BY kx.Id LIMIT 1, 1) AS SchuelerTelefon2,
-(SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = p.Id AND kx.Art = 2 AND kx.Berichtsstufe = 0 AND kx.NurIntern = 0 ORDER BY kx.Id LIMIT 0, 1) AS SchuelerBankverbindung,
-(SELECT kx.Adresse FROM kontakt kx WHERE kx.PersonId = p.Id AND kx.Art = 3 AND kx.Berichtsstufe = 0 AND kx.NurIntern = 0 ORDER BY kx.Id LIMIT 0, 1) AS SchuelerFax,
+vwk.Stufe0Telefon1 AS SchuelerTelefon1,
+vwk.Stufe0Telefon2 AS SchuelerTelefon2,
+vwk.Stufe0Bankverbindung AS SchuelerBankverbindung,
+vwk.Stufe0Fax AS SchuelerFax,
 p.Titel AS SchuelerTitel,
 s.TrendEmpfehlung AS SchuelerTrendEmpfehlung,
 s.VerkehrsspracheId AS SchuelerVerkehrsspracheId,
@@ -207,6 +207,7 @@ LEFT OUTER JOIN sprache sp ON (sp.id = s.verkehrsspracheId)
 LEFT OUTER JOIN temp_verantwortliche1 vp ON (vp.SchuelerID = ja.Schuelerid AND vp.ix2 = 0)
 LEFT OUTER JOIN temp_verantwortliche2 vp2 ON (vp2.SchuelerID = ja.Schuelerid AND vp2.ix2 = 1)
 LEFT OUTER JOIN temp_sonderpaed spae ON (spae.JahrgangsdatenID = ja.id)
+LEFT OUTER JOIN temp_kontakt vwk ON (vwk.PersonId = p.Id)
  ) ; 
 Create Temporary Table verko ( Select * from verko1 );
 Select * from verko; 

@@ -5,6 +5,7 @@ DROP TEMPORARY TABLE IF EXISTS verko1;
 Create Temporary Table verko1 (`SchuelerBildVorhanden` boolean,
 `SchuelerSchulbesuchsjahr` int(11)) (SELECT
 -- <the fixed columns and joins of view_first_build>
+LEFT OUTER JOIN temp_kontakt vwk ON (vwk.PersonId = p.Id)
 -- keine zusätzliche Joins aufgrund Filter (BuildFilterSQLForVirt)
 Where 
  ( -- SG_Begin

@@ -5,6 +5,7 @@ DROP TEMPORARY TABLE IF EXISTS verko1;
 Create Temporary Table verko1 (`SchuelerBildVorhanden` boolean,
 `SchuelerSchulbesuchsjahr` int(11)) (SELECT distinct 
 -- <the fixed columns and joins of view_first_build>
+LEFT OUTER JOIN temp_kontakt vwk ON (vwk.PersonId = p.Id)
 Limit 1, 2 
  ) ; 
 Create Temporary Table verko ( Select * from verko1 Order by  SchuelerNachname  ) ;

@@ -5,6 +5,7 @@ DROP TEMPORARY TABLE IF EXISTS verko1;
 Create Temporary Table verko1 (`SchuelerBildVorhanden` boolean,
 `SchuelerSchulbesuchsjahr` int(11)) (SELECT distinct /*SQLForVirt*/
 -- <the fixed columns and joins of view_first_build>
+LEFT OUTER JOIN temp_kontakt vwk ON (vwk.PersonId = p.Id)
 -- zusätzliche Joins aufgrund Filter (BuildFilterSQLForVirt)
 LEFT OUTER JOIN schuelerverantwortlicher sv on (sv.SchuelerId=s.id)
 LEFT OUTER JOIN verantwortlicher v ON (v.Id=sv.VerantwortlicherId)
