@@ -1,6 +1,7 @@
 #include "shell/AustauschBefehle.h"
 
 #include "base/Exception.h"
+#include "base/UserInteraction.h"
 #include "exchange/CSVXMLMapper.h"
 #include "exchange/ImportExportTypes.h"
 #include "exchange/VerkoXMLMapper.h"
