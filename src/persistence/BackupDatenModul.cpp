@@ -271,6 +271,9 @@ bool TBackupDatenModul::DoBackup(TbdmSicherungsart kind, const QString& fileName
     FAdminPassword.clear();
     FDialogs.HideProgress();
     Log().Info(QStringLiteral("Datensicherung beendet."));
+    if (done)
+        FUser.Inform(QString(), QStringLiteral("Die Datensicherung wurde in der Datei \"%1\" gespeichert.")
+                                    .arg(zipMode ? fileName : WithSqlExtension(fileName)));
     return done;
 }
 
@@ -383,6 +386,8 @@ void TBackupDatenModul::Dump(TbdmSicherungsart kind, const QString& dumpFile, co
                                            FOptions.ServerPort())
               << QStringLiteral("--result-file=") + dumpFile << FOptions.DatabaseName() << QStringLiteral("--tables")
               << tables;
+    // The client program writes into the file as it finds it, so the dump is the user's alone from its first byte.
+    PrivateDateiAnlegen(dumpFile);
     ExecuteCommand(ClientProgram({QStringLiteral("mariadb-dump"), QStringLiteral("mysqldump")}), arguments, true);
     QFile file(dumpFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
@@ -440,6 +445,12 @@ QString TBackupDatenModul::ErmittleSicherungsart() {
 }
 
 QString TBackupDatenModul::LeseLetzteZeile(const QString& fileName) {
+    bool ganz = false;
+    QString last = LetzteZeile(fileName, ganz);
+    return last.remove(QStringLiteral("-- Dump completed on ")).trimmed();
+}
+
+QString TBackupDatenModul::LetzteZeile(const QString& fileName, bool& ganz) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(fileName, file.errorString()));
@@ -450,9 +461,22 @@ QString TBackupDatenModul::LeseLetzteZeile(const QString& fileName) {
     file.seek(start);
     const QByteArray tail = file.readAll();
     QString text = utf16 ? QStringDecoder(QStringDecoder::Utf16LE).decode(tail) : QString::fromUtf8(tail);
-    const QStringList lines = SplitTextLines(text);
-    QString last = lines.isEmpty() ? QString() : lines.last();
-    return last.remove(QStringLiteral("-- Dump completed on ")).trimmed();
+    QStringList lines = SplitTextLines(text);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    // A line that began before the tail read is only a piece of one.
+    ganz = !lines.isEmpty() && (lines.size() > 1 || start <= (utf16 ? 2 : 0));
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+void TBackupDatenModul::PruefeVollstaendigkeit(const QString& dumpFile, const QString& shownName) {
+    // Both dump kinds end with this line once every statement is written; a file cut anywhere before lacks it.
+    bool ganz = false;
+    const QString last = LetzteZeile(dumpFile, ganz).trimmed();
+    if (!ganz || !last.startsWith(QLatin1String("-- Dump completed")))
+        throw EDumpUnvollstaendig(QStringLiteral("Die Sicherungsdatei \"%1\" ist nicht vollständig: ihre letzte Zeile "
+                                                 "\"-- Dump completed\" fehlt. Die Datenbank wurde nicht verändert.")
+                                      .arg(shownName));
 }
 
 bool TBackupDatenModul::ExecuteRestore(TbdmSicherungsart kind, bool keepBackupUsers) {
@@ -536,6 +560,7 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(dumpFile));
         if (kind == bdmAuto || kind == bdmAsk || kind == bdmUnknown)
             kind = DetectSicherungsart(dumpFile);
+        PruefeVollstaendigkeit(dumpFile, fileName);
         // The client program reads the file as it stands: a dump of another program that names the definer of a
         // routine, trigger or view is restored from a copy without those clauses (the component's dumps are
         // filtered statement by statement).
@@ -606,6 +631,9 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
     Log().Info(QStringLiteral("Datenwiederherstellung beendet."));
     if (result && FOptions.LogMitsichern())
         ResetLogNachRestore(fdtBackupZeitpunkt);
+    if (result)
+        FUser.Inform(QString(),
+                     QStringLiteral("Die Daten wurden aus der Datei \"%1\" wiederhergestellt.").arg(fileName));
     FAdminUserName.clear();
     FAdminPassword.clear();
     wipeOwnFiles();
@@ -644,6 +672,7 @@ void TBackupDatenModul::KopiereOhneDefiner(const QString& source, const QString&
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(source, in.errorString()));
+    PrivateDateiAnlegen(target);
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
@@ -704,10 +733,23 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile,
         }
         FDialogs.HideProgress();
     }
-    if (FOptions.LogMitsichern()) {
-        TSqlConnection connection;
-        OpenConnection(connection);
-        fdtBackupZeitpunkt = ErmittleBackupZeitpunkt(dumpFile, connection);
+    // The restored `info` holds the last backup stamped before this dump was written, or none: the time of the
+    // dump itself is what the database's data are as of, and what the close-time warning must compare with.
+    fdtBackupZeitpunkt = TDateTime();
+    if (!LeseLetzteZeile(dumpFile).isEmpty()) {
+        try {
+            TSqlConnection connection;
+            OpenConnection(connection);
+            fdtBackupZeitpunkt = ErmittleBackupZeitpunkt(dumpFile, connection);
+            if (!fdtBackupZeitpunkt.IsEmpty()) {
+                TSqlQuery query(connection);
+                query.SetSQL(QStringLiteral("UPDATE info SET LetztesBackup = :LetztesBackup"));
+                query.SetParamAsDateTime(QStringLiteral("LetztesBackup"), fdtBackupZeitpunkt);
+                query.ExecSQL();
+            }
+        } catch (const std::exception& e) {
+            Log().Warn(QStringLiteral("Ermitteln des Sicherungszeitpunkts fehlgeschlagen: ") + ErrorText(e));
+        }
     }
 }
 
@@ -725,6 +767,9 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& path, con
             if (dumpFile.isEmpty())
                 throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. Das Archiv ist leer.").arg(path));
         }
+        if (!QFileInfo(dumpFile).isFile())
+            throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(dumpFile));
+        PruefeVollstaendigkeit(dumpFile, path);
         Restore(kind, dumpFile, given ? password : FOptions.UserPassword(), given ? userName : FOptions.UserName());
     } catch (...) {
         if (folder && dumpFile != path)
