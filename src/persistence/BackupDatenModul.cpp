@@ -604,13 +604,14 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             if (!PruefeDBFunktion(QStringLiteral("GetUniqueIdentCount"),
                                   ServerConnectionParams(FOptions, userName, password, FOptions.DatabaseName()), FUser))
                 throw Exception(QStringLiteral("Die Funktion \"GetUniqueIdentCount\" konnte nicht geprüft werden."));
-            const bool putBack = RestoreBenutzer();
-            Log().Info(putBack ? QStringLiteral("Verko-Benutzer wiederhergestellt")
-                               : QStringLiteral("Verko-Benutzer nicht wiederhergestellt"));
+            // A database of major version 2 or above needs the copies no more once they are back: they are then
+            // renamed into place rather than copied once more and dropped. Older ones keep them for the schema
+            // update and the next login.
             int major = 0, minor = 0;
             maintenance.GetDBVersion(major, minor);
-            if (major > 1 && putBack)
-                DeleteKopien();
+            const bool putBack = RestoreBenutzer(major > 1);
+            Log().Info(putBack ? QStringLiteral("Verko-Benutzer wiederhergestellt")
+                               : QStringLiteral("Verko-Benutzer nicht wiederhergestellt"));
             result = true;
         } catch (const std::exception& e) {
             // A dump that broke off may already have restored `info` with its version: the database is half
@@ -882,6 +883,10 @@ bool TBackupDatenModul::BackupBenutzer() {
 }
 
 bool TBackupDatenModul::RestoreBenutzer() {
+    return RestoreBenutzer(false);
+}
+
+bool TBackupDatenModul::RestoreBenutzer(bool kopienVerbrauchen) {
     QStringList tables;
     try {
         const bool admin = !FAdminUserName.isEmpty() || !FAdminPassword.isEmpty();
@@ -905,8 +910,30 @@ bool TBackupDatenModul::RestoreBenutzer() {
     if (tables.contains(QLatin1String("konfigkopie")))
         names << QStringLiteral("konfig");
 
-    // DDL commits by itself: the new tables are built beside the live ones and swapped in by one RENAME TABLE,
-    // so a failure on the way leaves the live tables as they are.
+    // DDL commits by itself: the new tables are built beside the live ones (or are the copies themselves) and
+    // swapped in by one RENAME TABLE, so a failure on the way leaves the live tables as they are.
+    if (kopienVerbrauchen) {
+        try {
+            TSqlConnection connection;
+            OpenConnection(connection);
+            QStringList renames, alte;
+            for (const QString& name : names) {
+                if (tables.contains(name))
+                    renames << QStringLiteral("%1 TO %1_verkoalt").arg(name);
+                renames << QStringLiteral("%1kopie TO %1").arg(name);
+                alte << name + QStringLiteral("_verkoalt");
+            }
+            // Left by an earlier put-back that broke off.
+            Exec(connection, QStringLiteral("drop table if exists ") + alte.join(QStringLiteral(", ")));
+            Exec(connection, QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")));
+            Exec(connection, QStringLiteral("drop table if exists ") + alte.join(QStringLiteral(", ")));
+            return true;
+        } catch (const std::exception& e) {
+            Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
+            Log().Warn(ErrorText(e));
+            return false;
+        }
+    }
     try {
         TSqlConnection connection;
         OpenConnection(connection);

@@ -145,6 +145,8 @@ private:
     void Dump(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
     void Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
     void ResetLogNachRestore(TDateTime time);
+    // `kopienVerbrauchen`: the copies are renamed into place (and are gone afterwards) instead of copied again.
+    bool RestoreBenutzer(bool kopienVerbrauchen);
     // Tries each kind of statement the restore runs on scratch objects in the schema; raises with the missing right
     // and the server's text when one fails. Nothing of the school's data is touched.
     void PruefeRechte(const QString& userName, const QString& password) const;

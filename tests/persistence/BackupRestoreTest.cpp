@@ -137,7 +137,11 @@ TEST_F(BackupRestoreTest, ZipBackupsWithAndWithoutPasswordAndTheirComment) {
     dialogs.Password = "falsch";
     EXPECT_FALSE(Module(target)->RestoreFile(bdmAuto, zip, false));
     ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
-    EXPECT_TRUE(user.Texts(TUserCallKind::Error)[0].startsWith("Es wurde ein falsches Passwort eingegeben.\r\n"));
+    const QString refusal = user.Texts(TUserCallKind::Error)[0];
+    EXPECT_TRUE(refusal.startsWith("Es wurde ein falsches Passwort eingegeben.\r\n"));
+    // The ZIP library's reason in German, not its own English text.
+    EXPECT_TRUE(refusal.endsWith("Das Passwort ist falsch") || refusal.endsWith("Die Prüfsumme stimmt nicht"))
+        << refusal.toStdString();
     EXPECT_EQ(Version(target), "2.12");
     EXPECT_EQ(target.Column("SELECT name FROM testdaten WHERE id = 1").toStdString(), "Ziel Grüße 😀");
     // Cancelling the question cancels quietly.
