@@ -135,8 +135,8 @@ void BM_PlainRestore(benchmark::State& state) {
         {
             const TClientOptionFile account(options.UserName(), options.UserPassword());
             ExecuteCommand(FindServerProgram({QStringLiteral("mariadb")}),
-                           Account(account) << QStringLiteral("--execute=source ") + File("plain.sql")
-                                            << options.DatabaseName());
+                           Account(account)
+                               << QStringLiteral("--execute=source ") + File("plain.sql") << options.DatabaseName());
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

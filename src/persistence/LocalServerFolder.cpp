@@ -168,7 +168,8 @@ void TLocalServerFolder::LoadSchema(const QString& database, const QString& sche
     TSqlQuery query(admin);
     QString quoted = database;
     quoted.replace('`', QLatin1String("``"));
-    query.SetSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_german2_ci").arg(quoted));
+    query.SetSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_german2_ci")
+                     .arg(quoted));
     query.ExecSQL();
 
     if (!userName.isEmpty()) {

@@ -13,8 +13,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <time.h>
 
 namespace verko::test {
@@ -600,10 +600,10 @@ TEST_F(BackupRestoreTest, BackupFilesAreTheUsersAlone) {
     ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, File("alt.sql"), 1, false, QString(), QString()));
     dialogs.PasswordResult = 1;
     dialogs.Password = "geheim1";
-    ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, File("neu.zip"), IBackupDialogs::ZipFilter, false, QString(),
-                                         QString()));
-    ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, File("alt.zip"), IBackupDialogs::ZipFilter, false, QString(),
-                                         QString()));
+    ASSERT_TRUE(
+        Module(source)->DoBackup(bdmDevart, File("neu.zip"), IBackupDialogs::ZipFilter, false, QString(), QString()));
+    ASSERT_TRUE(
+        Module(source)->DoBackup(bdmDevart, File("alt.zip"), IBackupDialogs::ZipFilter, false, QString(), QString()));
     for (const char* name : {"neu.sql", "alt.sql", "neu.zip", "alt.zip"})
         EXPECT_EQ(bits(File(name)), ownerOnly) << name;
     QTemporaryDir out;

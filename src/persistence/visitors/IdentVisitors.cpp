@@ -64,7 +64,8 @@ class TVisIdent_Update : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override { return VisitedIs<TIdent>({posUpdate}); }
     void PrepareStatement() override {
-        Query().SetSQLText(QStringLiteral(R"(UPDATE ident SET SEQUENZ = GREATEST(SEQUENZ, :SEQUENZ) WHERE JAHR = :JAHR)"));
+        Query().SetSQLText(
+            QStringLiteral(R"(UPDATE ident SET SEQUENZ = GREATEST(SEQUENZ, :SEQUENZ) WHERE JAHR = :JAHR)"));
     }
     void FillParams() override {
         const TIdent& ident = *VisitedAs<TIdent>();
@@ -81,7 +82,8 @@ class TVisIdent_Create : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override { return VisitedIs<TIdent>({posCreate}); }
     void PrepareStatement() override {
-        Query().SetSQLText(QStringLiteral(R"(INSERT INTO ident ( Sequenz, JAHR)  VALUES (:Sequenz, :Jahr) ON DUPLICATE KEY UPDATE SEQUENZ = GREATEST(SEQUENZ, VALUES(SEQUENZ)))"));
+        Query().SetSQLText(QStringLiteral(
+            R"(INSERT INTO ident ( Sequenz, JAHR)  VALUES (:Sequenz, :Jahr) ON DUPLICATE KEY UPDATE SEQUENZ = GREATEST(SEQUENZ, VALUES(SEQUENZ)))"));
     }
     void FillParams() override {
         const TIdent& ident = *VisitedAs<TIdent>();
