@@ -99,11 +99,14 @@ void BM_PlainDump(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const TClientOptionFile account(options.UserName(), options.UserPassword());
-        ExecuteCommand(FindServerProgram({QStringLiteral("mariadb-dump")}),
-                       Account(account) << QStringLiteral("--single-transaction") << QStringLiteral("--hex-blob")
-                                        << QStringLiteral("--result-file=") + File("plain.sql")
-                                        << options.DatabaseName() << QStringLiteral("--tables") << tables);
+        {
+            // The account's option file is written and wiped on both roads, so its time counts on both.
+            const TClientOptionFile account(options.UserName(), options.UserPassword());
+            ExecuteCommand(FindServerProgram({QStringLiteral("mariadb-dump")}),
+                           Account(account) << QStringLiteral("--single-transaction") << QStringLiteral("--hex-blob")
+                                            << QStringLiteral("--result-file=") + File("plain.sql")
+                                            << options.DatabaseName() << QStringLiteral("--tables") << tables);
+        }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     gPlainDumpSeconds = seconds / double(state.iterations());
@@ -129,10 +132,12 @@ void BM_PlainRestore(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const TClientOptionFile account(options.UserName(), options.UserPassword());
-        ExecuteCommand(FindServerProgram({QStringLiteral("mariadb")}),
-                       Account(account) << QStringLiteral("--execute=source ") + File("plain.sql")
-                                        << options.DatabaseName());
+        {
+            const TClientOptionFile account(options.UserName(), options.UserPassword());
+            ExecuteCommand(FindServerProgram({QStringLiteral("mariadb")}),
+                           Account(account)
+                               << QStringLiteral("--execute=source ") + File("plain.sql") << options.DatabaseName());
+        }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     gPlainRestoreSeconds = seconds / double(state.iterations());

@@ -1,4 +1,5 @@
--- Schema of a new Verko database at version 2.11. Table names are lower case; InnoDB, utf8mb4.
+-- Schema of a new Verko database at version 2.12. Table names are lower case; InnoDB, utf8mb4 with the German
+-- collation utf8mb4_german2_ci ("Müller" = "Mueller" = "müller", but not "Muller"), on the database and every table.
 --
 -- Conventions shared by the tables:
 -- * Id is the object identifier (unique across all tables, handed out from next_oid in blocks of 100 starting at
@@ -12,7 +13,8 @@
 --
 -- The file is plain statements ended by ";"; only the stored function needs a DELIMITER block, which the mariadb
 -- client and the program's own schema loader both understand.
-SET NAMES utf8mb4;
+SET NAMES utf8mb4 COLLATE utf8mb4_german2_ci;
+ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_german2_ci;
 SET FOREIGN_KEY_CHECKS = 0;
 
 -- ---------------------------------------------------------------------------------------------------------------
@@ -26,8 +28,8 @@ CREATE TABLE info (
     DBVersionMajor INT NOT NULL,
     DBVersionMinor INT NOT NULL,
     PRIMARY KEY (id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-INSERT INTO info VALUES (1, NULL, 2, 11);
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
+INSERT INTO info VALUES (1, NULL, 2, 12);
 
 -- Version of each program that last connected.
 CREATE TABLE infoprogramm (
@@ -36,13 +38,13 @@ CREATE TABLE infoprogramm (
     Nebenversion INT NOT NULL DEFAULT 0,
     Ausgabe INT NOT NULL DEFAULT 0,
     PRIMARY KEY (Programm)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 INSERT INTO infoprogramm VALUES ('Verko', 0, 0, 0);
 
 -- Object identifiers are handed out in blocks of 100 from this one row.
 CREATE TABLE next_oid (
     OID INT NOT NULL
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 INSERT INTO next_oid VALUES (1000);
 
 -- ---------------------------------------------------------------------------------------------------------------
@@ -70,7 +72,7 @@ CREATE TABLE schule (
     Schultraeger VARCHAR(255) NULL,
     StandardLehrmittelausleiheID INT NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 -- The filter and report statements cross every pupil row with this row, so it must exist from the start.
 INSERT INTO schule (Id, UpdateCount, Name, AnzahlStandorte) VALUES (1, 0, '', 0);
 
@@ -87,7 +89,7 @@ CREATE TABLE standort (
     Fax VARCHAR(50) NULL,
     EMail VARCHAR(255) NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- School years; Aktuell marks the running one.
 CREATE TABLE schuljahr (
@@ -96,7 +98,7 @@ CREATE TABLE schuljahr (
     Bezeichnung VARCHAR(255) NULL,
     Aktuell TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- School branches: one school form in one school year.
 CREATE TABLE schulgliederung (
@@ -107,7 +109,7 @@ CREATE TABLE schulgliederung (
     PRIMARY KEY (Id),
     KEY Ix_SchuljahrId (SchuljahrId),
     KEY Ix_SchulformId (SchulformId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Groups (classes) of a branch.
 CREATE TABLE gruppe (
@@ -130,7 +132,7 @@ CREATE TABLE gruppe (
     KEY Ix_SchulgliederungId (SchulgliederungId),
     KEY Ix_LehrerId1 (LehrerId1),
     KEY Ix_LehrerId2 (LehrerId2)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Pupils without group hold a current year record of group -1. The filter and report statements reach every
 -- pupil through school year, branch and group, so that group hangs in a branch of the placeholder school year -1,
@@ -150,7 +152,7 @@ CREATE TABLE schulform (
     Kuerzel VARCHAR(20) NULL,
     StatRel TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Presets per school form: full textbook-loan fee per grade level and the representatives' rules.
 CREATE TABLE schulformvorgaben (
@@ -175,7 +177,7 @@ CREATE TABLE schulformvorgaben (
     StellVInSchuelerRat TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id),
     KEY Ix_Schulform (Schulform)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Subjects of the school.
 CREATE TABLE fach (
@@ -190,7 +192,7 @@ CREATE TABLE fach (
     Fachfolge INT NOT NULL DEFAULT 0,
     Fachkonferenz TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Courses of a branch.
 CREATE TABLE kurs (
@@ -213,7 +215,7 @@ CREATE TABLE kurs (
     KEY Ix_SchulgliederungId (SchulgliederungId),
     KEY Ix_LehrerId (LehrerId),
     KEY Ix_FachId (FachId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Subject rules of a group: subjects every pupil of the group takes.
 CREATE TABLE fachvorgabe (
@@ -228,7 +230,7 @@ CREATE TABLE fachvorgabe (
     PRIMARY KEY (Id),
     KEY Ix_GruppeId (GruppeId),
     KEY Ix_LehrerId (LehrerId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- ---------------------------------------------------------------------------------------------------------------
 -- Persons (pupils, teachers and guardians share the person row's Id)
@@ -254,7 +256,7 @@ CREATE TABLE person (
     guid CHAR(36) NULL,
     PRIMARY KEY (Id),
     KEY Ix_Nachname (Nachname, Rufname)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Addresses of a person; Hauptwohnsitz 1 main residence, 2 second residence, 0 neither.
 CREATE TABLE adresse (
@@ -268,7 +270,7 @@ CREATE TABLE adresse (
     PRIMARY KEY (Id),
     KEY Ix_PersonId (PersonId),
     KEY Ix_OrtId (OrtId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Contacts of a person; Art 0 telephone, 1 e-mail, 2 bank connection, 3 fax.
 CREATE TABLE kontakt (
@@ -282,7 +284,7 @@ CREATE TABLE kontakt (
     Hauptkontakt TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id),
     KEY Ix_PersonId_Art (PersonId, Art)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- A person's photo (JPEG or BMP file bytes); Id is the person's.
 CREATE TABLE bild (
@@ -290,7 +292,7 @@ CREATE TABLE bild (
     UpdateCount INT NOT NULL DEFAULT 0,
     Data LONGBLOB NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Teachers and other staff; the version is the person row's.
 CREATE TABLE lehrer (
@@ -322,7 +324,7 @@ CREATE TABLE lehrer (
     Bemerkung TEXT NULL,
     PRIMARY KEY (Id),
     KEY Ix_Kuerzel (Kuerzel)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- A teacher's hours per subject and school-form preset.
 CREATE TABLE fachstunden (
@@ -334,14 +336,14 @@ CREATE TABLE fachstunden (
     SchulformVorgabeID INT NULL,
     PRIMARY KEY (Id),
     KEY Ix_LehrerId (LehrerId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- School forms a teacher is deployed in; ID is the teacher. Rows are inserted by position (teacher, school form).
 CREATE TABLE einsatzin (
     ID INT NOT NULL,
     SchulformID INT NOT NULL,
     PRIMARY KEY (ID, SchulformID)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Guardians; the version is the person row's.
 CREATE TABLE verantwortlicher (
@@ -350,7 +352,7 @@ CREATE TABLE verantwortlicher (
     Umgangsberechtigt TINYINT(1) NOT NULL DEFAULT 0,
     Art INT NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Links between pupils and their guardians.
 CREATE TABLE schuelerverantwortlicher (
@@ -360,7 +362,7 @@ CREATE TABLE schuelerverantwortlicher (
     PRIMARY KEY (Id),
     KEY Ix_SchuelerId (SchuelerId),
     KEY Ix_VerantwortlicherId (VerantwortlicherId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- ---------------------------------------------------------------------------------------------------------------
 -- Pupils and their records
@@ -395,14 +397,14 @@ CREATE TABLE schueler (
     GespraechsDatum DATETIME NULL,
     GespraechsDatum2 DATETIME NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Last ident-number sequence issued per two-digit year (stored as a number, so "07" and 7 are one year).
 CREATE TABLE ident (
     JAHR INT NOT NULL,
     SEQUENZ INT NOT NULL DEFAULT 0,
     PRIMARY KEY (JAHR)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Issues the next sequence number of a year; the row lock makes concurrent callers wait for each other.
 DELIMITER //
@@ -448,7 +450,7 @@ CREATE TABLE jahrgangsdaten (
     PRIMARY KEY (Id),
     KEY Ix_SchuelerId (SchuelerId, Status),
     KEY Ix_GruppeId (GruppeId, Status)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Enrolments of a year record in a course or subject, with the two half-year marks.
 CREATE TABLE belegung (
@@ -471,7 +473,7 @@ CREATE TABLE belegung (
     KEY Ix_JahrgangsdatenId (JahrgangsdatenId),
     KEY Ix_KursId (KursId),
     KEY Ix_FachId (FachId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Special-needs kinds of a year record.
 CREATE TABLE jgdsonderpaed (
@@ -480,7 +482,7 @@ CREATE TABLE jgdsonderpaed (
     SonderpaedID INT NULL,
     PRIMARY KEY (Id),
     KEY Ix_JahrgangsdatenID (JahrgangsdatenID)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- User-defined pupil attributes; Typ 0 text, 1 truth value, 2 whole number, 3 real number.
 CREATE TABLE attributtyp (
@@ -491,7 +493,7 @@ CREATE TABLE attributtyp (
     Typ INT NOT NULL DEFAULT 0,
     Vorgabewert TEXT NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- A pupil's value of an attribute; at most one per attribute and pupil.
 CREATE TABLE attributwert (
@@ -503,7 +505,7 @@ CREATE TABLE attributwert (
     PRIMARY KEY (Id),
     UNIQUE KEY Ix_TypID_SchuelerID (TypId, SchuelerId),
     KEY Ix_SchuelerId (SchuelerId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Time-limited procedures of a pupil (stays abroad, leave ...).
 CREATE TABLE befristetervorgang (
@@ -515,7 +517,7 @@ CREATE TABLE befristetervorgang (
     SchuelerId INT NULL,
     PRIMARY KEY (Id),
     KEY Ix_SchuelerId (SchuelerId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- ---------------------------------------------------------------------------------------------------------------
 -- Committees and parent bodies
@@ -540,7 +542,7 @@ CREATE TABLE elternschaft (
     KEY Ix_VerantwortlicherId (VerantwortlicherId),
     KEY Ix_SchulgliederungId (SchulgliederungId),
     KEY Ix_GruppeId (GruppeId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Subject-conference memberships of a branch.
 CREATE TABLE fachkonferenzteilnahme (
@@ -557,7 +559,7 @@ CREATE TABLE fachkonferenzteilnahme (
     KEY Ix_PersonId (PersonId),
     KEY Ix_SchulgliederungId (SchulgliederungId),
     KEY Ix_GruppeID (GruppeID)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Overall-conference memberships of a branch.
 CREATE TABLE gesamtkonferenz (
@@ -573,7 +575,7 @@ CREATE TABLE gesamtkonferenz (
     KEY Ix_PersonId (PersonId),
     KEY Ix_SchulgliederungId (SchulgliederungId),
     KEY Ix_GruppeId (GruppeId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- School-board memberships of a branch.
 CREATE TABLE schulvorstand (
@@ -589,7 +591,7 @@ CREATE TABLE schulvorstand (
     KEY Ix_PersonId (PersonId),
     KEY Ix_SchulgliederungId (SchulgliederungId),
     KEY Ix_GruppeID (GruppeID)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Class-conference memberships of a group.
 CREATE TABLE klassenkonferenz (
@@ -603,7 +605,7 @@ CREATE TABLE klassenkonferenz (
     PRIMARY KEY (Id),
     KEY Ix_PersonId (PersonId),
     KEY Ix_GruppeId (GruppeId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- ---------------------------------------------------------------------------------------------------------------
 -- Catalogues
@@ -616,7 +618,7 @@ CREATE TABLE krankenkasse (
     Deleted TINYINT(1) NOT NULL DEFAULT 0,
     Bezeichnung VARCHAR(255) NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Kinds of support of a year record.
 CREATE TABLE foerderung (
@@ -625,7 +627,7 @@ CREATE TABLE foerderung (
     Deleted TINYINT(1) NOT NULL DEFAULT 0,
     Bezeichnung VARCHAR(255) NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Profiles of a year record.
 CREATE TABLE profil (
@@ -634,7 +636,7 @@ CREATE TABLE profil (
     Deleted TINYINT(1) NOT NULL DEFAULT 0,
     Bezeichnung VARCHAR(255) NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Special-needs kinds.
 CREATE TABLE sonderpaed (
@@ -643,7 +645,7 @@ CREATE TABLE sonderpaed (
     Deleted TINYINT(1) NOT NULL DEFAULT 0,
     Bezeichnung VARCHAR(255) NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Countries of the statistics (Kennzahl "000" Germany, "997" stateless, "998" unresolved).
 CREATE TABLE land (
@@ -655,7 +657,7 @@ CREATE TABLE land (
     StatRel TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id),
     KEY Ix_Kennzahl (Kennzahl)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 -- The stateless ISO entry points to 448; ISO entries without country count as the unresolved country "998".
 INSERT INTO land (Id, UpdateCount, Deleted, Bezeichnung, Kennzahl, StatRel) VALUES
     (448, 0, 0, 'staatenlos', '997', 1),
@@ -670,7 +672,7 @@ CREATE TABLE konfession (
     Kennzahl VARCHAR(20) NULL,
     StatRel TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Languages of communication.
 CREATE TABLE sprache (
@@ -681,7 +683,7 @@ CREATE TABLE sprache (
     Kennzahl VARCHAR(20) NULL,
     StatRel TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Official titles of teachers.
 CREATE TABLE dienstbezeichnung (
@@ -692,7 +694,7 @@ CREATE TABLE dienstbezeichnung (
     Kennzahl VARCHAR(20) NULL,
     StatRel TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Leaving qualifications.
 CREATE TABLE abschlussart (
@@ -703,7 +705,7 @@ CREATE TABLE abschlussart (
     Kennzahl VARCHAR(20) NULL,
     StatRel TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Teaching qualifications.
 CREATE TABLE lehramt (
@@ -714,7 +716,7 @@ CREATE TABLE lehramt (
     Kennzahl VARCHAR(20) NULL,
     StatRel TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Origins of pupils (where they came from), with the statistics key.
 CREATE TABLE herkunft (
@@ -725,7 +727,7 @@ CREATE TABLE herkunft (
     Bezeichnung VARCHAR(255) NULL,
     StatRel TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Places (postcode, name, part of place, county) of addresses.
 CREATE TABLE ort (
@@ -738,7 +740,7 @@ CREATE TABLE ort (
     Landkreis VARCHAR(100) NULL,
     PRIMARY KEY (Id),
     KEY Ix_PLZ (PLZ)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- ISO countries (nationality, country of birth), each mapped to a statistics country. Rows are also inserted by
 -- position, so the columns stay in this order.
@@ -751,7 +753,7 @@ CREATE TABLE landiso (
     Bezeichnung VARCHAR(255) NULL,
     Bezeichnung2 VARCHAR(255) NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 -- 1998 stateless; 9999 a country that the ISO conversion could not resolve (no country: reads as "998"); 999 the
 -- entry the leavers' statistics count a person without nationality with (the unresolved country "998").
 INSERT INTO landiso VALUES (1998, 448, 0, 0, '00', 'Staatenlos', NULL);
@@ -765,7 +767,7 @@ CREATE TABLE nachbarschulen (
     Schulformname VARCHAR(255) NULL,
     VonNach VARCHAR(255) NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Kinds of textbook loan: share of the full fee in percent and whether books are lent.
 CREATE TABLE lehrmittelausleihe (
@@ -776,7 +778,7 @@ CREATE TABLE lehrmittelausleihe (
     Prozent DOUBLE NOT NULL DEFAULT 0,
     LeihtAus TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Language codes of the statistics for a subject taught as a given foreign-language position. The mapping is
 -- installation data that no other table implies, so it is a table of its own; only the statistics read it.
@@ -788,7 +790,7 @@ CREATE TABLE fremdsprachen (
     Fremdsprachentyp INT NOT NULL DEFAULT 0,
     PRIMARY KEY (Id),
     KEY Ix_FachId_Fremdsprachentyp (FachId, Fremdsprachentyp)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- ---------------------------------------------------------------------------------------------------------------
 -- Program users, roles and rights
@@ -803,7 +805,7 @@ CREATE TABLE benutzer (
     LastLogin DATETIME NULL,
     RolleID INT NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 -- The built-in administrator account, which the user administration keeps. It has no password yet: a login with
 -- an empty stored password is refused, so the installation sets the first password.
 INSERT INTO benutzer (Id, Deleted, Name, Passwort, LastLogin, RolleID) VALUES (1, 0, 'Admin', '', NULL, 1);
@@ -813,7 +815,7 @@ CREATE TABLE rolle (
     Id INT NOT NULL,
     Bezeichnung VARCHAR(100) NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 INSERT INTO rolle (Id, Bezeichnung) VALUES
     (0, 'Keiner'),
     (1, 'Administrator'),
@@ -828,7 +830,7 @@ CREATE TABLE recht (
     Bezeichnung VARCHAR(100) NULL,
     Beschreibung VARCHAR(255) NULL,
     PRIMARY KEY (Id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 INSERT INTO recht (Id, Bezeichnung, Beschreibung) VALUES
     (1, 'Alle Rechte', 'Alle Funktionen des Programms'),
     (2, 'Benutzerverwaltung', 'Verko-Benutzer anlegen, ändern und löschen'),
@@ -851,7 +853,7 @@ CREATE TABLE rollerecht (
     PRIMARY KEY (ID),
     UNIQUE KEY Ix_IdRolle_IdRecht (IdRolle, IdRecht),
     KEY Ix_IdRecht (IdRecht)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 -- Administrators hold every right number (a direct rights test asks for the number itself, not for right 1).
 -- The other roles get defaults that an installation may change; role 0 has none.
 INSERT INTO rollerecht (IdRolle, IdRecht) VALUES
@@ -872,7 +874,7 @@ CREATE TABLE konfig (
     WertString VARCHAR(50) NULL,
     WertLong TEXT NULL,
     PRIMARY KEY (Eigenschaft, Mitarbeiter)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- The built-in field lists of the report selection dialog and photo file-name configurations, in the stored form of
 -- the settings store (string lists joined by ";" with double quotes where needed; values over 50 characters whole
@@ -900,7 +902,7 @@ CREATE TABLE log (
     DateTime DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
     PRIMARY KEY (Id),
     KEY Ix_DateTime (DateTime)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- ---------------------------------------------------------------------------------------------------------------
 -- Stored filters and read-only objects of the reports and statistics
@@ -913,7 +915,7 @@ CREATE TABLE filter (
     Text MEDIUMTEXT NULL,
     PRIMARY KEY (Id),
     KEY Ix_Bezeichnung (Bezeichnung)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
 
 -- Career records of pupils, one row per year record: stays in a group of this school (school year, school-form
 -- code of the branch, the pupil's grade level, or the group's) and stays at other schools as stored with the

@@ -319,6 +319,11 @@ void TIniFile::SetNewFilePermissions(QFileDevice::Permissions permissions) {
     FNewFilePermissions = permissions;
 }
 
+void TIniFile::SetPrivateFile() {
+    FNewFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    FPrivate = true;
+}
+
 void TIniFile::UpdateFile() {
     if (FChanges.empty())
         return;
@@ -338,6 +343,11 @@ void TIniFile::UpdateFile() {
     QFile file(FFileName);
     const bool created = !file.exists();
     bool opened = false;
+    // Tightened before it is written, so that the new content is never readable by others.
+    if (!created && FPrivate && !file.setPermissions(*FNewFilePermissions)) {
+        FLines = held;
+        throw EIniFileException(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(FFileName));
+    }
     if (created && FNewFilePermissions)
         opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate, *FNewFilePermissions) &&
                  // The process's umask takes bits off at creation; the permissions asked for are meant as they are.

@@ -37,6 +37,8 @@ public:
     // The permissions a file that UpdateFile creates gets (not those of a file that exists); without a call, the
     // process's default for new files.
     void SetNewFilePermissions(QFileDevice::Permissions permissions);
+    // A file of the user's alone (0600): created so, and an existing one loses every other bit at the next write.
+    void SetPrivateFile();
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
     void WriteString(const QString& section, const QString& ident, const QString& value);
@@ -81,6 +83,7 @@ private:
 
     QString FFileName;
     std::optional<QFileDevice::Permissions> FNewFilePermissions;
+    bool FPrivate = false;
     QStringList FLines;
     std::vector<TChange> FChanges;
 };

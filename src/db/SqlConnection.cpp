@@ -83,7 +83,7 @@ void TSqlConnection::Open() {
 
 void TSqlConnection::SetUpSession() {
     Exec(QStringLiteral("SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"));
-    Exec(QStringLiteral("SET NAMES utf8mb4"));
+    Exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_german2_ci"));
     Exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     // The machine's zone by name follows daylight saving within a long session; a server without time zone tables
     // knows no names, and then the current offset is the best there is.

@@ -2,7 +2,7 @@
 // The one-time repairs of older databases that the main window runs after every database login, and the list of
 // expiring education-and-participation certificates. The repairs are tied to the database version this program
 // expects (the options' DBVersionMajor and DBVersionMinor), not to the version stored in the database: for the
-// expected 2.11 they return at once, open no connection and show nothing.
+// expected 2.12 they return at once, open no connection and show nothing.
 //
 // Each routine opens a connection of its own (by default the options' login as it stands at the call) and closes
 // it before it returns. The repairs ignore the errors of their statements and show only a failed connect, as

@@ -1,7 +1,6 @@
 #include "model/Ident.h"
 
 #include "model/IdentFactory.h"
-#include "model/IdentListe.h"
 #include "opf/OPFManager.h"
 
 namespace {
@@ -47,15 +46,8 @@ void TIdent::UpdateSequenceByIdentnummer(const QString& AIdentNummer) {
     if (AIdentNummer.size() < 5 || !AlsZahl(AIdentNummer.right(5), sequenz))
         return;
 
-    TIdentListe liste;
-    liste.Read();
-    if (TIdent* ident = liste.FindJahr(jahr)) {
-        if (ident->Sequenz() < sequenz) {
-            ident->SetSequenz(sequenz);
-            ident->Save();
-        }
-        return;
-    }
+    // One guarded statement (the row made, or its sequence raised, never lowered): a number another workstation
+    // issues between a read and a write here could otherwise be issued twice.
     TIdent neu;
     neu.SetSequenz(sequenz);
     neu.SetJahr(jahr);

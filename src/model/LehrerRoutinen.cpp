@@ -115,7 +115,10 @@ bool KuerzelSetzen(int lehrerId, const QString& kuerzel, IUserInteraction& ui, c
     const std::unique_ptr<TSqlConnection> connection = OpenDirectConnection(params);
     try {
         TSqlQuery query(*connection);
-        query.SetSQL(QStringLiteral(R"(Update lehrer set Kuerzel = :Kuerzel where ID = :LehrerID)"));
+        // The teacher's row version (person.UpdateCount) advances as with every other write, so a frame holding
+        // the teacher with the old initials cannot save over them.
+        query.SetSQL(QStringLiteral(
+            R"(Update lehrer l inner join person p on (p.Id = l.Id) set l.Kuerzel = :Kuerzel, p.UpdateCount = p.UpdateCount + 1 where l.ID = :LehrerID)"));
         query.SetParamAsString(QStringLiteral("Kuerzel"), kuerzel);
         query.SetParamAsInteger(QStringLiteral("LehrerID"), lehrerId);
         query.ExecSQL();

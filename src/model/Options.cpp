@@ -223,7 +223,7 @@ void TOptions::ReadGlobal() {
                                       HomeFolder() + QStringLiteral("Downloads/KHXInstaller"));
 
     FDBVersionMajor = 2;
-    FDBVersionMinor = 11;
+    FDBVersionMinor = 12;
     GetFileVersionNumbers(RunningProgramFile(), FExeVersion);
 
     FWebUpdateLink = ini.ReadString(QStringLiteral("Updater"), QStringLiteral("WebUpdateLink"), QString());
@@ -341,8 +341,11 @@ void TOptions::Write(const QString& /*fileName*/) {
 void TOptions::WriteLocal() {
     CheckFolders();
     TIniFile ini(GetLocalConfigFilename());
-    // It can hold the program user's password.
-    ini.SetNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // It can hold the program user's password; a file named by "/config=" is the installation's and keeps its bits.
+    if (FConfigParameter)
+        ini.SetNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else
+        ini.SetPrivateFile();
     const QString& login = FLoginSection;
     ini.WriteString(login, QStringLiteral("Benutzername"), FUserName);
     ini.WriteString(login, QStringLiteral("Datenbankrechner"), FServerName);
@@ -384,7 +387,12 @@ void TOptions::WriteGlobal() {
         ~TClearFlag() { flag = false; }
     } clear{FGlobalChanged};
     TIniFile ini(GetGlobalConfigFilename());
-    ini.SetNewFilePermissions(SharedFilePermissions(GetGlobalConfigPath()));
+    // It holds the database account's password. Only the machine-wide folder is shared by the users (and a file
+    // named by "/config=" is the installation's); in the user's own folder the file is the user's alone.
+    if (FConfigParameter || QFileInfo(MachineConfigFolder()).isDir())
+        ini.SetNewFilePermissions(SharedFilePermissions(GetGlobalConfigPath()));
+    else
+        ini.SetPrivateFile();
     ini.WriteDate(QStringLiteral("Updater"), QStringLiteral("NextCheck"), FWebNextCheck);
     ini.WriteDate(QStringLiteral("Updater"), QStringLiteral("NextSilentCheck"), FWebNextSilentCheck);
     const QString& login = FLoginSection;

@@ -154,7 +154,7 @@ public:
     const TFileVersion& ExeVersion() const { return FExeVersion; }
     const QString& LoginSection() const { return FLoginSection; }
 
-    // "server:port:database:2:11:major:minor:release", the persistence layer's database name.
+    // "server:port:database:2:12:major:minor:release", the persistence layer's database name.
     QString ConnectionString() const;
     QString GetDBVersionAsString() const;
     QString GetSchulnummerForPfad() const; // left-padded with "0" to at least 5 characters
@@ -225,7 +225,7 @@ private:
 
     bool FAutoLogon = false;
     int FDBVersionMajor = 2;
-    int FDBVersionMinor = 11;
+    int FDBVersionMinor = 12;
     TFileVersion FExeVersion;
     int FBenutzerID = -1;
     int FRollenID = 0;

@@ -271,6 +271,9 @@ bool TBackupDatenModul::DoBackup(TbdmSicherungsart kind, const QString& fileName
     FAdminPassword.clear();
     FDialogs.HideProgress();
     Log().Info(QStringLiteral("Datensicherung beendet."));
+    if (done)
+        FUser.Inform(QString(), QStringLiteral("Die Datensicherung wurde in der Datei \"%1\" gespeichert.")
+                                    .arg(zipMode ? fileName : WithSqlExtension(fileName)));
     return done;
 }
 
@@ -383,6 +386,8 @@ void TBackupDatenModul::Dump(TbdmSicherungsart kind, const QString& dumpFile, co
                                            FOptions.ServerPort())
               << QStringLiteral("--result-file=") + dumpFile << FOptions.DatabaseName() << QStringLiteral("--tables")
               << tables;
+    // The client program writes into the file as it finds it, so the dump is the user's alone from its first byte.
+    PrivateDateiAnlegen(dumpFile);
     ExecuteCommand(ClientProgram({QStringLiteral("mariadb-dump"), QStringLiteral("mysqldump")}), arguments, true);
     QFile file(dumpFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
@@ -440,6 +445,12 @@ QString TBackupDatenModul::ErmittleSicherungsart() {
 }
 
 QString TBackupDatenModul::LeseLetzteZeile(const QString& fileName) {
+    bool ganz = false;
+    QString last = LetzteZeile(fileName, ganz);
+    return last.remove(QStringLiteral("-- Dump completed on ")).trimmed();
+}
+
+QString TBackupDatenModul::LetzteZeile(const QString& fileName, bool& ganz) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(fileName, file.errorString()));
@@ -450,9 +461,22 @@ QString TBackupDatenModul::LeseLetzteZeile(const QString& fileName) {
     file.seek(start);
     const QByteArray tail = file.readAll();
     QString text = utf16 ? QStringDecoder(QStringDecoder::Utf16LE).decode(tail) : QString::fromUtf8(tail);
-    const QStringList lines = SplitTextLines(text);
-    QString last = lines.isEmpty() ? QString() : lines.last();
-    return last.remove(QStringLiteral("-- Dump completed on ")).trimmed();
+    QStringList lines = SplitTextLines(text);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    // A line that began before the tail read is only a piece of one.
+    ganz = !lines.isEmpty() && (lines.size() > 1 || start <= (utf16 ? 2 : 0));
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+void TBackupDatenModul::PruefeVollstaendigkeit(const QString& dumpFile, const QString& shownName) {
+    // Both dump kinds end with this line once every statement is written; a file cut anywhere before lacks it.
+    bool ganz = false;
+    const QString last = LetzteZeile(dumpFile, ganz).trimmed();
+    if (!ganz || !last.startsWith(QLatin1String("-- Dump completed")))
+        throw EDumpUnvollstaendig(QStringLiteral("Die Sicherungsdatei \"%1\" ist nicht vollständig: ihre letzte Zeile "
+                                                 "\"-- Dump completed\" fehlt. Die Datenbank wurde nicht verändert.")
+                                      .arg(shownName));
 }
 
 bool TBackupDatenModul::ExecuteRestore(TbdmSicherungsart kind, bool keepBackupUsers) {
@@ -536,6 +560,7 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(dumpFile));
         if (kind == bdmAuto || kind == bdmAsk || kind == bdmUnknown)
             kind = DetectSicherungsart(dumpFile);
+        PruefeVollstaendigkeit(dumpFile, fileName);
         // The client program reads the file as it stands: a dump of another program that names the definer of a
         // routine, trigger or view is restored from a copy without those clauses (the component's dumps are
         // filtered statement by statement).
@@ -579,13 +604,14 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             if (!PruefeDBFunktion(QStringLiteral("GetUniqueIdentCount"),
                                   ServerConnectionParams(FOptions, userName, password, FOptions.DatabaseName()), FUser))
                 throw Exception(QStringLiteral("Die Funktion \"GetUniqueIdentCount\" konnte nicht geprüft werden."));
-            const bool putBack = RestoreBenutzer();
-            Log().Info(putBack ? QStringLiteral("Verko-Benutzer wiederhergestellt")
-                               : QStringLiteral("Verko-Benutzer nicht wiederhergestellt"));
+            // A database of major version 2 or above needs the copies no more once they are back: they are then
+            // renamed into place rather than copied once more and dropped. Older ones keep them for the schema
+            // update and the next login.
             int major = 0, minor = 0;
             maintenance.GetDBVersion(major, minor);
-            if (major > 1 && putBack)
-                DeleteKopien();
+            const bool putBack = RestoreBenutzer(major > 1);
+            Log().Info(putBack ? QStringLiteral("Verko-Benutzer wiederhergestellt")
+                               : QStringLiteral("Verko-Benutzer nicht wiederhergestellt"));
             result = true;
         } catch (const std::exception& e) {
             // A dump that broke off may already have restored `info` with its version: the database is half
@@ -606,6 +632,9 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
     Log().Info(QStringLiteral("Datenwiederherstellung beendet."));
     if (result && FOptions.LogMitsichern())
         ResetLogNachRestore(fdtBackupZeitpunkt);
+    if (result)
+        FUser.Inform(QString(),
+                     QStringLiteral("Die Daten wurden aus der Datei \"%1\" wiederhergestellt.").arg(fileName));
     FAdminUserName.clear();
     FAdminPassword.clear();
     wipeOwnFiles();
@@ -644,6 +673,7 @@ void TBackupDatenModul::KopiereOhneDefiner(const QString& source, const QString&
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(source, in.errorString()));
+    PrivateDateiAnlegen(target);
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
@@ -704,10 +734,23 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile,
         }
         FDialogs.HideProgress();
     }
-    if (FOptions.LogMitsichern()) {
-        TSqlConnection connection;
-        OpenConnection(connection);
-        fdtBackupZeitpunkt = ErmittleBackupZeitpunkt(dumpFile, connection);
+    // The restored `info` holds the last backup stamped before this dump was written, or none: the time of the
+    // dump itself is what the database's data are as of, and what the close-time warning must compare with.
+    fdtBackupZeitpunkt = TDateTime();
+    if (!LeseLetzteZeile(dumpFile).isEmpty()) {
+        try {
+            TSqlConnection connection;
+            OpenConnection(connection);
+            fdtBackupZeitpunkt = ErmittleBackupZeitpunkt(dumpFile, connection);
+            if (!fdtBackupZeitpunkt.IsEmpty()) {
+                TSqlQuery query(connection);
+                query.SetSQL(QStringLiteral("UPDATE info SET LetztesBackup = :LetztesBackup"));
+                query.SetParamAsDateTime(QStringLiteral("LetztesBackup"), fdtBackupZeitpunkt);
+                query.ExecSQL();
+            }
+        } catch (const std::exception& e) {
+            Log().Warn(QStringLiteral("Ermitteln des Sicherungszeitpunkts fehlgeschlagen: ") + ErrorText(e));
+        }
     }
 }
 
@@ -725,6 +768,9 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& path, con
             if (dumpFile.isEmpty())
                 throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. Das Archiv ist leer.").arg(path));
         }
+        if (!QFileInfo(dumpFile).isFile())
+            throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(dumpFile));
+        PruefeVollstaendigkeit(dumpFile, path);
         Restore(kind, dumpFile, given ? password : FOptions.UserPassword(), given ? userName : FOptions.UserName());
     } catch (...) {
         if (folder && dumpFile != path)
@@ -837,6 +883,10 @@ bool TBackupDatenModul::BackupBenutzer() {
 }
 
 bool TBackupDatenModul::RestoreBenutzer() {
+    return RestoreBenutzer(false);
+}
+
+bool TBackupDatenModul::RestoreBenutzer(bool kopienVerbrauchen) {
     QStringList tables;
     try {
         const bool admin = !FAdminUserName.isEmpty() || !FAdminPassword.isEmpty();
@@ -860,8 +910,30 @@ bool TBackupDatenModul::RestoreBenutzer() {
     if (tables.contains(QLatin1String("konfigkopie")))
         names << QStringLiteral("konfig");
 
-    // DDL commits by itself: the new tables are built beside the live ones and swapped in by one RENAME TABLE,
-    // so a failure on the way leaves the live tables as they are.
+    // DDL commits by itself: the new tables are built beside the live ones (or are the copies themselves) and
+    // swapped in by one RENAME TABLE, so a failure on the way leaves the live tables as they are.
+    if (kopienVerbrauchen) {
+        try {
+            TSqlConnection connection;
+            OpenConnection(connection);
+            QStringList renames, alte;
+            for (const QString& name : names) {
+                if (tables.contains(name))
+                    renames << QStringLiteral("%1 TO %1_verkoalt").arg(name);
+                renames << QStringLiteral("%1kopie TO %1").arg(name);
+                alte << name + QStringLiteral("_verkoalt");
+            }
+            // Left by an earlier put-back that broke off.
+            Exec(connection, QStringLiteral("drop table if exists ") + alte.join(QStringLiteral(", ")));
+            Exec(connection, QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")));
+            Exec(connection, QStringLiteral("drop table if exists ") + alte.join(QStringLiteral(", ")));
+            return true;
+        } catch (const std::exception& e) {
+            Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
+            Log().Warn(ErrorText(e));
+            return false;
+        }
+    }
     try {
         TSqlConnection connection;
         OpenConnection(connection);

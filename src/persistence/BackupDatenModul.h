@@ -14,6 +14,7 @@
 // a ZIP backup, extracted dumps and filtered copies lie only in a private temporary folder and are wiped
 // afterwards.
 #include "base/DateTime.h"
+#include "base/Exception.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -22,6 +23,12 @@ class IUserInteraction;
 class TAdminConnectionFactory;
 class TOptions;
 class TSqlConnection;
+
+// A dump that was cut before its end: refused before the database is touched.
+class EDumpUnvollstaendig : public Exception {
+public:
+    using Exception::Exception;
+};
 
 enum TbdmSicherungsart : int { bdmAuto, bdmExe, bdmDevart, bdmAsk, bdmUnknown };
 enum TZipModus : int { zmZip, zmUnzip };
@@ -110,6 +117,9 @@ public:
     QString ErmittleSicherungsart();
     // The dump's last line without "-- Dump completed on ".
     static QString LeseLetzteZeile(const QString& fileName);
+    // Raises EDumpUnvollstaendig, naming `shownName` (the file the user chose), unless the dump ends with the
+    // closing line "-- Dump completed" that both dump kinds write after their last statement.
+    static void PruefeVollstaendigkeit(const QString& dumpFile, const QString& shownName);
     // The tables a dump holds: all of the schema but laufbahndaten, unterrichtsgruppen, the copies and the
     // put-back's temporary tables, and log unless LogMitsichern.
     QStringList DumpTableNames(const QStringList& schemaTables) const;
@@ -128,11 +138,15 @@ public:
     TDateTime BackupZeitpunkt() const { return fdtBackupZeitpunkt; }
 
 private:
+    // The last line that is not empty; `ganz` is false when it may be only the end of a longer one.
+    static QString LetzteZeile(const QString& fileName, bool& ganz);
     void Backup(TbdmSicherungsart kind, const QString& target, bool zipMode, const QString& zipPassword,
                 const QString& password, const QString& userName);
     void Dump(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
     void Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
     void ResetLogNachRestore(TDateTime time);
+    // `kopienVerbrauchen`: the copies are renamed into place (and are gone afterwards) instead of copied again.
+    bool RestoreBenutzer(bool kopienVerbrauchen);
     // Tries each kind of statement the restore runs on scratch objects in the schema; raises with the missing right
     // and the server's text when one fails. Nothing of the school's data is touched.
     void PruefeRechte(const QString& userName, const QString& password) const;

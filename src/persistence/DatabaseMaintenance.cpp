@@ -77,6 +77,19 @@ void TDatabaseMaintenance::SetDBVersion(int major, int minor) {
     }
 }
 
+bool TDatabaseMaintenance::SetDBVersionIf(int fromMajor, int fromMinor, int major, int minor) {
+    TSqlQuery query(Connection());
+    query.SetSQL(QStringLiteral("UPDATE ") + QualifiedInfo() +
+                 QStringLiteral(" SET DBVersionMajor=:DBVersionMajor, DBVersionMinor=:DBVersionMinor WHERE "
+                                "DBVersionMajor=:FromMajor AND DBVersionMinor=:FromMinor"));
+    query.SetParamAsInteger(QStringLiteral("DBVersionMajor"), major);
+    query.SetParamAsInteger(QStringLiteral("DBVersionMinor"), minor);
+    query.SetParamAsInteger(QStringLiteral("FromMajor"), fromMajor);
+    query.SetParamAsInteger(QStringLiteral("FromMinor"), fromMinor);
+    query.ExecSQL();
+    return query.RowsAffected() == 1;
+}
+
 void TDatabaseMaintenance::GetTableNames(QStringList& names) {
     names.clear();
     TSqlQuery query(Connection());

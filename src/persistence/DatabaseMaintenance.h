@@ -33,6 +33,9 @@ public:
     void GetDBVersion(int& major, int& minor);
     // Every row of `info`, in a transaction of its own (rolled back on failure).
     void SetDBVersion(int major, int minor);
+    // Sets the version only while the database still holds `fromMajor`.`fromMinor`, in one statement; false when
+    // no row held it (another program changed the version meanwhile).
+    bool SetDBVersionIf(int fromMajor, int fromMinor, int major, int minor);
     // "SHOW TABLES FROM" the schema, in the server's order (views included).
     void GetTableNames(QStringList& names);
     qint64 GetConnectionId();

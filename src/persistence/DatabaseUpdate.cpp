@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/UserInteraction.h"
 #include "db/SqlConnection.h"
+#include "db/SqlError.h"
 #include "db/SqlScript.h"
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
@@ -10,6 +11,13 @@
 #include "base/ProgramData.h"
 
 #include <QtCore/QDir>
+
+namespace {
+
+// The server's error for a SIGNAL of SQLSTATE '45000'.
+constexpr int kSignalException = 1644;
+
+} // namespace
 
 TFileEntryList FindUpdateScripts(const QString& folder) {
     QDir dir(folder);
@@ -77,7 +85,31 @@ bool RunUpdatePath(const QString& folder, const TFileEntryList& path, TDatabaseU
     maintenance.SetSchema(options.DatabaseName());
     maintenance.SetUsername(userName);
     maintenance.SetPassword(password);
-    maintenance.SetDBVersion(-1, -1);
+    // The mark is set only on the version this update was planned from: when another workstation updated (or is
+    // updating) meanwhile, its scripts must not run a second time over the result.
+    if (!maintenance.SetDBVersionIf(from.Major, from.Minor, -1, -1)) {
+        int major = 0, minor = 0;
+        maintenance.GetDBVersion(major, minor);
+        if (major == -1 && minor == -1) {
+            services.User.Warn(QString(),
+                               QStringLiteral("Die Datenbank wird gerade an einem anderen Arbeitsplatz aktualisiert "
+                                              "oder wiederhergestellt.\r\nDie Aktualisierung von Version %1.%2 wird "
+                                              "hier nicht ausgeführt.")
+                                   .arg(from.Major)
+                                   .arg(from.Minor));
+            return false;
+        }
+        services.User.Inform(QString(), QStringLiteral("Die Datenbank wurde inzwischen an einem anderen Arbeitsplatz "
+                                                       "von Version %1.%2 auf Version %3.%4 aktualisiert.\r\nDie "
+                                                       "Aktualisierung wird hier nicht noch einmal ausgeführt.")
+                                            .arg(from.Major)
+                                            .arg(from.Minor)
+                                            .arg(major)
+                                            .arg(minor));
+        if (major == options.DBVersionMajor() && minor == options.DBVersionMinor())
+            return true;
+        return UpdateDatabase(major, minor, services);
+    }
     maintenance.KillAllExceptOfId(maintenance.GetConnectionId());
 
     for (const TFileEntry& entry : path) {
@@ -86,9 +118,16 @@ bool RunUpdatePath(const QString& folder, const TFileEntryList& path, TDatabaseU
         } catch (const std::exception& e) {
             const QString message = QString::fromUtf8(e.what());
             // The scripts run outside a transaction: whatever version the failing one may have written already,
-            // the database is half way and must stay marked as interrupted.
+            // the database is half way and must stay marked as interrupted. A script's own refusal (SIGNAL
+            // SQLSTATE '45000' from the checks it runs before its first change) leaves the database as the chain
+            // had brought it, so the version that script started from is put back.
+            const auto* sql = dynamic_cast<const ESqlError*>(&e);
+            const bool refused = sql && sql->ErrorNumber() == kSignalException;
             try {
-                maintenance.SetDBVersion(-1, -1);
+                if (refused)
+                    maintenance.SetDBVersion(entry.VersionFrom().Major, entry.VersionFrom().Minor);
+                else
+                    maintenance.SetDBVersion(-1, -1);
             } catch (const std::exception& mark) {
                 TLogger::Get(QStringLiteral("Main")).Error(QString::fromUtf8(mark.what()));
             }

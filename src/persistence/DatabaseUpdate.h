@@ -40,7 +40,9 @@ struct TDatabaseUpdateServices {
 TFileEntryList FindUpdateScripts(const QString& folder);
 
 // True when an update ran to its end; false when there is no script, no chain leads higher, the user declines or
-// no administrator account is given. A failing script raises EVerkoDBUpdateException.
+// no administrator account is given. A failing script raises EVerkoDBUpdateException. The mark -1.-1 is set only
+// on the version the chain starts from: when another workstation changed it meanwhile, the user is told, nothing
+// runs, and the road goes on from the version read again (true when that is the program's own).
 bool UpdateDatabase(int major, int minor, TDatabaseUpdateServices& services);
 
 bool RunUpdatePath(const QString& folder, const TFileEntryList& path, TDatabaseUpdateServices& services);

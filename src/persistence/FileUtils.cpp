@@ -1,5 +1,7 @@
 #include "persistence/FileUtils.h"
 
+#include "base/Exception.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -55,4 +57,18 @@ bool DateiSicherLoeschen(const QString& path, int passes) {
     }
     QFile::remove(path);
     return !QFileInfo::exists(path);
+}
+
+bool DateiPrivatMachen(const QString& path) {
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void PrivateDateiAnlegen(const QString& path) {
+    QFile file(path);
+    const QFileDevice::Permissions privat = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // An existing file is tightened before it is emptied, so that what is written next is never readable by others.
+    if (file.exists() && !file.setPermissions(privat))
+        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, privat) || !file.setPermissions(privat))
+        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(path, file.errorString()));
 }

@@ -11,3 +11,9 @@ qint64 DateiGroesse(const QString& path);
 // the whole size in blocks of 4096 bytes and flushing to disk. The file is deleted also when overwriting fails;
 // the result says whether it is gone. Pending events are processed between blocks.
 bool DateiSicherLoeschen(const QString& path, int passes = 1);
+
+// Files with school data or a secret are the user's alone (0600): creates `path` empty with that mode, or, when it
+// exists, takes every other bit away and empties it. Raises Exception naming the file when it cannot.
+void PrivateDateiAnlegen(const QString& path);
+// Takes every bit but the owner's reading and writing away from an existing file; false when that fails.
+bool DateiPrivatMachen(const QString& path);

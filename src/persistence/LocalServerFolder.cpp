@@ -130,7 +130,7 @@ QString TLocalServerFolder::IniText(const QString& folder, int port, bool runAsR
     // Temporary tables of its own: bootstraps and servers of other folders run in the shared /tmp with the same
     // file names and remove each other's.
     text += QStringLiteral("tmpdir=") + path("tmp") + '\n';
-    text += QStringLiteral("character-set-server=utf8mb4\ncollation-server=utf8mb4_unicode_ci\n");
+    text += QStringLiteral("character-set-server=utf8mb4\ncollation-server=utf8mb4_german2_ci\n");
     if (runAsRoot)
         text += QStringLiteral("user=root\n");
     return text;
@@ -168,7 +168,8 @@ void TLocalServerFolder::LoadSchema(const QString& database, const QString& sche
     TSqlQuery query(admin);
     QString quoted = database;
     quoted.replace('`', QLatin1String("``"));
-    query.SetSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4").arg(quoted));
+    query.SetSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_german2_ci")
+                     .arg(quoted));
     query.ExecSQL();
 
     if (!userName.isEmpty()) {

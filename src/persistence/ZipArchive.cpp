@@ -11,8 +11,86 @@
 
 namespace {
 
+// The library's own texts are English; the user reads these.
+QString ZipErrorCodeText(int code) {
+    switch (code) {
+    case ZIP_ER_OK:
+        return QStringLiteral("Kein Fehler");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("Mehrteilige ZIP-Archive werden nicht unterstützt");
+    case ZIP_ER_RENAME:
+        return QStringLiteral("Die temporäre Datei konnte nicht umbenannt werden");
+    case ZIP_ER_CLOSE:
+        return QStringLiteral("Das Archiv konnte nicht geschlossen werden");
+    case ZIP_ER_SEEK:
+        return QStringLiteral("Fehler beim Positionieren in der Datei");
+    case ZIP_ER_READ:
+        return QStringLiteral("Fehler beim Lesen");
+    case ZIP_ER_WRITE:
+        return QStringLiteral("Fehler beim Schreiben");
+    case ZIP_ER_CRC:
+        return QStringLiteral("Die Prüfsumme stimmt nicht");
+    case ZIP_ER_ZIPCLOSED:
+        return QStringLiteral("Das Archiv wurde bereits geschlossen");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("Die Datei ist nicht vorhanden");
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("Die Datei ist bereits vorhanden");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("Die Datei kann nicht geöffnet werden");
+    case ZIP_ER_TMPOPEN:
+        return QStringLiteral("Die temporäre Datei kann nicht angelegt werden");
+    case ZIP_ER_ZLIB:
+        return QStringLiteral("Fehler beim Entpacken der Daten");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("Nicht genügend Arbeitsspeicher");
+    case ZIP_ER_CHANGED:
+        return QStringLiteral("Der Eintrag wurde geändert");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("Das Kompressionsverfahren wird nicht unterstützt");
+    case ZIP_ER_EOF:
+        return QStringLiteral("Die Datei endet vorzeitig");
+    case ZIP_ER_INVAL:
+        return QStringLiteral("Ungültiges Argument");
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("Die Datei ist kein ZIP-Archiv");
+    case ZIP_ER_INTERNAL:
+        return QStringLiteral("Interner Fehler");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("Das ZIP-Archiv ist beschädigt");
+    case ZIP_ER_REMOVE:
+        return QStringLiteral("Die Datei kann nicht gelöscht werden");
+    case ZIP_ER_DELETED:
+        return QStringLiteral("Der Eintrag wurde gelöscht");
+    case ZIP_ER_ENCRNOTSUPP:
+        return QStringLiteral("Das Verschlüsselungsverfahren wird nicht unterstützt");
+    case ZIP_ER_RDONLY:
+        return QStringLiteral("Das Archiv ist schreibgeschützt");
+    case ZIP_ER_NOPASSWD:
+        return QStringLiteral("Es wurde kein Passwort angegeben");
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("Das Passwort ist falsch");
+    case ZIP_ER_OPNOTSUPP:
+        return QStringLiteral("Die Operation wird nicht unterstützt");
+    case ZIP_ER_INUSE:
+        return QStringLiteral("Die Ressource wird noch verwendet");
+    case ZIP_ER_TELL:
+        return QStringLiteral("Fehler beim Bestimmen der Position in der Datei");
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("Die komprimierten Daten sind ungültig");
+    case ZIP_ER_CANCELLED:
+        return QStringLiteral("Der Vorgang wurde abgebrochen");
+    default:
+        break;
+    }
+    return QStringLiteral("Unbekannter ZIP-Fehler %1").arg(code);
+}
+
 QString ZipErrorText(zip_error_t* error) {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    QString text = ZipErrorCodeText(zip_error_code_zip(error));
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        text += QStringLiteral(" (Systemfehler %1)").arg(zip_error_code_system(error));
+    return text;
 }
 
 QString ArchiveError(zip_t* archive) {
@@ -87,7 +165,9 @@ void TZipArchive::Pack(const QString& sourceFile, const QString& zipFile, const 
 
 void TZipArchive::PackFiles(const QString& rootFolder, const QStringList& relativeNames, const QString& zipFile,
                             const QString& password, const QString& comment, const TProgress& progress) {
-    QFile::remove(zipFile);
+    // An archive holds personal data: made the user's alone before the library writes it, which keeps the mode
+    // of the file it replaces.
+    PrivateDateiAnlegen(zipFile);
     TArchive archive(zipFile, ZIP_CREATE | ZIP_TRUNCATE);
     // Windows tools take the password's bytes in the ANSI code page.
     const QByteArray key = ToCp1252(password);
@@ -118,6 +198,7 @@ void TZipArchive::PackFiles(const QString& rootFolder, const QStringList& relati
         zip_register_progress_callback_with_state(archive.Get(), 0.01, ReportProgress, nullptr,
                                                   const_cast<TProgress*>(&progress));
     archive.Close(zipFile);
+    DateiPrivatMachen(zipFile);
     if (!comment.isEmpty())
         WriteRawComment(zipFile, ToCp1252(comment));
 }
@@ -163,7 +244,8 @@ QString TZipArchive::ExtractFirst(const QString& zipFile, const QString& folder,
         throw EZipError(ArchiveError(archive.Get()));
     const QString target = QDir(folder).filePath(name);
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        !DateiPrivatMachen(target)) {
         zip_fclose(entry);
         throw EZipError(QStringLiteral("Datei %1 kann nicht erstellt werden. %2").arg(target, out.errorString()));
     }

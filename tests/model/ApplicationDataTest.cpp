@@ -121,7 +121,7 @@ TEST_F(ApplicationDataTest, VersionTextNamesProgramAndDatabaseVersion) {
     TestDatabase db;
     const TSqlConnectionParams params = SqlParamsFor(db);
     const QString programm = QStringLiteral("Version ") + GetExeVersion(true);
-    EXPECT_EQ(AppData().VersionAsString(params), programm + QStringLiteral("/2.11"));
+    EXPECT_EQ(AppData().VersionAsString(params), programm + QStringLiteral("/2.12"));
     db.Exec(QStringLiteral("UPDATE info SET DBVersionMajor = -1, DBVersionMinor = -1"));
     EXPECT_EQ(AppData().VersionAsString(params), programm + QStringLiteral("/-1.-1"));
 

@@ -193,7 +193,7 @@ TEST(ReparaturenNachAnmeldung, RunOnlyForTheExpectedVersionsTheyBelongTo) {
     ScriptedUserInteraction user;
     TSqlConnectionParams unreachable = SqlParamsFor(db);
     unreachable.Port = 1;
-    // This program expects 2.11: nothing connects, so the unreachable server shows nothing.
+    // This program expects 2.12: nothing connects, so the unreachable server shows nothing.
     EXPECT_FALSE(LoescheSpalteStandortIDInGruppe(2, 11, user, unreachable));
     EXPECT_FALSE(PruefeAufStaatenlosLandISO(2, 11, user, unreachable));
     EXPECT_FALSE(PruefeAufUngeklaerteLandISO(2, 11, user, unreachable));

@@ -123,8 +123,11 @@ TEST(LehrerRoutinen, SettingAShortNameReportsAFailedStatement) {
     TestDatabase db;
     AddLehrer(db, {1, "AB"});
     ScriptedUserInteraction user;
+    db.Exec(QStringLiteral("UPDATE person SET UpdateCount = 4 WHERE Id = 1"));
     EXPECT_TRUE(KuerzelSetzen(1, QStringLiteral("CD"), user, SqlParamsFor(db)));
     EXPECT_EQ(Rows(db, QStringLiteral("SELECT Kuerzel FROM lehrer")), QStringList{"CD"});
+    // Like every other write: a copy of the teacher read before can no longer save over the new initials.
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT UpdateCount FROM person WHERE Id = 1")), QStringList{"5"});
     db.Exec(QStringLiteral("DROP TABLE lehrer"));
     EXPECT_FALSE(KuerzelSetzen(1, QStringLiteral("EF"), user, SqlParamsFor(db)));
     ASSERT_EQ(user.Texts(TUserCallKind::Inform).size(), 1);

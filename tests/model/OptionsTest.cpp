@@ -133,7 +133,7 @@ TEST_F(OptionsTest, NewUserWithoutFilesGetsTheDefaults) {
         {"BenutzerAutoLogon", o.BenutzerAutoLogon(), false},
         {"StatistikExportDir", o.StatistikExportDir(), Home() + "EXC00000/"},
         {"AutoLogon", o.AutoLogon(), true},
-        {"DBVersion", o.GetDBVersionAsString(), QStringLiteral("2.11")},
+        {"DBVersion", o.GetDBVersionAsString(), QStringLiteral("2.12")},
         {"BenutzerID", o.BenutzerID(), -1},
         {"RollenID", o.RollenID(), 0},
         {"SuchstringMindestlaenge", o.SuchstringMindestlaenge(), 2},
@@ -151,7 +151,7 @@ TEST_F(OptionsTest, NewUserWithoutFilesGetsTheDefaults) {
         EXPECT_EQ(c.actual, c.expected) << c.name;
 
     const TFileVersion v = ExeVersionNumbers();
-    EXPECT_EQ(o.ConnectionString(), QStringLiteral(":3306::2:11:%1:%2:%3").arg(v.Major).arg(v.Minor).arg(v.Release));
+    EXPECT_EQ(o.ConnectionString(), QStringLiteral(":3306::2:12:%1:%2:%3").arg(v.Major).arg(v.Minor).arg(v.Release));
     EXPECT_EQ(TOptions(npVerko).StatistikExportDir(), Home()) << "the constructor's value before reading";
 }
 
@@ -646,35 +646,59 @@ TEST_F(OptionsTest, AFileOfAnEarlierInstallationIsReadAsItIs) {
     EXPECT_EQ(ReadOptions().UserPassword(), QString::fromUtf8("Kennwört €"));
 }
 
-// The local file can hold the program user's password: only its user may read it. The global one is shared by
-// the machine's users as its folder allows.
-TEST_F(OptionsTest, TheLocalFileIsPrivateTheGlobalOneFollowsItsFolder) {
+// Both files can hold a password (the program user's, the database account's): in the user's own folders they are
+// the user's alone, also when an earlier version left them readable. Only the machine-wide folder shares its file
+// as the folder allows.
+TEST_F(OptionsTest, TheFilesInTheUsersFoldersArePrivateOnlyTheMachineWideOneFollowsItsFolder) {
     const auto bits = [](const QString& path) {
         return QFile(path).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                             QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     };
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    ASSERT_TRUE(QDir().mkpath(Home() + "data/Verko"));
-    ASSERT_TRUE(QFile::setPermissions(
-        Home() + "data/Verko", ownerOnly | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                   QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
-    {
+    const auto openFolder = ownerOnly | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const auto write = [](auto change) {
         TOptions o = ReadOptions();
+        change(o);
+        o.Write();
+    };
+    // An open folder does not open the file in it.
+    ASSERT_TRUE(QDir().mkpath(Home() + "data/Verko"));
+    ASSERT_TRUE(QFile::setPermissions(Home() + "data/Verko", openFolder));
+    write([](TOptions& o) {
         o.SetStoreBenutzerPassword(true);
         o.SetBenutzerPassword(QStringLiteral("anna-pw"));
         o.SetUserName(QStringLiteral("sekretariat"));
-        o.Write();
-    }
+        o.SetUserPassword(QStringLiteral("db-pw"));
+    });
     EXPECT_EQ(bits(LocalFile()), ownerOnly);
-    EXPECT_EQ(bits(GlobalFile()),
+    EXPECT_EQ(bits(GlobalFile()), ownerOnly);
+    // Files an earlier version wrote readable for all are tightened at the next write.
+    for (const QString& file : {LocalFile(), GlobalFile()})
+        ASSERT_TRUE(QFile::setPermissions(file, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    write([](TOptions& o) {
+        o.SetLetzterWohnort(QStringLiteral("Bonn"));
+        o.SetUserPassword(QStringLiteral("db-pw2"));
+    });
+    EXPECT_EQ(bits(LocalFile()), ownerOnly);
+    EXPECT_EQ(bits(GlobalFile()), ownerOnly);
+
+    // The machine-wide folder of a school-wide installation: readable for all and writable for the group.
+    const QString machine = TOptions::MachineConfigFolder();
+    struct TRemove {
+        QString folder;
+        ~TRemove() { QDir(folder).removeRecursively(); }
+    } remove{machine};
+    ASSERT_TRUE(QDir().mkpath(machine));
+    ASSERT_TRUE(QFile::setPermissions(machine, openFolder));
+    write([](TOptions& o) { o.SetUserPassword(QStringLiteral("db-pw3")); });
+    EXPECT_EQ(bits(machine + "/Verko.ini"),
               ownerOnly | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther);
-    // A file that exists keeps the mode it has.
-    ASSERT_TRUE(QFile::setPermissions(LocalFile(), ownerOnly | QFileDevice::ReadGroup));
-    TOptions o = ReadOptions();
-    o.SetLetzterWohnort(QStringLiteral("Bonn"));
-    o.Write();
-    EXPECT_EQ(bits(LocalFile()), ownerOnly | QFileDevice::ReadGroup);
+    ASSERT_TRUE(QFile::setPermissions(machine + "/Verko.ini", ownerOnly | QFileDevice::ReadGroup));
+    write([](TOptions& o) { o.SetUserPassword(QStringLiteral("db-pw4")); });
+    EXPECT_EQ(bits(machine + "/Verko.ini"), ownerOnly | QFileDevice::ReadGroup) << "a shared file keeps its mode";
+    EXPECT_EQ(bits(LocalFile()), ownerOnly);
 }
 
 // The test programs run in a home of their own, and the school-wide folder is redirected with it.

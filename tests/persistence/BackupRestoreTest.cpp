@@ -8,10 +8,12 @@
 #include "persistence/ZipArchive.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -98,7 +100,7 @@ TEST_F(BackupRestoreTest, ABackupRestoredIntoAnotherDatabaseKeepsTheTargetsUsers
                   "1:Quelle Grüße 😀:00FF0D0A27,2:it's:-");
         EXPECT_EQ(Users(target), targetUsers) << "the target's program users were replaced by the backup's";
         EXPECT_EQ(target.Column("SELECT Eigenschaft FROM konfig").toStdString(), "Ziel");
-        EXPECT_EQ(Version(target), "2.11");
+        EXPECT_EQ(Version(target), "2.12");
         EXPECT_EQ(Tables(target, "%kopie") + Tables(target, "%\\_verko%"), 0) << "copies or swap tables were left";
         // The put-back keeps the tables' keys.
         EXPECT_EQ(target
@@ -120,7 +122,7 @@ TEST_F(BackupRestoreTest, ZipBackupsWithAndWithoutPasswordAndTheirComment) {
     EXPECT_FALSE(QFileInfo::exists(File("quelle.sql"))) << "the plain dump was left beside the archive";
     EXPECT_EQ(TZipArchive::EntryCount(zip), 1);
     EXPECT_TRUE(TZipArchive::FirstEntryEncrypted(zip));
-    const QString comment = QStringLiteral("Verko-Datensicherung: quelle.sql\r\nVerko-Version=%1\r\nDB-Version=2.11\r\n"
+    const QString comment = QStringLiteral("Verko-Datensicherung: quelle.sql\r\nVerko-Version=%1\r\nDB-Version=2.12\r\n"
                                            "Schulnummer=%2")
                                 .arg(GetExeVersion(true), source.Options().Schulnummer());
     EXPECT_EQ(TZipArchive::ReadComment(zip), comment);
@@ -135,14 +137,19 @@ TEST_F(BackupRestoreTest, ZipBackupsWithAndWithoutPasswordAndTheirComment) {
     dialogs.Password = "falsch";
     EXPECT_FALSE(Module(target)->RestoreFile(bdmAuto, zip, false));
     ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
-    EXPECT_TRUE(user.Texts(TUserCallKind::Error)[0].startsWith("Es wurde ein falsches Passwort eingegeben.\r\n"));
-    EXPECT_EQ(Version(target), "2.11");
+    const QString refusal = user.Texts(TUserCallKind::Error)[0];
+    EXPECT_TRUE(refusal.startsWith("Es wurde ein falsches Passwort eingegeben.\r\n"));
+    // The ZIP library's reason in German, not its own English text.
+    EXPECT_TRUE(refusal.endsWith("Das Passwort ist falsch") || refusal.endsWith("Die Prüfsumme stimmt nicht"))
+        << refusal.toStdString();
+    EXPECT_EQ(Version(target), "2.12");
     EXPECT_EQ(target.Column("SELECT name FROM testdaten WHERE id = 1").toStdString(), "Ziel Grüße 😀");
     // Cancelling the question cancels quietly.
     dialogs.PasswordResult = 2;
     EXPECT_FALSE(Module(target)->RestoreFile(bdmAuto, zip, false));
-    EXPECT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
-    EXPECT_EQ(Version(target), "2.11");
+    // Only the backup's success and the refusal of the wrong password.
+    EXPECT_EQ(user.Calls().size(), 2u) << user.Transcript().toStdString();
+    EXPECT_EQ(Version(target), "2.12");
     dialogs.PasswordResult = 1;
     dialogs.Password = "geheim1";
     EXPECT_TRUE(Module(target)->RestoreFile(bdmAuto, zip, false)) << user.Transcript().toStdString();
@@ -187,7 +194,8 @@ TEST_F(BackupRestoreTest, ARestoreThatBreaksOffStaysMarkedAndTheNextOnePutsTheFi
         file.write("INSERT INTO no_such_table VALUES ");
         for (int i = 0; i < 20000; ++i)
             file.write(QStringLiteral("%1(%2, 'Schüler %2 mit einem langen Namen')").arg(i ? "," : "").arg(i).toUtf8());
-        file.write(";\n");
+        // A whole file whose statement fails on the way.
+        file.write(";\n-- Dump completed on 2024-03-07 13:15:00\n");
     }
     EXPECT_FALSE(Module(target)->RestoreFile(bdmAuto, broken, false));
     ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
@@ -203,9 +211,11 @@ TEST_F(BackupRestoreTest, ARestoreThatBreaksOffStaysMarkedAndTheNextOnePutsTheFi
     // The next restore is told about the first, takes no new copies and puts the first ones back.
     user.Answer(TUserAnswer::Ok);
     EXPECT_TRUE(Module(target)->RestoreFile(bdmAuto, good, false)) << user.Transcript().toStdString();
-    EXPECT_TRUE(user.Calls().back().text.startsWith("Es ist bereits eine Datenwiederherstellung aktiv. \r\n"));
+    EXPECT_TRUE(std::any_of(user.Calls().begin(), user.Calls().end(), [](const auto& call) {
+        return call.text.startsWith("Es ist bereits eine Datenwiederherstellung aktiv. \r\n");
+    })) << user.Transcript().toStdString();
     EXPECT_EQ(Users(target), targetUsers);
-    EXPECT_EQ(Version(target), "2.11");
+    EXPECT_EQ(Version(target), "2.12");
     EXPECT_EQ(Tables(target, "%kopie"), 0);
     EXPECT_EQ(target.Column("SELECT name FROM testdaten WHERE id = 1").toStdString(), "Quelle Grüße 😀");
 }
@@ -391,7 +401,7 @@ TEST_F(AccountBackupTest, AnOrdinaryAccountBacksUpAndASchemaAdministratorRestore
         EXPECT_TRUE(Module(source)->RestoreFile(bdmAuto, file, false)) << user.Transcript().toStdString();
         EXPECT_EQ(user.Texts(TUserCallKind::Error), QStringList());
         EXPECT_EQ(Checksums(source), before);
-        EXPECT_EQ(Version(source), "2.11");
+        EXPECT_EQ(Version(source), "2.12");
         EXPECT_EQ(Function(source), 1);
         EXPECT_EQ(Tables(source, "verko\\_rechtepruefung%"), 0) << "the rights check left its table";
         EXPECT_EQ(login.Schemas.size(), 1) << "the schema administrator was not asked for";
@@ -419,7 +429,7 @@ TEST_F(AccountBackupTest, ARestoreRefusedForLackOfRightsLeavesTheDatabaseAsItWas
                                      .arg(accounts.Ordinary(), source.Name())))
         << error.toStdString();
     EXPECT_TRUE(error.endsWith("Die Datenbank wurde nicht verändert.")) << error.toStdString();
-    EXPECT_EQ(Version(source), "2.11");
+    EXPECT_EQ(Version(source), "2.12");
     EXPECT_EQ(Checksums(source), before);
     EXPECT_EQ(Tables(source, "%kopie") + Tables(source, "verko\\_rechtepruefung%"), 0);
 }
@@ -473,7 +483,131 @@ TEST_F(AccountBackupTest, DefinerClausesOfOtherDumpsAreLeftOut) {
     EXPECT_EQ(source.Column("SELECT DEFINER FROM information_schema.routines WHERE routine_schema = DATABASE() AND "
                             "routine_name = 'GetUniqueIdentCount'"),
               accounts.SchemaAdmin() + "@%");
-    EXPECT_EQ(Version(source), "2.11");
+    EXPECT_EQ(Version(source), "2.11"); // the version the foreign dump brings
+}
+
+// The CHECKSUM of every table of the database, so that any change a refused restore made would show.
+QString AllChecksums(OwnDatabase& db) {
+    const QString tables = db.Column("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                     "DATABASE() ORDER BY table_name");
+    TSqlConnection connection;
+    connection.Open(db.Params(db.Name()));
+    TSqlQuery query(connection);
+    query.SetSQL("CHECKSUM TABLE " + tables.split(',').join(", "));
+    query.Open();
+    QStringList sums;
+    for (; !query.Eof(); query.Next())
+        sums << query.FieldValueByIndex(0).toString().section('.', 1) + '=' + query.FieldValueByIndex(1).toString();
+    return sums.join(' ');
+}
+
+// The old component's dumps are UTF-16 with its name in their first line.
+QByteArray AsComponentDump(const QByteArray& clientDump) {
+    const QString text = QStringLiteral("-- MyDAC version: 8.1\r\n") + QString::fromUtf8(clientDump);
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
+TEST_F(AccountBackupTest, ADumpThatWasCutIsRefusedBeforeTheDatabaseIsTouched) {
+    const QString whole = File("ganz.sql");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, whole, 1, false, QString(), QString()))
+        << user.Transcript().toStdString();
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform),
+              QStringList{QStringLiteral("Die Datensicherung wurde in der Datei \"%1\" gespeichert.").arg(whole)});
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray dump = in.readAll();
+    const qsizetype table = dump.indexOf("CREATE TABLE `person`");
+    const qsizetype insert = dump.indexOf("INSERT INTO `person`");
+    ASSERT_GT(table, 0);
+    ASSERT_GT(insert, 0);
+    const qsizetype afterTable = dump.indexOf(";\n", table) + 2;
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"client dump cut after a table", dump.left(afterTable), false},
+        {"client dump cut inside an INSERT", dump.left(insert + 60), false},
+        {"empty file", QByteArray(), false},
+        {"component dump cut after a table", AsComponentDump(dump.left(afterTable)), false},
+        {"component dump cut inside an INSERT", AsComponentDump(dump.left(insert + 60)), false},
+        {"whole component dump", AsComponentDump(dump), true},
+        {"whole client dump", dump, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t first = user.Calls().size();
+        const auto texts = [&](TUserCallKind kind) {
+            QStringList result;
+            for (size_t i = first; i < user.Calls().size(); ++i) {
+                if (user.Calls()[i].kind == kind)
+                    result << user.Calls()[i].text;
+            }
+            return result;
+        };
+        const QString file = File("fall.sql");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        target.Exec(QStringLiteral("UPDATE `%1`.info SET LetztesBackup = NULL").arg(target.Name()));
+        const QString checksums = AllChecksums(target);
+        const QString version = QString::fromStdString(Version(target));
+
+        EXPECT_EQ(Module(target)->RestoreFile(bdmAuto, file, false), c.whole) << user.Transcript().toStdString();
+        if (!c.whole) {
+            EXPECT_EQ(texts(TUserCallKind::Error),
+                      QStringList{QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\nDie "
+                                                 "Sicherungsdatei \"%1\" ist nicht vollständig: ihre letzte Zeile "
+                                                 "\"-- Dump completed\" fehlt. Die Datenbank wurde nicht verändert.")
+                                      .arg(file)});
+            EXPECT_EQ(AllChecksums(target), checksums) << "a table changed";
+            EXPECT_EQ(QString::fromStdString(Version(target)), version);
+            EXPECT_TRUE(texts(TUserCallKind::Inform).isEmpty()) << "a refused restore reported success";
+            continue;
+        }
+        EXPECT_EQ(texts(TUserCallKind::Error), QStringList());
+        EXPECT_EQ(Checksums(target), Checksums(source));
+        EXPECT_EQ(texts(TUserCallKind::Inform),
+                  QStringList{QStringLiteral("Die Daten wurden aus der Datei \"%1\" wiederhergestellt.").arg(file)});
+        // The restored database knows when the backup it came from was made (server time, which is this
+        // machine's): the close-time warning compares with that.
+        const QDateTime stamp = target.Scalar("SELECT LetztesBackup FROM info").toDateTime();
+        EXPECT_GE(stamp, before.addSecs(-1)) << stamp.toString().toStdString();
+        EXPECT_LE(stamp, QDateTime::currentDateTime()) << stamp.toString().toStdString();
+    }
+}
+
+// Dumps, archives and what a restore extracts hold the school's data: the user's alone, also where a file of the
+// same name existed readable for all.
+TEST_F(BackupRestoreTest, BackupFilesAreTheUsersAlone) {
+    // Owner, group and others (Qt's "user" bits repeat the owner's for the running user).
+    const auto bits = [](const QString& path) { return int(QFile(path).permissions()) & 0x7077; };
+    const int ownerOnly = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const int open = ownerOnly | int(QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    for (const char* name : {"alt.sql", "alt.zip"}) {
+        QFile old(File(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+        old.close();
+        ASSERT_TRUE(QFile::setPermissions(File(name), QFileDevice::Permissions(open)));
+    }
+    ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, File("neu.sql"), 1, false, QString(), QString()));
+    ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, File("alt.sql"), 1, false, QString(), QString()));
+    dialogs.PasswordResult = 1;
+    dialogs.Password = "geheim1";
+    ASSERT_TRUE(
+        Module(source)->DoBackup(bdmDevart, File("neu.zip"), IBackupDialogs::ZipFilter, false, QString(), QString()));
+    ASSERT_TRUE(
+        Module(source)->DoBackup(bdmDevart, File("alt.zip"), IBackupDialogs::ZipFilter, false, QString(), QString()));
+    for (const char* name : {"neu.sql", "alt.sql", "neu.zip", "alt.zip"})
+        EXPECT_EQ(bits(File(name)), ownerOnly) << name;
+    QTemporaryDir out;
+    EXPECT_EQ(bits(TZipArchive::ExtractFirst(File("alt.zip"), out.path(), "geheim1")), ownerOnly);
 }
 
 TEST(BackupFileTest, NamesKindsAndTheDumpsLastLine) {

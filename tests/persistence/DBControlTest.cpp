@@ -103,7 +103,7 @@ TEST_F(DBControlTest, StartsAServerInANewFolderWithItsDatabaseAndStopsIt) {
         TSqlQuery query(connection);
         query.SetSQL("SELECT CONCAT(DBVersionMajor, '.', DBVersionMinor) FROM info");
         query.Open();
-        EXPECT_EQ(query.FieldValueByIndex(0).toString(), QStringLiteral("2.11"));
+        EXPECT_EQ(query.FieldValueByIndex(0).toString(), QStringLiteral("2.12"));
         connection.Close();
         params.Password = "falsch";
         TSqlConnection wrong;

@@ -27,7 +27,7 @@ TEST(DatabaseMaintenanceTest, VersionIsWrittenAndReadBack) {
     auto maintenance = MaintenanceOf(db.Name());
     int major = 0, minor = 0;
     maintenance->GetDBVersion(major, minor);
-    EXPECT_EQ(QStringLiteral("%1.%2").arg(major).arg(minor), "2.11");
+    EXPECT_EQ(QStringLiteral("%1.%2").arg(major).arg(minor), "2.12");
     maintenance->SetDBVersion(-1, -1);
     maintenance->GetDBVersion(major, minor);
     EXPECT_EQ(QStringLiteral("%1.%2").arg(major).arg(minor), "-1.-1");
@@ -107,7 +107,7 @@ TEST(DatabaseMaintenanceTest, DefaultObjectFollowsTheOptions) {
     EXPECT_EQ(maintenance->Schema(), own.Name());
     int major = 0, minor = 0;
     maintenance->GetDBVersion(major, minor);
-    EXPECT_EQ(QStringLiteral("%1.%2").arg(major).arg(minor), "2.11");
+    EXPECT_EQ(QStringLiteral("%1.%2").arg(major).arg(minor), "2.12");
 }
 
 } // namespace

@@ -120,5 +120,155 @@ TEST_F(DatabaseUpdateTest, NothingChangesWhenDeclinedOrWithoutAnAdministrator) {
     db.Exec(QStringLiteral("DROP USER '%1'@'%'").arg(plain));
 }
 
+// Two workstations read 2.9 and both offer the update; the second starts after the first (or meanwhile).
+TEST_F(DatabaseUpdateTest, ASecondWorkstationNeverRunsAnUpdateAgainThatRanMeanwhile) {
+    const int major = db.Options().DBVersionMajor();
+    const int minor = db.Options().DBVersionMinor();
+    const QString expected = QStringLiteral("%1.%2").arg(major).arg(minor);
+    // Each script fails when it runs a second time ("Duplicate column").
+    Script("ver2.9to2.10.sql",
+           "ALTER TABLE person ADD COLUMN upd_a INT;\nUPDATE info SET DBVersionMajor = 2, DBVersionMinor = 10;\n");
+    Script(QStringLiteral("ver2.10to%1.sql").arg(expected),
+           QStringLiteral("ALTER TABLE person ADD COLUMN upd_b INT;\nUPDATE info SET DBVersionMajor = %1, "
+                          "DBVersionMinor = %2;\n")
+               .arg(major)
+               .arg(minor));
+    const QString columns = "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = DATABASE() AND "
+                            "table_name = 'person' AND column_name LIKE 'upd\\_%'";
+    const struct {
+        const char* name;
+        const char* meanwhile; // what the other workstation left
+        bool result;
+        std::string version;
+        const char* message;
+        int columns;
+        bool otherEnded;
+    } cases[] = {
+        {"the whole update ran", "", true, expected.toStdString(),
+         "Die Datenbank wurde inzwischen an einem anderen Arbeitsplatz von Version 2.9 auf Version %1 aktualisiert.\r\n"
+         "Die Aktualisierung wird hier nicht noch einmal ausgeführt.",
+         2, false},
+        {"an update is running", "UPDATE info SET DBVersionMajor = -1, DBVersionMinor = -1", false, "-1.-1",
+         "Die Datenbank wird gerade an einem anderen Arbeitsplatz aktualisiert oder wiederhergestellt.\r\nDie "
+         "Aktualisierung von Version 2.9 wird hier nicht ausgeführt.",
+         0, false},
+        {"the first step ran", "ALTER TABLE person ADD COLUMN upd_a INT; UPDATE info SET DBVersionMinor = 10", true,
+         expected.toStdString(),
+         "Die Datenbank wurde inzwischen an einem anderen Arbeitsplatz von Version 2.9 auf Version 2.10 "
+         "aktualisiert.\r\nDie Aktualisierung wird hier nicht noch einmal ausgeführt.",
+         2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.Exec(QStringLiteral("USE `%1`; ALTER TABLE person DROP COLUMN IF EXISTS upd_a, DROP COLUMN IF EXISTS "
+                               "upd_b; UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 9")
+                    .arg(db.Name()));
+        if (*c.meanwhile) {
+            db.Exec(QStringLiteral("USE `%1`; %2").arg(db.Name(), QLatin1String(c.meanwhile)));
+        } else {
+            user.Answer(TUserAnswer::Yes).Answer(TUserAnswer::No);
+            ASSERT_TRUE(Update()) << user.Transcript().toStdString();
+        }
+        TSqlConnection other;
+        other.Open(db.Params(db.Name()));
+        const size_t first = user.Calls().size();
+        user.Answer(TUserAnswer::Yes).Answer(TUserAnswer::No);
+        if (c.otherEnded) // the rest of the road is offered again
+            user.Answer(TUserAnswer::Yes).Answer(TUserAnswer::No);
+
+        EXPECT_EQ(Update(), c.result) << user.Transcript().toStdString();
+
+        EXPECT_EQ(Version(), c.version);
+        EXPECT_EQ(db.Scalar(columns).toInt(), c.columns);
+        ASSERT_GE(user.Calls().size(), first + 3);
+        QString message = QString::fromUtf8(c.message);
+        if (message.contains(QLatin1String("%1")))
+            message = message.arg(expected);
+        EXPECT_EQ(user.Calls()[first + 2].text, message);
+        TSqlQuery query(other);
+        query.SetSQL("SELECT 1");
+        if (c.otherEnded)
+            EXPECT_THROW(query.Open(), ESqlError);
+        else
+            EXPECT_NO_THROW(query.Open()) << "a connection was ended for an update that did not run";
+    }
+}
+
+// A database as the previous schema made it: the same tables with the server's accent-blind default collation,
+// at version 2.11; the shipped update script converts it.
+class CollationUpdateTest : public DatabaseUpdateTest {
+protected:
+    void SetUp() override {
+        const QString tables = db.Column("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                         "DATABASE() AND table_type = 'BASE TABLE'");
+        QString sql = QStringLiteral("USE `%1`; ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci; ")
+                          .arg(db.Name());
+        for (const QString& table : tables.split(','))
+            sql += QStringLiteral("ALTER TABLE `%1` CONVERT TO CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci; ")
+                       .arg(table);
+        db.Exec(sql + "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11; "
+                      "INSERT INTO person (Id, Nachname, Geschlecht) VALUES (1, 'Müller', 'w'), (2, 'Muller', 'm'), "
+                      "(3, 'Mueller', 'w')");
+    }
+    bool UpdateFrom211() {
+        user.Answer(TUserAnswer::Yes).Answer(TUserAnswer::No);
+        TDatabaseUpdateServices services{db.Options(), user, admin, nullptr, SourcePath("db/update")};
+        return UpdateDatabase(2, 11, services);
+    }
+    // "<not german2 columns>/<not german2 tables>/<database's collation>"
+    std::string Collations() {
+        return QStringLiteral("%1/%2/%3")
+            .arg(db.Scalar("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = DATABASE() AND "
+                           "collation_name <> 'utf8mb4_german2_ci'")
+                     .toInt())
+            .arg(db.Scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND "
+                           "table_type = 'BASE TABLE' AND table_collation <> 'utf8mb4_german2_ci'")
+                     .toInt())
+            .arg(db.Scalar("SELECT @@collation_database").toString())
+            .toStdString();
+    }
+    QString Muellers() { return db.Column("SELECT Id FROM person WHERE Nachname = 'Müller' ORDER BY Id"); }
+};
+
+TEST_F(CollationUpdateTest, TheShippedScriptConvertsTheDatabaseAndEveryTextColumn) {
+    ASSERT_EQ(Muellers(), QStringLiteral("1,2")) << "the previous collation took Muller for Müller";
+    ASSERT_NE(Collations().substr(0, 2), "0/");
+
+    EXPECT_TRUE(UpdateFrom211()) << user.Transcript().toStdString();
+    EXPECT_EQ(QString::fromStdString(Version()),
+              QStringLiteral("%1.%2").arg(db.Options().DBVersionMajor()).arg(db.Options().DBVersionMinor()));
+    EXPECT_EQ(Collations(), "0/0/utf8mb4_german2_ci");
+    EXPECT_EQ(Muellers(), QStringLiteral("1,3"));
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM information_schema.routines WHERE routine_schema = DATABASE() AND "
+                        "routine_name LIKE 'verko\\_kollation%'")
+                  .toInt(),
+              0)
+        << "the script's procedures were left";
+    EXPECT_EQ(db.Scalar("SELECT GetUniqueIdentCount('26')").toString(), QStringLiteral("1"));
+}
+
+TEST_F(CollationUpdateTest, ValuesThatWouldCollideAreNamedAndNothingIsChanged) {
+    db.Exec(QStringLiteral("INSERT INTO `%1`.konfig (Eigenschaft, Mitarbeiter, WertString) VALUES ('Straße', 0, 'a'), "
+                           "('Strasse', 0, 'b'), ('Strasse', 7, 'c'), ('Größe', 0, 'd'), ('Groesse', 0, 'e')")
+                .arg(db.Name()));
+    const std::string before = Collations();
+    try {
+        UpdateFrom211();
+        FAIL() << "the colliding values were not reported";
+    } catch (const EVerkoDBUpdateException& e) {
+        EXPECT_EQ(e.Script(), QStringLiteral("ver2.11to2.12.sql"));
+        EXPECT_TRUE(e.Message().startsWith("Die Datenbank wurde nicht umgestellt: diese Einträge wären im deutschen "
+                                           "Vergleich gleich, müssen aber eindeutig sein.\r\nTabelle konfig, Index "
+                                           "PRIMARY: "))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("\"Groesse/0\" = \"Größe/0\"")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("\"Strasse/0\" = \"Straße/0\"")) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains("Strasse/7")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Version(), "2.11") << "a refusal of the script's own check must not mark the database interrupted";
+    EXPECT_EQ(Collations(), before);
+    EXPECT_EQ(Muellers(), QStringLiteral("1,2"));
+}
+
 } // namespace
 } // namespace verko::test

@@ -101,6 +101,54 @@ TEST_F(FilterBranchReadTest, ActiveFilterNarrowsTheBranchesWithItsClauses) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM person")), QStringLiteral("3"));
 }
 
+// One pupil per branch: Müller (21), Muller (22), Mueller (23), Özdemir (24), Obermann (25). The database's German
+// collation tells "ü" from "u" and takes "ue" for "ü", as a school office reads names.
+class FilterGermanCollationTest : public FilterBranchReadTest {
+protected:
+    FilterGermanCollationTest() {
+        QStringList branches, groups, persons, pupils, records;
+        const char* names[] = {"Müller", "Muller", "Mueller", "Özdemir", "Obermann"};
+        for (int i = 0; i < 5; ++i) {
+            const int b = 21 + i;
+            branches << QStringLiteral("(%1, 31, 10)").arg(b);
+            groups << QStringLiteral("(%1, '5%2', 5, %3)").arg(b * 10).arg(QChar('d' + i)).arg(b);
+            persons << QStringLiteral("(%1, 'Kind', '%2', 'w')").arg(2000 + i).arg(QString::fromUtf8(names[i]));
+            pupils << QStringLiteral("(%1)").arg(2000 + i);
+            records << QStringLiteral("(%1, %2, %3, 0)").arg(6000 + i).arg(2000 + i).arg(b * 10);
+        }
+        for (const char* table : {"jgdsonderpaed", "jahrgangsdaten", "schueler", "person", "gruppe", "schulgliederung"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        Exec("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES " + branches.join(','));
+        Exec("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES " + groups.join(','));
+        Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES " + persons.join(','));
+        Exec("INSERT INTO schueler (Id) VALUES " + pupils.join(','));
+        Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES " + records.join(','));
+    }
+};
+
+TEST_F(FilterGermanCollationTest, NamesCompareAsGermanDoes) {
+    TFilter& filter = AppData().Filter();
+    const struct {
+        TOperation op;
+        const char* inhalt;
+        const char* branches;
+    } cases[] = {
+        {opGleich, "Müller", "21,23"},    {opGleich, "müller", "21,23"}, {opGleich, "Mueller", "21,23"},
+        {opGleich, "Muller", "22"},       {opBeginntMit, "Ö", "24"},     {opBeginntMit, "O", "25"},
+        {opBeginntMit, "Mü", "21"},       {opEnthaelt, "ül", "21"},
+    };
+    for (const auto& c : cases) {
+        filter.Clear();
+        filter.SetMitAbgaengern(true);
+        SetClause(filter, 0, "SchuelerNachname", c.op, fftString, QString::fromUtf8(c.inhalt));
+        AppData().SetFilterAktiv(true);
+        EXPECT_EQ(Branches(), QString::fromUtf8(c.branches)) << c.inhalt;
+    }
+    // The list order of the names follows the same rule.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Nachname ORDER BY Nachname, Id) FROM person")),
+              QStringLiteral("Müller,Mueller,Muller,Obermann,Özdemir"));
+}
+
 TEST_F(FilterBranchReadTest, WithoutAnInstalledEnvironmentTheOptionsHideLeavers) {
     // The options are only read here: a changed option would be written to the user's file at the end.
     ASSERT_EQ(InstalledFilterEnvironment(), nullptr);

@@ -219,7 +219,7 @@ TEST(MySQLConnectTest, ConnectLogsVersionsAndFailures) {
     {
         CapturedOpfLog log;
         TtiDatabaseMySQL database;
-        database.Connect(MySQLDatabaseName(db, ":2:11"), db.Server().user, db.Server().password);
+        database.Connect(MySQLDatabaseName(db, ":2:12"), db.Server().user, db.Server().password);
         const QStringList info = log.Of(lsUserInfo);
         ASSERT_EQ(info.size(), 3) << info.join('\n').toStdString();
         EXPECT_TRUE(info[0].startsWith("ClientVersion: ")) << info[0].toStdString();
@@ -230,7 +230,7 @@ TEST(MySQLConnectTest, ConnectLogsVersionsAndFailures) {
     db.Exec("DELETE FROM info");
     CapturedOpfLog log;
     TtiDatabaseMySQL database;
-    EXPECT_THROW(database.Connect(MySQLDatabaseName(db, ":2:11"), db.Server().user, db.Server().password),
+    EXPECT_THROW(database.Connect(MySQLDatabaseName(db, ":2:12"), db.Server().user, db.Server().password),
                  EtiOPFDBExceptionCanNotConnect);
     EXPECT_EQ(log.Of(lsError),
               QStringList({"Logon gescheitert. Informationnen zur Datenbank konnten nicht ausgelesen werden",
@@ -262,7 +262,7 @@ TEST(MySQLConnectTest, ServerErrorsMapToTheFrameworkExceptions) {
         int errorCode; // ConnectErrorCode afterwards
         const char* logStart;
     } cases[] = {
-        {"wrong password", MySQLDatabaseName(db, ":2:11"), secret, 0,
+        {"wrong password", MySQLDatabaseName(db, ":2:12"), secret, 0,
          "Logon gescheitert. Benutzername und/oder Passwort sind falsch: "},
         {"unknown database", QStringLiteral("%1:%2:verko_gibt_es_nicht:2:11").arg(s.host).arg(s.port), s.password, 0,
          "Logon gescheitert. Die Datenbank kann nicht gefunden werden: "},
@@ -349,9 +349,9 @@ TEST(MySQLConnectTest, ConnectDatabaseThroughTheLayer) {
     EXPECT_THROW(manager.ConnectDatabase(MySQLDatabaseName(db), db.Server().user, db.Server().password, "MySQL"),
                  EVerkoDBVersionDifferent);
     EXPECT_FALSE(manager.PersistenceLayers().IsConnected(MySQLDatabaseName(db), "MySQL"));
-    manager.ConnectDatabase(MySQLDatabaseName(db, ":2:11"), db.Server().user, db.Server().password, "MySQL");
+    manager.ConnectDatabase(MySQLDatabaseName(db, ":2:12"), db.Server().user, db.Server().password, "MySQL");
     {
-        TtiDatabaseLock lock(manager.PersistenceLayers().Pool(MySQLDatabaseName(db, ":2:11"), "MySQL"));
+        TtiDatabaseLock lock(manager.PersistenceLayers().Pool(MySQLDatabaseName(db, ":2:12"), "MySQL"));
         EXPECT_EQ(lock.Database().ClassName(), "TtiDatabaseMySQL");
         EXPECT_EQ(lock.Database().CreateQuery()->ClassName(), "TtiQueryMySQL");
     }
@@ -363,7 +363,7 @@ TEST(MySQLConnectTest, ConnectDatabaseThroughTheLayer) {
 class MySQLQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FDatabase.Connect(MySQLDatabaseName(FDb, ":2:11"), FDb.Server().user, FDb.Server().password);
+        FDatabase.Connect(MySQLDatabaseName(FDb, ":2:12"), FDb.Server().user, FDb.Server().password);
     }
     TestDatabase FDb;
     TtiDatabaseMySQL FDatabase;

@@ -61,7 +61,7 @@ public:
     MySQLTestDatabase(const MySQLTestDatabase&) = delete;
     MySQLTestDatabase& operator=(const MySQLTestDatabase&) = delete;
 
-    QString DatabaseName() const { return MySQLDatabaseName(FDb, QStringLiteral(":2:11:0:0:0")); }
+    QString DatabaseName() const { return MySQLDatabaseName(FDb, QStringLiteral(":2:12:0:0:0")); }
     const TestDatabase& Db() const { return FDb; }
 
 private:

@@ -25,7 +25,7 @@ OwnDatabase::OwnDatabase()
     FOptions->SetUserPassword(server.password);
     FOptions->SetChanged(false);
     Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(FName));
-    Exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(FName));
+    Exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_german2_ci").arg(FName));
     TSqlConnection connection;
     connection.Open(Params(FName));
     TSqlScript script(connection);

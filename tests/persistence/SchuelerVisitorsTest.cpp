@@ -2,6 +2,8 @@
 // ident number was issued, the full read, change and delete, the pupil lists, the ident sequences and the person
 // picker's lists over a small school.
 #include "CatalogueDbTest.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "support/SchulnummerOption.h"
 
 #include "model/Adresse.h"
@@ -23,6 +25,7 @@
 
 #include <QtCore/QDate>
 #include <algorithm>
+#include <thread>
 
 namespace verko::test {
 namespace {
@@ -146,6 +149,66 @@ TEST_F(SchuelerVisitorsTest, ImportedNumbersOfThisSchoolMoveTheSequenceUp) {
     ASSERT_EQ(liste.Count(), 1);
     EXPECT_EQ(liste.Items(0)->Sequenz(), 42);
     EXPECT_EQ(liste.Items(0)->ObjectState(), posClean);
+}
+
+// Another workstation issues numbers on a connection of its own while this one issues numbers and pushes the
+// sequence for imported pupils: the push only ever raises the sequence, so no number is issued twice.
+TEST_F(SchuelerVisitorsTest, NumbersIssuedWhileAnImportPushesTheSequenceAreNeverIssuedTwice) {
+    constexpr int kRunden = 150;
+    // The stored function takes a shared lock before its exclusive one, so the server may end one of two
+    // concurrent statements as a deadlock; that statement issued nothing and is tried again, as a user would.
+    const auto Nochmals = [](const auto& schritt) {
+        for (int versuch = 1;; ++versuch) {
+            try {
+                schritt();
+                return;
+            } catch (const std::exception& e) {
+                if (versuch == 20 || !QString::fromUtf8(e.what()).contains(QLatin1String("Deadlock")))
+                    throw;
+            }
+        }
+    };
+    TSqlConnectionParams params;
+    params.Host = Db().Server().host;
+    params.Port = Db().Server().port;
+    params.User = Db().Server().user;
+    params.Password = Db().Server().password;
+    params.Database = Db().Name();
+    QStringList anderer;
+    QString fehler;
+    std::thread arbeitsplatz([&] {
+        try {
+            TSqlConnection connection;
+            connection.Open(params);
+            TSqlQuery query(connection);
+            query.SetSQL(QStringLiteral("SELECT GetUniqueIdentCount(:Jahr) AS Nummer"));
+            for (int i = 0; i < kRunden; ++i) {
+                query.SetParamAsString(QStringLiteral("Jahr"), DiesesJahr());
+                Nochmals([&] { query.Open(); });
+                anderer << query.FieldAsString(QStringLiteral("Nummer")).rightJustified(5, '0');
+                query.Close();
+            }
+        } catch (const std::exception& e) {
+            fehler = QString::fromUtf8(e.what());
+        }
+    });
+    QStringList eigene;
+    for (int i = 0; i < kRunden; ++i) {
+        QString nummer;
+        Nochmals([&] { nummer = TIdentFactory::GetUniqueIdent(); });
+        eigene << nummer.right(5);
+        // An imported pupil of this school whose number lies just above the last one issued here: the other
+        // workstation may have gone past it between the push's read and its write.
+        const QString sequenz = QString::number(nummer.right(5).toInt() + 1).rightJustified(5, '0');
+        Nochmals([&] { TIdent::UpdateSequenceByIdentnummer(QStringLiteral("100000123") + DiesesJahr() + sequenz); });
+    }
+    arbeitsplatz.join();
+    ASSERT_EQ(fehler, QString());
+    QStringList alle = anderer + eigene;
+    alle.sort();
+    for (int i = 1; i < alle.size(); ++i)
+        EXPECT_NE(alle[i], alle[i - 1]) << "issued twice";
+    EXPECT_GE(Scalar("SELECT SEQUENZ FROM ident WHERE JAHR = " + DiesesJahr()).toInt(), alle.last().toInt());
 }
 
 TEST_F(SchuelerVisitorsTest, APupilIsCreatedReadChangedAndDeleted) {

@@ -245,7 +245,7 @@ protected:
 
     QString Datei(const QString& name) const { return ordner.filePath(name); }
     QString Kommentar() const {
-        return QStringLiteral("Foto-Export: %1\r\nVerko-Version=%2\r\nDB-Version=2.11\r\nSchulnummer=12345")
+        return QStringLiteral("Foto-Export: %1\r\nVerko-Version=%2\r\nDB-Version=2.12\r\nSchulnummer=12345")
             .arg(Datei("Fotos.csv"), GetExeVersion(true));
     }
 

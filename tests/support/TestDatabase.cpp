@@ -232,7 +232,7 @@ void BuildCopy(QSqlDatabase& db, const QString& name) {
     const TemplateCopy& tpl = Template();
     const QString tplName = TestServer::Get().templateDb;
     Run(db, "DROP DATABASE IF EXISTS `" + name + "`");
-    Run(db, "CREATE DATABASE `" + name + "` CHARACTER SET utf8mb4");
+    Run(db, "CREATE DATABASE `" + name + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_german2_ci");
     Run(db, "USE `" + name + "`");
     Run(db, "SET FOREIGN_KEY_CHECKS = 0");
     for (const QString& create : tpl.createTables)

@@ -8,7 +8,7 @@ using verko::test::TestDatabase;
 TEST(TestDatabase, CopiesAreIndependentAndCarryTheTemplateRows) {
     TestDatabase a;
     TestDatabase b;
-    EXPECT_EQ(a.Scalar("SELECT CONCAT(DBVersionMajor, '.', DBVersionMinor) FROM info").toString(), "2.11");
+    EXPECT_EQ(a.Scalar("SELECT CONCAT(DBVersionMajor, '.', DBVersionMinor) FROM info").toString(), "2.12");
     a.Exec("UPDATE next_oid SET OID = OID + 1");
     EXPECT_NE(a.Scalar("SELECT OID FROM next_oid").toInt(), b.Scalar("SELECT OID FROM next_oid").toInt());
 }

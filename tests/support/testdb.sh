@@ -42,7 +42,7 @@ start)
         mariadbd --no-defaults --datadir="$dir/data" --user="$user" --port="$port" --bind-address=127.0.0.1 \
             --socket="$sock" --pid-file="$pidfile" --tmpdir="$dir/tmp" --lower-case-table-names=1 --skip-log-bin \
             --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
-            --innodb-file-per-table=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
+            --innodb-file-per-table=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_german2_ci \
             --max-connections=500 --log-error="$dir/mariadbd.err" >/dev/null 2>&1 &
         for _ in $(seq 1 150); do
             if mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; then started=1; break; fi
@@ -57,7 +57,7 @@ start)
     mariadb --no-defaults --socket="$sock" -uroot <<SQL
 CREATE USER 'verko_test'@'%' IDENTIFIED BY 'verko_test';
 GRANT ALL PRIVILEGES ON *.* TO 'verko_test'@'%' WITH GRANT OPTION;
-CREATE DATABASE verko_template CHARACTER SET utf8mb4;
+CREATE DATABASE verko_template CHARACTER SET utf8mb4 COLLATE utf8mb4_german2_ci;
 SQL
     mariadb --no-defaults --socket="$sock" -uroot verko_template <"$src/db/schema.sql"
     cat >"$dir/conn.env" <<ENV

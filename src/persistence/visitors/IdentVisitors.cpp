@@ -1,6 +1,8 @@
 // Ident-number sequences. The next number comes from the stored function, whose row lock makes concurrent callers
 // of one year wait for each other; the run that calls it commits at once, so the number counts as used. A sequence
-// row has no version column: its update is guarded by the number of rows it matched alone.
+// row has no version column: its update is guarded by the number of rows it matched alone, and both writes only
+// ever raise a sequence (GREATEST; a new year's row as an upsert), so a number another program issued after this
+// one read the row is never issued again.
 #include "persistence/visitors/IdentVisitors.h"
 
 #include "model/IdentFactory.h"
@@ -62,7 +64,8 @@ class TVisIdent_Update : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override { return VisitedIs<TIdent>({posUpdate}); }
     void PrepareStatement() override {
-        Query().SetSQLText(QStringLiteral(R"(UPDATE ident SET SEQUENZ= :SEQUENZ WHERE JAHR = :JAHR)"));
+        Query().SetSQLText(
+            QStringLiteral(R"(UPDATE ident SET SEQUENZ = GREATEST(SEQUENZ, :SEQUENZ) WHERE JAHR = :JAHR)"));
     }
     void FillParams() override {
         const TIdent& ident = *VisitedAs<TIdent>();
@@ -79,7 +82,8 @@ class TVisIdent_Create : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override { return VisitedIs<TIdent>({posCreate}); }
     void PrepareStatement() override {
-        Query().SetSQLText(QStringLiteral(R"(INSERT INTO ident ( Sequenz, JAHR)  VALUES (:Sequenz, :Jahr))"));
+        Query().SetSQLText(QStringLiteral(
+            R"(INSERT INTO ident ( Sequenz, JAHR)  VALUES (:Sequenz, :Jahr) ON DUPLICATE KEY UPDATE SEQUENZ = GREATEST(SEQUENZ, VALUES(SEQUENZ)))"));
     }
     void FillParams() override {
         const TIdent& ident = *VisitedAs<TIdent>();

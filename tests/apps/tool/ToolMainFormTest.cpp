@@ -69,13 +69,13 @@ TEST(ToolMainFormRegelnTest, TheStatusBarTexts) {
         QStringList texte;
     } faelle[] = {
         {"nobody logged in", 0, TDateTime(), {}},
-        {"no backup yet", 10, TDateTime(), {"Sekretariat", "DB: verko", "Versionen: DB 2.11 / Ber. 0",
+        {"no backup yet", 10, TDateTime(), {"Sekretariat", "DB: verko", "Versionen: DB 2.12 / Ber. 0",
                                              "Noch keine Sicherung erstellt."}},
-        {"14 days 23 hours", 10, jetzt - (14 + 23.0 / 24), {"Sekretariat", "DB: verko", "Versionen: DB 2.11 / Ber. 0",
+        {"14 days 23 hours", 10, jetzt - (14 + 23.0 / 24), {"Sekretariat", "DB: verko", "Versionen: DB 2.12 / Ber. 0",
                                                              ""}},
-        {"15 days", 10, jetzt - 15.0, {"Sekretariat", "DB: verko", "Versionen: DB 2.11 / Ber. 0",
+        {"15 days", 10, jetzt - 15.0, {"Sekretariat", "DB: verko", "Versionen: DB 2.12 / Ber. 0",
                                        "Letzte Sicherung vor 15 Tagen"}},
-        {"the placeholder user", 999, jetzt - 40.5, {"Bitte anmelden!", "DB: verko", "Versionen: DB 2.11 / Ber. 0",
+        {"the placeholder user", 999, jetzt - 40.5, {"Bitte anmelden!", "DB: verko", "Versionen: DB 2.12 / Ber. 0",
                                                      "Letzte Sicherung vor 40 Tagen"}},
     };
     for (const auto& fall : faelle) {

@@ -175,7 +175,7 @@ TEST_F(ReportExporteTest, AFreeListInAZipWithAndWithoutPassword) {
         << "the intermediate CSV is gone";
     EXPECT_TRUE(TZipArchive::FirstEntryEncrypted(Datei("Liste 8a.zip")));
     EXPECT_EQ(TZipArchive::ReadComment(Datei("Liste 8a.zip")),
-              QStringLiteral("CSV-Export: Liste 8a.csv\r\nVerko-Version=%1\r\nDB-Version=2.11\r\nSchulnummer=4711")
+              QStringLiteral("CSV-Export: Liste 8a.csv\r\nVerko-Version=%1\r\nDB-Version=2.12\r\nSchulnummer=4711")
                   .arg(GetExeVersion(true)));
     QTemporaryDir aus;
     const QString csv = TZipArchive::ExtractFirst(Datei("Liste 8a.zip"), aus.path(), QStringLiteral("geheim1"));
