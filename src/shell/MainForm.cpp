@@ -16,6 +16,7 @@
 #include "model/BenutzerListe.h"
 #include "model/ConfigStores.h"
 #include "model/DirectConnection.h"
+#include "model/FachVorgabenListe.h"
 #include "model/Filter.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
 #include "model/Jahrgangsdaten.h"
