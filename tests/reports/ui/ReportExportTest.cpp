@@ -11,6 +11,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <functional>
 #include <gtest/gtest.h>
 

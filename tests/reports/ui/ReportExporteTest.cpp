@@ -6,6 +6,7 @@
 #include "ReportErstellenTestSupport.h"
 #include "base/CodePage.h"
 #include "base/FileVersion.h"
+#include "model/Filter.h"
 #include "opf/Oid.h"
 #include "persistence/ZipArchive.h"
 #include "reports/ui/ReportErstellenForm.h"
