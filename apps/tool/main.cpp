@@ -4,6 +4,7 @@
 // database server it started is stopped in any case.
 #include "model/Options.h"
 #include "persistence/DBControl.h"
+#include "shell/DeutscheOberflaeche.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ProgressDialog.h"
 #include "tool/ToolApplication.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     TToolApplication app(argc, argv);
+    DeutscheOberflaecheEinrichten(app);
     QApplication::setApplicationName(QStringLiteral("Verko-Tool"));
     TMessageBoxUserInteraction::SetApplicationTitle(QStringLiteral("Verko-Tool"));
     int result = 0;

@@ -7,12 +7,54 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <iterator>
 #include <zip.h>
 
 namespace {
 
+// The library's messages are English; the user reads the program's German text for its error code.
 QString ZipErrorText(zip_error_t* error) {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    static const char* const texte[] = {
+        "Kein Fehler",
+        "Mehrteilige ZIP-Archive werden nicht unterstützt",
+        "Die temporäre Datei kann nicht umbenannt werden",
+        "Das ZIP-Archiv kann nicht geschlossen werden",
+        "Fehler beim Positionieren in der Datei",
+        "Fehler beim Lesen der Datei",
+        "Fehler beim Schreiben der Datei",
+        "Die Prüfsumme (CRC) stimmt nicht",
+        "Das ZIP-Archiv wurde bereits geschlossen",
+        "Die Datei existiert nicht",
+        "Die Datei existiert bereits",
+        "Die Datei kann nicht geöffnet werden",
+        "Die temporäre Datei kann nicht angelegt werden",
+        "Fehler beim Entpacken der Daten",
+        "Nicht genügend Arbeitsspeicher",
+        "Der Eintrag wurde geändert",
+        "Das Kompressionsverfahren wird nicht unterstützt",
+        "Unerwartetes Dateiende",
+        "Ungültiges Argument",
+        "Die Datei ist kein ZIP-Archiv",
+        "Interner Fehler",
+        "Das ZIP-Archiv ist beschädigt",
+        "Die Datei kann nicht gelöscht werden",
+        "Der Eintrag wurde gelöscht",
+        "Das Verschlüsselungsverfahren wird nicht unterstützt",
+        "Das ZIP-Archiv ist schreibgeschützt",
+        "Es wurde kein Passwort angegeben",
+        "Das Passwort ist falsch",
+        "Der Vorgang wird nicht unterstützt",
+        "Die Datei wird noch verwendet",
+        "Fehler beim Bestimmen der Position in der Datei",
+        "Die komprimierten Daten sind ungültig",
+        "Der Vorgang wurde abgebrochen",
+    };
+    const int code = zip_error_code_zip(error);
+    QString text = code >= 0 && code < int(std::size(texte)) ? QString::fromUtf8(texte[code])
+                                                            : QStringLiteral("ZIP-Fehler %1").arg(code);
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        text += QStringLiteral(" (Systemfehler %1)").arg(zip_error_code_system(error));
+    return text;
 }
 
 QString ArchiveError(zip_t* archive) {
