@@ -6,7 +6,6 @@
 #include <QtCore/QEvent>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 
 TOrteEditForm::TOrteEditForm(IUserInteraction* user, QWidget* parent)
     : TKatalogEditForm(user, parent), FFrame(new TOrtEditFrame(user, this)) {
@@ -19,28 +18,21 @@ TOrteEditForm::TOrteEditForm(IUserInteraction* user, QWidget* parent)
     if (QWidget* viewport = FFrame->Tree().viewport())
         viewport->installEventFilter(this);
     connect(FFrame->Tree().selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        // Any change after the list's own first selection is the user's.
-        if (!FErsterFokus)
-            FSelbstGewaehlt = nullptr;
+        // The list's own first selection (it selects its first place when it takes the focus) is no choice; every
+        // later change is.
+        FSelbstGewaehlt = FErsteAuswahl ? FFrame->AusgewaehlterOrt() : nullptr;
+        FErsteAuswahl = false;
     });
 }
 
 bool TOrteEditForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched == &FFrame->Ansicht() && FErsterFokus) {
-            const bool schonGewaehlt = FFrame->AusgewaehlterOrt() != nullptr;
-            // The list selects its first place once the focus arrived.
-            QTimer::singleShot(0, this, [this, schonGewaehlt] {
-                FSelbstGewaehlt = schonGewaehlt ? nullptr : FFrame->AusgewaehlterOrt();
-                FErsterFokus = false;
-            });
-        }
-        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
+        // The user's own click or key: what is selected now is chosen.
         FSelbstGewaehlt = nullptr;
+        FErsteAuswahl = false;
         break;
     default:
         break;

@@ -32,7 +32,7 @@ private:
     bool OrtGewaehlt() const;
 
     TOrtEditFrame* FFrame;
-    // The place the list selected by itself on its first focus, while the selection stays so.
+    // The place the list selected by itself, while the selection stays so.
     TOrt* FSelbstGewaehlt = nullptr;
-    bool FErsterFokus = true;
+    bool FErsteAuswahl = true;
 };

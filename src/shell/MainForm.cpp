@@ -629,7 +629,7 @@ void TMainForm::BuildStatusBar() {
         if (index == 1)
             panel->setFixedWidth(width);
         else
-            panel->setMinimumWidth(index == 3 || index == 4 ? 0 : width);
+            panel->setMinimumWidth(index >= 2 && index <= 4 ? 0 : width);
         bar->addWidget(panel);
         FStatusPanels << panel;
         ++index;
@@ -1455,8 +1455,9 @@ void TMainForm::AktualisiereStatusleiste() {
 }
 
 void TMainForm::SetzeStatusleiste(const std::array<QString, 6>& texte) {
-    // Every panel shows its whole text: the short panels keep at least their width, the two wide ones (connection
-    // and versions) take just their text's width, so that all six fit the window's default width.
+    // Every panel shows its whole text: the user's and the backup's panels keep at least their width, those of the
+    // database, the connection and the versions take just their text's width, so that all six fit the window's
+    // default width.
     constexpr int cBreiten[] = {80, 18, 100, 300, 300, 50};
     for (int panel : {0, 2, 3, 4, 5}) {
         QLabel* label = FStatusPanels[panel];
@@ -1464,7 +1465,7 @@ void TMainForm::SetzeStatusleiste(const std::array<QString, 6>& texte) {
         label->setText(text);
         label->setToolTip(text);
         const int breite = label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() + 8;
-        label->setMinimumWidth(panel == 3 || panel == 4 ? breite : std::max(cBreiten[panel], breite));
+        label->setMinimumWidth(panel >= 2 && panel <= 4 ? breite : std::max(cBreiten[panel], breite));
     }
 }
 

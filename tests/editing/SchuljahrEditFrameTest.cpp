@@ -75,8 +75,9 @@ TEST_F(SchuljahrEditFrameTest, TheFirstNewYearBecomesTheRunningOneAndJoinsTheLis
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
 }
 
-TEST(SchuljahrBezeichnungTest, ANewYearIsProposedAfterTheLatestOneOrFromTodaysDate) {
+TEST_F(SchuljahrEditFrameTest, ANewYearIsProposedAfterTheLatestOneOrFromTodaysDate) {
     TSchuljahrListe liste;
+    liste.SetObjectState(posClean); // a list of the test's own, never read
     const QDate herbst(2026, 9, 14);
     EXPECT_EQ(TSchuljahrEditFrame::VorgeschlageneBezeichnung(nullptr, herbst), QStringLiteral("2026/27"));
     EXPECT_EQ(TSchuljahrEditFrame::VorgeschlageneBezeichnung(&liste, QDate(2027, 7, 31)), QStringLiteral("2026/27"))
@@ -110,7 +111,7 @@ TEST_F(SchuljahrEditFrameTest, TheUserTypesTheDesignationOfANewYearAndTheFormatR
     bezeichnung->setFocus();
     bezeichnung->selectAll();
     QTest::keyClicks(bezeichnung, QStringLiteral("2026-27"));
-    QTest::keyClick(bezeichnung, Qt::Key_Tab);
+    QTest::keyClick(bezeichnung, Qt::Key_Return);
     EXPECT_EQ(jahr->Bezeichnung(), QStringLiteral("2026-27"));
     EXPECT_FALSE(frame.Speichern());
     ASSERT_EQ(user.Calls().size(), 1u);
@@ -135,7 +136,7 @@ TEST_F(SchuljahrEditFrameTest, TheUserTypesTheDesignationOfANewYearAndTheFormatR
     bezeichnung->setFocus();
     bezeichnung->selectAll();
     QTest::keyClick(bezeichnung, Qt::Key_Delete);
-    QTest::keyClick(bezeichnung, Qt::Key_Tab);
+    QTest::keyClick(bezeichnung, Qt::Key_Return);
     EXPECT_FALSE(frame.Speichern());
     EXPECT_EQ(user.Calls().back().text, QStringLiteral("Schuljahr: Es wurde keine Bezeichnung angegeben."));
     user.Answer(TUserAnswer::No);
