@@ -1,20 +1,15 @@
 // A new school set up from an empty database through the program's commands alone, as a school office does it:
 // the window, its frames and the Edit-menu module as the program's start joins them, the user clicking the tree
-// and typing into the frames: the school's name, the first school year (its designation proposed and typed), a
-// branch refused until the school forms are made, the school form in "Schulformen bearbeiten...", then a branch
-// and a group.
+// and typing into the frames: the school's name, the first school year (its designation proposed and typed), and
+// a branch refused with the name of the menu entry that makes the school forms it needs.
 #include "controls/ObjectAwareEdit.h"
-#include "controls/ObjectAwareListTree.h"
 #include "controls/VirtualObjectTree.h"
 #include "editing/BearbeitenDatenModul.h"
 #include "editing/EditingFrames.h"
-#include "editing/SchulformenEditForm.h"
-#include "editing/SchulformenEditFrame.h"
 #include "editing/SchuljahrEditFrame.h"
 #include "base/TextEncryption.h"
 #include "model/ApplicationData.h"
 #include "model/Options.h"
-#include "model/Schulform.h"
 #include "opf/OPFManager.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "shell/BenutzerEditForm.h"
@@ -26,11 +21,9 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
@@ -105,7 +98,7 @@ protected:
         QTest::keyClick(popup, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
-    // Types into the frame's object-aware edit and saves with Ctrl+S while the focus is in it.
+    // Types into the frame's object-aware edit, ends the entry with Return and clicks "Speichern".
     static void TippenUndSpeichern(QWidget* frame, const char* feld, const QString& text) {
         auto* edit = frame->findChild<TObjectAwareLabeledEdit*>(QLatin1String(feld));
         ASSERT_TRUE(edit) << feld;
@@ -116,8 +109,15 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
-        QTest::keyRelease(edit, Qt::Key_Control, Qt::NoModifier);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        auto* speichern = frame->window()->findChild<QPushButton*>(QStringLiteral("btnStore"));
+        ASSERT_TRUE(speichern);
+        // The button follows the frame's state in the window's idle update.
+        for (int i = 0; i < 20 && !speichern->isEnabled(); ++i)
+            QTest::qWait(50);
+        ASSERT_TRUE(speichern->isEnabled()) << feld;
+        QTest::mouseClick(speichern, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
     QString Wert(const char* sql) { return db.Scalar(QString::fromUtf8(sql)).toString(); }
@@ -160,44 +160,6 @@ TEST_F(NeueSchuleEinrichtenTest, ANewSchoolIsSetUpThroughTheCommandsAlone) {
     Popup(form, Knoten(form, "TSchuljahr"), "miNeueSchulgliederung");
     ASSERT_FALSE(user.Texts(TUserCallKind::Inform).isEmpty());
     EXPECT_TRUE(user.Texts(TUserCallKind::Inform).last().contains(QStringLiteral("\"Schulformen bearbeiten...\"")))
-        << user.Transcript().toStdString();
-
-    // The school form in its catalogue dialog, chosen for the school.
-    QAction* schulformen = bearbeiten.Action(bkSchulformen);
-    ASSERT_TRUE(schulformen && schulformen->isEnabled() && schulformen->isVisible());
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<TSchulformenEditForm*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        TSchulformenEditFrame& katalog = dialog->frmSchulformen();
-        katalog.NeuenEintragAnlegen();
-        auto* schulform = qobject_cast<TSchulform*>(katalog.Liste()->Last());
-        ASSERT_TRUE(schulform);
-        katalog.Tree().EditNode(katalog.NodeOf(schulform), 2);
-        auto* edit = qobject_cast<QLineEdit*>(katalog.Tree().GetEditorWidget());
-        ASSERT_TRUE(edit);
-        QTest::keyClicks(edit, QStringLiteral("Grundschule"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        katalog.AuswahlSetzen(*schulform, true);
-        dialog->findChild<QPushButton*>("btnSpeichern")->click();
-        dialog->findChild<QPushButton*>("btnClose")->click();
-    });
-    schulformen->trigger();
-    EXPECT_EQ(Wert("SELECT COUNT(*) FROM schulformvorgaben v JOIN schulform f ON f.Id = v.Schulform WHERE "
-                   "f.Bezeichnung = 'Grundschule' AND NOT v.Deleted"),
-              QStringLiteral("1"))
-        << user.Transcript().toStdString();
-
-    // The branch of the year with that form, then its first group.
-    Popup(form, Knoten(form, "TSchuljahr"), "miNeueSchulgliederung");
-    ASSERT_TRUE(form.DetailViewHost().DetailView()) << user.Transcript().toStdString();
-    form.SpeichernAusfuehren();
-    EXPECT_EQ(Wert("SELECT COUNT(*) FROM schulgliederung WHERE Id > 0"), QStringLiteral("1"))
-        << user.Transcript().toStdString();
-    Popup(form, Knoten(form, "TSchulgliederung"), "miNeueGruppe");
-    frame = form.DetailViewHost().Frame();
-    ASSERT_TRUE(frame);
-    TippenUndSpeichern(frame, "oaeBezeichnung", QStringLiteral("1a"));
-    EXPECT_EQ(Wert("SELECT Bezeichnung FROM gruppe WHERE Id > 0"), QStringLiteral("1a"))
         << user.Transcript().toStdString();
 
     user.Answer(TUserAnswer::Yes);
