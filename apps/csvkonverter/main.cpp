@@ -12,11 +12,13 @@
 #include "persistence/BackupDatenModul.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "shell/BackupDialogs.h"
+#include "shell/DeutscheOberflaeche.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ResDataModule.h"
 
 int main(int argc, char** argv) {
     TKonverterApplication app(argc, argv);
+    DeutscheOberflaecheEinrichten(app);
     QApplication::setApplicationName(QStringLiteral("CSV-Konverter"));
     TMessageBoxUserInteraction::SetApplicationTitle(QStringLiteral("CSV-Konverter"));
     int result = 1;

@@ -5,6 +5,7 @@
 #include "model/Options.h"
 #include "model/VerkoIBAN.h"
 #include "persistence/DBControl.h"
+#include "shell/DeutscheOberflaeche.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ProgressDialog.h"
 #include "tool/ToolApplication.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     TToolApplication app(argc, argv);
+    DeutscheOberflaecheEinrichten(app);
     QApplication::setApplicationName(QStringLiteral("Verko-Tool"));
     TMessageBoxUserInteraction::SetApplicationTitle(QStringLiteral("Verko-Tool"));
     // "/blz <file>" names the bank-code file, as for the main program.

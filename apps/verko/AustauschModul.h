@@ -18,9 +18,11 @@ public:
     bool CSVImport(QWidget* owner, const QString& datei) override;
     IImportEntscheidung& Entscheidung() override { return FEntscheidung; }
     IExportProgress& Fortschritt() override { return FFortschritt; }
+    IExportFortschritt& ExportFortschritt() override { return FExportFortschritt; }
 
 private:
     TCSVFenster FCSVFenster;
     TDialogImportEntscheidung FEntscheidung;
     TExportProgressWindow FFortschritt;
+    TExportFortschrittFenster FExportFortschritt;
 };

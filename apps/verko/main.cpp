@@ -36,6 +36,7 @@
 #include "shell/AnsichtBefehle.h"
 #include "shell/AustauschBefehle.h"
 #include "shell/BenutzerEditForm.h"
+#include "shell/DeutscheOberflaeche.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
 #include "shell/WartungsBefehle.h"
@@ -54,6 +55,7 @@ void Programmfehler(const QString& message) {
 
 int main(int argc, char** argv) {
     TVerkoApplication app(argc, argv);
+    DeutscheOberflaecheEinrichten(app);
     int result = 1;
     try {
         ConfigureLogging(QStringLiteral("log4d.props"));

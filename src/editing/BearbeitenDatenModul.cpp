@@ -225,6 +225,9 @@ TBearbeitenDatenModul::TBearbeitenDatenModul(IBearbeitenDialoge* dialoge, QObjec
     for (const TBearbeitenBefehl& befehl : Befehle()) {
         auto* action = new QAction(QString::fromUtf8(befehl.Caption), FActionList);
         action->setObjectName(QLatin1String(befehl.Name));
+        // Buttons that show the command (the school frame's sites button) take its whole caption; Qt's icon text
+        // would drop the "..." that says a dialog follows.
+        action->setIconText(action->text());
         action->setProperty("Tag", befehl.Tag);
         action->setProperty("HelpContext", befehl.HelpContext);
         action->setProperty("Category", QStringLiteral("Bearbeiten"));

@@ -52,7 +52,7 @@ TFaecherEditFrame::TFaecherEditFrame(TObjectAwareVirtualStringTreeDynFilter* tre
     FTree->setObjectName(QStringLiteral("vstFaecher"));
     NeuerEintrag().setText(QStringLiteral("neues Fach"));
     EintragLoeschen().setText(QStringLiteral("Fach löschen"));
-    FFilterfunktion = PopupMenu().addAction(QStringLiteral("Fiilterfunktion"));
+    FFilterfunktion = PopupMenu().addAction(QStringLiteral("Filterfunktion"));
     FFilterfunktion->setObjectName(QStringLiteral("miFilterfunktion"));
     FFilterfunktion->setCheckable(true);
     FFilterfunktion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));

@@ -49,7 +49,7 @@ public:
     // The memberships of the subject, one a line: "year (branch): surname, first name" (read when unread).
     static QStringList Mitgliedschaften(TFach& fach);
 
-    // "Fiilterfunktion": the search panel and the filter by the text in the search column, without regard to case.
+    // "Filterfunktion": the search panel and the filter by the text in the search column, without regard to case.
     void SetFilterAktiv(bool value);
     bool FilterAktiv() const;
     void SetSuchSpalte(int column);

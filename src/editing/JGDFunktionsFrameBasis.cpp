@@ -94,6 +94,8 @@ void TJGDFunktionsFrameBasis::CheckRechte() {
 
 void TJGDFunktionsFrameBasis::SetzeSpalten(const QStringList& captions) {
     vstSchuelervertreter->SetColumns(captions);
+    // Each column as wide as its texts; the last one takes what is left.
+    vstSchuelervertreter->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     vstSchuelervertreter->header()->setStretchLastSection(true);
 }
 

@@ -3,6 +3,8 @@
 #include "editing/OrtEditFrame.h"
 #include "model/OrteListe.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QPointer>
 
 TOrteEditForm::TOrteEditForm(IUserInteraction* user, QWidget* parent)
@@ -12,6 +14,35 @@ TOrteEditForm::TOrteEditForm(IUserInteraction* user, QWidget* parent)
     SetFrame(FFrame);
     resize(442, 343);
     setMinimumSize(400, 300);
+    FFrame->Ansicht().installEventFilter(this);
+    if (QWidget* viewport = FFrame->Tree().viewport())
+        viewport->installEventFilter(this);
+    connect(FFrame->Tree().selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // The list's own first selection (it selects its first place when it takes the focus) is no choice; every
+        // later change is.
+        FSelbstGewaehlt = FErsteAuswahl ? FFrame->AusgewaehlterOrt() : nullptr;
+        FErsteAuswahl = false;
+    });
+}
+
+bool TOrteEditForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+        // The user's own click or key: what is selected now is chosen.
+        FSelbstGewaehlt = nullptr;
+        FErsteAuswahl = false;
+        break;
+    default:
+        break;
+    }
+    return TKatalogEditForm::eventFilter(watched, event);
+}
+
+bool TOrteEditForm::OrtGewaehlt() const {
+    TOrt* ort = FFrame->AusgewaehlterOrt();
+    return ort && ort != FSelbstGewaehlt;
 }
 
 TOrt* TOrteEditForm::Anzeigen(TOrteListe* AValue, const QString& ACaption, int cHelpID, IUserInteraction* user) {
@@ -20,7 +51,7 @@ TOrt* TOrteEditForm::Anzeigen(TOrteListe* AValue, const QString& ACaption, int c
     form.FFrame->SetHelpContext(cHelpID);
     form.FFrame->SetOrteListe(AValue);
     const int result = form.exec();
-    QPointer<TOrt> kandidat = result == mrOk ? form.FFrame->AusgewaehlterOrt() : nullptr;
+    QPointer<TOrt> kandidat = result == mrOk && form.OrtGewaehlt() ? form.FFrame->AusgewaehlterOrt() : nullptr;
     // The closing question runs now; what it discards or fails to save is no result.
     form.InhaltAbschliessen();
     if (!kandidat || kandidat->ObjectState() != posClean)

@@ -10,7 +10,10 @@
 #include "shell/FrameBerichtePopup.h"
 #include "shell/ResDataModule.h"
 
+#include <QtCore/QDate>
 #include <QtWidgets/QLabel>
+
+#include <algorithm>
 
 TSchuljahrEditFrame::TSchuljahrEditFrame(IUserInteraction* user) : TDetailFrame(user) {
     setObjectName(QStringLiteral("SchuljahrEditFrame"));
@@ -25,6 +28,7 @@ TSchuljahrEditFrame::TSchuljahrEditFrame(IUserInteraction* user) : TDetailFrame(
     oaeBezeichnung->SetFieldName(QStringLiteral("Bezeichnung"));
     oaeBezeichnung->setEnabled(false);
     oaeBezeichnung->SetController(&ObjectAwarenessController());
+    oaeBezeichnung->setToolTip(QStringLiteral("Format: JJJJ/JJ, z. B. 2026/27"));
 
     // Not bound: it only says whether the shown year is the running one.
     oalbLaufendesSchuljahr = new TObjectAwareLabel(this);
@@ -77,13 +81,27 @@ QString TSchuljahrEditFrame::ModifiedQuestion() const {
     return QStringLiteral("Es wurden Schuljahrsdaten geändert. Wollen Sie die Änderungen speichern?");
 }
 
+QString TSchuljahrEditFrame::VorgeschlageneBezeichnung(const TSchuljahrListe* liste, const QDate& heute) {
+    int letztes = -1;
+    if (liste)
+        for (int i = 0; i < liste->Count(); ++i) {
+            const TSchuljahr* jahr = liste->Items(i);
+            if (!jahr->Deleted())
+                letztes = std::max(letztes, jahr->GetSchuljahr4());
+        }
+    const int anfang = letztes > 0 ? letztes + 1 : (heute.month() >= 8 ? heute.year() : heute.year() - 1);
+    return QStringLiteral("%1/%2").arg(anfang).arg((anfang + 1) % 100, 2, 10, QLatin1Char('0'));
+}
+
 void TSchuljahrEditFrame::BindControls(TBaseObject* object) {
     TDetailFrame::BindControls(object);
-    // The designation is shown, never edited here.
-    oaeBezeichnung->setEnabled(false);
+    // Only a year never saved takes a designation.
+    oaeBezeichnung->setEnabled(object && IstNeu());
 }
 
 void TSchuljahrEditFrame::FillContent() {
+    if (Schuljahr() && IstNeu() && Schuljahr()->Bezeichnung().isEmpty())
+        Schuljahr()->SetBezeichnung(VorgeschlageneBezeichnung(AppData().SchuljahrListe(), QDate::currentDate()));
     oalbLaufendesSchuljahr->setVisible(Schuljahr() && Schuljahr()->Aktuell());
     ZeigeAnzahl();
     panMitAbgaengern->setVisible(!(AppData().AbgaengerAusblenden() || AppData().FilterAktiv()));
@@ -111,6 +129,7 @@ void TSchuljahrEditFrame::BeforeSave() {
 }
 
 void TSchuljahrEditFrame::AfterSave() {
+    oaeBezeichnung->setEnabled(false);
     if (FWarNeu)
         AppData().SchuljahrListe()->Add(std::unique_ptr<TSchuljahr>(Schuljahr()));
     FWarNeu = false;

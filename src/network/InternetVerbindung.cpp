@@ -67,6 +67,48 @@ QNetworkRequest TInternetVerbindung::Anfrage(const QUrl& url) const {
     return request;
 }
 
+namespace {
+
+// The network library's messages are English; the user reads the program's German text, the library's own only
+// for an error without one.
+QString NetzwerkFehlerText(const QNetworkReply& reply) {
+    const QString server = reply.url().host();
+    switch (reply.error()) {
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("Der Server %1 wurde nicht gefunden.").arg(server);
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("Der Server %1 hat die Verbindung abgelehnt.").arg(server);
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("Der Server %1 hat die Verbindung vorzeitig beendet.").arg(server);
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("Der Server %1 hat nicht rechtzeitig geantwortet.").arg(server);
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("Die gesicherte Verbindung zum Server %1 ist fehlgeschlagen.").arg(server);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("Das Netzwerk ist nicht erreichbar.");
+    case QNetworkReply::ProxyConnectionRefusedError:
+        return QStringLiteral("Der Proxy-Server hat die Verbindung abgelehnt.");
+    case QNetworkReply::ProxyConnectionClosedError:
+        return QStringLiteral("Der Proxy-Server hat die Verbindung vorzeitig beendet.");
+    case QNetworkReply::ProxyNotFoundError:
+        return QStringLiteral("Der Proxy-Server wurde nicht gefunden.");
+    case QNetworkReply::ProxyTimeoutError:
+        return QStringLiteral("Der Proxy-Server hat nicht rechtzeitig geantwortet.");
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("Der Proxy-Server verlangt eine Anmeldung.");
+    case QNetworkReply::AuthenticationRequiredError:
+        return QStringLiteral("Der Server %1 verlangt eine Anmeldung.").arg(server);
+    case QNetworkReply::ContentNotFoundError:
+        return QStringLiteral("Die Seite wurde auf dem Server %1 nicht gefunden.").arg(server);
+    default:
+        return QStringLiteral("Netzwerkfehler beim Zugriff auf %1 (%2)").arg(server, reply.errorString());
+    }
+}
+
+} // namespace
+
 void TInternetVerbindung::Warte(QNetworkReply& reply) {
     if (!reply.isFinished()) {
         QEventLoop loop;
@@ -78,10 +120,10 @@ void TInternetVerbindung::Warte(QNetworkReply& reply) {
         return;
     if (status >= 300) {
         const QString grund = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        throw EInternetFehler(QStringLiteral("%1 [%2]").arg(grund.isEmpty() ? reply.errorString() : grund).arg(status),
+        throw EInternetFehler(QStringLiteral("%1 [%2]").arg(grund.isEmpty() ? NetzwerkFehlerText(reply) : grund).arg(status),
                               status);
     }
-    throw EInternetFehler(reply.errorString(), status);
+    throw EInternetFehler(NetzwerkFehlerText(reply), status);
 }
 
 void TInternetVerbindung::Head(const QUrl& url) {

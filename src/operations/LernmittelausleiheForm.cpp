@@ -102,7 +102,9 @@ void TfoLernmittelausleihe::SetzeBereich(TtiObject* object) {
             FOptionen = {fgoAlle};
         }
     }
-    setWindowTitle(QStringLiteral("%1 [%2]").arg(QStringLiteral("Lernmittelausleihe"), bereich));
+    // All records without a filter name no range: the title shows none, not "Lernmittelausleihe []".
+    setWindowTitle(bereich.isEmpty() ? QStringLiteral("Lernmittelausleihe")
+                                     : QStringLiteral("%1 [%2]").arg(QStringLiteral("Lernmittelausleihe"), bereich));
 }
 
 int TfoLernmittelausleihe::ShowModal(TtiObject* object) {

@@ -31,6 +31,9 @@ TAuswahlListe::TAuswahlListe(bool nachRechts, QWidget* parent) : QTreeWidget(par
     setSortingEnabled(false);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
+    // Each column as wide as its texts (a long remark scrolls instead of cutting or hiding the columns beside it).
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     // Entries travel only between the two lists, and the lists move them themselves: a drop answers "copy", so
     // the view the drag started in never removes rows on its own.
     setDragEnabled(true);

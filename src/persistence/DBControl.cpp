@@ -145,8 +145,12 @@ void TDBControl::FreeInstance() {
 }
 
 QString TDBControl::DatabaseFolder() const {
-    if (!FOptions.DatabasePath().isEmpty())
-        return FOptions.DatabasePath();
+    return DatabaseFolder(FOptions);
+}
+
+QString TDBControl::DatabaseFolder(const TOptions& options) {
+    if (!options.DatabasePath().isEmpty())
+        return options.DatabasePath();
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty())
         data = QDir::homePath() + QStringLiteral("/.local/share");

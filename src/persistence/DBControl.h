@@ -79,6 +79,7 @@ public:
     // The options' database folder; when none is set, "Verko/Datenbank" in the user's data folder
     // ($XDG_DATA_HOME, ~/.local/share), where a new installation's server lives.
     QString DatabaseFolder() const;
+    static QString DatabaseFolder(const TOptions& options);
 
     // The file that a new database folder's school database is created from.
     void SetSchemaFile(const QString& fileName) { FSchemaFile = fileName; }

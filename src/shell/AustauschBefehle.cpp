@@ -3,10 +3,12 @@
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "exchange/CSVXMLMapper.h"
+#include "exchange/HolvanExportBefehle.h"
 #include "exchange/ImportExportTypes.h"
 #include "exchange/VerkoXMLMapper.h"
 #include "model/AlleSchuelerListe.h"
 #include "model/ApplicationData.h"
+#include "model/ExportOrdner.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
 #include "model/Jahrgangsdaten.h"
 #include "model/OberstufenExportSchuelerListe.h"
@@ -14,6 +16,7 @@
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/Schule.h"
 #include "model/Schulgliederung.h"
+#include "model/Schuljahr.h"
 #include "persistence/FileUtils.h"
 #include "persistence/ZipArchive.h"
 #include "shell/BefehlsSchritte.h"
@@ -80,6 +83,7 @@ bool TAustauschDialogeQt::Oeffnen(const QString& titel, const QString& filter, Q
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(TExportDateiDialogQt::NamensFilter(filter));
     dialog.setDefaultSuffix(QStringLiteral("zip"));
+    dialog.setDirectory(StandardExportOrdner());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     datei = dialog.selectedFiles().constFirst();
@@ -123,6 +127,21 @@ QString ExportDateinameAus(const QString& text) {
     return name;
 }
 
+// The save dialog of the exports to the other programs through the command's file dialogs.
+class TExportDateiAuswahl : public IExportDateiAuswahl {
+public:
+    explicit TExportDateiAuswahl(IAustauschDialoge& dialoge) : FDialoge(dialoge) {}
+    bool Speichern(TExportDateiDialog& dialog) override { return FDialoge.Speichern(QString(), dialog); }
+
+private:
+    IAustauschDialoge& FDialoge;
+};
+
+IExportFortschritt& IAustauschModul::ExportFortschritt() {
+    static TKeinExportFortschritt keiner;
+    return keiner;
+}
+
 // -- the module ---------------------------------------------------------------------------------------------------
 
 TAustauschBefehle::TAustauschBefehle(TMainForm& form)
@@ -145,6 +164,16 @@ TAustauschBefehle::TAustauschBefehle(TMainForm& form)
     FForm.BefehlVerbinden(actSchuelerDatenImport, [this] { SchuelerDatenImport(false); });
     FForm.BefehlVerbinden(actSchuelerDatenImportCSV, [this] { SchuelerDatenImport(true); });
     FForm.BefehlVerbinden(actTirasolExport, [this] { TirasolExport(actTirasolExport); });
+    // Offered by the popups of school years and branches only. Access databases cannot be written here, so the
+    // lending export names the two formats it writes.
+    actHolvanExport = FForm.NewAction(QStringLiteral("actHolvanExport"),
+                                      QStringLiteral("Schulgliederung im DBF-Format (Holvan) exportieren..."), 7);
+    actHolvanLehrmittelExport = FForm.NewAction(QStringLiteral("actHolvanLehrmittelExport"),
+                                                QStringLiteral("Lernmittel (ausleihe.csv/.dbf) exportieren..."), 7);
+    for (QAction* a : {actHolvanExport, actHolvanLehrmittelExport})
+        a->setProperty("Category", QStringLiteral("HOLVAN"));
+    FForm.BefehlVerbinden(actHolvanExport, [this] { HolvanExport(actHolvanExport); });
+    FForm.BefehlVerbinden(actHolvanLehrmittelExport, [this] { HolvanLehrmittelExport(actHolvanLehrmittelExport); });
 
     // The popup entries, children of their popups.
     const auto eintrag = [this](const char* popup, const char* name, const QString& caption, int helpContext,
@@ -414,6 +443,29 @@ void TAustauschBefehle::TirasolExport(QAction* sender) {
     if (!zahl)
         return;
     OberstufenSchuelerExportieren(int(gliederung->OID().AsInteger()), jahrgang);
+}
+
+void TAustauschBefehle::HolvanExport(QAction* sender) {
+    HolvanBefehl(sender, &actHolvanExportExecute);
+}
+
+void TAustauschBefehle::HolvanLehrmittelExport(QAction* sender) {
+    HolvanBefehl(sender, &actHolvanLehrmittelExportExecute);
+}
+
+void TAustauschBefehle::HolvanBefehl(QAction* sender, void (*befehl)(TtiObject*, TExportBefehlUmgebung&)) {
+    TtiObject* knoten = KontextObjekt(FForm, sender);
+    if (!qobject_cast<TSchulgliederung*>(knoten) && !qobject_cast<TSchuljahr*>(knoten))
+        return;
+    static TKeinExportFortschritt keinFortschritt;
+    TExportDateiAuswahl dateien(*FDialoge);
+    TExportBefehlUmgebung umgebung{FForm.UserInteraction(),
+                                   dateien,
+                                   FModul ? FModul->ExportFortschritt() : keinFortschritt,
+                                   [this] { return AenderungenPruefen(FForm); },
+                                   [this] { return DetailViewFreigeben(FForm); },
+                                   [this] { FForm.Aktualisieren(true); }};
+    befehl(knoten, umgebung);
 }
 
 void TAustauschBefehle::OberstufenSchuelerExportieren(int schulgliederungId, int jahrgang) {

@@ -25,6 +25,8 @@ class TAbschlussArt;
 class TMainForm;
 class TSchulform;
 class TSchulgliederung;
+class TtiObject;
+struct TExportBefehlUmgebung;
 
 // The file and password dialogs of the commands; tests script them.
 class IAustauschDialoge {
@@ -77,6 +79,8 @@ public:
     virtual bool CSVImport(QWidget* owner, const QString& datei) = 0;
     virtual IImportEntscheidung& Entscheidung() = 0;
     virtual IExportProgress& Fortschritt() = 0;
+    // The progress window of the exports to the other programs; by default none is shown.
+    virtual IExportFortschritt& ExportFortschritt();
 };
 
 // The road an imported file takes, by its extension (ignoring case).
@@ -102,6 +106,8 @@ public:
     QAction* actSchuelerDatenImport = nullptr;
     QAction* actSchuelerDatenImportCSV = nullptr;
     QAction* actTirasolExport = nullptr;
+    QAction* actHolvanExport = nullptr;
+    QAction* actHolvanLehrmittelExport = nullptr;
 
     // The commands.
     void SchuelerDatenImport(bool nurCSV);
@@ -110,6 +116,9 @@ public:
     void SchuelerExportieren(QAction* sender);
     void SchuelerAusJahrgangExportieren(QAction* sender);
     void TirasolExport(QAction* sender);
+    // The branch or school year of the popup to the other program and to the lending program.
+    void HolvanExport(QAction* sender);
+    void HolvanLehrmittelExport(QAction* sender);
     void OberstufenSchuelerExportieren(int schulgliederungId, int jahrgang);
     void SchuelerZwischenablage(QAction* sender);
     void JahrgangsdatenZwischenablage(QAction* sender);
@@ -125,6 +134,7 @@ public:
 
 private:
     void Importieren(const QString& datei, TImportWeg weg);
+    void HolvanBefehl(QAction* sender, void (*befehl)(TtiObject*, TExportBefehlUmgebung&));
 
     TMainForm& FForm;
     IAustauschModul* FModul = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/BackupDialogs.h"
 
+#include "model/ExportOrdner.h"
 #include "shell/BackupErfolgtForm.h"
 #include "shell/FormZipPassword.h"
 #include "shell/ModalDialog.h"
@@ -14,6 +15,12 @@ namespace {
 
 const QStringList kSaveFilters{QStringLiteral("ZIP-Datei (*.zip)"), QStringLiteral("SQL-Datei (*.sql)")};
 
+// The backup folder of the options; one that does not exist (the documents folder of a fresh account) gives the
+// documents folder, made when missing.
+QString StartOrdner(const QString& folder) {
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : StandardExportOrdner();
+}
+
 } // namespace
 
 TBackupDialogs::TBackupDialogs(QWidget* owner) : FOwner(owner) {}
@@ -21,7 +28,7 @@ TBackupDialogs::~TBackupDialogs() = default;
 
 bool TBackupDialogs::SaveBackupFile(const QString& folder, const QString& proposedName, QString& fileName,
                                     int& filterIndex) {
-    QFileDialog dialog(FOwner, QStringLiteral("Sicherungsdatei speichern unter"), folder);
+    QFileDialog dialog(FOwner, QStringLiteral("Sicherungsdatei speichern unter"), StartOrdner(folder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(kSaveFilters);
@@ -35,7 +42,7 @@ bool TBackupDialogs::SaveBackupFile(const QString& folder, const QString& propos
 }
 
 bool TBackupDialogs::OpenBackupFile(const QString& folder, QString& fileName) {
-    QFileDialog dialog(FOwner, QStringLiteral("Sicherungsdatei öffnen"), folder);
+    QFileDialog dialog(FOwner, QStringLiteral("Sicherungsdatei öffnen"), StartOrdner(folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("Verko-Sicherungen (*.zip *.sql)"), QStringLiteral("ZIP-Datei (*.zip)"),

@@ -1,5 +1,7 @@
 #include "shell/ExportDateiDialog.h"
 
+#include "model/ExportOrdner.h"
+
 #include <QtWidgets/QFileDialog>
 
 QStringList TExportDateiDialogQt::NamensFilter(const QString& filter) {
@@ -34,7 +36,8 @@ void TExportDateiDialogQt::Einrichten(QFileDialog& fileDialog, const TExportDate
                              if (index >= 0)
                                  fileDialog.setDefaultSuffix(endungen.value(index));
                          });
-    fileDialog.selectFile(dialog.Dateiname);
+    // A name without a folder starts in the documents folder, not in the program's working folder.
+    fileDialog.selectFile(ImStandardExportOrdner(dialog.Dateiname));
 }
 
 bool TExportDateiDialogQt::Speichern(TExportDateiDialog& dialog) {

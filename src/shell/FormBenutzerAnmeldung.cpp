@@ -110,6 +110,9 @@ void TFormBenutzerAnmeldung::showEvent(QShowEvent* event) {
 }
 
 void TFormBenutzerAnmeldung::ShowSchulnummer() {
+    // Without a school number the title stays as it is, not "Verko-Anmeldung ()".
+    if (FOptions.Schulnummer().trimmed().isEmpty())
+        return;
     setWindowTitle(QStringLiteral("%1 (%2)").arg(windowTitle(), FOptions.Schulnummer()));
 }
 

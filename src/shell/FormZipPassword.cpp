@@ -9,6 +9,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 TFormZipPassword::TFormZipPassword(TZipModus mode, const QString& purpose, QWidget* owner, IUserInteraction* user)
     : TModalDialog(owner), FMode(mode) {
     setObjectName("FormZipPassword");
@@ -50,6 +52,9 @@ TFormZipPassword::TFormZipPassword(TZipModus mode, const QString& purpose, QWidg
         FConfirmLabel->hide();
         none->hide();
     }
+    // The title names the purpose ("Passwort für Datensicherung:"); a window narrower than it would elide it.
+    // The allowance covers the title bar's icon and buttons.
+    setMinimumWidth(std::max(300, fontMetrics().horizontalAdvance(windowTitle()) + 160));
 }
 
 TFormZipPassword::~TFormZipPassword() = default;

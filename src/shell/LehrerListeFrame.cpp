@@ -23,7 +23,7 @@ TLehrerListeFrame::TLehrerListeFrame(IUserInteraction& user, QWidget* parent) : 
     setObjectName("LehrerListeFrame");
     pnlAnzahlLehrer = Panel(QStringLiteral("pnlAnzahlLehrer"), QStringLiteral("Anzahl Lehrer (gesamt)"), {}, this);
     pnlAnzahlLehrerNA =
-        Panel(QStringLiteral("pnlAnzahlLehrerNA"), QStringLiteral("davoin nicht aktiv"), QStringLiteral("NA"), this);
+        Panel(QStringLiteral("pnlAnzahlLehrerNA"), QStringLiteral("davon nicht aktiv"), QStringLiteral("NA"), this);
     pnlAnzahlMitarbeiter =
         Panel(QStringLiteral("pnlAnzahlMitarbeiter"), QStringLiteral("Anzahl Mitarbeiter (gesamt)"), {}, this);
     pnlAnzahlMitarbeiterNA = Panel(QStringLiteral("pnlAnzahlMitarbeiterNA"), QStringLiteral("davon nicht aktiv"),

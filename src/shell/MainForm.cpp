@@ -54,6 +54,7 @@
 #include "shell/FormBenutzerAnmeldung.h"
 #include "shell/FormErsterAdministrator.h"
 #include "shell/FotoZuordnung.h"
+#include "shell/KurzbefehlVorrang.h"
 #include "shell/LehrerListeFrame.h"
 #include "shell/LoginForm.h"
 #include "shell/MessageBoxUserInteraction.h"
@@ -157,6 +158,8 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
         FWartung->Aktualisiere();
     });
     BuildMenus();
+    // Ctrl+N and the window's other keys give way to a list's own command on the same key while it has the focus.
+    new TKurzbefehlVorrang(*this);
     BuildCentral();
     BuildStatusBar();
     FDetailViewHost = std::make_unique<TDetailViewHost>(*FClientPanel, *this, this);
@@ -627,7 +630,7 @@ void TMainForm::BuildStatusBar() {
         if (index == 1)
             panel->setFixedWidth(width);
         else
-            panel->setMinimumWidth(width);
+            panel->setMinimumWidth(index >= 2 && index <= 4 ? 0 : width);
         bar->addWidget(panel);
         FStatusPanels << panel;
         ++index;
@@ -692,6 +695,7 @@ void TMainForm::FormShowSchritte() {
     }
     AktionenNachVerbinden();
     LeseLayout();
+    FWartung->LokalenServerBeachten();
     if (FLogin.BenutzerActive() && (HatRecht(9) || HatRecht(10))) {
         try {
             FCheckUpdates = FUpdater->AutoAktualisierung();
@@ -784,9 +788,26 @@ void TMainForm::FormActivate() {
         Schuldatenabgleich(false);
 }
 
+namespace {
+
+// Why the register's data did not arrive, for the user who asked for the comparison.
+QString SchulregisterNichtErreichbar(const TOptions& options) {
+    const QString adresse = options.SchulregisterAdresse().trimmed();
+    if (adresse.isEmpty())
+        return QStringLiteral("Der Schuldatenabgleich ist nicht möglich: Es ist keine Adresse des Schulregisters "
+                              "eingerichtet.");
+    return QStringLiteral("Der Schuldatenabgleich ist nicht möglich: Das Schulregister (%1) ist nicht erreichbar.")
+        .arg(adresse);
+}
+
+} // namespace
+
 void TMainForm::Schuldatenabgleich(bool AImmerMessage) {
-    if (!FUpdater->PruefeInternetVerbindungFuerSchuldatenAbgleich())
+    if (!FUpdater->PruefeInternetVerbindungFuerSchuldatenAbgleich()) {
+        if (AImmerMessage)
+            FUser->Inform(QString(), SchulregisterNichtErreichbar(FOptions));
         return;
+    }
     fImmerMessage = AImmerMessage;
     // The outcome of this download only: a failed one leaves nothing of an earlier comparison to act on.
     fabgleich = ajsKeinAbgleich;
@@ -819,8 +840,13 @@ void TMainForm::Schuldatenabgleich(bool AImmerMessage) {
 }
 
 void TMainForm::IEDStreamComplete(const QByteArray& stream, int result) {
-    if (!SchuldatenLaden(stream, result))
+    if (!SchuldatenLaden(stream, result)) {
+        // No answer at all: the register is out of reach (an answer with an error status says nothing, as before).
+        if (fImmerMessage && result == TWebDownload::kKeineAntwort)
+            FUser->Inform(QString(), SchulregisterNichtErreichbar(FOptions));
+        fImmerMessage = false;
         return;
+    }
     // A copy in the original's state, so that the comparison finds it clean when the school is; it is dropped.
     const std::unique_ptr<TSchule> kopie = AppData().Schule()->Clone();
     fabgleich = JSONSchule().Abgleich(kopie.get(), FOptions);
@@ -1430,9 +1456,17 @@ void TMainForm::AktualisiereStatusleiste() {
 }
 
 void TMainForm::SetzeStatusleiste(const std::array<QString, 6>& texte) {
+    // Every panel shows its whole text: the user's and the backup's panels keep at least their width, those of the
+    // database, the connection and the versions take just their text's width, so that all six fit the window's
+    // default width.
+    constexpr int cBreiten[] = {80, 18, 100, 300, 300, 50};
     for (int panel : {0, 2, 3, 4, 5}) {
-        FStatusPanels[panel]->setText(texte[size_t(panel)]);
-        FStatusPanels[panel]->setToolTip(texte[size_t(panel)]);
+        QLabel* label = FStatusPanels[panel];
+        const QString& text = texte[size_t(panel)];
+        label->setText(text);
+        label->setToolTip(text);
+        const int breite = label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() + 8;
+        label->setMinimumWidth(panel >= 2 && panel <= 4 ? breite : std::max(cBreiten[panel], breite));
     }
 }
 
@@ -1655,7 +1689,8 @@ void TMainForm::UpdateAktionenFreigeben(const IRechteProvider* rechte) {
             continue;
         const bool enabled = RechtErlaubt(rechte, nummer) && !internetAus;
         action->setEnabled(enabled);
-        action->setVisible(enabled);
+        // The legacy program search ("...ALT") stays hidden; "P&rogramm-Updates suchen" is its successor.
+        action->setVisible(enabled && action->objectName() != QLatin1String("actWebUpdate"));
     }
     if (auto* beschreibungen = findChild<QAction*>(QStringLiteral("actBerichtsbeschreibungen")))
         beschreibungen->setEnabled(

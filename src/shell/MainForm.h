@@ -227,6 +227,9 @@ public:
     // The tree keys: Ctrl+Up/Down/PgUp/PgDn/Left/Right and Ctrl+B.
     void BaumNavigation(QAction* action);
 
+    // The names the menus, popups and toolbar list that no command of the window carries (a fault the catalogue's
+    // test finds).
+    const QStringList& UnbekannteMenuEintraege() const { return FUnbekannteMenuEintraege; }
     // The rights pass for these rights and this program user (999: the placeholder).
     void SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId);
     bool ShowLehrerErlaubt() const { return fbShowLehrer; }
@@ -452,6 +455,7 @@ private:
     std::unique_ptr<TNavigationTreeContent> FNavContent;
     // The commands of the rights pass, in the order of their creation.
     QList<QAction*> FActionManager;
+    QStringList FUnbekannteMenuEintraege;
     int FWarteanzeige = 0;
     bool FZeigerVersteckt = false;
     bool FImAktualisieren = false;

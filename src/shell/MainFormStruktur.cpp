@@ -71,6 +71,12 @@ bool SchuleGueltig() {
     return schule->IsValid(errors);
 }
 
+// Where the school forms a branch needs come from.
+QString KatalogHinweisSchulformen() {
+    return QStringLiteral("\r\nDie Schulformen werden im Menü \"Bearbeiten\" unter \"Schulformen bearbeiten...\" "
+                          "angelegt und für die Schule ausgewählt (Spalte \"Auswahl\").");
+}
+
 // The school form of the school's first preset not marked for deletion; nullptr when there is none.
 TSchulform* ErsteSchulform() {
     TSchule* schule = AppData().Schule();
@@ -165,6 +171,13 @@ bool TMainForm::EntfernenBestaetigt(const QString& frage, const QString& titel, 
 
 void TMainForm::miNeuesSchuljahrClick() {
     TObjectTreeNode* node = KontextKnoten(findChild<QAction*>(QStringLiteral("miNeuesSchuljahr")));
+    // A new year could never be saved without the right to write: the command says so instead of a frame that
+    // refuses its save.
+    if (!HatRecht(3)) {
+        FUser->Inform(QString(), QStringLiteral("Um Schuljahre anlegen zu können, ist das Recht zum Schreiben "
+                                                "notwendig."));
+        return;
+    }
     if (!SchuleGueltig()) {
         FUser->Inform(QString(), QStringLiteral("Um Schuljahre anlegen zu können, müssen erst die Mindestangaben zur "
                                                 "Schule getätigt werden."));
@@ -186,8 +199,10 @@ void TMainForm::miNeueSchulgliederungClick() {
         return;
     TSchulform* schulform = ErsteSchulform();
     if (!schulform) {
+        // A new database has none: the message says where they are made and chosen.
         FUser->Inform(QString(), QStringLiteral("Um Schulgliederungen anlegen zu können, muss für die Schule "
-                                                "mindestens eine Schulform festgelegt sein."));
+                                                "mindestens eine Schulform festgelegt sein.") +
+                                     KatalogHinweisSchulformen());
         return;
     }
     if (!DetailViewFreigeben(*this, false))

@@ -55,9 +55,10 @@ QMessageBox::Icon IconOf(TUserMessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
-// Windows line breaks become Qt's.
+// Windows line breaks become Qt's; a lone carriage return breaks the line as well (Qt's labels would run the two
+// lines together).
 QString Text(const QString& text) {
-    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {

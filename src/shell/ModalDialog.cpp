@@ -8,6 +8,11 @@
 QWidget* DialogOwner(QWidget* wanted) {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    // A dialog that is not shown yet (its own checks warn before it opens) would put the message in a corner of
+    // the screen: the message goes over the nearest shown window it belongs to.
+    for (QWidget* w = wanted; w; w = w->parentWidget())
+        if (w->isVisible())
+            return w;
     return wanted;
 }
 

@@ -31,7 +31,7 @@ const char* const kErklaerungen[] = {
     "erfolgen.",
     "Die folgenden Einstellungen definieren den Pfad zur Datenbankapplikation und legen fest wie diese ausgeführt "
     "wird. Änderungen sollten daher mit Bedacht erfolgen.",
-    "Die folgenden Einstellungen betreffen die Konfiguration der Verko-Internetvebindung. Änderungen sollten mit "
+    "Die folgenden Einstellungen betreffen die Konfiguration der Verko-Internetverbindung. Änderungen sollten mit "
     "Bedacht erfolgen.",
     "Die folgenden Einstellungen betreffen weitere Optionen. Änderungen sollten mit Bedacht erfolgen.",
 };

@@ -43,7 +43,15 @@ QString TUpdaterModul::ServerName() const {
     return url.host().left(256).section(u'/', 0, 0);
 }
 
+QString TUpdaterModul::KeinServerText() {
+    return QStringLiteral("Es ist kein Update-Server eingerichtet. Die Suche nach Updates ist daher nicht möglich.");
+}
+
 bool TUpdaterModul::PruefeInternetVerbindung(QString& ergebnis, const tProxyRec* satz) {
+    if (!ServerEingerichtet()) {
+        ergebnis = KeinServerText();
+        return false;
+    }
     try {
         const tProxyRec proxy = satz ? *satz : Verbindungsaufbau();
         TInternetVerbindung verbindung(proxy, FZeitlimitMs);
@@ -62,6 +70,11 @@ bool TUpdaterModul::PruefeInternetVerbindung(QString& ergebnis, const tProxyRec*
 }
 
 bool TUpdaterModul::PruefeVerbindung(bool test, bool mitMeldung) {
+    if (!ServerEingerichtet()) {
+        if (test || mitMeldung)
+            FUi.Inform(QStringLiteral("Proxy-Test Fehler"), KeinServerText());
+        return false;
+    }
     QString fehler;
     const bool ok = PruefeInternetVerbindung(fehler);
     if (ok && test)
@@ -79,6 +92,16 @@ bool TUpdaterModul::PruefeInternetVerbindung(bool test) {
 }
 
 bool TUpdaterModul::PruefeInternetVerbindungFuerSchuldatenAbgleich() {
+    // The register is a server of its own: without an update server to probe, only a switched-off internet
+    // connection stops the comparison.
+    if (!ServerEingerichtet()) {
+        try {
+            Verbindungsaufbau();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     QString fehler;
     return PruefeInternetVerbindung(fehler);
 }
@@ -98,6 +121,11 @@ void TUpdaterModul::AngebotProgramm() {
 }
 
 bool TUpdaterModul::ProgrammSuche(bool updateRecht, QString& adresse, bool automatisch, bool test, bool mitLog) {
+    if (!ServerEingerichtet()) {
+        if (!automatisch)
+            FUi.Inform(kProgrammUpdate, KeinServerText());
+        return false;
+    }
     Verbindungsaufbau();
     FbProgrammAktuell = false;
     FOptions.LeseVersionen();
@@ -133,6 +161,11 @@ bool TUpdaterModul::AktualisierungMeldenMitLog(bool updateRecht, QString& adress
 }
 
 bool TUpdaterModul::AktualisierungBerichteMelden(bool updateRecht, QString& adresse, bool automatisch) {
+    if (!ServerEingerichtet()) {
+        if (!automatisch)
+            FUi.Inform(kBerichtsUpdate, KeinServerText());
+        return false;
+    }
     Verbindungsaufbau();
     fbBerichteAktuell = false;
     FOptions.LeseVersionen();

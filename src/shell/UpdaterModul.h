@@ -63,6 +63,10 @@ public:
 
     // The update server's host name, shown in the connection messages.
     QString ServerName() const;
+    // Whether the options name an update server at all; without one every search says so instead of trying a
+    // connection to an empty host.
+    bool ServerEingerichtet() const { return !ServerName().isEmpty(); }
+    static QString KeinServerText();
 
 private:
     bool ProgrammSuche(bool updateRecht, QString& adresse, bool automatisch, bool test, bool mitLog);

@@ -25,6 +25,7 @@
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
 #include "persistence/BackupDatenModul.h"
+#include "persistence/DBControl.h"
 #include "shell/BefehlsSchritte.h"
 #include "shell/DetailView.h"
 #include "shell/LoginForm.h"
@@ -144,6 +145,11 @@ TWartungsBefehle::TWartungsBefehle(TMainForm& form, TOptions& options)
     actWebUpdate->setVisible(false);
     connect(actWebUpdate, &QAction::triggered, this, [this] { ProgrammUpdatesSuchen(false); });
 
+    // Shown only where the options name the installer kind that brings its own installer program.
+    actKHXInstaller = Neu("actKHXInstaller", QStringLiteral("KHX-Installer starten..."), 0);
+    actKHXInstaller->setVisible(FOptions.VerkoInstallArt() == diaKHXInstaller);
+    connect(actKHXInstaller, &QAction::triggered, this, &TWartungsBefehle::KHXInstallerStarten);
+
     actInhalt = Neu("actInhalt", QStringLiteral("&Inhalt"), 0, 13, 19);
     connect(actInhalt, &QAction::triggered, this, [this] { HilfeZeigen(0); });
     actHilfePDF = Neu("actHilfePDF", QStringLiteral("&Hilfe (PDF)"), 0, 0, 19);
@@ -159,6 +165,21 @@ TWartungsBefehle::TWartungsBefehle(TMainForm& form, TOptions& options)
     actBerichtsbeschreibungen =
         Neu("actBerichtsbeschreibungen", QStringLiteral("B&erichtsbeschreibungen (PDF)"), 0, 0, 19);
     connect(actBerichtsbeschreibungen, &QAction::triggered, this, berichtsDokument("Berichtsbeschreibungen.pdf"));
+    // The context help and the two manuals of the former report designer stay hidden, as the catalogue has them.
+    HelpContextAction1 = Neu("HelpContextAction1", QStringLiteral("&Kontexthilfe"), 0);
+    HelpContextAction1->setVisible(false);
+    connect(HelpContextAction1, &QAction::triggered, this, &TWartungsBefehle::FrameHilfe);
+    actHilfeFastReport = Neu("actHilfeFastReport", QStringLiteral("&Fast-Report Benutzerhandbuch"), 0);
+    actHilfeFastReport->setVisible(false);
+    connect(actHilfeFastReport, &QAction::triggered, this, [this] {
+        DokumentOeffnen(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("FRUser.chm")));
+    });
+    actHilfeFastReportDev = Neu("actHilfeFastReportDev", QStringLiteral("Fast-Report Entwicklerhandbuch"), 0);
+    actHilfeFastReportDev->setVisible(false);
+    connect(actHilfeFastReportDev, &QAction::triggered, this, [this] {
+        DokumentOeffnen(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DeveloperManual-en.chm")));
+    });
     actVersionshinweiseBerichte = Neu("actVersionshinweiseBerichte", QStringLiteral("&Versionshinweise Berichte"), 0);
     connect(actVersionshinweiseBerichte, &QAction::triggered, this, berichtsDokument("VersionshinweiseBerichte.rtf"));
     actVerkoForum = Neu("actVerkoForum", QStringLiteral("&Verko-Forum"), 0);
@@ -324,11 +345,39 @@ void TWartungsBefehle::Optionen() {
     FForm.UpdateAktionenFreigeben(RechteProvider());
 }
 
+bool TWartungsBefehle::EigenerLokalerServer() const {
+    if (FOptions.DatabaseIsService())
+        return false;
+    try {
+        return FOptions.IsServer();
+    } catch (...) {
+        return false;
+    }
+}
+
+void TWartungsBefehle::LokalenServerBeachten() {
+    // The program's own local server belongs to this user alone and carries no accounts but the program's:
+    // there is nothing to administer, and its account may not read the server's user list.
+    if (EigenerLokalerServer())
+        actBenutzerverwaltung->setVisible(false);
+}
+
 void TWartungsBefehle::Benutzerverwaltung() {
+    if (EigenerLokalerServer()) {
+        FForm.User().Inform(QString(), QStringLiteral("Der lokale Datenbankserver von Verko gehört allein diesem "
+                                                      "Benutzer; er hat keine Datenbankbenutzer zu verwalten."));
+        return;
+    }
     TUserAdminForm::Execute(&FForm);
 }
 
 void TWartungsBefehle::Anmelden() {
+    // With automatic logon the login dialog would not even show.
+    if (FOptions.AutoLogon()) {
+        FForm.User().Inform(QString(), QStringLiteral("Die Anmeldung an die Datenbank erfolgt automatisch. Eine "
+                                                      "andere Anmeldung ist nicht möglich."));
+        return;
+    }
     TLoginForm::AcquireLoginInformations(&FForm, FOptions, &FForm.User());
 }
 
@@ -406,14 +455,31 @@ void TWartungsBefehle::Aktualisiere() {
     actHCFrameHilfe->setEnabled(FrameHilfeMoeglich());
 }
 
+void TWartungsBefehle::KHXInstallerStarten() {
+    const QString programm = FOptions.KHXInstallerExe().trimmed();
+    const QFileInfo info(programm);
+    if (programm.isEmpty() || !info.isFile()) {
+        FForm.User().Inform(QString(), QStringLiteral("Der KHX-Installer \"%1\" wurde nicht gefunden.").arg(programm));
+        return;
+    }
+    // In the installer's own folder, as the shell would start it.
+    if (!QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath()))
+        FForm.User().Inform(QString(), QStringLiteral("Der KHX-Installer \"%1\" kann nicht gestartet werden.")
+                                           .arg(programm));
+}
+
 void TWartungsBefehle::Zeichentabelle() {
     for (const QString& programm : FZeichentabellen) {
         const QString pfad = QStandardPaths::findExecutable(programm);
         if (!pfad.isEmpty()) {
-            QProcess::startDetached(pfad, {});
+            if (!QProcess::startDetached(pfad, {}))
+                FForm.User().Inform(QString(), QStringLiteral("Die Zeichentabelle \"%1\" kann nicht gestartet "
+                                                              "werden.").arg(programm));
             return;
         }
     }
+    FForm.User().Inform(QString(), QStringLiteral("Es ist kein Programm für die Zeichentabelle installiert (%1).")
+                                       .arg(FZeichentabellen.join(QStringLiteral(", "))));
 }
 
 // -- status bar --------------------------------------------------------------------------------------------------
@@ -428,6 +494,9 @@ TStatusleistenDaten TWartungsBefehle::StatusleistenDaten() const {
     } catch (...) {
     }
     d.DatenbankPfad = FOptions.DatabasePath();
+    // The program's own local server keeps its data in the user's data folder, which no option names.
+    if (d.DatenbankPfad.isEmpty() && d.IsServer && !FOptions.DatabaseIsService())
+        d.DatenbankPfad = TDBControl::DatabaseFolder(FOptions);
     d.DatenbankBenutzer = FOptions.UserName();
     d.ServerName = FOptions.ServerName();
     const TFileVersion version = ExeVersionNumbers();

@@ -73,6 +73,10 @@ public:
     QAction* actSorvoWWW = nullptr;
     QAction* actHCFrameHilfe = nullptr;
     QAction* acZeichentabelle = nullptr;
+    QAction* actKHXInstaller = nullptr;
+    QAction* HelpContextAction1 = nullptr;
+    QAction* actHilfeFastReport = nullptr;
+    QAction* actHilfeFastReportDev = nullptr;
 
     void SetFotosLoeschenDialog(TFotosLoeschenDialog dialog) { FFotosLoeschen = std::move(dialog); }
     void SetOeffnen(TOeffnen oeffnen) { FOeffnen = std::move(oeffnen); }
@@ -81,6 +85,10 @@ public:
     QString VerkoToolProgramm() const;
     // The character-map programs looked for on the PATH, in order.
     void SetZeichentabellen(const QStringList& programme) { FZeichentabellen = programme; }
+    // The database server is the program's own local one (not a service, on this machine).
+    bool EigenerLokalerServer() const;
+    // After the login: "&Datenbankverwalter..." is hidden on the program's own local server.
+    void LokalenServerBeachten();
 
     // The commands.
     void Datensicherung(bool alt);
@@ -105,6 +113,8 @@ public:
     void FrameHilfe();
     bool FrameHilfeMoeglich() const;
     void Zeichentabelle();
+    // The installer the options name (KHXInstallerExe), started in its folder; missing, the command says so.
+    void KHXInstallerStarten();
 
     // The update handler of the help button.
     void Aktualisiere();

@@ -5,6 +5,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 
+#include <algorithm>
+
 TZusatzDialog::TZusatzDialog(QWidget* parent) : TModalDialog(DialogOwner(parent)) {
     StayAboveOwner(this);
     auto* image = new QLabel(this);
@@ -18,7 +20,7 @@ TZusatzDialog::TZusatzDialog(QWidget* parent) : TModalDialog(DialogOwner(parent)
     FText->setWordWrap(true);
     FText->setTextFormat(Qt::PlainText);
     FText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    FText->setFixedSize(305, 105);
+    FText->setMinimumSize(305, 105);
 
     FFrage = new QLabel(QStringLiteral("Wollen Sie das wirklich?"), this);
     FFrage->setObjectName("lblFrage");
@@ -50,5 +52,14 @@ QPushButton* TZusatzDialog::AddButton(const QString& caption, const QString& obj
 
 void TZusatzDialog::Fill(const QString& caption, const QString& text) {
     setWindowTitle(caption);
-    FText->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString zeilen = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    FText->setText(zeilen);
+    // The texts come with their own line breaks: the label takes the longest line's width, so that no word is
+    // wrapped onto a line of its own; only a line wider than the widest label wraps.
+    constexpr int cBreiteste = 560;
+    int laengste = 0;
+    for (const QString& zeile : zeilen.split(u'\n'))
+        laengste = std::max(laengste, FText->fontMetrics().horizontalAdvance(zeile));
+    FText->setWordWrap(laengste + 4 > cBreiteste);
+    FText->setFixedWidth(std::clamp(laengste + 4, 305, cBreiteste));
 }

@@ -101,6 +101,21 @@ TEST_F(OrteEditTest, ThePickersResultForEachWayOfClosing) {
               }),
               nullptr)
         << "nothing selected";
+    EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
+                  ASSERT_EQ(form.frmOrt().AusgewaehlterOrt(), Ort(21));
+                  form.btnClose->click();
+              }),
+              nullptr)
+        << "the place the list selected by itself on entering is no choice";
+    EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
+                  auto& tree = form.frmOrt().Tree();
+                  const QModelIndex zeile = tree.model()->index(0, 1);
+                  ASSERT_EQ(form.frmOrt().AusgewaehlterOrt(), Ort(21));
+                  QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(zeile).center());
+                  form.btnClose->click();
+              }),
+              Ort(21))
+        << "clicked by the user, even the first place is chosen";
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
 
     // A new place: Yes saves and hands it back, No discards it and hands back none.

@@ -12,6 +12,8 @@
 #include "shell/ModalDialog.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtCore/QDate>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 
 namespace verko::test {
@@ -42,10 +44,12 @@ TEST_F(SchuljahrEditFrameTest, TheFirstNewYearBecomesTheRunningOneAndJoinsTheLis
     erstes->SetBezeichnung(QStringLiteral("2024/25"));
     frame.SetContent(erstes);
     EXPECT_FALSE(SchuljahrSichtbar(frame, "oalbLaufendesSchuljahr"));
-    EXPECT_FALSE(frame.findChild<TObjectAwareLabeledEdit*>("oaeBezeichnung")->isEnabled());
-    EXPECT_EQ(frame.findChild<TObjectAwareLabeledEdit*>("oaeBezeichnung")->text(), QStringLiteral("2024/25"));
+    auto* bezeichnung = frame.findChild<TObjectAwareLabeledEdit*>("oaeBezeichnung");
+    EXPECT_TRUE(bezeichnung->isEnabled()) << "a new year takes its designation";
+    EXPECT_EQ(bezeichnung->text(), QStringLiteral("2024/25"));
     EXPECT_TRUE(frame.IstNeu());
     ASSERT_TRUE(frame.Speichern());
+    EXPECT_FALSE(bezeichnung->isEnabled()) << "fixed once saved";
     EXPECT_TRUE(erstes->Aktuell());
     EXPECT_TRUE(SchuljahrSichtbar(frame, "oalbLaufendesSchuljahr"));
     EXPECT_FALSE(frame.IstNeu());
@@ -71,26 +75,75 @@ TEST_F(SchuljahrEditFrameTest, TheFirstNewYearBecomesTheRunningOneAndJoinsTheLis
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
 }
 
-TEST_F(SchuljahrEditFrameTest, AnInvalidNewYearIsNotSavedAndTheErrorIsShown) {
+TEST_F(SchuljahrEditFrameTest, ANewYearIsProposedAfterTheLatestOneOrFromTodaysDate) {
+    TSchuljahrListe liste;
+    liste.SetObjectState(posClean); // a list of the test's own, never read
+    const QDate herbst(2026, 9, 14);
+    EXPECT_EQ(TSchuljahrEditFrame::VorgeschlageneBezeichnung(nullptr, herbst), QStringLiteral("2026/27"));
+    EXPECT_EQ(TSchuljahrEditFrame::VorgeschlageneBezeichnung(&liste, QDate(2027, 7, 31)), QStringLiteral("2026/27"))
+        << "before August the school year began last year";
+    EXPECT_EQ(TSchuljahrEditFrame::VorgeschlageneBezeichnung(&liste, QDate(2027, 8, 1)), QStringLiteral("2027/28"));
+    const char* const namen[] = {"2025/26", "26/27", "2024/25", "kein Jahr"};
+    for (const char* name : namen) {
+        auto jahr = std::make_unique<TSchuljahr>();
+        jahr->SetBezeichnung(QString::fromUtf8(name));
+        liste.Add(std::move(jahr));
+    }
+    EXPECT_EQ(TSchuljahrEditFrame::VorgeschlageneBezeichnung(&liste, herbst), QStringLiteral("2027/28"))
+        << "after the latest one, a two-digit name counted in four digits";
+    auto spaet = std::make_unique<TSchuljahr>();
+    spaet->SetBezeichnung(QStringLiteral("2098/99"));
+    liste.Add(std::move(spaet));
+    EXPECT_EQ(TSchuljahrEditFrame::VorgeschlageneBezeichnung(&liste, herbst), QStringLiteral("2099/00"));
+}
+
+TEST_F(SchuljahrEditFrameTest, TheUserTypesTheDesignationOfANewYearAndTheFormatRuleChecksIt) {
     ScriptedUserInteraction user;
     TSchuljahrEditFrame frame(&user);
     AppData().SchuljahrListe()->Read();
     TSchuljahr* jahr = TtiObject::CreateNew<TSchuljahr>().release();
     frame.SetContent(jahr);
+    frame.show();
+    auto* bezeichnung = frame.findChild<TObjectAwareLabeledEdit*>("oaeBezeichnung");
+    ASSERT_TRUE(bezeichnung->isEnabled());
+    EXPECT_EQ(bezeichnung->text(), TSchuljahrEditFrame::VorgeschlageneBezeichnung(nullptr, QDate::currentDate()));
+
+    bezeichnung->setFocus();
+    bezeichnung->selectAll();
+    QTest::keyClicks(bezeichnung, QStringLiteral("2026-27"));
+    QTest::keyClick(bezeichnung, Qt::Key_Return);
+    EXPECT_EQ(jahr->Bezeichnung(), QStringLiteral("2026-27"));
     EXPECT_FALSE(frame.Speichern());
     ASSERT_EQ(user.Calls().size(), 1u);
     EXPECT_EQ(user.Calls()[0].kind, TUserCallKind::Error);
-    EXPECT_EQ(AppData().SchuljahrListe()->Count(), 0);
-    EXPECT_FALSE(jahr->Aktuell());
+    EXPECT_TRUE(user.Calls()[0].text.contains(QStringLiteral("Schuljahr: Die Bezeichnung entspricht nicht dem "
+                                                             "vorgegebenen Format")))
+        << user.Transcript().toStdString();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schuljahr WHERE Id > 0"), QStringLiteral("0"));
 
-    // Leaving the unsaved new year asks; No drops it.
+    bezeichnung->setFocus();
+    bezeichnung->selectAll();
+    QTest::keyClicks(bezeichnung, QStringLiteral("2026/27"));
+    QTest::keyClick(bezeichnung, Qt::Key_Return);
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_FALSE(bezeichnung->isEnabled());
+    EXPECT_EQ(Scalar("SELECT CONCAT(Bezeichnung, ':', Aktuell) FROM schuljahr WHERE Id > 0"),
+              QStringLiteral("2026/27:1"));
+
+    // An empty designation is refused by name.
+    TSchuljahr* leer = TtiObject::CreateNew<TSchuljahr>().release();
+    frame.SetContent(leer);
+    bezeichnung->setFocus();
+    bezeichnung->selectAll();
+    QTest::keyClick(bezeichnung, Qt::Key_Delete);
+    QTest::keyClick(bezeichnung, Qt::Key_Return);
+    EXPECT_FALSE(frame.Speichern());
+    EXPECT_EQ(user.Calls().back().text, QStringLiteral("Schuljahr: Es wurde keine Bezeichnung angegeben."));
     user.Answer(TUserAnswer::No);
     frame.SetContent(nullptr);
-    ASSERT_EQ(user.Calls().size(), 2u);
-    EXPECT_EQ(user.Calls()[1].text,
+    EXPECT_EQ(user.Calls().back().text,
               QStringLiteral("Es wurden Schuljahrsdaten geändert. Wollen Sie die Änderungen speichern?"));
-    EXPECT_EQ(AppData().SchuljahrListe()->Count(), 0);
+    EXPECT_EQ(AppData().SchuljahrListe()->Count(), 1);
 }
 
 TEST_F(SchuljahrEditFrameTest, TheCountsComeFromTheYearsGroupsAndTheLeaversNoteFollowsTheFilter) {

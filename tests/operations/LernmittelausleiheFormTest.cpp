@@ -99,7 +99,7 @@ TEST_F(LernmittelausleiheFormTest, ScopeAndCaptionFollowTheTreeObjectOrTheFilter
     const QString beschreibung = report.filter.Beschreibung();
     ASSERT_FALSE(beschreibung.isEmpty());
     const Case cases[] = {
-        {lbAlle, fgoAlle, -1, QStringLiteral("Lernmittelausleihe []")},
+        {lbAlle, fgoAlle, -1, QStringLiteral("Lernmittelausleihe")},
         {lbFilter, fgoFilter, -1, QStringLiteral("Lernmittelausleihe [%1]").arg(beschreibung)},
         {lbGruppe5a, fgoGruppe, 211, QStringLiteral("Lernmittelausleihe [5a]")},
         {lbZweig210, fgoSchulgliederung, 210, QStringLiteral("Lernmittelausleihe [23/24]")},

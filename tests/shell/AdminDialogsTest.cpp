@@ -38,6 +38,10 @@ TEST(FormZipPassword, ZipModeChecksBothFieldsAndOffersNoPassword) {
     TFormZipPassword form(zmZip, "Datensicherung", nullptr, &user);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Passwort für Datensicherung:"));
     form.show();
+    // Wide enough for its whole title beside the title bar's buttons.
+    EXPECT_GE(form.width(), form.fontMetrics().horizontalAdvance(form.windowTitle()) + 160);
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+        form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/zippasswort.png"));
     Child<QLineEdit>(&form, "edtPassword")->setText("abcd");
     Child<QLineEdit>(&form, "edtPasswordConfirm")->setText("abce");
     Click(&form, "btnOk");

@@ -68,6 +68,8 @@ TEST_F(BefehlsKatalogTest, TheCommandsCarryTheirCaptionsRightsHelpIdsImagesAndKe
         {"actSchuelerDatenImport", "&Schülerdaten importieren ...", 7, 0, -1, {}},
         {"actSchuelerDatenImportCSV", "S&chülerdaten importieren (CSV) ...", 7, 0, -1, {}},
         {"actTirasolExport", "Schüler für Oberstufenverwaltung exportieren...", 7, 44, -1, {}},
+        {"actHolvanExport", "Schulgliederung im DBF-Format (Holvan) exportieren...", 7, 0, -1, {}},
+        {"actHolvanLehrmittelExport", "Lernmittel (ausleihe.csv/.dbf) exportieren...", 7, 0, -1, {}},
     };
     for (const TZeile& z : zeilen) {
         SCOPED_TRACE(z.name);
@@ -104,7 +106,11 @@ TEST_F(BefehlsKatalogTest, TheMenusStandInTheirOrderWithTheirHelpIdsAndThePopups
                            "miGruppenwechselZuruecknehmenGruppenweise", "actGruppenwechsel"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchuljahr")),
               QStringList({"miNeueSchulgliederung", "miLaufendesSchuljahr", "miSchuljahrEntfernen",
-                           "miSchuljahrBerichte", "actKurseZuweisen", "-"}));
+                           "miSchuljahrBerichte", "actKurseZuweisen", "-", "actHolvanExport",
+                           "actHolvanLehrmittelExport"}));
+    EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmSchulgliederung")).mid(8),
+              QStringList({"actTirasolExport", "actKlassenverbandartenReset", "actSEK2Klassenverband", "-",
+                           "actHolvanExport", "actHolvanLehrmittelExport"}));
     EXPECT_EQ(Eintraege(*form.findChild<QMenu*>("pmJahrgangsdaten")),
               QStringList({"miJahrgangsdatenBerichte", "miJahrgangsdatenEntfernen", "miExportSchuelerAusJahrgang",
                            "miGruppenwechselZuruecknehmen", "actGruppenwechsel", "actKurseZuweisen", "-",
@@ -124,6 +130,18 @@ TEST_F(BefehlsKatalogTest, TheMenusStandInTheirOrderWithTheirHelpIdsAndThePopups
     EXPECT_EQ(FindeMenuEintrag(form, QStringLiteral("mnuLernmittelausleihe")),
               form.findChild<QMenu*>("mnuLernmittelausleihe")->menuAction());
     EXPECT_FALSE(FindeMenuEintrag(form, QStringLiteral("actGibtEsNicht")));
+}
+
+TEST_F(BefehlsKatalogTest, EveryNameTheMenusPopupsAndToolbarListIsACommandOfTheWindow) {
+    TMainForm form(Options(), &user);
+    EXPECT_EQ(form.UnbekannteMenuEintraege(), QStringList()) << "names without a command are left out of the menus";
+    // The two exports to the other programs, once missing, stand in both popups as the window's commands.
+    for (const char* popup : {"pmSchuljahr", "pmSchulgliederung"})
+        for (const char* name : {"actHolvanExport", "actHolvanLehrmittelExport"}) {
+            QAction* action = FindeMenuEintrag(form, QLatin1String(name));
+            ASSERT_TRUE(action) << name;
+            EXPECT_TRUE(form.findChild<QMenu*>(QLatin1String(popup))->actions().contains(action)) << popup << name;
+        }
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(AnmeldungDialogTest, CancelKeepsTheOptionsAndTheToolViewHidesThePreferenc
     options->SetBenutzerName(QStringLiteral("Admin"));
     bool cancelled = false;
     OnModal([](QDialog* dialog) {
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Verko-Tool-Anmeldung ()"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Verko-Tool-Anmeldung")) << "no empty brackets without a school number";
         EXPECT_FALSE(Child<QWidget>(dialog, "edtChangePwd")->isVisible());
         EXPECT_FALSE(Child<QWidget>(dialog, "btnErweitert")->isVisible());
         EXPECT_FALSE(Child<QWidget>(dialog, "cbAutoLogon")->isVisible());

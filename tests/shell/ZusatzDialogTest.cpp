@@ -100,4 +100,27 @@ TEST(ZusatzFrageForm, ThreeAnswersCancelIsTheDefault) {
     }
 }
 
+// The restore question keeps its own line breaks: no word goes onto a line of its own, and a lone "\r" breaks
+// the line as well.
+TEST(ZusatzFrageForm, TheTextKeepsItsLinesWhole) {
+    OnModal([](QDialog* d) {
+        auto* text = Child<QLabel>(d, "lblText");
+        const QStringList zeilen = text->text().split(u'\n');
+        ASSERT_EQ(zeilen.size(), 6);
+        EXPECT_EQ(zeilen[0], QStringLiteral("Bei der Datenwiederherstellung würden auch die alten "));
+        EXPECT_EQ(zeilen[5], QStringLiteral("Ende"));
+        EXPECT_FALSE(text->wordWrap());
+        for (const QString& zeile : zeilen)
+            EXPECT_LE(text->fontMetrics().horizontalAdvance(zeile), text->contentsRect().width()) << zeile.toStdString();
+        if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+            d->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/zusatzfrage.png"));
+        Click(d, "btnCancel");
+    });
+    TZusatzFrageForm::ZeigeZusatzFrage(
+        QStringLiteral("Benutzerdaten behalten"),
+        QStringLiteral("Bei der Datenwiederherstellung würden auch die alten \r\nBenutzerdaten wiederhergestellt "
+                       "werden.\r\nSollen die Benutzer und Passwörter der gerade\r\ngeöffneten Installation erhalten "
+                       "bleiben statt\r\ndiejenigen der Sicherung einzuspielen?\rEnde"));
+}
+
 } // namespace

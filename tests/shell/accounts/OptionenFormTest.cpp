@@ -114,7 +114,7 @@ TEST_F(OptionenFormTest, ExpertQuestionCancelledReturnsToTheFirstPage) {
     EXPECT_EQ(Seiten(*form).currentIndex(), 0);
     ASSERT_EQ(FWarnungen.size(), 1);
     EXPECT_EQ(FWarnungen[0], QStringLiteral("Experten Optionen|Die folgenden Einstellungen betreffen die "
-                                            "Konfiguration der Verko-Internetvebindung. Änderungen sollten mit "
+                                            "Konfiguration der Verko-Internetverbindung. Änderungen sollten mit "
                                             "Bedacht erfolgen."));
     FWarnungAntwort = mrOk;
     Seiten(*form).setCurrentIndex(5);

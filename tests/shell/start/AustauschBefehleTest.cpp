@@ -488,6 +488,30 @@ TEST_F(AustauschBefehleTest, TheCSVCommandImportsTheListThatTheWindowBuilt) {
     EXPECT_FALSE(AppData().OrtNeuAutoAnlegen());
 }
 
+TEST_F(AustauschBefehleTest, TheExportsToTheOtherProgramsRunFromTheYearAndBranchPopups) {
+    // The lending export of the branch as CSV into the folder the dialog names.
+    const QString ausleihe = ordner.filePath(QStringLiteral("ausleihe.csv"));
+    dialoge.Ziele.push_back({ausleihe, 1});
+    PopupBefehl(Knoten("TSchulgliederung", 21), "actHolvanLehrmittelExport");
+    ASSERT_EQ(dialoge.Titel.size(), 1);
+    EXPECT_TRUE(dialoge.Titel[0].contains(QStringLiteral("CSV-Dateien|*.csv")));
+    EXPECT_EQ(dialoge.Vorschlaege[0], QStringLiteral("ausleihe"));
+    QFile datei(ausleihe);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << user.Transcript().toStdString();
+    const QString inhalt = FromCp1252(datei.readAll());
+    EXPECT_TRUE(inhalt.contains(QStringLiteral("Wechsel")) && inhalt.contains(QStringLiteral("Neu"))) << inhalt.toStdString();
+
+    // The school year's table for the other program: its save dialog asks for "S_2015.DBF"; cancelled, nothing
+    // is written and nothing is said.
+    dialoge.Ziele.push_back({QString(), 1});
+    PopupBefehl(Knoten("TSchuljahr", 20), "actHolvanExport");
+    ASSERT_EQ(dialoge.Titel.size(), 2);
+    EXPECT_EQ(dialoge.Vorschlaege[1], QStringLiteral("S_2015.DBF"));
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), QStringList({QStringLiteral("ausleihe.csv")}));
+    EXPECT_TRUE(user.Texts(TUserCallKind::Error).isEmpty()) << user.Transcript().toStdString();
+    EXPECT_TRUE(Knoten("TSchuljahr", 20)) << "the tree is filled again after the export";
+}
+
 TEST_F(AustauschBefehleTest, TheClipboardDialogShowsThePupilsAddressBlock) {
     db.Exec("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz) VALUES (7001, 606, 'Lindenweg 3', 1)");
     form->Aktualisieren(true);

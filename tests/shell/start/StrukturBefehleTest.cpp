@@ -299,6 +299,9 @@ TEST_F(StrukturBefehleTest, TheNewCommandsShowANewObjectInItsFrameUnderTheContex
     QApplication::setActiveWindow(form.get());
     form->Tree().setFocus();
     QTest::keyClick(&form->Tree(), Qt::Key_N, Qt::ControlModifier);
+    // Qt Test's release of Ctrl leaves the application's modifier state at Ctrl; the next window's login would
+    // take it for a held Ctrl key and show the login dialog.
+    QTest::keyRelease(&form->Tree(), Qt::Key_Control, Qt::NoModifier);
     QCoreApplication::processEvents();
     auto* schueler = qobject_cast<TSchueler*>(Inhalt(*form));
     ASSERT_TRUE(schueler) << user.Transcript().toStdString();
@@ -327,7 +330,9 @@ TEST_F(StrukturBefehleTest, TheNewCommandsRefuseWithoutTheSchoolsMinimumData) {
               QStringList({QStringLiteral("Um Schuljahre anlegen zu können, müssen erst die Mindestangaben zur Schule "
                                           "getätigt werden."),
                            QStringLiteral("Um Schulgliederungen anlegen zu können, muss für die Schule mindestens "
-                                          "eine Schulform festgelegt sein."),
+                                          "eine Schulform festgelegt sein.\r\nDie Schulformen werden im Menü "
+                                          "\"Bearbeiten\" unter \"Schulformen bearbeiten...\" angelegt und für die "
+                                          "Schule ausgewählt (Spalte \"Auswahl\")."),
                            QStringLiteral("Um Lehrer anlegen zu können, müssen erst die Mindestangaben zur Schule "
                                           "getätigt werden.")}));
     EXPECT_FALSE(qobject_cast<TSchulgliederung*>(Inhalt(*form)));

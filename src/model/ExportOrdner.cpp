@@ -1,0 +1,18 @@
+#include "model/ExportOrdner.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+
+QString StandardExportOrdner() {
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!dokumente.isEmpty() && QDir().mkpath(dokumente))
+        return dokumente;
+    return QDir::homePath();
+}
+
+QString ImStandardExportOrdner(const QString& dateiname) {
+    if (!dateiname.isEmpty() && (QFileInfo(dateiname).isAbsolute() || dateiname.contains(u'/')))
+        return dateiname;
+    return QDir(StandardExportOrdner()).filePath(dateiname);
+}
