@@ -8,6 +8,7 @@
 #include "exchange/SchuelerXMLMapper.h"
 #include "model/AlleSchuelerListe.h"
 #include "model/Bild.h"
+#include "model/BildHelper.h"
 #include "model/Options.h"
 #include "model/Schueler.h"
 #include "model/SchuelerListe.h"
@@ -192,6 +193,7 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
         const bool mitFortschritt = cImportExport == ieaImportProgress || cImportExport == ieaExportProgress;
         if (!mitFortschritt)
             fenster.CursorVerbergen();
+        const TDefekteBilderUebergehen defekteBilder;
         SchreibeSchueler(xml, ASchuelerIDs, mitFortschritt, false, fenster, &bericht);
     }
     const QByteArray bytes = xml->Element().Document()->SaveToBytes();

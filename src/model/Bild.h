@@ -37,8 +37,8 @@ public:
     const TOID& GetOID() const;
     // The decoded picture for display; a null image without data or when the bytes cannot be decoded.
     QImage Image() const;
-    // Why the stored picture could not be taken when it was read (the decoder's message); empty when it could.
-    // Such a picture is read as empty and stays stored as it was.
+    // Why the stored picture could not be taken when it was read under TDefekteBilderUebergehen (the decoder's
+    // message); empty otherwise. Such a picture is read as empty and stays stored as it was.
     const QString& LeseFehler() const { return FLeseFehler; }
     void SetLeseFehler(const QString& text) { FLeseFehler = text; }
 

@@ -128,15 +128,8 @@ protected:
             bild.SetBild(QByteArray(), btLeer);
         bild.SetUpdateCount(
             q.FieldIsNull(QStringLiteral("BUpdateCount")) ? 0 : q.FieldAsInteger(QStringLiteral("BUpdateCount")));
-        bild.SetLeseFehler(QString());
-        // A damaged stored picture leaves the person readable: the picture reads as empty with its reason, and
-        // the stored bytes stay as they are, so that one bad photo does not stop every read of its person.
         if (!q.FieldIsNull(QStringLiteral("Data")))
-            try {
-                TBildHelper::ReadFromStream(q.FieldAsBlob(QStringLiteral("Data")), bild, person.OID().AsString());
-            } catch (const EInvalidGraphic& e) {
-                bild.SetLeseFehler(e.Message());
-            }
+            TBildHelper::ReadFromStream(q.FieldAsBlob(QStringLiteral("Data")), bild, person.OID().AsString());
         if (q.FieldIsNull(QStringLiteral("BildId"))) {
             bild.SetBildTyp(btLeer);
             bild.SetObjectState(posEmpty);
