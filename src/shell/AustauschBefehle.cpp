@@ -1,6 +1,7 @@
 #include "shell/AustauschBefehle.h"
 
 #include "base/Exception.h"
+#include "exchange/AustauschDatei.h"
 #include "exchange/CSVXMLMapper.h"
 #include "exchange/ImportExportTypes.h"
 #include "exchange/VerkoXMLMapper.h"
@@ -105,6 +106,8 @@ int TAustauschDialogeQt::Passwort(TZipModus modus, const QString& zweck, QString
 
 TImportWeg ImportWegFuer(const QString& datei, bool nurCSV) {
     const QString endung = QFileInfo(datei).suffix().toLower();
+    if (IstZipDatei(datei))
+        return iwZip;
     if (endung == QLatin1String("zip"))
         return iwZip;
     if (endung == QLatin1String("xml"))
@@ -294,7 +297,9 @@ void TAustauschBefehle::ExportiereSchuelerZip(const std::vector<TOID>& ids, cons
         return;
     TVerkoXMLUmgebung umgebung{FForm.UserInteraction(), FModul->Entscheidung(), FModul->Fortschritt()};
     QString meldung;
-    if (dialog.FilterIndex == 1) {
+    if (AustauschDateiArt(dialog.Dateiname, dialog.FilterIndex == 1 ? TAustauschDateiArt::Zip
+                                                                    : TAustauschDateiArt::Xml) ==
+        TAustauschDateiArt::Zip) {
         QString passwort;
         const int antwort = FDialoge->Passwort(zmZip, QStringLiteral("Schülerexport"), passwort);
         if (antwort != 1 && antwort != TFormZipPassword::mrKeinPasswort)
