@@ -1,8 +1,10 @@
 // The exchange file of a school with 2,000 pupils (two guardians, an address, two contacts and two year records of
 // three enrolments each): the export of all pupils into a file through the mapper, with output validation as the
-// main window's export runs it, and the import of that file into the emptied database; both beside the baseline
-// of a plain libxml2 parse of the same file plus plain INSERT statements of the same rows on one connection. The
-// counters "x_baseline" say how many times as long each run takes.
+// main window's export runs it, beside the baseline of its plain reads (one SELECT per table and owner of the
+// rows the export reads, pupil by pupil, on one connection); and the import of that file into the emptied
+// database beside the baseline of a plain libxml2 parse of the same file plus plain INSERT statements of the same
+// rows on one connection. The counters "x_baseline" say how many times as long each run takes as its baseline;
+// the targets are at most 3 for both.
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
@@ -182,6 +184,65 @@ void BM_ParseAndInserts(benchmark::State& state) {
     state.counters["rows"] = double(zeilen);
 }
 
+double gLeseSeconds = 0;
+
+// The export's baseline: the rows of every pupil read with plain SELECTs, one per table and owner, as the export
+// reads them one pupil after the other.
+void BM_PlainReads(benchmark::State& state) {
+    double seconds = 0;
+    qint64 zeilen = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        TSqlConnection connection;
+        connection.Open(Params());
+        TSqlQuery query(connection);
+        zeilen = 0;
+        const auto lies = [&](const QString& sql, const QString& id, QStringList* ids = nullptr) {
+            query.SetSQL(sql);
+            query.SetParamAsString(QStringLiteral("id"), id);
+            query.Open();
+            for (; !query.Eof(); query.Next()) {
+                for (int i = 0; i < query.ColumnCount(); ++i)
+                    benchmark::DoNotOptimize(query.FieldValueByIndex(i));
+                if (ids)
+                    *ids << query.FieldAsString(QStringLiteral("Id"));
+                ++zeilen;
+            }
+            query.Close();
+        };
+        const auto person = [&](const QString& id) {
+            lies(QStringLiteral("SELECT * FROM person p LEFT JOIN bild b ON b.Id = p.Id WHERE p.Id = :id"), id);
+            lies(QStringLiteral("SELECT * FROM adresse WHERE PersonId = :id"), id);
+            lies(QStringLiteral("SELECT * FROM kontakt WHERE PersonId = :id"), id);
+        };
+        for (const TOID& oid : gIds) {
+            const QString id = oid.AsString();
+            person(id);
+            lies(QStringLiteral("SELECT * FROM schueler WHERE Id = :id"), id);
+            lies(QStringLiteral("SELECT * FROM befristetervorgang WHERE SchuelerId = :id"), id);
+            QStringList links;
+            lies(QStringLiteral("SELECT * FROM schuelerverantwortlicher WHERE SchuelerId = :id"), id, &links);
+            for (const QString& link : links) {
+                QStringList verantwortliche;
+                lies(QStringLiteral("SELECT v.* FROM verantwortlicher v JOIN schuelerverantwortlicher l ON "
+                                    "l.VerantwortlicherId = v.Id WHERE l.Id = :id"),
+                     link, &verantwortliche);
+                for (const QString& v : verantwortliche)
+                    person(v);
+            }
+            QStringList jahrgaenge;
+            lies(QStringLiteral("SELECT * FROM jahrgangsdaten WHERE SchuelerId = :id"), id, &jahrgaenge);
+            for (const QString& j : jahrgaenge) {
+                lies(QStringLiteral("SELECT * FROM belegung WHERE JahrgangsdatenId = :id"), j);
+                lies(QStringLiteral("SELECT * FROM jgdsonderpaed WHERE JahrgangsdatenID = :id"), j);
+            }
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    gLeseSeconds = seconds / double(state.iterations());
+    state.counters["rows"] = double(zeilen);
+}
+
 void BM_Export(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
@@ -196,8 +257,8 @@ void BM_Export(benchmark::State& state) {
         if (meldung.isEmpty())
             state.SkipWithError("the export failed");
     }
-    if (gBaselineSeconds > 0)
-        state.counters["x_baseline"] = seconds / double(state.iterations()) / gBaselineSeconds;
+    if (gLeseSeconds > 0)
+        state.counters["x_baseline"] = seconds / double(state.iterations()) / gLeseSeconds;
 }
 
 void BM_Import(benchmark::State& state) {
@@ -222,8 +283,10 @@ void BM_Import(benchmark::State& state) {
         state.counters["x_baseline"] = seconds / double(state.iterations()) / gBaselineSeconds;
 }
 
-// The export first (it writes the file), then the baseline on that file, then the import of it.
+// The export first (it writes the file), then the baselines, the export against its reads, the import against
+// the parse of that file plus the inserts.
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlainReads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ParseAndInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
+#include "exchange/AustauschDatei.h"
 #include "persistence/FileUtils.h"
 
 #include <QtCore/QFileInfo>
@@ -27,13 +28,17 @@ private:
 
 } // namespace
 
-void TKonverterAusgabe::DoWrite(const QString& AFileName, int cFilterIndex) {
+void TKonverterAusgabe::DoWrite(const QString& AZielName, int cFilterIndex) {
     if (AnzahlSchueler() == 0)
         return;
+    QString AFileName = AZielName;
+    const bool zip = AustauschDateiArt(AFileName, cFilterIndex == cFilterZip ? TAustauschDateiArt::Zip
+                                                                            : TAustauschDateiArt::Xml) ==
+                     TAustauschDateiArt::Zip;
     QString fehler;
     try {
         QString meldung;
-        if (cFilterIndex == cFilterZip) {
+        if (zip) {
             QString passwort;
             const int antwort = Passwort(passwort);
             if (antwort != 1 && antwort != 5)

@@ -23,7 +23,8 @@ struct TKonverterAusgabe {
     static constexpr int cFilterZip = 1;
     static constexpr int cFilterXml = 2;
 
-    // The target `AFileName` by the save dialog's filter (1 ZIP, any other XML). After any failure the target is
-    // wiped and the error shown; the intermediate XML of the ZIP road never survives.
-    void DoWrite(const QString& AFileName, int cFilterIndex);
+    // The target `AZielName`: its typed extension ".zip" or ".xml" gives the kind, else the save dialog's filter
+    // (1 ZIP, any other XML) does and its extension is appended. After any failure the target is wiped and the
+    // error shown; the intermediate XML of the ZIP road never survives.
+    void DoWrite(const QString& AZielName, int cFilterIndex);
 };

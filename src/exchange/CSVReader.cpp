@@ -18,22 +18,58 @@ QByteArray LeseDatei(const QString& dateiName) {
     return file.readAll();
 }
 
-QStringList SplitZeilen(const QString& text) {
+// The records of the text: split at CR LF, LF or CR outside double quotes, so that a quoted cell keeps its line
+// breaks. A doubled quote inside quotes toggles twice and so changes nothing. `startZeilen` receives the line
+// (1-based) on which each record starts.
+QStringList SplitZeilen(const QString& text, QList<int>* startZeilen = nullptr) {
     QStringList zeilen;
     qsizetype start = 0;
+    int zeile = 1;
+    int startZeile = 1;
+    bool inQuotes = false;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
-        if (c == '\r' || c == '\n') {
-            zeilen.append(text.mid(start, i - start));
-            if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n')
-                ++i;
-            start = i + 1;
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            continue;
         }
+        if (c != '\r' && c != '\n')
+            continue;
+        const qsizetype ende = i;
+        if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n')
+            ++i;
+        ++zeile;
+        if (inQuotes)
+            continue;
+        zeilen.append(text.mid(start, ende - start));
+        if (startZeilen)
+            startZeilen->append(startZeile);
+        start = i + 1;
+        startZeile = zeile;
     }
-    if (start < n)
+    if (start < n) {
         zeilen.append(text.mid(start));
+        if (startZeilen)
+            startZeilen->append(startZeile);
+    }
     return zeilen;
+}
+
+// Bytes without a byte-order mark are UTF-8 when they hold a byte above 127 and decode without error; plain ASCII
+// and everything else stays Windows-1252.
+bool IstUtf8OhneMarke(const QByteArray& bytes) {
+    bool hoch = false;
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80) {
+            hoch = true;
+            break;
+        }
+    if (!hoch)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    return !decoder.hasError() && !text.isEmpty();
 }
 
 } // namespace
@@ -74,10 +110,13 @@ TCSVText DekodiereCSV(const QByteArray& bytes, bool nachByteOrderMark) {
         result.Kodierung = TCSVKodierung::Utf16BE;
         QStringDecoder decoder(QStringDecoder::Utf16BE);
         text = decoder(bytes.mid(2));
+    } else if (nachByteOrderMark && IstUtf8OhneMarke(bytes)) {
+        result.Kodierung = TCSVKodierung::Utf8;
+        text = QString::fromUtf8(bytes);
     } else {
         text = FromCp1252(bytes);
     }
-    result.Zeilen = SplitZeilen(text);
+    result.Zeilen = SplitZeilen(text, &result.StartZeilen);
     return result;
 }
 
@@ -146,12 +185,49 @@ void AddCalcFields(QStringList& zeilen, QChar trennzeichen) {
             zeilen[0] += trennzeichen + name;
 }
 
+void PruefeZeilenlaengen(TCSVText& text, QChar trennzeichen, const QString& csvDatei) {
+    if (text.Zeilen.isEmpty())
+        return;
+    const qsizetype spalten = SplitCSVZeile(text.Zeilen.first(), trennzeichen).size();
+    for (qsizetype i = 1; i < text.Zeilen.size(); ++i) {
+        QStringList zellen = SplitCSVZeile(text.Zeilen.at(i), trennzeichen);
+        if (zellen.size() <= spalten)
+            continue;
+        // Empty cells after the last column (a trailing separator) carry nothing and are dropped.
+        while (zellen.size() > spalten && zellen.last().isEmpty())
+            zellen.removeLast();
+        if (zellen.size() > spalten)
+            throw ECSVException(QStringLiteral("Die Zeile %1 der CSV-Datei \"%2\" hat %3 Spalten, die Kopfzeile nur "
+                                               "%4. Die Datei wurde nicht eingelesen.")
+                                    .arg(i < text.StartZeilen.size() ? text.StartZeilen.at(i) : int(i + 1))
+                                    .arg(csvDatei)
+                                    .arg(zellen.size())
+                                    .arg(spalten));
+        text.Zeilen[i] = VerbindeCSVZellen(zellen, trennzeichen);
+    }
+}
+
+QString VerbindeCSVZellen(const QStringList& zellen, QChar trennzeichen) {
+    QStringList teile;
+    teile.reserve(zellen.size());
+    for (const QString& zelle : zellen) {
+        if (zelle.contains(QLatin1Char('"')) || zelle.contains(trennzeichen) || zelle.contains(QLatin1Char('\r')) ||
+            zelle.contains(QLatin1Char('\n')))
+            teile.append(QLatin1Char('"') + QString(zelle).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                         QLatin1Char('"'));
+        else
+            teile.append(zelle);
+    }
+    return teile.join(trennzeichen);
+}
+
 QChar ErstelleArbeitskopie(const QString& csvDatei, const QString& kopie) {
     const QByteArray bytes = LeseDatei(csvDatei);
     TCSVText text = DekodiereCSV(bytes, true);
     if (text.Zeilen.isEmpty())
         throw ECSVException(QStringLiteral("Die CSV-Datei \"%1\" enthält keine Zeile.").arg(csvDatei));
     const QChar trennzeichen = TrennzeichenAusZeile(text.Zeilen.first());
+    PruefeZeilenlaengen(text, trennzeichen, csvDatei);
     AddCalcFields(text.Zeilen, trennzeichen);
     QSaveFile file(kopie);
     if (!file.open(QIODevice::WriteOnly) || file.write(KodiereCSV(text.Zeilen, text.Kodierung)) < 0 || !file.commit())

@@ -1,11 +1,13 @@
 #pragma once
-// The reader of CSV pupil lists: separator detection, line splitting with double quotes, decoding, and the working
-// copy with the selection and value columns. One reader serves the table reading (always Windows-1252) and the
-// text reading (a byte-order mark selects UTF-8 or UTF-16, otherwise Windows-1252); lines of any length read whole.
+// The reader of CSV pupil lists: separator detection, record splitting with double quotes (a quoted cell may hold
+// line breaks), decoding, and the working copy with the selection and value columns. One reader serves the table
+// reading (always Windows-1252) and the text reading (a byte-order mark selects UTF-8 or UTF-16; without one, bytes
+// that are valid UTF-8 and not plain ASCII are UTF-8, otherwise Windows-1252); lines of any length read whole.
 #include "base/Exception.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QChar>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -18,6 +20,7 @@ enum class TCSVKodierung { Cp1252, Utf8, Utf16LE, Utf16BE };
 
 struct TCSVText {
     QStringList Zeilen;
+    QList<int> StartZeilen; // the line of the file (1-based) on which each record starts
     TCSVKodierung Kodierung = TCSVKodierung::Cp1252;
 };
 
@@ -27,7 +30,7 @@ QChar TrennzeichenAusZeile(const QString& zeile);
 // The separator of the file's first line; ";" for a missing or empty file.
 QChar ErkenneTrennzeichen(const QString& dateiName);
 
-// Lines split at CR LF, LF or CR; a final line end gives no empty last line.
+// Records split at CR LF, LF or CR outside double quotes; a final line end gives no empty last record.
 TCSVText DekodiereCSV(const QByteArray& bytes, bool nachByteOrderMark);
 // The lines in the encoding (with its mark for UTF-8 and UTF-16), each ended by CR LF.
 QByteArray KodiereCSV(const QStringList& zeilen, TCSVKodierung kodierung);
@@ -36,13 +39,21 @@ QByteArray KodiereCSV(const QStringList& zeilen, TCSVKodierung kodierung);
 // inside quotes read as one.
 QStringList SplitCSVZeile(const QString& zeile, QChar trennzeichen);
 
+// The cells joined by the separator, a cell quoted (its quotes doubled) when it holds a quote, the separator or a
+// line break.
+QString VerbindeCSVZellen(const QStringList& zellen, QChar trennzeichen);
+// Refuses a record with more cells than the header, naming its line: ECSVException "Die Zeile %d der CSV-Datei
+// "%s" hat %d Spalten, die Kopfzeile nur %d. Die Datei wurde nicht eingelesen.", so that no cell slips into
+// another column. Empty cells after the last column are dropped.
+void PruefeZeilenlaengen(TCSVText& text, QChar trennzeichen, const QString& csvDatei);
+
 // Puts "CheckBox_" in front of the header and "ja" in front of every data line unless the header holds
 // "CheckBox_" already, and appends each value column the header does not contain as text.
 void AddCalcFields(QStringList& zeilen, QChar trennzeichen);
 
 // Copies the CSV file to the working copy with the selection and value columns added, in the encoding it was read
-// in; result the detected separator. ECSVException when the file cannot be read, holds no line, or the copy
-// cannot be written.
+// in; result the detected separator. ECSVException when the file cannot be read, holds no line, holds a record
+// longer than the header (PruefeZeilenlaengen), or the copy cannot be written.
 QChar ErstelleArbeitskopie(const QString& csvDatei, const QString& kopie);
 
 // A file read whole: the header's column names and the data rows, split at the separator.

@@ -76,6 +76,18 @@ void HeuteAlsAenderung(DBFHandle handle) {
     DBFSetLastModifiedDate(handle, heute.year() - 1900, heute.month(), heute.day());
 }
 
+// Whether the header describes the file: a header of 32 bytes, one descriptor of 32 bytes per field and the
+// terminator; a record of the deletion flag and the fields' widths; and at least as many records as it promises.
+// A table that breaks one of these (a broken or foreign file) would give every field from the wrong bytes.
+bool KopfPasst(DBFHandle handle, qint64 dateigroesse) {
+    qint64 breiten = 1;
+    for (int i = 0; i < handle->nFields; ++i)
+        breiten += handle->panFieldSize[i];
+    return handle->nFields > 0 && handle->nHeaderLength == 32 + 32 * handle->nFields + 1 &&
+           handle->nRecordLength == breiten &&
+           qint64(handle->nHeaderLength) + qint64(handle->nRecords) * handle->nRecordLength <= dateigroesse;
+}
+
 } // namespace
 
 TDBFTabelle::TDBFTabelle(void* handle, QString datei, bool schreiben, TDBFZeichensatz zeichensatz)
@@ -99,9 +111,7 @@ std::unique_ptr<TDBFTabelle> TDBFTabelle::Oeffnen(const QString& datei, bool sch
     SAHooks hooks = Hooks(datei);
     tFehler = false;
     DBFHandle handle = QFile::exists(datei) ? DBFOpenLL("x.dbf", schreiben ? "rb+" : "rb", &hooks) : nullptr;
-    // A header that promises more records than the file holds is no table (a broken or foreign file).
-    if (handle &&
-        qint64(handle->nHeaderLength) + qint64(handle->nRecords) * handle->nRecordLength > QFileInfo(datei).size()) {
+    if (handle && !KopfPasst(handle, QFileInfo(datei).size())) {
         DBFClose(handle);
         handle = nullptr;
     }

@@ -47,8 +47,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryFile>
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -156,42 +158,62 @@ bool THolvanExporter::KopiereVorlage(const QString& vorlage, const QString& ziel
         FUI.Error(QString(), QStringLiteral("Die Vorlagendatei ") + vorlage + QStringLiteral(" existiert nicht."));
         return false;
     }
-    const QString fehler = QStringLiteral("Fehler beim Kopieren der Vorlagendatei nach ") + ziel +
-                           QStringLiteral(".\nExport fehlgeschlagen.");
-    if (!QFileInfo::exists(ziel)) {
-        if (QFile::copy(vorlage, ziel))
-            return true;
-        FUI.Error(QString(), fehler);
-        return false;
-    }
-    if (FUI.Ask(QString(),
+    if (QFileInfo::exists(ziel) &&
+        FUI.Ask(QString(),
                 QStringLiteral("Die Datei ") + ziel +
                     QStringLiteral(" existiert bereits. Soll diese Datei überschrieben werden?"),
                 TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes, TUserMessageKind::Warning) != TUserAnswer::Yes)
         return false;
-    // Replaced only through a copy beside it, so that a failed copy leaves the old file as it was.
-    const QString neu = ziel + QStringLiteral(".neu");
-    QFile::remove(neu);
-    if (QFile::copy(vorlage, neu)) {
-        QFile alt(ziel);
-        alt.setPermissions(alt.permissions() | QFileDevice::WriteOwner);
-        if (QFile::remove(ziel) && QFile::rename(neu, ziel))
-            return true;
+    // The copy is the run's work file beside the target; the target itself is replaced only after the run.
+    QFile quelle(vorlage);
+    QFile kopie;
+    bool ok = quelle.open(QIODevice::ReadOnly);
+    if (ok) {
+        kopie.setFileName(NeueArbeitsDatei(ziel));
+        const QByteArray bytes = quelle.readAll();
+        ok = kopie.open(QIODevice::WriteOnly | QIODevice::Truncate) && kopie.write(bytes) == bytes.size() &&
+             kopie.flush();
     }
-    QFile::remove(neu);
-    FUI.Error(QString(), fehler);
+    if (ok)
+        return true;
+    ArbeitsDateiVerwerfen();
+    FUI.Error(QString(), QStringLiteral("Fehler beim Kopieren der Vorlagendatei nach ") + ziel +
+                             QStringLiteral(".\nExport fehlgeschlagen."));
     return false;
+}
+
+QString THolvanExporter::NeueArbeitsDatei(const QString& ziel) {
+    ArbeitsDateiVerwerfen();
+    FZielDatei = ziel;
+    const QFileInfo info(ziel);
+    QTemporaryFile datei(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    datei.setAutoRemove(false);
+    if (!datei.open())
+        throw Exception(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(ziel));
+    FArbeitsDatei = datei.fileName();
+    return FArbeitsDatei;
+}
+
+void THolvanExporter::ArbeitsDateiVerwerfen() {
+    if (!FArbeitsDatei.isEmpty())
+        QFile::remove(FArbeitsDatei);
+    FArbeitsDatei.clear();
+}
+
+void THolvanExporter::ArbeitsDateiUebernehmen() {
+    if (FArbeitsDatei.isEmpty())
+        return;
+    // rename() replaces the target in one step; an old target stays whole until then.
+    if (std::rename(QFile::encodeName(FArbeitsDatei).constData(), QFile::encodeName(FZielDatei).constData()) != 0) {
+        ArbeitsDateiVerwerfen();
+        throw Exception(QStringLiteral("Die Datei %1 kann nicht überschrieben werden.").arg(FZielDatei));
+    }
+    FArbeitsDatei.clear();
 }
 
 bool THolvanExporter::VorlageKopieren(const QString& vorlage, const QString& dateiname, const QString& tabellenname) {
     FTabellenDatei = TabellenDatei(dateiname, tabellenname);
-    if (!KopiereVorlage(QDir(FVorlagenOrdner).filePath(vorlage), FTabellenDatei))
-        return false;
-    // A template installed read-only gives a read-only copy: the owner's write bit lets the export append.
-    QFile kopie(FTabellenDatei);
-    if (!(kopie.permissions() & QFileDevice::WriteOwner))
-        return kopie.setPermissions(kopie.permissions() | QFileDevice::WriteOwner);
-    return true;
+    return KopiereVorlage(QDir(FVorlagenOrdner).filePath(vorlage), FTabellenDatei);
 }
 
 bool THolvanExporter::ZielVorbereiten(const QString& dateiname, const QString& tabellenname) {
@@ -214,12 +236,14 @@ bool THolvanExporter::FuehreExportDurch(const QString& dateiname, const QList<TS
     const QString tabellenname = TabellenName(dateiname);
     if (FDBArt != daCSV)
         OeffneZiel(dateiname);
-    if (!ZielVorbereiten(dateiname, tabellenname))
-        return false;
     bool offen = false;
     try {
+        if (!ZielVorbereiten(dateiname, tabellenname)) {
+            ArbeitsDateiVerwerfen();
+            return false;
+        }
         if (FDBArt != daCSV)
-            FTabelle = TDBFTabelle::Oeffnen(FTabellenDatei, true, TDBFZeichensatz::Windows1252);
+            FTabelle = TDBFTabelle::Oeffnen(FArbeitsDatei, true, TDBFZeichensatz::Windows1252);
         FFortschritt.Oeffnen(QFileInfo(dateiname).fileName());
         offen = true;
         FFortschritt.SetMax(anzahl);
@@ -235,15 +259,22 @@ bool THolvanExporter::FuehreExportDurch(const QString& dateiname, const QList<TS
         if (FDBArt == daCSV)
             CloseCSV();
         FTabelle.reset();
+        ArbeitsDateiVerwerfen();
         throw;
     }
     FFortschritt.Schliessen();
-    if (FDBArt == daCSV)
-        CloseCSV();
-    else if (FTabelle) {
-        std::unique_ptr<TDBFTabelle> tabelle = std::move(FTabelle);
-        tabelle->Schliessen();
+    try {
+        if (FDBArt == daCSV)
+            CloseCSV();
+        else if (FTabelle) {
+            std::unique_ptr<TDBFTabelle> tabelle = std::move(FTabelle);
+            tabelle->Schliessen();
+        }
+    } catch (...) {
+        ArbeitsDateiVerwerfen();
+        throw;
     }
+    ArbeitsDateiUebernehmen();
     return true;
 }
 
@@ -441,7 +472,7 @@ void THolvanExporter::ExportiereJahrgangsdaten(TJahrgangsdaten& jgd) {
     const TSchulform* schulform = sg ? sg->GetSchulform() : nullptr;
     t->SetzeText(QStringLiteral("SGL"), QString::asprintf("%.2d", schulform ? schulform->Kennzahl() : 0));
     t->SetzeText(QStringLiteral("NAME"), schueler->Nachname());
-    t->SetzeText(QStringLiteral("VORNAME"), schueler->Vornamen());
+    t->SetzeText(QStringLiteral("VORNAME"), schueler->Rufname());
     t->SetzeText(QStringLiteral("KLASSE"), gruppe->Bezeichnung());
     t->SetzeDatum(QStringLiteral("GEBOREN"), schueler->Geburtsdatum());
     t->SetzeText(QStringLiteral("GEB_ORT"), schueler->Geburtsort());
@@ -497,7 +528,7 @@ void THolvanExporter::ExportiereJahrgangsdaten(TJahrgangsdaten& jgd) {
         const TVerantwortlicher& v = *e.V;
         t->SetzeText(QStringLiteral("TITEL") + e.Suffix, v.AkadTitel());
         t->SetzeText(QStringLiteral("NAME") + e.Suffix, v.Nachname());
-        t->SetzeText(QStringLiteral("VORNAME") + e.Suffix, v.Vornamen());
+        t->SetzeText(QStringLiteral("VORNAME") + e.Suffix, v.Rufname());
         const TGruppenelternschaftenListe& ge = *gruppe->Elternschaften();
         t->SetzeLogisch(e.Praefix + QStringLiteral("KL_VOR"), HatFunktion(ge, v, efVorsitzender));
         t->SetzeLogisch(e.Praefix + QStringLiteral("KL_STE"), HatFunktion(ge, v, efStellV));

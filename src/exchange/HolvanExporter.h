@@ -54,7 +54,8 @@ public:
     bool FuehreExportDurch(const QString& dateiname, const QList<TSchulgliederung*>& schulgliederungen, int anzahl);
     void ExportiereSchulgliederung(TSchulgliederung& schulgliederung);
 
-    // The copy of the template without overwriting, with the question before an existing target is replaced.
+    // The copy of the template into the run's work file beside `ziel`, with the question before an existing target
+    // is replaced; the run replaces the target only after it succeeded.
     bool KopiereVorlage(const QString& vorlage, const QString& ziel);
 
     // The folder of the table templates; by default the program's data folder.
@@ -84,8 +85,15 @@ protected:
     // Exception "Bitte Access, Access2013 oder DBase als Exportformat wählen." for every kind but dBASE (Access
     // databases cannot be written here).
     void OeffneZiel(const QString& dateiname);
-    // The template of that name copied to the table file, then the owner's write bit set.
+    // The template of that name copied for the table file (into the work file).
     bool VorlageKopieren(const QString& vorlage, const QString& dateiname, const QString& tabellenname);
+    // A new empty work file beside `ziel` (readable by its owner only, as the data are personal) that takes the
+    // run's output; after a successful run it replaces `ziel` in one step, after a failure it is removed, so an
+    // existing target stays as it was. Exception "Die Datei %s kann nicht angelegt werden." when it cannot be made.
+    QString NeueArbeitsDatei(const QString& ziel);
+    void ArbeitsDateiVerwerfen();
+    // Exception "Die Datei %s kann nicht überschrieben werden." when the target cannot be replaced.
+    void ArbeitsDateiUebernehmen();
     // The year record's pupil as a copy of its own, read fully when it holds only its key or nothing, with the
     // lists the export reads loaded.
     static std::unique_ptr<TSchueler> SchuelerKopie(const TJahrgangsdaten& jahrgangsdaten);
@@ -100,5 +108,7 @@ private:
     TDBArt FDBArt = daDBase;
     QString FVorlagenOrdner;
     QString FTabellenDatei;
+    QString FZielDatei;
+    QString FArbeitsDatei;
     std::unique_ptr<TDBFTabelle> FTabelle;
 };

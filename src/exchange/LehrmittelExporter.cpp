@@ -86,7 +86,10 @@ void TLehrmittelExporter::ZieldateinameErmitteln(const TSchuljahr*, QString& dat
         SetDBArt(ArtZurEndung(QFileInfo(dialog.Dateiname).suffix()));
         break;
     }
-    if (QFileInfo::exists(dialog.Dateiname) && !QFile::remove(dialog.Dateiname)) {
+    // An existing file is replaced only when the export has succeeded; here it must be replaceable: a file, in a
+    // folder we may write.
+    const QFileInfo gewaehlt(dialog.Dateiname);
+    if (gewaehlt.exists() && (!gewaehlt.isFile() || !QFileInfo(gewaehlt.absolutePath()).isWritable())) {
         FUI.Error(QString(), QStringLiteral("Die Datei %1 kann nicht überschrieben werden.").arg(dialog.Dateiname));
         return;
     }
@@ -98,7 +101,7 @@ bool TLehrmittelExporter::ZielVorbereiten(const QString& dateiname, const QStrin
     case daCSV:
         if (!FWerte)
             throw Exception(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(dateiname));
-        FWerte->SetFilename(dateiname);
+        FWerte->SetFilename(NeueArbeitsDatei(dateiname));
         return FWerte->SchreibeHeader();
     case daDBase:
         return VorlageKopieren(QStringLiteral("Ausleihe_Template.DBF"), dateiname, tabellenname);
@@ -144,7 +147,7 @@ void TLehrmittelExporter::FuelleDatensatz(TJahrgangsdaten& jgd, TSetzer& s) {
     s.Text(2, QString::asprintf("%.2d", schulform ? schulform->Kennzahl() : 0));
     s.Text(4, schueler->Nachname());
     s.Text(5, schueler->Nachname());
-    s.Text(6, schueler->Vornamen());
+    s.Text(6, schueler->Rufname());
     s.Logisch(7, schueler->Geschlecht() == gWeiblich);
     s.Zahl(8, gruppe->Jahrgangsstufe());
     s.Text(9, gruppe->Bezeichnung());
@@ -168,7 +171,7 @@ void TLehrmittelExporter::FuelleDatensatz(TJahrgangsdaten& jgd, TSetzer& s) {
         if (!v)
             continue;
         s.Text(erste, v->Nachname());
-        s.Text(erste + 1, v->Vornamen());
+        s.Text(erste + 1, v->Rufname());
         s.Text(erste + 2, v->AkadTitel());
         if (const TAdresse* adresse = ErsteAdresse(*v)) {
             s.Text(erste + 3, adresse->Strasse());

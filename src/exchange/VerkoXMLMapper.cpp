@@ -7,11 +7,17 @@
 #include "base/XMLTools.h"
 #include "exchange/SchuelerXMLMapper.h"
 #include "model/AlleSchuelerListe.h"
+#include "model/Bild.h"
+#include "model/BildHelper.h"
 #include "model/Options.h"
 #include "model/Schueler.h"
 #include "model/SchuelerListe.h"
+#include "model/SchuelerVerantwortlicher.h"
+#include "model/SchuelerVerantwortlicherListe.h"
+#include "model/Verantwortlicher.h"
 
-#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStringList>
 #include <map>
 
 namespace {
@@ -61,8 +67,22 @@ std::unique_ptr<TSchueler> Vollstaendig(const TOID& id) {
     return schueler;
 }
 
+// What a write learns on its way: the pupils' captions in file order (to name the pupil of a validation error)
+// and the photos it left out.
+struct TSchreibBericht {
+    QStringList Captions;
+    QStringList AusgelasseneFotos;
+};
+
+// The person's stored photo that could not be read: "caption: reason" for the summary.
+void MerkeAusgelassenesFoto(const TPerson& person, const QString& wer, TSchreibBericht& bericht) {
+    const TBild* bild = person.Bild();
+    if (bild && !bild->LeseFehler().isEmpty())
+        bericht.AusgelasseneFotos << wer + QStringLiteral(": ") + bild->LeseFehler();
+}
+
 void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool mitFortschritt, bool bDoValidateSeparate,
-                      TProgressFenster& fenster) {
+                      TProgressFenster& fenster, TSchreibBericht* bericht) {
     int zaehler = 0;
     for (const TOID& id : ids) {
         std::unique_ptr<TSchueler> schueler = Vollstaendig(id);
@@ -73,8 +93,51 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
             TVerkoXMLMapper::DoValidate(*schueler, meldung, true);
         }
         TSchuelerXMLMapper::ObjToXML(xml->Add(), schueler.get());
+        if (bericht) {
+            bericht->Captions << schueler->Caption();
+            MerkeAusgelassenesFoto(*schueler, schueler->Caption(), *bericht);
+            for (const TSchuelerVerantwortlicher* link : *schueler->Verantwortliche())
+                if (!link->Deleted() && link->Verantwortlicher())
+                    MerkeAusgelassenesFoto(*link->Verantwortlicher(),
+                                           QStringLiteral("%1 (Verantwortliche(r) von %2)")
+                                               .arg(link->Verantwortlicher()->Caption(), schueler->Caption()),
+                                           *bericht);
+        }
         ++zaehler;
     }
+}
+
+QString AnalyseFehler(const QString& caption, const QString& grund) {
+    return QStringLiteral("Fehler bei XML-Analyse der/des Schüler(in/s) '%1'").arg(caption) + QStringLiteral("\r\n") +
+           QStringLiteral("Grund:\t") + grund;
+}
+
+// The index of the `schueler` element in which line `zeile` (1-based) of the written bytes lies; -1 before the
+// first. Texts hold no "<" of their own (the writer escapes it), so each "<schueler" followed by ">" or "/" opens
+// one pupil.
+int SchuelerIndexAnZeile(const QByteArray& bytes, int zeile) {
+    qsizetype ende = 0;
+    for (int z = 0; z < zeile && ende >= 0; ++z)
+        ende = bytes.indexOf('\n', z == 0 ? 0 : ende + 1);
+    if (ende < 0)
+        ende = bytes.size();
+    int index = -1;
+    static const QByteArray offen("<schueler");
+    for (qsizetype pos = bytes.indexOf(offen); pos >= 0 && pos < ende; pos = bytes.indexOf(offen, pos + 1)) {
+        const qsizetype nach = pos + offen.size();
+        if (nach < bytes.size() && (bytes[nach] == '>' || bytes[nach] == '/'))
+            ++index;
+    }
+    return index;
+}
+
+// Writes the file through a temporary file beside it that replaces it only when it is complete; an existing file
+// stays as it was after a failure. The file holds personal data: readable by its owner only.
+void SpeichereDatei(const QString& datei, const QByteArray& bytes) {
+    QSaveFile ziel(datei);
+    if (!ziel.open(QIODevice::WriteOnly) || !ziel.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        ziel.write(bytes) != bytes.size() || !ziel.commit())
+        throw Exception(DokumentFehler(ziel.errorString()));
 }
 
 // The stored pupils' ident numbers (the first pupil in key order for each), read once per file and kept up to date
@@ -117,16 +180,31 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
                             bool bValidateOutput, TImportExportArt cImportExport, TVerkoXMLUmgebung& AUmgebung) {
     strMessage.clear();
     IXMLVerko xml = NeuesDokument();
-    ObjToXML2(xml, ASchuelerIDs, cImportExport, bValidateOutput, AUmgebung.Progress);
+    // The output is validated once, as a whole and before the file is written, instead of each pupil on its own
+    // and then the file again: a pupil that breaks the schema is found by the line of the error and stops the
+    // write with the same message as its own validation would.
+    TSchreibBericht bericht;
+    {
+        TProgressFenster fenster(AUmgebung.Progress, true);
+        fenster->SetImportExportArt(cImportExport);
+        if (ASchuelerIDs.size() > 1)
+            fenster->Show();
+        fenster->SetMax(int(ASchuelerIDs.size()));
+        const bool mitFortschritt = cImportExport == ieaImportProgress || cImportExport == ieaExportProgress;
+        if (!mitFortschritt)
+            fenster.CursorVerbergen();
+        const TDefekteBilderUebergehen defekteBilder;
+        SchreibeSchueler(xml, ASchuelerIDs, mitFortschritt, false, fenster, &bericht);
+    }
     const QByteArray bytes = xml->Element().Document()->SaveToBytes();
-    QFile datei(AFileName);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(bytes) != bytes.size() || !datei.flush())
-        throw Exception(DokumentFehler(datei.errorString()));
-    datei.close();
     if (bValidateOutput) {
         try {
             ValidateOutput(bytes);
         } catch (const EValidateXMLError& e) {
+            const int index = SchuelerIndexAnZeile(bytes, e.Line());
+            if (index >= 0 && index < bericht.Captions.size())
+                throw Exception(AnalyseFehler(bericht.Captions.at(index), e.Reason()));
+            SpeichereDatei(AFileName, bytes);
             AUmgebung.UI.Error(QString(), QStringLiteral("Beim Schreiben der XML-Datei ist ein Fehler "
                                                          "aufgetreten.\rDiese Datei kann daher nicht in Verko "
                                                          "importiert werden.\rBitte melden Sie den Fehler im "
@@ -135,8 +213,13 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
             return;
         }
     }
+    SpeichereDatei(AFileName, bytes);
     strMessage = QStringLiteral("Export abgeschlossen. Es wurden %1 Schüler(innen) exportiert.")
                      .arg(qsizetype(ASchuelerIDs.size()));
+    if (!bericht.AusgelasseneFotos.isEmpty())
+        strMessage += QStringLiteral("\r%1 beschädigte(s) Foto(s) wurde(n) nicht exportiert:\r")
+                          .arg(bericht.AusgelasseneFotos.size()) +
+                      bericht.AusgelasseneFotos.join(QStringLiteral("\r"));
 }
 
 bool TVerkoXMLMapper::DoValidate(TSchueler& cSchueler, QString& strMessage, bool bDoRaise) {
@@ -146,8 +229,7 @@ bool TVerkoXMLMapper::DoValidate(TSchueler& cSchueler, QString& strMessage, bool
     try {
         ValidateOutput(xml->Element().Document()->SaveToBytes());
     } catch (const EValidateXMLError& e) {
-        strMessage = QStringLiteral("Fehler bei XML-Analyse der/des Schüler(in/s) '%1'").arg(cSchueler.Caption()) +
-                     QStringLiteral("\r\n") + QStringLiteral("Grund:\t") + e.Reason();
+        strMessage = AnalyseFehler(cSchueler.Caption(), e.Reason());
         if (bDoRaise)
             throw Exception(strMessage);
         return false;
@@ -170,7 +252,7 @@ void TVerkoXMLMapper::ObjToXML2(const IXMLVerko& xmlSchuelerList, const std::vec
     const bool mitFortschritt = cImportExport == ieaImportProgress || cImportExport == ieaExportProgress;
     if (!mitFortschritt)
         fenster.CursorVerbergen();
-    SchreibeSchueler(xmlSchuelerList, ASchuelerIDs, mitFortschritt, bDoValidateSeparate, fenster);
+    SchreibeSchueler(xmlSchuelerList, ASchuelerIDs, mitFortschritt, bDoValidateSeparate, fenster, nullptr);
 }
 
 void TVerkoXMLMapper::ObjToXML(const IXMLVerko& xmlSchuelerList, const std::vector<TOID>& ASchuelerIDs,
@@ -180,7 +262,7 @@ void TVerkoXMLMapper::ObjToXML(const IXMLVerko& xmlSchuelerList, const std::vect
     if (ASchuelerIDs.size() > 1)
         fenster->Show();
     fenster->SetMax(int(ASchuelerIDs.size()));
-    SchreibeSchueler(xmlSchuelerList, ASchuelerIDs, bShowProgress, bDoValidateSeparate, fenster);
+    SchreibeSchueler(xmlSchuelerList, ASchuelerIDs, bShowProgress, bDoValidateSeparate, fenster, nullptr);
 }
 
 void TVerkoXMLMapper::Read(TSchuelerListe* ASchuelerListe, const QString& AFileName, TVerkoXMLUmgebung& AUmgebung) {

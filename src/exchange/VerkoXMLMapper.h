@@ -26,9 +26,10 @@ class TVerkoXMLMapper {
 public:
     TVerkoXMLMapper() = delete;
 
-    // strMessage: the completion text, or empty when writing failed and the error was shown. A pupil that breaks
-    // the schema stops the write (with output validation) with the message of DoValidate, before the file is
-    // written.
+    // strMessage: the completion text (with the photos that could not be read and were left out), or empty when
+    // writing failed and the error was shown. A pupil that breaks the schema stops the write (with output
+    // validation) with the message of DoValidate, before the file is written. The file replaces an existing one
+    // only when it is complete.
     static void Write(const std::vector<TOID>& ASchuelerIDs, const QString& AFileName, QString& strMessage,
                       bool bValidateOutput, TImportExportArt cImportExport, TVerkoXMLUmgebung& AUmgebung);
     // The list is emptied when pupils were imported, so that its owner reads it again. ASchuelerListe may be null.

@@ -5,6 +5,7 @@
 #include "model/BaseObject.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QString>
 
 class QImage;
 
@@ -36,6 +37,10 @@ public:
     const TOID& GetOID() const;
     // The decoded picture for display; a null image without data or when the bytes cannot be decoded.
     QImage Image() const;
+    // Why the stored picture could not be taken when it was read under TDefekteBilderUebergehen (the decoder's
+    // message); empty otherwise. Such a picture is read as empty and stays stored as it was.
+    const QString& LeseFehler() const { return FLeseFehler; }
+    void SetLeseFehler(const QString& text) { FLeseFehler = text; }
 
     // Takes the owner's identifier first; a picture without identifier becomes posCreate without drawing one.
     void SetDirty(bool value) override;
@@ -52,4 +57,5 @@ private:
 
     QByteArray FData;
     TBildTyp fBildTyp = btLeer;
+    QString FLeseFehler;
 };

@@ -37,16 +37,42 @@ TBildTyp TBildHelper::ReadFromStream(const QByteArray& stream, QImage& graphic) 
 }
 
 TBildTyp TBildHelper::ReadFromStream(const QByteArray& stream, TBild& bild, const QString& personId) {
-    const TBildTyp typ = Signature(stream, &personId);
+    bild.SetLeseFehler(QString());
     try {
-        QImage graphic;
-        Decode(stream, typ, graphic);
-    } catch (...) {
+        const TBildTyp typ = Signature(stream, &personId);
+        try {
+            QImage graphic;
+            Decode(stream, typ, graphic);
+        } catch (...) {
+            bild.SetData(QByteArray());
+            bild.SetBildTyp(btLeer);
+            throw;
+        }
+        bild.SetData(stream);
+        bild.SetBildTyp(typ);
+        return typ;
+    } catch (const EInvalidGraphic& e) {
+        if (!TDefekteBilderUebergehen::Aktiv())
+            throw;
         bild.SetData(QByteArray());
         bild.SetBildTyp(btLeer);
-        throw;
+        bild.SetLeseFehler(e.Message());
+        return btLeer;
     }
-    bild.SetData(stream);
-    bild.SetBildTyp(typ);
-    return typ;
+}
+
+namespace {
+thread_local bool tDefekteBilderUebergehen = false;
+} // namespace
+
+TDefekteBilderUebergehen::TDefekteBilderUebergehen() : FVorher(tDefekteBilderUebergehen) {
+    tDefekteBilderUebergehen = true;
+}
+
+TDefekteBilderUebergehen::~TDefekteBilderUebergehen() {
+    tDefekteBilderUebergehen = FVorher;
+}
+
+bool TDefekteBilderUebergehen::Aktiv() {
+    return tDefekteBilderUebergehen;
 }

@@ -21,5 +21,21 @@ public:
     // Loads the data into the person's picture: its Data becomes the bytes and its kind btJPG or btBMP. The
     // messages name the person ("... für Person mit der Id %s ..."). PNG and unknown data leave the picture as it
     // was; data that cannot be decoded leaves it empty (no data, btLeer). The exception passes on.
+    // While a TDefekteBilderUebergehen lives on this thread, the exception is not raised: the picture is left
+    // empty (btLeer) with the message in its LeseFehler, and the result is btLeer.
     static TBildTyp ReadFromStream(const QByteArray& stream, TBild& bild, const QString& personId);
+};
+
+// For the export of pupils: while one lives (on this thread), a stored picture that cannot be taken does not fail
+// the read of its person; the picture reads as empty with its reason, and the export leaves it out and says so.
+class TDefekteBilderUebergehen {
+public:
+    TDefekteBilderUebergehen();
+    ~TDefekteBilderUebergehen();
+    TDefekteBilderUebergehen(const TDefekteBilderUebergehen&) = delete;
+    TDefekteBilderUebergehen& operator=(const TDefekteBilderUebergehen&) = delete;
+    static bool Aktiv();
+
+private:
+    bool FVorher;
 };

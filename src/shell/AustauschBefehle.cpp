@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
+#include "exchange/AustauschDatei.h"
 #include "exchange/CSVXMLMapper.h"
 #include "exchange/HolvanExportBefehle.h"
 #include "exchange/ImportExportTypes.h"
@@ -110,6 +111,8 @@ int TAustauschDialogeQt::Passwort(TZipModus modus, const QString& zweck, QString
 
 TImportWeg ImportWegFuer(const QString& datei, bool nurCSV) {
     const QString endung = QFileInfo(datei).suffix().toLower();
+    if (IstZipDatei(datei))
+        return iwZip;
     if (endung == QLatin1String("zip"))
         return iwZip;
     if (endung == QLatin1String("xml"))
@@ -324,7 +327,9 @@ void TAustauschBefehle::ExportiereSchuelerZip(const std::vector<TOID>& ids, cons
         return;
     TVerkoXMLUmgebung umgebung{FForm.UserInteraction(), FModul->Entscheidung(), FModul->Fortschritt()};
     QString meldung;
-    if (dialog.FilterIndex == 1) {
+    if (AustauschDateiArt(dialog.Dateiname, dialog.FilterIndex == 1 ? TAustauschDateiArt::Zip
+                                                                    : TAustauschDateiArt::Xml) ==
+        TAustauschDateiArt::Zip) {
         QString passwort;
         const int antwort = FDialoge->Passwort(zmZip, QStringLiteral("Schülerexport"), passwort);
         if (antwort != 1 && antwort != TFormZipPassword::mrKeinPasswort)

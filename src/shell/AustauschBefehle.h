@@ -83,7 +83,8 @@ public:
     virtual IExportFortschritt& ExportFortschritt();
 };
 
-// The road an imported file takes, by its extension (ignoring case).
+// The road an imported file takes: a ZIP archive by its first bytes whatever its name, else by its extension
+// (ignoring case).
 enum TImportWeg { iwKeiner, iwZip, iwXml, iwCsv };
 // `nurCSV`: the hidden CSV command, which imports nothing for extensions other than zip, xml, csv and txt.
 TImportWeg ImportWegFuer(const QString& datei, bool nurCSV);

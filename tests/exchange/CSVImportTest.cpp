@@ -94,7 +94,7 @@ TEST(CSVImport, WorkingCopyEncodings) {
         QString tabelle;  // with the option off
     } cases[] = {
         {"utf8bom", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), "Şükrü", FromCp1252(QString("Şükrü").toUtf8())},
-        {"utf8", text.toUtf8(), FromCp1252(QString("Şükrü").toUtf8()), FromCp1252(QString("Şükrü").toUtf8())},
+        {"utf8", text.toUtf8(), "Şükrü", FromCp1252(QString("Şükrü").toUtf8())},
         {"utf16", QByteArray("\xFF\xFE") + QByteArray(utf16(text)), "Şükrü", ""},
         {"cp1252", ToCp1252(QString("Nachname;Vorname\r\n\"Öz; Ali\";Jürgen\r\n")), "Jürgen", "Jürgen"},
     };
@@ -112,9 +112,7 @@ TEST(CSVImport, WorkingCopyEncodings) {
         imp.SetMappingZelle(0, "Nachname");
         imp.SetMappingZelle(1, "Vorname");
         imp.FillMapping();
-        if (QString(c.name) != "utf8") {
-            EXPECT_EQ(imp.GetFeld(0, 0), "Öz; Ali");
-        }
+        EXPECT_EQ(imp.GetFeld(0, 0), "Öz; Ali");
         EXPECT_EQ(imp.GetFeld(1, 0), c.erwartet);
         imp.SetUTF8Import(false);
         if (QString(c.name) != "utf16") {
@@ -127,6 +125,53 @@ TEST(CSVImport, WorkingCopyEncodings) {
         EXPECT_EQ(ReadBytes(csv), c.bytes); // the file itself is never changed
         imp.Lese(csv);
         EXPECT_TRUE(imp.UTF8Import()) << "reading again switches the option on";
+    }
+}
+
+// Files against the cells the import reads: records split outside quotes only, the encoding by mark or by UTF-8
+// validity, every line end, and a record longer than the header refused with its line.
+TEST(CSVImport, FilesAgainstTheCellsRead) {
+    QTemporaryDir dir;
+    const struct {
+        const char* fall;
+        QByteArray bytes;
+        QList<QStringList> zeilen; // the cells of columns A and B, record by record
+        const char* fehler;        // the refusal, from "Die Zeile"
+    } faelle[] = {
+        {"quoted line break", "A;B\r\n\"Muster\";\"Zeile 1\r\nZeile \"\"2\"\"\"\r\nZweit;x\r\n",
+         {{"Muster", "Zeile 1\r\nZeile \"2\""}, {"Zweit", "x"}}, nullptr},
+        {"UTF-8 without mark", QString("A;B\nMüller;Jürgen\n").toUtf8(), {{"Müller", "Jürgen"}}, nullptr},
+        {"Windows-1252", ToCp1252("A;B\nMüller;Jürgen\n"), {{"Müller", "Jürgen"}}, nullptr},
+        {"CRLF, LF and CR mixed, no final line end", "A;B\r\n1;2\n3;4\r5;6", {{"1", "2"}, {"3", "4"}, {"5", "6"}},
+         nullptr},
+        {"byte-order mark", QByteArray("\xEF\xBB\xBF") + QString("A;B\r\nÄ;ß\r\n").toUtf8(), {{"Ä", "ß"}}, nullptr},
+        {"trailing separators carry nothing", "A;B\r\n1;2;;\r\n", {{"1", "2"}}, nullptr},
+        {"a long row", "A;B\r\n1;2\r\n\"x\ny\";2;drei\r\n", {}, "Die Zeile 3 der CSV-Datei \"%1\" hat 3 Spalten, die Kopfzeile nur 2."},
+        {"a long row after a quoted line break", "A;B\r\n\"x\r\ny\";2\r\n1;2;3\r\n", {},
+         "Die Zeile 4 der CSV-Datei \"%1\" hat 3 Spalten, die Kopfzeile nur 2."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        const QString csv = dir.filePath(QStringLiteral("liste.csv"));
+        WriteBytes(csv, f.bytes);
+        TCSVImport imp;
+        if (f.fehler) {
+            try {
+                imp.Lese(csv);
+                ADD_FAILURE() << "read";
+            } catch (const ECSVException& e) {
+                EXPECT_EQ(e.Message(), QString::fromUtf8(f.fehler).arg(csv) + " Die Datei wurde nicht eingelesen.");
+            }
+            continue;
+        }
+        imp.Lese(csv);
+        EXPECT_EQ(imp.CSVSpalten(), QStringList({"A", "B"}));
+        ASSERT_EQ(imp.RecordCount(), f.zeilen.size());
+        imp.SetMappingZelle(0, "A");
+        imp.SetMappingZelle(1, "B");
+        imp.FillMapping();
+        for (int r = 0; r < imp.RecordCount(); ++r)
+            EXPECT_EQ(QStringList({imp.GetFeld(0, r), imp.GetFeld(1, r)}), f.zeilen.at(r)) << "record " << r;
     }
 }
 

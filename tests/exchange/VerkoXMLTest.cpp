@@ -714,7 +714,7 @@ TEST_F(VerkoXMLTest, WhatTheReaderTakesFromOlderFiles) {
     const QByteArray old = Document(
         "<schueler><identnummer>7</identnummer><vorschuleempf>EMPFREALSCHULE</vorschuleempf>"
         "<staatsangehoerigkeit kennzahl=\"000\">deutsch</staatsangehoerigkeit>"
-        "<person><geschlecht>GWEIBLICH</geschlecht><titel>Freifrau</titel><vorname>Alte</vorname>"
+        "<person><geschlecht>GWEIBLICH</geschlecht><titel>Freifrau</titel><vorname>Alte</vorname><nachname>A</nachname>"
         "<adressen><adresse><hauptwohnsitz>1</hauptwohnsitz><ort><plz>1</plz><name>X</name></ort></adresse>"
         "</adressen></person>"
         "<verantwortliche><verantwortlicher><erziehungsberechtigt>TRUE</erziehungsberechtigt></verantwortlicher>"
@@ -765,17 +765,65 @@ TEST_F(VerkoXMLTest, TheSchemaTakesWhatTheReaderTakesAndRefusesTheRest) {
                   "<identnummer>1</identnummer></schueler>\n"),
          true},
         {"a member name that names no member",
-         Document("<schueler><person><geschlecht>gSaechlich</geschlecht></person></schueler>\n"), false},
+         Document("<schueler><person><geschlecht>gSaechlich</geschlecht><nachname>N</nachname></person></schueler>\n"),
+         false},
         {"a yes/no that is neither",
-         Document("<schueler><person><adressen><adresse><hauptwohnsitz>ja"
+         Document("<schueler><person><nachname>N</nachname><adressen><adresse><hauptwohnsitz>ja"
                   "</hauptwohnsitz></adresse></adressen></person></schueler>\n"),
          false},
-        {"a German date", Document("<schueler><aufnahmedatum>01.08.2020</aufnahmedatum></schueler>\n"), false},
-        {"a German amount",
-         Document("<schueler><jahrgangsdatenliste><jahrgangsdaten><lehrmittelgezahlterbetrag>12,50"
-                  "</lehrmittelgezahlterbetrag></jahrgangsdaten></jahrgangsdatenliste></schueler>\n"),
+        {"a German date",
+         Document("<schueler><aufnahmedatum>01.08.2020</aufnahmedatum><person><nachname>N</nachname></person>"
+                  "</schueler>\n"),
          false},
-        {"an unknown element", Document("<schueler><lieblingsfarbe>blau</lieblingsfarbe></schueler>\n"), false},
+        {"an impossible date",
+         Document("<schueler><person><nachname>N</nachname><geburtsdatum>2020-13-45</geburtsdatum></person>"
+                  "</schueler>\n"),
+         false},
+        {"February 29th of a common year",
+         Document("<schueler><person><nachname>N</nachname></person><abgangsdatum>2019-02-29</abgangsdatum>"
+                  "</schueler>\n"),
+         false},
+        {"a date with a time zone",
+         Document("<schueler><person><nachname>N</nachname></person><abgangsdatum>2020-02-29Z</abgangsdatum>"
+                  "</schueler>\n"),
+         false},
+        {"the empty date and a leap day",
+         Document("<schueler><person><nachname>N</nachname><geburtsdatum>1899-12-30</geburtsdatum></person>"
+                  "<abgangsdatum>2020-02-29</abgangsdatum></schueler>\n"),
+         true},
+        {"a grade beyond 32 bits",
+         Document("<schueler><person><nachname>N</nachname></person><jahrgangsdatenliste><jahrgangsdaten>"
+                  "<belegungen><belegung><bewertung1><wert>99999999999</wert></bewertung1></belegung></belegungen>"
+                  "</jahrgangsdaten></jahrgangsdatenliste></schueler>\n"),
+         false},
+        {"the largest and smallest 32-bit numbers",
+         Document("<schueler><person><nachname>N</nachname></person><zuzugsjahr>2147483647</zuzugsjahr>"
+                  "<ersteinschulJahr>-2147483648</ersteinschulJahr></schueler>\n"),
+         true},
+        {"a year one beyond 32 bits",
+         Document("<schueler><person><nachname>N</nachname></person><zuzugsjahr>2147483648</zuzugsjahr>"
+                  "</schueler>\n"),
+         false},
+        {"an empty pupil", Document("<schueler/>\n"), false},
+        {"a pupil without person", Document("<schueler><identnummer>1</identnummer></schueler>\n"), false},
+        {"a person without surname", Document("<schueler><person><rufname>R</rufname></person></schueler>\n"), false},
+        {"a guardian without surname",
+         Document("<schueler><person><nachname>N</nachname></person><verantwortliche><verantwortlicher><person>"
+                  "<rufname>R</rufname></person></verantwortlicher></verantwortliche></schueler>\n"),
+         false},
+        {"the surname anywhere among the person's children, the person anywhere among the pupil's",
+         Document("<schueler><identnummer>1</identnummer><person><vorname/><kontakte/><nachname/><rufname>R"
+                  "</rufname></person><aufnahmedatum>2020-08-01</aufnahmedatum></schueler>\n"),
+         true},
+        {"a German amount",
+         Document("<schueler><person><nachname>N</nachname></person><jahrgangsdatenliste><jahrgangsdaten>"
+                  "<lehrmittelgezahlterbetrag>12,50</lehrmittelgezahlterbetrag></jahrgangsdaten>"
+                  "</jahrgangsdatenliste></schueler>\n"),
+         false},
+        {"an unknown element",
+         Document("<schueler><person><nachname>N</nachname></person><lieblingsfarbe>blau</lieblingsfarbe>"
+                  "</schueler>\n"),
+         false},
         {"another root", "<?xml version=\"1.0\"?><filter xmlns=\"http://www.altes-land.example/Verko\"/>", false},
         {"another path", Document("", "http://www.altes-land.example/Verkofilter"), false},
     };

@@ -152,6 +152,36 @@ TEST_F(KonverterAusgabeTest, XmlWritesTheTargetItself) {
                           "\" wurde generiert:\r\nExport abgeschlossen. Es wurden 2 Schüler(innen) exportiert."});
 }
 
+// The typed extension gives the kind with either filter; a name with another extension takes the filter's kind and
+// gets its extension appended.
+TEST_F(KonverterAusgabeTest, TheTypedExtensionGivesTheKind) {
+    const struct {
+        const char* getippt;
+        int filter;
+        const char* ziel;
+        bool zip;
+    } faelle[] = {
+        {"x.xml", TKonverterAusgabe::cFilterZip, "x.xml", false}, {"x.zip", TKonverterAusgabe::cFilterXml, "x.zip", true},
+        {"x.Zip", TKonverterAusgabe::cFilterZip, "x.Zip", true},  {"x.txt", TKonverterAusgabe::cFilterZip, "x.txt.zip", true},
+        {"x.txt", TKonverterAusgabe::cFilterXml, "x.txt.xml", false},
+    };
+    for (const auto& f : faelle) {
+        FGeschrieben.clear();
+        FGepackt.clear();
+        const QString ziel = FDir.filePath(QString::fromLatin1(f.ziel));
+        FAusgabe.DoWrite(FDir.filePath(QString::fromLatin1(f.getippt)), f.filter);
+        ASSERT_EQ(FGeschrieben.size(), 1) << f.getippt;
+        if (f.zip) {
+            EXPECT_EQ(FGepackt, QStringList{QStringLiteral("%1.xml -> %2 [geheim12] 1").arg(QFileInfo(ziel).completeBaseName(), ziel)}) << f.getippt;
+            EXPECT_NE(FGeschrieben[0], ziel);
+        } else {
+            EXPECT_EQ(FGeschrieben, QStringList{ziel}) << f.getippt;
+            EXPECT_TRUE(FGepackt.isEmpty()) << f.getippt;
+        }
+        EXPECT_EQ(FUI.Texts(TUserCallKind::Inform).last().section(QLatin1Char('"'), 1, 1), ziel) << f.getippt;
+    }
+}
+
 TEST_F(KonverterAusgabeTest, AFailingWriterWipesTheTargetAndSaysSo) {
     FSchreibenScheitert = true;
     for (int filter : {TKonverterAusgabe::cFilterZip, TKonverterAusgabe::cFilterXml}) {

@@ -45,6 +45,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <deque>
@@ -502,6 +503,87 @@ TEST_F(VerkoXMLMapperTest, AStoredYearRecordIsAskedAboutAndEachAnswerActsOnIt) {
             << int(c.antwort);
         FreeAppData();
     }
+}
+
+// A file that would stop the import halfway or store a wrong value is refused by the validation, with line and
+// column, before the first pupil is stored; the good pupils before the fault are not stored either.
+// Damaged stored photos among good ones: each is named with its person and reason, its person is exported
+// without it, the summary counts them, and the stored bytes stay as they were.
+TEST_F(VerkoXMLMapperTest, DamagedPhotosAreLeftOutNamedAndCounted) {
+    const std::vector<TOID> ids = Fixture();
+    const QString ben = ids[1].AsString();
+    const QString eva = Scalar("SELECT Id FROM person WHERE Rufname = 'Eva'");
+    Exec("UPDATE bild SET Data = X'424D00000000' WHERE Id = " + ben);
+    Exec("INSERT INTO bild (Id, Data) VALUES (" + eva + ", X'FFD8FFE000104A46')");
+    FreeAppData();
+    QString meldung;
+    Write(ids, meldung);
+    const QStringList zeilen = meldung.split(QLatin1Char('\r'));
+    ASSERT_EQ(zeilen.size(), 4) << meldung.toStdString();
+    EXPECT_EQ(zeilen[0], "Export abgeschlossen. Es wurden 2 Schüler(innen) exportiert.");
+    EXPECT_EQ(zeilen[1], "2 beschädigte(s) Foto(s) wurde(n) nicht exportiert:");
+    EXPECT_TRUE(zeilen[2].endsWith(" (Verantwortliche(r) von Muster, Anna, von): Das JPEG-Bild ist ungültig."))
+        << zeilen[2].toStdString();
+    EXPECT_TRUE(zeilen[2].contains(QStringLiteral("Eva"))) << zeilen[2].toStdString();
+    EXPECT_EQ(zeilen[3], "Beispiel, Ben: Die Bitmap ist ungültig.");
+
+    QFile f(FAusgabe);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_EQ(xml.count("<bild>"), 1) << "Anna's good photo only";
+    EXPECT_EQ(xml.count("<nachname>Beispiel</nachname>"), 2) << "Ben and his mother are exported";
+    const XmllintResult lint = RunXmllint(FAusgabe, QStringLiteral(VERKO_XSD_DIR "/verko.xsd"));
+    EXPECT_TRUE(lint.Valid()) << lint.Output.toStdString();
+    EXPECT_EQ(Scalar("SELECT HEX(Data) FROM bild WHERE Id = " + ben), "424D00000000") << "stored as it was";
+    EXPECT_EQ(Scalar("SELECT HEX(Data) FROM bild WHERE Id = " + eva), "FFD8FFE000104A46");
+}
+
+TEST_F(VerkoXMLMapperTest, BadFilesAreRefusedByTheValidationWithNothingStored) {
+    const std::vector<TOID> ids = Fixture();
+    QString meldung;
+    Write(ids, meldung);
+    QFile f(FAusgabe);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray gut = f.readAll();
+    f.close();
+    const auto ersetzt = [&](const char* alt, const char* neu) {
+        EXPECT_TRUE(gut.contains(alt)) << alt;
+        return QByteArray(gut).replace(alt, neu);
+    };
+    const struct {
+        const char* fall;
+        QByteArray bytes;
+    } faelle[] = {
+        {"impossible date", ersetzt("<geburtsdatum>2011-12-24</geburtsdatum>", "<geburtsdatum>2020-13-45</geburtsdatum>")},
+        {"February 29th of a common year", ersetzt("<geburtsdatum>2011-12-24</geburtsdatum>", "<geburtsdatum>2011-02-29</geburtsdatum>")},
+        {"huge grade", ersetzt("<wert>2</wert>", "<wert>99999999999</wert>")},
+        {"empty pupil", ersetzt("</verko>", "<schueler/></verko>")},
+        {"pupil without surname", ersetzt("</verko>", "<schueler><person><rufname>X</rufname></person></schueler></verko>")},
+    };
+    for (const auto& fall : faelle) {
+        PupilTablesLeeren();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(fall.bytes);
+        f.close();
+        const qsizetype vorher = FUi.Texts(TUserCallKind::Error).size();
+        Read();
+        const QStringList fehler = FUi.Texts(TUserCallKind::Error);
+        ASSERT_EQ(fehler.size(), vorher + 1) << fall.fall << FUi.Transcript().toStdString();
+        EXPECT_TRUE(fehler.last().startsWith(QStringLiteral("Beim Einlesen der XML-Datei ist ein Fehler aufgetreten.")))
+            << fall.fall;
+        EXPECT_TRUE(fehler.last().contains(QRegularExpression(QStringLiteral("\rZeile:\t[1-9][0-9]*\rSpalte:\t"))))
+            << fall.fall << fehler.last().toStdString();
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM person"), "0") << fall.fall;
+    }
+    // The unchanged file imports both pupils.
+    PupilTablesLeeren();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(gut);
+    f.close();
+    const qsizetype fehlerVorher = FUi.Texts(TUserCallKind::Error).size();
+    Read();
+    EXPECT_EQ(FUi.Texts(TUserCallKind::Error).size(), fehlerVorher) << FUi.Transcript().toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schueler"), "2");
 }
 
 TEST_F(VerkoXMLMapperTest, APupilThatBreaksTheFormatStopsTheWriteBeforeTheFileIsWritten) {

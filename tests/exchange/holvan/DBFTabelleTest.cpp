@@ -129,6 +129,59 @@ TEST_F(DBFTabelleTest, WrongFieldsTypesAndWidthsFailWithTheirMessage) {
     EXPECT_FALSE(meldung([&] { lesen->Anfuegen(); }).isEmpty()) << "a table opened for reading takes no record";
 }
 
+// Damaged tables: the header's record length or header length does not fit the fields, the file ends early, or it
+// is no table at all. Each is refused whole; none is read from the wrong bytes.
+TEST_F(DBFTabelleTest, DamagedTablesAreRefusedWhole) {
+    const QString vorlage = Datei("GUT.DBF");
+    TDBFTabelle::Erzeugen(vorlage, {{QStringLiteral("NAME"), 'C', 6, 0}, {QStringLiteral("JAHR"), 'N', 4, 0}});
+    {
+        auto t = TDBFTabelle::Oeffnen(vorlage, true);
+        for (int i = 0; i < 3; ++i) {
+            t->Anfuegen();
+            t->SetzeText(QStringLiteral("NAME"), QStringLiteral("Anna"));
+        }
+    }
+    QFile f(vorlage);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray gut = f.readAll();
+    const int kopf = 32 + 2 * 32 + 1, satz = 1 + 6 + 4;
+    const auto le16 = [](QByteArray b, int pos, int wert) {
+        b[pos] = char(wert & 0xFF);
+        b[pos + 1] = char(wert >> 8);
+        return b;
+    };
+    // Records padded by three bytes each, as a file whose header claims a longer record.
+    QByteArray gepolstert = le16(gut.left(kopf), 10, satz + 3);
+    for (int i = 0; i < 3; ++i)
+        gepolstert += gut.mid(kopf + i * satz, satz) + QByteArray(3, ' ');
+    const struct {
+        const char* fall;
+        QByteArray bytes;
+    } faelle[] = {
+        {"record length larger", gepolstert},
+        {"record length smaller", le16(gut, 10, satz - 1)},
+        {"header length larger", le16(gut.left(kopf), 8, kopf + 32) + QByteArray(32, '\0') + gut.mid(kopf)},
+        {"header length smaller", le16(gut, 8, kopf - 32)},
+        {"truncated", gut.left(kopf + satz + 4)},
+        {"not a table", QByteArray("NAME;JAHR\r\nAnna;2017\r\n")},
+    };
+    ASSERT_EQ(TDBFTabelle::Oeffnen(vorlage, false)->DatensatzAnzahl(), 3) << "the undamaged table opens";
+    for (const auto& fall : faelle) {
+        const QString datei = Datei("KAPUTT.DBF");
+        QFile k(datei);
+        ASSERT_TRUE(k.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        k.write(fall.bytes);
+        k.close();
+        QString meldung;
+        try {
+            TDBFTabelle::Oeffnen(datei, false);
+        } catch (const Exception& e) {
+            meldung = e.Message();
+        }
+        EXPECT_EQ(meldung, QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden.").arg(datei)) << fall.fall;
+    }
+}
+
 TEST_F(DBFTabelleTest, TheFileOfTheGivenLetterCaseIsOpened) {
     TDBFTabelle::Erzeugen(Datei("s_2017.dbf"), {{QStringLiteral("KLEIN"), 'C', 1, 0}});
     TDBFTabelle::Erzeugen(Datei("s_2017.DBF"), {{QStringLiteral("GROSS"), 'C', 1, 0}});

@@ -146,6 +146,24 @@ TEST_F(HolvanExporterTest, ColumnsOfAFullPupilAndOfAPupilWithoutAnything) {
     EXPECT_EQ(records[1].value(QStringLiteral("NAME")).toString(), "Leer");
 }
 
+// The first-name columns carry the call name; the given names ("Anna Maria") or their absence change nothing.
+TEST_F(HolvanExporterTest, FirstNameColumnsTakeTheCallNameReadByDbfread) {
+    TSchueler* anna = NeuerSchueler(QStringLiteral("Arndt"), QStringLiteral("Anna"), gWeiblich);
+    anna->SetVornamen(QStringLiteral("Anna Maria"));
+    NeuerVerantwortlicher(*anna, QStringLiteral("Arndt"), gWeiblich, vaMutter)->SetRufname(QStringLiteral("Eva"));
+    NeuerVerantwortlicher(*anna, QStringLiteral("Brandt"), gMaennlich, vaVater)->SetRufname(QStringLiteral("Karl"));
+    TSchueler* ben = NeuerSchueler(QStringLiteral("Bode"), QStringLiteral("Ben"), gMaennlich);
+    ASSERT_TRUE(ben->Vornamen().isEmpty());
+
+    const std::vector<QJsonObject> records = DbfRead(Export());
+    ASSERT_EQ(records.size(), 2u);
+    const auto feld = [&](size_t r, const char* name) { return records[r].value(QString::fromLatin1(name)).toString(); };
+    EXPECT_EQ(feld(0, "VORNAME"), "Anna");
+    EXPECT_EQ(feld(0, "VORNAME_W"), "Eva");
+    EXPECT_EQ(feld(0, "VORNAME_M"), "Karl");
+    EXPECT_EQ(feld(1, "VORNAME"), "Ben");
+}
+
 TEST_F(HolvanExporterTest, ParentBodiesAndConferencesCompareThePersons) {
     TAktiveJahrgangsdaten* jgd = Voll();
     TSchueler& s = *jgd->GetSchueler();

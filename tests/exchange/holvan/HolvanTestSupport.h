@@ -235,8 +235,9 @@ protected:
                              TAktiveJahrgangsdaten** jahrgangsdaten = nullptr) {
         FSchueler.push_back(NeuesObjekt<TSchueler>());
         TSchueler* s = FSchueler.back().get();
+        // The first name is the call name, as the imports leave it; the given names stay empty.
         s->SetNachname(nachname);
-        s->SetVornamen(vorname);
+        s->SetRufname(vorname);
         s->SetGeschlecht(geschlecht);
         TAktiveJahrgangsdaten* jgd = Neu<TAktiveJahrgangsdaten>(FGruppe->Jahrgangsdaten());
         jgd->SetSchueler(s);
@@ -250,7 +251,8 @@ protected:
         link->SetVerantwortlicher(NeuesObjekt<TVerantwortlicher>());
         TVerantwortlicher* v = link->Verantwortlicher();
         v->SetNachname(nachname);
-        v->SetVornamen(QStringLiteral("V-") + nachname);
+        v->SetRufname(QStringLiteral("V-") + nachname);
+        v->SetVornamen(QStringLiteral("Vornamen von ") + nachname);
         v->SetGeschlecht(geschlecht);
         v->SetArt(art);
         return v;

@@ -120,16 +120,17 @@ TEST_F(LehrmittelExporterTest, TheDialogsFilterOrTheExtensionChoosesTheKind) {
     EXPECT_TRUE(datei.isEmpty()) << "cancelled";
 }
 
-TEST_F(LehrmittelExporterTest, AnExistingChoiceIsDeletedOrReported) {
+TEST_F(LehrmittelExporterTest, AnExistingChoiceIsKeptForTheRunOrReported) {
     const QString datei = FZiel.filePath(QStringLiteral("ausleihe.csv"));
     QFile alt(datei);
     ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.write("alt");
     alt.close();
     FDialog.Antworten.push_back({datei, 1});
     QString gewaehlt;
     FExporter.ZieldateinameErmitteln(nullptr, gewaehlt);
     EXPECT_EQ(gewaehlt, datei);
-    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_EQ(QFileInfo(datei).size(), 3) << "replaced only by a run that succeeds";
 
     // A folder of that name cannot be removed as a file.
     const QString ordner = FZiel.filePath(QStringLiteral("ordner.csv"));
@@ -139,6 +140,53 @@ TEST_F(LehrmittelExporterTest, AnExistingChoiceIsDeletedOrReported) {
     EXPECT_TRUE(gewaehlt.isEmpty());
     EXPECT_EQ(FUI.Texts(TUserCallKind::Error),
               QStringList{QStringLiteral("Die Datei %1 kann nicht überschrieben werden.").arg(ordner)});
+}
+
+// A run that fails halfway leaves the file it was to replace as it was and no work file; a run that succeeds
+// replaces it. Both targets.
+TEST_F(LehrmittelExporterTest, AFailedExportLeavesTheOldFile) {
+    // The progress window fails at the second record, as a failing read would.
+    class TScheitert : public TKeinExportFortschritt {
+    public:
+        void Fortschritt2(int wert, const QString&, const QString&) override {
+            if (wert == 1)
+                throw Exception(QStringLiteral("Lesefehler"));
+        }
+    } scheitert;
+    Pupils();
+    for (const auto& [art, name] : {std::pair{daCSV, "ausleihe.csv"}, std::pair{daDBase, "ausleihe.dbf"}}) {
+        const QString datei = FZiel.filePath(QString::fromLatin1(name));
+        QFile alt(datei);
+        ASSERT_TRUE(alt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        alt.write("die alte Datei");
+        alt.close();
+        TLehrmittelExporter exporter(FUI, FDialog, scheitert);
+        exporter.SetVorlagenOrdner(FVorlagen.path());
+        exporter.SetDBArt(art);
+        if (art == daDBase)
+            FUI.Answer(TUserAnswer::Yes); // the question before the table is replaced
+        try {
+            exporter.FuehreExportDurch(datei, {FGliederung}, 4);
+            ADD_FAILURE() << name << ": the run went on";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "Lesefehler");
+        }
+        ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+        EXPECT_EQ(alt.readAll(), "die alte Datei") << name;
+        alt.close();
+        EXPECT_EQ(QDir(FZiel.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(name)})
+            << name << ": no work file left";
+
+        TLehrmittelExporter gut(FUI, FDialog, FFortschritt);
+        gut.SetVorlagenOrdner(FVorlagen.path());
+        gut.SetDBArt(art);
+        if (art == daDBase)
+            FUI.Answer(TUserAnswer::Yes);
+        ASSERT_TRUE(gut.FuehreExportDurch(datei, {FGliederung}, 4)) << name;
+        EXPECT_EQ(QDir(FZiel.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(name)});
+        EXPECT_EQ(QFile::permissions(datei) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0) << name;
+        ASSERT_TRUE(QFile::remove(datei));
+    }
 }
 
 TEST_F(LehrmittelExporterTest, CsvColumns) {
@@ -224,6 +272,27 @@ TEST_F(LehrmittelExporterTest, CsvColumns) {
     EXPECT_EQ(tante.at(21), "Tantchen") << "the first other guardian becomes guardian 1";
     EXPECT_EQ(tante.at(28), "Mutti");
     EXPECT_EQ(tante.at(36), "01.07.18");
+}
+
+// Columns 6, 23 and 30 carry the call names of the pupil, guardian 1 and guardian 2, also without given names.
+TEST_F(LehrmittelExporterTest, FirstNameColumnsTakeTheCallNameReadByDbfread) {
+    TSchueler* anna = NeuerSchueler(QStringLiteral("Arndt"), QStringLiteral("Anna"), gWeiblich);
+    anna->SetVornamen(QStringLiteral("Anna Maria"));
+    NeuerVerantwortlicher(*anna, QStringLiteral("Arndt"), gWeiblich, vaMutter)->SetRufname(QStringLiteral("Eva"));
+    NeuerVerantwortlicher(*anna, QStringLiteral("Brandt"), gMaennlich, vaVater)->SetRufname(QStringLiteral("Karl"));
+    TSchueler* ben = NeuerSchueler(QStringLiteral("Bode"), QStringLiteral("Ben"), gMaennlich);
+    ASSERT_TRUE(ben->Vornamen().isEmpty());
+    FExporter.SetDBArt(daDBase);
+    const QString datei = FZiel.filePath(QStringLiteral("ausleihe.dbf"));
+    ASSERT_TRUE(FExporter.FuehreExportDurch(datei, {FGliederung}, 2));
+
+    const std::vector<QJsonObject> records = DbfRead(datei);
+    ASSERT_EQ(records.size(), 2u);
+    const auto feld = [&](size_t r, const char* name) { return records[r].value(QString::fromLatin1(name)).toString(); };
+    EXPECT_EQ(feld(0, "FELD6"), "Anna");
+    EXPECT_EQ(feld(0, "FELD23"), "Karl") << "guardian 1 is the father";
+    EXPECT_EQ(feld(0, "FELD30"), "Eva");
+    EXPECT_EQ(feld(1, "FELD6"), "Ben");
 }
 
 TEST_F(LehrmittelExporterTest, DBaseColumnsReadByDbfread) {

@@ -489,6 +489,49 @@ TEST_F(HolvanImportDbTest, TheRepairRunCorrectsAnEarlierImport) {
     EXPECT_EQ(Zahl("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId > 0"), 4);
 }
 
+// A damaged pupil table ends the run with the table's message before anything is stored.
+TEST_F(HolvanImportDbTest, ADamagedPupilTableIsRefusedWithNothingStored) {
+    QFile f(Pfad("S_2017.DBF"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray gut = f.readAll();
+    f.close();
+    const int kopf = quint8(gut[8]) | (quint8(gut[9]) << 8), satz = quint8(gut[10]) | (quint8(gut[11]) << 8);
+    const auto le16 = [](QByteArray b, int pos, int wert) {
+        b[pos] = char(wert & 0xFF);
+        b[pos + 1] = char(wert >> 8);
+        return b;
+    };
+    QByteArray gepolstert = le16(gut.left(kopf), 10, satz + 8);
+    for (int i = 0; i < 3; ++i)
+        gepolstert += gut.mid(kopf + i * satz, satz) + QByteArray(8, ' ');
+    const struct {
+        const char* fall;
+        QByteArray bytes;
+    } faelle[] = {
+        {"record length larger", gepolstert},
+        {"record length smaller", le16(gut, 10, satz - 1)},
+        {"header length wrong", le16(gut, 8, kopf + 1)},
+        {"truncated", gut.left(kopf + satz + satz / 2)},
+        {"not a table", QByteArray("IDENT;NAME\r\n1;Muster\r\n")},
+    };
+    const int personen = Zahl("SELECT COUNT(*) FROM person");
+    for (const auto& fall : faelle) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(fall.bytes);
+        f.close();
+        ScriptedUserInteraction ui;
+        RecordingFortschritt fortschritt;
+        Lauf(cAlles, fortschritt, ui);
+        EXPECT_TRUE(fortschritt.Fehler) << fall.fall;
+        EXPECT_TRUE(fortschritt.Meldung.contains(
+            QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden.").arg(Pfad("S_2017.DBF"))))
+            << fall.fall << ": " << fortschritt.Meldung.toStdString();
+        EXPECT_FALSE(fortschritt.Gespeichert) << fall.fall;
+        EXPECT_EQ(Zahl("SELECT COUNT(*) FROM person"), personen) << fall.fall;
+        EXPECT_EQ(Zahl("SELECT COUNT(*) FROM schueler"), 1) << fall.fall;
+    }
+}
+
 TEST_F(HolvanImportDbTest, AFolderWithoutPupilTablesEndsBeforeAnyWindow) {
     QFile::remove(Pfad("S_2017.DBF"));
     ScriptedUserInteraction ui;

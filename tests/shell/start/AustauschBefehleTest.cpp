@@ -343,6 +343,49 @@ TEST_F(AustauschBefehleTest, ThePasswordZipOfAllPupilsOpensInUnzipAnd7zAndImport
     EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), QStringList{"SCHUELER.ZIP"});
 }
 
+// The typed extension decides the kind with either filter; another extension gets the filter's appended. A ZIP named
+// ".xml" by an older export still imports as a ZIP.
+TEST_F(AustauschBefehleTest, TheTypedExtensionGivesTheKindOfTheExportAndTheImportKnowsAZipByItsBytes) {
+    const struct {
+        const char* getippt;
+        int filter;
+        const char* datei;
+        bool zip;
+    } faelle[] = {
+        {"alle.xml", 1, "alle.xml", false},     {"alle.zip", 2, "alle.zip", true},
+        {"alle.ZIP", 1, "alle.ZIP", true},      {"alle.XML", 2, "alle.XML", false},
+        {"alle.dat", 1, "alle.dat.zip", true},  {"alle.dat", 2, "alle.dat.xml", false},
+    };
+    for (const auto& f : faelle) {
+        QTemporaryDir ziel;
+        dialoge.Ziele.push_back({ziel.filePath(QString::fromLatin1(f.getippt)), f.filter});
+        if (f.zip)
+            dialoge.Passwoerter.push_back({TFormZipPassword::mrKeinPasswort, QString()});
+        Befehl("actAlleExportieren")->trigger();
+        EXPECT_EQ(QDir(ziel.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(f.datei)}) << f.getippt;
+        QFile datei(ziel.filePath(QString::fromLatin1(f.datei)));
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << f.getippt;
+        const QByteArray anfang = datei.read(5);
+        EXPECT_EQ(anfang.startsWith("PK\x03\x04"), f.zip) << f.getippt;
+        EXPECT_EQ(anfang == "<?xml", !f.zip) << f.getippt;
+    }
+
+    const QString zip = ordner.filePath("alt.zip");
+    dialoge.Ziele.push_back({zip, 1});
+    dialoge.Passwoerter.push_back({TFormZipPassword::mrKeinPasswort, QString()});
+    Befehl("actAlleExportieren")->trigger();
+    const QString alsXml = ordner.filePath("alt.xml");
+    ASSERT_TRUE(QFile::rename(zip, alsXml));
+    EXPECT_EQ(ImportWegFuer(alsXml, false), iwZip);
+    db.Exec("DELETE FROM jahrgangsdaten");
+    db.Exec("DELETE FROM schueler");
+    db.Exec("DELETE FROM person WHERE Id IN (602, 603, 606)");
+    dialoge.Oeffnungen.push_back(alsXml);
+    Befehl("actSchuelerDatenImport")->trigger();
+    EXPECT_TRUE(user.Texts(TUserCallKind::Error).isEmpty()) << user.Transcript().toStdString();
+    EXPECT_EQ(Pupils(), "Neu,Ohne,Wechsel");
+}
+
 TEST_F(AustauschBefehleTest, AnArchiveWithoutEntriesImportsNothingAndAPasswordCancelledNeither) {
     const QString leer = ordner.filePath("leer.zip");
     QFile f(leer);
