@@ -15,6 +15,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 constexpr int kGruppenRolle = Qt::UserRole + 1;
 constexpr int kGliederungRolle = Qt::UserRole + 2;

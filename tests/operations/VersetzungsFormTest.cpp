@@ -114,6 +114,13 @@ protected:
         form.Weiter();
         ASSERT_EQ(form.Seite(), TVersetzungsForm::sOptionen);
     }
+    // Every pupil chosen, the kind and the change date 01.08.2016 set, and on to the next page.
+    void ZumZiel(TVersetzungsForm& form, TJahrgangsdatenStatus art) {
+        AlleWaehlen(form);
+        Art(form, art);
+        Datum(form, "dtpWechselDatum", 2016, 8, 1);
+        form.Weiter();
+    }
     QString Zeilen(const QString& sql) const { return Scalar(sql); }
 
     ScriptedUserInteraction ui;
@@ -143,10 +150,7 @@ TEST_F(VersetzungsFormTest, OpeningAGroupOffersItsCurrentPupils) {
 
 TEST_F(VersetzungsFormTest, APromotionIntoANewGroupOfTheNextYear) {
     TVersetzungsForm form(nullptr, umgebung);
-    AlleWaehlen(form);
-    Art(form, jgdsVersetzung);
-    Datum(form, "dtpWechselDatum", 2016, 8, 1);
-    form.Weiter();
+    ZumZiel(form, jgdsVersetzung);
     ASSERT_EQ(form.Seite(), TVersetzungsForm::sZiel);
     EXPECT_EQ(Kind<QGroupBox>(form, "gbWechselnIn")->title(), QStringLiteral("Wechseln in [Versetzung]"));
     auto* gliederungen = Kind<QListWidget>(form, "SchulgliederungListe");
@@ -183,10 +187,7 @@ TEST_F(VersetzungsFormTest, APromotionIntoANewGroupOfTheNextYear) {
 
 TEST_F(VersetzungsFormTest, ANonPromotionIntoAnExistingGroup) {
     TVersetzungsForm form(nullptr, umgebung);
-    AlleWaehlen(form);
-    Art(form, jgdsNichtVersetzung);
-    Datum(form, "dtpWechselDatum", 2016, 8, 1);
-    form.Weiter();
+    ZumZiel(form, jgdsNichtVersetzung);
     form.Wechseln();
     EXPECT_EQ(
         ui.Texts(TUserCallKind::Warn),
@@ -212,10 +213,7 @@ TEST_F(VersetzungsFormTest, ANonPromotionIntoAnExistingGroup) {
 // groups, and "Wechseln" follows each click.
 TEST_F(VersetzungsFormTest, TheTargetListsFollowMouseClicks) {
     TVersetzungsForm form(nullptr, umgebung);
-    AlleWaehlen(form);
-    Art(form, jgdsVersetzung);
-    Datum(form, "dtpWechselDatum", 2016, 8, 1);
-    form.Weiter();
+    ZumZiel(form, jgdsVersetzung);
     ASSERT_EQ(form.Seite(), TVersetzungsForm::sZiel);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -274,10 +272,7 @@ TEST_F(VersetzungsFormTest, ATargetGoneOrChangedSinceTheReadWritesNothing) {
         ScriptedUserInteraction meldungen;
         umgebung.Ui = &meldungen;
         TVersetzungsForm form(nullptr, umgebung);
-        AlleWaehlen(form);
-        Art(form, jgdsVersetzung);
-        Datum(form, "dtpWechselDatum", 2016, 8, 1);
-        form.Weiter();
+        ZumZiel(form, jgdsVersetzung);
         if (c.neueGruppe)
             Kind<QRadioButton>(form, "rbNeueGruppe")->setChecked(true);
         else
@@ -390,10 +385,7 @@ TEST_F(VersetzungsFormTest, CancellingTheEndDateListChangesNothing) {
 
 TEST_F(VersetzungsFormTest, AFailedSaveEndsWithAbortAndWritesNothing) {
     TVersetzungsForm form(nullptr, umgebung);
-    AlleWaehlen(form);
-    Art(form, jgdsVersetzung);
-    Datum(form, "dtpWechselDatum", 2016, 8, 1);
-    form.Weiter();
+    ZumZiel(form, jgdsVersetzung);
     Kind<QListWidget>(form, "GruppenListe")->setCurrentRow(0);
     Exec("UPDATE schueler SET Wiederholer = 'x' WHERE Id = 1001");
     Exec("UPDATE person SET UpdateCount = 9 WHERE Id = 1001");
