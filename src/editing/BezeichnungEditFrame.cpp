@@ -163,14 +163,14 @@ void TBezeichnungEditFrame::Edited(TVirtualNode* node, int column) {
 
 void TBezeichnungEditFrame::KennzahlBearbeitet(TtiObject& objekt) {
     auto& eintrag = static_cast<TKennzahlBezeichnung&>(objekt);
-    const QString gross = eintrag.Kennzahl().toUpper();
+    const QString gross = KennzahlNormiert(eintrag.Kennzahl());
     if (gross != eintrag.Kennzahl())
         eintrag.SetKennzahl(gross);
     TtiObjectList* liste = Liste();
     for (int i = 0; i < liste->Count(); ++i) {
         auto* geloescht = qobject_cast<TKennzahlBezeichnung*>(liste->Items(i));
         if (!geloescht || geloescht == &eintrag || !geloescht->Deleted() ||
-            geloescht->Kennzahl().trimmed().toUpper() != gross)
+            KennzahlNormiert(geloescht->Kennzahl()) != gross)
             continue;
         const QString frage =
             QStringLiteral("Eine Bezeichnung mit der Kennzahl \"%1\" wurde bereits erstellt.\r\nSoll diese Bezeichnung "

@@ -303,13 +303,14 @@ void TFaecherEditFrame::Edited(TVirtualNode* node, int column) {
 }
 
 void TFaecherEditFrame::KennzahlBearbeitet(TFach& fach) {
-    const QString gross = fach.Kennzahl().toUpper();
+    const QString gross = KennzahlNormiert(fach.Kennzahl());
     if (gross != fach.Kennzahl())
         fach.SetKennzahl(gross);
     TtiObjectList* liste = Liste();
     for (int i = 0; i < liste->Count(); ++i) {
         auto* geloescht = qobject_cast<TFach*>(liste->Items(i));
-        if (!geloescht || geloescht == &fach || !geloescht->Deleted() || geloescht->Kennzahl() != gross)
+        if (!geloescht || geloescht == &fach || !geloescht->Deleted() ||
+            KennzahlNormiert(geloescht->Kennzahl()) != gross)
             continue;
         const QString frage =
             QStringLiteral("Ein Fach mit der Kennzahl \"%1\" wurde bereits erstellt.\r\nSoll das Fach "

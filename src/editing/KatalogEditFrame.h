@@ -124,6 +124,8 @@ protected:
     static bool HatSchreibrecht();
     // Case-insensitive text comparison, as the members' text columns sort.
     static int VergleicheText(const QString& a, const QString& b);
+    // A typed code as it is compared and stored: without surrounding blanks, in upper case (" de " is "DE").
+    static QString KennzahlNormiert(const QString& kennzahl) { return kennzahl.trimmed().toUpper(); }
 
     // A member whose list tree is of a derived kind (not owned before the call: the frame takes it as its child).
     TKatalogEditFrame(TObjectAwareVirtualStringTree* tree, IUserInteraction* user, QWidget* parent);

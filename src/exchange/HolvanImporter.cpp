@@ -12,6 +12,7 @@
 #include "model/AlleSchuelerListe.h"
 #include "model/ApplicationData.h"
 #include "model/BelegungenListe.h"
+#include "model/Bezeichnung.h"
 #include "model/Dienstbezeichnung.h"
 #include "model/Fach.h"
 #include "model/FachStunden.h"
@@ -44,6 +45,7 @@
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
+#include "opf/OPFManager.h"
 #include "opf/ObjectErrors.h"
 
 #include <QtCore/QDateTime>
@@ -52,6 +54,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -745,7 +748,7 @@ TFach* THolvanImporter::FindeFach(const QString& kennzahl) {
     }
     if (gefunden && !gefunden->Ausgewaehlt()) {
         gefunden->SetAusgewaehlt(true);
-        gefunden->Save();
+        Vormerken(*gefunden);
     }
     return gefunden;
 }
@@ -772,7 +775,7 @@ TKonfession* THolvanImporter::FindeKonfession(const QString& text, const TPerson
             TListFinder::Find(QStringLiteral("A"), QStringLiteral("islam"), nfoCreate, true, liste, FUI));
         if (k && !k->StatRel()) {
             k->SetStatRel(true);
-            liste.Save();
+            Vormerken(liste);
         }
         return k;
     }
@@ -901,76 +904,76 @@ void THolvanImporter::SpeichereDaten() {
     TApplicationData& app = AppData();
     if (FFenster)
         FFenster->Speichern();
-    if (app.Schule()->Dirty()) {
-        app.Schule()->Save();
-        Info(QStringLiteral("Allgemeine Schuldaten gespeichert."));
-    }
-    if (app.Krankenkassen()->Dirty()) {
-        app.Krankenkassen()->Save();
-        Info(QStringLiteral("Zusätzliche Krankenkassen gespeichert."));
-    }
-    if (app.Laender()->Dirty()) {
-        app.Laender()->Save();
-        Info(QStringLiteral("Zusätzliche Länder gespeichert."));
-    }
-    if (app.Orte()->Dirty()) {
-        app.Orte()->Save();
-        Info(QStringLiteral("Zusätzliche Orte gespeichert."));
-    }
+    // The whole import is one run of the save group over every start object, in the order of the earlier single
+    // saves: a failure anywhere (a group, a year record) leaves no pupil or teacher behind without it.
+    std::vector<TtiObject*> lauf;
+    QStringList meldungen;
+    const auto mit = [&](TtiObject* objekt, const QString& meldung) {
+        if (!objekt || !objekt->Dirty() || std::find(lauf.begin(), lauf.end(), objekt) != lauf.end())
+            return;
+        lauf.push_back(objekt);
+        if (!meldung.isEmpty())
+            meldungen << meldung;
+    };
+    for (TtiObject* objekt : FVorgemerkt)
+        mit(objekt, QString());
+    mit(app.Schule(), QStringLiteral("Allgemeine Schuldaten gespeichert."));
+    mit(app.Krankenkassen(), QStringLiteral("Zusätzliche Krankenkassen gespeichert."));
+    mit(app.Laender(), QStringLiteral("Zusätzliche Länder gespeichert."));
+    mit(app.Orte(), QStringLiteral("Zusätzliche Orte gespeichert."));
     ZeigeFortschritt(55, QString());
     const int anzahl = int(FImportierteListe.size());
     if (FFenster)
         FFenster->SetSpeichernCount(anzahl);
     for (int i = 0; i < anzahl; ++i) {
         TSchueler& s = *FImportierteListe.at(size_t(i));
-        FImportierteSchueler = i + 1;
-        ZeigeFortschritt(55 + RundeZahl(double(i) * 20.0 / anzahl), QString());
-        s.Save(true);
-        Info(QStringLiteral("Schüler(in) %1, %2 %3 gespeichert.").arg(s.Nachname(), s.Rufname(), s.Namenszusatz()));
+        s.SpeichernVorbereiten(true);
+        mit(&s, QStringLiteral("Schüler(in) %1, %2 %3 gespeichert.").arg(s.Nachname(), s.Rufname(), s.Namenszusatz()));
     }
-    ZeigeFortschritt(75, QString());
-    if (app.LehrerListe()->Dirty()) {
+    if (app.LehrerListe()->Dirty())
         KorrigiereLehrerKuerzel();
-        app.LehrerListe()->Save();
-        Info(QStringLiteral("Importierte Lehrer gespeichert."));
-    }
+    mit(app.LehrerListe(), QStringLiteral("Importierte Lehrer gespeichert."));
     TSchuljahrListe& schuljahre = *app.SchuljahrListe();
     if (schuljahre.Dirty()) {
-        schuljahre.Save();
-        Info(QStringLiteral("Importierte Zeiträume gespeichert."));
-    }
-    for (TSchuljahr* schuljahr : schuljahre) {
-        TSchulgliederungsListe& gliederungen = *schuljahr->Schulgliederungen();
-        if (gliederungen.Dirty()) {
-            gliederungen.Save();
-            Info(QStringLiteral("Importierte Schulgliederungen gespeichert."));
-        }
-        const int zahl = gliederungen.Count();
-        for (int j = 0; j < zahl; ++j) {
-            TSchulgliederung& sg = *gliederungen.Items(j);
-            ZeigeFortschritt(75 + RundeZahl(double(j) * 20.0 / zahl), QString());
-            if (sg.Gruppen()->Dirty()) {
-                sg.Gruppen()->Save();
-                Info(QStringLiteral("Gruppen des Schulgliederungs %1 gespeichert.").arg(sg.GetBezeichnung()));
-            }
-            for (TGruppe* gruppe : *sg.Gruppen()) {
-                if (gruppe->Jahrgangsdaten()->Dirty()) {
-                    gruppe->Jahrgangsdaten()->Save();
-                    Info(QStringLiteral("Jahrgangsdaten der Gruppe %1 im Schulgliederung %2 gespeichert.")
-                             .arg(gruppe->Bezeichnung(), sg.GetBezeichnung()));
+        // The reports of the tree's parts, in the order of the walk.
+        meldungen << QStringLiteral("Importierte Zeiträume gespeichert.");
+        for (TSchuljahr* schuljahr : schuljahre) {
+            TSchulgliederungsListe& gliederungen = *schuljahr->Schulgliederungen();
+            if (!gliederungen.Dirty())
+                continue;
+            meldungen << QStringLiteral("Importierte Schulgliederungen gespeichert.");
+            for (TSchulgliederung* sg : gliederungen) {
+                if (sg->Gruppen()->Dirty())
+                    meldungen << QStringLiteral("Gruppen des Schulgliederungs %1 gespeichert.").arg(sg->GetBezeichnung());
+                for (TGruppe* gruppe : *sg->Gruppen()) {
+                    if (gruppe->Jahrgangsdaten()->Dirty())
+                        meldungen << QStringLiteral("Jahrgangsdaten der Gruppe %1 im Schulgliederung %2 gespeichert.")
+                                         .arg(gruppe->Bezeichnung(), sg->GetBezeichnung());
+                    for (TAktiveJahrgangsdaten* jgd : *gruppe->Jahrgangsdaten())
+                        if (jgd->Belegungen()->Dirty())
+                            meldungen << QStringLiteral("Belegungen der Gruppe %1 im Schulgliederung %2 gespeichert.")
+                                             .arg(gruppe->Bezeichnung(), sg->GetBezeichnung());
                 }
-                for (TAktiveJahrgangsdaten* jgd : *gruppe->Jahrgangsdaten())
-                    if (jgd->Belegungen()->Dirty()) {
-                        jgd->Belegungen()->Save();
-                        Info(QStringLiteral("Belegungen der Gruppe %1 im Schulgliederung %2 gespeichert.")
-                                 .arg(gruppe->Bezeichnung(), sg.GetBezeichnung()));
-                    }
             }
-            if (sg.GetFachkonferenzteilnahmen()->Dirty())
-                sg.GetFachkonferenzteilnahmen()->Save();
         }
+        lauf.push_back(&schuljahre);
     }
+    ZeigeFortschritt(75, QString());
+    if (!lauf.empty())
+        TBaseObject::Save(lauf, {cStandardTaskSave, cBezeichnungTaskSave});
+    FVorgemerkt.clear();
+    for (int i = 0; i < anzahl; ++i) {
+        FImportierteSchueler = i + 1;
+        FImportierteListe.at(size_t(i))->NachDemSpeichern();
+    }
+    for (const QString& meldung : meldungen)
+        Info(meldung);
     ZeigeFortschritt(100, QString());
+}
+
+void THolvanImporter::Vormerken(TtiObject& objekt) {
+    if (std::find(FVorgemerkt.begin(), FVorgemerkt.end(), &objekt) == FVorgemerkt.end())
+        FVorgemerkt.push_back(&objekt);
 }
 
 void THolvanImporter::KorrigiereLehrerKuerzel() {

@@ -141,6 +141,8 @@ private:
     void LeseLehrer();
     void LeseLehrerDatensaetze();
     void SpeichereDaten();
+    // An object changed during the reading steps joins the saving pass's one run instead of being saved at once.
+    void Vormerken(TtiObject& objekt);
     void KorrigiereLehrerKuerzel();
     bool PruefeGueltigkeit(const TtiObject& objekt, const QString& art, const QString& name);
 
@@ -187,6 +189,8 @@ private:
     int FGelesen = 0;
     // Pupils taken up in this run in their order, and by ident number (case ignored, upper-cased keys).
     std::vector<TSchueler*> FImportierteListe;
+    // What Vormerken collected (not owned; objects of the application's lists).
+    std::vector<TtiObject*> FVorgemerkt;
     QMap<QString, TSchueler*> FImportierteSchuelerIndex;
     std::vector<std::unique_ptr<TSchueler>> FGefundeneSchueler; // matched from the database, owned for the run
     QList<QPair<QString, QString>> FLaender;                    // country name, key (from STAAT)

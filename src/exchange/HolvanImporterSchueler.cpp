@@ -617,7 +617,7 @@ void THolvanImporter::SchliesseAlteJahrgaenge(TSchueler& schueler, TAktiveJahrga
                           j->GetSchulgliederungbezeichnung(), StatusName(status)));
         }
         if (speichern)
-            j->Save();
+            Vormerken(*j);
     }
     if (jgd && jahr > 0 && jahr < b) {
         jgd->SetEndDatum(EndeJuli(jahr + 1));
@@ -730,7 +730,7 @@ void THolvanImporter::ImportiereBild(TPerson& person) {
             foto->SetBild(jpeg, btJPG);
             person.SetBild(std::move(foto));
             if (!FOptions.Enthaelt(hioSchuelerImportieren)) {
-                person.Save();
+                Vormerken(person);
                 Info(QStringLiteral("Bild für Schüler(in) %1, %2 %3 importiert")
                          .arg(person.Nachname(), person.Rufname(), person.Namenszusatz()));
             }
@@ -763,7 +763,7 @@ void THolvanImporter::RepariereSchueler(TSchueler& s, const THolvanTabelle& t) {
     TSchulgliederung* sg = schulform ? FindeSchulgliederung(schuljahr, schulform) : nullptr;
     if (TKonfession* k = FindeKonfession(t.Text(QStringLiteral("KONFESSION")), s); k && k != s.Konfession()) {
         s.SetKonfession(k);
-        s.Save();
+        Vormerken(s);
         Info(QStringLiteral("Konfession von %1, %2 %3 zu \"%4\" korrigiert.")
                  .arg(s.Nachname(), s.Rufname(), s.Namenszusatz(), k->Bezeichnung()));
     }
@@ -778,7 +778,7 @@ void THolvanImporter::RepariereSchueler(TSchueler& s, const THolvanTabelle& t) {
         LeseWennNoetig(*j->Belegungen());
         if (KorrigiereFremdsprachenBelegungen(*j, t.Text(QStringLiteral("FREMDSPR")),
                                               [this](const QString& k) { return FindeFach(k); })) {
-            j->Save();
+            Vormerken(*j);
             Info(QStringLiteral("Fremdsprachenbelegungen in Jahrgang %1 angepasst für Schüler(in) %2, %3 %4,")
                      .arg(j->GetSchulgliederungbezeichnung(), s.Nachname(), s.Rufname(), s.Namenszusatz()));
         }
@@ -794,7 +794,7 @@ void THolvanImporter::RepariereSchueler(TSchueler& s, const THolvanTabelle& t) {
         if (j->EndDatum().IsEmpty() && !t.IstNull(QStringLiteral("ABGANG_DAT"))) {
             j->SetEndDatum(t.Datum(QStringLiteral("ABGANG_DAT")));
             j->SetStatus(jgdsAbgang);
-            j->Save();
+            Vormerken(*j);
             Info(QStringLiteral("Abgangsdatum für %1, %2 %3 in Jahrgang %4 gesetzt.")
                      .arg(s.Nachname(), s.Rufname(), s.Namenszusatz(), j->Caption()));
         }

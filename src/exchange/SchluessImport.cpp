@@ -7,6 +7,8 @@
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
 #include "model/ApplicationData.h"
+#include "model/BaseObject.h"
+#include "model/Bezeichnung.h"
 #include "model/Dienstbezeichnung.h"
 #include "model/Konfession.h"
 #include "model/LaenderIsoListe.h"
@@ -16,10 +18,13 @@
 #include "model/ModelHelpers.h"
 #include "model/SchluessStore.h"
 #include "model/Sprache.h"
+#include "opf/OPFManager.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -240,11 +245,14 @@ bool tSchluessImport::LeseDatei(const QString& datei) {
 void tSchluessImport::Uebernehmen() {
     TApplicationData& app = AppData();
     TSchluessStore& store = SchluessStore();
+    // Every catalogue the import changed is saved in one run: a country re-keyed with its language, a teaching
+    // qualification retired with its teachers, all of it or nothing.
+    FLauf.clear();
 
     if (TabelleAbgleichen<TDienstbezeichnung>(fData, kADB, 67, *app.Dienstbezeichnungen(),
                                               *store.Dienstbezeichnungen())) {
         Aendern(smDienstbezeichnung);
-        app.Dienstbezeichnungen()->Save();
+        FLauf.push_back(app.Dienstbezeichnungen());
     }
 
     TLaenderListe& laender = *app.Laender();
@@ -256,25 +264,38 @@ void tSchluessImport::Uebernehmen() {
         mitLaendern = fData.Item(i).fKZ == kSTK;
     if (mitLaendern)
         LaenderBereinigen();
-    if (laender.Dirty()) {
-        laender.Save();
-        GeloeschteEntfernen(laender);
-    }
+    const bool laenderGeaendert = laender.Dirty();
+    if (laenderGeaendert)
+        FLauf.push_back(&laender);
     if (FIsoBenutzt && app.LaenderIso()->Dirty())
-        app.LaenderIso()->Save();
+        FLauf.push_back(app.LaenderIso());
 
     TLehraemterListe& lehraemter = *app.Lehraemter();
-    if (TabelleAbgleichen<TLehramt>(fData, kLEH, 64, lehraemter, *store.Lehraemter())) {
+    const bool lehraemterGeaendert =
+        TabelleAbgleichen<TLehramt>(fData, kLEH, 64, lehraemter, *store.Lehraemter());
+    if (lehraemterGeaendert) {
         Aendern(smLehramt);
         LehraemterBereinigen();
-        lehraemter.Save();
-        GeloeschteEntfernen(lehraemter);
+        FLauf.push_back(&lehraemter);
     }
 
     if (TabelleAbgleichen<TKonfession>(fData, kKON, 64, *app.Konfessionen(), *store.Konfessionen())) {
         Aendern(smKonfession);
-        app.Konfessionen()->Save();
+        FLauf.push_back(app.Konfessionen());
     }
+
+    if (!FLauf.empty())
+        TBaseObject::Save(FLauf, {cStandardTaskSave, cBezeichnungTaskSave});
+    FLauf.clear();
+    if (laenderGeaendert)
+        GeloeschteEntfernen(laender);
+    if (lehraemterGeaendert)
+        GeloeschteEntfernen(lehraemter);
+}
+
+void tSchluessImport::Vormerken(TtiObject* objekt) {
+    if (std::find(FLauf.begin(), FLauf.end(), objekt) == FLauf.end())
+        FLauf.push_back(objekt);
 }
 
 void tSchluessImport::LaenderBereinigen() {
@@ -305,7 +326,7 @@ void tSchluessImport::LaenderBereinigen() {
             neu->SetDeleted(true);
             if (auto* sprache = static_cast<TSprache*>(app.Sprachen()->FindByKennzahl(kz, true))) {
                 sprache->SetKennzahl(neueKz);
-                sprache->Save();
+                Vormerken(sprache);
             }
             land->SetKennzahl(neueKz);
         } else {
@@ -342,6 +363,6 @@ void tSchluessImport::LehraemterBereinigen() {
     }
     if (lehrerGeaendert) {
         Aendern(smLehrer);
-        lehrer.Save();
+        Vormerken(&lehrer);
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class IUserInteraction;
+class TtiObject;
 
 struct tSchluessRec {
     QString fKZ;
@@ -71,6 +72,8 @@ private:
     bool Geaendert(TSchluessModified member) const { return fsmSet & (1u << member); }
     void LaenderBereinigen();
     void LehraemterBereinigen();
+    // An object the clean-ups changed joins the import's one save run.
+    void Vormerken(TtiObject* objekt);
 
     QString fPfad;
     IUserInteraction& FUi;
@@ -78,4 +81,6 @@ private:
     TSchluessModifiedSet fsmSet = 0;
     // The ISO countries were read for the clean-up (and are saved when it changed them).
     bool FIsoBenutzt = false;
+    // The start objects of the save run (not owned).
+    std::vector<TtiObject*> FLauf;
 };

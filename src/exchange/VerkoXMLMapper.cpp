@@ -312,6 +312,18 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
     int importiert = 0;
     TXMLImportKontext kontext{AUmgebung.UI, AUmgebung.Entscheidung};
     TIdentIndex index;
+    // Each pupil is saved in a run of its own; whatever ends the loop, the caller's list is read again once a pupil
+    // was stored.
+    struct TAufraeumen {
+        TSchuelerListe* liste;
+        const int& importiert;
+        ~TAufraeumen() {
+            if (importiert > 0 && liste) {
+                liste->Clear();
+                liste->SetObjectState(posEmpty);
+            }
+        }
+    } aufraeumen{ASchuelerListe, importiert};
     {
         TProgressFenster fenster(AUmgebung.Progress, false);
         if (anzahl > 1) {
@@ -354,7 +366,23 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
                 log.Info(QStringLiteral("Schueler neu anlegen"));
                 schueler = TtiObject::CreateNew<TSchueler>();
             }
-            TSchuelerXMLMapper::XMLToObj(*schueler, element, stammdaten, kontext, identUebernehmen);
+            try {
+                TSchuelerXMLMapper::XMLToObj(*schueler, element, stammdaten, kontext, identUebernehmen);
+            } catch (const std::exception& e) {
+                const auto* eigene = dynamic_cast<const Exception*>(&e);
+                const QString grund = eigene ? eigene->Message() : QString::fromUtf8(e.what());
+                const QString name = person ? person->Nachname() + QStringLiteral(", ") + person->Rufname()
+                                            : QString();
+                log.Error(QStringLiteral("Import abgebrochen bei ") + name + QStringLiteral(": ") + grund);
+                AUmgebung.UI.Error(QString(), QStringLiteral("Der Import wurde bei Schüler(in) %1 von %2 (%3) "
+                                                             "abgebrochen:\r\n%4\r\nEs wurden %5 (von %2) "
+                                                             "Schüler(innen) importiert.")
+                                                  .arg(i + 1)
+                                                  .arg(anzahl)
+                                                  .arg(name, grund)
+                                                  .arg(importiert));
+                return;
+            }
             log.Info(QStringLiteral("Schueler ") + schueler->Rufname() + QStringLiteral(" ") + schueler->Nachname() +
                      QStringLiteral(" wurde gespeichert"));
             index.Add(*schueler);
@@ -362,10 +390,6 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
             ++importiert;
             fenster->Progress(importiert, QString());
         }
-    }
-    if (importiert > 0 && ASchuelerListe) {
-        ASchuelerListe->Clear();
-        ASchuelerListe->SetObjectState(posEmpty);
     }
     if (importiert == 0)
         AUmgebung.UI.Inform(QString(), QStringLiteral("Es wurden keine Schüler(innen) importiert."));

@@ -63,12 +63,16 @@ void TBaseObject::Save() {
 }
 
 void TBaseObject::Save(const std::vector<TtiObject*>& objects) {
+    Save(objects, QStringList{cStandardTaskSave});
+}
+
+void TBaseObject::Save(const std::vector<TtiObject*>& objects, const QStringList& gruppen) {
     std::vector<std::pair<TBaseObject*, bool>> wasDirty;
     for (TtiObject* object : objects)
         if (auto* base = qobject_cast<TBaseObject*>(object))
             wasDirty.emplace_back(base, base->Dirty());
     PruefeSchreibrecht();
-    TtiOPFManager::Get().Save(objects);
+    TtiOPFManager::Get().VisitorManager().Execute(gruppen, objects);
     for (auto [base, dirty] : wasDirty)
         if (dirty && !base->Dirty())
             base->FUpdateTime = TDateTime::Now();

@@ -10,6 +10,8 @@
 #include "base/DateTime.h"
 #include "opf/Object.h"
 
+#include <QtCore/QStringList>
+
 class TBaseObject : public TtiObject {
     Q_OBJECT
 
@@ -43,6 +45,9 @@ public:
     // is written and every object keeps its state. UpdateTime is stamped on each TBaseObject that was dirty and
     // now is not.
     static void Save(const std::vector<TtiObject*>& objects);
+    // The same run with the visitors of several save groups (the program's and the designation catalogues'), for a
+    // change that spans both, such as an import: all of it in one transaction or nothing.
+    static void Save(const std::vector<TtiObject*>& objects, const QStringList& gruppen);
     // The source must be a TBaseObject of a compatible class. Setters the copy calls do not change the state; the
     // target ends with the source's identifier, state, UpdateCount and NewUpdateCount.
     void Assign(const TtiObject& source) override;

@@ -193,7 +193,9 @@ private:
     // Every row changed here advances its UpdateCount (the pupil's through its person row, which guards the pupil's
     // save), so that a copy read before the removal fails its next save instead of writing the old values back.
     void Zuruecksetzen(const TJgdZeile& r, bool ohneGruppe, bool letzteWiederholungWeg) {
-        QStringList zeilen{QStringLiteral("Update jahrgangsdaten Set UpdateCount = UpdateCount + 1, Status = 0 ")};
+        // A record current again has no end date; the memberships below are found by the end date read before.
+        QStringList zeilen{
+            QStringLiteral("Update jahrgangsdaten Set UpdateCount = UpdateCount + 1, Status = 0, EndDatum = null ")};
         if (ohneGruppe)
             zeilen << QStringLiteral(", GruppeID= -1, GruppenBezeichnung = NULL ");
         if (ohneGruppe || !r.Kombiklasse)

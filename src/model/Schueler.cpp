@@ -489,13 +489,20 @@ TSchuelerJahrgangsdaten* TSchueler::CreateNewJGD() {
 }
 
 void TSchueler::Save(bool cWithNewJGDIfNotExist) {
+    SpeichernVorbereiten(cWithNewJGDIfNotExist);
+    TBaseObject::Save();
+    NachDemSpeichern();
+}
+
+void TSchueler::SpeichernVorbereiten(bool cWithNewJGDIfNotExist) {
     if (ObjectState() == posCreate) {
         GenerateIdent();
         if (Jahrgangsdaten()->Count() == 0 && cWithNewJGDIfNotExist)
             CreateNewJGD();
     }
-    TBaseObject::Save();
+}
 
+void TSchueler::NachDemSpeichern() {
     if (TSchuljahrListe* schuljahre = AppData().SchuljahrListe())
         MitgliedschaftenGeloeschterVerantwortlicherEntfernen(*schuljahre);
 

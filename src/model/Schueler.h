@@ -208,6 +208,10 @@ public:
     // in the school-year tree gets a copy of it.
     void Save(bool cWithNewJGDIfNotExist);
     void Save() override { TBaseObject::Save(); }
+    // The two halves of Save(bool) around the save itself, for a caller that saves the pupil in one run with other
+    // objects: before it the ident number and the first year record, after its commit the memberships and copies.
+    void SpeichernVorbereiten(bool cWithNewJGDIfNotExist);
+    void NachDemSpeichern();
 
     // Marks deleted every membership in the school years that a deleted guardian's deleted reference shows, so the
     // structure in memory no longer lists it.

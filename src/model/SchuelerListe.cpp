@@ -111,9 +111,9 @@ void SchuelerAufnehmen(TSchueler& schueler, TGruppe& gruppe, int aKombiJahrgangs
                 belegung->SetDeleted(true);
             for (TJGDSonderpaed* eintrag : *letzter->JGDSonderpaedListe())
                 eintrag->SetDeleted(true);
+            // Deleted in the admission's save run, not at once: a failed admission keeps the pupil's placeholder,
+            // so the pupil stays among those without group.
             letzter->SetDeleted(true);
-            belegungen.Save();
-            liste.Save();
         }
     }
 
@@ -145,11 +145,16 @@ void TSchuelerListe::Aufnahme(TSchuelerListe& ASchuelerListe, TGruppe& AZielGrup
         SchuelerAufnehmen(*schueler, AZielGruppe, aKombiJahrgangsstufe, aHerkunft, aAufnahmeDatum);
 }
 
-void TSchuelerListe::AufnahmeSpeichern(TGruppe& AZielGruppe) {
+void TSchuelerListe::AufnahmeSpeichern(TGruppe& AZielGruppe, TSchuelerListe& ASchuelerListe) {
     std::vector<TtiObject*> lauf{&AZielGruppe};
+    for (TSchueler* schueler : ASchuelerListe)
+        lauf.push_back(schueler->Jahrgangsdaten());
     for (TAktiveJahrgangsdaten* jgd : *AZielGruppe.Jahrgangsdaten())
         if (jgd->ObjectState() == posCreate && jgd->GetSchueler())
             lauf.push_back(jgd->GetSchueler());
+    // A branch marked for a guarded update goes into the same run: its version check fails the whole admission.
+    if (TSchulgliederung* gliederung = AZielGruppe.GetSchulgliederung(); gliederung && gliederung->Dirty())
+        lauf.push_back(gliederung);
     TBaseObject::Save(lauf);
 }
 

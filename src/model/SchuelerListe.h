@@ -21,7 +21,7 @@ public:
 
     // Admits every pupil of the list into the group, in list order: a new year record with a copy of the pupil
     // (admission date set), the loan, support, profile and special-needs data of the pupil's last record, the
-    // repeated grades, the placeholder record of a pupil without group deleted (saved at once), the admission data
+    // repeated grades, the placeholder record of a pupil without group marked for deletion (saved with the admission), the admission data
     // (AufnahmeDatenSetzen) on the copy, the level in a combined class or entry stage, and the record added to the
     // group with its subject rules enforced. The caller saves with AufnahmeSpeichern. A failure frees the record
     // being built and passes on; pupils admitted before stay in the group.
@@ -35,10 +35,11 @@ public:
                                              bool AEingangsstufe, bool AGanztagsunterricht, int AJahrgangsstufe,
                                              const QString& ABezeichnung);
 
-    // The save after an admission, in one run: the group with its new year records and the pupil copies of those
-    // records, which carry the admission data. A year record's save never writes the pupil it refers to, so the
-    // copies are saved here explicitly.
-    static void AufnahmeSpeichern(TGruppe& AZielGruppe);
+    // The save after an admission, in one run: the group with its new year records, the pupil copies of those
+    // records, which carry the admission data, and the admitted pupils' placeholder records marked for deletion.
+    // A year record's save never writes the pupil it refers to, so the copies are saved here explicitly. A failure
+    // writes nothing.
+    static void AufnahmeSpeichern(TGruppe& AZielGruppe, TSchuelerListe& ASchuelerListe);
 
     // Admission's test of a first-grade group: the designation begins with "1", has at least two characters and
     // its second is not a digit ("1a", "1 b"; not "10a", "11", "12b" of the upper grades).

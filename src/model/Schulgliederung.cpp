@@ -22,6 +22,7 @@
 
 #include <QtCore/QStringList>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -380,6 +381,29 @@ void TSchulgliederung::AnhaengenAn(TSchulgliederung& vorhandeneGliederung, TSchu
     if (optionen.Enthaelt(skoKurse))
         KurseKopieren(vorhandeneGliederung, true);
     TeilnahmenKopieren(vorhandeneGliederung, optionen, true);
+}
+
+void TSchulgliederung::AnhaengenUndSpeichern(TSchulgliederung& vorhandeneGliederung,
+                                             TSchulgliederungKopieOptionen optionen) {
+    const std::array<TtiObjectList*, 4> listen{vorhandeneGliederung.FKurse.get(),
+                                               vorhandeneGliederung.FFachkonferenzteilnahmen.get(),
+                                               vorhandeneGliederung.FGesamtkonferenzteilnahmen.get(),
+                                               vorhandeneGliederung.FSchulvorstandteilnahmen.get()};
+    std::array<QList<TtiObject*>, 4> vorher;
+    for (size_t i = 0; i < listen.size(); ++i)
+        for (int k = 0; k < listen[i]->Count(); ++k)
+            vorher[i] << listen[i]->Items(k);
+    try {
+        AnhaengenAn(vorhandeneGliederung, optionen);
+        vorhandeneGliederung.Save();
+    } catch (...) {
+        // Every object the append added is new and unsaved (a failed save keeps its state): it goes again.
+        for (size_t i = 0; i < listen.size(); ++i)
+            for (int k = listen[i]->Count() - 1; k >= 0; --k)
+                if (!vorher[i].contains(listen[i]->Items(k)))
+                    listen[i]->Remove(listen[i]->Items(k));
+        throw;
+    }
 }
 
 void TSchulgliederung::AssignClassProps(const TtiObject& source) {

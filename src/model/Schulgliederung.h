@@ -178,6 +178,9 @@ public:
     // that committee yet. Nothing is saved; what was added before a failure stays. Raises for the branch itself
     // as the target.
     void AnhaengenAn(TSchulgliederung& vorhandeneGliederung, TSchulgliederungKopieOptionen optionen);
+    // AnhaengenAn and the existing branch's save as one step: when either fails, what the append added leaves
+    // the existing branch's lists again (so no later save of that branch writes it), and the failure goes on.
+    void AnhaengenUndSpeichern(TSchulgliederung& vorhandeneGliederung, TSchulgliederungKopieOptionen optionen);
 
     std::unique_ptr<TSchulgliederung> Clone() const { return CloneAs<TSchulgliederung>(); }
 

@@ -4,6 +4,8 @@
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
 #include "model/Schulgliederung.h"
+#include "model/SchulgliederungsListe.h"
+#include "model/Schuljahr.h"
 #include "operations/VersetzungsRegeln.h"
 #include "shell/ResDataModule.h"
 
@@ -13,9 +15,12 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 constexpr int kGruppenRolle = Qt::UserRole + 1;
-}
+constexpr int kGliederungRolle = Qt::UserRole + 2;
+} // namespace
 
 TAssistentUmgebung AssistentUmgebungVon(INavigationTreeHost& host) {
     TAssistentUmgebung umgebung;
@@ -41,6 +46,12 @@ bool AssistentNochZuLesen(const TtiObject& objekt) {
 void AssistentLesen(TtiObject& objekt) {
     if (AssistentNochZuLesen(objekt))
         objekt.Read();
+}
+
+void ZielVersionenPruefen(TGruppe* gruppe, TSchulgliederung* gliederung) {
+    for (TtiObject* ziel : std::initializer_list<TtiObject*>{gruppe, gliederung})
+        if (ziel && ziel->ObjectState() == posClean)
+            ziel->SetDirty(true);
 }
 
 QIcon SchuelerBild(int geschlecht) {
@@ -131,4 +142,94 @@ int TKombiStufenAuswahl::Stufe() const {
 void TKombiStufenAuswahl::SetzeAnzahl(int schueler) {
     FBox->setTitle(schueler < 2 ? QStringLiteral("neue Jg-Stufe des Schülers")
                                 : QStringLiteral("neue Jg-Stufe der Schüler"));
+}
+
+TZielListen::TZielListen(QWidget* parent) : QObject(parent) {
+    FSchulgliederungen = new QListWidget(parent);
+    FSchulgliederungen->setObjectName("SchulgliederungListe");
+    FGruppen = new QListWidget(parent);
+    FGruppen->setObjectName("GruppenListe");
+    FKombi = new TKombiStufenAuswahl(parent);
+    FKombi->hide();
+    // The current item, not the selection: a mouse press makes the item current before it selects it.
+    connect(FSchulgliederungen, &QListWidget::currentItemChanged, this, &TZielListen::SchulgliederungGewechselt);
+    connect(FGruppen, &QListWidget::currentItemChanged, this, &TZielListen::GruppeGewechselt);
+}
+
+void TZielListen::SetzeGruppenRegel(std::function<const TGruppe*()> auslassen, const TGruppe* aktuelle) {
+    FAuslassen = std::move(auslassen);
+    FAktuelle = aktuelle;
+}
+
+void TZielListen::SchulgliederungenFuellen(const QList<TSchuljahr*>& jahre) {
+    GruppenLeeren();
+    {
+        const QSignalBlocker block(FSchulgliederungen);
+        FSchulgliederungen->clear();
+        for (TSchuljahr* jahr : jahre) {
+            if (jahr->Schulgliederungen()->ObjectState() == posEmpty)
+                jahr->Schulgliederungen()->Read(true);
+            for (TSchulgliederung* gliederung : *jahr->Schulgliederungen()) {
+                if (gliederung->Deleted())
+                    continue;
+                const QString text = jahr->Caption() + QStringLiteral(" - ") + gliederung->ShortCaption();
+                int pos = 0;
+                while (pos < FSchulgliederungen->count() &&
+                       FSchulgliederungen->item(pos)->text().toLower().localeAwareCompare(text.toLower()) <= 0)
+                    ++pos;
+                auto* item = new QListWidgetItem(text);
+                item->setData(kGliederungRolle, QVariant::fromValue(reinterpret_cast<quintptr>(gliederung)));
+                FSchulgliederungen->insertItem(pos, item);
+            }
+        }
+        FSchulgliederungen->setCurrentRow(-1);
+    }
+    Q_EMIT Geaendert();
+}
+
+void TZielListen::ErsteSchulgliederungWaehlen() {
+    if (FSchulgliederungen->count() > 0)
+        FSchulgliederungen->setCurrentRow(0);
+}
+
+void TZielListen::SetzeNeueGruppe(bool neu) {
+    FGruppen->setEnabled(!neu);
+    SchulgliederungGewechselt();
+}
+
+void TZielListen::GruppenLeeren() {
+    const QSignalBlocker block(FGruppen);
+    FGruppen->clear();
+    FKombi->hide();
+}
+
+TSchulgliederung* TZielListen::Schulgliederung() const {
+    const QListWidgetItem* item = FSchulgliederungen->currentItem();
+    return item ? reinterpret_cast<TSchulgliederung*>(item->data(kGliederungRolle).value<quintptr>()) : nullptr;
+}
+
+TGruppe* TZielListen::Gruppe() const {
+    return FGruppen->isEnabled() ? GruppeVon(*FGruppen, FGruppen->currentRow()) : nullptr;
+}
+
+int TZielListen::KombiStufe(int sonst) const {
+    return !FKombi->isHidden() ? FKombi->Stufe() : sonst;
+}
+
+void TZielListen::SchulgliederungGewechselt() {
+    GruppenLeeren();
+    if (TSchulgliederung* gliederung = Schulgliederung(); gliederung && FGruppen->isEnabled()) {
+        const QSignalBlocker block(FGruppen);
+        GruppenListeFuellen(*FGruppen, *gliederung, FAuslassen ? FAuslassen() : nullptr, FAktuelle);
+        FGruppen->setCurrentRow(-1);
+    }
+    Q_EMIT Geaendert();
+}
+
+void TZielListen::GruppeGewechselt() {
+    const TGruppe* gruppe = Gruppe();
+    FKombi->setVisible(gruppe && gruppe->Kombiklasse());
+    if (gruppe && gruppe->Kombiklasse())
+        FKombi->SetzeStufen(gruppe->Jahrgangsstufe());
+    Q_EMIT Geaendert();
 }

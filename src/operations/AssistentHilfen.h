@@ -4,6 +4,9 @@
 #include "base/Log.h"
 #include "model/DirectConnection.h"
 
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
@@ -19,6 +22,7 @@ class QRadioButton;
 class QWidget;
 class TGruppe;
 class TSchulgliederung;
+class TSchuljahr;
 class TtiObject;
 
 // The main window's services a wizard calls; an empty function stands for the plain default.
@@ -58,6 +62,11 @@ bool AssistentNochZuLesen(const TtiObject& objekt);
 // Reads the object when it is still to be read.
 void AssistentLesen(TtiObject& objekt);
 
+// The target group (when it is stored) and the target branch go into the wizard's save run as guarded updates
+// (Id and the version read), so that the run writes nothing and fails with the concurrency message when another
+// workstation deleted or changed either since the wizard read it. Null is skipped.
+void ZielVersionenPruefen(TGruppe* gruppe, TSchulgliederung* gliederung);
+
 // The picture of a pupil by gender: 0 image 17, 1 image 11, 2 image 10 of the common list.
 QIcon SchuelerBild(int geschlecht);
 
@@ -84,4 +93,53 @@ public:
 private:
     QGroupBox* FBox;
     std::array<QRadioButton*, 3> FStufen{};
+};
+
+// The target side of both wizards: the branch list "SchulgliederungListe" and the group list "GruppenListe" with
+// the combined-class panel. What is chosen is the current item of each list, so a mouse click and the arrow keys
+// choose alike; a new current branch lists its groups, a new current group shows or hides the panel, and every
+// change of either choice is signalled as Geaendert for the wizard's buttons.
+class TZielListen : public QObject {
+    Q_OBJECT
+
+public:
+    // The two lists and the panel are created as children of `parent`, for the wizard to lay out.
+    explicit TZielListen(QWidget* parent);
+
+    QListWidget* Schulgliederungen() const { return FSchulgliederungen; }
+    QListWidget* Gruppen() const { return FGruppen; }
+    TKombiStufenAuswahl* Kombi() const { return FKombi; }
+
+    // The groups left out and marked as the pupil's current one when a branch's groups are listed (see
+    // GruppenListeFuellen); `auslassen` is asked each time, since it follows the wizard's target list.
+    void SetzeGruppenRegel(std::function<const TGruppe*()> auslassen, const TGruppe* aktuelle);
+
+    // Lists every branch not marked deleted of the years, as "<year> - <branch>" in the locale's order without
+    // regard to case (branches read first when unread); no branch is chosen and the group list is emptied.
+    void SchulgliederungenFuellen(const QList<TSchuljahr*>& jahre);
+    // Chooses the first branch, when there is one.
+    void ErsteSchulgliederungWaehlen();
+    // "eine neue Gruppe" (true) empties and disables the group list; false lists the chosen branch's groups again.
+    void SetzeNeueGruppe(bool neu);
+    // Empties the group list and hides the panel.
+    void GruppenLeeren();
+
+    // The chosen branch and group; nullptr for none.
+    TSchulgliederung* Schulgliederung() const;
+    TGruppe* Gruppe() const;
+    // The chosen level of the panel while it is shown, else `sonst`.
+    int KombiStufe(int sonst) const;
+
+Q_SIGNALS:
+    void Geaendert();
+
+private:
+    void SchulgliederungGewechselt();
+    void GruppeGewechselt();
+
+    QListWidget* FSchulgliederungen;
+    QListWidget* FGruppen;
+    TKombiStufenAuswahl* FKombi;
+    std::function<const TGruppe*()> FAuslassen;
+    const TGruppe* FAktuelle = nullptr;
 };

@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int kAufnahmeGliederungRolle = Qt::UserRole + 3;
-
 bool DatumMitDialog(QWidget* owner, TDateTime& datum, THerkunft*& herkunft) {
     TFormAufnahmeDatum dialog(owner);
     dialog.setWindowTitle(QStringLiteral("Geben Sie Aufnahmedatum und Herkunft an:"));
@@ -114,9 +112,10 @@ QWidget* TAufnahmeForm::SeiteZiel() {
     seite->setObjectName("tsZiel");
     gbAufnahmeIn = new QGroupBox(QStringLiteral("Aufnahme in"), seite);
     gbAufnahmeIn->setObjectName("gbAufnahmeIn");
-    SchulgliederungListe = new QListWidget(gbAufnahmeIn);
-    SchulgliederungListe->setObjectName("SchulgliederungListe");
-    connect(SchulgliederungListe, &QListWidget::currentRowChanged, this, &TAufnahmeForm::SchulgliederungGewaehlt);
+    FZiel = new TZielListen(seite);
+    connect(FZiel, &TZielListen::Geaendert, this, &TAufnahmeForm::SetButtons);
+    QListWidget* SchulgliederungListe = FZiel->Schulgliederungen();
+    QListWidget* GruppenListe = FZiel->Gruppen();
     rbNeueGruppe = new QRadioButton(QStringLiteral("eine neue Gruppe"), gbAufnahmeIn);
     rbNeueGruppe->setObjectName("rbNeueGruppe");
     rbVorhandeneGruppe = new QRadioButton(QStringLiteral("eine bereits vorhandene Gruppe"), gbAufnahmeIn);
@@ -124,12 +123,6 @@ QWidget* TAufnahmeForm::SeiteZiel() {
     rbVorhandeneGruppe->setChecked(true);
     connect(rbNeueGruppe, &QRadioButton::toggled, this, &TAufnahmeForm::NeueGruppeFreigeben);
 
-    GruppenListe = new QListWidget(seite);
-    GruppenListe->setObjectName("GruppenListe");
-    connect(GruppenListe, &QListWidget::currentRowChanged, this, [this] {
-        ZeigeKombiklassenstufe(GewaehlteGruppe());
-        SetButtons();
-    });
     auto* lblGruppen = new QLabel(QStringLiteral("Vorhandene Gruppen"), seite);
     lblGruppen->setBuddy(GruppenListe);
 
@@ -158,8 +151,7 @@ QWidget* TAufnahmeForm::SeiteZiel() {
     neuLayout->addWidget(cbKombiklasse, 3, 0);
     gbNeueGruppe->setEnabled(false);
 
-    pnlKombi = new TKombiStufenAuswahl(seite);
-    pnlKombi->hide();
+    pnlKombi = FZiel->Kombi();
 
     auto* inLayout = new QVBoxLayout(gbAufnahmeIn);
     inLayout->addWidget(SchulgliederungListe, 1);
@@ -254,11 +246,11 @@ void TAufnahmeForm::SetButtons() {
     btnWeiter->setEnabled(seite == sAuswahl && FAuswahl->ZielAnzahl() > 0);
     btnZurueck->setEnabled(seite == sZiel && !FEinSchueler);
     bool aufnehmen = false;
-    if (seite == sZiel && GewaehlteSchulgliederung()) {
+    if (seite == sZiel && FZiel->Schulgliederung()) {
         bool zahl = false;
         edtJahrgangsstufe->text().toInt(&zahl);
         aufnehmen = rbNeueGruppe->isChecked() ? !edtNeuerName->text().isEmpty() && zahl
-                                              : rbVorhandeneGruppe->isChecked() && GewaehlteGruppe();
+                                              : rbVorhandeneGruppe->isChecked() && FZiel->Gruppe();
     }
     btnAufnehmen->setEnabled(aufnehmen);
 }
@@ -266,20 +258,15 @@ void TAufnahmeForm::SetButtons() {
 void TAufnahmeForm::ZielBetreten() {
     if (FSchuljahrListe->ObjectState() == posEmpty)
         FSchuljahrListe->Read();
-    GruppenListe->clear();
     FuelleZielSchulgliederungen();
-    if (SchulgliederungListe->count() > 0) {
-        SchulgliederungListe->setCurrentRow(0);
-        SchulgliederungListe->item(0)->setSelected(true);
-    }
+    FZiel->ErsteSchulgliederungWaehlen();
     edtJahrgangsstufe->setText(QStringLiteral("1"));
     pnlKombi->SetzeAnzahl(FAuswahl->ZielAnzahl());
     SetButtons();
 }
 
 void TAufnahmeForm::FuelleZielSchulgliederungen() {
-    SchulgliederungListe->blockSignals(true);
-    SchulgliederungListe->clear();
+    // From the current school year on, when one is marked; else every year.
     int start = -1;
     bool markiert = false;
     for (const TSchuljahr* jahr : *FSchuljahrListe)
@@ -287,68 +274,22 @@ void TAufnahmeForm::FuelleZielSchulgliederungen() {
             start = jahr->GetSchuljahr();
             markiert = true;
         }
-    for (TSchuljahr* jahr : *FSchuljahrListe) {
-        if (markiert && jahr->GetSchuljahr() < start)
-            continue;
-        if (jahr->Schulgliederungen()->ObjectState() == posEmpty)
-            jahr->Schulgliederungen()->Read(true);
-        for (TSchulgliederung* gliederung : *jahr->Schulgliederungen()) {
-            if (gliederung->Deleted())
-                continue;
-            const QString text = jahr->Caption() + QStringLiteral(" - ") + gliederung->ShortCaption();
-            int pos = 0;
-            while (pos < SchulgliederungListe->count() &&
-                   SchulgliederungListe->item(pos)->text().toLower().localeAwareCompare(text.toLower()) <= 0)
-                ++pos;
-            auto* item = new QListWidgetItem(text);
-            item->setData(kAufnahmeGliederungRolle, QVariant::fromValue(reinterpret_cast<quintptr>(gliederung)));
-            SchulgliederungListe->insertItem(pos, item);
-        }
-    }
-    SchulgliederungListe->setCurrentRow(-1);
-    SchulgliederungListe->blockSignals(false);
-}
-
-TSchulgliederung* TAufnahmeForm::GewaehlteSchulgliederung() const {
-    const QListWidgetItem* item = SchulgliederungListe->currentItem();
-    return item && item->isSelected()
-               ? reinterpret_cast<TSchulgliederung*>(item->data(kAufnahmeGliederungRolle).value<quintptr>())
-               : nullptr;
-}
-
-TGruppe* TAufnahmeForm::GewaehlteGruppe() const {
-    const QListWidgetItem* item = GruppenListe->currentItem();
-    return item && item->isSelected() ? GruppeVon(*GruppenListe, GruppenListe->currentRow()) : nullptr;
-}
-
-void TAufnahmeForm::SchulgliederungGewaehlt() {
-    GruppenListe->clear();
-    pnlKombi->hide();
-    if (TSchulgliederung* gliederung = GewaehlteSchulgliederung(); gliederung && rbVorhandeneGruppe->isChecked())
-        GruppenListeFuellen(*GruppenListe, *gliederung, nullptr, nullptr);
-    SetButtons();
-}
-
-void TAufnahmeForm::ZeigeKombiklassenstufe(TGruppe* gruppe) {
-    pnlKombi->setVisible(gruppe && gruppe->Kombiklasse());
-    if (gruppe && gruppe->Kombiklasse())
-        pnlKombi->SetzeStufen(gruppe->Jahrgangsstufe());
+    QList<TSchuljahr*> jahre;
+    for (TSchuljahr* jahr : *FSchuljahrListe)
+        if (!markiert || jahr->GetSchuljahr() >= start)
+            jahre << jahr;
+    FZiel->SchulgliederungenFuellen(jahre);
 }
 
 int TAufnahmeForm::GetJahrgangsstufeBeiKombi() const {
-    return !pnlKombi->isHidden() ? pnlKombi->Stufe() : 0;
+    return FZiel->KombiStufe(0);
 }
 
 void TAufnahmeForm::NeueGruppeFreigeben(bool an) {
     gbNeueGruppe->setEnabled(an);
-    pnlKombi->hide();
-    GruppenListe->clear();
-    GruppenListe->setEnabled(!an);
+    FZiel->SetzeNeueGruppe(an);
     if (an)
         edtNeuerName->setFocus();
-    else
-        SchulgliederungGewaehlt();
-    SetButtons();
 }
 
 void TAufnahmeForm::Aufnehmen() {
@@ -358,7 +299,7 @@ void TAufnahmeForm::Aufnehmen() {
         return;
     fAufnahmeDatum = datum;
     fHerkunft = herkunft;
-    TSchulgliederung* gliederung = GewaehlteSchulgliederung();
+    TSchulgliederung* gliederung = FZiel->Schulgliederung();
     if (!gliederung) {
         Ui().Warn(
             QString(),
@@ -384,7 +325,7 @@ void TAufnahmeForm::Aufnehmen() {
             }
             return;
         }
-    } else if (!GewaehlteGruppe()) {
+    } else if (!FZiel->Gruppe()) {
         Ui().Warn(QString(),
                   QStringLiteral("Es ist keine Gruppe ausgewählt, in die die Schüler aufgenommen werden sollen."));
         return;
@@ -401,7 +342,7 @@ void TAufnahmeForm::FuehreAufnahmeDurch() {
             static_cast<TtiObjectList&>(liste).Add(objekt);
         }
         TWarteanzeigeAn warten(FUmgebung.Warteanzeige);
-        TSchulgliederung* gliederung = GewaehlteSchulgliederung();
+        TSchulgliederung* gliederung = FZiel->Schulgliederung();
         TGruppe* ziel = nullptr;
         if (rbNeueGruppe->isChecked()) {
             const int stufe = edtJahrgangsstufe->text().toInt();
@@ -412,14 +353,15 @@ void TAufnahmeForm::FuehreAufnahmeDurch() {
             ziel = neu.get();
             gliederung->Gruppen()->Add(std::move(neu));
         } else {
-            ziel = GewaehlteGruppe();
+            ziel = FZiel->Gruppe();
             if (ziel->Jahrgangsdaten()->ObjectState() == posEmpty)
                 ziel->Jahrgangsdaten()->Read();
             TSchuelerListe::Aufnahme(liste, *ziel, GetJahrgangsstufeBeiKombi(), fHerkunft, fAufnahmeDatum);
         }
         if (FUmgebung.Log.IsDebugEnabled())
             FUmgebung.Log.Debug(QStringLiteral("Aufnahme in ") + ziel->AsDebugString());
-        TSchuelerListe::AufnahmeSpeichern(*ziel);
+        ZielVersionenPruefen(ziel, gliederung);
+        TSchuelerListe::AufnahmeSpeichern(*ziel, liste);
     } catch (const std::exception& e) {
         const auto* eigene = dynamic_cast<const Exception*>(&e);
         Ui().Error(QString(), QStringLiteral("Bei der Aufnahme ist ein Fehler aufgetreten.\r\n") +

@@ -63,10 +63,6 @@ private:
     void EintragHinzu(TSchueler& schueler, bool ziel);
     void ZielBetreten();
     void FuelleZielSchulgliederungen();
-    TSchulgliederung* GewaehlteSchulgliederung() const;
-    TGruppe* GewaehlteGruppe() const;
-    void SchulgliederungGewaehlt();
-    void ZeigeKombiklassenstufe(TGruppe* gruppe);
     int GetJahrgangsstufeBeiKombi() const;
     void NeueGruppeFreigeben(bool an);
     void FuehreAufnahmeDurch();
@@ -86,8 +82,7 @@ private:
     QPushButton* btnWeiter;
     QPushButton* btnAbbrechen;
     QPushButton* btnAufnehmen;
-    QListWidget* SchulgliederungListe;
-    QListWidget* GruppenListe;
+    TZielListen* FZiel;
     QGroupBox* gbAufnahmeIn;
     QRadioButton* rbNeueGruppe;
     QRadioButton* rbVorhandeneGruppe;

@@ -58,6 +58,14 @@ void NeuLesen(TtiObject& liste, TtiObjectList& eintraege) {
     liste.Read();
 }
 
+// A group's year records read again by key, as the tree reads them: under the active record filter only the
+// records the filter matches.
+void SchluesselNeuLesen(TAktiveJahrgangsdatenListe& liste) {
+    liste.Clear();
+    liste.SetObjectState(posEmpty);
+    liste.ReadPK();
+}
+
 int GliederungsId(const TSchulgliederung* gliederung) {
     return gliederung ? int(gliederung->OID().AsInteger()) : -1;
 }
@@ -317,8 +325,9 @@ bool TKurseZuweisenForm::Oeffnen(TtiObject& AObject) {
     };
     const auto gruppenLesen = [](TSchulgliederung& gliederung) {
         NeuLesen(*gliederung.Gruppen(), *gliederung.Gruppen());
+        // The groups are new, their record lists unread: the first key read reads them all where it can.
         for (TGruppe* gruppe : *gliederung.Gruppen())
-            NeuLesen(*gruppe->Jahrgangsdaten(), *gruppe->Jahrgangsdaten());
+            gruppe->Jahrgangsdaten()->ReadPK();
     };
     if (auto* jahr = qobject_cast<TSchuljahr*>(FObject.get())) {
         FSchuljahrModus = true;
@@ -345,7 +354,7 @@ bool TKurseZuweisenForm::Oeffnen(TtiObject& AObject) {
         } else if (auto* gruppe = qobject_cast<TGruppe*>(FObject.get())) {
             if (TSchulgliederung* gliederung = gruppe->GetSchulgliederung())
                 kurseAufnehmen(*gliederung);
-            NeuLesen(*gruppe->Jahrgangsdaten(), *gruppe->Jahrgangsdaten());
+            SchluesselNeuLesen(*gruppe->Jahrgangsdaten());
             const TSchulgliederung* gliederung = gruppe->GetSchulgliederung();
             const TSchuljahr* jahr = gliederung ? gliederung->GetSchuljahr() : nullptr;
             setWindowTitle(QStringLiteral("%1 für: %2 (%3)").arg(titel, gruppe->Caption(),

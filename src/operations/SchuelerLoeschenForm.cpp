@@ -6,7 +6,6 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/Gruppe.h"
-#include "model/HelperJahrgangsdaten.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerOhneZuordnungListe.h"
@@ -238,7 +237,6 @@ void TSchuelerLoeschenForm::AuswahlUmkehren() {
 void TSchuelerLoeschenForm::Loeschen() {
     TMessageBoxUserInteraction eigene(this);
     IUserInteraction& ui = FUmgebung.Ui ? *FUmgebung.Ui : eigene;
-    const TSqlConnectionParams params = FUmgebung.Params ? FUmgebung.Params() : CurrentDirectConnectionParams();
     if (ui.Ask(QStringLiteral("Bestätigung"), QStringLiteral("Wollen Sie die markierten Schüler löschen?"),
                TUserAnswer::Ok | TUserAnswer::Cancel, TUserAnswer::Cancel,
                TUserMessageKind::Confirmation) == TUserAnswer::Ok &&
@@ -246,14 +244,12 @@ void TSchuelerLoeschenForm::Loeschen() {
                        QStringLiteral("Das Löschen von Schülern kann nicht rückgängig gemacht werden.\r\nAlle Daten "
                                       "dieser Schüler gehen verloren.\r\nStellen Sie zuvor sicher, dass eine "
                                       "Datensicherung existiert."))) {
+        // Only marked here: the caller's save of the list deletes the pupils with their year records in one
+        // run, so that a failure leaves every pupil with its records.
         for (QTreeWidgetItem* eintrag : Markierte()) {
             auto* schueler = qobject_cast<TSchueler*>(TraegerVon(eintrag));
             if (!schueler)
                 continue;
-            // A pupil whose year records are still there must not be removed by the save; nor the ones after it,
-            // so that the user sees where it stopped.
-            if (!SchuelerJahrgangsdatenLoeschen(schueler->OID().AsString(), ui, params))
-                break;
             schueler->EnsureChildrenLoaded();
             schueler->SetDeleted(true);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // TSchuelerLoeschenForm: one check-box list with two uses. It deletes chosen pupils of the list of pupils without a
-// group (their year records at once in the database, the pupils marked deleted for the caller's save of the
-// list), or takes back the last group change of chosen pupils of a group.
+// group (marked deleted for the caller's save of the list, which removes them with their year records in one
+// run), or takes back the last group change of chosen pupils of a group.
 #include "operations/AssistentHilfen.h"
 #include "shell/ModalDialog.h"
 

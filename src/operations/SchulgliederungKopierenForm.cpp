@@ -128,8 +128,7 @@ void TSchulgliederungKopierenForm::Kopieren() {
                          TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes,
                          TUserMessageKind::Warning) != TUserAnswer::Yes)
                 return;
-            FSchulgliederung->AnhaengenAn(*vorhanden, Optionen());
-            vorhanden->Save();
+            FSchulgliederung->AnhaengenUndSpeichern(*vorhanden, Optionen());
             Ui().Inform(QString(), QStringLiteral("Schulgliederung an \"") + vorhanden->Caption() +
                                        QStringLiteral("\" erfolgreich angehängt."));
         } else {

@@ -50,7 +50,6 @@ namespace {
 
 constexpr int kHilfeVersetzung = 97;
 constexpr int kSchulformNameRolle = Qt::UserRole + 2;
-constexpr int kGliederungRolle = Qt::UserRole + 3;
 
 // The text of a school-form entry: empty for the first, else "%s (%s)" with short name and name.
 QString SchulformText(const QComboBox& combo, int index) {
@@ -289,13 +288,13 @@ QWidget* TVersetzungsForm::SeiteZiel() {
     cbAktuellesSchuljahr = Haken(QStringLiteral("Schulglied. im aktuellen Schuljahr "), "cbAktuellesSchuljahr", seite);
     for (QCheckBox* box : {cbHoehereSchuljahre, cbAktuellesSchuljahr})
         connect(box, &QCheckBox::clicked, this, [this] {
-            GruppenListe->clear();
             FuelleSchulgliederungen();
             SetButtons();
         });
-    SchulgliederungListe = new QListWidget(seite);
-    SchulgliederungListe->setObjectName("SchulgliederungListe");
-    connect(SchulgliederungListe, &QListWidget::currentRowChanged, this, &TVersetzungsForm::SchulgliederungGewaehlt);
+    FZiel = new TZielListen(seite);
+    connect(FZiel, &TZielListen::Geaendert, this, &TVersetzungsForm::SetButtons);
+    QListWidget* SchulgliederungListe = FZiel->Schulgliederungen();
+    QListWidget* GruppenListe = FZiel->Gruppen();
 
     rbNeueGruppe = new QRadioButton(QStringLiteral("eine neue Gruppe"), gbWechselnIn);
     rbNeueGruppe->setObjectName("rbNeueGruppe");
@@ -304,12 +303,6 @@ QWidget* TVersetzungsForm::SeiteZiel() {
     rbVorhandeneGruppe->setChecked(true);
     connect(rbNeueGruppe, &QRadioButton::toggled, this, &TVersetzungsForm::NeueGruppeFreigeben);
 
-    GruppenListe = new QListWidget(seite);
-    GruppenListe->setObjectName("GruppenListe");
-    connect(GruppenListe, &QListWidget::currentRowChanged, this, [this] {
-        ZeigeKombiklassenstufe(GewaehlteGruppe());
-        SetButtons();
-    });
     auto* lblGruppen = new QLabel(QStringLiteral("Vorhandene Gruppen"), seite);
     lblGruppen->setBuddy(GruppenListe);
 
@@ -342,8 +335,7 @@ QWidget* TVersetzungsForm::SeiteZiel() {
     neuLayout->addWidget(cbKombiklasse, 4, 0);
     gbNeueGruppe->setEnabled(false);
 
-    pnlKombi = new TKombiStufenAuswahl(seite);
-    pnlKombi->hide();
+    pnlKombi = FZiel->Kombi();
 
     auto* wechselnLayout = new QGridLayout(gbWechselnIn);
     wechselnLayout->addWidget(cbHoehereSchuljahre, 0, 0);
@@ -584,11 +576,11 @@ void TVersetzungsForm::SetButtons() {
     btnWeiter->setEnabled((seite == sSchueler && FAuswahl->ZielAnzahl() > 0) || seite == sOptionen);
     btnZurueck->setEnabled(seite != sSchueler && !(FEinSchueler && seite == sOptionen));
     bool wechseln = seite == sNaechsteSchule;
-    if (seite == sZiel && GewaehlteSchulgliederung()) {
+    if (seite == sZiel && FZiel->Schulgliederung()) {
         bool zahl = false;
         edtJahrgangsstufe->text().toInt(&zahl);
         wechseln = rbNeueGruppe->isChecked() ? !edtNeuerName->text().isEmpty() && zahl
-                                             : rbVorhandeneGruppe->isChecked() && GewaehlteGruppe();
+                                             : rbVorhandeneGruppe->isChecked() && FZiel->Gruppe();
     }
     btnWechseln->setEnabled(wechseln);
 }
@@ -605,57 +597,32 @@ void TVersetzungsForm::ArtGewaehlt() {
 // Target page
 
 void TVersetzungsForm::FuelleSchulgliederungen() {
-    SchulgliederungListe->blockSignals(true);
-    SchulgliederungListe->clear();
     const int quellJahr = FGruppe->GetSchulgliederung()->GetSchuljahr()->GetSchuljahr4();
     const bool hoeher = cbHoehereSchuljahre->isChecked();
     const bool aktuell = cbAktuellesSchuljahr->isChecked();
+    QList<TSchuljahr*> jahre;
     for (TSchuljahr* jahr : *FSchuljahrListe) {
         const int jahr4 = jahr->GetSchuljahr4();
-        if (!((hoeher && jahr4 > quellJahr) || (aktuell && jahr4 == quellJahr) || (!hoeher && !aktuell)))
-            continue;
-        if (jahr->Schulgliederungen()->ObjectState() == posEmpty)
-            jahr->Schulgliederungen()->Read(true);
-        for (TSchulgliederung* gliederung : *jahr->Schulgliederungen()) {
-            if (gliederung->Deleted())
-                continue;
-            const QString text = jahr->Caption() + QStringLiteral(" - ") + gliederung->ShortCaption();
-            int pos = 0;
-            while (pos < SchulgliederungListe->count() &&
-                   SchulgliederungListe->item(pos)->text().toLower().localeAwareCompare(text.toLower()) <= 0)
-                ++pos;
-            auto* item = new QListWidgetItem(text);
-            item->setData(kGliederungRolle, QVariant::fromValue(reinterpret_cast<quintptr>(gliederung)));
-            SchulgliederungListe->insertItem(pos, item);
-        }
+        if ((hoeher && jahr4 > quellJahr) || (aktuell && jahr4 == quellJahr) || (!hoeher && !aktuell))
+            jahre << jahr;
     }
-    SchulgliederungListe->setCurrentRow(-1);
-    SchulgliederungListe->blockSignals(false);
-}
-
-TSchulgliederung* TVersetzungsForm::GewaehlteSchulgliederung() const {
-    const QListWidgetItem* item = SchulgliederungListe->currentItem();
-    return item && item->isSelected()
-               ? reinterpret_cast<TSchulgliederung*>(item->data(kGliederungRolle).value<quintptr>())
-               : nullptr;
-}
-
-TGruppe* TVersetzungsForm::GewaehlteGruppe() const {
-    const QListWidgetItem* item = GruppenListe->currentItem();
-    return item && item->isSelected() ? GruppeVon(*GruppenListe, GruppenListe->currentRow()) : nullptr;
+    FZiel->SchulgliederungenFuellen(jahre);
 }
 
 void TVersetzungsForm::ZielBetreten() {
-    GruppenListe->clear();
+    // The first target pupil's group is left out unless it is a combined class; the source group is the current one.
+    FZiel->SetzeGruppenRegel(
+        [this]() -> const TGruppe* {
+            const QList<TtiObject*> ziel = FAuswahl->ZielObjekte();
+            return ziel.isEmpty() ? nullptr : static_cast<TJahrgangsdaten*>(ziel.first())->GetGruppe();
+        },
+        FGruppe);
     FuelleSchulgliederungen();
-    if (SchulgliederungListe->count() == 0 && !cbAktuellesSchuljahr->isChecked()) {
+    if (FZiel->Schulgliederungen()->count() == 0 && !cbAktuellesSchuljahr->isChecked()) {
         cbAktuellesSchuljahr->setChecked(true);
         FuelleSchulgliederungen();
     }
-    if (SchulgliederungListe->count() > 0) {
-        SchulgliederungListe->setCurrentRow(0);
-        SchulgliederungListe->item(0)->setSelected(true);
-    }
+    FZiel->ErsteSchulgliederungWaehlen();
     cbGanztagsunterricht->setChecked(FGruppe->Ganztagsunterricht());
     cbEingangsstufe->setChecked(FGruppe->Eingangsstufe());
     cbIntegrationsklasse->setChecked(FGruppe->Integrationsklasse());
@@ -668,38 +635,15 @@ void TVersetzungsForm::ZielBetreten() {
     SetButtons();
 }
 
-void TVersetzungsForm::SchulgliederungGewaehlt() {
-    GruppenListe->clear();
-    pnlKombi->hide();
-    TSchulgliederung* gliederung = GewaehlteSchulgliederung();
-    if (gliederung && rbVorhandeneGruppe->isChecked()) {
-        const QList<TtiObject*> ziel = FAuswahl->ZielObjekte();
-        const TGruppe* erste = ziel.isEmpty() ? nullptr : static_cast<TJahrgangsdaten*>(ziel.first())->GetGruppe();
-        GruppenListeFuellen(*GruppenListe, *gliederung, erste, FGruppe);
-    }
-    SetButtons();
-}
-
-void TVersetzungsForm::ZeigeKombiklassenstufe(TGruppe* gruppe) {
-    pnlKombi->setVisible(gruppe && gruppe->Kombiklasse());
-    if (gruppe && gruppe->Kombiklasse())
-        pnlKombi->SetzeStufen(gruppe->Jahrgangsstufe());
-}
-
 int TVersetzungsForm::GetJahrgangsstufeBeiKombi() const {
-    return !pnlKombi->isHidden() ? pnlKombi->Stufe() : FGruppe->Jahrgangsstufe();
+    return FZiel->KombiStufe(FGruppe->Jahrgangsstufe());
 }
 
 void TVersetzungsForm::NeueGruppeFreigeben(bool an) {
     gbNeueGruppe->setEnabled(an);
-    pnlKombi->hide();
-    GruppenListe->clear();
-    GruppenListe->setEnabled(!an);
+    FZiel->SetzeNeueGruppe(an);
     if (an)
         edtNeuerName->setFocus();
-    else
-        SchulgliederungGewaehlt();
-    SetButtons();
 }
 
 void TVersetzungsForm::NachschuleGeaendert(const QString& text) {
@@ -796,7 +740,7 @@ void TVersetzungsForm::Wechseln() {
         EinstellungenMerken();
         return;
     }
-    TSchulgliederung* gliederung = GewaehlteSchulgliederung();
+    TSchulgliederung* gliederung = FZiel->Schulgliederung();
     if (!gliederung) {
         Warnung(QStringLiteral("Es ist keine Schulgliederung ausgewählt, in dass die Schüler versetzt werden sollen."));
         EinstellungenMerken();
@@ -824,7 +768,7 @@ void TVersetzungsForm::Wechseln() {
             }
             return;
         }
-    } else if (!GewaehlteGruppe()) {
+    } else if (!FZiel->Gruppe()) {
         Warnung(QStringLiteral("Es ist keine Gruppe ausgewählt, in die die Schüler versetzt werden sollen."));
         EinstellungenMerken();
         return;
@@ -879,10 +823,10 @@ void TVersetzungsForm::Durchfuehren(int art) {
     if (!abgang) {
         ziel.NeueGruppe = rbNeueGruppe->isChecked();
         if (ziel.NeueGruppe) {
-            zielGliederung = GewaehlteSchulgliederung();
+            zielGliederung = FZiel->Schulgliederung();
             ziel.JahrgangsstufeBeiKombi = FGruppe->Kombiklasse();
         } else {
-            zielGruppe = GewaehlteGruppe();
+            zielGruppe = FZiel->Gruppe();
             AssistentLesen(*zielGruppe);
             zielGliederung = zielGruppe->GetSchulgliederung();
             ziel.JahrgangsstufeBeiKombi = !pnlKombi->isHidden();
@@ -909,6 +853,7 @@ void TVersetzungsForm::Durchfuehren(int art) {
                 cbKombiklasse->isChecked(), optionen, zielStufe);
             zielGliederung->Gruppen()->Add(std::move(neu));
         }
+        ZielVersionenPruefen(zielGruppe, zielGliederung);
     }
 
     const TDateTime wechselDatum = TDateTime::FromDate(dtpWechselDatum->date());

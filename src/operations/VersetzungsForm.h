@@ -78,10 +78,6 @@ private:
     void ArtGewaehlt();
     void ZielBetreten();
     void FuelleSchulgliederungen();
-    TSchulgliederung* GewaehlteSchulgliederung() const;
-    TGruppe* GewaehlteGruppe() const;
-    void SchulgliederungGewaehlt();
-    void ZeigeKombiklassenstufe(TGruppe* gruppe);
     int GetJahrgangsstufeBeiKombi() const;
     void NeueGruppeFreigeben(bool an);
     void FuelleNachSchulformen();
@@ -125,8 +121,7 @@ private:
     QGroupBox* gbWechselnIn;
     QCheckBox* cbHoehereSchuljahre;
     QCheckBox* cbAktuellesSchuljahr;
-    QListWidget* SchulgliederungListe;
-    QListWidget* GruppenListe;
+    TZielListen* FZiel;
     QRadioButton* rbNeueGruppe;
     QRadioButton* rbVorhandeneGruppe;
     QGroupBox* gbNeueGruppe;

@@ -43,15 +43,26 @@ void TtiVisitorManager::Execute(const QString& groupName, TtiObject& object, con
 
 void TtiVisitorManager::Execute(const QString& groupName, const std::vector<TtiObject*>& objects,
                                 const QString& databaseName, const QString& layerName) {
-    const TGroup* group = FindGroup(groupName);
-    if (!group)
-        throw EtiOPFProgrammerException(
-            QStringLiteral("Attempt to execute visitors for an unknown visitor group \"%1\"").arg(groupName));
+    Execute(QStringList{groupName}, objects, databaseName, layerName);
+}
+
+void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector<TtiObject*>& objects,
+                                const QString& databaseName, const QString& layerName) {
+    std::vector<const TGroup*> groups;
+    for (const QString& name : groupNames) {
+        const TGroup* group = FindGroup(name);
+        if (!group)
+            throw EtiOPFProgrammerException(
+                QStringLiteral("Attempt to execute visitors for an unknown visitor group \"%1\"").arg(name));
+        groups.push_back(group);
+    }
+    const QString groupName = groupNames.join(QLatin1Char('+'));
     std::vector<std::unique_ptr<TtiVisitor>> visitors;
     const auto makeVisitors = [&] {
         visitors.clear();
-        for (const TtiVisitorFactory& factory : group->Factories)
-            visitors.push_back(factory());
+        for (const TGroup* group : groups)
+            for (const TtiVisitorFactory& factory : group->Factories)
+                visitors.push_back(factory());
     };
     makeVisitors();
     // Under the session's READ COMMITTED isolation every plain read sees what was committed when it ran, inside a

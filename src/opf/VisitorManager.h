@@ -14,6 +14,7 @@
 #include "opf/Visitor.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     // One run of the group over several start objects, in one transaction: what must be written together or not
     // at all (a promotion's groups and branches). Null starts are skipped; nothing to run for none.
     void Execute(const QString& groupName, const std::vector<TtiObject*>& objects,
+                 const QString& databaseName = QString(), const QString& layerName = QString());
+    // The visitors of several groups (in the given order, each in registration order) as one run in one
+    // transaction: what different save groups write together or not at all (a whole import).
+    void Execute(const QStringList& groupNames, const std::vector<TtiObject*>& objects,
                  const QString& databaseName = QString(), const QString& layerName = QString());
 
 private:

@@ -167,13 +167,16 @@ TEST_F(BezeichnungEditTest, ATypedCodeOfADeletedEntryRevivesItAsAnUpdateOfItsRow
     EXPECT_EQ(Row(13), QStringLiteral("3|0|alt|A9|0"));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM konfession"), QStringLiteral("4"));
 
-    // Cancel keeps the typed entry, its code upper-cased.
+    // A code typed with blanks is offered the same revival; Cancel keeps the typed entry, its code trimmed and
+    // upper-cased.
     Eintrag(13)->SetDeleted(true);
     frame.Neuaufbau();
     frame.NeuenEintragAnlegen();
     user.Answer(TUserAnswer::Cancel);
-    QTest::keyClicks(qobject_cast<QLineEdit*>(frame.Tree().GetEditorWidget()), QStringLiteral("a9"));
+    QTest::keyClicks(qobject_cast<QLineEdit*>(frame.Tree().GetEditorWidget()), QStringLiteral(" a9 "));
     ASSERT_TRUE(frame.Tree().EndEditNode());
+    ASSERT_EQ(user.Calls().size(), 2u) << "the revival is offered for \" a9 \"";
+    EXPECT_EQ(user.Calls()[1].caption, QStringLiteral("Bestätigung"));
     EXPECT_EQ(liste->Count(), 5);
     EXPECT_EQ(static_cast<TKonfession*>(liste->Last())->Kennzahl(), QStringLiteral("A9"));
     EXPECT_TRUE(Eintrag(13)->Deleted());

@@ -12,6 +12,7 @@
 #include "model/Schule.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
 namespace verko::test {
@@ -168,6 +169,40 @@ protected:
     TFaecherListe* liste = nullptr;
     QStringList warnungen;
 };
+
+// A code typed with blanks and in lower case is compared as it is stored: " d " finds the deleted "D".
+TEST_F(FaecherEditTest, ACodeTypedWithBlanksRevivesTheDeletedSubject) {
+    TFaecherEditFrame frame(&user);
+    frame.SetFaecherListe(liste);
+    frame.resize(600, 300);
+    frame.show();
+    Fach(41).SetDeleted(true);
+    frame.Neuaufbau();
+    // The new subject's editor opens on its name; then its code is typed.
+    frame.NeuenEintragAnlegen();
+    auto* name = qobject_cast<QLineEdit*>(frame.Tree().GetEditorWidget());
+    ASSERT_TRUE(name);
+    QTest::keyClicks(name, QStringLiteral("Daenisch"));
+    ASSERT_TRUE(frame.Tree().EndEditNode());
+    TtiObject* neu = liste->Last();
+    ASSERT_EQ(neu->ObjectState(), posCreate);
+    frame.Tree().setFocus();
+    ASSERT_TRUE(frame.Tree().EditNode(frame.NodeOf(neu), 1));
+    auto* edit = qobject_cast<QLineEdit*>(frame.Tree().GetEditorWidget());
+    ASSERT_TRUE(edit);
+    user.Answer(TUserAnswer::Ok);
+    QTest::keyClicks(edit, QStringLiteral(" d "));
+    ASSERT_TRUE(frame.Tree().EndEditNode());
+
+    ASSERT_EQ(user.Calls().size(), 1u);
+    EXPECT_TRUE(user.Calls()[0].text.startsWith(QStringLiteral("Ein Fach mit der Kennzahl \"D\" wurde bereits")))
+        << user.Calls()[0].text.toStdString();
+    EXPECT_FALSE(Fach(41).Deleted());
+    EXPECT_EQ(Fach(41).ObjectState(), posUpdate);
+    EXPECT_EQ(liste->Count(), 2) << "the typed subject goes";
+    frame.Zuruecksetzen();
+    frame.SetContent(nullptr);
+}
 
 TEST_F(FaecherEditTest, TheWarningHoldsTheSaveBackAndOnlyASuccessfulSaveOwesTheFlush) {
     TFaecherEditFrame frame(&user);

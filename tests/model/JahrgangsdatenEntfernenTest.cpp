@@ -260,6 +260,20 @@ TEST_F(MitgliedschaftenTest, SiblingsKeepTheGuardiansMemberships) {
     }
 }
 
+// The reopened record is current again: its end date goes, and the memberships that ended on that date (read
+// before it went) are open again.
+TEST_F(MitgliedschaftenTest, TheReopenedRecordLosesItsEndDate) {
+    QString meldung;
+
+    ASSERT_TRUE(
+        JahrgangsdatenEntfernen(QStringLiteral("1001"), jeaGruppenwechsel, false, meldung, ui, SqlParamsFor(db)));
+
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT Id, Status, EndDatum FROM jahrgangsdaten ORDER BY Id")),
+              (QStringList{"501|1|2023-07-31T00:00:00.000", "502|0|NULL"}));
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT Id, Bis FROM elternschaft WHERE Id IN (803, 804) ORDER BY Id")),
+              (QStringList{"803|NULL", "804|2024-07-30T00:00:00.000"}));
+}
+
 TEST_F(MitgliedschaftenTest, AFailingStepUndoesTheWholeRemovalAndIsNotLogged) {
     const QStringList mitgliedschaften = Mitgliedschaften();
     const QStringList jahrgangsdaten = Jahrgangsdaten();

@@ -10,8 +10,11 @@
 #include "model/LehrerListe.h"
 #include "model/Options.h"
 #include "model/SchuelerOhneZuordnungListe.h"
+#include "persistence/VisOwnedQryUpdateCheck.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/TabellenStand.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
@@ -198,6 +201,69 @@ TEST_F(AufnahmeFormTest, AFailedSaveEndsWithAbort) {
                     .startsWith(QStringLiteral("Bei der Aufnahme ist ein Fehler aufgetreten.\r\n")));
     EXPECT_EQ(warten, (QList<bool>{true, false}));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId = 211"), QStringLiteral("1"));
+}
+
+// The target page as the user drives it: clicks on groups and branches choose them, the combined-class panel
+// follows the clicked group, and "Aufnehmen" follows each click.
+TEST_F(AufnahmeFormTest, TheTargetListsFollowMouseClicks) {
+    auto form = Form();
+    form->Oeffnen();
+    Kind<QPushButton>(*form, "btnAlleHinzufuegen")->click();
+    form->Weiter();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto* gliederungen = Kind<QListWidget>(*form, "SchulgliederungListe");
+    auto* gruppen = Kind<QListWidget>(*form, "GruppenListe");
+    auto* aufnehmen = Kind<QPushButton>(*form, "btnAufnehmen");
+    auto* kombi = Kind<QWidget>(*form, "pnlKombi");
+    const QStringList in21{QStringLiteral("5a"), QStringLiteral("5k (Kombikl.)")};
+
+    struct Schritt {
+        const char* name;
+        QListWidget* liste;
+        int zeile;
+        QStringList gruppen;
+        bool aufnehmen, kombi;
+    };
+    const Schritt schritte[] = {
+        {"the combined class", gruppen, 1, in21, true, true},
+        {"another branch, without groups", gliederungen, 1, {}, false, false},
+        {"back to the first branch", gliederungen, 0, in21, false, false},
+        {"a plain group", gruppen, 0, in21, true, false},
+    };
+    for (const Schritt& s : schritte) {
+        KlickeEintrag(*s.liste, s.zeile);
+        EXPECT_EQ(ListenTexte(*gruppen), s.gruppen) << s.name;
+        EXPECT_EQ(aufnehmen->isEnabled(), s.aufnehmen) << s.name;
+        EXPECT_EQ(!kombi->isHidden(), s.kombi) << s.name;
+    }
+
+    QTest::mouseClick(aufnehmen, Qt::LeftButton);
+    EXPECT_EQ(form->result(), int(mrOk));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(SchuelerId ORDER BY SchuelerId) FROM jahrgangsdaten WHERE GruppeId = 211"),
+              QStringLiteral("1001,1002,1003"));
+    form->close();
+}
+
+// Another workstation deletes the chosen group between the wizard's read and its save: nothing is written (the
+// pupils keep their placeholder records), and the concurrency message is shown.
+TEST_F(AufnahmeFormTest, ATargetGroupDeletedSinceTheReadWritesNothing) {
+    auto form = Form();
+    form->Oeffnen();
+    Kind<QPushButton>(*form, "btnAlleHinzufuegen")->click();
+    form->Weiter();
+    Kind<QListWidget>(*form, "GruppenListe")->setCurrentRow(1);
+    Exec("DELETE FROM gruppe WHERE Id = 212");
+    const QStringList vorher = TabellenStand(Db());
+
+    form->Aufnehmen();
+
+    EXPECT_EQ(form->result(), int(mrAbort));
+    EXPECT_EQ(ui.Texts(TUserCallKind::Error),
+              QStringList{QStringLiteral("Bei der Aufnahme ist ein Fehler aufgetreten.\r\n") +
+                          cConcurrentDataModificationText});
+    EXPECT_EQ(TabellenStand(Db()), vorher);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId = -1"), QStringLiteral("2"));
 }
 
 TEST_F(AufnahmeFormTest, TheDateDialogOffersTheOriginsAndKeepsTheDate) {

@@ -6,6 +6,8 @@
 #include "OperationsTestSupport.h"
 #include "persistence/CatalogueDbTest.h"
 
+#include "model/Filter.h"
+#include "model/FilterKlausel.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
 #include "model/Kurs.h"
@@ -18,6 +20,8 @@
 #include "shell/DialogTestSupport.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
@@ -54,6 +58,7 @@ protected:
         AppData().SchuljahrListe()->Read();
     }
     ~KurseZuweisenFormTest() override {
+        AppData().SetFilterAktiv(false);
         // The test databases are reused; a trigger would outlive the case.
         Exec("DROP TRIGGER IF EXISTS keine_kopie");
         SetVerkoLog(nullptr);
@@ -141,6 +146,55 @@ TEST_F(KurseZuweisenFormTest, OpeningAGroupShowsItsCurrentPupilsAndItsBranchsCou
     ASSERT_TRUE(gliederung.Oeffnen(Gliederung(220)));
     EXPECT_EQ(gliederung.windowTitle(), QStringLiteral("Kurse zuweisen für: Gymnasium 23/24"));
     EXPECT_EQ(Zeilen(Kurse(gliederung)), (QStringList{"AG", "E1"}));
+}
+
+// Under the active record filter (first name "Anna") the dialog lists the pupils the tree shows, on each level, and
+// "Alle auswählen" with ">>" assigns the course to those only.
+TEST_F(KurseZuweisenFormTest, TheActiveFilterLimitsThePupilsOnEachLevel) {
+    Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (1005, 'Anna', 'Gerber', 'w')");
+    Exec("INSERT INTO schueler (Id) VALUES (1005)");
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5005, 1005, 221, 0)");
+    TFilter& filter = AppData().Filter();
+    filter.Clear();
+    filter.SetMitAbgaengern(true);
+    TFilterKlausel& klausel = filter.GetFilterKlausel(0);
+    klausel.SetFeldname(QStringLiteral("SchuelerRufname"));
+    klausel.SetVergleich(opGleich);
+    klausel.SetFeldTyp(fftString);
+    klausel.SetInhalt(QStringLiteral("Anna"));
+    AppData().SetFilterAktiv(true);
+    struct Case {
+        const char* name;
+        TtiObject* objekt;
+        QStringList schueler;
+        const char* zugewiesen;
+    };
+    const Case cases[] = {
+        {"school year", &Jahr(), {"Arndt, Anna", "Gerber, Anna"}, "5001,5005"},
+        {"branch", &Gliederung(210), {"Arndt, Anna"}, "5001"},
+        {"group", &Gruppe6a(), {"Arndt, Anna"}, "5001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM belegung WHERE KursId = 704");
+        TKurseZuweisenForm form(nullptr, umgebung);
+        ASSERT_TRUE(form.Oeffnen(*c.objekt));
+        form.show();
+        EXPECT_EQ(Zeilen(Schueler(form)), c.schueler);
+        // The course list's own filtered view off, by a click, so that every course is offered.
+        auto* kurseFiltern = Child<QPushButton>(&form, "btnKurseFiltern");
+        if (kurseFiltern->isChecked())
+            QTest::mouseClick(kurseFiltern, Qt::LeftButton);
+        Kurs(form, QStringLiteral("AG"));
+        Schueler(form)->findChild<QAction*>(QStringLiteral("miAlleAuswaehlen"))->trigger();
+        QTest::mouseClick(Child<QPushButton>(&form, "btnZuweisen"), Qt::LeftButton);
+        EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(JahrgangsdatenId ORDER BY JahrgangsdatenId) FROM belegung WHERE "
+                         "KursId = 704"),
+                  QString::fromLatin1(c.zugewiesen));
+        form.close();
+    }
+    AppData().SetFilterAktiv(false);
+    filter.Clear();
 }
 
 TEST_F(KurseZuweisenFormTest, AssignmentsAreNewWidenedOrUnchanged) {

@@ -8,6 +8,8 @@
 #include "reports/ReportsTestSupport.h"
 #include "support/TestDatabase.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
 
 namespace verko::test {
@@ -42,6 +44,22 @@ inline void OperationsScreenshot(QWidget& widget, const char* name) {
     if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT"))
         widget.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT") + QLatin1Char('/') + QLatin1String(name) +
                            QStringLiteral(".png"));
+}
+
+// A mouse click on the visual rectangle of the list's entry, as the user chooses it (the list must be shown).
+inline void KlickeEintrag(QListWidget& liste, int zeile) {
+    QListWidgetItem* item = liste.item(zeile);
+    ASSERT_NE(item, nullptr) << liste.objectName().toStdString() << " row " << zeile;
+    liste.scrollToItem(item);
+    QTest::mouseClick(liste.viewport(), Qt::LeftButton, Qt::NoModifier, liste.visualItemRect(item).center());
+}
+
+// The entries' texts of a list.
+inline QStringList ListenTexte(const QListWidget& liste) {
+    QStringList texte;
+    for (int i = 0; i < liste.count(); ++i)
+        texte << liste.item(i)->text();
+    return texte;
 }
 
 } // namespace verko::test

@@ -16,7 +16,9 @@
 #include "model/SchuljahrListe.h"
 #include "model/VerkoLog.h"
 #include "shell/DialogTestSupport.h"
+#include "model/ModelExceptions.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/TabellenStand.h"
 
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
@@ -177,38 +179,61 @@ TEST_F(SchuelerLoeschenFormTest, TwoPupilsAreDeletedWithAllTheyOwnByTheSaveOfThe
                                     QStringLiteral("Das Löschen von Schülern kann nicht rückgängig gemacht "
                                                    "werden.\r\nAlle Daten dieser Schüler gehen verloren.\r\nStellen "
                                                    "Sie zuvor sicher, dass eine Datensicherung existiert.")}));
-    EXPECT_EQ(Reste(), QStringLiteral("person:1001,1002,1003 schueler:1001,1002,1003 jahrgangsdaten:1003 "
-                                      "attributwert:1003 adresse:1001,1002,1003 belegung:6003 jgdsonderpaed:6103"))
-        << "the year records go at once";
-    EXPECT_GE(Scalar("SELECT COUNT(*) FROM log WHERE Statment LIKE '%Delete from belegung%'").toInt(), 2);
+    EXPECT_EQ(Reste(), QStringLiteral("person:1001,1002,1003 schueler:1001,1002,1003 jahrgangsdaten:1001,1002,1003 "
+                                      "attributwert:1001,1002,1003 adresse:1001,1002,1003 belegung:6001,6002,6003 "
+                                      "jgdsonderpaed:6101,6102,6103"))
+        << "nothing goes before the save";
+    // Another workstation gives Anna a year record after the dialog: it goes with her.
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5004, 1001, 211, 0)");
 
     AppData().SchuelerListe()->Save();
     EXPECT_EQ(Reste(), QStringLiteral("person:1003 schueler:1003 jahrgangsdaten:1003 attributwert:1003 adresse:1003 "
                                       "belegung:6003 jgdsonderpaed:6103"));
 }
 
-TEST_F(SchuelerLoeschenFormTest, AFailureAtTheSecondPupilLeavesItAndTheRestUnmarked) {
+// The save fails at the second pupil (a trigger of the test), or a pupil was changed on another workstation after
+// the dialog read it: the save raises, and every row of every table is as it was.
+TEST_F(SchuelerLoeschenFormTest, AFailedSaveOfTheDeletionLeavesEveryRow) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        bool gleichzeitig;
+    };
+    const Case cases[] = {
+        {"a statement fails",
+         "CREATE TRIGGER keine_loeschung BEFORE DELETE ON attributwert FOR EACH ROW BEGIN IF OLD.SchuelerId = 1002 "
+         "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gesperrt'; END IF; END",
+         false},
+        {"a pupil changed meanwhile", "UPDATE person SET UpdateCount = UpdateCount + 1 WHERE Id = 1002", true},
+    };
     OhneGruppe();
-    Exec("CREATE TRIGGER keine_loeschung BEFORE DELETE ON attributwert FOR EACH ROW BEGIN IF OLD.SchuelerId = 1002 "
-         "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gesperrt'; END IF; END");
-    TSchuelerLoeschenForm form(nullptr, umgebung, warnung);
-    form.Oeffnen(tslaSchuelerLoeschen, nullptr);
-    Q_EMIT Liste(form)->header()->sectionClicked(0);
-    Click(&form, "btnAlleAuswaehlen");
-    ui.Answer(TUserAnswer::Ok);
-    form.Loeschen();
-    EXPECT_EQ(form.result(), int(mrOk));
-    ASSERT_EQ(ui.Texts(TUserCallKind::Inform).size(), 1);
-    EXPECT_TRUE(ui.Texts(TUserCallKind::Inform).at(0).startsWith(QStringLiteral("Fehler beim Verbinden: ")));
-    EXPECT_TRUE(ui.Texts(TUserCallKind::Inform).at(0).contains(QStringLiteral("gesperrt")));
-    TSchuelerOhneZuordnungListe& liste = *AppData().SchuelerListe();
-    for (TSchueler* schueler : liste)
-        EXPECT_EQ(schueler->Deleted(), schueler->OID().AsInteger() == 1001) << schueler->OID().AsString().toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeAppData();
+        if (!c.gleichzeitig)
+            Exec(QString::fromLatin1(c.sql));
+        TSchuelerLoeschenForm form(nullptr, umgebung, warnung);
+        form.Oeffnen(tslaSchuelerLoeschen, nullptr);
+        Click(&form, "btnAlleAuswaehlen");
+        ui.Answer(TUserAnswer::Ok);
+        form.Loeschen();
+        EXPECT_EQ(form.result(), int(mrOk));
+        if (c.gleichzeitig)
+            Exec(QString::fromLatin1(c.sql));
+        const QStringList vorher = TabellenStand(Db());
 
-    liste.Save();
-    EXPECT_EQ(Reste(), QStringLiteral("person:1002,1003 schueler:1002,1003 jahrgangsdaten:1002,1003 "
-                                      "attributwert:1002,1003 adresse:1002,1003 belegung:6002,6003 "
-                                      "jgdsonderpaed:6102,6103"));
+        if (c.gleichzeitig)
+            EXPECT_THROW(AppData().SchuelerListe()->Save(), EConcurrentDataModification);
+        else
+            EXPECT_ANY_THROW(AppData().SchuelerListe()->Save());
+
+        EXPECT_EQ(TabellenStand(Db()), vorher);
+        EXPECT_EQ(Reste(), QStringLiteral("person:1001,1002,1003 schueler:1001,1002,1003 "
+                                          "jahrgangsdaten:1001,1002,1003 attributwert:1001,1002,1003 "
+                                          "adresse:1001,1002,1003 belegung:6001,6002,6003 "
+                                          "jgdsonderpaed:6101,6102,6103"));
+        Exec("DROP TRIGGER IF EXISTS keine_loeschung");
+    }
 }
 
 TEST_F(SchuelerLoeschenFormTest, DeclinedQuestionsOrNoCheckDeleteNothing) {

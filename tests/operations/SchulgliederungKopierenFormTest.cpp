@@ -7,7 +7,9 @@
 
 #include "model/Fach.h"
 #include "model/FaecherListe.h"
+#include "model/KurseListe.h"
 #include "model/Schule.h"
+#include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
@@ -171,6 +173,27 @@ TEST_F(SchulgliederungKopierenFormTest, AppendingAddsOnlyWhatTheBranchLacks) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schulgliederung WHERE SchuljahrId = 602"), "1");
     EXPECT_TRUE(ui.Texts(TUserCallKind::Inform).last().startsWith(QStringLiteral("Schulgliederung an \"")));
     EXPECT_TRUE(ui.Texts(TUserCallKind::Inform).last().endsWith(QStringLiteral("\" erfolgreich angehängt.")));
+}
+
+// The append's save fails at the school board (a trigger of the test): nothing is written, and nothing of the
+// failed append is left in the existing branch for its next save to write.
+TEST_F(SchulgliederungKopierenFormTest, AFailedAppendLeavesNothingForTheNextSaveOfTheBranch) {
+    Exec("CREATE TRIGGER kein_vorstand BEFORE INSERT ON schulvorstand FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'gesperrt'");
+    TSchulgliederungKopierenForm form(nullptr, &ui);
+    Waehlen(form, QStringLiteral("2025/26"), {"cbKurse", "cbFachkonferenz", "cbGesamtkonferenz", "cbSchulvorstand"});
+    ui.Answer(TUserAnswer::Yes);
+    form.Kopieren();
+    Exec("DROP TRIGGER kein_vorstand");
+    EXPECT_EQ(form.result(), 0) << "the dialog stays open";
+    ASSERT_EQ(ui.Texts(TUserCallKind::Error).size(), 1);
+    EXPECT_TRUE(ui.Texts(TUserCallKind::Error).first().contains(QStringLiteral("Die Kopie wurde nicht erzeugt.")));
+    EXPECT_EQ(Inhalt(602), QStringLiteral("D1|0|1|0"));
+
+    TSchulgliederung& ziel = *AppData().SchuljahrListe()->Find(TOID(602))->Schulgliederungen()->Find(TOID(612));
+    EXPECT_EQ(ziel.Kurse()->Count(), 1) << "the appended course M1 is gone again";
+    ziel.Save();
+    EXPECT_EQ(Inhalt(602), QStringLiteral("D1|0|1|0")) << "the next save of the branch writes nothing of the append";
 }
 
 TEST_F(SchulgliederungKopierenFormTest, TheBranchsOwnYearFindsTheBranchAndRefusesTheAppend) {

@@ -16,7 +16,9 @@
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/SchuljahrListe.h"
+#include "persistence/VisOwnedQryUpdateCheck.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/TabellenStand.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -112,6 +114,13 @@ protected:
         form.Weiter();
         ASSERT_EQ(form.Seite(), TVersetzungsForm::sOptionen);
     }
+    // Every pupil chosen, the kind and the change date 01.08.2016 set, and on to the next page.
+    void ZumZiel(TVersetzungsForm& form, TJahrgangsdatenStatus art) {
+        AlleWaehlen(form);
+        Art(form, art);
+        Datum(form, "dtpWechselDatum", 2016, 8, 1);
+        form.Weiter();
+    }
     QString Zeilen(const QString& sql) const { return Scalar(sql); }
 
     ScriptedUserInteraction ui;
@@ -141,10 +150,7 @@ TEST_F(VersetzungsFormTest, OpeningAGroupOffersItsCurrentPupils) {
 
 TEST_F(VersetzungsFormTest, APromotionIntoANewGroupOfTheNextYear) {
     TVersetzungsForm form(nullptr, umgebung);
-    AlleWaehlen(form);
-    Art(form, jgdsVersetzung);
-    Datum(form, "dtpWechselDatum", 2016, 8, 1);
-    form.Weiter();
+    ZumZiel(form, jgdsVersetzung);
     ASSERT_EQ(form.Seite(), TVersetzungsForm::sZiel);
     EXPECT_EQ(Kind<QGroupBox>(form, "gbWechselnIn")->title(), QStringLiteral("Wechseln in [Versetzung]"));
     auto* gliederungen = Kind<QListWidget>(form, "SchulgliederungListe");
@@ -181,10 +187,7 @@ TEST_F(VersetzungsFormTest, APromotionIntoANewGroupOfTheNextYear) {
 
 TEST_F(VersetzungsFormTest, ANonPromotionIntoAnExistingGroup) {
     TVersetzungsForm form(nullptr, umgebung);
-    AlleWaehlen(form);
-    Art(form, jgdsNichtVersetzung);
-    Datum(form, "dtpWechselDatum", 2016, 8, 1);
-    form.Weiter();
+    ZumZiel(form, jgdsNichtVersetzung);
     form.Wechseln();
     EXPECT_EQ(
         ui.Texts(TUserCallKind::Warn),
@@ -204,6 +207,96 @@ TEST_F(VersetzungsFormTest, ANonPromotionIntoAnExistingGroup) {
                      "FROM schueler"),
               QStringLiteral("1001:62:8,1002:62:6,8,1003:-:"))
         << "not promoted: origin 16 and the target grade among the repeated ones";
+}
+
+// The target page as the user drives it: clicks on branches and groups choose them, the other branch lists its
+// groups, and "Wechseln" follows each click.
+TEST_F(VersetzungsFormTest, TheTargetListsFollowMouseClicks) {
+    TVersetzungsForm form(nullptr, umgebung);
+    ZumZiel(form, jgdsVersetzung);
+    ASSERT_EQ(form.Seite(), TVersetzungsForm::sZiel);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* aktuell = Kind<QCheckBox>(form, "cbAktuellesSchuljahr");
+    QTest::mouseClick(aktuell, Qt::LeftButton, Qt::NoModifier, QPoint(8, aktuell->height() / 2));
+    ASSERT_TRUE(aktuell->isChecked());
+    auto* gliederungen = Kind<QListWidget>(form, "SchulgliederungListe");
+    auto* gruppen = Kind<QListWidget>(form, "GruppenListe");
+    auto* wechseln = Kind<QPushButton>(form, "btnWechseln");
+    ASSERT_EQ(ListenTexte(*gliederungen), (QStringList{QStringLiteral("2015/16 - HS"), QStringLiteral("2016/17 - HS")}));
+    EXPECT_TRUE(gruppen->count() == 0 && !wechseln->isEnabled()) << "the refill chooses no branch";
+
+    struct Schritt {
+        const char* name;
+        QListWidget* liste;
+        int zeile;
+        QStringList gruppen;
+        bool wechseln;
+    };
+    const Schritt schritte[] = {
+        {"the next year's branch", gliederungen, 1, {QStringLiteral("8b")}, false},
+        {"its group", gruppen, 0, {QStringLiteral("8b")}, true},
+        // 7a is the pupils' own group and no combined class: left out.
+        {"the running year's branch", gliederungen, 0, {QStringLiteral("1a")}, false},
+        {"its group", gruppen, 0, {QStringLiteral("1a")}, true},
+        {"back to the next year's branch", gliederungen, 1, {QStringLiteral("8b")}, false},
+        {"its group again", gruppen, 0, {QStringLiteral("8b")}, true},
+    };
+    for (const Schritt& s : schritte) {
+        KlickeEintrag(*s.liste, s.zeile);
+        EXPECT_EQ(ListenTexte(*gruppen), s.gruppen) << s.name;
+        EXPECT_EQ(wechseln->isEnabled(), s.wechseln) << s.name;
+    }
+
+    QTest::mouseClick(wechseln, Qt::LeftButton);
+    EXPECT_EQ(form.result(), int(mrOk));
+    EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(SchuelerId ORDER BY SchuelerId) FROM jahrgangsdaten WHERE GruppeId = 311"),
+              QStringLiteral("1001,1002"));
+}
+
+// Another workstation deletes the chosen group (or changes its branch) between the wizard's read and its save:
+// nothing is written, and the concurrency message is shown.
+TEST_F(VersetzungsFormTest, ATargetGoneOrChangedSinceTheReadWritesNothing) {
+    struct Case {
+        const char* name;
+        bool neueGruppe;
+        const char* zweiteVerbindung;
+    };
+    const Case cases[] = {
+        {"existing group deleted", false, "DELETE FROM gruppe WHERE Id = 311"},
+        {"existing group's branch deleted", false, "DELETE FROM schulgliederung WHERE Id = 31"},
+        {"new group, its branch changed", true, "UPDATE schulgliederung SET UpdateCount = 5 WHERE Id = 31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUserInteraction meldungen;
+        umgebung.Ui = &meldungen;
+        TVersetzungsForm form(nullptr, umgebung);
+        ZumZiel(form, jgdsVersetzung);
+        if (c.neueGruppe)
+            Kind<QRadioButton>(form, "rbNeueGruppe")->setChecked(true);
+        else
+            Kind<QListWidget>(form, "GruppenListe")->setCurrentRow(0);
+        Exec(QString::fromLatin1(c.zweiteVerbindung));
+        const QStringList vorher = TabellenStand(Db());
+
+        EXPECT_ANY_THROW(form.Wechseln());
+
+        EXPECT_EQ(form.result(), int(mrAbort));
+        ASSERT_EQ(meldungen.Texts(TUserCallKind::Error).size(), 1);
+        EXPECT_EQ(meldungen.Texts(TUserCallKind::Error).first(),
+                  QStringLiteral("Bei dem Gruppenwechsel ist ein Fehler aufgetreten.\r\n") +
+                      cConcurrentDataModificationText);
+        EXPECT_EQ(TabellenStand(Db()), vorher);
+        EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(Status ORDER BY Id) FROM jahrgangsdaten WHERE GruppeId = 211"),
+                  QStringLiteral("0,0,4"));
+        // The fixture again for the next case.
+        Exec("DELETE FROM gruppe WHERE Id = 311");
+        Exec("DELETE FROM schulgliederung WHERE Id = 31");
+        Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (31, 0, 31, 30)");
+        Exec("INSERT INTO gruppe (Id, UpdateCount, Bezeichnung, Jahrgangsstufe, SchulgliederungId, Kombiklasse, "
+             "Klassenverbandart) VALUES (311, 0, '8b', 8, 31, 0, 0)");
+    }
 }
 
 TEST_F(VersetzungsFormTest, ALeavingKindWritesTheNextSchoolAndNoTargetRecord) {
@@ -292,10 +385,7 @@ TEST_F(VersetzungsFormTest, CancellingTheEndDateListChangesNothing) {
 
 TEST_F(VersetzungsFormTest, AFailedSaveEndsWithAbortAndWritesNothing) {
     TVersetzungsForm form(nullptr, umgebung);
-    AlleWaehlen(form);
-    Art(form, jgdsVersetzung);
-    Datum(form, "dtpWechselDatum", 2016, 8, 1);
-    form.Weiter();
+    ZumZiel(form, jgdsVersetzung);
     Kind<QListWidget>(form, "GruppenListe")->setCurrentRow(0);
     Exec("UPDATE schueler SET Wiederholer = 'x' WHERE Id = 1001");
     Exec("UPDATE person SET UpdateCount = 9 WHERE Id = 1001");

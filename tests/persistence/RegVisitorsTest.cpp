@@ -496,8 +496,9 @@ TEST_F(RegistrationOrderTest, ADeletedPupilGoesYearRecordsFirstThenLinksPupilPer
     tom.SetDeleted(true);
     FLog.Lines.clear();
     tom.Save(false);
+    // The pupil's statement begins with what hangs on its year records (and takes any record read by no one).
     EXPECT_EQ(Laeufe(), QStringList({"START", "DELETE FROM jahrgangsdaten", "DELETE FROM jahrgangsdaten",
-                                     "DELETE FROM schuelerverantwortlicher", "DELETE FROM schueler",
+                                     "DELETE FROM schuelerverantwortlicher", "DELETE FROM belegung",
                                      "DELETE FROM person", "DELETE FROM bild", "COMMIT"}));
     EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM jahrgangsdaten), (SELECT COUNT(*) FROM "
                      "schuelerverantwortlicher), (SELECT COUNT(*) FROM person))"),

@@ -1,6 +1,6 @@
 // The admission of pupils into an existing group and into a new group of a branch on the test server: the new
 // year records the group saves and reads back, the placeholder record of a pupil without group deleted with its
-// enrolment, and the admission data on the records' pupil copies.
+// enrolment in the same save, and the admission data on the records' pupil copies.
 #include "CatalogueDbTest.h"
 
 #include "model/AktiveJahrgangsdatenListe.h"
@@ -112,9 +112,8 @@ TEST_F(SchuelerAufnahmeTest, AdmittedPupilsAreSavedInTheGroupAndTheirPlaceholder
                 gruppe->Jahrgangsdaten()->Read();
             TSchuelerListe::Aufnahme(*schueler, *gruppe, 0, nullptr, datum);
         }
-        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE Id = " + anna), "0")
-            << c.name << ": the placeholder record is deleted at once";
-        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM belegung WHERE Id = " + anna), "0") << c.name << ": with its enrolment";
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE Id = " + anna), "1")
+            << c.name << ": the placeholder record waits for the admission's save";
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE SchuelerId = " + ben), "2")
             << c.name << ": records that have ended stay";
 
@@ -131,8 +130,11 @@ TEST_F(SchuelerAufnahmeTest, AdmittedPupilsAreSavedInTheGroupAndTheirPlaceholder
         EXPECT_EQ(kopieAnna.Aufnahmedatum(), datum) << c.name;
 
         Writes();
-        TSchuelerListe::AufnahmeSpeichern(*gruppe);
+        TSchuelerListe::AufnahmeSpeichern(*gruppe, *schueler);
         const QStringList writes = Writes();
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE Id = " + anna), "0")
+            << c.name << ": the placeholder record is deleted with the admission";
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM belegung WHERE Id = " + anna), "0") << c.name << ": with its enrolment";
         EXPECT_EQ(writes.count(QStringLiteral("INSERT INTO jahrgangsdaten")), 2)
             << c.name << ": " << writes.join(", ").toStdString();
         EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', Id, DATE(Aufnahmedatum), Wiederholer) ORDER BY Id "

@@ -259,7 +259,8 @@ TEST_F(SchuelerVisitorsTest, APupilIsCreatedReadChangedAndDeleted) {
 
     schueler->SetDeleted(true);
     schueler->Save(false);
-    EXPECT_EQ(Writes(), QStringList({"DELETE FROM schueler", "DELETE FROM person", "DELETE FROM bild"}));
+    // The pupil's statement takes its year records' dependents, the records and attribute values with the row.
+    EXPECT_EQ(Writes(), QStringList({"DELETE FROM belegung", "DELETE FROM person", "DELETE FROM bild"}));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schueler"), "0");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM person"), "0");
     EXPECT_EQ(schueler->ObjectState(), posDeleted);

@@ -10,6 +10,7 @@
 #include "model/BildHelper.h"
 #include "model/KontakteListe.h"
 #include "model/Lehrer.h"
+#include "model/ModelExceptions.h"
 #include "model/Person.h"
 #include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
@@ -225,8 +226,21 @@ protected:
     bool AcceptsObject() override {
         return VisitedIs<TPerson>({posDelete}) && IstSchuelerOderVerantwortlicher(*Visited());
     }
-    void PrepareStatement() override { Query().SetSQLText(QStringLiteral(R"(DELETE FROM person WHERE Id = :Id)")); }
-    void FillParams() override { Visited()->OID().AssignToTIQuery(Query()); }
+    // A pupil's row goes only at the version read, so that a deletion decided on an old copy ends the whole run.
+    bool Bewacht() { return Visited()->inherits("TSchueler"); }
+    void PrepareStatement() override {
+        Query().SetSQLText(Bewacht() ? QStringLiteral(R"(DELETE FROM person WHERE Id = :Id AND UpdateCount = :UpdateCount)")
+                                     : QStringLiteral(R"(DELETE FROM person WHERE Id = :Id)"));
+    }
+    void FillParams() override {
+        Visited()->OID().AssignToTIQuery(Query());
+        if (Bewacht())
+            Query().SetParamAsInt64(QStringLiteral("UpdateCount"), VisitedAs<TBaseObject>()->UpdateCount());
+    }
+    void CheckRowsAffected(qint64 rowsAffected) override {
+        if (Bewacht() && rowsAffected != 1)
+            throw EConcurrentDataModification(cConcurrentDataModificationText);
+    }
 };
 
 // Teachers stay in the table, marked deleted.

@@ -149,10 +149,20 @@ protected:
     }
 };
 
+// The pupil's year records with their enrolments and special-needs entries, and its attribute values, go in the
+// same run as the pupil, by the pupil's key: also a record another workstation added after the pupil was read, and
+// none when the run fails (the person row's delete is guarded by the pupil's version).
 class TVisSchueler_Delete : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override { return VisitedIs<TSchueler>({posDelete}); }
-    void PrepareStatement() override { Query().SetSQLText(QStringLiteral(R"(DELETE FROM schueler WHERE Id = :Id)")); }
+    void PrepareStatement() override {
+        Query().SetSQLText(QStringLiteral(
+            R"(DELETE FROM belegung WHERE JahrgangsdatenID IN (SELECT Id FROM jahrgangsdaten WHERE SchuelerID = :Id);
+DELETE FROM jgdsonderpaed WHERE JahrgangsdatenID IN (SELECT Id FROM jahrgangsdaten WHERE SchuelerID = :Id);
+DELETE FROM jahrgangsdaten WHERE SchuelerID = :Id;
+DELETE FROM attributwert WHERE SchuelerID = :Id;
+DELETE FROM schueler WHERE Id = :Id)"));
+    }
     void FillParams() override { Visited()->OID().AssignToTIQuery(Query()); }
 };
 

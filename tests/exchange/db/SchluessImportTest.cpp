@@ -2,9 +2,10 @@
 // rule of a run (new entry, a name differing in letter case only, the 64 and 67 characters, revival, statistics
 // flag, a re-keyed country with its language, a retired country with its ISO entries, the new Syria entry, a
 // retired qualification with its teachers), the report, a second run that changes and shows nothing, a file
-// without countries, and a failed save.
+// without countries, and a failed save that writes no catalogue.
 #include "persistence/CatalogueDbTest.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/TabellenStand.h"
 
 #include "base/CodePage.h"
 #include "exchange/SchluessImport.h"
@@ -190,22 +191,54 @@ TEST_F(SchluessImportTest, AFileWithoutCountriesLeavesTheCountriesAlone) {
     EXPECT_TRUE(FUi.Calls().empty());
 }
 
-TEST_F(SchluessImportTest, AFailedSaveIsShownAndWhatWasSavedBeforeStays) {
-    Datei(QStringLiteral("Kopf\r\n") + Zeile("ADB", "14", QStringLiteral("Oberstudiendirektor")) +
-          Zeile("KON", "1", QStringLiteral("Evangelisch-reformiert")));
-    // The denominations are read now; another program changes one of them meanwhile.
-    AppData().Konfessionen();
-    Exec("UPDATE konfession SET UpdateCount = UpdateCount + 1 WHERE Id = 5");
-    Import();
-    ASSERT_EQ(FUi.Calls().size(), 1u);
-    EXPECT_TRUE(FUi.Calls()[0].text.startsWith(
-        QStringLiteral("Es ist ein Fehler bei der Verarbeitung der schluess.txt aufgetreten:\r\nDer von Ihnen")))
-        << FUi.Calls()[0].text.toStdString();
-    EXPECT_TRUE(
-        FUi.Calls()[0].text.endsWith(QStringLiteral("\r\rBitte setzen Sie sich mit dem Verko-Support in Verbindung!")));
-    EXPECT_EQ(Scalar("SELECT Bezeichnung FROM dienstbezeichnung WHERE Kennzahl = '14'"),
-              QStringLiteral("Oberstudiendirektor"));
-    EXPECT_EQ(Scalar("SELECT Bezeichnung FROM konfession WHERE Id = 5"), QStringLiteral("evangelisch"));
+// The whole file is one save: a denomination changed by another program meanwhile, or the language of a re-keyed
+// country refused by the server (a trigger of the test), is shown, and no catalogue is written, not even those
+// saved before it.
+TEST_F(SchluessImportTest, AFailedSaveIsShownAndNoCatalogueIsWritten) {
+    struct Case {
+        const char* name;
+        QString datei;
+        const char* vorher; // before the catalogues are read
+        const char* danach; // after they are read
+        const char* meldung;
+    };
+    const Case cases[] = {
+        // A new title is saved before the denominations.
+        {"a denomination changed meanwhile",
+         QStringLiteral("Kopf\r\n") + Zeile("ADB", "14", QStringLiteral("Oberstudiendirektor")) +
+             Zeile("KON", "1", QStringLiteral("Evangelisch-reformiert")),
+         nullptr, "UPDATE konfession SET UpdateCount = UpdateCount + 1 WHERE Id = 5", "Der von Ihnen"},
+        // The titles and countries go before the language of the re-keyed country.
+        {"the re-keyed language refused", Vollstaendig(),
+         "CREATE TRIGGER keine_sprache BEFORE UPDATE ON sprache FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'gesperrt'",
+         nullptr, "gesperrt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeAppData();
+        FreeSchluessStore();
+        ScriptedUserInteraction ui;
+        Datei(c.datei);
+        if (c.vorher)
+            Exec(QString::fromLatin1(c.vorher));
+        AppData().Konfessionen();
+        if (c.danach)
+            Exec(QString::fromLatin1(c.danach));
+        const QStringList stand = TabellenStand(Db());
+
+        tSchluessImport::CheckImport(FDir.path(), ui);
+        Exec("DROP TRIGGER IF EXISTS keine_sprache");
+
+        ASSERT_EQ(ui.Calls().size(), 1u);
+        EXPECT_TRUE(ui.Calls()[0].text.startsWith(
+            QStringLiteral("Es ist ein Fehler bei der Verarbeitung der schluess.txt aufgetreten:\r\n")))
+            << ui.Calls()[0].text.toStdString();
+        EXPECT_TRUE(ui.Calls()[0].text.contains(QString::fromUtf8(c.meldung))) << ui.Calls()[0].text.toStdString();
+        EXPECT_TRUE(
+            ui.Calls()[0].text.endsWith(QStringLiteral("\r\rBitte setzen Sie sich mit dem Verko-Support in Verbindung!")));
+        EXPECT_EQ(TabellenStand(Db()), stand);
+    }
 }
 
 TEST_F(SchluessImportTest, TheKeyFileIsFoundAmongTheProgramsDataFolders) {

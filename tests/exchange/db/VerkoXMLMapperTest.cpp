@@ -34,6 +34,7 @@
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
+#include "model/SchuelerListe.h"
 #include "model/SchuelerVerantwortlicher.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schule.h"
@@ -388,6 +389,36 @@ TEST_F(VerkoXMLMapperTest, PupilsGoThroughAFileIntoAnEmptiedDatabaseAndReadBackE
                      "jahrgangsdaten j JOIN person p ON p.Id = j.SchuelerId WHERE p.Nachname = 'Muster'"),
               "4a:1,:0");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jgdsonderpaed"), "2") << "the current record takes the special need";
+}
+
+// The second pupil's save fails (a trigger of the test): the first stays stored, the second leaves no row, the
+// report names "k von n", the pupil and the server's reason, and the caller's list is read again.
+TEST_F(VerkoXMLMapperTest, AFailingPupilIsReportedWithItsPlaceAndTheCallersListIsReadAgain) {
+    const std::vector<TOID> ids = Fixture();
+    QString meldung;
+    Write(ids, meldung);
+    PupilTablesLeeren();
+    FreeAppData();
+    Exec("CREATE TRIGGER kein_ben BEFORE INSERT ON person FOR EACH ROW BEGIN IF NEW.Nachname = 'Beispiel' THEN "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gesperrt'; END IF; END");
+    TSchuelerListe liste;
+    liste.SetObjectState(posClean);
+    TVerkoXMLUmgebung umgebung{FUi, FEntscheidung, FProgress};
+
+    TVerkoXMLMapper::Read(&liste, FAusgabe, umgebung);
+    Exec("DROP TRIGGER kein_ben");
+
+    const QStringList fehler = FUi.Texts(TUserCallKind::Error);
+    ASSERT_EQ(fehler.size(), 1) << FUi.Transcript().toStdString();
+    EXPECT_TRUE(fehler[0].startsWith(
+        QStringLiteral("Der Import wurde bei Schüler(in) 2 von 2 (Beispiel, Ben) abgebrochen:\r\n")))
+        << fehler[0].toStdString();
+    EXPECT_TRUE(fehler[0].contains(QStringLiteral("gesperrt"))) << fehler[0].toStdString();
+    EXPECT_TRUE(fehler[0].endsWith(QStringLiteral("\r\nEs wurden 1 (von 2) Schüler(innen) importiert.")))
+        << fehler[0].toStdString();
+    EXPECT_TRUE(FUi.Texts(TUserCallKind::Inform).isEmpty());
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Nachname) FROM person p JOIN schueler s ON s.Id = p.Id"), "Muster");
+    EXPECT_EQ(liste.ObjectState(), posEmpty) << "the caller's clean-up ran";
 }
 
 TEST_F(VerkoXMLMapperTest, TheAnswersToStoredPupilsDecideWhatIsImportedAndWhichSummaryFollows) {

@@ -6,6 +6,7 @@
 #include "editing/EditingDbTest.h"
 #include "exchange/holvan_import/HolvanDbfFixture.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/TabellenStand.h"
 
 #include "exchange/HolvanImporter.h"
 #include "exchange/ui/HolvanImportAufruf.h"
@@ -430,6 +431,25 @@ TEST_F(HolvanImportDbTest, AStoppedRunStoresNoPupilAndLeavesStoredRecordsAsTheyW
                   QStringLiteral("-/0,-/1,-/0"));
         EXPECT_EQ(Zahl("SELECT COUNT(*) FROM lehrer"), 1);
     }
+}
+
+// The saving pass fails at the groups (a trigger of the test): pupils, teachers, year records and everything else
+// the import would have written stay unwritten. Only the audit log of the command's clean-up and the ident numbers
+// handed out (taken even when the save then fails) change.
+TEST_F(HolvanImportDbTest, AFailureAtTheGroupsStoresNothing) {
+    Exec("CREATE TRIGGER keine_gruppe BEFORE INSERT ON gruppe FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'gesperrt'");
+    const QStringList ausser{QStringLiteral("log"), QStringLiteral("ident")};
+    const QStringList vorher = TabellenStand(Db(), ausser);
+    ScriptedUserInteraction ui;
+    RecordingFortschritt fortschritt;
+
+    Lauf(cAlles, fortschritt, ui);
+    Exec("DROP TRIGGER keine_gruppe");
+
+    ASSERT_TRUE(fortschritt.Fehler);
+    EXPECT_TRUE(fortschritt.Meldung.contains(QStringLiteral("gesperrt"))) << fortschritt.Meldung.toStdString();
+    EXPECT_EQ(TabellenStand(Db(), ausser), vorher);
 }
 
 TEST_F(HolvanImportDbTest, TwoRecordsWithOneIdentAskAndSkipTheSecond) {
