@@ -15,6 +15,7 @@
 #include "persistence/RegVisitors.h"
 #include "shell/FormZipPassword.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>

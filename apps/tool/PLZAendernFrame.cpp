@@ -8,6 +8,7 @@
 
 #include <QtGui/QFocusEvent>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 

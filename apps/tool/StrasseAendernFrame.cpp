@@ -5,6 +5,7 @@
 #include "tool/ToolDatenModul.h"
 
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
