@@ -401,6 +401,7 @@ void TPersonEditFrame::EnsureHauptwohnsitz() {
 void TPersonEditFrame::CheckRechte() {
     SetzeRecht(GridAdr->alAdressen());
     SetzeRecht(alKontakte);
+    EditorenNurLesen(*this);
 }
 
 QWidget* TPersonEditFrame::RememberFocusedControl() {

@@ -3,6 +3,7 @@
 
 #include "base/AktualisierenEvent.h"
 #include "editing/AdressenGrid.h"
+#include "editing/DatumFelder.h"
 #include "editing/KontakteGrid.h"
 #include "editing/SchuelerGrids.h"
 #include "editing/VerantwortlicheGrid.h"
@@ -47,6 +48,7 @@
 #include "model/Schulgliederung.h"
 #include "model/Schuljahr.h"
 #include "model/Sonderpaed.h"
+#include "model/TextLaengen.h"
 #include "opf/ObjectErrors.h"
 #include "shell/DetailFrame.h"
 #include "shell/MainView.h"
@@ -128,6 +130,12 @@ int GanzzahlGerade(double wert) {
     return int(std::nearbyint(wert));
 }
 
+// The pupil property a plain edit of page 0 writes: its object name without the prefix "ed".
+QString TextEigenschaft(const QLineEdit* edit) {
+    const QString name = edit->objectName().mid(2);
+    return name == QLatin1String("Adelstitel") ? QStringLiteral("AdelsTitel") : name;
+}
+
 QLabel* FeldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
@@ -136,7 +144,8 @@ QLabel* FeldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
 
 } // namespace
 
-TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser(user) {
+TSchuelerFrame::TSchuelerFrame(IUserInteraction* user)
+    : QWidget(nullptr), FDatumFelder(std::make_unique<TDatumFelder>()), FUser(user) {
     setObjectName("SchuelerFrame");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -174,6 +183,7 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser
                                      {"lblVerantwortliche", &FGrids->Verantwortliche()}})
         if (auto* label = findChild<QLabel*>(QLatin1String(name)))
             label->setBuddy(grid);
+    TabReihenfolgeAllgemein1();
     BuildAllgemein2(tabAllgemein2);
     BuildJahrgangsSeiten();
     BuildAttribute(tabWeitereInformationen);
@@ -255,6 +265,7 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
     cbGeburtsort->setObjectName("cbGeburtsort");
     cbGeburtsort->setEditable(true);
     cbGeburtsort->setInsertPolicy(QComboBox::NoInsert);
+    cbGeburtsort->lineEdit()->setMaxLength(MaxTextLaenge(TSchueler::staticMetaObject, QStringLiteral("Geburtsort")));
     cbKonfession = new QComboBox(personalien);
     cbKonfession->setObjectName("cbKonfession");
     edWiederholer = neuesEdit("edWiederholer");
@@ -393,14 +404,19 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
         auto* bereichLayout = new QVBoxLayout(*b.bereich);
         bereichLayout->setContentsMargins(0, 0, 0, 0);
         label->setBuddy(*b.bereich);
-        spalten->addWidget(label);
-        spalten->addWidget(*b.bereich);
+        if (b.bereich == &pnlAdressen) {
+            // The school-transport box right-aligned above the address grid, so it is in sight at once.
+            auto* kopfzeile = new QHBoxLayout();
+            kopfzeile->addWidget(label);
+            kopfzeile->addStretch();
+            kopfzeile->addWidget(edFahrschueler);
+            spalten->addLayout(kopfzeile);
+        } else {
+            spalten->addWidget(label);
+        }
+        // The guardians' grid takes the room left at the bottom of the page.
+        spalten->addWidget(*b.bereich, b.bereich == &pnlVerantwortliche ? 1 : 0);
     }
-    auto* fahrschueler = new QHBoxLayout();
-    fahrschueler->addStretch();
-    fahrschueler->addWidget(edFahrschueler);
-    spalten->addLayout(fahrschueler);
-    spalten->addStretch();
 
     PopUpBemerkung = new QMenu(edBemerkung);
     PopUpBemerkung->setObjectName("PopUpBemerkung");
@@ -430,6 +446,7 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
                            {edNachname, &TPerson::SetNachname},
                            {edRufname, &TPerson::SetRufname}};
     for (const TText& t : texte) {
+        t.edit->setMaxLength(MaxTextLaenge(TSchueler::staticMetaObject, TextEigenschaft(t.edit)));
         connect(t.edit, &QLineEdit::textEdited, this, [this, setter = t.setter](const QString& text) {
             if (!bSchuelerToForm && fPerson)
                 (fPerson->*setter)(text);
@@ -462,11 +479,24 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
         if (!bSchuelerToForm && fPerson && fPerson->Geburtsort() != text)
             fPerson->SetGeburtsort(text);
     });
-    connect(edGeburtsdatum, &QLineEdit::textEdited, this, &TSchuelerFrame::GeburtsdatumGeaendert);
+    FDatumFelder->Hinzufuegen(*edGeburtsdatum, QStringLiteral("Geburtsdatum"),
+                              [this](TDateTime datum) { GeburtsdatumGeaendert(datum); });
     connect(edFahrschueler, &QCheckBox::clicked, this, [this](bool checked) {
         if (!bSchuelerToForm && GetSchueler())
             GetSchueler()->SetFahrschueler(checked);
     });
+}
+
+void TSchuelerFrame::TabReihenfolgeAllgemein1() {
+    // Reading order of the page; the creation order differs (the grids come last, the transport box early).
+    QList<QWidget*> kette{edAdelstitel,   edNamenszusatz, edNachname,   edRufname,        edVornamen,
+                          cbGeschlecht,   cbStaatsangehoerigkeit,       edGeburtsdatum,   cbGeburtsort,
+                          cbKonfession,   edWiederholer,  edBemerkung,  edJahrgangsStufe};
+    for (QCheckBox* box : std::as_const(FSonderpaedBoxen))
+        kette << box;
+    kette << edFahrschueler << &FGrids->Adressen() << &FGrids->Kontakte() << &FGrids->Verantwortliche();
+    for (qsizetype i = 1; i < kette.size(); ++i)
+        QWidget::setTabOrder(kette[i - 1], kette[i]);
 }
 
 void TSchuelerFrame::BuildAllgemein2(QWidget* page) {
@@ -598,7 +628,9 @@ TSchueler* TSchuelerFrame::GetSchueler() const {
 // ---- IDetailView ----------------------------------------------------------------------------------------------
 
 bool TSchuelerFrame::IstGeaendert() {
-    if (fPerson && fPerson->Dirty())
+    if (FDatumFelder->Offen())
+        return true;
+    if (const TSchueler* schueler = GetSchueler(); schueler ? schueler->MitFamilieGeaendert() : fPerson && fPerson->Dirty())
         return true;
     if (fJahrgangsdatenRef && fJahrgangsdatenRef->Dirty())
         return true;
@@ -945,6 +977,10 @@ void TSchuelerFrame::SonderpaedLaden() {
         connect(box, &QCheckBox::clicked, this, &TSchuelerFrame::SonderpaedGeklickt);
     }
     FSonderpaedLayout->setColumnStretch(anzahl, 1);
+    // The new boxes take their place in the tab chain and the reader's rule.
+    if (FGrids)
+        TabReihenfolgeAllgemein1();
+    EditorenNurLesen(*elcgSonderpaed);
     fbSonderpaed = false;
 }
 
@@ -1063,10 +1099,13 @@ bool TSchuelerFrame::Speichern() {
     TSchueler* schueler = GetSchueler();
     if (!schueler)
         return false;
+    // What is still typed into a date field reaches the pupil first; a bad date refuses the whole save.
+    if (!FDatumFelder->Uebernehmen(User()))
+        return false;
     // 2.
     TLogContext context(QStringLiteral("TSchuelerFrame.Speichern"));
-    // 3.
-    const bool schuelerGeaendert = schueler->Dirty();
+    // 3. The guardians the pupil links to count: its save writes them.
+    const bool schuelerGeaendert = schueler->MitFamilieGeaendert();
     bool neu = false;
     if (schuelerGeaendert) {
         // 3.1 the address, surname and name-suffix changes offered to guardians and siblings.
@@ -1231,6 +1270,7 @@ void TSchuelerFrame::CheckRechte() {
         FGrids->CheckRechte();
     SetzeRecht(QList<QAction*>{FotoWaehlenAction, FotoLoeschenAction, FotoExportierenAction, actFotoWebcam});
     actFotoWebcam->setVisible(SchuelerFrameSchreibrecht());
+    EditorenNurLesen(*this);
 }
 
 // ---- IDetailModifiedHandling, IDetailEdit -----------------------------------------------------------------------
@@ -1374,6 +1414,7 @@ void TSchuelerFrame::AenderungenWeitergebenAnbieten() {
 }
 
 void TSchuelerFrame::SchuelerToForm() {
+    FDatumFelder->Verwerfen();
     TSchueler* schueler = GetSchueler();
     if (!schueler) {
         // The grids let go of the pupil that was shown.
@@ -1437,10 +1478,10 @@ void TSchuelerFrame::PersonalienToForm() {
     edBemerkung->setText(schueler->Bemerkungen());
 }
 
-void TSchuelerFrame::GeburtsdatumGeaendert() {
-    if (bSchuelerToForm || !fPerson || !edGeburtsdatum->IsValidDate())
+void TSchuelerFrame::GeburtsdatumGeaendert(TDateTime datum) {
+    if (bSchuelerToForm || !fPerson)
         return;
-    fPerson->SetGeburtsdatum(edGeburtsdatum->Date());
+    fPerson->SetGeburtsdatum(datum);
     lbAlter->setText(QString::number(fPerson->Alter()));
 }
 

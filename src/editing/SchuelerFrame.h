@@ -50,6 +50,7 @@ class QImage;
 class TBelegungenEditFrame;
 class TBefristeterVorgang;
 class TDateEdit;
+class TDatumFelder;
 class TGruppe;
 class TJahrgangsdaten;
 class TJahrgangsdatenEditFrame;
@@ -203,6 +204,7 @@ protected:
 private:
     void BuildAllgemein1(QWidget* page);
     void BuildAllgemein2(QWidget* page);
+    void TabReihenfolgeAllgemein1();
     void BuildJahrgangsSeiten();
     void SetSchueler(TSchueler* value);
     // A record the year-record mode cannot show (no pupil, branch, school year or group): the German error.
@@ -237,7 +239,7 @@ private:
     void SeiteAktivieren(int index);
     void SeiteSichtbar(int index, bool visible);
     bool SubFrameSichtbar(const QWidget* frame) const;
-    void GeburtsdatumGeaendert();
+    void GeburtsdatumGeaendert(TDateTime datum);
 
     // Page 1: school data.
     void BuildSchuldaten(QWidget* inhalt, QVBoxLayout* layout);
@@ -322,6 +324,8 @@ private:
     QWidget* pnlKontakte;
     QWidget* pnlVerantwortliche;
     std::unique_ptr<TSchuelerGrids> FGrids;
+    // The date edits of pages 0 and 1: written when their edit ends, checked on every save.
+    std::unique_ptr<TDatumFelder> FDatumFelder;
     // Page 1: school data and the primary-school recommendation.
     QScrollArea* sbAllgemein2;
     TDateEdit* edAufnahmeDatum;

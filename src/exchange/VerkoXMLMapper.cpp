@@ -1,4 +1,7 @@
 #include "exchange/VerkoXMLMapper.h"
+#include "model/ModelExceptions.h"
+#include "opf/ObjectErrors.h"
+#include <QtCore/QStringList>
 
 #include "base/Exception.h"
 #include "base/FileVersion.h"
@@ -272,7 +275,14 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
                 log.Info(QStringLiteral("Schueler neu anlegen"));
                 schueler = TtiObject::CreateNew<TSchueler>();
             }
-            TSchuelerXMLMapper::XMLToObj(*schueler, element, stammdaten, kontext, identUebernehmen);
+            try {
+                TSchuelerXMLMapper::XMLToObj(*schueler, element, stammdaten, kontext, identUebernehmen);
+            } catch (const ETextZuLang& e) {
+                // This record is refused with its message; the others are imported.
+                log.Info(e.Message());
+                AUmgebung.UI.Error(QString(), e.Message());
+                continue;
+            }
             log.Info(QStringLiteral("Schueler ") + schueler->Rufname() + QStringLiteral(" ") + schueler->Nachname() +
                      QStringLiteral(" wurde gespeichert"));
             index.Add(*schueler);
