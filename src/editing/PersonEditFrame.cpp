@@ -13,7 +13,7 @@
 #include "editing/FormIBAN.h"
 #include "editing/FormWebcam.h"
 #include "editing/FrameFeld.h"
-#include "editing/WohnsitzRegeln.h"
+#include "model/WohnsitzRegeln.h"
 #include "model/AdressenListe.h"
 #include "model/Kontakt.h"
 #include "model/KontakteListe.h"

@@ -112,12 +112,17 @@ TEST(SqlConnection, AValueThatDoesNotFitItsColumnIsRefusedNotCut) {
     db.Exec("CREATE TABLE m (s VARCHAR(3)) ENGINE=MyISAM");
     TSqlConnection connection;
     connection.Open(SqlParamsFor(db));
+    const auto ausfuehren = [&connection](const char* sql) {
+        TSqlQuery query(connection);
+        query.SetSQL(QString::fromLatin1(sql));
+        query.ExecSQL();
+    };
     for (const char* sql : {"INSERT INTO t (s) VALUES ('abcd')", "INSERT INTO t (n) VALUES ('')",
                             "INSERT INTO m (s) VALUES ('abcd')"})
-        EXPECT_THROW(connection.Exec(QString::fromLatin1(sql)), ESqlError) << sql;
+        EXPECT_THROW(ausfuehren(sql), ESqlError) << sql;
     EXPECT_EQ(Scalar(connection, "SELECT COUNT(*) FROM t").toInt() + Scalar(connection, "SELECT COUNT(*) FROM m").toInt(),
               0);
-    connection.Exec(QStringLiteral("INSERT INTO t (s, d) VALUES ('abc', '0000-00-00')"));
+    ausfuehren("INSERT INTO t (s, d) VALUES ('abc', '0000-00-00')");
     EXPECT_EQ(Scalar(connection, "SELECT s FROM t").toString(), "abc");
 }
 

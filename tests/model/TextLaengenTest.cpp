@@ -28,8 +28,9 @@ TEST(TextLaengen, EveryWidthIsTheSchemasAndEveryPropertyExists) {
     EXPECT_EQ(MaxTextLaenge(TSchueler::staticMetaObject, QStringLiteral("Nachname")), 100) << "found on the base class";
     EXPECT_EQ(MaxTextLaenge(TSchueler::staticMetaObject, QStringLiteral("Bemerkungen")), 0) << "a TEXT column";
     for (const TTextSpalte& spalte : TextSpalten())
-        if (qstrcmp(spalte.Klasse, "TSchueler") == 0 || qstrcmp(spalte.Klasse, "TPerson") == 0)
+        if (qstrcmp(spalte.Klasse, "TSchueler") == 0 || qstrcmp(spalte.Klasse, "TPerson") == 0) {
             EXPECT_GE(TSchueler::staticMetaObject.indexOfProperty(spalte.Eigenschaft), 0) << spalte.Eigenschaft;
+        }
 }
 
 TEST(TextLaengen, AFamilysTooLongTextsAreNamedAndTheWidthItselfPasses) {
