@@ -19,7 +19,6 @@ const std::vector<TTextSpalte>& TextSpalten() {
         {"TSchueler", "Berufswunsch", "schueler", "Berufswunsch", 255},
         {"TSchueler", "NachSchule", "schueler", "NachSchule", 255},
         {"TSchueler", "VonSchule", "schueler", "VonSchule", 255},
-        {"TSchueler", "Wiederholer", "schueler", "Wiederholer", 255},
         {"TLehrer", "Grund", "lehrer", "Grund", 255},
         {"TLehrer", "AbgeordnetAn", "lehrer", "AbgeordnetAn", 255},
         {"TLehrer", "Kuerzel", "lehrer", "Kuerzel", 20},
