@@ -219,6 +219,20 @@ TNavigationTreeContent::TNavigationTreeContent(TVirtualObjectTree& tree, INaviga
     m->OnInitChildren = std::bind(&TNavigationTreeContent::SchuljahrMappingInitChildren, this, _1, _2, _3);
     m->OnGetCaption = shortCaption;
     m->OnSelectNode = std::bind(&TNavigationTreeContent::SchuljahrMappingSelectNode, this, _1, _2, _3);
+
+    // A handler that raises (a stored value the model refuses) must not leave the tree unusable: the error is
+    // shown once here, the node stays where it was, and the next click selects again.
+    for (TTreeObjectMapping* mapping : mappings)
+        for (TOTSelectNode* handler : {&mapping->OnSelectNode, &mapping->OnLeaveNode})
+            if (*handler)
+                *handler = [this, inner = *handler](TObjectTreeNode* node, TtiObject* object, bool& allowed) {
+                    try {
+                        inner(node, object, allowed);
+                    } catch (const std::exception& e) {
+                        allowed = false;
+                        FHost.UserInteraction().Error(QString(), QString::fromUtf8(e.what()));
+                    }
+                };
 }
 
 TTreeObjectMapping* TNavigationTreeContent::Mapping(TNavMapping mapping) const {

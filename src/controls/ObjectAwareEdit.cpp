@@ -2,6 +2,7 @@
 
 #include "controls/ControlExit.h"
 #include "controls/PaletteColor.h"
+#include "model/TextLaengen.h"
 #include "opf/Object.h"
 
 #include <QtGui/QKeyEvent>
@@ -66,6 +67,9 @@ void TObjectAwareLabeledEdit::SetData() {
         FBinding.Reading([this] {
             TtiObject& object = *FBinding.DataObject();
             FBinding.RequireKind(object, {pkString}, TKindText::Short, false);
+            // No more can be typed than the property's column holds.
+            const int laenge = MaxTextLaenge(*object.metaObject(), FieldName());
+            setMaxLength(laenge > 0 ? laenge : 32767);
             setText(GetStrProp(object, FieldName()));
         });
         setEnabled(true);

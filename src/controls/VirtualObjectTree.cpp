@@ -3,6 +3,7 @@
 #include "opf/Object.h"
 
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QTimer>
 #include <QtGui/QDragMoveEvent>
 #include <QtGui/QDropEvent>
@@ -86,7 +87,8 @@ bool TVirtualObjectTree::AllowFocusChange(TObjectTreeNode* oldNode, TObjectTreeN
     // A second change asked for while the first is being decided (from a question the veto shows) is refused.
     if (FInFocusChange)
         return false;
-    FInFocusChange = true;
+    // Reset however the handlers end, a raise included: a flag left set would refuse every later selection.
+    const QScopedValueRollback<bool> inFocusChange(FInFocusChange, true);
     bool allowed = true;
     FModel->RunEvent([&] {
         if (OnFocusChanging) {
@@ -102,7 +104,6 @@ bool TVirtualObjectTree::AllowFocusChange(TObjectTreeNode* oldNode, TObjectTreeN
         if (allowed)
             Q_EMIT CurrentChanging(GetDataObject(oldNode), GetDataObject(newNode), &allowed);
     });
-    FInFocusChange = false;
     return allowed;
 }
 

@@ -82,7 +82,8 @@ void TSqlConnection::Open() {
 }
 
 void TSqlConnection::SetUpSession() {
-    Exec(QStringLiteral("SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"));
+    // Strict: a value that does not fit its column (a text too long, a text into a number) is refused, never cut.
+    Exec(QStringLiteral("SET SESSION sql_mode='STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'"));
     Exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_german2_ci"));
     Exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     // The machine's zone by name follows daylight saving within a long session; a server without time zone tables

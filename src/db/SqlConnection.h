@@ -1,6 +1,7 @@
 #pragma once
 // A direct MySQL connection on Qt SQL's QMYSQL driver. Every connection sets the session as the whole program
-// expects it: sql_mode 'NO_ENGINE_SUBSTITUTION', utf8mb4, the machine's time zone, CLIENT_FOUND_ROWS (so "rows
+// expects it: sql_mode 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION' (a value that does not fit is refused, not
+// cut), utf8mb4, the machine's time zone, CLIENT_FOUND_ROWS (so "rows
 // affected" counts rows matched) and multi-statement texts.
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>

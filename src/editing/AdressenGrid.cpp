@@ -4,7 +4,7 @@
 #include "base/TextCase.h"
 #include "controls/SortedComboBox.h"
 #include "editing/OrteEditForm.h"
-#include "editing/WohnsitzRegeln.h"
+#include "model/WohnsitzRegeln.h"
 #include "model/AdressenListe.h"
 #include "model/ApplicationData.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"

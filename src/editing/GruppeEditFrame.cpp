@@ -456,6 +456,7 @@ void TGruppeEditFrame::CheckRechte() {
         SetzeRecht(*menu);
     }
     frmElternschaft->CheckRechte();
+    EditorenNurLesen(*this);
 }
 
 void TGruppeEditFrame::SetMainView(IMainView* mainView) {

@@ -13,7 +13,7 @@
 #include "editing/FormIBAN.h"
 #include "editing/FormWebcam.h"
 #include "editing/FrameFeld.h"
-#include "editing/WohnsitzRegeln.h"
+#include "model/WohnsitzRegeln.h"
 #include "model/AdressenListe.h"
 #include "model/Kontakt.h"
 #include "model/KontakteListe.h"
@@ -401,6 +401,7 @@ void TPersonEditFrame::EnsureHauptwohnsitz() {
 void TPersonEditFrame::CheckRechte() {
     SetzeRecht(GridAdr->alAdressen());
     SetzeRecht(alKontakte);
+    EditorenNurLesen(*this);
 }
 
 QWidget* TPersonEditFrame::RememberFocusedControl() {

@@ -3,6 +3,7 @@
 
 #include "base/AktualisierenEvent.h"
 #include "editing/AdressenGrid.h"
+#include "editing/DatumFelder.h"
 #include "editing/KontakteGrid.h"
 #include "editing/SchuelerGrids.h"
 #include "editing/VerantwortlicheGrid.h"
@@ -47,6 +48,7 @@
 #include "model/Schulgliederung.h"
 #include "model/Schuljahr.h"
 #include "model/Sonderpaed.h"
+#include "model/TextLaengen.h"
 #include "opf/ObjectErrors.h"
 #include "shell/DetailFrame.h"
 #include "shell/MainView.h"
@@ -108,24 +110,10 @@ TDateTime GeburtsdatumSchwelle() {
     return TDateTime::ParseGermanDate(QStringLiteral("01.01.1980"));
 }
 
-// Procedures' dates: earlier ones (and the day itself) are shown empty.
-TDateTime VorgangSchwelle() {
-    return TDateTime::ParseGermanDate(QStringLiteral("01.01.1960"));
-}
-
-QString VorgangDatumText(TDateTime datum) {
-    return datum > VorgangSchwelle() ? datum.ToGermanDate() : QString();
-}
-
-QString AbgaengerText(const TBefristeterVorgang& vorgang) {
-    if (vorgang.IstAktuellAbgaengerRelevant())
-        return QStringLiteral("Akt. rel.");
-    return vorgang.IstAbgaengerRelevant() ? QStringLiteral("relevant") : QStringLiteral("n. rel.");
-}
-
-// Round half to even, as the grade level's currency edit hands its value on.
-int GanzzahlGerade(double wert) {
-    return int(std::nearbyint(wert));
+// The pupil property a plain edit of page 0 writes: its object name without the prefix "ed".
+QString TextEigenschaft(const QLineEdit* edit) {
+    const QString name = edit->objectName().mid(2);
+    return name == QLatin1String("Adelstitel") ? QStringLiteral("AdelsTitel") : name;
 }
 
 QLabel* FeldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
@@ -136,7 +124,8 @@ QLabel* FeldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
 
 } // namespace
 
-TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser(user) {
+TSchuelerFrame::TSchuelerFrame(IUserInteraction* user)
+    : QWidget(nullptr), FDatumFelder(std::make_unique<TDatumFelder>()), FUser(user) {
     setObjectName("SchuelerFrame");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -174,6 +163,7 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user) : QWidget(nullptr), FUser
                                      {"lblVerantwortliche", &FGrids->Verantwortliche()}})
         if (auto* label = findChild<QLabel*>(QLatin1String(name)))
             label->setBuddy(grid);
+    TabReihenfolgeAllgemein1();
     BuildAllgemein2(tabAllgemein2);
     BuildJahrgangsSeiten();
     BuildAttribute(tabWeitereInformationen);
@@ -255,6 +245,7 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
     cbGeburtsort->setObjectName("cbGeburtsort");
     cbGeburtsort->setEditable(true);
     cbGeburtsort->setInsertPolicy(QComboBox::NoInsert);
+    cbGeburtsort->lineEdit()->setMaxLength(MaxTextLaenge(TSchueler::staticMetaObject, QStringLiteral("Geburtsort")));
     cbKonfession = new QComboBox(personalien);
     cbKonfession->setObjectName("cbKonfession");
     edWiederholer = neuesEdit("edWiederholer");
@@ -393,14 +384,19 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
         auto* bereichLayout = new QVBoxLayout(*b.bereich);
         bereichLayout->setContentsMargins(0, 0, 0, 0);
         label->setBuddy(*b.bereich);
-        spalten->addWidget(label);
-        spalten->addWidget(*b.bereich);
+        if (b.bereich == &pnlAdressen) {
+            // The school-transport box right-aligned above the address grid, so it is in sight at once.
+            auto* kopfzeile = new QHBoxLayout();
+            kopfzeile->addWidget(label);
+            kopfzeile->addStretch();
+            kopfzeile->addWidget(edFahrschueler);
+            spalten->addLayout(kopfzeile);
+        } else {
+            spalten->addWidget(label);
+        }
+        // The guardians' grid takes the room left at the bottom of the page.
+        spalten->addWidget(*b.bereich, b.bereich == &pnlVerantwortliche ? 1 : 0);
     }
-    auto* fahrschueler = new QHBoxLayout();
-    fahrschueler->addStretch();
-    fahrschueler->addWidget(edFahrschueler);
-    spalten->addLayout(fahrschueler);
-    spalten->addStretch();
 
     PopUpBemerkung = new QMenu(edBemerkung);
     PopUpBemerkung->setObjectName("PopUpBemerkung");
@@ -430,6 +426,7 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
                            {edNachname, &TPerson::SetNachname},
                            {edRufname, &TPerson::SetRufname}};
     for (const TText& t : texte) {
+        t.edit->setMaxLength(MaxTextLaenge(TSchueler::staticMetaObject, TextEigenschaft(t.edit)));
         connect(t.edit, &QLineEdit::textEdited, this, [this, setter = t.setter](const QString& text) {
             if (!bSchuelerToForm && fPerson)
                 (fPerson->*setter)(text);
@@ -462,11 +459,24 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
         if (!bSchuelerToForm && fPerson && fPerson->Geburtsort() != text)
             fPerson->SetGeburtsort(text);
     });
-    connect(edGeburtsdatum, &QLineEdit::textEdited, this, &TSchuelerFrame::GeburtsdatumGeaendert);
+    FDatumFelder->Hinzufuegen(*edGeburtsdatum, QStringLiteral("Geburtsdatum"),
+                              [this](TDateTime datum) { GeburtsdatumGeaendert(datum); });
     connect(edFahrschueler, &QCheckBox::clicked, this, [this](bool checked) {
         if (!bSchuelerToForm && GetSchueler())
             GetSchueler()->SetFahrschueler(checked);
     });
+}
+
+void TSchuelerFrame::TabReihenfolgeAllgemein1() {
+    // Reading order of the page; the creation order differs (the grids come last, the transport box early).
+    QList<QWidget*> kette{edAdelstitel,   edNamenszusatz, edNachname,   edRufname,        edVornamen,
+                          cbGeschlecht,   cbStaatsangehoerigkeit,       edGeburtsdatum,   cbGeburtsort,
+                          cbKonfession,   edWiederholer,  edBemerkung,  edJahrgangsStufe};
+    for (QCheckBox* box : std::as_const(FSonderpaedBoxen))
+        kette << box;
+    kette << edFahrschueler << &FGrids->Adressen() << &FGrids->Kontakte() << &FGrids->Verantwortliche();
+    for (qsizetype i = 1; i < kette.size(); ++i)
+        QWidget::setTabOrder(kette[i - 1], kette[i]);
 }
 
 void TSchuelerFrame::BuildAllgemein2(QWidget* page) {
@@ -598,7 +608,9 @@ TSchueler* TSchuelerFrame::GetSchueler() const {
 // ---- IDetailView ----------------------------------------------------------------------------------------------
 
 bool TSchuelerFrame::IstGeaendert() {
-    if (fPerson && fPerson->Dirty())
+    if (FDatumFelder->Offen())
+        return true;
+    if (const TSchueler* schueler = GetSchueler(); schueler ? schueler->MitFamilieGeaendert() : fPerson && fPerson->Dirty())
         return true;
     if (fJahrgangsdatenRef && fJahrgangsdatenRef->Dirty())
         return true;
@@ -620,26 +632,6 @@ TtiObject* TSchuelerFrame::GetContent() {
 bool TSchuelerFrame::SubFrameSichtbar(const QWidget* frame) const {
     // Visible as the frame means it, also while the frame itself is not on screen.
     return frame && !frame->isHidden();
-}
-
-void TSchuelerFrame::JahrgangsdatenPruefen(TJahrgangsdaten* value) {
-    QString fehlt;
-    try {
-        auto* aktiv = qobject_cast<TAktiveJahrgangsdaten*>(value);
-        TSchulgliederung* gliederung = aktiv ? aktiv->GetSchulgliederung() : nullptr;
-        if (!value->GetSchueler())
-            fehlt = QStringLiteral("der Schüler");
-        else if (!aktiv || !aktiv->GetGruppe())
-            fehlt = QStringLiteral("die Gruppe");
-        else if (!gliederung)
-            fehlt = QStringLiteral("die Schulgliederung");
-        else if (!gliederung->GetSchuljahr())
-            fehlt = QStringLiteral("das Schuljahr");
-    } catch (const Exception&) {
-        fehlt = QStringLiteral("die Gruppe");
-    }
-    if (!fehlt.isEmpty())
-        throw Exception(QStringLiteral("Die Jahrgangsdaten können nicht angezeigt werden, weil %1 fehlt.").arg(fehlt));
 }
 
 void TSchuelerFrame::SetContent(TtiObject* value) {
@@ -781,107 +773,6 @@ void TSchuelerFrame::DoBeforeSetPerson() {
     }
 }
 
-void TSchuelerFrame::SetJahrgangsdatenRef(TJahrgangsdaten* value) {
-    JahrgangsdatenPruefen(value);
-    auto* aktiv = static_cast<TAktiveJahrgangsdaten*>(value);
-    // 2.
-    fJahrgangsdatenRef = value;
-    FGruppe = aktiv->GetGruppe();
-    TSchulgliederung* gliederung = aktiv->GetSchulgliederung();
-    TSchuljahr* schuljahr = gliederung->GetSchuljahr();
-    TSchueler* schueler = value->GetSchueler();
-    // 3.
-    schueler->SetAktuellesSchuljahr(schuljahr->GetSchuljahr());
-    GSEmpfehlungAnzeigen(schuljahr->GetSchuljahr4() < 2015);
-    // 4.
-    schueler->SchulgliederungBezeichnung = gliederung->GetBezeichnung();
-    lblSchuljahr->setText(schueler->SchulgliederungBezeichnung);
-    TSchulform* schulform = aktiv->GetSchulform();
-    schueler->SchulformBezeichnung = schulform ? schulform->Kuerzel() : QString();
-    lblSGL->setText(schueler->SchulformBezeichnung);
-    schueler->GruppenBezeichnung = FGruppe->Bezeichnung();
-    lblGruppe->setText(schueler->GruppenBezeichnung);
-    LehrerToForm();
-    // 5.
-    cxGroupBoxProfil->show();
-    fJahrgangsdatenRefKopie = value->CloneAs<TJahrgangsdaten>();
-    JahrgangsdatenToForm();
-    // 6.
-    if (value->Belegungen()->ObjectState() == posEmpty)
-        value->Belegungen()->Read();
-    SeiteSichtbar(4, true);
-    BelegungenEditFrame1->SetContent(value->Belegungen(),
-                                     gliederung->GetSchulform() ? gliederung->GetSchulform()->Kennzahl() : 0,
-                                     schuljahr->GetSchuljahr4());
-    BelegungenEditFrame1->show();
-    // 7.
-    SeiteSichtbar(5, true);
-    JahrgangsdatenEditFrame1->SetContent(aktiv);
-    JahrgangsdatenEditFrame1->show();
-    // 8.
-    JahrgangsdatenGruppeNullEditFrame1->hide();
-    JahrgangsdatenGruppeNullEditFrame1->SetContent(nullptr);
-    JGDLernmittelUndFoerderungEditFrame1->SetContent(aktiv);
-    JGDLernmittelUndFoerderungEditFrame1->show();
-}
-
-void TSchuelerFrame::SetGruppeNullJahrgangsdatenRef(TJahrgangsdaten* value) {
-    fGruppeNullJahrgangsdatenRef = value;
-    if (value) {
-        if (TSchueler* schueler = value->GetSchueler(); schueler && AppData().AktuellesSchuljahr())
-            schueler->SetAktuellesSchuljahr(AppData().AktuellesSchuljahr()->GetSchuljahr());
-    }
-}
-
-void TSchuelerFrame::JahrgangsdatenToForm() {
-    // 1.
-    FoerderungLabelSetzen(fJahrgangsdatenRef);
-    // 2.
-    pnlJahrgangsdaten->show();
-    PanelHinweiseAktualisieren();
-    // 3.
-    ProfileToForm(fJahrgangsdatenRef);
-    // 4.
-    SetGruppeNullJahrgangsdatenRef(nullptr);
-    FSonderpaedZielJahrgang = true;
-    SonderpaedToForm(fJahrgangsdatenRef, false);
-}
-
-void TSchuelerFrame::LehrerToForm() {
-    // The record's pupil: the frame takes it only after the record.
-    TSchueler* schueler = fJahrgangsdatenRef->GetSchueler();
-    struct TKlassenlehrer {
-        TLehrer* lehrer;
-        QLabel* label;
-        QString* bezeichnung;
-    };
-    const TKlassenlehrer lehrer[] = {{FGruppe->GetLehrer1(), lblLehrer1, &schueler->KlassenLehrer1Bezeichnung},
-                                     {FGruppe->GetLehrer2(), lblLehrer2, &schueler->KlassenLehrer2Bezeichnung}};
-    for (const TKlassenlehrer& l : lehrer) {
-        const QString text = l.lehrer ? l.lehrer->Fullname() : QStringLiteral("keine Angabe");
-        l.label->setText(text);
-        if (l.lehrer && !l.lehrer->Kuerzel().trimmed().isEmpty()) {
-            *l.bezeichnung = l.lehrer->Kuerzel();
-            l.label->setProperty("Hint", text);
-        } else {
-            *l.bezeichnung = text;
-            l.label->setProperty("Hint", QString());
-        }
-        l.label->setToolTip(l.label->property("Hint").toString());
-    }
-}
-
-void TSchuelerFrame::PanelHinweiseAktualisieren() {
-    // A value label shows its text as hint while the panel is too narrow for it.
-    for (QLabel* wert : {lblSchuljahr, lblSGL, lblGruppe, lblLehrer1, lblLehrer2}) {
-        const auto* caption = pnlJahrgangsdaten->findChild<QLabel*>(QStringLiteral("cap") + wert->objectName());
-        const int noetig = (caption ? caption->sizeHint().width() : 0) + wert->sizeHint().width();
-        const bool zuSchmal = pnlJahrgangsdaten->width() - 2 < noetig;
-        const QString hint = wert->property("Hint").toString();
-        wert->setToolTip(zuSchmal ? wert->text() : hint);
-    }
-}
-
 bool TSchuelerFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == GridVorgang && event->type() == QEvent::KeyPress &&
         TcxHelper::HandleKey(*GridVorgang, *static_cast<QKeyEvent*>(event)))
@@ -895,166 +786,7 @@ void TSchuelerFrame::resizeEvent(QResizeEvent* event) {
         PanelHinweiseAktualisieren();
 }
 
-void TSchuelerFrame::SetzeEDJahrgangsstufe() {
-    const bool vorher = bSchuelerToForm;
-    bSchuelerToForm = true;
-    auto* aktiv = qobject_cast<TAktiveJahrgangsdaten*>(fJahrgangsdatenRef);
-    if (FGruppe && (FGruppe->Kombiklasse() || FGruppe->Eingangsstufe()) && aktiv) {
-        edJahrgangsStufe->SetValue(Currency::FromDouble(aktiv->JahrgangsstufeKombi()));
-        QFont font = edJahrgangsStufe->font();
-        font.setBold(aktiv->JahrgangsstufeKombi() != FGruppe->Jahrgangsstufe());
-        edJahrgangsStufe->setFont(font);
-    }
-    lblJahrgangsStufe->setVisible(!edJahrgangsStufe->isHidden());
-    bSchuelerToForm = vorher;
-}
-
-bool TSchuelerFrame::JahrgangsstufeSetzen(double wert) {
-    auto* aktiv = qobject_cast<TAktiveJahrgangsdaten*>(fJahrgangsdatenRef);
-    if (!aktiv)
-        return false;
-    const int stufe = GanzzahlGerade(wert);
-    if (stufe < 0 || stufe > 13) {
-        User().Warn(QString(), QStringLiteral("Die Jahrgangsstufe sollte zwischen 0 und %1 liegen").arg(13));
-        SetzeEDJahrgangsstufe();
-        return false;
-    }
-    aktiv->SetJahrgangsstufeKombi(stufe);
-    QFont font = edJahrgangsStufe->font();
-    font.setBold(FGruppe && stufe != FGruppe->Jahrgangsstufe());
-    edJahrgangsStufe->setFont(font);
-    return true;
-}
-
-// ---- Special needs and profiles ------------------------------------------------------------------------------
-
-void TSchuelerFrame::SonderpaedLaden() {
-    fbSonderpaed = true;
-    qDeleteAll(FSonderpaedBoxen);
-    FSonderpaedBoxen.clear();
-    TSonderpaedListe* katalog = AppData().SonderpaedListe();
-    const int anzahl = katalog ? katalog->Count() : 0;
-    for (int i = 0; i < anzahl; ++i) {
-        TSonderpaed* eintrag = katalog->Items(i);
-        auto* box = new QCheckBox(eintrag->Bezeichnung(), elcgSonderpaed);
-        box->setObjectName(QStringLiteral("Sonderpaed%1").arg(i));
-        box->setProperty("Sonderpaed", QVariant::fromValue<QObject*>(eintrag));
-        // One column more than entries, as the group is laid out.
-        FSonderpaedLayout->addWidget(box, 0, i);
-        FSonderpaedBoxen.append(box);
-        connect(box, &QCheckBox::clicked, this, &TSchuelerFrame::SonderpaedGeklickt);
-    }
-    FSonderpaedLayout->setColumnStretch(anzahl, 1);
-    fbSonderpaed = false;
-}
-
-void TSchuelerFrame::SonderpaedToForm(TJahrgangsdaten* jahrgangsdaten, bool readOnly) {
-    fbSonderpaed = true;
-    elcgSonderpaed->setEnabled(!readOnly);
-    if (jahrgangsdaten) {
-        TJGDSonderpaedListe* liste = jahrgangsdaten->JGDSonderpaedListe();
-        if (liste->ObjectState() == posEmpty)
-            liste->Read();
-        for (QCheckBox* box : FSonderpaedBoxen) {
-            auto* eintrag = qobject_cast<TSonderpaed*>(box->property("Sonderpaed").value<QObject*>());
-            box->setChecked(eintrag && liste->FindSonderpaed(eintrag, false));
-        }
-    }
-    fbSonderpaed = false;
-}
-
-void TSchuelerFrame::SonderpaedFromForm(TJahrgangsdaten& jahrgangsdaten) {
-    TJGDSonderpaedListe* liste = jahrgangsdaten.JGDSonderpaedListe();
-    for (QCheckBox* box : FSonderpaedBoxen) {
-        auto* eintrag = qobject_cast<TSonderpaed*>(box->property("Sonderpaed").value<QObject*>());
-        if (!eintrag)
-            continue;
-        if (box->isChecked())
-            liste->AddSonderpaed(eintrag);
-        else
-            liste->DeleteSonderpaed(eintrag);
-    }
-}
-
-void TSchuelerFrame::SonderpaedGeklickt() {
-    if (fbSonderpaed)
-        return;
-    TJahrgangsdaten* ziel = FSonderpaedZielJahrgang ? fJahrgangsdatenRef : fGruppeNullJahrgangsdatenRef;
-    if (ziel)
-        SonderpaedFromForm(*ziel);
-}
-
-void TSchuelerFrame::ProfileToForm(TJahrgangsdaten* jahrgangsdaten) {
-    const bool vorher = bSchuelerToForm;
-    bSchuelerToForm = true;
-    TProfil* profil = jahrgangsdaten ? jahrgangsdaten->Profil() : nullptr;
-    TProfil* profil2 = jahrgangsdaten ? jahrgangsdaten->Profil2() : nullptr;
-    cbProfil->setCurrentIndex(profil ? cbProfil->findText(profil->Bezeichnung()) : -1);
-    cbProfil2->setCurrentIndex(profil2 ? cbProfil2->findText(profil2->Bezeichnung()) : -1);
-    labBelegungProfil->setText(QStringLiteral("Profil: %1").arg(profil ? profil->Bezeichnung() : QString()));
-    labBelegungProfil2->setText(QStringLiteral("2. Profil: %1").arg(profil2 ? profil2->Bezeichnung() : QString()));
-    bSchuelerToForm = vorher;
-}
-
-void TSchuelerFrame::ProfilSetzen(QComboBox* box) {
-    if (bSchuelerToForm)
-        return;
-    TJahrgangsdaten* ziel = fJahrgangsdatenRef ? fJahrgangsdatenRef : fGruppeNullJahrgangsdatenRef;
-    if (!ziel)
-        return;
-    auto* profil = static_cast<TProfil*>(box->currentData().value<void*>());
-    if (box == cbProfil)
-        ziel->SetProfil(profil);
-    else
-        ziel->SetProfil2(profil);
-    ProfileToForm(ziel);
-}
-
-void TSchuelerFrame::FoerderungLabelSetzen(TJahrgangsdaten* jahrgangsdaten) {
-    TFoerderung* foerderung = jahrgangsdaten ? jahrgangsdaten->Foerderung() : nullptr;
-    labFoerderung->setText(QStringLiteral("Förderung: %1").arg(foerderung ? foerderung->Bezeichnung() : QString()));
-}
-
-void TSchuelerFrame::JahrgangsdatenZuruecksetzen() {
-    if (fJahrgangsdatenRef && fJahrgangsdatenRefKopie) {
-        if (fJahrgangsdatenRef->JGDSonderpaedListe()->Dirty())
-            fJahrgangsdatenRef->JGDSonderpaedListe()->Assign(*fJahrgangsdatenRefKopie->JGDSonderpaedListe());
-        fJahrgangsdatenRef->SetProfil(fJahrgangsdatenRefKopie->Profil());
-        fJahrgangsdatenRef->SetProfil2(fJahrgangsdatenRefKopie->Profil2());
-    }
-    for (TJahrgangsdaten* j : {fJahrgangsdatenRef, fGruppeNullJahrgangsdatenRef}) {
-        if (j) {
-            ProfileToForm(j);
-            SonderpaedToForm(j, false);
-        }
-    }
-}
-
-void TSchuelerFrame::SubFramesZuruecksetzen() {
-    BelegungenEditFrame1->Zuruecksetzen();
-    if (SubFrameSichtbar(JahrgangsdatenGruppeNullEditFrame1))
-        JahrgangsdatenGruppeNullEditFrame1->Zuruecksetzen();
-    if (SubFrameSichtbar(JGDLernmittelUndFoerderungEditFrame1))
-        JGDLernmittelUndFoerderungEditFrame1->Zuruecksetzen();
-}
-
-void TSchuelerFrame::ClearLastSchuelerBelegungsliste() {
-    TSchueler* schueler = GetSchueler();
-    if (TSchuelerJahrgangsdaten* letzte = schueler ? schueler->Jahrgangsdaten()->GetLast() : nullptr) {
-        letzte->Belegungen()->Clear();
-        letzte->Belegungen()->SetObjectState(posEmpty);
-    }
-}
-
 // ---- Save and discard ---------------------------------------------------------------------------------------
-
-int TSchuelerFrame::AbgaengerWechselErmitteln() const {
-    const TSchueler* schueler = GetSchueler();
-    const auto* kopie = qobject_cast<const TSchueler*>(fPersonKopie.get());
-    const bool warAbgaenger = kopie && kopie->BefristeteVorgaenge()->IstAktuellAbgaenger();
-    const bool istAbgaenger = schueler && schueler->BefristeteVorgaenge()->IstAktuellAbgaenger();
-    return (warAbgaenger ? 2 : 0) + (istAbgaenger ? 1 : 0);
-}
 
 bool TSchuelerFrame::Speichern() {
     TAntwortVergessen vergessen(*this);
@@ -1063,10 +795,13 @@ bool TSchuelerFrame::Speichern() {
     TSchueler* schueler = GetSchueler();
     if (!schueler)
         return false;
+    // What is still typed into a date field reaches the pupil first; a bad date refuses the whole save.
+    if (!FDatumFelder->Uebernehmen(User()))
+        return false;
     // 2.
     TLogContext context(QStringLiteral("TSchuelerFrame.Speichern"));
-    // 3.
-    const bool schuelerGeaendert = schueler->Dirty();
+    // 3. The guardians the pupil links to count: its save writes them.
+    const bool schuelerGeaendert = schueler->MitFamilieGeaendert();
     bool neu = false;
     if (schuelerGeaendert) {
         // 3.1 the address, surname and name-suffix changes offered to guardians and siblings.
@@ -1231,6 +966,7 @@ void TSchuelerFrame::CheckRechte() {
         FGrids->CheckRechte();
     SetzeRecht(QList<QAction*>{FotoWaehlenAction, FotoLoeschenAction, FotoExportierenAction, actFotoWebcam});
     actFotoWebcam->setVisible(SchuelerFrameSchreibrecht());
+    EditorenNurLesen(*this);
 }
 
 // ---- IDetailModifiedHandling, IDetailEdit -----------------------------------------------------------------------
@@ -1374,6 +1110,7 @@ void TSchuelerFrame::AenderungenWeitergebenAnbieten() {
 }
 
 void TSchuelerFrame::SchuelerToForm() {
+    FDatumFelder->Verwerfen();
     TSchueler* schueler = GetSchueler();
     if (!schueler) {
         // The grids let go of the pupil that was shown.
@@ -1437,114 +1174,11 @@ void TSchuelerFrame::PersonalienToForm() {
     edBemerkung->setText(schueler->Bemerkungen());
 }
 
-void TSchuelerFrame::GeburtsdatumGeaendert() {
-    if (bSchuelerToForm || !fPerson || !edGeburtsdatum->IsValidDate())
+void TSchuelerFrame::GeburtsdatumGeaendert(TDateTime datum) {
+    if (bSchuelerToForm || !fPerson)
         return;
-    fPerson->SetGeburtsdatum(edGeburtsdatum->Date());
+    fPerson->SetGeburtsdatum(datum);
     lbAlter->setText(QString::number(fPerson->Alter()));
-}
-
-// ---- Time-limited procedures -------------------------------------------------------------------------------------
-
-void TSchuelerFrame::FillGridVorgaenge() {
-    TSchueler* schueler = GetSchueler();
-    if (!schueler)
-        return;
-    FVorgaengeFuellen = true;
-    TcxHelper::DeleteRecords(*ViewVorgang);
-    TBefristeteVorgaengeListe* vorgaenge = schueler->BefristeteVorgaenge();
-    for (int i = 0; i < vorgaenge->Count(); ++i) {
-        TBefristeterVorgang* vorgang = vorgaenge->Items(i);
-        if (vorgang->Deleted())
-            continue;
-        auto* text = new QStandardItem(vorgang->Vorgang());
-        auto* abgaenger = new QStandardItem(AbgaengerText(*vorgang));
-        abgaenger->setEditable(false);
-        abgaenger->setFlags(Qt::ItemIsEnabled);
-        auto* von = new QStandardItem(VorgangDatumText(vorgang->Von()));
-        auto* bis = new QStandardItem(VorgangDatumText(vorgang->Bis()));
-        auto* ptr = new QStandardItem();
-        ptr->setData(QVariant::fromValue<QObject*>(vorgang), Qt::UserRole);
-        ViewVorgang->appendRow({text, abgaenger, von, bis, ptr});
-    }
-    FVorgaengeFuellen = false;
-    if (ViewVorgang->rowCount() > 0)
-        GridVorgang->setCurrentIndex(ViewVorgang->index(0, 0));
-}
-
-TBefristeterVorgang* TSchuelerFrame::VorgangAn(int row) const {
-    QStandardItem* ptr = ViewVorgang->item(row, 4);
-    return ptr ? qobject_cast<TBefristeterVorgang*>(ptr->data(Qt::UserRole).value<QObject*>()) : nullptr;
-}
-
-void TSchuelerFrame::VorgangBearbeitet(int row, int column) {
-    if (FVorgaengeFuellen || bSchuelerToForm)
-        return;
-    TBefristeterVorgang* vorgang = VorgangAn(row);
-    if (!vorgang)
-        return;
-    const QString text = ViewVorgang->item(row, column)->text();
-    // An unreadable date is ignored: the cell shows the stored one again.
-    try {
-        switch (column) {
-        case 0:
-            vorgang->SetVorgang(text.left(100));
-            break;
-        case 2:
-        case 3: {
-            TDateTime datum;
-            if (!text.trimmed().isEmpty() && !TDateTime::TryParseGermanDate(text, datum))
-                break;
-            if (column == 2) {
-                vorgang->SetVon(datum);
-                if (vorgang->Bis() < vorgang->Von())
-                    vorgang->SetBis(vorgang->Von());
-            } else {
-                vorgang->SetBis(datum);
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    } catch (const Exception&) {
-    }
-    FVorgaengeFuellen = true;
-    ViewVorgang->item(row, 0)->setText(vorgang->Vorgang());
-    ViewVorgang->item(row, 1)->setText(AbgaengerText(*vorgang));
-    ViewVorgang->item(row, 2)->setText(VorgangDatumText(vorgang->Von()));
-    ViewVorgang->item(row, 3)->setText(VorgangDatumText(vorgang->Bis()));
-    FVorgaengeFuellen = false;
-}
-
-void TSchuelerFrame::VorgangHinzufuegen() {
-    TSchueler* schueler = GetSchueler();
-    if (!schueler)
-        return;
-    // From today, without an end.
-    auto vorgang = TtiObject::CreateNew<TBefristeterVorgang>();
-    schueler->BefristeteVorgaenge()->Add(std::move(vorgang));
-    FillGridVorgaenge();
-    const QModelIndex zelle = ViewVorgang->index(ViewVorgang->rowCount() - 1, 0);
-    GridVorgang->setCurrentIndex(zelle);
-    GridVorgang->setFocus();
-    GridVorgang->edit(zelle);
-}
-
-void TSchuelerFrame::VorgangEntfernen() {
-    if (TBefristeterVorgang* vorgang = VorgangAn(GridVorgang->currentIndex().row())) {
-        vorgang->SetDeleted(true);
-        FillGridVorgaenge();
-    }
-}
-
-void TSchuelerFrame::BefristeteVorgaengeInfo() {
-    User().Inform(QString(),
-                  QStringLiteral("Folgende Wörter in einem befristeten Vorgang beeinflussen für die Dauer der "
-                                 "Befristung die Anzeige und somit auch die Berichte:\r\rSchüleraustausch, Ausland, "
-                                 "Abwesenheit, Beurlaubung\r\rDas heißt, Schüler(innen) mit solchen Einträgen werden "
-                                 "nur angezeigt bzw. gezählt, wenn die Option \"Nicht Aktive einblenden\" aktiviert "
-                                 "ist!"));
 }
 
 // ---- Remarks of all filtered pupils ------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 // TSchuelerFrame: the detail frame of a pupil node (the content is a TSchueler, "pupil mode") and of a year-record
 // node under a group (a TJahrgangsdaten, "year-record mode"), and of a pupil just created (a TSchueler in
 // posCreate). Unlike the other frames it copies the pupil into plain Qt editors (SchuelerToForm, under
-// bSchuelerToForm) and writes every change back through the model's setters in the editor's change handler.
+// bSchuelerToForm) and writes every change back through the model's setters in the editor's change handler; the
+// date edits write when their edit ends (TDatumFelder), and a bad date refuses the save. Whether the pupil holds
+// changes is the model's TSchueler::MitFamilieGeaendert (its linked guardians included).
 //
 // Pages of pcSchueler: 0 "Allgemein &1" personal data, the grids and the year-record panel; 1 "Allgemein &2"
 // profiles, time-limited procedures and one of the two year sub-frames; 2 "Eigenschaften &3"; 3 "Schullaufbahn &4";
@@ -50,6 +52,7 @@ class QImage;
 class TBelegungenEditFrame;
 class TBefristeterVorgang;
 class TDateEdit;
+class TDatumFelder;
 class TGruppe;
 class TJahrgangsdaten;
 class TJahrgangsdatenEditFrame;
@@ -203,6 +206,7 @@ protected:
 private:
     void BuildAllgemein1(QWidget* page);
     void BuildAllgemein2(QWidget* page);
+    void TabReihenfolgeAllgemein1();
     void BuildJahrgangsSeiten();
     void SetSchueler(TSchueler* value);
     // A record the year-record mode cannot show (no pupil, branch, school year or group): the German error.
@@ -237,7 +241,7 @@ private:
     void SeiteAktivieren(int index);
     void SeiteSichtbar(int index, bool visible);
     bool SubFrameSichtbar(const QWidget* frame) const;
-    void GeburtsdatumGeaendert();
+    void GeburtsdatumGeaendert(TDateTime datum);
 
     // Page 1: school data.
     void BuildSchuldaten(QWidget* inhalt, QVBoxLayout* layout);
@@ -322,6 +326,8 @@ private:
     QWidget* pnlKontakte;
     QWidget* pnlVerantwortliche;
     std::unique_ptr<TSchuelerGrids> FGrids;
+    // The date edits of pages 0 and 1: written when their edit ends, checked on every save.
+    std::unique_ptr<TDatumFelder> FDatumFelder;
     // Page 1: school data and the primary-school recommendation.
     QScrollArea* sbAllgemein2;
     TDateEdit* edAufnahmeDatum;

@@ -2,6 +2,7 @@
 // origin, qualification, career wish, first school year, health insurance, country of birth, year of moving, home
 // language, and for school years before 2015 the primary school's recommendation.
 #include "editing/SchuelerFrame.h"
+#include "editing/DatumFelder.h"
 
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
@@ -17,6 +18,7 @@
 #include "model/NachbarschulenListe.h"
 #include "model/Schueler.h"
 #include "model/Schulform.h"
+#include "model/TextLaengen.h"
 #include "model/Sprache.h"
 
 #include <QtCore/QEvent>
@@ -280,6 +282,8 @@ void TSchuelerFrame::BuildSchuldaten(QWidget* inhalt, QVBoxLayout* layout) {
         if (TSchueler* schueler = GetSchueler(); schueler && !bSchuelerToForm)
             setzen(*schueler);
     };
+    edBerufswunsch->setMaxLength(MaxTextLaenge(TSchueler::staticMetaObject, QStringLiteral("Berufswunsch")));
+    cbVorherigeSchule->lineEdit()->setMaxLength(MaxTextLaenge(TSchueler::staticMetaObject, QStringLiteral("VonSchule")));
     connect(edBerufswunsch, &QLineEdit::textEdited, this,
             [schreiben](const QString& t) { schreiben([&](TSchueler& s) { s.SetBerufswunsch(t); }); });
     connect(cbVorherigeSchule, &QComboBox::editTextChanged, this, [schreiben](const QString& t) {
@@ -290,16 +294,15 @@ void TSchuelerFrame::BuildSchuldaten(QWidget* inhalt, QVBoxLayout* layout) {
     });
     struct TDatum {
         TDateEdit* edit;
+        const char* feld;
         void (TSchueler::*setter)(TDateTime);
     };
-    for (const TDatum& d : {TDatum{edAufnahmeDatum, &TSchueler::SetAufnahmedatum},
-                            TDatum{edGespraechsDatum, &TSchueler::SetGespraechsDatum},
-                            TDatum{edGespraechsDatum2, &TSchueler::SetGespraechsDatum2}}) {
-        connect(d.edit, &QLineEdit::textEdited, this, [schreiben, d] {
-            if (d.edit->IsValidDate())
-                schreiben([&](TSchueler& s) { (s.*d.setter)(d.edit->Date()); });
+    for (const TDatum& d : {TDatum{edAufnahmeDatum, "Aufnahmedatum", &TSchueler::SetAufnahmedatum},
+                            TDatum{edGespraechsDatum, "Gespräch 1, Datum", &TSchueler::SetGespraechsDatum},
+                            TDatum{edGespraechsDatum2, "Gespräch 2, Datum", &TSchueler::SetGespraechsDatum2}})
+        FDatumFelder->Hinzufuegen(*d.edit, QString::fromUtf8(d.feld), [schreiben, setter = d.setter](TDateTime datum) {
+            schreiben([&](TSchueler& s) { (s.*setter)(datum); });
         });
-    }
     struct TZahl {
         TCustomIntEdit* edit;
         void (TSchueler::*setter)(int);

@@ -534,6 +534,7 @@ void TSchuleEditFrame::CheckRechte() {
     for (QAction* action : {actSorvoDatenPruefen, actSchuldatenAenderungSorvoMitteilen, actSorvoDatenUebernehmen})
         SetzeRecht(*action);
     SetzeRecht(*btnZahlartUebertragen);
+    EditorenNurLesen(*this);
 }
 
 void TSchuleEditFrame::AktualisiereBefehle() {

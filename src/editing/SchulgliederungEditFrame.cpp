@@ -788,6 +788,7 @@ void TSchulgliederungEditFrame::CheckRechte() {
         SetzeRecht(*menu);
     }
     frmElternschaft->CheckRechte();
+    EditorenNurLesen(*this);
 }
 
 void TSchulgliederungEditFrame::SetMainView(IMainView* mainView) {

@@ -45,11 +45,6 @@ QAction* VerantwAktion(QWidget* owner, const char* name, const QString& caption,
     return action;
 }
 
-void LeseWennLeer(TtiObject& object) {
-    if (object.ObjectState() == posEmpty)
-        object.Read();
-}
-
 bool HatRechtNr(int recht) {
     const IRechteProvider* rechte = RechteProvider();
     return rechte && rechte->HatRecht(recht);
@@ -115,30 +110,7 @@ TVerantwortlicher* TVerantwortlicheGrid::FokussierterVerantwortlicher() const {
 }
 
 QString TVerantwortlicheGrid::VerantwortlichenBezeichnung(TSchueler& schueler, TVerantwortlicher& v) {
-    QString text = v.Nachname() + QStringLiteral(", ") + v.Rufname() + QStringLiteral(", ");
-    for (const QString& teil : {v.Namenszusatz(), v.AdelsTitel(), v.AkadTitel()})
-        if (!teil.isEmpty())
-            text += teil + QStringLiteral(", ");
-    text += QStringLiteral(" (") + VerantwortlichenArtCaption(v.Art()) + QStringLiteral("), ");
-    if (!v.Adressen()->IsEmpty() || v.Adressen()->ObjectState() == posEmpty) {
-        LeseWennLeer(*v.Adressen());
-        LeseWennLeer(*schueler.Adressen());
-        const TAdresse* eigene = v.Adressen()->First();
-        const TAdresse* seine = schueler.Adressen()->First();
-        if (eigene && seine) {
-            const TOrt* ort = eigene->Ort();
-            const TOrt* seinOrt = seine->Ort();
-            const bool gleich = seinOrt && ort && ort->PLZ().compare(seinOrt->PLZ(), Qt::CaseInsensitive) == 0 &&
-                                eigene->Strasse().compare(seine->Strasse(), Qt::CaseInsensitive) == 0;
-            if (!gleich)
-                text += ort ? QStringLiteral(" %1, %2 %3").arg(eigene->Strasse(), ort->PLZ(), ort->Name())
-                            : QStringLiteral(" %1").arg(eigene->Strasse());
-        }
-    }
-    text = text.trimmed();
-    if (text.endsWith(QLatin1Char(',')))
-        text.chop(1);
-    return text;
+    return v.ZeilenText(schueler);
 }
 
 void TVerantwortlicheGrid::FillGridVerantwortliche() {

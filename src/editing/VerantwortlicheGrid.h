@@ -31,8 +31,7 @@ public:
     TVerantwortlicher* ZeilenVerantwortlicher(int row) const;
     TVerantwortlicher* FokussierterVerantwortlicher() const;
 
-    // The row text: names, the kind, and the guardian's first address unless it is the pupil's (same postcode and
-    // street, ignoring case). A first address without place shows its street alone.
+    // The row text, as the model builds it (TVerantwortlicher::ZeilenText).
     static QString VerantwortlichenBezeichnung(TSchueler& schueler, TVerantwortlicher& verantwortlicher);
 
     void Hinzufuegen();

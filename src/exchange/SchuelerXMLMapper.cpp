@@ -1,4 +1,7 @@
 #include "exchange/SchuelerXMLMapper.h"
+#include "model/ModelExceptions.h"
+#include "opf/ObjectErrors.h"
+#include <QtCore/QStringList>
 
 #include "exchange/JahrgangsdatenXMLMapper.h"
 #include "exchange/PersonXMLMapper.h"
@@ -296,6 +299,14 @@ void TSchuelerXMLMapper::XMLToObj(TSchueler& ASchueler, const IXMLSchueler& AXML
             for (const TJGDSonderpaed* bedarf : *zuletzt->JGDSonderpaedListe())
                 if (!bedarf->Deleted() && bedarf->Sonderpaed())
                     aktuell->JGDSonderpaedListe()->AddSonderpaed(bedarf->Sonderpaed());
+    }
+    // A text the columns cannot hold refuses the record before anything of it is written.
+    if (TtiObjectErrors laengen; !s.TexteMitFamiliePassen(laengen)) {
+        QStringList zeilen;
+        for (const TtiObjectError& fehler : laengen)
+            zeilen << fehler.ErrorMessage;
+        throw ETextZuLang(QStringLiteral("Der Schüler \"%1\" wurde nicht importiert:\r%2")
+                              .arg(s.Caption(), zeilen.join(QStringLiteral("\r"))));
     }
     s.Save(true);         // 24
     if (identUebernommen) // 25

@@ -1,4 +1,7 @@
 #include "exchange/VerkoXMLMapper.h"
+#include "model/ModelExceptions.h"
+#include "opf/ObjectErrors.h"
+#include <QtCore/QStringList>
 
 #include "base/Exception.h"
 #include "base/FileVersion.h"
@@ -368,6 +371,11 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
             }
             try {
                 TSchuelerXMLMapper::XMLToObj(*schueler, element, stammdaten, kontext, identUebernehmen);
+            } catch (const ETextZuLang& e) {
+                // This record is refused with its message; the others are imported.
+                log.Info(e.Message());
+                AUmgebung.UI.Error(QString(), e.Message());
+                continue;
             } catch (const std::exception& e) {
                 const auto* eigene = dynamic_cast<const Exception*>(&e);
                 const QString grund = eigene ? eigene->Message() : QString::fromUtf8(e.what());

@@ -1,4 +1,5 @@
 #include "model/Adresse.h"
+#include "model/TextLaengen.h"
 
 #include "model/ApplicationData.h"
 #include "model/Options.h"
@@ -82,6 +83,7 @@ bool TAdresse::IsValid(TtiObjectErrors& errors) const {
         errors.AddError(QStringLiteral("Ort"), QStringLiteral("Adresse: Es wurde kein Ort angegeben."));
     if (FStrasse.trimmed().isEmpty())
         errors.AddError(QStringLiteral("Straße"), QStringLiteral("Adresse: Es wurde keine Straße angegeben."));
+    TextLaengenPruefen(*this, QStringLiteral("Adresse"), errors);
     return errors.IsEmpty();
 }
 

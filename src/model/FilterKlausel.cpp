@@ -225,7 +225,9 @@ QString TFilterKlausel::GetOriginalFilter(int cFilterIx, bool isForFilter, TFilt
         if (datum)
             P = QStringLiteral("( %1 IS NULL OR %1 <= '1900-01-01')").arg(F);
         else if (IsTextType(FFeldTyp))
-            P = QStringLiteral("( %1 IS NULL OR %1 = '')").arg(F);
+            // As text, so that a number column classified as text raises no conversion error in a strict session
+            // (the filter scripts write their results into temporary tables).
+            P = QStringLiteral("( %1 IS NULL OR CAST(%1 AS CHAR) = '')").arg(F);
         else
             P = QStringLiteral("( %1 IS NULL)").arg(F);
         break;
@@ -233,7 +235,7 @@ QString TFilterKlausel::GetOriginalFilter(int cFilterIx, bool isForFilter, TFilt
         if (datum)
             P = QStringLiteral("(NOT ( %1 IS NULL OR %1 <= '1900-01-01'))").arg(F);
         else if (IsTextType(FFeldTyp))
-            P = QStringLiteral("(NOT ( %1 IS NULL OR %1 = ''))").arg(F);
+            P = QStringLiteral("(NOT ( %1 IS NULL OR CAST(%1 AS CHAR) = ''))").arg(F);
         else
             P = QStringLiteral("(NOT ( %1 IS NULL))").arg(F);
         break;

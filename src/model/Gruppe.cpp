@@ -1,4 +1,5 @@
 #include "model/Gruppe.h"
+#include "model/TextLaengen.h"
 
 #include "base/Log.h"
 #include "model/AktiveJahrgangsdatenListe.h"
@@ -223,6 +224,7 @@ bool TGruppe::IsValid(TtiObjectErrors& errors) const {
         if (FBezeichnung.trimmed().isEmpty())
             errors.AddError(QStringLiteral("Bezeichnung"),
                             QStringLiteral("Gruppe: Es wurde keine Bezeichnung angegeben."));
+        TextLaengenPruefen(*this, QStringLiteral("Gruppe"), errors);
         if (FJahrgangsstufe < 0 || FJahrgangsstufe > 13)
             errors.AddError(QStringLiteral("Jahrgangsstufe"),
                             QStringLiteral("Gruppe: Die Jahrgangsstufe muss zwischen 0 und %1 liegen.").arg(13));

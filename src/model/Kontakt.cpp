@@ -1,4 +1,5 @@
 #include "model/Kontakt.h"
+#include "model/TextLaengen.h"
 
 #include "model/Person.h"
 #include "model/VerkoIBAN.h"
@@ -42,6 +43,8 @@ bool TKontakt::IsValid(TtiObjectErrors& errors) const {
     if (!Deleted() && IsEmpty())
         errors.AddError(QStringLiteral("Adresse"),
                         QStringLiteral("Kontakt: Es wurden keine Kontaktinformationen angegeben."));
+    if (!Deleted())
+        TextLaengenPruefen(*this, QStringLiteral("Kontakt"), errors);
     return errors.IsEmpty();
 }
 

@@ -9,6 +9,12 @@ public:
     using Exception::Exception;
 };
 
+// A record whose text does not fit its column: the message names the record and the field; nothing was written.
+class ETextZuLang : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // The guarded update and logical-delete visitors when not exactly one row changed.
 class EConcurrentDataModification : public Exception {
 public:

@@ -1,4 +1,5 @@
 #include "model/Person.h"
+#include "model/TextLaengen.h"
 
 #include "model/AdressenListe.h"
 #include "model/ApplicationData.h"
@@ -198,6 +199,8 @@ bool TPerson::IsValid(TtiObjectErrors& errors) const {
         errors.AddError(QStringLiteral("Rufname"), QStringLiteral("Person: Es wurde kein Rufname angegeben."));
     if (FGeschlecht == gUnbestimmt)
         errors.AddError(QStringLiteral("Geschlecht"), QStringLiteral("Person: Es wurde kein Geschlecht angegeben."));
+    // The properties of the derived classes (pupil, teacher) are checked here as well.
+    TextLaengenPruefen(*this, QStringLiteral("Person"), errors);
     CheckItems(*Kontakte(), QStringLiteral("Kontakte, "), errors);
     CheckItems(*Adressen(), QStringLiteral("Adressen, "), errors);
     return errors.IsEmpty();

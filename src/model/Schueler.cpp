@@ -1,4 +1,6 @@
 #include "model/Schueler.h"
+#include "model/KontakteListe.h"
+#include "model/TextLaengen.h"
 
 #include "base/Log.h"
 #include "model/AbschlussArt.h"
@@ -207,6 +209,40 @@ TAttributWerteListe* TSchueler::Attribute() const {
 
 TSchuelerVerantwortlicherListe* TSchueler::Verantwortliche() const {
     return FSchuelerVerantwortlicherListe.Get(*this);
+}
+
+namespace {
+
+bool PersonTextePassen(const TPerson& person, TtiObjectErrors& errors) {
+    bool passen = TextLaengenPruefen(person, QStringLiteral("Person"), errors);
+    for (const TtiObject* adresse : *person.Adressen())
+        passen = TextLaengenPruefen(*adresse, QStringLiteral("Adresse"), errors) && passen;
+    for (const TtiObject* kontakt : *person.Kontakte())
+        passen = TextLaengenPruefen(*kontakt, QStringLiteral("Kontakt"), errors) && passen;
+    return passen;
+}
+
+} // namespace
+
+bool TSchueler::TexteMitFamiliePassen(TtiObjectErrors& errors) const {
+    bool passen = PersonTextePassen(*this, errors);
+    if (FSchuelerVerantwortlicherListe.Made())
+        for (const TSchuelerVerantwortlicher* link : *Verantwortliche())
+            if (const TVerantwortlicher* v = link->Verantwortlicher())
+                passen = PersonTextePassen(*v, errors) && passen;
+    return passen;
+}
+
+bool TSchueler::MitFamilieGeaendert() const {
+    if (Dirty())
+        return true;
+    // A link list not made yet holds no change; making it here is cheap (no query).
+    if (!FSchuelerVerantwortlicherListe.Made())
+        return false;
+    for (const TSchuelerVerantwortlicher* link : *Verantwortliche())
+        if (const TVerantwortlicher* v = link->Verantwortlicher(); v && v->Dirty())
+            return true;
+    return false;
 }
 
 TBefristeteVorgaengeListe* TSchueler::BefristeteVorgaenge() const {

@@ -1,4 +1,5 @@
 #include "model/Schule.h"
+#include "model/TextLaengen.h"
 
 #include "model/ApplicationData.h"
 #include "model/AttributTypenListe.h"
@@ -150,6 +151,8 @@ bool TSchule::IsValid(TtiObjectErrors& errors) const {
     TBaseObject::IsValid(errors);
     if (!Deleted() && FName.trimmed().isEmpty())
         errors.AddError(QStringLiteral("Name"), QStringLiteral("Schule: Es wurde kein Name angegeben."));
+    if (!Deleted())
+        TextLaengenPruefen(*this, QStringLiteral("Schule"), errors);
     FAttribute->IsValid(errors);
     return errors.IsEmpty();
 }

@@ -1,4 +1,5 @@
 #include "model/Standort.h"
+#include "model/TextLaengen.h"
 
 #include "model/Postleitzahl.h"
 
@@ -53,5 +54,7 @@ void TStandort::SetEmail(const QString& value) {
 bool TStandort::IsValid(TtiObjectErrors& errors) const {
     if (!Deleted() && FName.trimmed().isEmpty())
         errors.AddError(QStringLiteral("Name"), QStringLiteral("Standort: Es wurde kein Name angegeben."));
+    if (!Deleted())
+        TextLaengenPruefen(*this, QStringLiteral("Standort"), errors);
     return errors.IsEmpty();
 }

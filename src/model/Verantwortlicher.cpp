@@ -1,4 +1,8 @@
 #include "model/Verantwortlicher.h"
+#include "model/Ort.h"
+#include "model/AdressenListe.h"
+#include "model/Adresse.h"
+#include "model/ModelHelpers.h"
 
 #include "base/Exception.h"
 #include "model/VerantwortlicherElternschaftRef.h"
@@ -67,4 +71,33 @@ void TVerantwortlicher::AssignClassProps(const TtiObject& source) {
         return;
     FElternschaftsReferenzen->Assign(*other->FElternschaftsReferenzen);
     FSchuelerReferenzen->Assign(*other->FSchuelerReferenzen);
+}
+
+QString TVerantwortlicher::ZeilenText(TPerson& schueler) {
+    TVerantwortlicher& v = *this;
+    QString text = v.Nachname() + QStringLiteral(", ") + v.Rufname() + QStringLiteral(", ");
+    for (const QString& teil : {v.Namenszusatz(), v.AdelsTitel(), v.AkadTitel()})
+        if (!teil.isEmpty())
+            text += teil + QStringLiteral(", ");
+    text += QStringLiteral(" (") + VerantwortlichenArtCaption(v.Art()) + QStringLiteral("), ");
+    if (!v.Adressen()->IsEmpty() || v.Adressen()->ObjectState() == posEmpty) {
+        for (TAdressenListe* liste : {v.Adressen(), schueler.Adressen()})
+            if (liste->ObjectState() == posEmpty)
+                liste->Read();
+        const TAdresse* eigene = v.Adressen()->First();
+        const TAdresse* seine = schueler.Adressen()->First();
+        if (eigene && seine) {
+            const TOrt* ort = eigene->Ort();
+            const TOrt* seinOrt = seine->Ort();
+            const bool gleich = seinOrt && ort && ort->PLZ().compare(seinOrt->PLZ(), Qt::CaseInsensitive) == 0 &&
+                                eigene->Strasse().compare(seine->Strasse(), Qt::CaseInsensitive) == 0;
+            if (!gleich)
+                text += ort ? QStringLiteral(" %1, %2 %3").arg(eigene->Strasse(), ort->PLZ(), ort->Name())
+                            : QStringLiteral(" %1").arg(eigene->Strasse());
+        }
+    }
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    return text;
 }

@@ -41,6 +41,10 @@ public:
     // Whether the database links the guardian to a pupil other than `schueler` (a pupil, or nullptr), read into a
     // list of its own; database failures reach the caller.
     bool ExistsSchuelerExceptOf(const TPerson* schueler);
+    // The row text of the guardian lists: names, the kind, and the guardian's first address unless it is the
+    // pupil's (same postcode and street, ignoring case); a first address without place shows its street alone.
+    // Unread addresses of both are read.
+    QString ZeilenText(TPerson& schueler);
     // The caption, followed in brackets by the pupils who have not left: "Meyer, Anna (Tom/Schulz, Lea)". Reads
     // the pupil list first when it is unread.
     QString CaptionMitSchueler();

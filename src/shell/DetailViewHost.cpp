@@ -81,7 +81,15 @@ void TDetailViewHost::ShowDetailView(TtiObject* content, QWidget* frame, TObject
     }
     if (FView) {
         FView->SetMainView(FMainView);
-        FView->SetContent(content);
+        try {
+            FView->SetContent(content);
+        } catch (...) {
+            // A frame left half set is released, not shown: the next selection gets a whole one.
+            FView = nullptr;
+            FFrame.reset();
+            KnotenVergessen();
+            throw;
+        }
     }
     CaptionAusInhalt();
     FCurrentNode = node;
@@ -197,8 +205,11 @@ TModifiedHandling TDetailViewHost::Speichern(TtiObject* content) {
 }
 
 void TDetailViewHost::Zuruecksetzen() {
-    if (FView)
-        FView->Zuruecksetzen();
+    if (!FView)
+        return;
+    FView->Zuruecksetzen();
+    // The node's caption was drawn from what had been typed.
+    FUmgebung.AusgewaehltenKnotenNeuZeichnen();
 }
 
 bool TDetailViewHost::SpeichernMoeglich() const {

@@ -81,6 +81,7 @@
 #include <QtGui/QPalette>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QToolButton>
+#include <utility>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -580,6 +581,13 @@ void TMainForm::BuildCentral() {
     connect(actSpeichern, &QAction::changed, btnStore, [this] { btnStore->setEnabled(actSpeichern->isEnabled()); });
     connect(actZuruecksetzen, &QAction::changed, btnReset,
             [this] { btnReset->setEnabled(actZuruecksetzen->isEnabled()); });
+    // A caption button of a command the rights pass hid goes with it (a tool button's default action passes on
+    // its enabled state, not its visibility).
+    for (const auto& [button, action] : {std::pair<QWidget*, QAction*>{btnStore, actSpeichern},
+                                         {btnReset, actZuruecksetzen},
+                                         {btBerichte, actBerichteQuick}})
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setVisible(action->isVisible()); });
     addAction(actSpeichern);
     // The idle update of the Save and Reset commands: whenever the user did something in the window.
     auto* idle = new QTimer(this);
@@ -1494,6 +1502,20 @@ void Verstecken(QObject* owner, std::initializer_list<const char*> names) {
             action->setVisible(false);
 }
 
+// After the rights pass: a submenu left without a visible entry (its own submenus judged first) is hidden, so a
+// reader finds no empty "Dat&ensicherung". True when the menu keeps a visible entry.
+bool LeereUntermenuesVerstecken(QMenu& menu) {
+    bool sichtbar = false;
+    for (QAction* action : menu.actions()) {
+        if (QMenu* sub = action->menu(); sub && sub != &menu) {
+            if (!LeereUntermenuesVerstecken(*sub))
+                action->setVisible(false);
+        }
+        sichtbar = sichtbar || (!action->isSeparator() && action->isVisible());
+    }
+    return sichtbar;
+}
+
 void Freigeben(QObject* owner, std::initializer_list<const char*> names, bool enabled) {
     for (const char* name : names)
         if (auto* action = owner->findChild<QAction*>(QLatin1String(name)))
@@ -1667,6 +1689,9 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
         if (auto* action = findChild<QAction*>(QLatin1String(name)))
             action->setVisible(action->isEnabled());
     fbShowLehrer = r3;
+    for (QAction* hauptmenue : menuBar()->actions())
+        if (QMenu* menu = hauptmenue->menu())
+            LeereUntermenuesVerstecken(*menu);
 }
 
 void TMainForm::UpdateAktionenFreigeben(const IRechteProvider* rechte) {

@@ -1,8 +1,8 @@
 #pragma once
 // The rights rule applied to the user interface: a control, command or menu item with the dynamic property "Tag"
 // t stays enabled only when it was enabled before and RechtErlaubt(rights, t) holds (t 0, right 1 or right t); one
-// that was disabled stays disabled. A command or menu item that the rule disables is hidden as well, so commands a
-// user may not run disappear; controls keep their visibility. Nothing is ever enabled again here: whoever builds
+// that was disabled stays disabled. A command or menu item whose right is missing is disabled and hidden, whatever
+// its enabled state was, so commands a user may not run disappear; controls keep their visibility. Nothing is ever enabled again here: whoever builds
 // the items for a new login enables them first.
 #include "model/RechteProvider.h"
 
@@ -20,6 +20,11 @@ void SetzeRecht(QAction& action, const IRechteProvider* rechte = RechteProvider(
 void SetzeRecht(const QList<QAction*>& actions, const IRechteProvider* rechte = RechteProvider());
 // Every top-level item of the (popup) menu.
 void SetzeRecht(QMenu& menu, const IRechteProvider* rechte = RechteProvider());
+
+// Without right 3 nothing typed into a frame could be saved: its editors become read-only (their texts stay
+// selectable and copyable), its choices and check boxes disabled, its grids not editable. With the right nothing
+// changes here.
+void EditorenNurLesen(QWidget& bereich, const IRechteProvider* rechte = RechteProvider());
 
 // The "Tag" of a control or command; 0 when it has none.
 int RechtTag(const QObject& object);

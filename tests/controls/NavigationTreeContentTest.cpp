@@ -21,6 +21,7 @@
 #include "model/SchuljahrListe.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
 
 namespace verko::test {
 namespace {
@@ -42,6 +43,8 @@ public:
     }
     void ShowDetailView(TtiObject* object, TDetailFrameKind kind, TObjectTreeNode*) override {
         Calls << QStringLiteral("show %1 %2").arg(int(kind)).arg(object ? object->ClassName() : QStringLiteral("-"));
+        if (Werfen > 0 && Werfen-- == 1)
+            throw Exception(QStringLiteral("Ungültiges Geschlecht"));
     }
     void BuildQuickBerichteMenu(const TQuickBerichte& b) override {
         Calls << (b.Leeren ? QStringLiteral("quick empty")
@@ -55,6 +58,8 @@ public:
 
     bool CheckAnswer = true, CloseAnswer = true, Schreibrecht = true;
     int Warten = 0;
+    // The next ShowDetailView raises (once).
+    int Werfen = 0;
     QStringList Calls;
     ScriptedUserInteraction Ui;
 };
@@ -246,6 +251,39 @@ TEST_F(NavigationTreeContentTest, SelectingANodeSettlesClosesShowsAndBuildsTheQu
     Host.CheckAnswer = false;
     EXPECT_FALSE(Tree.SetCurrentNode(model.NodeOf(At({0}))));
     EXPECT_EQ(Tree.CurrentNode(), adam);
+}
+
+// A stored value the model refuses raises while a node is selected: the error shows once, the old node stays,
+// and the next click selects and shows its frame, also after a rebuild.
+TEST_F(NavigationTreeContentTest, ASelectHandlerThatRaisesLeavesTheTreeUsable) {
+    Content.OpenNavTree();
+    Tree.resize(400, 400);
+    Tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Tree));
+    TObjectTreeModel& model = Tree.Model();
+    ASSERT_TRUE(Tree.SetCurrentNode(model.NodeOf(At({0}))));
+    Tree.expand(At({0}));
+    const auto klicken = [&](const QModelIndex& index) {
+        Tree.scrollTo(index);
+        QTest::mouseClick(Tree.viewport(), Qt::LeftButton, Qt::NoModifier, Tree.visualRect(index).center());
+    };
+    Host.Calls.clear();
+    Host.Werfen = 1;
+    klicken(At({0, 1}));
+    EXPECT_EQ(Host.Ui.Texts(TUserCallKind::Error), QStringList{QStringLiteral("Ungültiges Geschlecht")});
+    EXPECT_EQ(Tree.CurrentNode(), model.NodeOf(At({0})));
+
+    Host.Calls.clear();
+    klicken(At({0, 1}));
+    EXPECT_EQ(Tree.CurrentNode(), model.NodeOf(At({0, 1})));
+    EXPECT_TRUE(Host.Calls.contains(QStringLiteral("show 4 TLehrerListe"))) << Host.Calls.join('|').toStdString();
+    EXPECT_EQ(Host.Ui.Calls().size(), 1u) << "shown once";
+
+    Tree.Aktualisieren();
+    QCoreApplication::processEvents();
+    Host.Calls.clear();
+    klicken(At({0, 2}));
+    EXPECT_EQ(Tree.CurrentNode(), model.NodeOf(At({0, 2})));
 }
 
 TEST_F(NavigationTreeContentTest, AStoredYearThatIsGoneResetsTheViewAndTheTreeRefillsAfterItsCreation) {

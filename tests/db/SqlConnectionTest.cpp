@@ -94,7 +94,7 @@ TEST(SqlConnection, SessionIsSetUpAsTheProgramExpects) {
     TestDatabase db;
     TSqlConnection connection;
     connection.Open(SqlParamsFor(db));
-    EXPECT_EQ(Scalar(connection, "SELECT @@SESSION.sql_mode").toString(), "NO_ENGINE_SUBSTITUTION");
+    EXPECT_EQ(Scalar(connection, "SELECT @@SESSION.sql_mode").toString(), "STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION");
     EXPECT_EQ(Scalar(connection, "SELECT CONCAT(@@character_set_client, ' ', @@character_set_connection, ' ', "
                                  "@@character_set_results)")
                   .toString(),
@@ -103,6 +103,27 @@ TEST(SqlConnection, SessionIsSetUpAsTheProgramExpects) {
     EXPECT_EQ(Scalar(connection, "SELECT DATABASE()").toString(), db.Name());
     EXPECT_TRUE(connection.ServerVersion().contains("MariaDB")) << connection.ServerVersion().toStdString();
     EXPECT_FALSE(connection.ClientVersion().isEmpty());
+}
+
+// The strict mode refuses what a lenient session would cut or turn into 0, on any engine; a zero date stays.
+TEST(SqlConnection, AValueThatDoesNotFitItsColumnIsRefusedNotCut) {
+    TestDatabase db;
+    db.Exec("CREATE TABLE t (s VARCHAR(3), n INT, d DATE) ENGINE=InnoDB");
+    db.Exec("CREATE TABLE m (s VARCHAR(3)) ENGINE=MyISAM");
+    TSqlConnection connection;
+    connection.Open(SqlParamsFor(db));
+    const auto ausfuehren = [&connection](const char* sql) {
+        TSqlQuery query(connection);
+        query.SetSQL(QString::fromLatin1(sql));
+        query.ExecSQL();
+    };
+    for (const char* sql : {"INSERT INTO t (s) VALUES ('abcd')", "INSERT INTO t (n) VALUES ('')",
+                            "INSERT INTO m (s) VALUES ('abcd')"})
+        EXPECT_THROW(ausfuehren(sql), ESqlError) << sql;
+    EXPECT_EQ(Scalar(connection, "SELECT COUNT(*) FROM t").toInt() + Scalar(connection, "SELECT COUNT(*) FROM m").toInt(),
+              0);
+    ausfuehren("INSERT INTO t (s, d) VALUES ('abc', '0000-00-00')");
+    EXPECT_EQ(Scalar(connection, "SELECT s FROM t").toString(), "abc");
 }
 
 TEST(SqlConnection, SessionTimeZoneIsTheMachines) {

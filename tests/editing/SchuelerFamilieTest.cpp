@@ -27,6 +27,8 @@
 #include <QtGui/QAction>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
+#include <QtTest/QTest>
+#include <QtCore/QCoreApplication>
 
 namespace verko::test {
 namespace {
@@ -308,22 +310,33 @@ namespace {
 
 TEST_F(SchuelerFamilieTest, TheContactGridGrowsByARowForEachContactBeyondFourAndFiveAtMost) {
     TKontakteGrid& grid = grids->Kontakte();
+    // As wide as on the pupil frame, so that no horizontal scroll bar takes room.
+    kontakte.resize(1000, 400);
+    kontakte.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kontakte));
     const int zeile = std::max(19, grid.verticalHeader()->defaultSectionSize());
-    EXPECT_EQ(grid.height(), 96) << "three rows";
+    const int basis = grid.height();
+    EXPECT_GE(basis, 96) << "three rows";
     const struct {
         int zeilen;
-        int hoehe;
-    } faelle[] = {{4, 96}, {5, 96 + zeile}, {9, 96 + 5 * zeile}, {11, 96 + 5 * zeile}};
+        int mehr;
+    } faelle[] = {{4, 0}, {5, 1}, {9, 5}, {11, 5}};
     for (const auto& fall : faelle) {
         while (grid.Zeilen() < fall.zeilen)
             grid.actTelefonKontaktHinzufuegen->trigger();
-        EXPECT_EQ(grid.height(), fall.hoehe) << fall.zeilen << " rows";
+        EXPECT_EQ(grid.height(), basis + fall.mehr * zeile) << fall.zeilen << " rows";
+        QCoreApplication::processEvents();
+        // Up to four rows, and one more for each added row, stand whole in the view: none is cut.
+        const int sichtbar = std::min(fall.zeilen, 4 + fall.mehr);
+        grid.scrollToTop();
+        EXPECT_LE(grid.visualRect(grid.model()->index(sichtbar - 1, 0)).bottom(), grid.viewport()->height())
+            << fall.zeilen << " rows";
     }
     // Refilled after the contacts went, the grid shrinks again.
     while (tom->Kontakte()->Count() > 2)
         tom->Kontakte()->Delete(tom->Kontakte()->Count() - 1);
     grid.FillGridKontakte();
-    EXPECT_EQ(grid.height(), 96);
+    EXPECT_EQ(grid.height(), basis);
 }
 
 } // namespace

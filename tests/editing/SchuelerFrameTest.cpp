@@ -178,6 +178,8 @@ TEST_F(SchuelerFrameTest, PupilModeShowsThePersonalDataAndWritesChangesBack) {
     EXPECT_EQ(Child<TDateEdit>("edGeburtsdatum")->text(), QString());
     TDateEdit* datum = Child<TDateEdit>("edGeburtsdatum");
     QTest::keyClicks(datum, QStringLiteral("03.02.2015"));
+    EXPECT_EQ(ben->Geburtsdatum(), TDateTime::EncodeDate(1979, 2, 3)) << "taken when the edit ends";
+    QTest::keyClick(datum, Qt::Key_Return);
     EXPECT_EQ(ben->Geburtsdatum(), TDateTime::EncodeDate(2015, 2, 3));
     EXPECT_EQ(Child<QLabel>("lbAlter")->text(), QString::number(ben->Alter()));
     ASSERT_TRUE(frame.Speichern());

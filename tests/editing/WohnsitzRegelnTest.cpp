@@ -4,7 +4,7 @@
 #include "EditingDbTest.h"
 
 #include "editing/AdressenGrid.h"
-#include "editing/WohnsitzRegeln.h"
+#include "model/WohnsitzRegeln.h"
 #include "model/AdressenListe.h"
 #include "model/Options.h"
 #include "model/Ort.h"

@@ -76,9 +76,9 @@ TEST(FilterSQLTest, ClausePredicates) {
         {"integer empty", 0, "GruppeJahrgangsstufe", opLeer, fftInteger, "", "( g.Jahrgangsstufe IS NULL)", ""},
         {"integer not empty", 0, "GruppeJahrgangsstufe", opNichtLeer, fftInteger, "",
          "(NOT ( g.Jahrgangsstufe IS NULL))", ""},
-        {"string empty", 3, "SchuelerNachname", opLeer, fftString, "", "( p.Nachname IS NULL OR p.Nachname = '')", ""},
+        {"string empty", 3, "SchuelerNachname", opLeer, fftString, "", "( p.Nachname IS NULL OR CAST(p.Nachname AS CHAR) = '')", ""},
         {"reference not empty", 0, "SchuelerKonfession", opNichtLeer, fftReferenz, "",
-         "(NOT ( p.KonfessionID IS NULL OR p.KonfessionID = ''))", ""},
+         "(NOT ( p.KonfessionID IS NULL OR CAST(p.KonfessionID AS CHAR) = ''))", ""},
         {"decimal", 0, "LernmittelausleiheProzent", opGroesserGleich, fftDezimal, "12,95",
          "( la.Prozent >= :Filter0Wert AND la.Prozent IS NOT NULL)", "Filter0Wert=double:12.95"},
         {"boolean Ja", 0, "SchuelerFahrschueler", opGleich, fftBoolean, "Ja",
@@ -118,13 +118,13 @@ TEST(FilterSQLTest, ClausePredicates) {
          "ja.Profil2ID IS NULL) AND NOT (ja.ProfilID IS NULL AND ja.Profil2ID IS NULL))",
          "Filter0Wert=qlonglong:7"},
         {"profile empty", 0, "JahrgangsdatenProfil", opLeer, fftReferenz, "",
-         "(( ( ja.ProfilID IS NULL OR ja.ProfilID = '') ) AND ( ( ja.Profil2ID IS NULL OR ja.Profil2ID = '') ))", ""},
+         "(( ( ja.ProfilID IS NULL OR CAST(ja.ProfilID AS CHAR) = '') ) AND ( ( ja.Profil2ID IS NULL OR CAST(ja.Profil2ID AS CHAR) = '') ))", ""},
         {"extra condition", 0, "SchuelerBankverbindung", opGleich, fftString, "x",
          "(( ( skb.Adresse = :Filter0Wert AND skb.Adresse IS NOT NULL) ) and ( skb.art = 2))", "Filter0Wert=QString:x"},
         {"extra condition left out for empty", 0, "SchuelerBankverbindung", opLeer, fftString, "",
-         "( skb.Adresse IS NULL OR skb.Adresse = '')", ""},
+         "( skb.Adresse IS NULL OR CAST(skb.Adresse AS CHAR) = '')", ""},
         {"extra condition kept for not empty", 0, "SchuelerEMail", opNichtLeer, fftString, "",
-         "(( (NOT ( ske.Adresse IS NULL OR ske.Adresse = '')) ) and ( ske.art = 1))", ""},
+         "(( (NOT ( ske.Adresse IS NULL OR CAST(ske.Adresse AS CHAR) = '')) ) and ( ske.art = 1))", ""},
         {"extra condition with repeated alias", 0, "LernmittelausleiheDatum", opGroesserAls, fftDatum, "1.1.2020",
          "(( ( ja.LehrmittelausleiheDatum > :Filter0Wert AND ja.LehrmittelausleiheDatum IS NOT NULL) ) and (( "
          "ja.LehrmittelausleiheID IS NOT NULL) and ( ja.LehrmittelausleiheID != 500)))",
@@ -363,7 +363,7 @@ TEST(FilterSQLTest, HiddenLeaversInCountsAndGroups) {
     TFilter withLeavers;
     withLeavers.SetMitAbgaengern(true);
     SetClause(withLeavers, 0, "SchuelerNachname", opNichtLeer, fftString);
-    const QString c1 = QStringLiteral("((NOT ( p.Nachname IS NULL OR p.Nachname = '')))");
+    const QString c1 = QStringLiteral("((NOT ( p.Nachname IS NULL OR CAST(p.Nachname AS CHAR) = '')))");
     TFilter withoutLeavers;
     const QString c2 = QStringLiteral("( ja.Status = 0 )");
     const QString schuljahr = TFilter::BuildFilterBefristeteVorgaenge_Schuljahr();
@@ -426,7 +426,7 @@ TEST(FilterSQLTest, AddressTablesAndGuardianJoins) {
         "LEFT OUTER JOIN kontakt vkt on (vkt.personID = va.PersonID) and (vkt.art = 0)\n"
         "where {C} and sg.id = ssg.id ) ;\n",
         QStringLiteral("(( a.Strasse = :Filter0Wert AND a.Strasse IS NOT NULL)\r\n AND (NOT ( vkt.Adresse IS NULL OR "
-                       "vkt.Adresse = '')))"));
+                       "CAST(vkt.Adresse AS CHAR) = '')))"));
     EXPECT_EQ(filter.BuildFilterSQL(fbSchulgliederung, false), expected);
 
     // Only the guardian: the table without index; second residence, every address and special needs.
@@ -457,9 +457,9 @@ TEST(FilterSQLTest, AddressTablesAndGuardianJoins) {
             "AS QuotedSonderPaedBedarf FROM jgdsonderpaed i INNER JOIN sonderpaed sp ON (i.SonderpaedID = "
             "sp.id) GROUP BY i.jahrgangsdatenid);\r\n")
             .arg(adr);
-    const QString c = QStringLiteral("(( va.Strasse IS NULL OR va.Strasse = '')\r\n AND ( a2.Strasse IS NULL OR "
-                                     "a2.Strasse = '')\r\n AND ( a3.Hauptwohnsitz IS NULL OR a3.Hauptwohnsitz = '')\r\n"
-                                     " AND ( spae.SonderpaedBedarf IS NULL OR spae.SonderpaedBedarf = ''))");
+    const QString c = QStringLiteral("(( va.Strasse IS NULL OR CAST(va.Strasse AS CHAR) = '')\r\n AND ( a2.Strasse IS NULL OR "
+                                     "CAST(a2.Strasse AS CHAR) = '')\r\n AND ( a3.Hauptwohnsitz IS NULL OR CAST(a3.Hauptwohnsitz AS CHAR) = '')\r\n"
+                                     " AND ( spae.SonderpaedBedarf IS NULL OR CAST(spae.SonderpaedBedarf AS CHAR) = ''))");
     const QString select =
         QStringLiteral("Select Id from Jahrgangsdaten j  where j.id in ( Select Distinct ja.id\r\n") + CrLf(kRows) +
         CrLf("LEFT OUTER JOIN temp_adr2 a2 ON (a2.PersonId=p.Id)\n"

@@ -1,5 +1,5 @@
 // The rights rule on controls, commands and menus, offscreen: Tag 0 always passes, right 1 opens every tag, a
-// disabled item stays disabled and keeps its visibility, and commands the rule disables disappear.
+// disabled item stays disabled, and a command without its right disappears whatever its enabled state.
 #include "shell/SetzeRecht.h"
 
 #include <QtGui/QAction>
@@ -28,16 +28,19 @@ struct Case {
     int tag;
     bool vorherAktiv;
     bool aktiv;
+    bool sichtbar;
 };
 
 const Case cCases[] = {
-    {"tag 0 without rights", {}, 0, true, true},
-    {"tag 3 without rights", {}, 3, true, false},
-    {"tag 3 with right 3", {3}, 3, true, true},
-    {"tag 3 with right 1 only", {1}, 3, true, true},
-    {"tag 5 with right 3", {3}, 5, true, false},
-    {"disabled before, right 1", {1}, 3, false, false},
-    {"disabled before, tag 0", {}, 0, false, false},
+    {"tag 0 without rights", {}, 0, true, true, true},
+    {"tag 3 without rights", {}, 3, true, false, false},
+    {"tag 3 with right 3", {3}, 3, true, true, true},
+    {"tag 3 with right 1 only", {1}, 3, true, true, true},
+    {"tag 5 with right 3", {3}, 5, true, false, false},
+    {"disabled before, right 1", {1}, 3, false, false, true},
+    {"disabled before, tag 0", {}, 0, false, false, true},
+    // The idle update may have disabled it a moment ago: without its right it goes all the same.
+    {"disabled before, tag 3 without rights", {}, 3, false, false, false},
 };
 
 TEST(SetzeRecht, ActionsAndMenuItemsThatTheRuleDisablesDisappear) {
@@ -48,8 +51,7 @@ TEST(SetzeRecht, ActionsAndMenuItemsThatTheRuleDisablesDisappear) {
         action.setEnabled(c.vorherAktiv);
         SetzeRecht(action, &rechte);
         EXPECT_EQ(action.isEnabled(), c.aktiv) << c.name;
-        // Only a change by the rule hides: a command disabled before keeps its visibility.
-        EXPECT_EQ(action.isVisible(), c.aktiv || !c.vorherAktiv) << c.name;
+        EXPECT_EQ(action.isVisible(), c.sichtbar) << c.name;
 
         QMenu menu;
         QAction* eintrag = menu.addAction(QStringLiteral("Eintrag"));
@@ -58,7 +60,7 @@ TEST(SetzeRecht, ActionsAndMenuItemsThatTheRuleDisablesDisappear) {
         QAction* frei = menu.addAction(QStringLiteral("Frei"));
         SetzeRecht(menu, &rechte);
         EXPECT_EQ(eintrag->isEnabled(), c.aktiv) << c.name;
-        EXPECT_EQ(eintrag->isVisible(), c.aktiv || !c.vorherAktiv) << c.name;
+        EXPECT_EQ(eintrag->isVisible(), c.sichtbar) << c.name;
         EXPECT_TRUE(frei->isEnabled() && frei->isVisible()) << c.name << ": an item without tag";
     }
 }

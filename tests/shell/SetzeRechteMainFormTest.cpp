@@ -12,6 +12,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -141,6 +142,31 @@ TEST_F(SetzeRechteMainFormTest, ALaterPassDoesNotShowWhatAnEarlierOneHid) {
     form.SetzeRechteFuer(&schreiben, 5);
     EXPECT_FALSE(form.findChild<QAction*>("actSpeichern")->isVisible());
     EXPECT_TRUE(form.findChild<QAction*>("actAutoSave")->isVisible()) << "the writing rule shows it by itself";
+}
+
+// A reader: the caption buttons of the commands the pass hid go with them, and a submenu the pass left without a
+// visible entry is hidden after it; a writer with the backup rights keeps both.
+TEST_F(SetzeRechteMainFormTest, AReadersCaptionButtonsAndEmptySubmenusAreHidden) {
+    const struct {
+        const char* name;
+        std::set<int> rechte;
+        bool knoepfe, sicherung;
+    } faelle[] = {{"reader", {2}, false, false}, {"writer with backup rights", {3, 5, 6}, true, true}};
+    for (const auto& f : faelle) {
+        TMainForm form(*options, &user);
+        const TRechte rechte(f.rechte);
+        form.SetzeRechteFuer(&rechte, 5);
+        form.show();
+        for (const char* knopf : {"btnStore", "btnReset", "btBerichte"}) {
+            auto* widget = form.findChild<QWidget*>(QLatin1String(knopf));
+            ASSERT_TRUE(widget) << knopf;
+            EXPECT_EQ(widget->isVisible(), f.knoepfe) << f.name << ": " << knopf;
+        }
+        auto* sicherung = form.findChild<QMenu*>("mnuDatensicherung");
+        ASSERT_TRUE(sicherung);
+        EXPECT_EQ(sicherung->menuAction()->isVisible(), f.sicherung) << f.name;
+        form.hide();
+    }
 }
 
 } // namespace

@@ -237,3 +237,66 @@ TEST_F(CSVImportDbTest, CatalogueFieldsOfferTheCatalogueDesignations) {
 
 } // namespace
 } // namespace verko::test
+
+namespace verko::test {
+namespace {
+
+// A surname longer than its column, from the CSV list and from an exchange file: that record is refused with a
+// message naming it and the field, nothing of it is written, the others are imported.
+TEST_F(CSVImportDbTest, ASurnameLongerThanItsColumnRefusesOnlyItsRecord) {
+    const QString lang(300, u'L');
+    QFile csv(FCsv);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    QByteArray zeilen = csv.readAll();
+    csv.close();
+    WriteBytes(FCsv, zeilen.replace("Beispiel;Ben", lang.toLatin1() + ";Ben"));
+    TCSVImport imp;
+    Lauf(imp);
+    imp.SetAusgewaehlt(1, false);
+    imp.StarteImport(false, false);
+    const TCSVSchuelerListe& m = imp.Meldungen();
+    bool gemeldet = false;
+    for (int i = 0; i < m.Count(); ++i)
+        gemeldet = gemeldet || (m.Items(i)->Zeile == 2 && m.Items(i)->Meldungsart() == maFehler &&
+                                m.Items(i)->Meldung().contains(
+                                    QStringLiteral("Person: Der Text im Feld \"Nachname\" ist 300 Zeichen lang, "
+                                                   "erlaubt sind höchstens 100 Zeichen.")));
+    EXPECT_TRUE(gemeldet) << m.Text().toStdString();
+    EXPECT_EQ(imp.FehlerSchuelerCount(), 1);
+
+    // The exchange file: the CSV's good rows written, one surname lengthened in the file.
+    WriteBytes(FCsv, zeilen.replace(lang.toLatin1() + ";Ben", "Beispiel;Ben"));
+    TCSVImport gut;
+    Lauf(gut);
+    gut.SetAusgewaehlt(1, false);
+    ASSERT_EQ(gut.StarteImport(true, true), TCSVLaufErgebnis::ImportFrage);
+    gut.ImportUebernehmen();
+    const QString datei = FDir.filePath(QStringLiteral("csv.xml"));
+    QString meldung;
+    RecordingProgress progress;
+    TCSVXMLMapper::Write(datei, meldung, progress);
+    QFile xml(datei);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    QByteArray inhalt = xml.readAll();
+    xml.close();
+    ASSERT_TRUE(inhalt.contains("<nachname>Beispiel</nachname>"));
+    WriteBytes(datei, inhalt.replace("<nachname>Beispiel</nachname>", "<nachname>" + lang.toLatin1() + "</nachname>"));
+
+    ScriptedUserInteraction ui;
+    NoQuestions entscheidung;
+    TNoExportProgress ohne;
+    TVerkoXMLUmgebung umgebung{ui, entscheidung, ohne};
+    TVerkoXMLMapper::Read(nullptr, datei, umgebung);
+    ASSERT_EQ(ui.Texts(TUserCallKind::Error).size(), 1) << ui.Transcript().toStdString();
+    EXPECT_EQ(ui.Texts(TUserCallKind::Error)[0],
+              QStringLiteral("Der Schüler \"%1, Ben\" wurde nicht importiert:\rPerson: Der Text im Feld \"Nachname\" "
+                             "ist 300 Zeichen lang, erlaubt sind höchstens 100 Zeichen.")
+                  .arg(lang));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(p.Nachname) FROM person p JOIN schueler s ON s.Id = p.Id"), "Muster");
+    EXPECT_EQ(ui.Texts(TUserCallKind::Inform),
+              QStringList{QStringLiteral("Import abgeschlossen. Es wurden insgesamt 1 (von 2) Schüler(innen) "
+                                         "importiert.")});
+}
+
+} // namespace
+} // namespace verko::test

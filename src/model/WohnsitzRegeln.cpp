@@ -1,4 +1,4 @@
-#include "editing/WohnsitzRegeln.h"
+#include "model/WohnsitzRegeln.h"
 
 #include "model/AdressenListe.h"
 #include "model/Options.h"

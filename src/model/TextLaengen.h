@@ -1,0 +1,31 @@
+#pragma once
+// The widths of the text columns that the objects' text properties are stored in, in one place: the line edits
+// of the frames and dialogs take their maximum length from here, and the model's validation refuses a longer
+// text with a message naming the field, where text comes from elsewhere (imports, the tool, the converter).
+// The server runs in a strict mode and would refuse such a text as well, but with its own message and without
+// naming the record. A test compares every width with the schema.
+#include <QtCore/QString>
+
+#include <vector>
+
+class QMetaObject;
+class TtiObject;
+class TtiObjectErrors;
+
+struct TTextSpalte {
+    const char* Klasse;      // the model class that declares the property
+    const char* Eigenschaft; // its Q_PROPERTY
+    const char* Tabelle;     // where it is stored
+    const char* Spalte;
+    int Laenge;
+};
+
+const std::vector<TTextSpalte>& TextSpalten();
+
+// The width of the property's column for the class or one of its base classes; 0 when no width is known.
+int MaxTextLaenge(const QMetaObject& klasse, const QString& eigenschaft);
+
+// Adds an error naming the field for every text property of the object (not of what it owns) that is longer
+// than its column: "<praefix>: Der Text im Feld "<property>" ist <n> Zeichen lang, erlaubt sind höchstens <m>
+// Zeichen." False when one was found.
+bool TextLaengenPruefen(const TtiObject& objekt, const QString& praefix, TtiObjectErrors& errors);
