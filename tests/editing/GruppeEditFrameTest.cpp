@@ -24,6 +24,7 @@
 #include "shell/DetailFrameFactories.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
 
 namespace verko::test {

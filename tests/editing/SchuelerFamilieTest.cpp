@@ -7,6 +7,7 @@
 #include "controls/ObjectAwareCheckBox.h"
 #include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareEdit.h"
+#include "controls/ObjectAwareListTree.h"
 #include "editing/AenderungenWeitergabe.h"
 #include "editing/KontakteGrid.h"
 #include "editing/PersonSelectForm.h"

@@ -29,6 +29,7 @@
 #include "model/SchuljahrListe.h"
 #include "model/Verantwortlicher.h"
 #include "shell/DetailFrameFactories.h"
+#include "shell/ModalDialog.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtWidgets/QTabWidget>
