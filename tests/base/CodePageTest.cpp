@@ -1,5 +1,6 @@
 #include "base/CodePage.h"
 
+#include <QtCore/QSet>
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -7,6 +7,7 @@
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
+#include <gtest/gtest.h>
 
 namespace verko::test {
 namespace {

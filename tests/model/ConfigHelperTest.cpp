@@ -4,6 +4,7 @@
 #include "model/Config.h"
 #include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 

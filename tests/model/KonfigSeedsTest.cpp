@@ -6,6 +6,8 @@
 #include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
+
 namespace verko::test {
 namespace {
 

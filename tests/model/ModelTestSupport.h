@@ -9,6 +9,7 @@
 #include "opf/VisitorUpdate.h"
 
 #include <QtCore/QStringList>
+#include <gtest/gtest.h>
 
 namespace verko::test {
 

@@ -7,6 +7,7 @@
 
 #include <QtCore/QThread>
 #include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
 
 namespace verko::test {
 namespace {

@@ -4,6 +4,8 @@
 #include "model/ModelExceptions.h"
 #include "opf/OpfException.h"
 
+#include <gtest/gtest.h>
+
 namespace verko::test {
 namespace {
 

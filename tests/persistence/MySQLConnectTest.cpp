@@ -7,6 +7,7 @@
 
 #include <QtCore/QBuffer>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

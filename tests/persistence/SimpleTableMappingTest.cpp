@@ -12,6 +12,8 @@
 
 #include "base/Exception.h"
 
+#include <gtest/gtest.h>
+
 namespace verko::test {
 
 // A school's own kind of profile, as a later catalogue might derive one.

@@ -4,6 +4,8 @@
 #include "opf/Query.h"
 #include "persistence/VisUtils.h"
 
+#include <gtest/gtest.h>
+
 namespace verko::test {
 namespace {
 
