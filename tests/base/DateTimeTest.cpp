@@ -48,8 +48,12 @@ TEST(DateTime, NowIsTheLocalClock) {
         qputenv("TZ", zone);
         tzset();
         const QDateTime vor = QDateTime::currentDateTime();
-        if (zone != std::string_view("UTC"))
-            QThread::msleep(1100);
+        // The UTC pass's offset stays until the clock's second turns, which is at most a second away.
+        if (zone != std::string_view("UTC")) {
+            const qint64 sekunde = vor.toMSecsSinceEpoch() / 1000;
+            while (QDateTime::currentMSecsSinceEpoch() / 1000 == sekunde)
+                QThread::msleep(5);
+        }
         const double jetzt = TDateTime::Now().Value();
         const double erwartet = TDateTime::FromDateTime(QDateTime::currentDateTime()).Value();
         EXPECT_NEAR(jetzt, erwartet, 2.0 / 86400) << zone;

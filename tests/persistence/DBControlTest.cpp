@@ -59,8 +59,8 @@ protected:
             if (pid <= 0 || ::kill(pid, 0) != 0)
                 continue;
             ::kill(pid, SIGTERM);
-            for (int i = 0; i < 300 && ::kill(pid, 0) == 0; ++i)
-                ::usleep(100000);
+            for (int i = 0; i < 3000 && ::kill(pid, 0) == 0; ++i)
+                ::usleep(10000);
             ::kill(pid, SIGKILL);
         }
     }
@@ -214,8 +214,8 @@ TEST_F(DBControlTest, AServerProcessThatIsGoneNeedsNoStopAndNoLogin) {
     const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
     ASSERT_GT(pid, 0);
     ::kill(pid, SIGKILL);
-    for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
-        ::usleep(100000);
+    for (int i = 0; i < 1000 && ::kill(pid, 0) == 0; ++i)
+        ::usleep(10000);
     // No account would do now; the close asks nothing.
     options.SetUserName("niemand");
     EXPECT_TRUE(control.StopServer(false));
