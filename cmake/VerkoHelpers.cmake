@@ -48,10 +48,10 @@ function(verko_test name)
     # -D_REENTRANT ...), so a header shared with verko_testsupport would not match.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant> <memory> <vector>)
     add_dependencies(verko_tests ${name})
-    # One CTest entry per program, its cases in a new random order each run (the seed is printed): a case that
-    # depends on another's leftovers, or leaves a dialog waiting, fails here as it would for a developer who runs the
-    # program whole. One case alone: the program with --gtest_filter.
-    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle --gtest_color=no)
+    # One CTest entry per program, its cases shuffled: a case that depends on another's leftovers, or leaves a
+    # dialog waiting, fails here as it would for a developer who runs the program whole. The seed is
+    # VERKO_TEST_SEED (0: a new one each run, printed). One case alone: the program with --gtest_filter.
+    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${VERKO_TEST_SEED} --gtest_color=no)
     set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 1200)
     if(ARG_DATABASE)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED testdb)

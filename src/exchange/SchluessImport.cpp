@@ -285,7 +285,9 @@ void tSchluessImport::Uebernehmen() {
     }
 
     if (!FLauf.empty())
-        TBaseObject::Save(FLauf, {cStandardTaskSave, cBezeichnungTaskSave});
+        // One transaction over both save groups; like the catalogue lists' own saves it needs no program user
+        // (the key file is imported after the database login, before anyone logs in to the program).
+        TtiOPFManager::Get().VisitorManager().Execute(QStringList{cStandardTaskSave, cBezeichnungTaskSave}, FLauf);
     FLauf.clear();
     if (laenderGeaendert)
         GeloeschteEntfernen(laender);

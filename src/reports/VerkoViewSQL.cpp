@@ -116,8 +116,11 @@ QString SerienbriefAnredeNamen() {
 
 // The start year of the school year's designation ("17/18", "2017/18", "99/00") less the year of first
 // enrolment, plus one.
+// The placeholder year of pupils without a group ("OhneGruppe") has no start year: its visit year stays empty (a
+// cast of the text would be refused by the strict session).
 const QString kSchulbesuchsjahr = QStringLiteral(
-    "(CASE WHEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) > 1900 THEN "
+    "(CASE WHEN SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) NOT REGEXP '^[0-9]+$' THEN NULL "
+    "WHEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) > 1900 THEN "
     "CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) WHEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS "
     "SIGNED) < 50 THEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) + 2000 ELSE "
     "CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) + 1900 END) - s.ErstEinschulJahr + 1");

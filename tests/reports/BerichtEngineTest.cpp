@@ -44,7 +44,7 @@ protected:
         qputenv("VERKO_DATA_DIR", VERKO_XSD_DIR);
         FConnection.Open(SqlParamsFor(FDb));
         Exec(QStringLiteral(
-            "CREATE TEMPORARY TABLE verko (SchuelerID int, GruppeID int, Gruppe varchar(10), Nachname varchar(30), "
+            "CREATE TEMPORARY TABLE verko (SchuelerID int, GruppeID int, Gruppe varchar(10), Nachname varchar(60), "
             "Geschlecht int, BildVorhanden tinyint(1), Foto longblob, Bemerkung text, Betrag decimal(8,2));"
             "CREATE TEMPORARY TABLE verantw (SchuelerID int, Name varchar(30), Art int);"
             "INSERT INTO verko VALUES (1, 10, '5a', 'Adam', 1, 1, NULL, NULL, 1.50),"

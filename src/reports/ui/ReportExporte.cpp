@@ -134,7 +134,10 @@ void ReportExportDialogEinrichten(QFileDialog& fileDialog, const TReportExportSp
     einstellungen.DefaultExt = dialog.DefaultExt;
     // As the Windows dialog does, the chosen file type gives a name without extension its own.
     einstellungen.DefaultExtJeFilter = {QStringLiteral("zip"), QStringLiteral("csv")};
-    einstellungen.Dateiname = dialog.Dateiname;
+    // The export's own folder when it exists; otherwise the name alone, which starts in the documents folder.
+    einstellungen.Dateiname = !dialog.Ordner.isEmpty() && QDir(dialog.Ordner).exists()
+                                  ? QDir(dialog.Ordner).filePath(dialog.Dateiname)
+                                  : dialog.Dateiname;
     einstellungen.UeberschreibenFragen = true;
     TExportDateiDialogQt::Einrichten(fileDialog, einstellungen);
 }

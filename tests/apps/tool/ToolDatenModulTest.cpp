@@ -82,7 +82,7 @@ TEST_F(ToolDatenModulTest, TheVersionCheckAcceptsOnlyTheExpectedVersion) {
         QString fehler;
     };
     const TFall faelle[] = {
-        {"equal", "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11", true, QString()},
+        {"equal", "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 12", true, QString()},
         {"minor differs", "UPDATE info SET DBVersionMinor = 10", false, mismatch.arg(QStringLiteral("2.10"))},
         {"major differs", "UPDATE info SET DBVersionMajor = 3, DBVersionMinor = 11", false,
          mismatch.arg(QStringLiteral("3.11"))},

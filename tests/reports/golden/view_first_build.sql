@@ -24,7 +24,7 @@ CREATE TEMPORARY TABLE temp_verantwortliche2 ( INDEX SchuelerID (SchuelerId, ix2
 Create Temporary Table verko1 (`SchuelerBildVorhanden` boolean,
 `SchuelerSchulbesuchsjahr` int(11)) (SELECT
 (b.Data IS NOT NULL) AS SchuelerBildVorhanden,
-(CASE WHEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) > 1900 THEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) WHEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) < 50 THEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) + 2000 ELSE CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) + 1900 END) - s.ErstEinschulJahr + 1 AS SchuelerSchulbesuchsjahr,
+(CASE WHEN SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) NOT REGEXP '^[0-9]+$' THEN NULL WHEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) > 1900 THEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) WHEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) < 50 THEN CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) + 2000 ELSE CAST(SUBSTRING_INDEX(sj.Bezeichnung, '/', 1) AS SIGNED) + 1900 END) - s.ErstEinschulJahr + 1 AS SchuelerSchulbesuchsjahr,
 g.Bezeichnung AS GruppeBezeichnung,
 g.Ganztagsunterricht AS GruppeGanztagsunterricht,
 g.id AS GruppeId,
