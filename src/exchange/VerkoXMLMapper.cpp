@@ -110,6 +110,21 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
     }
 }
 
+// The pupils written under a progress window, shown for more than one pupil; the cursor waits only where the kind
+// of run shows no progress.
+void SchreibeMitFortschritt(const IXMLVerko& xml, const std::vector<TOID>& ids, TImportExportArt art,
+                            bool bDoValidateSeparate, IExportProgress& progress, TSchreibBericht* bericht) {
+    TProgressFenster fenster(progress, true);
+    fenster->SetImportExportArt(art);
+    if (ids.size() > 1)
+        fenster->Show();
+    fenster->SetMax(int(ids.size()));
+    const bool mitFortschritt = art == ieaImportProgress || art == ieaExportProgress;
+    if (!mitFortschritt)
+        fenster.CursorVerbergen();
+    SchreibeSchueler(xml, ids, mitFortschritt, bDoValidateSeparate, fenster, bericht);
+}
+
 QString AnalyseFehler(const QString& caption, const QString& grund) {
     return QStringLiteral("Fehler bei XML-Analyse der/des Schüler(in/s) '%1'").arg(caption) + QStringLiteral("\r\n") +
            QStringLiteral("Grund:\t") + grund;
@@ -188,16 +203,8 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
     // write with the same message as its own validation would.
     TSchreibBericht bericht;
     {
-        TProgressFenster fenster(AUmgebung.Progress, true);
-        fenster->SetImportExportArt(cImportExport);
-        if (ASchuelerIDs.size() > 1)
-            fenster->Show();
-        fenster->SetMax(int(ASchuelerIDs.size()));
-        const bool mitFortschritt = cImportExport == ieaImportProgress || cImportExport == ieaExportProgress;
-        if (!mitFortschritt)
-            fenster.CursorVerbergen();
         const TDefekteBilderUebergehen defekteBilder;
-        SchreibeSchueler(xml, ASchuelerIDs, mitFortschritt, false, fenster, &bericht);
+        SchreibeMitFortschritt(xml, ASchuelerIDs, cImportExport, false, AUmgebung.Progress, &bericht);
     }
     const QByteArray bytes = xml->Element().Document()->SaveToBytes();
     if (bValidateOutput) {
@@ -247,15 +254,7 @@ void TVerkoXMLMapper::ValidateOutput(const QByteArray& AStream) {
 
 void TVerkoXMLMapper::ObjToXML2(const IXMLVerko& xmlSchuelerList, const std::vector<TOID>& ASchuelerIDs,
                                 TImportExportArt cImportExport, bool bDoValidateSeparate, IExportProgress& AProgress) {
-    TProgressFenster fenster(AProgress, true);
-    fenster->SetImportExportArt(cImportExport);
-    if (ASchuelerIDs.size() > 1)
-        fenster->Show();
-    fenster->SetMax(int(ASchuelerIDs.size()));
-    const bool mitFortschritt = cImportExport == ieaImportProgress || cImportExport == ieaExportProgress;
-    if (!mitFortschritt)
-        fenster.CursorVerbergen();
-    SchreibeSchueler(xmlSchuelerList, ASchuelerIDs, mitFortschritt, bDoValidateSeparate, fenster, nullptr);
+    SchreibeMitFortschritt(xmlSchuelerList, ASchuelerIDs, cImportExport, bDoValidateSeparate, AProgress, nullptr);
 }
 
 void TVerkoXMLMapper::ObjToXML(const IXMLVerko& xmlSchuelerList, const std::vector<TOID>& ASchuelerIDs,
