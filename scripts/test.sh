@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests and runs them all (a private MariaDB server is started by CTest).
 # It builds the configuration that scripts/run.sh and CI build too (build type CI in build/: unity batches, shared
-# project libraries, a fast linker, no debug information); with VERKO_CHECK_STANDALONE=1 it first checks that every
-# source compiles on its own, which the batches alone would not show. VERKO_BUILD_TYPE (say RelWithDebInfo for debug information) and
+# project libraries, a fast linker, no debug information); first it checks that the sources changed since the last
+# whole check compile on their own (every source with VERKO_CHECK_STANDALONE=1), which the batches alone would not
+# show. VERKO_BUILD_TYPE (say RelWithDebInfo for debug information) and
 # VERKO_BUILD_DIR are a developer's choice; under CI=true warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,9 +15,13 @@ werror=OFF
 if [ "${CI:-}" = "true" ]; then
     werror=ON
 fi
-# Every source compiled on its own first (slow: as many compiles as sources), when asked for.
+# Sources compiled on their own first, so one that compiles only inside its unity batch fails here: those changed
+# since the last whole pass (scripts/standalone-checked), or every source with VERKO_CHECK_STANDALONE=1 (slow: as
+# many compiles as sources).
 if [ "${VERKO_CHECK_STANDALONE:-0}" = "1" ]; then
     bash scripts/check-standalone.sh --build "$build-standalone"
+else
+    bash scripts/check-standalone.sh --changed --build "$build-standalone"
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DVERKO_WERROR=$werror
 cmake --build "$build" --target verko_tests Verko
