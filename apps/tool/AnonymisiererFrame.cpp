@@ -3,10 +3,12 @@
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "model/Options.h"
+#include "persistence/FileUtils.h"
 #include "tool/ToolDatenModul.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -65,6 +67,14 @@ QString TAnonymisiererSicherung::Backup(TbdmSicherungsart kind, const QString& d
     QString saved;
     backup.Backup(kind, path, saved, zip ? 5 : 0, QString(), password, userName);
     return saved;
+}
+
+void TAnonymisiererSicherung::Restore(TbdmSicherungsart kind, const QString& datenbank, const QString& path,
+                                      const QString& password, const QString& userName) {
+    TOptions options = FOptions;
+    options.SetDatabaseName(datenbank);
+    TBackupDatenModul backup(options, FUser, FAdmin, FDialogs);
+    backup.Restore(kind, path, QString(), password, userName);
 }
 
 TAnonymisiererFrame::TAnonymisiererFrame(TToolDatenModul& daten, TOptions& options, IUserInteraction& user,
@@ -212,17 +222,20 @@ void TAnonymisiererFrame::SetFortschritt(int position) {
     ProgressBar->setValue(position);
 }
 
-void TAnonymisiererFrame::AnonymisiereDaten() {
+void TAnonymisiererFrame::AnonymisiereDaten(bool live) {
     FOptions.SetLogMitsichern(!cbxLogNichtSichern->isChecked());
     const bool fotos = cbxFotosLoeschen->isChecked();
     const bool log = cbxLogNichtSichern->isEnabled() && cbxLogNichtSichern->isChecked();
     const int start = ProgressBar->value();
     const int n = 4 + (fotos ? 1 : 0) + (cbxLogNichtSichern->isChecked() ? 1 : 0);
     int k = 0;
-    FDaten.AnonymisiereDaten(fotos, log, [&](const QString& status) {
-        Statusmeldung(status);
-        SetFortschritt(Fortschritt(start, ++k, n));
-    });
+    FDaten.AnonymisiereDaten(
+        fotos, log,
+        [&](const QString& status) {
+            Statusmeldung(status);
+            SetFortschritt(Fortschritt(start, ++k, n));
+        },
+        live);
 }
 
 void TAnonymisiererFrame::Exportiere(const QString& ziel) {
@@ -247,37 +260,47 @@ void TAnonymisiererFrame::Exportiere(const QString& ziel) {
     QString fehler;        // what stopped the run
     bool anonymFehler = false;
     QString geschrieben;   // the file the export wrote
+    bool ohneKopie = false;
     try {
         Statusmeldung(QStringLiteral("Original-Daten kopieren nach \"%1\"...").arg(kopie));
-        FDaten.LegeAnonymKopieAn(!cbxLogNichtSichern->isChecked());
-        SetFortschritt(25);
-        Statusmeldung(QStringLiteral("Original-Daten kopiert."));
-        if (NachKopie)
-            NachKopie();
-
-        TLogMitsichernZurueck logZurueck(FOptions);
-        Statusmeldung(QStringLiteral("Kopie anonymisieren..."));
         try {
-            AnonymisiereDaten();
-        } catch (...) {
-            anonymFehler = true;
-            throw;
+            FDaten.LegeAnonymKopieAn(!cbxLogNichtSichern->isChecked());
+        } catch (const EAnonymKopieNichtMoeglich& e) {
+            Statusmeldung(e.Message());
+            ohneKopie = true;
         }
-        SetFortschritt(60);
-        Statusmeldung(QStringLiteral("Anonymisierung durchgeführt."));
-        if (NachAnonymisierung)
-            NachAnonymisierung();
-
-        // A name typed by hand is a plain dump; so is a ZIP choice whose name no longer ends in ".zip".
-        const bool zip = FDialogFilter == IBackupDialogs::ZipFilter && TBackupDatenModul::IsFileZipped(FDialogDateiname) &&
-                         TBackupDatenModul::IsFileZipped(ziel);
-        Statusmeldung(zip ? QStringLiteral("anonymisierte Daten exportieren und zippen...")
-                          : QStringLiteral("anonymisierte Daten exportieren..."));
-        geschrieben = FSicherung.Backup(art, kopie, ziel, zip, passwort, benutzer);
-        SetFortschritt(75);
-        Statusmeldung(QStringLiteral("anonymisierte Daten gesichert."));
     } catch (const std::exception& e) {
         fehler = AnonymFehlerText(e);
+    }
+    if (ohneKopie) {
+        // This account has no room for a copy: the school database itself, under the mark.
+        ExportiereImBestand(ziel, art, benutzer, passwort);
+        return;
+    }
+    if (fehler.isEmpty()) {
+        try {
+            SetFortschritt(25);
+            Statusmeldung(QStringLiteral("Original-Daten kopiert."));
+            if (NachKopie)
+                NachKopie();
+
+            TLogMitsichernZurueck logZurueck(FOptions);
+            Statusmeldung(QStringLiteral("Kopie anonymisieren..."));
+            try {
+                AnonymisiereDaten(false);
+            } catch (...) {
+                anonymFehler = true;
+                throw;
+            }
+            SetFortschritt(60);
+            Statusmeldung(QStringLiteral("Anonymisierung durchgeführt."));
+            if (NachAnonymisierung)
+                NachAnonymisierung();
+
+            geschrieben = Sichere(kopie, ziel, art, benutzer, passwort);
+        } catch (const std::exception& e) {
+            fehler = AnonymFehlerText(e);
+        }
     }
 
     Statusmeldung(QStringLiteral("Kopie \"%1\" löschen...").arg(kopie));
@@ -297,6 +320,23 @@ void TAnonymisiererFrame::Exportiere(const QString& ziel) {
         FUser.Warn(QString(), QStringLiteral("Die Kopie der Daten in der Datenbank \"%1\" konnte nicht gelöscht "
                                              "werden:\r%2\r\rBitte löschen Sie diese Datenbank manuell.")
                                   .arg(kopie, loeschFehler));
+    Abschluss(anonymFehler, fehler, geschrieben);
+}
+
+QString TAnonymisiererFrame::Sichere(const QString& datenbank, const QString& ziel, TbdmSicherungsart art,
+                                     const QString& benutzer, const QString& passwort) {
+    // A name typed by hand is a plain dump; so is a ZIP choice whose name no longer ends in ".zip".
+    const bool zip = FDialogFilter == IBackupDialogs::ZipFilter && TBackupDatenModul::IsFileZipped(FDialogDateiname) &&
+                     TBackupDatenModul::IsFileZipped(ziel);
+    Statusmeldung(zip ? QStringLiteral("anonymisierte Daten exportieren und zippen...")
+                      : QStringLiteral("anonymisierte Daten exportieren..."));
+    const QString geschrieben = FSicherung.Backup(art, datenbank, ziel, zip, passwort, benutzer);
+    SetFortschritt(75);
+    Statusmeldung(QStringLiteral("anonymisierte Daten gesichert."));
+    return geschrieben;
+}
+
+void TAnonymisiererFrame::Abschluss(bool anonymFehler, const QString& fehler, const QString& geschrieben) {
     if (anonymFehler) {
         Statusmeldung(QStringLiteral("Beim Anonymisieren ist ein Fehler mit der folgenden Meldung aufgetreten:"));
         Statusmeldung(fehler);
@@ -304,7 +344,7 @@ void TAnonymisiererFrame::Exportiere(const QString& ziel) {
                     QStringLiteral("Beim Anonymisieren ist ein Fehler mit der folgenden Meldung aufgetreten:\r") +
                         fehler);
     } else if (!fehler.isEmpty()) {
-        // Nothing was exported; the school's data were never changed.
+        // Nothing was exported; the school's data are as they were.
         Statusmeldung(fehler);
         FUser.Error(QString(), fehler);
     } else {
@@ -313,4 +353,99 @@ void TAnonymisiererFrame::Exportiere(const QString& ziel) {
         FUser.Inform(QString(), QStringLiteral("Die anonymisierten Daten wurden erfolgreich nach ") + geschrieben +
                                     QStringLiteral(" exportiert."));
     }
+}
+
+void TAnonymisiererFrame::ExportiereImBestand(const QString& ziel, TbdmSicherungsart art, const QString& benutzer,
+                                              const QString& passwort) {
+    const QFileInfo zielInfo(ziel);
+    const QString temp = QDir(zielInfo.path()).filePath(QStringLiteral("Temp_") + zielInfo.fileName());
+    Statusmeldung(QStringLiteral("Original-Daten sichern in \"%1\"...").arg(temp));
+    QString dump;
+    try {
+        dump = FSicherung.Backup(art, FOptions.DatabaseName(), temp, false, passwort, benutzer);
+        // The original data: for the user's eyes only, whatever the folder's default.
+        QFile::setPermissions(dump, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        SetFortschritt(25);
+        Statusmeldung(QStringLiteral("Original-Daten gesichert."));
+        // Before anything is anonymised: a killed run leaves this mark, and the next start offers the restore.
+        FDaten.SetzeAnonymMarke(dump);
+    } catch (const std::exception& e) {
+        // Nothing was changed.
+        if (!dump.isEmpty())
+            DateiSicherLoeschen(dump, 1);
+        ProgressBar->hide();
+        lblStatus->hide();
+        Statusmeldung(AnonymFehlerText(e));
+        FUser.Error(QString(), AnonymFehlerText(e));
+        return;
+    }
+
+    bool anonymisiert = false;
+    bool anonymFehler = false;
+    QString fehler;
+    QString geschrieben;
+    {
+        TLogMitsichernZurueck logZurueck(FOptions);
+        try {
+            Statusmeldung(QStringLiteral("Original-Daten anonymisieren..."));
+            try {
+                AnonymisiereDaten(true);
+            } catch (...) {
+                anonymFehler = true;
+                throw;
+            }
+            anonymisiert = true;
+            SetFortschritt(60);
+            Statusmeldung(QStringLiteral("Anonymisierung durchgeführt."));
+            if (NachAnonymisierung)
+                NachAnonymisierung();
+            geschrieben = Sichere(FOptions.DatabaseName(), ziel, art, benutzer, passwort);
+        } catch (const std::exception& e) {
+            fehler = AnonymFehlerText(e);
+        }
+    }
+
+    // A failed anonymisation was rolled back: the data are as they were. Otherwise they come from the dump.
+    QString restoreFehler;
+    if (anonymisiert) {
+        Statusmeldung(QStringLiteral("Original-Daten wiederherstellen..."));
+        try {
+            FSicherung.Restore(bdmAuto, FOptions.DatabaseName(), dump, passwort, benutzer);
+        } catch (const std::exception& e) {
+            restoreFehler = AnonymFehlerText(e);
+        }
+    }
+    SetFortschritt(90);
+    if (restoreFehler.isEmpty()) {
+        if (anonymisiert)
+            Statusmeldung(QStringLiteral("Original-Daten aus \"%1\" wiederhergestellt.").arg(dump));
+        try {
+            FDaten.EntferneAnonymMarke();
+        } catch (const std::exception& e) {
+            FUser.Warn(QString(), AnonymFehlerText(e));
+        }
+        Statusmeldung(QStringLiteral("Löschen der temporärer Datei \"%1\".").arg(dump));
+        DateiSicherLoeschen(dump, 1);
+        if (QFileInfo::exists(dump))
+            FUser.Warn(QString(), QStringLiteral("Die temporäre Datei\r\"%1\"\rkonnte nicht gelöscht werden!!!\r\rSie "
+                                                 "enthält die Original-Daten und muss daher gelöscht werden.\rBitte "
+                                                 "löschen sie die Datei manuell.")
+                                      .arg(dump));
+    }
+    SetFortschritt(100);
+    Statusmeldung(QStringLiteral("Fertig."));
+    ProgressBar->hide();
+    lblStatus->hide();
+    if (!restoreFehler.isEmpty()) {
+        // The mark stays: the next start of the tool or the main program offers the restore again.
+        Statusmeldung(restoreFehler);
+        FUser.Error(QString(), QStringLiteral("Das automatische Herstellen Ihrer Daten nach der Anonymisierung ist mit "
+                                              "folgender Meldung fehlgeschlagen:\r\r") +
+                                   restoreFehler + QStringLiteral("\r\r") +
+                                   QStringLiteral("Ein Backup Ihrer Daten befindet sich in der Datei ") + dump +
+                                   QStringLiteral("\r\rBitte laden Sie diese Daten selbst mittels der üblichen "
+                                                  "Verko-Datenwiederherstellung."));
+        return;
+    }
+    Abschluss(anonymFehler, fehler, geschrieben);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // TAnonymisiererFrame ("Anonymisierter Daten-Export"): writes a backup of the whole school database in which
-// names, birth days, ident numbers, streets, contacts and every other personal column are replaced. The live data
-// are never changed: they are copied into a scratch database on the server, the copy is anonymised in one
-// transaction and backed up into the target, and the copy is dropped. A run that breaks off, or a killed tool,
-// leaves the school's data as they were; no plain dump of them is ever written.
+// names, birth days, ident numbers, streets, contacts and every other personal column are replaced. Where the
+// account may create databases the live data are never changed: they are copied into a scratch database on the
+// server, the copy is anonymised in one transaction and backed up into the target, and the copy is dropped; a run
+// that breaks off, or a killed tool, leaves the school's data as they were. Elsewhere the data are anonymised in
+// place between a plain dump and its restore, under a mark that the next start of the tool or the main program
+// finds when the run was killed (anonymisierungsmarke).
 #include "persistence/BackupDatenModul.h"
 
 #include <functional>
@@ -30,6 +32,9 @@ public:
     // ".sql", or `path` itself as a ZIP archive without password.
     virtual QString Backup(TbdmSicherungsart kind, const QString& datenbank, const QString& path, bool zip,
                            const QString& password, const QString& userName) = 0;
+    // The restore of the database `datenbank` from the plain dump `path`; raises on failure.
+    virtual void Restore(TbdmSicherungsart kind, const QString& datenbank, const QString& path, const QString& password,
+                         const QString& userName) = 0;
 };
 
 // The real one: a backup module of its own on a copy of the options that names the database.
@@ -40,6 +45,8 @@ public:
         : FOptions(options), FUser(user), FAdmin(admin), FDialogs(dialogs) {}
     QString Backup(TbdmSicherungsart kind, const QString& datenbank, const QString& path, bool zip,
                    const QString& password, const QString& userName) override;
+    void Restore(TbdmSicherungsart kind, const QString& datenbank, const QString& path, const QString& password,
+                 const QString& userName) override;
 
 private:
     const TOptions& FOptions;
@@ -71,7 +78,18 @@ public:
     std::function<void()> NachAnonymisierung;
 
 private:
-    void AnonymisiereDaten();
+    // `live`: on the school database itself.
+    void AnonymisiereDaten(bool live);
+    // The road of an account that may not create the copy: a plain dump of the original data (0600, named in
+    // every message that keeps it), the mark, the anonymisation in place, the export, the restore, the dump wiped
+    // and the mark removed. A failed restore keeps dump and mark and never ends in the success box.
+    void ExportiereImBestand(const QString& ziel, TbdmSicherungsart art, const QString& benutzer,
+                             const QString& passwort);
+    // The export of the anonymised `datenbank` into `ziel`; the file written.
+    QString Sichere(const QString& datenbank, const QString& ziel, TbdmSicherungsart art, const QString& benutzer,
+                    const QString& passwort);
+    // The closing messages of a run whose data are the school's own again.
+    void Abschluss(bool anonymFehler, const QString& fehler, const QString& geschrieben);
     void SetFortschritt(int position);
     void btnExportClick();
     void btnLoockupClick();

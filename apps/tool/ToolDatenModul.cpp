@@ -6,9 +6,10 @@
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
 #include "editing/FormIBAN.h"
-#include "model/VerkoIBAN.h"
 #include "model/Options.h"
+#include "model/VerkoIBAN.h"
 #include "persistence/AdminConnectionFactory.h"
+#include "persistence/AnonymisierungsMarke.h"
 #include "persistence/DBControl.h"
 #include "shell/DBStatusForm.h"
 #include "shell/LoginForm.h"
@@ -337,10 +338,10 @@ void TToolDatenModul::LegeAnonymKopieAn(bool mitLog) {
                      QStringLiteral(" DEFAULT CHARACTER SET utf8mb4"));
         query.ExecSQL();
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Die Kopie \"%1\" für die Anonymisierung kann nicht angelegt werden. Der "
-                                       "MySQL-Benutzer \"%2\" braucht dafür das Recht, Datenbanken anzulegen und zu "
-                                       "löschen.\r\n%3\r\n\r\nEs wurde nichts exportiert; Ihre Daten sind unverändert.")
-                            .arg(kopie, FConnection->Params().User, FehlerText(e)));
+        throw EAnonymKopieNichtMoeglich(
+            QStringLiteral("Die Kopie \"%1\" für die Anonymisierung kann nicht angelegt werden: der MySQL-Benutzer "
+                           "\"%2\" darf keine Datenbanken anlegen und löschen.\r\n%3")
+                .arg(kopie, FConnection->Params().User, FehlerText(e)));
     }
     QStringList tabellen;
     query.SetSQL(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :Schema AND "
@@ -394,8 +395,20 @@ bool TToolDatenModul::AnonymKopieVorhanden() {
     return query.FieldValueByIndex(0).toInt() > 0;
 }
 
+void TToolDatenModul::SetzeAnonymMarke(const QString& dumpDatei) {
+    anonymisierungsmarke::Setze(*FConnection, dumpDatei);
+}
+
+void TToolDatenModul::EntferneAnonymMarke() {
+    anonymisierungsmarke::Entferne(*FConnection);
+}
+
+bool TToolDatenModul::PruefeAnonymMarke(const std::function<void(const QString&)>& wiederherstellen) {
+    return anonymisierungsmarke::PruefeNachAnmeldung(*FConnection, FUser, wiederherstellen);
+}
+
 void TToolDatenModul::AnonymisiereDaten(bool fotosLoeschen, bool logNichtSichern,
-                                        const std::function<void(const QString&)>& nachSchritt) {
+                                        const std::function<void(const QString&)>& nachSchritt, bool live) {
     struct TSchritt {
         std::vector<const char*> sql; // empty: no statement
         const char* status;
@@ -419,10 +432,11 @@ void TToolDatenModul::AnonymisiereDaten(bool fotosLoeschen, bool logNichtSichern
         {{"UPDATE person SET Titel = NULL, AkadTitel = NULL, Namenszusatz = NULL, Geburtsort = NULL, guid = NULL",
           "UPDATE schueler SET Bemerkungen = NULL, Berufswunsch = NULL",
           "UPDATE lehrer SET Kuerzel = CONCAT('L', Id), Personalnummer = NULL, Grund = NULL, Bemerkung = NULL",
-          "UPDATE attributwert SET Wert = NULL",
-          "UPDATE befristetervorgang SET Vorgang = CONCAT('Vorgang ', Id)",
+          "UPDATE attributwert SET Wert = NULL", "UPDATE befristetervorgang SET Vorgang = CONCAT('Vorgang ', Id)",
           "DELETE FROM konfig WHERE Mitarbeiter <> 0",
-          "UPDATE benutzer SET Name = CONCAT('Benutzer', Id), Passwort = ''"},
+          "UPDATE benutzer SET Name = CONCAT('Benutzer', Id), Passwort = ''",
+          // Stored filters: their names and clause values may name persons; the school's bank account.
+          "DELETE FROM filter", "UPDATE schule SET Bank = NULL"},
          "Weitere persönliche Angaben anonymisiert."},
     };
     if (fotosLoeschen)
@@ -430,7 +444,10 @@ void TToolDatenModul::AnonymisiereDaten(bool fotosLoeschen, bool logNichtSichern
     if (logNichtSichern)
         schritte.push_back({{}, "Log-Tabelle nicht sichern."});
 
-    const std::unique_ptr<TSqlConnection> kopie = VerbindeAnonymKopie();
+    std::unique_ptr<TSqlConnection> eigene;
+    if (!live)
+        eigene = VerbindeAnonymKopie();
+    TSqlConnection* kopie = live ? FConnection.get() : eigene.get();
     kopie->StartTransaction();
     try {
         TSqlQuery query(*kopie);

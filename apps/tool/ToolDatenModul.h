@@ -6,6 +6,7 @@
 //
 // The connection takes server, port and database from the options before every connect, user and password from
 // the database login; it stays open for the whole run and is closed when the module goes.
+#include "base/Exception.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
@@ -36,6 +37,12 @@ struct TBankdatenZeile {
     QString Adresse;
     bool NurIntern = false;
     bool IsIBAN = false;
+};
+
+// The account may not create the scratch database of the anonymised export.
+class EAnonymKopieNichtMoeglich : public Exception {
+public:
+    using Exception::Exception;
 };
 
 class TToolDatenModul {
@@ -91,8 +98,8 @@ public:
     // drops first.
     QString AnonymKopie() const;
     // Drops a copy left behind, creates it anew with the definitions of the live base tables (without `log`
-    // unless `mitLog`) and copies their rows in one transaction. The live data are only read. Raises with a
-    // German message when the account may not create the database.
+    // unless `mitLog`) and copies their rows in one transaction. The live data are only read. Raises
+    // EAnonymKopieNichtMoeglich when the account may not create the database.
     void LegeAnonymKopieAn(bool mitLog);
     void LoescheAnonymKopie();
     bool AnonymKopieVorhanden();
@@ -102,8 +109,15 @@ public:
     // passwords), with `fotosLoeschen` the photos, with `logNichtSichern` a step without statement. `nachSchritt`
     // gets each step's status line after it ran. On any failure the transaction is rolled back and the failure
     // passes on.
+    // `live`: on the school database itself, the road of an account without a copy (under the mark below).
     void AnonymisiereDaten(bool fotosLoeschen, bool logNichtSichern,
-                           const std::function<void(const QString&)>& nachSchritt);
+                           const std::function<void(const QString&)>& nachSchritt, bool live = false);
+    // The mark of an export on the live data (anonymisierungsmarke), on the module's connection.
+    void SetzeAnonymMarke(const QString& dumpDatei);
+    void EntferneAnonymMarke();
+    // After the login: a mark left by a killed export offers the restore from its file (`wiederherstellen`).
+    // True when the database holds the school's own data.
+    bool PruefeAnonymMarke(const std::function<void(const QString&)>& wiederherstellen);
 
     // qryBankdaten, open while the bank-data tab is shown; its rows in the query's order.
     void BankdatenOeffnen();

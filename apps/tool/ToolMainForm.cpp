@@ -217,6 +217,9 @@ bool TToolMainForm::FormCreate() {
     try {
         if (!FDaten->ConnectToDatabase())
             return false;
+        // A killed anonymised export may have left the school's data anonymised: the restore is offered first.
+        FDaten->PruefeAnonymMarke(
+            [this](const QString& datei) { FBackup->Restore(bdmAuto, datei, QString(), QString(), QString()); });
     } catch (const std::exception& e) {
         FUser->Error(QString(), ToolFehlerText(e));
         return false;

@@ -12,6 +12,7 @@
 #include "model/Options.h"
 #include "model/PruefeDBFunktion.h"
 #include "persistence/AdminConnectionFactory.h"
+#include "persistence/AnonymisierungsMarke.h"
 #include "persistence/ClientOptionFile.h"
 #include "persistence/DatabaseMaintenance.h"
 #include "persistence/FileUtils.h"
@@ -341,6 +342,9 @@ QStringList TBackupDatenModul::DumpTableNames(const QStringList& schemaTables) c
     for (const QString& table : schemaTables) {
         const QString name = table.toLower();
         if (name == QLatin1String("laufbahndaten") || name == QLatin1String("unterrichtsgruppen"))
+            continue;
+        // The mark of an anonymised export on the live data belongs to that run alone.
+        if (name == QLatin1String(anonymisierungsmarke::kTabelle))
             continue;
         if (name == QLatin1String("log") && !FOptions.LogMitsichern())
             continue;

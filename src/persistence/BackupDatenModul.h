@@ -120,8 +120,8 @@ public:
     // Raises EDumpUnvollstaendig, naming `shownName` (the file the user chose), unless the dump ends with the
     // closing line "-- Dump completed" that both dump kinds write after their last statement.
     static void PruefeVollstaendigkeit(const QString& dumpFile, const QString& shownName);
-    // The tables a dump holds: all of the schema but laufbahndaten, unterrichtsgruppen, the copies and the
-    // put-back's temporary tables, and log unless LogMitsichern.
+    // The tables a dump holds: all of the schema but laufbahndaten, unterrichtsgruppen, the copies, the
+    // put-back's temporary tables and the anonymised export's mark, and log unless LogMitsichern.
     QStringList DumpTableNames(const QStringList& schemaTables) const;
 
     // The dump's completion time in the server time of `connection`, through a scratch row 999 of `info`; 0 when

@@ -5,12 +5,7 @@
 #include "model/ModelHelpers.h"
 #include "model/Schuljahr.h"
 #include "reports/StatistikFileWriter.h"
-#include "reports/ui/AbsolimpDatenForm.h"
-#include "reports/ui/StatistikDatenModul.h"
-#include "shell/ModalDialog.h"
-#include "shell/ProgressDialog.h"
-
-#include <QtCore/QCoreApplication>
+#include "reports/StatistikFortschritt.h"
 
 namespace absolventen {
 namespace {
@@ -172,133 +167,16 @@ bool SucheVorjahr(const QStringList& names, int startYear, QString& pj, QString&
     return false;
 }
 
-} // namespace absolventen
-
-// The module's part of the leavers export.
-
-TSqlQuery& TStatistikDatenModul::Abfrage(std::unique_ptr<TSqlQuery>& query, const QString& sql) {
-    if (!query) {
-        query = std::make_unique<TSqlQuery>(MyConnection());
-        query->SetSQL(sql);
-    }
-    MyConnection();
-    return *query;
-}
-
-TSqlQuery& TStatistikDatenModul::qryCreateTmpAbsolventen() {
-    return Abfrage(FqryCreateTmpAbsolventen, absolventen::CreateTmpAbsolventenSQL());
-}
-
-TSqlQuery& TStatistikDatenModul::qryAbsolimp() {
-    return Abfrage(FqryAbsolimp, absolventen::AbsolimpSQL());
-}
-
-TSqlQuery& TStatistikDatenModul::qryAbsolventen() {
-    return Abfrage(FqryAbsolventen, absolventen::AbsolventenSQL());
-}
-
-TSqlQuery& TStatistikDatenModul::qryAbgaengerOhneCode() {
-    return Abfrage(FqryAbgaengerOhneCode, absolventen::AbgaengerOhneCodeSQL());
-}
-
-TSqlQuery& TStatistikDatenModul::qryAbsolventenAlle() {
-    return Abfrage(FqryAbsolventenAlle, absolventen::AbsolventenAlleSQL());
-}
-
-void TStatistikDatenModul::ErzeugeTmpAbsolventen(const QString& pj) {
-    TSqlQuery drop(MyConnection());
-    drop.SetSQL(absolventen::DropTmpAbsolventenSQL());
-    drop.ExecSQL();
-    TSqlQuery& create = qryCreateTmpAbsolventen();
-    create.SetParamAsString(QStringLiteral("PJ"), pj);
-    create.ExecSQL();
-}
-
-void TStatistikDatenModul::AbsolventenHinweisUndExport() {
-    FUser->Inform(QString(),
-                  QStringLiteral("Bitte überprüfen Sie, ob die Schüler, bei denen als Abschluss \"keiner\" eingetragen "
-                                 "ist, auch schon einer erworben werden konnte. Geht ein Schüler ab, bevor ein "
-                                 "Abschluss erworben werden konnte, sollte das Feld für den Abschluss leer sein."));
-    AbsolventenExport();
-}
-
-void TStatistikDatenModul::AbsolventenExport() {
-    const QString sj = GetLaufendesSchuljahr();
-    if (sj.isEmpty())
-        return;
-    const int y = TSchuljahr::Jahr4Stellen(TSchuljahr::TranslateBezeichnung(sj));
-    QStringList names;
-    TSqlQuery qryLetztesSchuljahr(MyConnection());
-    // Every school year as the program knows them: the holder of the pupils without group (Id -1) is none.
-    qryLetztesSchuljahr.SetSQL(QStringLiteral("SELECT Bezeichnung FROM schuljahr WHERE Id <> -1"));
-    qryLetztesSchuljahr.Open();
-    for (; !qryLetztesSchuljahr.Eof(); qryLetztesSchuljahr.Next())
-        names << qryLetztesSchuljahr.FieldAsString(QStringLiteral("Bezeichnung"));
-    qryLetztesSchuljahr.Close();
-    QString pj, pj4;
-    if (!absolventen::SucheVorjahr(names, y, pj, pj4)) {
-        // The year sought, in its four-digit form: the last name read would say nothing useful.
-        const QString gesucht =
-            QStringLiteral("%1/%2").arg(y - 1, 4, 10, QLatin1Char('0')).arg(y, 4, 10, QLatin1Char('0'));
-        FUser->Warn(QString(), QStringLiteral("Das vorangegangene Schuljahr \"") + gesucht +
-                                   QStringLiteral("\" wurde nicht gefunden!\rDer Absolventen-Export kann nicht "
-                                                  "durchgeführt werden."));
-        return;
-    }
-    AbsolventenExport(pj, pj4);
-}
-
-void TStatistikDatenModul::AbsolventenExport(const QString& pj, const QString& pj4) {
-    TSqlQuery& aggregat = qryAbsolimp();
-    auto dialog = std::make_unique<TAbsolimpDatenForm>(DialogOwner());
-    try {
-        ErzeugeTmpAbsolventen(pj);
-        aggregat.Close();
-        aggregat.Open();
-        dialog->setWindowTitle(dialog->windowTitle() + QStringLiteral(" (%1)").arg(pj4));
-        dialog->Anzeigen(aggregat, qryAbgaengerOhneCode(), qryAbsolventenAlle(), qryAbsolventen(), pj);
-        if (dialog->exec() == mrOk) {
-            const QString folder = WaehleTransferverzeichnis();
-            if (!folder.isEmpty()) {
-                TStatistikFileWriter writer(folder + QStringLiteral("ABSOLIMP.TXT"), *FUser);
-                try {
-                    FProgress->SetPosition(0);
-                    FProgress->SetModus(pmExport);
-                    FProgress->show();
-                    writer.Write(QStringLiteral("HDR.ABSOLIMP.") + GetSchulnummer());
-                    ErzeugeTmpAbsolventen(pj);
-                    aggregat.Close();
-                    aggregat.Open();
-                    SchreibeAbsolimp(writer);
-                    writer.Close();
-                } catch (...) {
-                    writer.Close();
-                    throw;
-                }
-                FProgress->hide();
-                FUser->Inform(QStringLiteral("Information"), QStringLiteral("Die Absolventendaten für das Schuljahr ") +
-                                                                 pj + QStringLiteral(" wurden nach ") +
-                                                                 writer.FileName() + QStringLiteral(" exportiert."));
-            }
-        }
-    } catch (...) {
-        FProgress->hide();
-        aggregat.Close();
-        throw;
-    }
-    aggregat.Close();
-}
-
-void TStatistikDatenModul::SchreibeAbsolimp(TStatistikFileWriter& writer) {
-    TSqlQuery& query = *FqryAbsolimp;
-    FProgress->SetMax(query.RecordCount());
+void SchreibeAbsolimp(TSqlQuery& query, TStatistikFileWriter& writer, IStatistikFortschritt* progress) {
+    if (progress)
+        progress->SetMax(query.RecordCount());
     int row = 0;
     bool erste = true;
     int schulform = 0;
     QString code;
     for (query.First(); !query.Eof(); query.Next()) {
-        FProgress->SetPosition(++row);
-        QCoreApplication::processEvents();
+        if (progress)
+            progress->SetPosition(++row);
         const int zeileSchulform = query.FieldAsInteger(QStringLiteral("SGKennzahl"));
         const QString zeileCode = query.FieldAsString(QStringLiteral("Code"));
         if (erste || zeileSchulform != schulform || zeileCode != code) {
@@ -314,3 +192,5 @@ void TStatistikDatenModul::SchreibeAbsolimp(TStatistikFileWriter& writer) {
             writer.Write(query.FieldAsInteger(QLatin1String(feld)), 4, true);
     }
 }
+
+} // namespace absolventen

@@ -2,18 +2,7 @@
 
 #include "model/ModelTypes.h"
 
-#include <QtGui/QFontMetrics>
-#include <QtWidgets/QHeaderView>
-#include <QtWidgets/QTreeWidget>
 #include <algorithm>
-
-namespace {
-
-// The tree's text margin on either side of a title, as the table helper measures its columns.
-constexpr int cFSPTextMargin = 4;
-constexpr int cFSPBezeichnungBreite = 400;
-
-} // namespace
 
 void tFSPList::Add(int key, int count, const QString& name, int weib) {
     tFSPData* item = Find(key);
@@ -52,39 +41,6 @@ tFSPData* tFSPList::Item(int index) const {
     if (index < 0 || index >= Count())
         return nullptr;
     return fList[std::size_t(index)].get();
-}
-
-void tFSPList::ClearTree(QTreeWidget& tree) {
-    tree.clear();
-    Clear();
-}
-
-void tFSPList::LoadInTree(QTreeWidget& tree) const {
-    tree.clear();
-    tree.setRootIsDecorated(false);
-    tree.setUniformRowHeights(true);
-    const QStringList titles = {QStringLiteral("Schlüssel"), QStringLiteral("Anzahl"), QStringLiteral("Weiblich"),
-                                QStringLiteral("Bezeichnung")};
-    tree.setColumnCount(int(titles.size()));
-    tree.setHeaderLabels(titles);
-    // The name column keeps its width instead of filling the rest of the tree.
-    tree.header()->setStretchLastSection(false);
-    const QFontMetrics metrics(tree.header()->font());
-    for (int i = 0; i < 3; ++i)
-        tree.setColumnWidth(i, metrics.horizontalAdvance(titles.at(i)) + 2 * cFSPTextMargin + 4);
-    tree.setColumnWidth(3, cFSPBezeichnungBreite);
-    QList<QTreeWidgetItem*> items;
-    for (const auto& data : fList) {
-        auto* item = new QTreeWidgetItem;
-        item->setText(0, QString::number(data->fSchluessel));
-        item->setText(1, QString::number(data->fAnzahl));
-        item->setText(2, QString::number(data->fWeib));
-        item->setText(3, data->fBezeichnung);
-        for (int i = 0; i < 3; ++i)
-            item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    tree.addTopLevelItems(items);
 }
 
 int tFSPList::WahlfreiSchluessel(int key) {

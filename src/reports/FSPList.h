@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-class QTreeWidget;
-
 class tFSPData {
 public:
     int fSchluessel = 0;
@@ -29,11 +27,6 @@ public:
     // Null for an index outside 0 .. Count() - 1.
     tFSPData* Item(int index) const;
     void Clear() { fList.clear(); }
-    // Empties the tree, then the list.
-    void ClearTree(QTreeWidget& tree);
-    // Shows the items in the tree, one row each: "Schlüssel", "Anzahl" and "Weiblich" as wide as their titles,
-    // "Bezeichnung" 400 pixels.
-    void LoadInTree(QTreeWidget& tree) const;
 
     // 29 and 39 give 59, any other key 40 plus its second digit (a one-digit key read with a leading zero).
     static int WahlfreiSchluessel(int key);

@@ -5,10 +5,8 @@
 #include "model/Schuljahr.h"
 #include "reports/FSPList.h"
 #include "reports/StatistikFileWriter.h"
-#include "reports/ui/StatistikDatenModul.h"
-#include "shell/ProgressDialog.h"
+#include "reports/StatistikFortschritt.h"
 
-#include <QtCore/QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -334,8 +332,8 @@ void TKlimpDaten::Vorbereiten(const QString& sj, const QString& sj4, int h, TDat
     FSJ4 = sj4;
     FH = h;
     FP = KlimpVorjahresMuster(sj);
-    FLetzterStichtag = TStatistikDatenModul::LetzterStichtag(heute);
-    FStichtag = TStatistikDatenModul::Stichtag(heute);
+    FLetzterStichtag = statistik::LetzterStichtag(heute);
+    FStichtag = statistik::Stichtag(heute);
     FTestVorjahr->SetSQL(QString::fromUtf8(cTestVorjahrSQL));
     FTestVorjahr->SetParamAsString(QStringLiteral("P"), FP);
 }
@@ -556,7 +554,14 @@ TKlimpBlock TKlimpDaten::Block() {
     return b;
 }
 
-void TKlimpDaten::Schreibe(TStatistikFileWriter& writer, TProgressDialog* progress) {
+void SchreibeKlimpDatei(TKlimpDaten& daten, TStatistikFileWriter& writer, const QString& schulnummer,
+                        IStatistikFortschritt* progress) {
+    writer.Write(QStringLiteral("HDR.KLIMP.") + schulnummer);
+    writer.NewLine();
+    daten.Schreibe(writer, progress);
+}
+
+void TKlimpDaten::Schreibe(TStatistikFileWriter& writer, IStatistikFortschritt* progress) {
     FMain->Close();
     OeffneGruppen();
     if (progress)
@@ -565,10 +570,8 @@ void TKlimpDaten::Schreibe(TStatistikFileWriter& writer, TProgressDialog* progre
     bool erste = true;
     QString letzterName;
     for (FMain->First(); !FMain->Eof(); FMain->Next()) {
-        if (progress) {
+        if (progress)
             progress->SetPosition(++row);
-            QCoreApplication::processEvents();
-        }
         const TKlimpZeile zeile = Zeile();
         OeffneZaehlungen(zeile.GruppeId, FMain->FieldAsInteger(QStringLiteral("Abw-Stufe")));
         if (erste || zeile.Gruppe != letzterName) {

@@ -1,7 +1,8 @@
 #pragma once
 // TKlimpDaten: the selections of the group statistics file KLIMP.TXT and the writing of its group lines. The
 // group query rebuilds the temporary table `klimp` on the statistics module's connection; every count runs per
-// row of it, for one group and grade condition. The review dialog shows the same selections.
+// row of it, for one group and grade condition. The review dialog shows the same selections. Nothing here needs a
+// window: the file can be written headless.
 #include "base/DateTime.h"
 
 #include <QtCore/QHash>
@@ -12,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-class TProgressDialog;
+class IStatistikFortschritt;
 class TSqlConnection;
 class TSqlQuery;
 class TStatistikFileWriter;
@@ -63,6 +64,12 @@ void SchreibeKlimpKopf(TStatistikFileWriter& writer, const TKlimpZeile& zeile);
 // Writes one grade block.
 void SchreibeKlimpBlock(TStatistikFileWriter& writer, const TKlimpZeile& zeile, const TKlimpBlock& block);
 
+class TKlimpDaten;
+
+// The whole file after Vorbereiten: the header "HDR.KLIMP.<school number>", then the group lines.
+void SchreibeKlimpDatei(TKlimpDaten& daten, TStatistikFileWriter& writer, const QString& schulnummer,
+                        IStatistikFortschritt* progress = nullptr);
+
 class TKlimpDaten {
 public:
     explicit TKlimpDaten(TSqlConnection& connection);
@@ -83,8 +90,9 @@ public:
     // The counts of the opened selections.
     TKlimpBlock Block();
 
-    // The group lines after the header: one per group name, without CR LF after the last.
-    void Schreibe(TStatistikFileWriter& writer, TProgressDialog* progress = nullptr);
+    // The group lines after the header: one per group name, without CR LF after the last; one step of `progress`
+    // per row of `klimp`.
+    void Schreibe(TStatistikFileWriter& writer, IStatistikFortschritt* progress = nullptr);
     void Close();
 
     TSqlQuery& qryReligionsunterricht() { return *FReligion; }

@@ -118,6 +118,7 @@ TDatabaseLogin::TAttempt TDatabaseLogin::LoginAttempt(bool reconnect, int& lastC
         FOptions.SetSocketError(false);
         ConnectWithVersionRules();
 
+        FHost.PruefeAbgebrochenenExport();
         FHost.UseAppData();
         FHost.CheckImport();
         FBenutzerGaveUp = false;

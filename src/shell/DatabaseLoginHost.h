@@ -27,6 +27,9 @@ public:
     // The schema update from that version; false when it did not run.
     virtual bool UpdateDatabase(int major, int minor) = 0;
 
+    // Right after the connection, before anything is read: a mark that an anonymised export left offers the
+    // restore of the school's own data.
+    virtual void PruefeAbgebrochenenExport() {}
     // After a connect: the application data are built; users put back after a restore lose their copies.
     virtual void UseAppData() = 0;
     // The key-catalogue import looks for its file in the folder of the running program.

@@ -9,6 +9,7 @@
 #include "controls/ObjectAwareListTree.h"
 #include "controls/ObjectAwarenessController.h"
 #include "controls/VirtualObjectTree.h"
+#include "db/SqlConnection.h"
 #include "exchange/JSONSchule.h"
 #include "exchange/SchluessImport.h"
 #include "model/ApplicationData.h"
@@ -34,6 +35,7 @@
 #include "network/WebDownload.h"
 #include "opf/OPFManager.h"
 #include "persistence/AdminConnectionFactory.h"
+#include "persistence/AnonymisierungsMarke.h"
 #include "persistence/BackupDatenModul.h"
 #include "persistence/DBControl.h"
 #include "persistence/DatabaseUpdate.h"
@@ -46,6 +48,7 @@
 #include "shell/AnsichtBefehle.h"
 #include "shell/BackupDialogs.h"
 #include "shell/BearbeitenMenuModul.h"
+#include "shell/BerichtMenuModul.h"
 #include "shell/BildKomprimierungDialog.h"
 #include "shell/DBStatusForm.h"
 #include "shell/DetailEdit.h"
@@ -64,7 +67,6 @@
 #include "shell/SchuelerOhneGruppeFrame.h"
 #include "shell/SchuldatenAbgleich.h"
 #include "shell/SetzeRecht.h"
-#include "shell/BerichtMenuModul.h"
 #include "shell/StatistikMenuModul.h"
 #include "shell/UpdaterModul.h"
 #include "shell/WartungsBefehle.h"
@@ -1273,6 +1275,14 @@ void TMainForm::CloseNavTree() {
 
 bool TMainForm::CloseDetailView(TCloseDetailViewArt art) {
     return FDetailViewHost->CloseDetailView(art, true);
+}
+
+void TMainForm::PruefeAbgebrochenenExport() {
+    TSqlConnection connection;
+    connection.Open(DirectConnectionParams(FOptions));
+    anonymisierungsmarke::PruefeNachAnmeldung(connection, *FUser, [this](const QString& datei) {
+        FBackup->Restore(bdmAuto, datei, QString(), QString(), QString());
+    });
 }
 
 void TMainForm::CheckImport() {

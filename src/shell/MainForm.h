@@ -268,6 +268,7 @@ public:
     void CloseNavTree() override;
     bool CloseDetailView(TCloseDetailViewArt art) override;
     void CheckImport() override;
+    void PruefeAbgebrochenenExport() override;
     void GrundaktionenFreigeben(bool value) override;
     void Terminate() override;
     bool Beendet() const override { return FTerminateRequested; }

@@ -61,6 +61,7 @@ public:
         calls << QStringLiteral("UpdateDatabase %1.%2").arg(major).arg(minor);
         return updateResult;
     }
+    void PruefeAbgebrochenenExport() override { calls << "PruefeAbgebrochenenExport"; }
     void UseAppData() override { calls << "UseAppData"; }
     void CheckImport() override { calls << "CheckImport"; }
     void FreeAppData() override { calls << "FreeAppData"; }
@@ -273,7 +274,8 @@ TEST_F(DatabaseLoginTest, VersionRules) {
          7,
          TUserAnswer::None,
          true,
-         {"ConnectDatabase", "UpdateDatabase 2.7", "ConnectDatabase", "UseAppData", "CheckImport"},
+         {"ConnectDatabase", "UpdateDatabase 2.7", "ConnectDatabase", "PruefeAbgebrochenenExport", "UseAppData",
+          "CheckImport"},
          true},
         {"update that does not run ends",
          2,
@@ -297,7 +299,8 @@ TEST_F(DatabaseLoginTest, VersionRules) {
          -1,
          TUserAnswer::Yes,
          true,
-         {"ConnectDatabase", "DatenWiederherstellen", "ConnectDatabase", "UseAppData", "CheckImport"},
+         {"ConnectDatabase", "DatenWiederherstellen", "ConnectDatabase", "PruefeAbgebrochenenExport", "UseAppData",
+          "CheckImport"},
          true},
         {"newer schema ends", 3, 0, TUserAnswer::None, true, {"ConnectDatabase", "Terminate"}, false},
     };
@@ -319,7 +322,8 @@ TEST_F(DatabaseLoginTest, VersionRules) {
         QStringList ofInterest;
         for (const QString& call : double_.calls)
             if (call.startsWith("Connect") || call.startsWith("Update") || call == "DatenWiederherstellen" ||
-                call == "UseAppData" || call == "CheckImport" || call == "Terminate")
+                call == "PruefeAbgebrochenenExport" || call == "UseAppData" || call == "CheckImport" ||
+                call == "Terminate")
                 ofInterest << call;
         ofInterest.removeAll("ConnectBenutzer");
         EXPECT_EQ(ofInterest, c.expectedCalls) << c.name << "\n" << double_.user.Transcript().toStdString();

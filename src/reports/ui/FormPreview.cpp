@@ -3,6 +3,7 @@
 #include "base/AktualisierenEvent.h"
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
+#include "model/ExportOrdner.h"
 #include "reports/FreierReport.h"
 #include "reports/PagePainter.h"
 #include "reports/ReportDrucker.h"
@@ -313,7 +314,7 @@ void TFormPreview::OnDrucken() {
 }
 
 void TFormPreview::OnPdf() {
-    QString datei = PdfDateiWahl(fReport.fTitle() + QStringLiteral(".pdf"));
+    QString datei = PdfDateiWahl(ImStandardExportOrdner(fReport.fTitle() + QStringLiteral(".pdf")));
     if (datei.isEmpty())
         return;
     if (!datei.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

@@ -6,9 +6,11 @@
 #include "reports/FSPList.h"
 #include "reports/KlimpDaten.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QScreen>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
@@ -17,6 +19,41 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
+
+// The tree's text margin on either side of a title, as the table helper measures its columns.
+constexpr int cFSPTextMargin = 4;
+constexpr int cFSPBezeichnungBreite = 400;
+
+// Shows the language list in the tree, one row each: "Schlüssel", "Anzahl" and "Weiblich" as wide as their titles,
+// "Bezeichnung" 400 pixels.
+void FSPListInBaum(const tFSPList& list, QTreeWidget& tree) {
+    tree.clear();
+    tree.setRootIsDecorated(false);
+    tree.setUniformRowHeights(true);
+    const QStringList titles = {QStringLiteral("Schlüssel"), QStringLiteral("Anzahl"), QStringLiteral("Weiblich"),
+                                QStringLiteral("Bezeichnung")};
+    tree.setColumnCount(int(titles.size()));
+    tree.setHeaderLabels(titles);
+    // The name column keeps its width instead of filling the rest of the tree.
+    tree.header()->setStretchLastSection(false);
+    const QFontMetrics metrics(tree.header()->font());
+    for (int i = 0; i < 3; ++i)
+        tree.setColumnWidth(i, metrics.horizontalAdvance(titles.at(i)) + 2 * cFSPTextMargin + 4);
+    tree.setColumnWidth(3, cFSPBezeichnungBreite);
+    QList<QTreeWidgetItem*> items;
+    for (int n = 0; n < list.Count(); ++n) {
+        const tFSPData* data = list.Item(n);
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::number(data->fSchluessel));
+        item->setText(1, QString::number(data->fAnzahl));
+        item->setText(2, QString::number(data->fWeib));
+        item->setText(3, data->fBezeichnung);
+        for (int i = 0; i < 3; ++i)
+            item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+    }
+    tree.addTopLevelItems(items);
+}
 
 // The labels of the religion page with the subject codes they count; the last counts pupils in none of them.
 const std::pair<const char*, const char*> cKlimpReligionZeilen[] = {
@@ -267,7 +304,8 @@ void TKlimpDatenForm::FuelleSeiten(int gruppeId, int abwStufe) {
 }
 
 void TKlimpDatenForm::FuelleFremdsprachen() {
-    fspList->ClearTree(*vstFremdsprachen);
+    vstFremdsprachen->clear();
+    fspList->Clear();
     TSqlQuery& fach = FDaten.qryFremdsprachen();
     for (fach.First(); !fach.Eof(); fach.Next())
         fspList->Add(fach.FieldAsString(QStringLiteral("Schluessel")).toInt(),
@@ -291,7 +329,7 @@ void TKlimpDatenForm::FuelleFremdsprachen() {
                      kurs.FieldAsInteger(QStringLiteral("FremdsprachenTyp")),
                      kurs.FieldAsInteger(QStringLiteral("Art")), kurs.FieldAsInteger(QStringLiteral("Weiblich")), 1);
     }
-    fspList->LoadInTree(*vstFremdsprachen);
+    FSPListInBaum(*fspList, *vstFremdsprachen);
     ZeigeKlimpLeer(*vstFremdsprachen, *pnlKeineFremdsprachen, fspList->Count() == 0);
 }
 

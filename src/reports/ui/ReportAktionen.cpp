@@ -195,10 +195,7 @@ TReportAktionen::TReportAktionen(TReportDatenModul& modul, QWidget* parent, TRep
         u.DesignerZeigen = [this] {
             TReportEngine engine(FModul);
             TReportDesignerForm designer(engine, QString(), FParent);
-            QStringList spalten;
-            for (const TVerkoSpalte& spalte : FModul.VerkoSpalten())
-                spalten << spalte.Name;
-            designer.SetVerkoSpalten(spalten);
+            designer.SetVerkoSpalten(VerkoSpaltenNamen(FModul));
             designer.exec();
         };
     if (!u.VorschauDateiWaehlen)

@@ -276,7 +276,6 @@ void TReportDesignerForm::Vorschau() {
     }
     Meldung(QStringLiteral("Die Vorlage ist gültig."), false);
     TReportPreviewForm form(seiten, this, FRechte, FUi);
-    form.Ordner = Ordner;
     form.SetPreviewFilename(QFileInfo(VorlagenName()).completeBaseName());
     VorschauZeigen(form);
 }

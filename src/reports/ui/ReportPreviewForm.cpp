@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
+#include "model/ExportOrdner.h"
 #include "model/RechteProvider.h"
 #include "reports/PagePainter.h"
 #include "reports/ReportExport.h"
@@ -310,9 +311,13 @@ void TReportPreviewForm::Drucken() {
     TPagePainter::PaintAll(painter, printer, FModel);
 }
 
+QString TReportPreviewForm::StartOrdner() const {
+    return Ordner.isEmpty() ? StandardExportOrdner() : Ordner;
+}
+
 void TReportPreviewForm::Oeffnen() {
     const QString datei =
-        OeffnenDialog(QStringLiteral("Vorschau-Datei öffnen"), Ordner, QStringLiteral("Vorschau (*.fp3)"));
+        OeffnenDialog(QStringLiteral("Vorschau-Datei öffnen"), StartOrdner(), QStringLiteral("Vorschau (*.fp3)"));
     if (datei.isEmpty())
         return;
     try {
@@ -330,7 +335,7 @@ void TReportPreviewForm::Oeffnen() {
 
 void TReportPreviewForm::Speichern() {
     QString datei =
-        SpeichernDialog(QStringLiteral("Vorschau-Datei speichern"), Ordner, QStringLiteral("Vorschau (*.fp3)"));
+        SpeichernDialog(QStringLiteral("Vorschau-Datei speichern"), StartOrdner(), QStringLiteral("Vorschau (*.fp3)"));
     if (datei.isEmpty())
         return;
     if (!datei.endsWith(QLatin1String(".fp3"), Qt::CaseInsensitive))
@@ -343,7 +348,8 @@ void TReportPreviewForm::Speichern() {
 }
 
 void TReportPreviewForm::PdfSpeichern() {
-    QString datei = SpeichernDialog(QStringLiteral("Als PDF speichern"), Ordner, QStringLiteral("PDF-Datei (*.pdf)"));
+    QString datei =
+        SpeichernDialog(QStringLiteral("Als PDF speichern"), StartOrdner(), QStringLiteral("PDF-Datei (*.pdf)"));
     if (datei.isEmpty())
         return;
     if (!datei.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -358,7 +364,8 @@ void TReportPreviewForm::PdfSpeichern() {
 void TReportPreviewForm::Exportieren(TReportExportFilter& filter) {
     if (!FDarfExportieren)
         return;
-    const QString vorschlag = filter.FileName.isEmpty() ? Ordner : QDir(Ordner).filePath(filter.FileName);
+    const QString ordner = StartOrdner();
+    const QString vorschlag = filter.FileName.isEmpty() ? ordner : QDir(ordner).filePath(filter.FileName);
     QString datei = SpeichernDialog(QStringLiteral("Exportieren: %1").arg(filter.GetDescription()), vorschlag,
                                     filter.DateiFilter());
     if (datei.isEmpty())

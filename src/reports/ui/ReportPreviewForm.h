@@ -43,7 +43,8 @@ public:
     void SetBearbeiten(std::function<void()> bearbeiten);
     TDateiWahl OeffnenDialog;
     TDateiWahl SpeichernDialog;
-    // The folder the file dialogs start in.
+    // The folder the file dialogs start in; empty: the user's documents folder (StandardExportOrdner), made when
+    // missing, as for every other export.
     QString Ordner;
 
     // The actions of the buttons, for the menu and tests.
@@ -70,6 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString StartOrdner() const;
     void Zeige(const Exception& error);
     void Fehler(const QString& text);
 

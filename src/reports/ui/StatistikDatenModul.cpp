@@ -7,6 +7,7 @@
 #include "model/Schuljahr.h"
 #include "reports/KlimpDaten.h"
 #include "reports/StatistikFileWriter.h"
+#include "reports/StatistikFortschritt.h"
 #include "reports/ui/KlimpDatenForm.h"
 #include "reports/ui/RelimpDatenForm.h"
 #include "reports/ui/StatistikHalbjahresWahl.h"
@@ -48,6 +49,17 @@ QString MitTrenner(const QString& folder) {
 }
 
 } // namespace
+
+TFensterFortschritt::TFensterFortschritt(TProgressDialog& dialog) : FDialog(dialog) {}
+
+void TFensterFortschritt::SetMax(int maximum) {
+    FDialog.SetMax(maximum);
+}
+
+void TFensterFortschritt::SetPosition(int position) {
+    FDialog.SetPosition(position);
+    QCoreApplication::processEvents();
+}
 
 TStatistikDatenModul* TStatistikDatenModul::FInstance = nullptr;
 
@@ -192,21 +204,11 @@ int TStatistikDatenModul::GetHalbjahr(TDateTime date) {
 }
 
 TDateTime TStatistikDatenModul::LetzterStichtag(TDateTime heute) {
-    const QDate date = heute.ToDate();
-    if (date.month() >= 4 && date.month() <= 10)
-        return TDateTime::EncodeDate(date.year(), 2, 1);
-    if (date.month() >= 11)
-        return TDateTime::EncodeDate(date.year(), 9, 1);
-    return TDateTime::EncodeDate(date.year() - 1, 9, 1);
+    return statistik::LetzterStichtag(heute);
 }
 
 TDateTime TStatistikDatenModul::Stichtag(TDateTime heute) {
-    const QDate date = heute.ToDate();
-    if (date.month() >= 4 && date.month() <= 10)
-        return TDateTime::EncodeDate(date.year(), 9, 1);
-    if (date.month() >= 11)
-        return TDateTime::EncodeDate(date.year() + 1, 2, 1);
-    return TDateTime::EncodeDate(date.year(), 2, 1);
+    return statistik::Stichtag(heute);
 }
 
 QString TStatistikDatenModul::Schuljahr4Von(const QString& schuljahr) {
@@ -353,9 +355,8 @@ void TStatistikDatenModul::KlimpExport(const QString& sj, const QString& sj4, in
                 FProgress->SetPosition(0);
                 FProgress->SetModus(pmExport);
                 FProgress->show();
-                writer.Write(QStringLiteral("HDR.KLIMP.") + GetSchulnummer());
-                writer.NewLine();
-                daten.Schreibe(writer, FProgress.get());
+                TFensterFortschritt fortschritt(*FProgress);
+                SchreibeKlimpDatei(daten, writer, GetSchulnummer(), &fortschritt);
                 writer.Close();
                 FProgress->hide();
                 FUser->Inform(QStringLiteral("Information"), QStringLiteral("Die Klassendaten für das Schuljahr ") +

@@ -7,6 +7,7 @@
 #include "base/DateTime.h"
 #include "model/DirectConnection.h"
 #include "model/RechteProvider.h"
+#include "reports/StatistikFortschritt.h"
 #include "shell/StatistikMenuModul.h"
 
 #include <QtCore/QObject>
@@ -25,6 +26,17 @@ class TStatistikFileWriter;
 class TFach;
 class TLehrer;
 class TKlimpDaten;
+
+// The progress window as the statistics files report to it; pending events run after each step.
+class TFensterFortschritt : public IStatistikFortschritt {
+public:
+    explicit TFensterFortschritt(TProgressDialog& dialog);
+    void SetMax(int maximum) override;
+    void SetPosition(int position) override;
+
+private:
+    TProgressDialog& FDialog;
+};
 
 class TStatistikDatenModul : public QObject, public IStatistikMenuModul {
     Q_OBJECT

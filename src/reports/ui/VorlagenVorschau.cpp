@@ -31,6 +31,13 @@ private:
 
 } // namespace
 
+QStringList VerkoSpaltenNamen(const TReportDatenModul& modul) {
+    QStringList namen;
+    for (const TVerkoSpalte& spalte : modul.VerkoSpalten())
+        namen << spalte.Name;
+    return namen;
+}
+
 void ZeigeVorlage(const QString& datei, TReportEngine& engine, TReportDatenModul* modul, QWidget* parent,
                   IUserInteraction* ui, const IRechteProvider* rights,
                   const std::function<void(TReportPreviewForm&)>& zeigen) {
@@ -40,8 +47,9 @@ void ZeigeVorlage(const QString& datei, TReportEngine& engine, TReportDatenModul
     engine.Prepare(vorlage, seiten);
 
     TReportPreviewForm form(seiten, parent, rights, ui);
+    // The preview's save and export dialogs start in the documents folder; the designer saves templates among
+    // the reports.
     const QString ordner = Options().ReportPath();
-    form.Ordner = ordner;
     form.SetPreviewFilename(modul ? modul->PreviewFilename() : PreviewFilenameFuer(datei));
     form.SetNeuAufbereiten([&vorlage, &engine](TPageModel& model, QPageSize size, QPageLayout::Orientation o) {
         vorlage.A5 = size.id() == QPageSize::A5;
@@ -51,6 +59,9 @@ void ZeigeVorlage(const QString& datei, TReportEngine& engine, TReportDatenModul
     form.SetBearbeiten([&] {
         TReportDesignerForm designer(engine, datei, &form, ui, rights);
         designer.Ordner = ordner;
+        // The run's view: its columns are listed, and the designer's preview reads the current selection.
+        if (modul)
+            designer.SetVerkoSpalten(VerkoSpaltenNamen(*modul));
         designer.exec();
         if (!QFileInfo::exists(designer.Datei()))
             return;
@@ -70,7 +81,6 @@ void ZeigeVorschauDatei(const QString& datei, TReportDatenModul* modul, QWidget*
     LadeVorschauDatei(seiten, datei);
     const TPreviewFilenameScope scope(modul, datei);
     TReportPreviewForm form(seiten, parent, rights, ui);
-    form.Ordner = QFileInfo(datei).absolutePath();
     form.SetPreviewFilename(modul ? modul->PreviewFilename() : PreviewFilenameFuer(datei));
     if (zeigen)
         zeigen(form);

@@ -100,6 +100,9 @@ protected:
         Exec("INSERT INTO benutzer (Id, Deleted, Name, Passwort, RolleID) VALUES (2, 0, 'Susanne Sekretariat', "
              "'geheimverschluesselt', 3)");
         Exec("INSERT INTO bild (Id, Data) VALUES (101, UNHEX('FFD8FF'))");
+        Exec(
+            "INSERT INTO filter (Bezeichnung, Text) VALUES ('Geschwister Abel', '<filter><wert>Abel</wert></filter>')");
+        Exec("UPDATE schule SET Bank = 'Stadtsparkasse DE89370400440532013000' WHERE Id = 1");
         const TestServer& server = Db().Server();
         options.SetServerName(server.host);
         options.SetServerPort(server.port);
@@ -119,7 +122,7 @@ protected:
     QString Pruefsummen() const {
         QSqlQuery query(Db().Raw());
         EXPECT_TRUE(query.exec("CHECKSUM TABLE person, schueler, lehrer, adresse, kontakt, attributwert, "
-                               "befristetervorgang, konfig, benutzer, bild"))
+                               "befristetervorgang, konfig, benutzer, bild, filter, schule"))
             << query.lastError().text().toStdString();
         QStringList summen;
         while (query.next())
@@ -162,8 +165,9 @@ TEST_F(AnonymisiererDbTest, TheCopyLosesEveryPersonalColumnAndTheLiveDataStay) {
         {"person", "DATE(Geburtsdatum)", "-|1970-01-01|2011-01-01|2012-01-01"},
         // The length stays; the last seven characters are the row's identifier.
         {"person", "CONCAT(Id, ':', IdentNummer)", "-|101:10001230000101|102:1000123450000102|103:"},
-        {"person", "CONCAT_WS(':', Id, IFNULL(Titel, '-'), IFNULL(AkadTitel, '-'), IFNULL(Namenszusatz, '-'), "
-                   "IFNULL(Geburtsort, '-'), IFNULL(guid, '-'))",
+        {"person",
+         "CONCAT_WS(':', Id, IFNULL(Titel, '-'), IFNULL(AkadTitel, '-'), IFNULL(Namenszusatz, '-'), "
+         "IFNULL(Geburtsort, '-'), IFNULL(guid, '-'))",
          "101:-:-:-:-:-|102:-:-:-:-:-|103:-:-:-:-:-|104:-:-:-:-:-"},
         {"schueler", "CONCAT_WS(':', Id, IFNULL(Bemerkungen, '-'), IFNULL(Berufswunsch, '-'))",
          "101:-:-|102:-:-|103:-:-"},
@@ -175,6 +179,8 @@ TEST_F(AnonymisiererDbTest, TheCopyLosesEveryPersonalColumnAndTheLiveDataStay) {
         {"befristetervorgang", "Vorgang", "Vorgang 403"},
         {"benutzer", "CONCAT_WS(':', Name, Passwort)", "Benutzer1:|Benutzer2:"},
         {"bild", "Id", nullptr},
+        {"filter", "Id", nullptr},
+        {"schule", "Bank", "-"},
     };
     for (const auto& s : spalten)
         EXPECT_EQ(Kopie(s.tabelle, s.spalte), s.danach ? QString::fromUtf8(s.danach) : QString())
@@ -233,6 +239,10 @@ public:
         out.open(QIODevice::WriteOnly);
         out.write("-- dump\n");
         return file;
+    }
+    void Restore(TbdmSicherungsart, const QString& datenbank, const QString& path, const QString&,
+                 const QString&) override {
+        Calls << QStringLiteral("Restore %1 %2").arg(QFileInfo(path).fileName(), datenbank.right(10));
     }
 
     bool Fehler = false;
@@ -423,18 +433,227 @@ TEST_F(AnonymisiererDbTest, AWholeExportHoldsNoPersonalValueAndLeavesTheLiveData
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(dump.readAll());
     // The values as the dump quotes them.
-    for (const char* original :
-         {"'Abel'", "'Anna'", "'Anna Maria'", "'Bode'", "'Cramer'", "'Dietz'", "'Hauptstr. 5'", "'0511 4711'",
-          "'Kto 532013000 BLZ 37040044'", "10001234520151", "1000123452015678", "2012-05-17", "'Frau'", "'Dr.'",
-          "'von'", "'Gifhorn'", "'Peine'", "6f1c2a9e", "0511 998877", "Tierärztin", "'DIE'", "P-4711", "Elternzeit",
-          "0171 123456", "Abelweg", "Nüsse", "Attest Anna", "'LetzteSuche'", "Susanne", "geheimverschluesselt",
-          "FFD8FF"})
+    for (const char* original : {"'Abel'",
+                                 "'Anna'",
+                                 "'Anna Maria'",
+                                 "'Bode'",
+                                 "'Cramer'",
+                                 "'Dietz'",
+                                 "'Hauptstr. 5'",
+                                 "'0511 4711'",
+                                 "'Kto 532013000 BLZ 37040044'",
+                                 "10001234520151",
+                                 "1000123452015678",
+                                 "2012-05-17",
+                                 "'Frau'",
+                                 "'Dr.'",
+                                 "'von'",
+                                 "'Gifhorn'",
+                                 "'Peine'",
+                                 "6f1c2a9e",
+                                 "0511 998877",
+                                 "Tierärztin",
+                                 "'DIE'",
+                                 "P-4711",
+                                 "Elternzeit",
+                                 "0171 123456",
+                                 "Abelweg",
+                                 "Nüsse",
+                                 "Attest Anna",
+                                 "'LetzteSuche'",
+                                 "Susanne",
+                                 "geheimverschluesselt",
+                                 "FFD8FF",
+                                 "Geschwister Abel",
+                                 "DE89370400440532013000"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(original))) << original;
     EXPECT_TRUE(text.contains("'N101'")) << "the dump holds the anonymised names";
     EXPECT_FALSE(text.contains("CREATE TABLE `log`")) << "the log was exported";
     EXPECT_EQ(Pruefsummen(), vorher);
     EXPECT_FALSE(daten.AnonymKopieVorhanden());
     EXPECT_TRUE(frame.grab().save(shots.filePath("anonymisierer-fertig.png")));
+}
+
+// The road of an account that may not create databases: the export anonymises the school database itself,
+// under the mark, with the real backup module. A second login meanwhile is told that the export runs; a tool killed
+// after the anonymisation leaves the mark and the 0600 dump, and the next start restores from it when asked.
+class AnonymisiererOhneKopieTest : public AnonymisiererDbTest {
+protected:
+    // Exceptions of this kind are no std::exception: they leave the run as a killed tool would, with nothing after.
+    struct TGetoetet {};
+
+    // A backup module whose restore can fail.
+    class TSicherungMitFehler : public IAnonymisiererSicherung {
+    public:
+        explicit TSicherungMitFehler(IAnonymisiererSicherung& echt) : FEcht(echt) {}
+        QString Backup(TbdmSicherungsart kind, const QString& datenbank, const QString& path, bool zip,
+                       const QString& password, const QString& userName) override {
+            return FEcht.Backup(kind, datenbank, path, zip, password, userName);
+        }
+        void Restore(TbdmSicherungsart kind, const QString& datenbank, const QString& path, const QString& password,
+                     const QString& userName) override {
+            if (RestoreFehler)
+                throw Exception(QStringLiteral("Server nicht erreichbar"));
+            FEcht.Restore(kind, datenbank, path, password, userName);
+        }
+        bool RestoreFehler = false;
+
+    private:
+        IAnonymisiererSicherung& FEcht;
+    };
+
+    AnonymisiererOhneKopieTest() {
+        // May do everything in the school database, nothing beside it.
+        for (const char* host : {"%", "localhost"}) {
+            Exec(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY 'geheim'").arg(Konto(), QLatin1String(host)));
+            Exec(QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%3'")
+                     .arg(Db().Name(), Konto(), QLatin1String(host)));
+        }
+        beschraenkt.SetServerName(options.ServerName());
+        beschraenkt.SetServerPort(options.ServerPort());
+        beschraenkt.SetDatabaseName(options.DatabaseName());
+        beschraenkt.SetUserName(Konto());
+        beschraenkt.SetUserPassword(QStringLiteral("geheim"));
+        beschraenkt.SetAutoLogon(true);
+        beschraenkt.SetLogMitsichern(false);
+        QFile(QDir(programm.path()).filePath("Verko")).open(QIODevice::WriteOnly);
+    }
+    ~AnonymisiererOhneKopieTest() override {
+        for (const char* host : {"%", "localhost"})
+            Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(Konto(), QLatin1String(host)));
+    }
+    QString Konto() const { return QStringLiteral("an_") + Db().Name().right(20); }
+    // A tool module of the restricted account, logged in.
+    std::unique_ptr<TToolDatenModul> Modul() {
+        auto modul = std::make_unique<TToolDatenModul>(beschraenkt, user);
+        modul->OnDBControl = [] {};
+        EXPECT_TRUE(modul->ConnectToDatabase()) << user.Transcript().toStdString();
+        return modul;
+    }
+    std::unique_ptr<TAnonymisiererFrame> Frame(TToolDatenModul& modul) {
+        auto frame = std::make_unique<TAnonymisiererFrame>(modul, beschraenkt, user, dialogs, fehlerbar);
+        frame->SetProgrammOrdner(programm.path());
+        return frame;
+    }
+    // The file the database's mark names, "-" without a mark.
+    QString Marke() const {
+        if (Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '" + Db().Name() +
+                   "' AND TABLE_NAME = 'anonymisierung_offen'") == "0")
+            return QStringLiteral("-");
+        return Scalar("SELECT MAX(Datei) FROM anonymisierung_offen");
+    }
+    QString Ziel() const { return QDir(ausgabe.path()).filePath("anonym.sql"); }
+    QString Dump() const { return QDir(ausgabe.path()).filePath("Temp_anonym.sql"); }
+
+    TOptions beschraenkt{npVerkoTool};
+    QTemporaryDir programm;
+    QTemporaryDir ausgabe;
+    ScriptedAdminLogin login;
+    TAdminConnectionFactory admin{beschraenkt, &login};
+    ScriptedBackupDialogs dialogs;
+    TAnonymisiererSicherung sicherung{beschraenkt, user, admin, dialogs};
+    TSicherungMitFehler fehlerbar{sicherung};
+};
+
+TEST_F(AnonymisiererOhneKopieTest, TheWholeRunOnTheLiveDataEndsWithTheOriginalDataAndNoMark) {
+    const QString vorher = Pruefsummen();
+    auto modul = Modul();
+    auto frame = Frame(*modul);
+    QStringList beimAbbruch;
+    frame->NachAnonymisierung = [&] { beimAbbruch << Spalte("person", "Nachname") << Marke(); };
+    frame->Exportiere(Ziel());
+    EXPECT_EQ(user.Texts(TUserCallKind::Error), QStringList()) << user.Transcript().toStdString();
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform),
+              QStringList{"Die anonymisierten Daten wurden erfolgreich nach " + Ziel() + " exportiert."});
+    // Between anonymisation and restore the live data were anonymised, under the mark naming the dump.
+    EXPECT_EQ(beimAbbruch, QStringList({"N101|N102|N103|N104", Dump()}));
+    EXPECT_EQ(Pruefsummen(), vorher);
+    EXPECT_EQ(Marke(), "-");
+    EXPECT_EQ(QDir(ausgabe.path()).entryList(QDir::Files), QStringList{"anonym.sql"}) << "the dump was wiped";
+    QFile exportiert(Ziel());
+    ASSERT_TRUE(exportiert.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(exportiert.readAll());
+    for (const char* original : {"'Abel'", "'Hauptstr. 5'", "Susanne", "Geschwister Abel", "anonymisierung_offen"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(original))) << original;
+    EXPECT_TRUE(text.contains("'N101'"));
+    EXPECT_FALSE(modul->AnonymKopieVorhanden());
+}
+
+TEST_F(AnonymisiererOhneKopieTest, AKilledRunLeavesTheMarkAndTheNextStartRestoresWhenAsked) {
+    Exec("UPDATE info SET LetztesBackup = '2026-01-02 03:04:05'");
+    const QString vorher = Pruefsummen();
+    auto modul = Modul();
+    auto frame = Frame(*modul);
+    frame->NachAnonymisierung = [] { throw TGetoetet{}; };
+    EXPECT_THROW(frame->Exportiere(Ziel()), TGetoetet);
+    EXPECT_EQ(Spalte("person", "Nachname"), "N101|N102|N103|N104");
+    EXPECT_EQ(Marke(), Dump());
+    ASSERT_TRUE(QFileInfo::exists(Dump()));
+    EXPECT_EQ(QFileInfo(Dump()).permissions() &
+                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // While the tool still runs, another login is told so and offered nothing.
+    {
+        auto zweites = Modul();
+        EXPECT_FALSE(zweites->PruefeAnonymMarke([](const QString&) { ADD_FAILURE() << "restored while running"; }));
+        EXPECT_EQ(user.Texts(TUserCallKind::Warn).value(0).left(54),
+                  "Ein anonymisierter Daten-Export dieser Datenbank läuft");
+        EXPECT_TRUE(user.Texts(TUserCallKind::Ask).isEmpty());
+    }
+    // The tool dies: its session ends.
+    frame.reset();
+    modul.reset();
+
+    // The next start: No keeps everything and says so; Yes restores and wipes the dump.
+    user.Answer(TUserAnswer::No);
+    {
+        auto start = Modul();
+        EXPECT_FALSE(start->PruefeAnonymMarke([](const QString&) { ADD_FAILURE() << "restored after No"; }));
+    }
+    ASSERT_EQ(user.Texts(TUserCallKind::Ask).size(), 1);
+    EXPECT_TRUE(user.Texts(TUserCallKind::Ask)[0].contains("\"" + Dump() + "\"")) << user.Transcript().toStdString();
+    EXPECT_EQ(Marke(), Dump());
+
+    user.Answer(TUserAnswer::Yes);
+    TBackupDatenModul backup(beschraenkt, user, admin, dialogs);
+    auto start = Modul();
+    EXPECT_TRUE(start->PruefeAnonymMarke(
+        [&](const QString& datei) { backup.Restore(bdmAuto, datei, QString(), QString(), QString()); }));
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform).value(0),
+              QStringLiteral("Die Daten wurden aus der Datei \"%1\" wiederhergestellt.").arg(Dump()));
+    EXPECT_EQ(Pruefsummen(), vorher);
+    EXPECT_EQ(Marke(), "-");
+    EXPECT_FALSE(QFileInfo::exists(Dump()));
+    EXPECT_EQ(Scalar("SELECT DATE_FORMAT(LetztesBackup, '%Y-%m-%d %H:%i:%s') FROM info"), "2026-01-02 03:04:05")
+        << "the wiped dump is no backup";
+}
+
+TEST_F(AnonymisiererOhneKopieTest, AFailedRestoreNeverEndsInTheSuccessBoxAndKeepsDumpAndMark) {
+    auto modul = Modul();
+    auto frame = Frame(*modul);
+    fehlerbar.RestoreFehler = true;
+    frame->Exportiere(Ziel());
+    EXPECT_TRUE(user.Texts(TUserCallKind::Inform).isEmpty()) << user.Transcript().toStdString();
+    ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
+    const QString fehler = user.Texts(TUserCallKind::Error)[0];
+    EXPECT_TRUE(fehler.startsWith("Das automatische Herstellen Ihrer Daten nach der Anonymisierung ist mit folgender "
+                                  "Meldung fehlgeschlagen:\r\rServer nicht erreichbar"))
+        << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains(Dump()));
+    EXPECT_TRUE(QFileInfo::exists(Dump()));
+    EXPECT_EQ(Marke(), Dump());
+    EXPECT_EQ(Spalte("person", "Nachname"), "N101|N102|N103|N104");
+    // The dump is whole: the next start's restore puts the data back.
+    frame.reset();
+    modul.reset();
+    user.Answer(TUserAnswer::Yes);
+    TBackupDatenModul backup(beschraenkt, user, admin, dialogs);
+    auto start = Modul();
+    EXPECT_TRUE(start->PruefeAnonymMarke(
+        [&](const QString& datei) { backup.Restore(bdmAuto, datei, QString(), QString(), QString()); }));
+    EXPECT_EQ(Spalte("person", "Nachname"), "Abel|Bode|Cramer|Dietz");
+    EXPECT_EQ(Marke(), "-");
 }
 
 } // namespace

@@ -11,19 +11,23 @@
 #include "opf/OPFManager.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "reports/ui/ReportAktionen.h"
+#include "reports/ui/ReportDesignerForm.h"
 #include "reports/ui/ReportPreviewForm.h"
-#include "shell/DialogTestSupport.h"
 #include "shell/DetailViewHost.h"
+#include "shell/DialogTestSupport.h"
 #include "shell/MainForm.h"
 #include "shell/WartungsBefehle.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
 
 namespace verko::test {
 namespace {
@@ -301,6 +305,95 @@ TEST_F(BerichteLaufTest, TheGroupPopupsClassListRunsThroughTheDialogIntoThePrevi
     Schliessen(*form);
 }
 
+TEST_F(BerichteLaufTest, ThePreviewsEditButtonOpensTheDesignerOnTheViewAndItsPreviewOnTheSelection) {
+    auto form = Fenster();
+    TObjectTreeNode* gruppe = Knoten(*form, "TGruppe", 211);
+    ASSERT_TRUE(gruppe);
+    QMenu* popup = Popup(*form, gruppe);
+    ASSERT_TRUE(popup);
+    QAction* berichte = LaufEintrag(popup, QStringLiteral("Berichte"));
+    ASSERT_TRUE(berichte && berichte->menu());
+    QAction* klassenliste = LaufEintrag(LaufEintrag(berichte->menu(), QStringLiteral("Schülerlisten"))->menu(),
+                                        QStringLiteral("Klassenliste"));
+    ASSERT_TRUE(klassenliste);
+    popup->hide();
+    QCoreApplication::processEvents();
+
+    QStringList oben;
+    QStringList spalten;
+    int datenmengen = 0;
+    int hilfstabellen = 0;
+    QString eingefuegt;
+    QString designerSeiten;
+    bool geschlossen = false;
+    OnModal([&](QDialog* dialog) {
+        OnModal([&](QDialog* vorschau) {
+            OnModal([&](QDialog* designer) {
+                auto* daten = designer->findChild<QTreeWidget*>(QStringLiteral("twDaten"));
+                auto* editor = designer->findChild<QPlainTextEdit*>(QStringLiteral("edVorlage"));
+                if (!daten || !editor) {
+                    designer->reject();
+                    return;
+                }
+                for (int i = 0; i < daten->topLevelItemCount(); ++i)
+                    oben << daten->topLevelItem(i)->text(0);
+                for (int i = 0; i < daten->topLevelItem(0)->childCount(); ++i)
+                    spalten << daten->topLevelItem(0)->child(i)->text(0);
+                datenmengen = daten->topLevelItem(1)->childCount();
+                hilfstabellen = daten->topLevelItem(2)->childCount();
+                LaufBild(designer, QStringLiteral("designer-aus-vorschau"));
+                // A column chosen with the mouse goes to the cursor at the text's start; Ctrl+Z takes it back.
+                editor->setFocus();
+                QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+                const QList<QTreeWidgetItem*> treffer =
+                    daten->findItems(QStringLiteral("SchuelerNachname"), Qt::MatchExactly | Qt::MatchRecursive);
+                if (!treffer.isEmpty()) {
+                    daten->scrollToItem(treffer[0]);
+                    QTest::mouseClick(daten->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      daten->visualItemRect(treffer[0]).center());
+                    QTest::keyClick(daten, Qt::Key_Return);
+                    eingefuegt = editor->toPlainText().section(u'<', 0, 0);
+                    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+                }
+                OnModal([&](QDialog* designerVorschau) {
+                    if (auto* preview = qobject_cast<TReportPreviewForm*>(designerVorschau))
+                        for (int p = 0; p < preview->Seiten().Count(); ++p)
+                            designerSeiten += preview->Seiten().Page(p).Texts().join(u'\n');
+                    designerVorschau->reject();
+                });
+                Click(designer, "btnPreview");
+                Click(designer, "btnClose");
+                geschlossen = !designer->isVisible();
+                if (!geschlossen)
+                    designer->done(QDialog::Rejected);
+            });
+            if (auto* edit = vorschau->findChild<QToolButton*>(QStringLiteral("btnEdit")))
+                QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+            OnModal([&](QDialog* zweiter) { Click(zweiter, "btnAbbrechen"); });
+            vorschau->reject();
+        });
+        Click(dialog, "btnOK");
+    });
+    klassenliste->trigger();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(oben, QStringList({"verko", "Datenmengen", "Hilfstabellen"}));
+    for (const char* spalte : {"SchuelerNachname", "SchuelerRufname", "GruppeBezeichnung"})
+        EXPECT_TRUE(spalten.contains(QLatin1String(spalte))) << spalte << " in " << spalten.join(u',').toStdString();
+    EXPECT_GT(datenmengen, 0);
+    EXPECT_EQ(hilfstabellen, TReportDesignerForm::Hilfstabellen().size());
+    EXPECT_TRUE(eingefuegt.endsWith(QStringLiteral(".SchuelerNachname]"))) << eingefuegt.toStdString();
+    EXPECT_TRUE(geschlossen) << "undone: nothing to save";
+    // The designer's preview ran on the run's selection: group 8a only.
+    EXPECT_EQ(
+        FehltInFolge(designerSeiten, {"Klassenliste 8a", "Bau, Ben", "Esser, Emil", "4 Schülerinnen und Schüler"}),
+        QString())
+        << designerSeiten.toStdString();
+    EXPECT_FALSE(designerSeiten.contains(QStringLiteral("Fink"))) << "8b is not selected";
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+    EXPECT_FALSE(modul.MyConnection().Connected());
+    Schliessen(*form);
+}
 
 TEST_F(BerichteLaufTest, TheCertificateChecksPrintRunsTheOverviewOfTheCurrentYear) {
     db.Exec(QStringLiteral("UPDATE schueler SET LehrmittelBUT = 2, LehrmittelBUTDatum = DATE_ADD(CURRENT_DATE(), "

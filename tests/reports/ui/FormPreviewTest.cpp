@@ -8,7 +8,9 @@
 #include "reports/FreierReport.h"
 #include "reports/ui/FormPreview.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWheelEvent>
@@ -172,6 +174,10 @@ TEST_F(FormPreviewTest, WithoutPrinterDruckenAndThePdfButtonSaveAPdfFile) {
     if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
         form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/freie-liste.png"));
     QTemporaryDir dir;
+    // A fresh account without a documents folder: the dialog proposes the file there, the folder made.
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(dokumente.isEmpty());
+    QDir(dokumente).removeRecursively();
     QStringList vorschlaege;
     QString antwort = dir.filePath(QStringLiteral("gedruckt"));
     form.PdfDateiWahl = [&](const QString& vorschlag) {
@@ -188,7 +194,9 @@ TEST_F(FormPreviewTest, WithoutPrinterDruckenAndThePdfButtonSaveAPdfFile) {
     auto* pdf = Child<QPushButton>(*report, "btnPdf");
     EXPECT_EQ(pdf->text(), QStringLiteral("Als &PDF speichern"));
     QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
-    EXPECT_EQ(vorschlaege, QStringList({"Klassenliste.pdf", "Klassenliste.pdf"}));
+    const QString vorschlag = QDir(dokumente).filePath(QStringLiteral("Klassenliste.pdf"));
+    EXPECT_EQ(vorschlaege, QStringList({vorschlag, vorschlag}));
+    EXPECT_TRUE(QFileInfo(dokumente).isDir());
     EXPECT_EQ(FehltInFolge(PdfText(antwort), {"Schule am See", "Klassenliste", "Name001", "Summe: 70"}), QString());
     // Cancelled: no file, no message; the preview keeps its pages.
     antwort.clear();

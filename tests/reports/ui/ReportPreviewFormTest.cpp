@@ -9,7 +9,9 @@
 #include "reports/ReportExport.h"
 #include "reports/ui/ReportPreviewForm.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtPrintSupport/QPrinterInfo>
@@ -77,6 +79,9 @@ protected:
         QApplication::processEvents();
     }
 
+    // The user's documents folder (inside the test program's private home).
+    static QString Dokumente() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
     TPageModel Model = VorschauSeiten();
     ScriptedUserInteraction Ui;
     std::unique_ptr<TVorschauRechte> Rechte;
@@ -114,7 +119,8 @@ TEST_F(ReportPreviewFormTest, ExportAndEditOnlyWithRightThreeAndTheCaption) {
             for (QAction* action : Kind<QToolButton>("btnExport")->menu()->actions())
                 menu << action->text();
             EXPECT_EQ(menu, (QStringList{QStringLiteral("PDF-Datei"), QStringLiteral("CSV-Datei")}));
-            Form->grab().save(QStringLiteral("/tmp/i55/preview.png"));
+            if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+                Form->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/preview.png"));
         }
     }
     EXPECT_EQ(Kind<QLabel>("lbPageCount")->text(), QStringLiteral("von 3"));
@@ -137,7 +143,7 @@ TEST_F(ReportPreviewFormTest, ExportsAsPdfAndCsvThroughTheMenu) {
     // Per page a row per edge: the heading's two, two per line (the gap under it is a row), the last the extra row.
     EXPECT_EQ(csv.count("\r\n"), 3 * 42);
     ASSERT_EQ(Dialoge.size(), 2);
-    EXPECT_EQ(Dialoge[0], QStringLiteral("Exportieren: PDF-Datei||PDF-Datei (*.pdf)"));
+    EXPECT_EQ(Dialoge[0], QStringLiteral("Exportieren: PDF-Datei|%1|PDF-Datei (*.pdf)").arg(Dokumente()));
     // The next export proposes the last file; a new report name clears it (the report data module's part).
     Antwort.clear();
     menu->actions().at(0)->trigger();
@@ -173,6 +179,29 @@ TEST_F(ReportPreviewFormTest, SavesAndReopensAPreparedFile) {
     EXPECT_EQ(Ui.Texts(TUserCallKind::Error),
               QStringList{QStringLiteral("Die Datei „%1“ ist keine Vorschau-Datei dieses Programms.").arg(Antwort)});
     EXPECT_EQ(Model.Count(), 3);
+}
+
+TEST_F(ReportPreviewFormTest, EverySaveOpenAndExportDialogStartsInTheDocumentsFolderMadeWhenMissing) {
+    // A fresh account: no documents folder yet.
+    ASSERT_FALSE(Dokumente().isEmpty());
+    QDir(Dokumente()).removeRecursively();
+    Zeigen({3, 4});
+    for (const char* knopf : {"btnPdf", "btnSave", "btnOpen"}) {
+        auto* button = Kind<QToolButton>(knopf);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+    for (QAction* action : Kind<QToolButton>("btnExport")->menu()->actions())
+        action->trigger();
+    ASSERT_EQ(Dialoge.size(), 5);
+    for (const QString& dialog : Dialoge)
+        EXPECT_EQ(dialog.section(u'|', 1, 1), Dokumente()) << dialog.toStdString();
+    EXPECT_TRUE(QFileInfo(Dokumente()).isDir());
+    // A folder the caller names wins.
+    Dialoge.clear();
+    Form->Ordner = Dir.path();
+    Kind<QToolButton>("btnPdf")->click();
+    EXPECT_EQ(Dialoge, QStringList({"Als PDF speichern|" + Dir.path() + "|PDF-Datei (*.pdf)"}));
+    EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().toStdString();
 }
 
 TEST_F(ReportPreviewFormTest, FindMarksTheNextHitAndNavigationAndZoomMove) {
@@ -248,7 +277,7 @@ TEST_F(ReportPreviewFormTest, AUserWithoutExportRightAndWithoutPrinterSavesAPdf)
         Form->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/vorschau.png"));
     Antwort = Dir.filePath(QStringLiteral("bericht"));
     QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
-    EXPECT_EQ(Dialoge, QStringList({"Als PDF speichern|" + Form->Ordner + "|PDF-Datei (*.pdf)"}));
+    EXPECT_EQ(Dialoge, QStringList({"Als PDF speichern|" + Dokumente() + "|PDF-Datei (*.pdf)"}));
     const QString datei = Antwort + QStringLiteral(".pdf");
     ASSERT_TRUE(QFileInfo::exists(datei));
     EXPECT_EQ(PdfPages(datei), Model.Count());
