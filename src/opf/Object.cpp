@@ -307,10 +307,15 @@ public:
 
     // The plan's record of the starts (the walk of a visitor that enters everything and accepts nothing).
     static void Record(TtiWalkPlan& plan) {
+        // Room for as many as the last plan held: a save run records all its objects before its first statement.
+        static thread_local std::size_t lastSize = 0;
         TEnteredSet entered;
+        entered.Reserve(lastSize);
+        plan.FNodes.reserve(lastSize);
         for (TtiObject* start : plan.FStarts)
             if (start && !Record(plan, entered, nullptr, start, 0))
                 return;
+        lastSize = plan.FNodes.size();
     }
 
     // Each start as Run would walk it, over the plan's record of its tree (a plain tree: no object is reached twice,
