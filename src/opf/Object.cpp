@@ -297,18 +297,80 @@ class TtiWalk {
 public:
     // The visitors of a group walk the same objects one after the other: each walk starts with room for as many
     // as the last one entered.
-    explicit TtiWalk(TtiVisitor& visitor) : FVisitor(visitor) { FEntered.Reserve(LastSize()); }
-    ~TtiWalk() { LastSize() = FEntered.Count(); }
+    explicit TtiWalk(TtiVisitor& visitor) : FVisitor(visitor) {}
+    ~TtiWalk() {
+        if (FReserved)
+            LastSize() = FEntered.Count();
+    }
     TtiWalk(const TtiWalk&) = delete;
     TtiWalk& operator=(const TtiWalk&) = delete;
 
+    // The plan's record of the starts (the walk of a visitor that enters everything and accepts nothing).
+    static void Record(TtiWalkPlan& plan) {
+        // Room for as many as the last plan held: a save run records all its objects before its first statement.
+        static thread_local std::size_t lastSize = 0;
+        TEnteredSet entered;
+        entered.Reserve(lastSize);
+        plan.FNodes.reserve(lastSize);
+        for (TtiObject* start : plan.FStarts)
+            if (start && !Record(plan, entered, nullptr, start, 0))
+                return;
+        lastSize = plan.FNodes.size();
+    }
+
+    // Each start as Run would walk it, over the plan's record of its tree (a plain tree: no object is reached twice,
+    // so nothing needs the entered set).
+    void Run(const TtiWalkPlan& plan) {
+        const std::vector<TtiWalkPlan::TNode>& nodes = plan.FNodes;
+        for (std::size_t start = 0; start < nodes.size(); start = nodes[start].End) {
+            FVisitor.SetContinueVisiting(true);
+            const std::size_t end = nodes[start].End;
+            if (FVisitor.IterationStyle() == isTopDownRecurse) {
+                for (std::size_t i = start; i < end;) {
+                    const TtiWalkPlan::TNode& node = nodes[i];
+                    if (!FVisitor.EntersBranch(node.Parent, node.Object)) {
+                        i = node.End;
+                        continue;
+                    }
+                    if (!FVisitor.ContinueVisiting())
+                        break;
+                    if (FVisitor.Offer(node.Object, node.Depth))
+                        FVisitor.Touch(node.Object, node.Depth);
+                    ++i;
+                }
+                continue;
+            }
+            FCollected.clear();
+            for (std::size_t i = start; i < end;) {
+                const TtiWalkPlan::TNode& node = nodes[i];
+                if (!FVisitor.EntersBranch(node.Parent, node.Object)) {
+                    i = node.End;
+                    continue;
+                }
+                if (FVisitor.Offer(node.Object, node.Depth))
+                    FCollected.emplace_back(node.Object, node.Depth);
+                ++i;
+            }
+            TouchCollected();
+        }
+    }
+
     void Run(TtiObject& start) {
+        if (!FReserved) {
+            FEntered.Reserve(LastSize());
+            FReserved = true;
+        }
         if (FVisitor.IterationStyle() == isTopDownRecurse) {
             Enter(nullptr, &start, 0);
             return;
         }
         FCollected.clear();
         Collect(nullptr, &start, 0);
+        TouchCollected();
+    }
+
+private:
+    void TouchCollected() {
         for (const auto& [object, depth] : FCollected) {
             if (!FVisitor.ContinueVisiting())
                 break;
@@ -317,7 +379,24 @@ public:
         }
     }
 
-private:
+    // Enter's steps for a visitor that enters everything; false once an object turned up a second time.
+    static bool Record(TtiWalkPlan& plan, TEnteredSet& entered, TtiObject* parent, TtiObject* candidate, int depth) {
+        if (entered.Contains(candidate)) {
+            plan.FIsTree = false;
+            plan.FNodes.clear();
+            return false;
+        }
+        entered.Insert(candidate);
+        const std::size_t index = plan.FNodes.size();
+        plan.FNodes.push_back({candidate, parent, depth, 0});
+        if (!(parent && parent->DefersItemChildren()) && !ForEachChild(candidate, !parent, [&](TtiObject* child) {
+                return Record(plan, entered, candidate, child, depth + 1);
+            }))
+            return false;
+        plan.FNodes[index].End = plan.FNodes.size();
+        return true;
+    }
+
     // Top down, touching each object before its children; false once the visitor stopped the walk.
     bool Enter(TtiObject* parent, TtiObject* candidate, int depth) {
         if (FEntered.Contains(candidate) || !FVisitor.EntersBranch(parent, candidate))
@@ -354,6 +433,7 @@ private:
 
     TtiVisitor& FVisitor;
     TEnteredSet FEntered;
+    bool FReserved = false;
     std::vector<std::pair<QPointer<TtiObject>, int>> FCollected;
 };
 
@@ -370,6 +450,20 @@ void TtiObject::Iterate(TtiVisitor& visitor, const std::vector<TtiObject*>& star
         walk.Run(*start);
     }
 }
+
+void TtiObject::Iterate(TtiVisitor& visitor, const TtiWalkPlan& plan) {
+    if (!plan.IsTree()) {
+        Iterate(visitor, plan.Starts());
+        return;
+    }
+    TtiWalk(visitor).Run(plan);
+}
+
+TtiWalkPlan::TtiWalkPlan(const std::vector<TtiObject*>& starts) : FStarts(starts) {
+    TtiWalk::Record(*this);
+}
+
+TtiWalkPlan::~TtiWalkPlan() = default;
 
 std::vector<TtiObject*> TtiObject::Children() const {
     std::vector<TtiObject*> children;

@@ -39,6 +39,7 @@
 #include <vector>
 
 class TtiVisitor;
+class TtiWalkPlan;
 
 class TtiObject : public QObject {
     Q_OBJECT
@@ -103,6 +104,8 @@ public:
     // of them is entered once. Each start is entered as a walk's start (no parent, depth 0, FContinueVisiting
     // true again). Null starts are skipped.
     static void Iterate(TtiVisitor& visitor, const std::vector<TtiObject*>& starts);
+    // The same walk over what a plan recorded (TtiWalkPlan).
+    static void Iterate(TtiVisitor& visitor, const TtiWalkPlan& plan);
     // The children of the walk from this object, in walk order: the values of the child properties (base classes
     // first, declaration order; null values left out; references never), then the items of a list that owns them.
     // Calls the getters of the child properties only.
@@ -157,6 +160,42 @@ public:
 
 private:
     mutable std::unique_ptr<T> FChild;
+};
+
+// The objects that a walk from the starts enters, and from where, found once for the many walks of a visitor
+// group whose visitors change no object tree (the save family: their statements write rows, and object states
+// change only after the commit). Each of those walks then goes over what was recorded instead of asking every object
+// for its children again; it still asks its visitor at every object, in the same order and with the same parent
+// and depth, so statement order and what each visitor accepts stay as in a walk of its own. Only a plain tree is
+// recorded: when an object is reached twice (one start inside another's tree), every walk of the plan is an
+// ordinary walk over the starts. A recording calls the child getters that the ordinary walks would call when their
+// visitors enter everything.
+class TtiWalkPlan {
+public:
+    explicit TtiWalkPlan(const std::vector<TtiObject*>& starts);
+    ~TtiWalkPlan();
+    TtiWalkPlan(const TtiWalkPlan&) = delete;
+    TtiWalkPlan& operator=(const TtiWalkPlan&) = delete;
+
+    const std::vector<TtiObject*>& Starts() const { return FStarts; }
+    // False when an object was reached twice: then the plan holds no objects.
+    bool IsTree() const { return FIsTree; }
+    // The objects recorded.
+    std::size_t Count() const { return FNodes.size(); }
+
+private:
+    friend class TtiWalk;
+    // In walk order (each object before its children); a start has depth 0 and no parent.
+    struct TNode {
+        TtiObject* Object = nullptr;
+        TtiObject* Parent = nullptr;
+        int Depth = 0;
+        std::size_t End = 0; // the index after the object's subtree
+    };
+
+    std::vector<TtiObject*> FStarts;
+    std::vector<TNode> FNodes;
+    bool FIsTree = true;
 };
 
 template <class T>

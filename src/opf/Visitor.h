@@ -42,13 +42,16 @@ public:
     // The visited object as a T, nullptr when it is none.
     template <class T> T* VisitedAs() const { return qobject_cast<T*>(FVisited); }
     // Whether the visited object is a T (or of a class derived from it) in one of the states: the usual rule of
-    // AcceptsObject.
+    // AcceptsObject. The state is looked at first: a walk offers each object to every visitor of its group, most
+    // objects are in none of the visitor's states, and one comparison tells that where the class test goes up the
+    // class chain.
     template <class T> bool VisitedIs(std::initializer_list<TPerObjectState> states) const {
-        if (!VisitedAs<T>())
+        if (!FVisited)
             return false;
+        const TPerObjectState current = FVisited->ObjectState();
         for (TPerObjectState state : states)
-            if (FVisited->ObjectState() == state)
-                return true;
+            if (current == state)
+                return VisitedAs<T>() != nullptr;
         return false;
     }
     int Depth() const { return FDepth; } // 0 for the start object

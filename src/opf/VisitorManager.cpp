@@ -8,8 +8,10 @@
 #include "opf/PersistenceLayer.h"
 #include "opf/Query.h"
 #include "opf/VisitorSelect.h"
+#include "opf/VisitorUpdate.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -91,7 +93,16 @@ void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector
             QStringLiteral("Pooled connection to %1 dropped, reconnecting: %2").arg(pool.DatabaseName(), e.Message()));
         database.Reconnect();
     };
+    // Save visitors write rows and leave the object tree as it is (states change only in Final): their walks all
+    // enter the same objects, so the objects are found once.
+    const bool nurSchreiben =
+        visitors.size() > 1 && std::all_of(visitors.begin(), visitors.end(), [](const std::unique_ptr<TtiVisitor>& v) {
+            return dynamic_cast<TtiVisitorUpdate*>(v.get()) != nullptr;
+        });
     const auto runVisitors = [&] {
+        std::optional<TtiWalkPlan> plan;
+        if (nurSchreiben)
+            plan.emplace(objects);
         for (const auto& visitor : visitors) {
             auto* objectVisitor = dynamic_cast<TtiObjectVisitor*>(visitor.get());
             std::unique_ptr<TtiQuery> query;
@@ -99,7 +110,10 @@ void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector
                 query = database.CreateQuery();
                 objectVisitor->SetRunContext(&database, query.get(), layer);
             }
-            TtiObject::Iterate(*visitor, objects);
+            if (plan)
+                TtiObject::Iterate(*visitor, *plan);
+            else
+                TtiObject::Iterate(*visitor, objects);
             if (objectVisitor)
                 objectVisitor->SetRunContext(nullptr, nullptr, QString());
         }

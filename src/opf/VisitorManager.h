@@ -5,7 +5,9 @@
 //   2. one pooled connection of the database, a transaction on it;
 //   3. per visitor: a new query on that connection, a full walk of the object (TtiObject::Iterate; with several
 //      start objects one walk over all of them in the given order, each object entered once), the query
-//      released; so registration order is statement order;
+//      released; so registration order is statement order. When every visitor is a save visitor, the objects the
+//      walks enter are found once for all of them (TtiWalkPlan): the same walks, not asking every object for its
+//      children again;
 //   4. commit, then Final once for every (visitor, object) pair the walks touched, in the order they were touched;
 //      the connection goes back to the pool;
 //   5. on any exception: roll back, give the connection back, no Final, and the exception goes on unchanged.

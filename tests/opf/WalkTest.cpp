@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace verko::test {
 namespace {
@@ -174,6 +175,88 @@ TEST(Walk, SeveralStartsAreOneWalk) {
     EXPECT_EQ(visitor.Log.join(' '), "parent@0 child@1 list@1 a@2 b@2 parent@0 held@1 list@2 list@1 list@0 ref@1")
         << "the view reached through a child shows none of its items, the view as a start shows them; the child "
            "reached from two starts is entered once";
+}
+
+// A plan records the objects once; a walk over it asks its visitor what the walk over the starts asks, in the same
+// order, with the same parents and depths. Each case runs both walks with fresh visitors set up alike.
+TEST(Walk, AWalkOverAPlanIsTheWalkOverItsStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(TRecordingVisitor&)> setUp;
+        bool tree;
+        const char* expected;
+    };
+    TTree eins;
+    TTree zwei;
+    zwei.parent.Child()->SetName(QStringLiteral("child2"));
+    TTestItemList view;
+    view.SetOwnsObjects(false);
+    view.TtiObjectList::Add(static_cast<TtiObject*>(&eins.catalogueEntry));
+    TTestItemList deferring;
+    deferring.SetOwnsObjects(false);
+    deferring.SetDefersItemChildren(true);
+    deferring.TtiObjectList::Add(static_cast<TtiObject*>(&zwei.parent));
+    const std::vector<TtiObject*> starts{&eins.parent, nullptr, &view, &deferring};
+    const auto stopAt = [](const char* name) {
+        return [name](TRecordingVisitor& v) {
+            v.OnExecute = [&v, name](TtiObject* o) {
+                if (NameOf(o) == QLatin1String(name))
+                    v.SetContinueVisiting(false);
+            };
+        };
+    };
+    const Case cases[] = {
+        {"everything", [](TRecordingVisitor&) {}, true,
+         "parent@0 child@1 list@1 a@2 b@2 extra@1 list@0 ref@1 list@0 parent@1"},
+        {"a refused branch skips its subtree, for this visitor only",
+         [](TRecordingVisitor& v) {
+             v.Enters = [](TtiObject* p, TtiObject* c) { return !(p && qobject_cast<TtiObjectList*>(c)); };
+         },
+         true, "parent@0 child@1 extra@1 list@0 ref@1 list@0 parent@1"},
+        {"a refused object is not touched but its children are walked",
+         [](TRecordingVisitor& v) { v.Accepts = [](TtiObject* o) { return !qobject_cast<TtiObjectList*>(o); }; }, true,
+         "parent@0 child@1 a@2 b@2 extra@1 ref@1 parent@1"},
+        {"FContinueVisiting false ends the walk of this start; the next start walks", stopAt("a"), true,
+         "parent@0 child@1 list@1 a@2 list@0 ref@1 list@0 parent@1"},
+        {"single pass per start",
+         [](TRecordingVisitor& v) {
+             v.SetIterationStyle(isTopDownSinglePass);
+             v.Accepts = [](TtiObject* o) { return qobject_cast<TTestItem*>(o) != nullptr; };
+             v.OnExecute = [&v](TtiObject* o) {
+                 if (NameOf(o) == "a")
+                     v.SetContinueVisiting(false);
+             };
+         },
+         true, "child@1 a@2 ref@1"},
+    };
+    for (const Case& c : cases) {
+        TRecordingVisitor ordinary;
+        c.setUp(ordinary);
+        TtiObject::Iterate(ordinary, starts);
+        const TtiWalkPlan plan(starts);
+        EXPECT_EQ(plan.IsTree(), c.tree) << c.name;
+        TRecordingVisitor planned;
+        c.setUp(planned);
+        TtiObject::Iterate(planned, plan);
+        EXPECT_EQ(ordinary.Log.join(' '), c.expected) << c.name;
+        EXPECT_EQ(planned.Log.join(' '), c.expected) << c.name;
+        EXPECT_EQ(planned.Touched().size(), ordinary.Touched().size()) << c.name;
+    }
+
+    // An object reached from two starts, or a start given twice, makes no tree: the plan's walks are the ordinary
+    // walk over the starts, each object entered once.
+    view.TtiObjectList::Add(static_cast<TtiObject*>(eins.parent.Child()));
+    for (const std::vector<TtiObject*>& twice :
+         {std::vector<TtiObject*>{&eins.parent, &view}, std::vector<TtiObject*>{&zwei.parent, &zwei.parent}}) {
+        const TtiWalkPlan plan(twice);
+        EXPECT_FALSE(plan.IsTree());
+        EXPECT_EQ(plan.Count(), 0u);
+        TRecordingVisitor ordinary;
+        TtiObject::Iterate(ordinary, twice);
+        TRecordingVisitor planned;
+        TtiObject::Iterate(planned, plan);
+        EXPECT_EQ(planned.Log.join(' '), ordinary.Log.join(' '));
+    }
 }
 
 } // namespace
