@@ -8,7 +8,9 @@
 #include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
@@ -75,6 +77,7 @@ TEST(BefehlsVoraussetzungenTest, EachCommandDoesItsWorkOrSaysWhyItCannot) {
         {"actSchuldatenAbgleich", "a register that does not answer",
          [](TOptions& o, TMainForm&) {
              // A port on this machine where nothing listens.
+             QDir().mkpath(QFileInfo(o.GetGlobalConfigFilename()).path());
              QFile global(o.GetGlobalConfigFilename());
              ASSERT_TRUE(global.open(QIODevice::WriteOnly));
              global.write("[Schule]\nSchulregisterAdresse=http://127.0.0.1:9\n");
