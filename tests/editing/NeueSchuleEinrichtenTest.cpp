@@ -15,6 +15,7 @@
 #include "editing/SchuljahrEditFrame.h"
 #include "model/ApplicationData.h"
 #include "model/Options.h"
+#include "model/RechteProvider.h"
 #include "model/Schulform.h"
 #include "operations/AssistentenModul.h"
 #include "operations/AufnahmeForm.h"
@@ -62,6 +63,10 @@ protected:
     }
 
     void SetUp() override {
+        // The program starts without application data and without anyone's rights; an earlier test may have left
+        // its own provider or data behind.
+        FreeAppData();
+        SetRechteProvider(nullptr);
         const TestServer& server = db.Server();
         TOptions& options = Options();
         options.SetServerName(server.host);
