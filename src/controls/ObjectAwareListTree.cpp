@@ -735,6 +735,11 @@ void TObjectAwareVirtualStringTree::focusInEvent(QFocusEvent* event) {
 }
 
 void TObjectAwareVirtualStringTree::FocusChanged(QWidget* old, QWidget* now) {
+    // Qt names the widget that lost the focus only after the focus-in event of the new one, whose handlers may have
+    // destroyed it (the main window's tree replaces the detail frame when it takes the focus): a widget no longer
+    // alive counts as none.
+    if (old && !QApplication::allWidgets().contains(old))
+        old = nullptr;
     // Inside the focus change an error cannot reach the caller; it is shown once the change is over.
     try {
         TakeFocusChange(old, now);

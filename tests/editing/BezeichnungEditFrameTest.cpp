@@ -297,7 +297,8 @@ TEST_F(BezeichnungEditTest, TheDialogsRefreshSaveAndClosingQuestion) {
         Eintrag(14)->SetBezeichnung(QStringLiteral("israelitisch"));
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
         EXPECT_FALSE(form.frmBezeichnung().IstGeaendert());
-        form.grab().save(QStringLiteral("/tmp/i33-bezeichnung.png"));
+        if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+            form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/bezeichnung.png"));
     });
     EXPECT_EQ(Row(14), QStringLiteral("1|0|israelitisch|3|0"));
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();

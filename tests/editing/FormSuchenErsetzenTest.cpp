@@ -26,7 +26,8 @@ TEST(FormSuchenErsetzenTest, LeertextHidesTheSearchFieldButKeepsItsText) {
     EXPECT_FALSE(Child<QLabel>(&form, "lblSuchen")->isVisible());
     EXPECT_TRUE(form.LeerText());
     EXPECT_EQ(form.Suchtext(), QStringLiteral("alt"));
-    form.grab().save(QStringLiteral("/tmp/shots-i50/FormSuchenErsetzen-leer.png"));
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+        form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/FormSuchenErsetzen-leer.png"));
     leer->setChecked(false);
     EXPECT_TRUE(suchen->isVisible());
     EXPECT_FALSE(form.LeerText());
@@ -40,7 +41,9 @@ TEST(FormSuchenErsetzenTest, StartAndAbbruchGiveTheirResults) {
     for (const Case c : {Case{"btnStart", mrOk}, Case{"btnAbbruch", mrCancel}}) {
         TFormSuchenErsetzen form;
         OnModal([&](QDialog* dialog) {
-            dialog->grab().save(QStringLiteral("/tmp/shots-i50/FormSuchenErsetzen.png"));
+            if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+                dialog->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") +
+                                    QStringLiteral("/FormSuchenErsetzen.png"));
             Child<QLineEdit>(dialog, "edtSuchen")->setText(QStringLiteral("Mathe"));
             Child<QLineEdit>(dialog, "edtErsetzen")->setText(QStringLiteral("Deutsch"));
             Click(dialog, c.knopf);

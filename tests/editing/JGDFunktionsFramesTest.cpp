@@ -164,6 +164,11 @@ TEST_F(JGDFunktionsFramesTest, TheBranchTextsNameTheGroupFunctionAndTheStateCoun
     carl->SetStadtschuelerrat(jssrStadtschuelerrat);
     EXPECT_EQ(sg.ZellenText(Knoten(sg, "Carl"), 3), QStringLiteral("Stellv. Kreisschülerrat/rätin"));
     EXPECT_EQ(sg.ZellenText(Knoten(sg, "Carl"), 4), QStringLiteral("Stadtschülerrat/rätin"));
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR")) {
+        // As large as its page in the branch frame.
+        sg.resize(760, 420);
+        sg.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/schuelervertretung.png"));
+    }
 }
 
 TEST_F(JGDFunktionsFramesTest, TheGroupListShowsClassSpeakersAndForUpperSecondaryTheGradesRepresentatives) {

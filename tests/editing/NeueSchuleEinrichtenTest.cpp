@@ -1,15 +1,25 @@
 // A new school set up from an empty database through the program's commands alone, as a school office does it:
 // the window, its frames and the Edit-menu module as the program's start joins them, the user clicking the tree
-// and typing into the frames: the school's name, the first school year (its designation proposed and typed), and
-// a branch refused with the name of the menu entry that makes the school forms it needs.
+// and typing into the frames and dialogs: the school's name, the first school year (its designation proposed and
+// typed), a branch refused with the name of the menu entry that makes the school forms, the school form typed into
+// that catalogue and chosen for the school, the branch, its first group, a pupil and the pupil's admission into the
+// group.
+#include "base/TextEncryption.h"
 #include "controls/ObjectAwareEdit.h"
+#include "controls/ObjectAwareListTree.h"
 #include "controls/VirtualObjectTree.h"
 #include "editing/BearbeitenDatenModul.h"
 #include "editing/EditingFrames.h"
+#include "editing/SchulformenEditForm.h"
+#include "editing/SchulformenEditFrame.h"
 #include "editing/SchuljahrEditFrame.h"
-#include "base/TextEncryption.h"
 #include "model/ApplicationData.h"
 #include "model/Options.h"
+#include "model/RechteProvider.h"
+#include "model/Schulform.h"
+#include "operations/AssistentenModul.h"
+#include "operations/AufnahmeForm.h"
+#include "operations/FormAufnahmeDatum.h"
 #include "opf/OPFManager.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "shell/BenutzerEditForm.h"
@@ -21,11 +31,21 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +63,10 @@ protected:
     }
 
     void SetUp() override {
+        // The program starts without application data and without anyone's rights; an earlier test may have left
+        // its own provider or data behind.
+        FreeAppData();
+        SetRechteProvider(nullptr);
         const TestServer& server = db.Server();
         TOptions& options = Options();
         options.SetServerName(server.host);
@@ -120,7 +144,65 @@ protected:
         QTest::mouseClick(speichern, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    QString Wert(const char* sql) { return db.Scalar(QString::fromUtf8(sql)).toString(); }
+    // Waits until the frame's "Speichern" follows its state, then clicks it.
+    static void SpeichernKlicken(QWidget* frame) {
+        auto* speichern = frame->window()->findChild<QPushButton*>(QStringLiteral("btnStore"));
+        ASSERT_TRUE(speichern);
+        for (int i = 0; i < 20 && !speichern->isEnabled(); ++i)
+            QTest::qWait(50);
+        ASSERT_TRUE(speichern->isEnabled());
+        QTest::mouseClick(speichern, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // Types into a plain edit of a frame and leaves it with Tab, as the user goes to the next field.
+    static void Tippen(QWidget* frame, const char* feld, const QString& text) {
+        auto* edit = frame->findChild<QLineEdit*>(QLatin1String(feld));
+        ASSERT_TRUE(edit && edit->isEnabled()) << feld;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    // Runs `schritte` on the modal dialog of class T as soon as it shows; a dialog the steps leave open is closed
+    // as a failure, so a broken step never leaves the test waiting.
+    // Its result tells whether the dialog was shown.
+    template <class T> static std::shared_ptr<bool> ImDialog(std::function<void(T&)> schritte) {
+        auto gezeigt = std::make_shared<bool>(false);
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [timer, schritte, gezeigt] {
+            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            *gezeigt = true;
+            timer->stop();
+            timer->deleteLater();
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog)) << T::staticMetaObject.className();
+            schritte(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << T::staticMetaObject.className() << " left open";
+                dialog->reject();
+            }
+        });
+        timer->start();
+        return gezeigt;
+    }
+    // A click on the check box of the row's first cell, where the style draws it.
+    static void HakenKlicken(QTreeView& tree, const QModelIndex& index) {
+        QStyleOptionViewItem option;
+        option.initFrom(&tree);
+        option.rect = tree.visualRect(index);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.viewItemPosition = QStyleOptionViewItem::Beginning;
+        const QRect haken = tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &tree);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, haken.center());
+        QCoreApplication::processEvents();
+    }
+    QString Wert(const char* sql) { return Wert(QString::fromUtf8(sql)); }
+    QString Wert(const QString& sql) { return db.Scalar(sql).toString(); }
 
     TestDatabase db;
     ScriptedUserInteraction user;
@@ -130,6 +212,8 @@ TEST_F(NeueSchuleEinrichtenTest, ANewSchoolIsSetUpThroughTheCommandsAlone) {
     TBearbeitenDatenModul bearbeiten;
     bearbeiten.BenutzerDialog = &TBenutzerEditForm::BenutzerBearbeiten;
     TMainForm form(Options(), &user);
+    TAssistentenModul assistenten(form); // the wizards of the tree's commands
+    form.SetAssistentenModul(&assistenten);
     bearbeiten.SetMainForm(form);
     form.SetBearbeitenModul(&bearbeiten);
     form.show();
@@ -161,6 +245,121 @@ TEST_F(NeueSchuleEinrichtenTest, ANewSchoolIsSetUpThroughTheCommandsAlone) {
     ASSERT_FALSE(user.Texts(TUserCallKind::Inform).isEmpty());
     EXPECT_TRUE(user.Texts(TUserCallKind::Inform).last().contains(QStringLiteral("\"Schulformen bearbeiten...\"")))
         << user.Transcript().toStdString();
+
+    // The school form typed into its catalogue: Ctrl+N opens the code of a new row, Tab goes on to the designation
+    // and the short name; the check box chooses it for the school, "Speichern" and "Schließen" end the dialog.
+    QAction* schulformen = bearbeiten.Action(bkSchulformen);
+    ASSERT_TRUE(schulformen && schulformen->isEnabled() && schulformen->isVisible());
+    const auto katalogGezeigt = ImDialog<TSchulformenEditForm>([](TSchulformenEditForm& dialog) {
+        TSchulformenEditFrame& katalog = dialog.frmSchulformen();
+        TObjectAwareVirtualStringTree& tree = katalog.Tree();
+        tree.setFocus();
+        QTest::keyClick(&tree, Qt::Key_N, Qt::ControlModifier);
+        // Qt Test leaves the application's modifier state at Ctrl after the click; the release ends it.
+        QTest::keyRelease(&tree, Qt::Key_Control, Qt::NoModifier);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(katalog.Liste()->Count(), 1);
+        for (const QString& text : {QStringLiteral("02"), QStringLiteral("Grundschule"), QStringLiteral("GS")}) {
+            auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(edit) << text.toStdString();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, text == QLatin1String("GS") ? Qt::Key_Return : Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        auto* schulform = static_cast<TSchulform*>(katalog.Liste()->Items(0));
+        EXPECT_EQ(schulform->Kennzahl(), 2);
+        EXPECT_EQ(schulform->Bezeichnung(), QStringLiteral("Grundschule"));
+        EXPECT_EQ(schulform->Kuerzel(), QStringLiteral("GS"));
+        HakenKlicken(tree, tree.Model().IndexOf(katalog.NodeOf(schulform), 0));
+        EXPECT_TRUE(katalog.IstAusgewaehlt(*schulform));
+        ASSERT_TRUE(dialog.btnSpeichern->isEnabled());
+        QTest::mouseClick(dialog.btnSpeichern, Qt::LeftButton);
+        EXPECT_FALSE(katalog.IstGeaendert());
+        QTest::mouseClick(dialog.btnClose, Qt::LeftButton);
+    });
+    // The command runs queued, once the menu's click is over: the dialog opens in the event loop.
+    schulformen->trigger();
+    for (int i = 0; i < 100 && !*katalogGezeigt; ++i)
+        QTest::qWait(20);
+    ASSERT_TRUE(*katalogGezeigt) << user.Transcript().toStdString();
+    EXPECT_EQ(Wert("SELECT CONCAT_WS(':', f.Kennzahl, f.Bezeichnung, f.Kuerzel) FROM schulformvorgaben v JOIN "
+                   "schulform f ON f.Id = v.Schulform WHERE NOT v.Deleted"),
+              QStringLiteral("2:Grundschule:GS"))
+        << user.Transcript().toStdString();
+
+    // The branch of the year, of that school form.
+    Popup(form, Knoten(form, "TSchuljahr"), "miNeueSchulgliederung");
+    frame = form.DetailViewHost().Frame();
+    ASSERT_TRUE(frame) << user.Transcript().toStdString();
+    SpeichernKlicken(frame);
+    EXPECT_EQ(Wert("SELECT CONCAT(j.Bezeichnung, ':', f.Kuerzel) FROM schulgliederung g JOIN schuljahr j ON j.Id = "
+                   "g.SchuljahrId JOIN schulform f ON f.Id = g.SchulformId WHERE g.Id > 0"),
+              QStringLiteral("2026/27:GS"))
+        << user.Transcript().toStdString();
+
+    // Its first group.
+    Popup(form, Knoten(form, "TSchulgliederung"), "miNeueGruppe");
+    frame = form.DetailViewHost().Frame();
+    ASSERT_TRUE(frame) << user.Transcript().toStdString();
+    TippenUndSpeichern(frame, "oaeBezeichnung", QStringLiteral("1a"));
+    const QString gruppe = Wert("SELECT g.Id FROM gruppe g JOIN schulgliederung s ON s.Id = g.SchulgliederungId "
+                                "WHERE g.Bezeichnung = '1a'");
+    ASSERT_FALSE(gruppe.isEmpty()) << user.Transcript().toStdString();
+
+    // A pupil: Ctrl+N in the tree, the name, sex and birth date typed, then saved.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Tree().setFocus();
+    QTest::keyClick(&form.Tree(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyRelease(&form.Tree(), Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    frame = form.DetailViewHost().Frame();
+    ASSERT_TRUE(frame && frame->findChild<QLineEdit*>("edNachname")) << user.Transcript().toStdString();
+    Tippen(frame, "edNachname", QStringLiteral("Sommer"));
+    Tippen(frame, "edRufname", QStringLiteral("Lena"));
+    auto* geschlecht = frame->findChild<QComboBox*>("cbGeschlecht");
+    ASSERT_TRUE(geschlecht);
+    geschlecht->setFocus();
+    QTest::keyClick(geschlecht, Qt::Key_Down);
+    Tippen(frame, "edGeburtsdatum", QStringLiteral("14.05.2020"));
+    SpeichernKlicken(frame);
+    const QString schueler = Wert("SELECT p.Id FROM person p JOIN schueler s ON s.Id = p.Id WHERE p.Nachname = "
+                                  "'Sommer' AND p.Rufname = 'Lena' AND p.Geburtsdatum = '2020-05-14'");
+    ASSERT_FALSE(schueler.isEmpty()) << user.Transcript().toStdString();
+
+    // Admitted into the group: the pupil's popup opens the wizard on its target page; a click on the group, then
+    // "Aufnehmen" and the date question's OK.
+    const auto assistentGezeigt = ImDialog<TAufnahmeForm>([](TAufnahmeForm& wizard) {
+        ASSERT_EQ(wizard.Seite(), TAufnahmeForm::sZiel);
+        auto* gruppen = wizard.findChild<QListWidget*>("GruppenListe");
+        ASSERT_TRUE(gruppen && gruppen->count() == 1);
+        QTest::mouseClick(gruppen->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          gruppen->visualItemRect(gruppen->item(0)).center());
+        auto* aufnehmen = wizard.findChild<QPushButton*>("btnAufnehmen");
+        ASSERT_TRUE(aufnehmen && aufnehmen->isEnabled());
+        const auto datumGezeigt = ImDialog<TFormAufnahmeDatum>([](TFormAufnahmeDatum& datum) {
+            auto* edit = datum.findChild<QLineEdit*>("DateEdit1");
+            ASSERT_TRUE(edit);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, QStringLiteral("01.08.2026"));
+            QTest::mouseClick(datum.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(aufnehmen, Qt::LeftButton);
+        EXPECT_TRUE(*datumGezeigt);
+    });
+    Popup(form, Knoten(form, "TSchueler"), "actAufnahme");
+    ASSERT_TRUE(*assistentGezeigt) << user.Transcript().toStdString();
+    ASSERT_FALSE(user.Texts(TUserCallKind::Inform).isEmpty());
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform).last(), QStringLiteral("Die Aufnahme wurde erfolgreich durchgeführt."));
+    EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT_WS(':', COUNT(*), MAX(GruppeId)) FROM jahrgangsdaten WHERE "
+                                  "SchuelerId = %1 AND GruppeId > 0")
+                       .arg(schueler)),
+              QStringLiteral("1:") + gruppe)
+        << user.Transcript().toStdString();
+    EXPECT_EQ(Wert(QStringLiteral("SELECT DATE(Aufnahmedatum) FROM schueler WHERE Id = %1").arg(schueler)),
+              QStringLiteral("2026-08-01"));
 
     user.Answer(TUserAnswer::Yes);
     form.close();

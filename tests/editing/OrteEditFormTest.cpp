@@ -77,7 +77,8 @@ TEST_F(OrteEditTest, ThePickersResultForEachWayOfClosing) {
                   EXPECT_EQ(form.windowTitle(), QStringLiteral("Orte bearbeiten"));
                   EXPECT_EQ(form.frmOrt().SortColumn(), 0) << "sorted by postcode";
                   Markiere(form.frmOrt(), Ort(22));
-                  form.grab().save(QStringLiteral("/tmp/i33-orte.png"));
+                  if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+                      form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/orte.png"));
                   form.btnClose->click();
               }),
               Ort(22));

@@ -170,7 +170,8 @@ TEST_F(SchuljahrEditFrameTest, TheCountsComeFromTheYearsGroupsAndTheLeaversNoteF
     EXPECT_EQ(SchuljahrLabel(frame, "lblAnzahlMaennlich"), QStringLiteral("2"));
     EXPECT_EQ(SchuljahrLabel(frame, "panMitAbgaengern"), QStringLiteral("mit Abgängern und \r\nbefristet Abwesenden"));
     EXPECT_TRUE(SchuljahrSichtbar(frame, "panMitAbgaengern"));
-    frame.grab().save(QStringLiteral("/tmp/i33-schuljahr.png"));
+    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+        frame.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/schuljahr.png"));
 
     Options().SetAbgaengerAusblenden(true);
     frame.SetContent(liste->Find(TOID(20)));

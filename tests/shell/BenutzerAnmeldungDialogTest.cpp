@@ -143,6 +143,8 @@ TEST_F(AnmeldungDialogTest, CancelKeepsTheOptionsAndTheToolViewHidesThePreferenc
         EXPECT_FALSE(Child<QWidget>(dialog, "btnErweitert")->isVisible());
         EXPECT_FALSE(Child<QWidget>(dialog, "cbAutoLogon")->isVisible());
         EXPECT_TRUE(Child<QWidget>(dialog, "lblVerkoTool")->isVisible());
+        if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
+            dialog->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/anmeldung.png"));
         Child<QLineEdit>(dialog, "edtUsername")->setText(QStringLiteral("Anders"));
         Click(dialog, "btnCancel");
     });

@@ -1,6 +1,7 @@
 #include "shell/MessageBoxUserInteraction.h"
 #include "DialogTestSupport.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
@@ -86,6 +87,26 @@ TEST(MessageBoxUserInteraction, MessagesWithTheProgramTitleForAnEmptyCaption) {
         c.call(ui);
         EXPECT_TRUE(shown) << c.name;
     }
+}
+
+// A message of a dialog that is not shown yet (its own checks before it opens) goes over the shown window the
+// dialog belongs to, not into a corner of the screen; the lone "\r" of a text breaks its line.
+TEST(MessageBoxUserInteraction, AMessageOfADialogNotShownYetOpensOverItsShownWindow) {
+    QWidget hauptfenster;
+    hauptfenster.resize(600, 400);
+    hauptfenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hauptfenster));
+    QDialog dialog(&hauptfenster);
+    TMessageBoxUserInteraction ui(&dialog);
+    bool gezeigt = false;
+    OnModal([&](QDialog* d) {
+        gezeigt = true;
+        EXPECT_EQ(d->parentWidget(), &hauptfenster);
+        EXPECT_EQ(qobject_cast<QMessageBox*>(d)->text(), QStringLiteral("Erste Zeile\nzweite Zeile"));
+        d->accept();
+    });
+    ui.Inform(QString(), QStringLiteral("Erste Zeile\rzweite Zeile"));
+    EXPECT_TRUE(gezeigt);
 }
 
 TEST(MessageBoxUserInteraction, PickItemGivesTheIndexChosen) {

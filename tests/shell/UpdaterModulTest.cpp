@@ -232,6 +232,15 @@ TEST_F(UpdaterModulTest, NoSearchIsDueWithoutUpdateServer) {
     const auto updater = Updater(*options);
     options->SetWebNextCheck(TDateTime::EncodeDate(2026, 1, 1));
     EXPECT_EQ(updater->AutoAktualisierung(TDateTime::EncodeDate(2026, 3, 15)), usaKeine);
+    // The proxy test and the options' test buttons say that no server is set, instead of a host without a name.
+    const QString keinServer =
+        QStringLiteral("Es ist kein Update-Server eingerichtet. Die Suche nach Updates ist daher nicht möglich.");
+    EXPECT_FALSE(updater->PruefeInternetVerbindung(true));
+    EXPECT_EQ(Meldungen(), QStringList{QStringLiteral("Proxy-Test Fehler|") + keinServer});
+    QString ergebnis;
+    EXPECT_FALSE(updater->PruefeInternetVerbindung(ergebnis));
+    EXPECT_EQ(ergebnis, keinServer);
+    EXPECT_TRUE(FServer.Anfragen.isEmpty());
     const std::unique_ptr<TOptions> mitServer = Optionen(Link());
     const auto updater2 = Updater(*mitServer);
     mitServer->SetWebNextCheck(TDateTime::EncodeDate(2026, 1, 1));

@@ -8,6 +8,9 @@
 #include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
@@ -52,7 +55,9 @@ TEST(BefehlsVoraussetzungenTest, EachCommandDoesItsWorkOrSaysWhyItCannot) {
         {"actAnmelden", "automatic logon", [](TOptions& o, TMainForm&) { o.SetAutoLogon(true); },
          "Die Anmeldung an die Datenbank erfolgt automatisch. Eine andere Anmeldung ist nicht möglich."},
         {"acZeichentabelle", "no character-map program",
-         [](TOptions&, TMainForm& f) { f.WartungsBefehle().SetZeichentabellen({QStringLiteral("verko-ohne-tabelle")}); },
+         [](TOptions&, TMainForm& f) {
+             f.WartungsBefehle().SetZeichentabellen({QStringLiteral("verko-ohne-tabelle")});
+         },
          "Es ist kein Programm für die Zeichentabelle installiert (verko-ohne-tabelle)."},
         {"acZeichentabelle", "a character-map program",
          [](TOptions&, TMainForm& f) { f.WartungsBefehle().SetZeichentabellen({QStringLiteral("true")}); }, nullptr},
@@ -69,6 +74,17 @@ TEST(BefehlsVoraussetzungenTest, EachCommandDoesItsWorkOrSaysWhyItCannot) {
          "Es ist kein Update-Server eingerichtet. Die Suche nach Updates ist daher nicht möglich."},
         {"actSchuldatenAbgleich", "no register address", [](TOptions&, TMainForm&) {},
          "Der Schuldatenabgleich ist nicht möglich: Es ist keine Adresse des Schulregisters eingerichtet."},
+        {"actSchuldatenAbgleich", "a register that does not answer",
+         [](TOptions& o, TMainForm&) {
+             // A port on this machine where nothing listens.
+             QDir().mkpath(QFileInfo(o.GetGlobalConfigFilename()).path());
+             QFile global(o.GetGlobalConfigFilename());
+             ASSERT_TRUE(global.open(QIODevice::WriteOnly));
+             global.write("[Schule]\nSchulregisterAdresse=http://127.0.0.1:9\n");
+             global.close();
+             o.Read();
+         },
+         "Der Schuldatenabgleich ist nicht möglich: Das Schulregister (http://127.0.0.1:9) ist nicht erreichbar."},
     };
     for (const TFall& fall : faelle) {
         SCOPED_TRACE(std::string(fall.befehl) + " with " + fall.situation);
@@ -87,6 +103,22 @@ TEST(BefehlsVoraussetzungenTest, EachCommandDoesItsWorkOrSaysWhyItCannot) {
         } else {
             EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
         }
+    }
+}
+
+// After the start's login the database administrator leaves the menu on the program's own local server (one
+// user's server with no accounts to administer); on a server run as a service it stays.
+TEST(BefehlsVoraussetzungenTest, TheDatabaseAdministratorIsHiddenOnTheProgramsOwnLocalServerOnly) {
+    for (const bool dienst : {false, true}) {
+        SCOPED_TRACE(dienst ? "a service" : "the program's own local server");
+        TEigeneOrdner ordner;
+        TOptions options(npVerko);
+        ScriptedUserInteraction user;
+        TMainForm form(options, &user);
+        options.SetDatabaseIsService(dienst);
+        options.SetServerName(QStringLiteral("localhost"));
+        form.WartungsBefehle().LokalenServerBeachten();
+        EXPECT_EQ(form.findChild<QAction*>(QStringLiteral("actBenutzerverwaltung"))->isVisible(), dienst);
     }
 }
 

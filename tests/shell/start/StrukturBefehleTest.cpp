@@ -339,6 +339,18 @@ TEST_F(StrukturBefehleTest, TheNewCommandsRefuseWithoutTheSchoolsMinimumData) {
     Schliessen(*form);
 }
 
+// A reader could never save a new year: the command says which right it needs instead of a frame that refuses.
+TEST_F(StrukturBefehleTest, ANewSchoolYearTellsAReaderThatItNeedsTheRightToWrite) {
+    db.Exec(QStringLiteral("DELETE FROM rollerecht WHERE IdRecht IN (1, 3)"));
+    auto form = Fenster();
+    ASSERT_FALSE(form->HatRecht(3));
+    PopupBefehl(*form, Knoten(*form, "TSchuljahrListe"), "miNeuesSchuljahr");
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform),
+              QStringList{QStringLiteral("Um Schuljahre anlegen zu können, ist das Recht zum Schreiben notwendig.")});
+    EXPECT_FALSE(qobject_cast<TSchuljahr*>(Inhalt(*form)));
+    Schliessen(*form);
+}
+
 TEST_F(StrukturBefehleTest, PopupCommandsTriggeredWithoutTheirPopupDoNothing) {
     auto form = Fenster();
     // A popup opened and closed without a command is no context for a later trigger either.
