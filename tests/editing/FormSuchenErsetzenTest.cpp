@@ -3,6 +3,7 @@
 #include "editing/FormSuchenErsetzen.h"
 
 #include "shell/DialogTestSupport.h"
+#include "support/Screenshot.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -26,7 +27,7 @@ TEST(FormSuchenErsetzenTest, LeertextHidesTheSearchFieldButKeepsItsText) {
     EXPECT_FALSE(Child<QLabel>(&form, "lblSuchen")->isVisible());
     EXPECT_TRUE(form.LeerText());
     EXPECT_EQ(form.Suchtext(), QStringLiteral("alt"));
-    form.grab().save(QStringLiteral("/tmp/shots-i50/FormSuchenErsetzen-leer.png"));
+    verko::test::Screenshot(form, QStringLiteral("FormSuchenErsetzen-leer"));
     leer->setChecked(false);
     EXPECT_TRUE(suchen->isVisible());
     EXPECT_FALSE(form.LeerText());
@@ -40,7 +41,7 @@ TEST(FormSuchenErsetzenTest, StartAndAbbruchGiveTheirResults) {
     for (const Case c : {Case{"btnStart", mrOk}, Case{"btnAbbruch", mrCancel}}) {
         TFormSuchenErsetzen form;
         OnModal([&](QDialog* dialog) {
-            dialog->grab().save(QStringLiteral("/tmp/shots-i50/FormSuchenErsetzen.png"));
+            verko::test::Screenshot(*dialog, QStringLiteral("FormSuchenErsetzen"));
             Child<QLineEdit>(dialog, "edtSuchen")->setText(QStringLiteral("Mathe"));
             Child<QLineEdit>(dialog, "edtErsetzen")->setText(QStringLiteral("Deutsch"));
             Click(dialog, c.knopf);
