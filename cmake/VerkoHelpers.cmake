@@ -62,7 +62,10 @@ function(verko_test name)
     # timeout. The seed is VERKO_TEST_SEED (0: a new one each run, printed at the start). One case alone: the
     # program with --gtest_filter.
     add_test(NAME ${name} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${VERKO_TEST_SEED} --gtest_color=no)
-    set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT ${VERKO_TEST_TIMEOUT})
+    # A fresh build has no timings yet: the programs with the most sources start first, so the longest run does not
+    # begin last.
+    list(LENGTH ARG_SOURCES cost)
+    set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT ${VERKO_TEST_TIMEOUT} COST ${cost})
     if(ARG_DATABASE)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED testdb)
     endif()
