@@ -11,7 +11,8 @@ function(verko_unity_batches target)
     endif()
 endfunction()
 
-# verko_library(NAME SOURCES ... LIBS ...): one library per src folder (static, shared in CI), with Qt precompiled.
+# verko_library(NAME SOURCES ... LIBS ...): one library per src folder (static, shared in CI), with Qt precompiled
+# unless the sources go in unity batches.
 function(verko_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     list(FILTER ARG_SOURCES INCLUDE REGEX "\\.(cpp|h)$")
@@ -33,26 +34,39 @@ function(verko_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
-    target_precompile_headers(${name} PRIVATE <QtCore/QString> <QtCore/QVariant> <QtCore/QList>
-                              <QtCore/QByteArray> <memory> <vector>)
+    if(VERKO_PRECOMPILED_HEADERS)
+        target_precompile_headers(${name} PRIVATE <QtCore/QString> <QtCore/QVariant> <QtCore/QList>
+                                  <QtCore/QByteArray> <memory> <vector>)
+    endif()
 endfunction()
 
-# verko_test(NAME SOURCES ... LIBS ... [DATABASE]): a GoogleTest executable; DATABASE tests need the
-# private MariaDB server that the test run starts.
+# verko_test(NAME SOURCES ... LIBS ... [DATABASE] [GMOCK]): a GoogleTest executable; DATABASE tests need the
+# private MariaDB server that the test run starts, GMOCK ones link GoogleMock too.
 function(verko_test name)
-    cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "DATABASE;GMOCK" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} verko_testsupport GTest::gtest GTest::gmock)
-    verko_unity_batches(${name})
-    # A precompiled header of its own: the libraries a test links bring their own definitions (log4cxx's
-    # -D_REENTRANT ...), so a header shared with verko_testsupport would not match.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant> <memory> <vector>)
-    add_dependencies(verko_tests ${name})
-    # One CTest entry per case. Running each program whole and shuffled (`<program> --gtest_shuffle`) is not yet a
-    # CTest step: two order dependences (shell_tests, editing_tests) are still open.
-    set(props LABELS ${name})
-    if(ARG_DATABASE)
-        list(APPEND props FIXTURES_REQUIRED testdb)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} verko_testsupport GTest::gtest)
+    if(ARG_GMOCK)
+        target_link_libraries(${name} PRIVATE GTest::gmock)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+    verko_unity_batches(${name})
+    if(VERKO_PRECOMPILED_HEADERS)
+        # A precompiled header of its own: the libraries a test links bring their own definitions (log4cxx's
+        # -D_REENTRANT ...), so a header shared with verko_testsupport would not match.
+        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant> <memory>
+                                  <vector>)
+    endif()
+    add_dependencies(verko_tests ${name})
+    # One CTest entry per program, run whole with its cases shuffled: a case that depends on another's leftovers, or
+    # leaves a dialog waiting, fails here as it does for a developer who runs the program; a hang ends at the
+    # timeout. The seed is VERKO_TEST_SEED (0: a new one each run, printed at the start). One case alone: the
+    # program with --gtest_filter.
+    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${VERKO_TEST_SEED} --gtest_color=no)
+    # A fresh build has no timings yet: the programs with the most sources start first, so the longest run does not
+    # begin last.
+    list(LENGTH ARG_SOURCES cost)
+    set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT ${VERKO_TEST_TIMEOUT} COST ${cost})
+    if(ARG_DATABASE)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED testdb)
+    endif()
 endfunction()

@@ -10,6 +10,7 @@
 #include "model/Konfession.h"
 #include "model/Krankenkasse.h"
 #include "model/Sprache.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QTimer>
@@ -297,8 +298,7 @@ TEST_F(BezeichnungEditTest, TheDialogsRefreshSaveAndClosingQuestion) {
         Eintrag(14)->SetBezeichnung(QStringLiteral("israelitisch"));
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
         EXPECT_FALSE(form.frmBezeichnung().IstGeaendert());
-        if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
-            form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/bezeichnung.png"));
+        verko::test::Screenshot(form, QStringLiteral("i33-bezeichnung"));
     });
     EXPECT_EQ(Row(14), QStringLiteral("1|0|israelitisch|3|0"));
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();

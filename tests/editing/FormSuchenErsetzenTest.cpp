@@ -3,6 +3,7 @@
 #include "editing/FormSuchenErsetzen.h"
 
 #include "shell/DialogTestSupport.h"
+#include "support/Screenshot.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -26,8 +27,7 @@ TEST(FormSuchenErsetzenTest, LeertextHidesTheSearchFieldButKeepsItsText) {
     EXPECT_FALSE(Child<QLabel>(&form, "lblSuchen")->isVisible());
     EXPECT_TRUE(form.LeerText());
     EXPECT_EQ(form.Suchtext(), QStringLiteral("alt"));
-    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
-        form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/FormSuchenErsetzen-leer.png"));
+    verko::test::Screenshot(form, QStringLiteral("FormSuchenErsetzen-leer"));
     leer->setChecked(false);
     EXPECT_TRUE(suchen->isVisible());
     EXPECT_FALSE(form.LeerText());
@@ -41,9 +41,7 @@ TEST(FormSuchenErsetzenTest, StartAndAbbruchGiveTheirResults) {
     for (const Case c : {Case{"btnStart", mrOk}, Case{"btnAbbruch", mrCancel}}) {
         TFormSuchenErsetzen form;
         OnModal([&](QDialog* dialog) {
-            if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
-                dialog->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") +
-                                    QStringLiteral("/FormSuchenErsetzen.png"));
+            verko::test::Screenshot(*dialog, QStringLiteral("FormSuchenErsetzen"));
             Child<QLineEdit>(dialog, "edtSuchen")->setText(QStringLiteral("Mathe"));
             Child<QLineEdit>(dialog, "edtErsetzen")->setText(QStringLiteral("Deutsch"));
             Click(dialog, c.knopf);

@@ -7,6 +7,7 @@
 #include "editing/OrtEditFrame.h"
 #include "editing/OrteEditForm.h"
 #include "model/OrteListe.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QTimer>
@@ -77,8 +78,7 @@ TEST_F(OrteEditTest, ThePickersResultForEachWayOfClosing) {
                   EXPECT_EQ(form.windowTitle(), QStringLiteral("Orte bearbeiten"));
                   EXPECT_EQ(form.frmOrt().SortColumn(), 0) << "sorted by postcode";
                   Markiere(form.frmOrt(), Ort(22));
-                  if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
-                      form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/orte.png"));
+                  verko::test::Screenshot(form, QStringLiteral("i33-orte"));
                   form.btnClose->click();
               }),
               Ort(22));

@@ -10,6 +10,7 @@
 #include "model/Schule.h"
 #include "network/WebDownload.h"
 #include "shell/UpdaterModul.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestHttpServer.h"
 
@@ -186,9 +187,7 @@ TEST_F(SchuleSchuldatenTest, TheFrameAtItsDefaultSize) {
     server.Antwort(kPfad, 200, kRegister);
     Zeige(QStringLiteral("123"), server.Basis());
     frame->show();
-    const QString ordner = QStringLiteral("/tmp/shots-i47");
-    QDir().mkpath(ordner);
-    EXPECT_TRUE(frame->grab().save(ordner + QStringLiteral("/SchuleEditFrame.png")));
+    EXPECT_TRUE(verko::test::Screenshot(*frame, QStringLiteral("SchuleEditFrame")));
     auto* button = frame->findChild<QWidget*>("btnSorvoDatenUebernehmen");
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->isVisible());

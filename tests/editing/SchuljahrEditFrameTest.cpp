@@ -10,6 +10,7 @@
 #include "model/SchuljahrListe.h"
 #include "shell/DetailFrameFactories.h"
 #include "shell/ModalDialog.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QDate>
@@ -170,8 +171,7 @@ TEST_F(SchuljahrEditFrameTest, TheCountsComeFromTheYearsGroupsAndTheLeaversNoteF
     EXPECT_EQ(SchuljahrLabel(frame, "lblAnzahlMaennlich"), QStringLiteral("2"));
     EXPECT_EQ(SchuljahrLabel(frame, "panMitAbgaengern"), QStringLiteral("mit Abgängern und \r\nbefristet Abwesenden"));
     EXPECT_TRUE(SchuljahrSichtbar(frame, "panMitAbgaengern"));
-    if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
-        frame.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/schuljahr.png"));
+    verko::test::Screenshot(frame, QStringLiteral("i33-schuljahr"));
 
     Options().SetAbgaengerAusblenden(true);
     frame.SetContent(liste->Find(TOID(20)));

@@ -16,6 +16,7 @@
 #include "reports/FreierReport.h"
 #include "reports/FreierReportTestSupport.h"
 #include "shell/DialogTestSupport.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtWidgets/QHeaderView>
@@ -106,7 +107,7 @@ TEST_F(KursbelegungAnzeigenFormTest, TheViewCountsSortsAndSearches) {
     auto* liste = Child<QTreeWidget>(&form, "lvBelegung");
     EXPECT_EQ(liste->headerItem()->text(3), QStringLiteral("Gruppe"));
     EXPECT_EQ(liste->topLevelItem(0)->background(1).color(), QColor(0xF7, 0xF7, 0xF7));
-    form.grab().save(QStringLiteral("/tmp/shots-i50/KursbelegungAnzeigenForm.png"));
+    verko::test::Screenshot(form, QStringLiteral("KursbelegungAnzeigenForm"));
 
     QHeaderView* kopf = liste->header();
     struct Klick {

@@ -18,6 +18,7 @@
 #include "model/SchuljahrListe.h"
 #include "model/VerkoLog.h"
 #include "shell/DialogTestSupport.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtGui/QAction>
@@ -133,7 +134,7 @@ TEST_F(KurseZuweisenFormTest, OpeningAGroupShowsItsCurrentPupilsAndItsBranchsCou
     EXPECT_EQ(Child<QLabel>(&form, "lblMaennlich")->text(), QStringLiteral("1"));
     EXPECT_EQ(Child<QLabel>(&form, "lblWeiblich")->text(), QStringLiteral("0"));
     form.show();
-    form.grab().save(QStringLiteral("/tmp/shots-i50/KurseZuweisenForm.png"));
+    verko::test::Screenshot(form, QStringLiteral("KurseZuweisenForm"));
 
     TKurseZuweisenForm jahr(nullptr, umgebung);
     ASSERT_TRUE(jahr.Oeffnen(Jahr()));

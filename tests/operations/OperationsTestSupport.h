@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
 
 namespace verko::test {
 

@@ -9,6 +9,7 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
+#include "model/ModelExceptions.h"
 #include "model/Schueler.h"
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/Schulgliederung.h"
@@ -16,7 +17,7 @@
 #include "model/SchuljahrListe.h"
 #include "model/VerkoLog.h"
 #include "shell/DialogTestSupport.h"
-#include "model/ModelExceptions.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TabellenStand.h"
 
@@ -137,7 +138,7 @@ TEST_F(SchuelerLoeschenFormTest, DeleteModeListsThePupilsWithCounterSelectionAnd
     ASSERT_EQ(Liste(form)->topLevelItemCount(), 3);
     EXPECT_EQ(Liste(form)->headerItem()->text(1), QStringLiteral("Bemerkung"));
     EXPECT_EQ(Zaehler(form), QStringLiteral("0/3 Schüler"));
-    form.grab().save(QStringLiteral("/tmp/shots-i50/SchuelerLoeschenForm.png"));
+    verko::test::Screenshot(form, QStringLiteral("SchuelerLoeschenForm"));
 
     Click(&form, "btnAlleAuswaehlen");
     EXPECT_EQ(Zaehler(form), QStringLiteral("3/3 Schüler"));
@@ -297,7 +298,7 @@ TEST_F(GruppenwechselZuruecknehmenFormTest, TheChoiceListsCurrentPupilsOrLeavers
     EXPECT_TRUE(Child<QPushButton>(&form, "btnZuruecknehmen")->isVisible());
     EXPECT_EQ(Namen(form).size(), 2);
     EXPECT_EQ(Zaehler(form), QStringLiteral("0/2 Schüler"));
-    form.grab().save(QStringLiteral("/tmp/shots-i50/GruppenwechselZuruecknehmenForm.png"));
+    verko::test::Screenshot(form, QStringLiteral("GruppenwechselZuruecknehmenForm"));
     Child<QRadioButton>(&form, "rbAbgegangene")->click();
     ASSERT_EQ(Namen(form).size(), 1);
     EXPECT_TRUE(Namen(form).at(0).startsWith(QStringLiteral("Cak")));

@@ -14,6 +14,7 @@
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
 #include "shell/DialogTestSupport.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtWidgets/QCheckBox>
@@ -106,7 +107,7 @@ TEST_F(SchulgliederungKopierenFormTest, OpeningOffersEveryYearWithAllOptionsChec
                                      .AsByte());
     EXPECT_FALSE(optionen.Enthaelt(skoElternschaften));
     form.show();
-    form.grab().save(QStringLiteral("/tmp/shots-i50/SchulgliederungKopierenForm.png"));
+    verko::test::Screenshot(form, QStringLiteral("SchulgliederungKopierenForm"));
 
     // Without a year the dialog warns and stays.
     form.Kopieren();

@@ -13,6 +13,7 @@
 #include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/SchulnummerOption.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QFile>
@@ -229,7 +230,7 @@ TEST_F(AbsolimpExportTest, TheCommandShowsTheNoticeAndWritesTheFileAfterTheRevie
         a.speichern = Child<QPushButton>(dialog, "btnSpeichern")->isEnabled();
         a.keine = Child<QWidget>(dialog, "pnlKeineAbsolventen")->isVisible();
         a.hinweis = Child<QLabel>(dialog, "lbExportHint")->isVisible();
-        dialog->grab().save(QStringLiteral("/tmp/i63_absolimp.png"));
+        verko::test::Screenshot(*dialog, QStringLiteral("i63_absolimp"));
         Click(dialog, "btnSpeichern");
     });
     FModul.actAbsolventen->trigger();
@@ -276,7 +277,7 @@ TEST_F(AbsolimpExportTest, AnEmptyYearCannotBeSaved) {
         a.hinweis = Child<QLabel>(dialog, "lbExportHint")->isVisible();
         a.keine = Child<QWidget>(dialog, "pnlKeineAbsolventen")->isVisible();
         a.text = Child<QLabel>(dialog, "lbKeineAbsolventen")->text();
-        dialog->grab().save(QStringLiteral("/tmp/i63_absolimp_leer.png"));
+        verko::test::Screenshot(*dialog, QStringLiteral("i63_absolimp_leer"));
         Click(dialog, "btnAbbrechen");
     });
     FModul.AbsolventenExport(QStringLiteral("15/16"), QStringLiteral("2015/2016"));

@@ -14,6 +14,7 @@
 #include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/SchulnummerOption.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QFile>
@@ -261,16 +262,16 @@ TEST_F(KlimpExportTest, TheReviewShowsTheGroupsAndTheDetailsOfTheRowInFocus) {
             seitenTitel << seiten->tabText(i);
         speichernStandard = dialog->btnSpeichern->isDefault();
         drei = LiesKlimpSeiten(dialog);
-        dialog->grab().save(QStringLiteral("/tmp/i62_klimp.png"));
+        verko::test::Screenshot(*dialog, QStringLiteral("i62_klimp"));
 
         klassen->setCurrentItem(klassen->topLevelItem(1));
         fuenf = LiesKlimpSeiten(dialog);
         seiten->setCurrentWidget(dialog->tsFremdsprachen);
-        dialog->grab().save(QStringLiteral("/tmp/i62_klimp_fsp.png"));
+        verko::test::Screenshot(*dialog, QStringLiteral("i62_klimp_fsp"));
         fspSpalten = KlimpSpalten(dialog->vstFremdsprachen);
         fspBezeichnungBreite = dialog->vstFremdsprachen->columnWidth(3);
         seiten->setCurrentWidget(dialog->tsWeitereJahrgangsdaten);
-        dialog->grab().save(QStringLiteral("/tmp/i62_klimp_wjg.png"));
+        verko::test::Screenshot(*dialog, QStringLiteral("i62_klimp_wjg"));
         klassen->setCurrentItem(klassen->topLevelItem(2));
         sechs = LiesKlimpSeiten(dialog);
         warnungenNachSechs = int(FUser.Texts(TUserCallKind::Warn).size());

@@ -9,6 +9,7 @@
 #include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/SchulnummerOption.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QFile>
@@ -80,7 +81,7 @@ protected:
             ansicht.keineDaten = Child<QWidget>(dialog, "pnlKeineDaten")->isVisible();
             ansicht.keineDatenText = Child<QLabel>(dialog, "lbKeineDaten")->text();
             if (screenshot)
-                dialog->grab().save(QString::fromLatin1(screenshot));
+                verko::test::Screenshot(*dialog, QString::fromLatin1(screenshot));
             Click(dialog, button);
         });
     }
@@ -98,7 +99,7 @@ TEST_F(RelimpExportTest, WritesTheFileOfEachHalfYear) {
     for (int h : {1, 2}) {
         QFile::remove(Datei());
         TAnsicht ansicht;
-        Pruefe(ansicht, "btnSpeichern", h == 1 ? "/tmp/i60_relimp.png" : nullptr);
+        Pruefe(ansicht, "btnSpeichern", h == 1 ? "i60_relimp" : nullptr);
         FModul.RelimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), h);
 
         EXPECT_EQ(ansicht.caption, QStringLiteral("Daten zum Religionsunterricht (2017/2018 - %1. Halbjahr)").arg(h));
@@ -132,7 +133,7 @@ TEST_F(RelimpExportTest, ThePlainCommandAsksForTheHalfYear) {
 
 TEST_F(RelimpExportTest, WithoutRowsTheReviewCannotSave) {
     TAnsicht ansicht;
-    Pruefe(ansicht, "btnAbbrechen", "/tmp/i60_relimp_leer.png");
+    Pruefe(ansicht, "btnAbbrechen", "i60_relimp_leer");
     FModul.RelimpExport(QStringLiteral("18/19"), QStringLiteral("2018/2019"), 1);
     EXPECT_EQ(ansicht.zeilen, 0);
     EXPECT_FALSE(ansicht.speichern);

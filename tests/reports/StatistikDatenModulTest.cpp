@@ -8,6 +8,7 @@
 #include "shell/MainForm.h"
 #include "support/QStringPrinter.h"
 #include "support/SchulnummerOption.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -125,7 +126,7 @@ TEST_F(StatistikDatenModulTest, HalfYearDialog) {
     OnModal([&](QDialog* dialog) {
         caption = dialog->windowTitle();
         erstesGewaehlt = Child<QRadioButton>(dialog, "rbHalbjahr1")->isChecked();
-        dialog->grab().save(QStringLiteral("/tmp/i60_halbjahr.png"));
+        verko::test::Screenshot(*dialog, QStringLiteral("i60_halbjahr"));
         Child<QRadioButton>(dialog, "rbHalbjahr2")->setChecked(true);
         Click(dialog, "btOK");
     });

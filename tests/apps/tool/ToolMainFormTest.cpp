@@ -1,15 +1,16 @@
 // The tool's window: the role gates of the start page and the status bar's texts as tables, and the real start
 // offscreen against the test server with fixture accounts (database login, program user, start page by role, the
 // pages and back, the proxy settings stored, the close).
+#include "tool/ToolMainForm.h"
 #include "base/TextEncryption.h"
 #include "model/Options.h"
 #include "persistence/DBControl.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/FrameProxyConf.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
 #include "tool/ToolDatenModul.h"
-#include "tool/ToolMainForm.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -181,7 +182,7 @@ TEST_F(ToolMainFormTest, AnAdministratorKeepsTheProxySettings) {
     EXPECT_TRUE(Child<QRadioButton>(frame, "rbAdministratoren")->isEnabled()) << "the administrators' own set";
     Child<QRadioButton>(frame, "rbManuell")->click();
     Child<QLineEdit>(frame, "edtProxy")->setText(QStringLiteral("proxy.schule.local"));
-    form.grab().save(QStringLiteral("/tmp/shots-i65/proxy.png"));
+    verko::test::Screenshot(form, QStringLiteral("proxy"));
     Click(&form, "btnProxySpeichern");
     EXPECT_TRUE(user.Texts(TUserCallKind::Error).isEmpty()) << user.Transcript().toStdString();
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT WertString FROM konfig WHERE Mitarbeiter = 0 AND "

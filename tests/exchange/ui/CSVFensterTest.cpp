@@ -15,6 +15,7 @@
 #include "exchange/ui/CSVZuordnungsWidgets.h"
 #include "exchange/ui/ZarvHeader.h"
 #include "model/Schueler.h"
+#include "support/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -37,8 +38,7 @@ namespace verko::test {
 namespace {
 
 void Foto(QWidget& w, const QString& name) {
-    QDir().mkpath(QStringLiteral("/tmp/shots-i51c"));
-    w.grab().save(QStringLiteral("/tmp/shots-i51c/%1.png").arg(name));
+    verko::test::Screenshot(w, name);
 }
 
 // Runs `action` on the next modal dialog as soon as it shows (also one that a timer opens later).

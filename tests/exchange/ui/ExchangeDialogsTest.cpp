@@ -1,6 +1,5 @@
 // The import conflict dialogs and the export progress window, offscreen: every button's answer, Esc and the close
 // box, the texts with their double blanks, the fields, and the progress window's captions, prefixes and labels.
-#include "support/WidgetTestScope.h"
 #include "exchange/VerkoXML.h"
 #include "exchange/ui/ExportProgressForm.h"
 #include "exchange/ui/JahrgangsdatenVorhandenForm.h"
@@ -8,6 +7,8 @@
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
+#include "support/Screenshot.h"
+#include "support/WidgetTestScope.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -105,7 +106,7 @@ TEST_F(ExchangeDialogsTest, ThePupilDialogShowsBothPupilsAndItsTexts) {
               "edtXMLGeburtsdatum", "edtXMLIdentNummer", "lblUeberschreiben", "lblNeuerSchueler"})
             gesehen << Text(dialog, name);
         gesehen << dialog.findChild<QPushButton*>(QStringLiteral("btnAbbrechen"))->text();
-        dialog.grab().save(QStringLiteral("/tmp/SchuelerVorhandenForm.png"));
+        verko::test::Screenshot(dialog, QStringLiteral("SchuelerVorhandenForm"));
         Klick("btnUeberspringen")(dialog);
     });
     TSchuelerVorhandenForm::Execute(FSchueler, *FXml);
@@ -150,7 +151,7 @@ TEST_F(ExchangeDialogsTest, EachYearRecordButtonGivesItsAnswerAndEscOrTheCloseBo
         gesehen << dialog.windowTitle();
         for (const char* name : {"edtName", "edtSchule", "edtSchulgliederung", "edtKlasse", "lblZusaetzlich"})
             gesehen << Text(dialog, name);
-        dialog.grab().save(QStringLiteral("/tmp/JahrgangsdatenVorhandenForm.png"));
+        verko::test::Screenshot(dialog, QStringLiteral("JahrgangsdatenVorhandenForm"));
         Klick("btnUebergehen")(dialog);
     });
     TJahrgangsdatenVorhandenForm::Execute(*record);
@@ -207,7 +208,7 @@ TEST(ExportProgressFormTest, TheKindSetsCaptionAndPrefixAndPutsTheWaitTextInPlac
         EXPECT_EQ(form.findChild<QProgressBar*>(QStringLiteral("pgbExport"))->isVisible(), c.bar) << c.art;
         EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lblWarten"))->isVisible(), !c.bar) << c.art;
         if (c.art == ieaExportProgress)
-            form.grab().save(QStringLiteral("/tmp/ExportProgressForm.png"));
+            verko::test::Screenshot(form, QStringLiteral("ExportProgressForm"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "exchange/ui/HolvanImportForm.h"
 #include "exchange/ui/HolvanImportProgressForm.h"
 #include "exchange/ui/RtfSchreiber.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QDir>
@@ -39,8 +40,7 @@ template <class T> T* Kind(QWidget& w, const char* name) {
 }
 
 void Foto(QWidget& w, const char* name) {
-    QDir().mkpath(QStringLiteral("/tmp/shots-i46"));
-    w.grab().save(QStringLiteral("/tmp/shots-i46/%1.png").arg(QString::fromLatin1(name)));
+    verko::test::Screenshot(w, QString::fromLatin1(name));
 }
 
 TEST(HolvanImportForm, AnEmptyFolderShowsTheNoteAndAGreyedList) {

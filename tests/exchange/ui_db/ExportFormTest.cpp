@@ -5,12 +5,13 @@
 #include "persistence/CatalogueDbTest.h"
 
 #include "model/AktiveJahrgangsdaten.h"
-#include "shell/ResDataModule.h"
 #include "model/Schueler.h"
 #include "model/Schulgliederung.h"
+#include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
-#include "model/SchulgliederungsListe.h"
+#include "shell/ResDataModule.h"
+#include "support/Screenshot.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -121,7 +122,7 @@ TEST_F(ExportFormTest, ChoosingAGradeListsItsGroupsPupilsWithTheLeaversChecked) 
     EXPECT_EQ(Zeilen(), (QStringList{"Fuchs, Finn [x] 10a|Abgang|"}));
     WaehleStufe(0);
     EXPECT_EQ(Gecheckt(), QStringList{});
-    form->grab().save(QStringLiteral("/tmp/shots-i51/ExportForm.png"));
+    verko::test::Screenshot(*form, QStringLiteral("ExportForm"));
 }
 
 TEST_F(ExportFormTest, AColumnClickSortsWithoutCaseAndASecondTurnsTheDirection) {

@@ -4,6 +4,7 @@
 #include "reports/ui/FileNameForm.h"
 #include "ReportErstellenTestSupport.h"
 #include "shell/DialogTestSupport.h"
+#include "support/Screenshot.h"
 
 #include <QtCore/QDate>
 #include <QtTest/QTest>
@@ -58,7 +59,7 @@ TEST_F(FileNameFormTest, TheSelectedConfigurationWithItsPatternAndExample) {
     EXPECT_EQ(Teil<QLabel>(*dialog, "lblDatumBeispiel")->text(), QDate::currentDate().toString("dd.MM.yyyy"));
     EXPECT_TRUE(Teil<QCheckBox>(*dialog, "cbAusblenden")->isEnabled());
     dialog->show();
-    dialog->grab().save(QStringLiteral("/tmp/i56-foto-dateinamen.png"));
+    verko::test::Screenshot(*dialog, QStringLiteral("i56-foto-dateinamen"));
 
     // The other built-in configuration: the birth date from today, "_" and no hiding switch.
     Teil<QComboBox>(*dialog, "cbKonfigListe")->setCurrentText(QStringLiteral("Verkehrsgemeinschaft-Dallmoor"));

@@ -11,6 +11,7 @@
 #include "reports/VorschauDatei.h"
 #include "reports/ui/ReportDesignerForm.h"
 #include "reports/ui/VorlagenVorschau.h"
+#include "support/Screenshot.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -70,7 +71,7 @@ TEST_F(ReportDesignerFormTest, ATemplateShowsInItsPreviewAndIsPreparedAgainForTh
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Vorschau [Aushang]"));
         form.show();
         QApplication::processEvents();
-        form.grab().save(QStringLiteral("/tmp/i55/vorlage.png"));
+        verko::test::Screenshot(form, QStringLiteral("vorlage"));
         EXPECT_EQ(form.Seiten().Page(0).Texts(), QStringList{QStringLiteral("Elternabend am Montag")});
         EXPECT_TRUE(form.findChild<QToolButton*>(QStringLiteral("btnPageSetup"))->isVisible());
         EXPECT_TRUE(form.findChild<QToolButton*>(QStringLiteral("btnEdit"))->isVisible());
@@ -135,7 +136,7 @@ TEST_F(ReportDesignerFormTest, AnInvalidTemplateShowsItsMessageAValidOnePreviews
                                  "unbekannt.")),
               -1)
         << meldung->text().toStdString();
-    designer.grab().save(QStringLiteral("/tmp/i55/designer.png"));
+    verko::test::Screenshot(designer, QStringLiteral("designer"));
     vorschau.clear();
     designer.findChild<QPushButton*>(QStringLiteral("btnPreview"))->click();
     EXPECT_TRUE(vorschau.isEmpty());

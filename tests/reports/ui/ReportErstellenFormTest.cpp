@@ -11,6 +11,7 @@
 #include "model/FilterXML.h"
 #include "opf/Oid.h"
 #include "shell/DialogTestSupport.h"
+#include "support/Screenshot.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -255,7 +256,7 @@ TEST_F(ReportErstellenFormTest, OkReportsMissingChoicesAndHandsTheModuleAPredica
     EXPECT_EQ(
         Zeige(*form,
               [&](TReportErstellenForm& f) {
-                  f.grab().save(QStringLiteral("/tmp/i56-bericht-erstellen.png"));
+                  verko::test::Screenshot(f, QStringLiteral("i56-bericht-erstellen"));
                   Click(&f, "btnOK");
                   auto* gliederungen = Teil<QListWidget>(f, "clbSchulgliederungen");
                   ReportErstellenMarkiere(gliederungen, QStringLiteral("23/24 [11] OBS"));
@@ -468,7 +469,7 @@ TEST_F(ReportErstellenFormTest, ModesOfTheRunKind) {
     Zeige(*normal, [&](TReportErstellenForm& f) {
         EXPECT_FALSE(Teil<QListWidget>(f, "fldList")->isVisible());
         EXPECT_FALSE(Teil<QCheckBox>(f, "cbGruppenWechsel")->isEnabled());
-        f.grab().save(QStringLiteral("/tmp/i56-bericht-normal.png"));
+        verko::test::Screenshot(f, QStringLiteral("i56-bericht-normal"));
     });
 
     // The pupil-transport export without its field list ends at once.

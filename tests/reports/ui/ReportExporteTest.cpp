@@ -14,6 +14,7 @@
 #include "shell/ProgressDialog.h"
 #include "support/FileBytes.h"
 #include "support/SchulnummerOption.h"
+#include "support/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -300,8 +301,7 @@ TEST(ReportExporteDialog, TheSaveDialogAsTheProgramShowsIt) {
     Q_EMIT dialog.filterSelected(QStringLiteral("CSV-Datei (*.csv *.CSV)"));
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("csv"));
     dialog.show();
-    QDir().mkpath(QStringLiteral("/tmp/shots-i57"));
-    dialog.grab().save(QStringLiteral("/tmp/shots-i57/dlgExportCSV.png"));
+    verko::test::Screenshot(dialog, QStringLiteral("dlgExportCSV"));
 
     const struct {
         int filter;
@@ -330,7 +330,7 @@ TEST(ReportExporteDialog, TheProgressWindowOfThePhotoExport) {
     dialoge->FortschrittSetzen(3);
     EXPECT_EQ(fenster->Position(), 3);
     EXPECT_EQ(Child<QLabel>(fenster, "lblProzent")->text(), QStringLiteral("3 von 5 Fotos exporiert"));
-    fenster->grab().save(QStringLiteral("/tmp/shots-i57/fortschritt-fotoexport.png"));
+    verko::test::Screenshot(*fenster, QStringLiteral("fortschritt-fotoexport"));
     const QPointer<TProgressDialog> weg(fenster);
     dialoge->FortschrittSchliessen();
     EXPECT_TRUE(weg.isNull()) << "closed and freed";

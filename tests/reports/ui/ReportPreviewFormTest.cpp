@@ -8,6 +8,7 @@
 #include "model/RechteProvider.h"
 #include "reports/ReportExport.h"
 #include "reports/ui/ReportPreviewForm.h"
+#include "support/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -119,8 +120,7 @@ TEST_F(ReportPreviewFormTest, ExportAndEditOnlyWithRightThreeAndTheCaption) {
             for (QAction* action : Kind<QToolButton>("btnExport")->menu()->actions())
                 menu << action->text();
             EXPECT_EQ(menu, (QStringList{QStringLiteral("PDF-Datei"), QStringLiteral("CSV-Datei")}));
-            if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
-                Form->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/preview.png"));
+            verko::test::Screenshot(*Form, QStringLiteral("preview"));
         }
     }
     EXPECT_EQ(Kind<QLabel>("lbPageCount")->text(), QStringLiteral("von 3"));
@@ -230,7 +230,7 @@ TEST_F(ReportPreviewFormTest, FindMarksTheNextHitAndNavigationAndZoomMove) {
     Kind<QLineEdit>("edFind")->setText(QStringLiteral("meier"));
     Kind<QToolButton>("btnFind")->click();
     EXPECT_EQ(Form->AktuelleSeite(), 1);
-    Form->grab().save(QStringLiteral("/tmp/i55/find.png"));
+    verko::test::Screenshot(*Form, QStringLiteral("find"));
     Kind<QToolButton>("btnFind")->click();
     EXPECT_EQ(Form->AktuelleSeite(), 2);
     // Round to the start again.
@@ -258,7 +258,7 @@ TEST_F(ReportPreviewFormTest, PageSetupPreparesThePagesAgain) {
         auto* papier = dialog->findChild<QComboBox*>(QStringLiteral("cbPapier"));
         EXPECT_EQ(papier->currentText(), QStringLiteral("A4"));
         dialog->findChild<QComboBox*>(QStringLiteral("cbAusrichtung"))->setCurrentIndex(1);
-        dialog->grab().save(QStringLiteral("/tmp/i55/setup.png"));
+        verko::test::Screenshot(*dialog, QStringLiteral("setup"));
         static_cast<QDialog*>(dialog)->accept();
     });
     Kind<QToolButton>("btnPageSetup")->click();

@@ -141,6 +141,12 @@ protected:
         RegisterDetailFrame<TLehrerFrame>(dfkLehrer);
         RegisterDetailFrame<TSchuelerFrame>(dfkSchueler);
     }
+    // The stand-ins are this suite's own: a later suite of the program gets the detail area the program's start
+    // leaves it (the stand-ins refused the selection of a pupil in the view tests).
+    static void TearDownTestSuite() {
+        for (TDetailFrameKind kind : {dfkSchuljahr, dfkSchulgliederung, dfkGruppe, dfkLehrer, dfkSchueler})
+            RegisterDetailFrame(kind, TDetailFrameFactory());
+    }
 
     void SetUp() override {
         const TestServer& server = db.Server();
