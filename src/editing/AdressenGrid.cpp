@@ -287,6 +287,26 @@ void TAdressenGrid::Entfernen() {
     FillGridAdressen();
 }
 
+bool TAdressenGrid::focusNextPrevChild(bool next) {
+    if (tabKeyNavigation() && model()) {
+        int erste = -1;
+        int letzte = -1;
+        for (int spalte = 0; spalte < model()->columnCount(); ++spalte)
+            if (!isColumnHidden(spalte)) {
+                if (erste < 0)
+                    erste = spalte;
+                letzte = spalte;
+            }
+        const QModelIndex aktuell = currentIndex();
+        const bool amRand =
+            !aktuell.isValid() || (next ? aktuell.row() == model()->rowCount() - 1 && aktuell.column() == letzte
+                                        : aktuell.row() == 0 && aktuell.column() == erste);
+        if (!amRand)
+            return QTableView::focusNextPrevChild(next);
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void TAdressenGrid::HauptwohnsitzUmschalten() {
     TAdresse* adresse = FokussierteAdresse();
     if (!FPerson || !adresse)

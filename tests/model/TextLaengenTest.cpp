@@ -73,7 +73,9 @@ TEST(TextLaengen, EveryWidthIsTheSchemasAndEveryPropertyExists) {
 // The validation names the record and the field, for each class the width table covers, with the character count
 // the server counts (not UTF-16 units).
 TEST(TextLaengen, TheValidationNamesTheRecordAndTheField) {
+    // Identifiers as read, so that no test needs the generator.
     TSchulform form;
+    form.OID().SetAsInteger(1);
     form.SetBezeichnung(QStringLiteral("Realschule"));
     form.SetKuerzel(QString(21, u'x'));
     TtiObjectErrors errors;
@@ -84,6 +86,7 @@ TEST(TextLaengen, TheValidationNamesTheRecordAndTheField) {
                              "Zeichen."));
 
     TOrt ort;
+    ort.OID().SetAsInteger(2);
     ort.SetName(QStringLiteral("Hannover"));
     QString zehn;
     for (int i = 0; i < 10; ++i)
@@ -98,6 +101,7 @@ TEST(TextLaengen, TheValidationNamesTheRecordAndTheField) {
               QStringLiteral("Ort: Der Text im Feld \"PLZ\" ist 11 Zeichen lang, erlaubt sind höchstens 10 Zeichen."));
 
     TSonderpaed sonderpaed;
+    sonderpaed.OID().SetAsInteger(3);
     sonderpaed.SetBezeichnung(QString(300, u's'));
     errors.Clear();
     EXPECT_FALSE(sonderpaed.IsValid(errors));
