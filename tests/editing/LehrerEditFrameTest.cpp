@@ -169,7 +169,8 @@ protected:
         QWidget* panel = Kind<QWidget>("pnlFoto");
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(panel, &enter);
-        EXPECT_TRUE(enter.isAccepted()) << "the panel takes files";
+        // The photo boxes of pupils and staff take a drag that holds files, and only such.
+        EXPECT_EQ(enter.isAccepted(), !dateien.isEmpty()) << "the panel takes files";
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(panel, &drop);
     }

@@ -256,9 +256,10 @@ TEST_F(GlobalesAendernTest, TheBeginningOfTheStreetNamesOfOnePlaceIsReplaced) {
         alt->setText(QStringLiteral("Kleine"));
         neu->setText(QString(250, u'K'));
         aendern->click();
-        EXPECT_EQ(user.Texts(TUserCallKind::Error).value(0),
-                  QStringLiteral("Adresse 204: Der Text im Feld \"Strasse\" ist 257 Zeichen lang, erlaubt sind "
-                                 "höchstens 255 Zeichen. Es wurde nichts geändert."));
+        EXPECT_EQ(user.Texts(TUserCallKind::Error),
+                  (QStringList{QStringLiteral("Änderung fehlgeschlagen"),
+                               QStringLiteral("Adresse 204: Der Text im Feld \"Strasse\" ist 257 Zeichen lang, erlaubt "
+                                              "sind höchstens 255 Zeichen. Es wurde nichts geändert.")}));
         EXPECT_EQ(user.Texts(TUserCallKind::Ask).size(), fragenDavor);
         EXPECT_EQ(Strassen(), davor);
         neu->setText(QString(300, u'K'));
