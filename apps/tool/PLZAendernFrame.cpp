@@ -2,6 +2,8 @@
 
 #include "base/UserInteraction.h"
 #include "controls/ControlExit.h"
+#include "model/Ort.h"
+#include "model/TextLaengen.h"
 #include "tool/AendernFrameLayout.h"
 #include "tool/OrtAuswahl.h"
 #include "tool/ToolDatenModul.h"
@@ -19,6 +21,7 @@ TPLZAendernFrame::TPLZAendernFrame(TToolDatenModul& daten, IUserInteraction& use
     lcbOrt = new TOrtAuswahl(layout.AktuellerWert);
     layout.AktuellerWertZeilen->addRow(QStringLiteral("&Ort"), lcbOrt);
     ledPLZNeu = new QLineEdit(layout.AendernIn);
+    ledPLZNeu->setMaxLength(MaxTextLaenge(TOrt::staticMetaObject, QStringLiteral("PLZ")));
     ledPLZNeu->setObjectName("ledPLZNeu");
     ledPLZNeu->setMaxLength(5);
     ledPLZNeu->setEnabled(false);

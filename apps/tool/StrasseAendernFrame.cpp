@@ -1,5 +1,7 @@
 #include "tool/StrasseAendernFrame.h"
 
+#include "model/Adresse.h"
+#include "model/TextLaengen.h"
 #include "tool/AendernFrameLayout.h"
 #include "tool/OrtAuswahl.h"
 #include "tool/ToolDatenModul.h"
@@ -19,6 +21,7 @@ TStrasseAendernFrame::TStrasseAendernFrame(TToolDatenModul& daten, IUserInteract
     ledStrasse->setObjectName("ledStrasse");
     layout.AktuellerWertZeilen->addRow(QStringLiteral("&Straßenname"), ledStrasse);
     ledStrasseNeu = new QLineEdit(layout.AendernIn);
+    ledStrasseNeu->setMaxLength(MaxTextLaenge(TAdresse::staticMetaObject, QStringLiteral("Strasse")));
     ledStrasseNeu->setObjectName("ledStrasseNeu");
     layout.AendernInZeilen->addRow(QStringLiteral("&Neuer Straßenname"), ledStrasseNeu);
     btnAendern = layout.btnAendern;

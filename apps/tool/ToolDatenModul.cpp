@@ -6,7 +6,9 @@
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
 #include "editing/FormIBAN.h"
+#include "model/Adresse.h"
 #include "model/Options.h"
+#include "model/TextLaengen.h"
 #include "model/VerkoIBAN.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/AnonymisierungsMarke.h"
@@ -236,6 +238,19 @@ qint64 TToolDatenModul::StrasseAendern(int ortId, const QString& alt, const QStr
         qryAendernAfterExecute(true, 0);
         return 0;
     }
+    // A street the new text makes longer than its column is named, and nothing is written.
+    const int laenge = MaxTextLaenge(TAdresse::staticMetaObject, QStringLiteral("Strasse"));
+    for (const TAenderung& aenderung : aenderungen)
+        if (const qsizetype ist = aenderung.Strasse.toUcs4().size(); ist > laenge) {
+            qryAendernAfterExecute(false, 0);
+            FUser.Error(QString(),
+                        QStringLiteral("Adresse %1: Der Text im Feld \"Strasse\" ist %2 Zeichen lang, erlaubt "
+                                       "sind höchstens %3 Zeichen. Es wurde nichts geändert.")
+                            .arg(aenderung.Id)
+                            .arg(ist)
+                            .arg(laenge));
+            return -1;
+        }
     const QString frage = (aenderungen.size() == 1
                                ? QStringLiteral("1 Straßenname wird geändert.")
                                : QStringLiteral("%1 Straßennamen werden geändert.").arg(aenderungen.size())) +

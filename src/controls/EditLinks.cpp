@@ -5,6 +5,7 @@
 #include "base/TextCase.h"
 #include "controls/ControlExit.h"
 #include "model/ModelExceptions.h"
+#include "model/TextLaengen.h"
 #include "opf/ObjectList.h"
 #include "opf/PropertyAccess.h"
 
@@ -380,6 +381,9 @@ bool TStringEditLink::DoPrepareEdit(TObjectAwareVirtualIdTree* tree, PVirtualNod
     FEdit->setFont(tree->font());
     const QString text = GetPropValueAsText(*FObject, FFieldName);
     if (edit) {
+        // No more can be typed than the property's column holds.
+        const int laenge = MaxTextLaenge(*FObject->metaObject(), FFieldName);
+        edit->setMaxLength(laenge > 0 ? laenge : 32767);
         edit->setText(text);
         edit->setAlignment(FAlignment);
         edit->setModified(false);

@@ -186,7 +186,8 @@ class TLabeledMemo : public TCustomLabeledMemo {
     Q_OBJECT
 
 public:
-    explicit TLabeledMemo(QWidget* parent = nullptr) : TCustomLabeledMemo(parent) {}
+    // Tab moves on to the next control, as everywhere in the frames; a remark holds no tab characters.
+    explicit TLabeledMemo(QWidget* parent = nullptr) : TCustomLabeledMemo(parent) { setTabChangesFocus(true); }
 };
 
 class TLabeledFloatEdit : public TCustomLabeledFloatEdit {

@@ -1,5 +1,6 @@
 #include "controls/ObjectAwareComboBox.h"
 
+#include "model/TextLaengen.h"
 #include "opf/ObjectList.h"
 
 #include <QtGui/QKeyEvent>
@@ -62,6 +63,11 @@ void ReadIntoBox(TSortedComboBox& box, const TObjectAwareBinding& binding, bool 
             break;
         }
         case pkString: {
+            // No more can be typed than the property's column holds.
+            if (QLineEdit* edit = box.lineEdit()) {
+                const int laenge = MaxTextLaenge(*object.metaObject(), name);
+                edit->setMaxLength(laenge > 0 ? laenge : 32767);
+            }
             const QString text = GetStrProp(object, name);
             const int found = box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
             if (found >= 0)

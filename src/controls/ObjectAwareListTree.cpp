@@ -1,6 +1,7 @@
 #include "controls/ObjectAwareListTree.h"
 
 #include "controls/ControlExit.h"
+#include "controls/NurLesen.h"
 #include "model/BaseObject.h"
 #include "opf/ObjectList.h"
 #include "opf/PropertyAccess.h"
@@ -146,7 +147,7 @@ QVariant TObjectAwareTreeModel::data(const QModelIndex& index, int role) const {
 
 bool TObjectAwareTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     PVirtualNode node = NodeOf(index);
-    if (!node || role != Qt::CheckStateRole || !FTree.OnChecked)
+    if (!node || role != Qt::CheckStateRole || !FTree.OnChecked || IstNurLesen(FTree))
         return false;
     FTree.OnChecked(FTree, node, FTree.ColumnOf(index.column()), Qt::CheckState(value.toInt()));
     NodeChanged(node);
@@ -164,7 +165,7 @@ Qt::ItemFlags TObjectAwareTreeModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     // Editable for the view's editor hosting; whether a cell may be edited is the frame's editing permission.
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
-    if (FTree.OnGetCheckState && FTree.OnChecked)
+    if (FTree.OnGetCheckState && FTree.OnChecked && !IstNurLesen(FTree))
         result |= Qt::ItemIsUserCheckable;
     return result;
 }
@@ -406,6 +407,8 @@ PVirtualNode TObjectAwareVirtualIdTree::GetFirstSelected() const {
 }
 
 bool TObjectAwareVirtualIdTree::CanEdit(PVirtualNode node, int column) {
+    if (IstNurLesen(*this))
+        return false;
     bool allowed = true;
     if (OnEditing)
         OnEditing(*this, node, column, allowed);

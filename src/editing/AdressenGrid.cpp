@@ -3,8 +3,9 @@
 #include "base/StringList.h"
 #include "base/TextCase.h"
 #include "controls/SortedComboBox.h"
+#include "controls/ZellenBreite.h"
 #include "editing/OrteEditForm.h"
-#include "model/WohnsitzRegeln.h"
+#include "model/Adresse.h"
 #include "model/AdressenListe.h"
 #include "model/ApplicationData.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
@@ -12,6 +13,7 @@
 #include "model/Ort.h"
 #include "model/OrteListe.h"
 #include "model/Person.h"
+#include "model/WohnsitzRegeln.h"
 #include "shell/ResDataModule.h"
 #include "shell/SetzeRecht.h"
 
@@ -49,10 +51,11 @@ public:
             box->SetSorted(true);
             for (const QString& wert : FGrid.OPNVWerte())
                 box->AddItem(wert);
-            return box;
+            return ZellenBreiteBegrenzen(box, TAdresse::staticMetaObject, QStringLiteral("OPNV"));
         }
         default:
-            return QStyledItemDelegate::createEditor(parent, option, index);
+            return ZellenBreiteBegrenzen(QStyledItemDelegate::createEditor(parent, option, index),
+                                         TAdresse::staticMetaObject, QStringLiteral("Strasse"));
         }
     }
 
@@ -282,6 +285,26 @@ void TAdressenGrid::Entfernen() {
         return;
     TWohnsitzRegeln::Entfernen(*FPerson->Adressen(), *adresse);
     FillGridAdressen();
+}
+
+bool TAdressenGrid::focusNextPrevChild(bool next) {
+    if (tabKeyNavigation() && model()) {
+        int erste = -1;
+        int letzte = -1;
+        for (int spalte = 0; spalte < model()->columnCount(); ++spalte)
+            if (!isColumnHidden(spalte)) {
+                if (erste < 0)
+                    erste = spalte;
+                letzte = spalte;
+            }
+        const QModelIndex aktuell = currentIndex();
+        const bool amRand =
+            !aktuell.isValid() || (next ? aktuell.row() == model()->rowCount() - 1 && aktuell.column() == letzte
+                                        : aktuell.row() == 0 && aktuell.column() == erste);
+        if (!amRand)
+            return QTableView::focusNextPrevChild(next);
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TAdressenGrid::HauptwohnsitzUmschalten() {

@@ -82,6 +82,9 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The person grid's Tab goes through its cells and leaves the grid after the last one (Shift+Tab before the
+    // first), so that the controls after it are reached.
+    bool focusNextPrevChild(bool next) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "editing/Formsprachen.h"
 
 #include "base/UserInteraction.h"
+#include "controls/ZellenBreite.h"
 #include "model/ApplicationData.h"
 #include "model/Land.h"
 #include "model/Sprache.h"
@@ -58,6 +59,9 @@ TFormsprachen::TFormsprachen(TSprachenListe* sprachen, TLaenderListe* laender, I
     FView->setHorizontalHeaderLabels(
         {QStringLiteral("Aktiv"), QStringLiteral("Kennzahl"), QStringLiteral("Bezeichnung")});
     FGrid->setModel(FView);
+    FGrid->setItemDelegate(new TZellenBreitenDelegate(
+        TSprache::staticMetaObject,
+        {{colKennzahl, QStringLiteral("Kennzahl")}, {colBezeichnung, QStringLiteral("Bezeichnung")}}, FGrid));
     FGrid->verticalHeader()->hide();
     FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FGrid->horizontalHeader()->setSectionResizeMode(colAktiv, QHeaderView::ResizeToContents);

@@ -1,10 +1,8 @@
 #include "editing/FotoPanel.h"
 
-#include <QtCore/QMimeData>
-#include <QtCore/QUrl>
+#include "editing/FotoAblage.h"
+
 #include <QtGui/QContextMenuEvent>
-#include <QtGui/QDragEnterEvent>
-#include <QtGui/QDropEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -14,7 +12,7 @@ TFotoPanel::TFotoPanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
     setFixedSize(120, 156);
-    setAcceptDrops(true);
+    new TFotoAblage(*this, [this](const QStringList& dateien) { Q_EMIT DateienAbgelegt(dateien); });
     lblKeinFoto = new QLabel(QStringLiteral("Foto wählen\r\n(300*400 Pixel)"), this);
     lblKeinFoto->setObjectName(QStringLiteral("lblKeinFoto"));
     lblKeinFoto->setAlignment(Qt::AlignCenter);
@@ -58,20 +56,6 @@ void TFotoPanel::resizeEvent(QResizeEvent* event) {
     lblKeinFoto->setGeometry(innen);
     imgFoto->setGeometry(innen);
     Skalieren();
-}
-
-void TFotoPanel::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TFotoPanel::dropEvent(QDropEvent* event) {
-    QStringList dateien;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            dateien << url.toLocalFile();
-    event->acceptProposedAction();
-    Q_EMIT DateienAbgelegt(dateien);
 }
 
 bool TFotoPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -1,8 +1,8 @@
 #pragma once
 // TFotoPanel: the photo box of a person frame (pnlFoto, 120 x 156): the hint "Foto wählen\r\n(300*400 Pixel)"
 // behind the photo, which shows through while the person has none; the photo scaled to the box keeping its
-// proportions. It takes files dropped from the desktop and reports them (the frame decides what a drop of several
-// files means); a double click on the photo and its context menu are the frame's.
+// proportions. It takes files dropped from the desktop (TFotoAblage) and reports them (the frame decides what a drop
+// of several files means); a double click on the photo and its context menu are the frame's.
 #include <QtWidgets/QFrame>
 
 #include <memory>
@@ -30,8 +30,6 @@ Q_SIGNALS:
     void Doppelklick();
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -220,6 +220,11 @@ void TGruppeEditFrame::BuildAllgemein(QWidget* page) {
     for (TObjectAwareLabeledComboBoxEx* box : {oacbLehrer1, oacbLehrer2})
         box->installEventFilter(this);
     layout->addWidget(oben);
+    // Reading order: the fields of the left column, then the properties beside them (created before the teachers).
+    setTabOrder(oaeRaum, oacbLehrer1);
+    setTabOrder(oacbLehrer1, oacbLehrer2);
+    setTabOrder(oacbLehrer2, oacbStandort);
+    setTabOrder(oacbStandort, oacbGanztagsunterricht);
 
     auto* label = new QLabel(QStringLiteral("&Fächervorgaben"), page);
     label->setObjectName(QStringLiteral("lblFaechervorgaben"));

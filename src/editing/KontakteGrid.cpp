@@ -2,8 +2,10 @@
 
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
+#include "controls/ZellenBreite.h"
 #include "editing/FormIBAN.h"
 #include "editing/SchuelerGridHost.h"
+#include "model/Kontakt.h"
 #include "model/KontakteListe.h"
 #include "model/ModelHelpers.h"
 #include "model/Schueler.h"
@@ -48,7 +50,8 @@ public:
             return box;
         }
         default:
-            return QStyledItemDelegate::createEditor(parent, option, index);
+            return ZellenBreiteBegrenzen(QStyledItemDelegate::createEditor(parent, option, index),
+                                         TKontakt::staticMetaObject, QStringLiteral("Adresse"));
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include "base/UserInteraction.h"
 #include "controls/ObjectAwareListTree.h"
+#include "controls/ZellenBreite.h"
+#include "model/Nachbarschule.h"
 #include "model/NachbarschulenListe.h"
 #include "shell/SetzeRecht.h"
 
@@ -32,7 +34,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         if (index.column() != 1)
-            return QStyledItemDelegate::createEditor(parent, option, index);
+            return ZellenBreiteBegrenzen(QStyledItemDelegate::createEditor(parent, option, index),
+                                         tNachbarschule::staticMetaObject, QStringLiteral("SchulFormName"));
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("cbVonNach"));
         combo->addItems({QStringLiteral("nach"), QStringLiteral("von")});

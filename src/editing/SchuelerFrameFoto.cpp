@@ -3,6 +3,7 @@
 #include "editing/SchuelerFrame.h"
 
 #include "base/UserInteraction.h"
+#include "editing/FotoAblage.h"
 #include "editing/SchuelerFrameRegeln.h"
 #include "editing/WebcamKopplung.h"
 #include "model/ApplicationData.h"
@@ -15,11 +16,7 @@
 #include "shell/SetzeRecht.h"
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QMimeData>
-#include <QtCore/QUrl>
 #include <QtGui/QAction>
-#include <QtGui/QDragEnterEvent>
-#include <QtGui/QDropEvent>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QFileDialog>
@@ -31,52 +28,6 @@
 namespace {
 
 IWebcamKopplung* gWebcamKopplung = nullptr;
-
-// The local files of a drop; other URLs are no files of the desktop.
-QStringList AbgelegteDateien(const QMimeData* daten) {
-    QStringList dateien;
-    if (!daten)
-        return dateien;
-    for (const QUrl& url : daten->urls())
-        if (url.isLocalFile())
-            dateien << url.toLocalFile();
-    return dateien;
-}
-
-// Takes files dropped from the desktop onto the photo box.
-class TFotoAblage : public QObject {
-public:
-    TFotoAblage(QObject* parent, std::function<void(const QStringList&)> abgelegt)
-        : QObject(parent), FAbgelegt(std::move(abgelegt)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (!AbgelegteDateien(drag->mimeData()).isEmpty()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-            break;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const QStringList dateien = AbgelegteDateien(drop->mimeData());
-            drop->acceptProposedAction();
-            FAbgelegt(dateien);
-            return true;
-        }
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(const QStringList&)> FAbgelegt;
-};
 
 // The photo's extension is added by the export itself.
 QString OhneBildEndung(const QString& pfad) {
@@ -187,9 +138,7 @@ void TSchuelerFrame::BuildFoto(QWidget* parent) {
     };
 
     // Files dropped from the desktop.
-    pnlFoto->setAcceptDrops(true);
-    pnlFoto->installEventFilter(
-        new TFotoAblage(pnlFoto, [this](const QStringList& dateien) { FotoDateienAbgelegt(dateien); }));
+    new TFotoAblage(*pnlFoto, [this](const QStringList& dateien) { FotoDateienAbgelegt(dateien); });
 }
 
 void TSchuelerFrame::FotoMenueZeigen(const QPoint& pos) {

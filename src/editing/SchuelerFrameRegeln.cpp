@@ -3,21 +3,12 @@
 #include "base/Format.h"
 #include "base/Helper.h"
 #include "base/StringList.h"
+#include "model/FotoDateiname.h"
 
 QString SchuelerFotoDateiname(const QString& akadTitel, const QString& namenszusatz, const QString& nachname,
                               const QString& rufname, TDateTime geburtsdatum, TGeschlecht geschlecht) {
-    QStringList teile;
-    if (!akadTitel.isEmpty())
-        teile << akadTitel;
-    if (!namenszusatz.isEmpty())
-        teile << namenszusatz;
-    teile << nachname << rufname << geburtsdatum.ToDate().toString(QStringLiteral("dd-MM-yy"));
-    teile << (geschlecht == gMaennlich ? QStringLiteral("m") : geschlecht == gWeiblich ? QStringLiteral("w")
-                                                                                      : QStringLiteral("u"));
-    // Joined as delimited text (quotes around parts with blanks or "_"), which the cleaning then drops again.
-    QString name = TStringList::JoinDelimited(teile, QLatin1Char('_'));
-    name.replace(QLatin1Char('_'), QLatin1Char('-'));
-    return THelper::FilenameStringReplace(name);
+    return FotoDateiname(akadTitel, namenszusatz, nachname, rufname,
+                         geburtsdatum.ToDate().toString(QStringLiteral("dd-MM-yy")), geschlecht);
 }
 
 QString AttributOhneRaute(const QString& bezeichnung) {

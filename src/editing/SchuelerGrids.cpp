@@ -1,9 +1,9 @@
 #include "editing/SchuelerGrids.h"
 
 #include "editing/AdressenGrid.h"
-#include "editing/AenderungenWeitergabe.h"
 #include "editing/KontakteGrid.h"
 #include "editing/VerantwortlicheGrid.h"
+#include "model/AenderungenWeitergabe.h"
 #include "model/Schueler.h"
 
 #include <algorithm>

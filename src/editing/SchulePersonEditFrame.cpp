@@ -12,6 +12,7 @@
 #include "model/ApplicationData.h"
 #include "model/Bild.h"
 #include "model/BildHelper.h"
+#include "model/FotoDateiname.h"
 #include "model/Konfession.h"
 #include "model/LaenderIsoListe.h"
 #include "model/LandIso.h"
@@ -125,26 +126,8 @@ void TSchulePersonEditFrame::tsPersonResize() {
 }
 
 QString TSchulePersonEditFrame::FotoExportName(const TPerson& person) {
-    QStringList teile;
-    if (!person.AkadTitel().isEmpty())
-        teile << person.AkadTitel();
-    if (!person.Namenszusatz().isEmpty())
-        teile << person.Namenszusatz();
-    teile << person.Nachname() << person.Rufname() << FormatDateTime(QStringLiteral("yy-mm-dd"), person.Geburtsdatum());
-    switch (person.Geschlecht()) {
-    case gMaennlich:
-        teile << QStringLiteral("m");
-        break;
-    case gWeiblich:
-        teile << QStringLiteral("w");
-        break;
-    default:
-        teile << QStringLiteral("u");
-        break;
-    }
-    QString name = TStringList::JoinDelimited(teile, QLatin1Char('-'));
-    name.replace(QLatin1Char('_'), QLatin1Char('-'));
-    return THelper::FilenameStringReplace(name);
+    return FotoDateiname(person.AkadTitel(), person.Namenszusatz(), person.Nachname(), person.Rufname(),
+                         FormatDateTime(QStringLiteral("yy-mm-dd"), person.Geburtsdatum()), person.Geschlecht());
 }
 
 void TSchulePersonEditFrame::FillLaenderCombo(TObjectAwareLabeledComboBox& combo) {

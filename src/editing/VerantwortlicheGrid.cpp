@@ -11,15 +11,11 @@
 #include "model/AdressenListe.h"
 #include "model/ModelHelpers.h"
 #include "model/Ort.h"
-#include "model/PersonFachkonferenzteilnahmeRefListe.h"
-#include "model/PersonGesamtkonferenzteilnahmeRefListe.h"
-#include "model/PersonKlassenkonferenzteilnahmeRefListe.h"
-#include "model/PersonSchulvorstandteilnahmeRefListe.h"
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/VerantwortlicheFindenListe.h"
-#include "model/VerantwortlicherElternschaftRef.h"
+#include "model/VerantwortlichenRegeln.h"
 #include "shell/MainView.h"
 #include "shell/ModalDialog.h"
 #include "shell/ResDataModule.h"
@@ -150,13 +146,8 @@ void TVerantwortlicheGrid::Speichern() {
 }
 
 int TVerantwortlicheGrid::AnzahlErziehungsberechtigte() const {
-    int anzahl = 0;
-    if (TSchueler* schueler = FHost.GridSchueler())
-        for (TSchuelerVerantwortlicher* link : *schueler->Verantwortliche())
-            if (!link->Deleted() && link->Verantwortlicher() && !link->Verantwortlicher()->Deleted() &&
-                link->Verantwortlicher()->Erziehungsberechtigt())
-                ++anzahl;
-    return anzahl;
+    TSchueler* schueler = FHost.GridSchueler();
+    return schueler ? VerantwortlichenRegeln::AnzahlErziehungsberechtigte(*schueler) : 0;
 }
 
 void TVerantwortlicheGrid::VerantwortlichenDialogZeigen(int tabIndex) {
@@ -209,26 +200,8 @@ void TVerantwortlicheGrid::Hinzufuegen() {
     }
     bool save = false;
     if (neue.empty()) {
-        std::unique_ptr<TVerantwortlicher> neu = TBaseObject::CreateNew<TVerantwortlicher>();
-        neu->SetNachname(schueler->Nachname());
-        for (TAdresse* adresse : *schueler->Adressen())
-            if (!adresse->Deleted() && adresse->Hauptwohnsitz()) {
-                std::unique_ptr<TAdresse> kopie = TBaseObject::CreateNew<TAdresse>();
-                kopie->SetStrasse(adresse->Strasse());
-                kopie->SetOrtId(adresse->OrtId());
-                kopie->SetOPNV(adresse->OPNV());
-                kopie->SetWohnsitzNr(adresse->WohnsitzNr());
-                neu->Adressen()->Add(std::move(kopie));
-            }
         // The presets are part of the guardian the dialog starts from (and goes back to on a discard).
-        TSchuelerVerantwortlicherListe& links = *schueler->Verantwortliche();
-        if (links.Count() > 0 && links.First()->Verantwortlicher() &&
-            links.First()->Verantwortlicher()->Art() == vaMutter) {
-            neu->SetArt(vaVater);
-            neu->SetGeschlecht(gMaennlich);
-        }
-        if (erziehungsberechtigt >= 2)
-            neu->SetErziehungsberechtigt(false);
+        std::unique_ptr<TVerantwortlicher> neu = VerantwortlichenRegeln::NeuerVerantwortlicher(*schueler);
         bool ok = false;
         {
             TVerantwortlicherEditForm dialog(window(), &FHost.GridUser());
@@ -256,45 +229,7 @@ void TVerantwortlicheGrid::Entfernen() {
     TVerantwortlicher* v = FokussierterVerantwortlicher();
     if (!schueler || !v)
         return;
-    TSchuelerVerantwortlicher* link = nullptr;
-    for (TSchuelerVerantwortlicher* l : *schueler->Verantwortliche())
-        if (l->Verantwortlicher() == v)
-            link = l;
-    if (!link)
-        return;
-    if (v->ExistsSchuelerExceptOf(schueler)) {
-        link->SetDeleted(true);
-        BeideNeuFuellen();
-        return;
-    }
-    v->EnsureChildrenLoaded();
-    const std::pair<QString, TtiObjectList*> listen[] = {
-        {QStringLiteral("Gesamtkonferenzteilnahmen ("), v->GesamtkonferenzteilnahmeReferenzen()},
-        {QStringLiteral("Schulvorstand ("), v->SchulvorstandteilnahmeReferenzen()},
-        {QStringLiteral("Fachkonferenzteilnahmen ("), v->FachkonferenzteilnahmeReferenzen()},
-        {QStringLiteral("Elternschaften ("), v->ElternschaftsReferenzen()},
-        {QStringLiteral("Klassenkonferenzteilnahmen ("), v->KlassenkonferenzteilnahmeReferenzen()}};
-    QString zeilen;
-    for (const auto& [text, liste] : listen) {
-        if (liste->Count() > 0)
-            zeilen += text + v->Nachname() + QStringLiteral(", ") + v->Rufname() + QStringLiteral("): ") +
-                      QString::number(liste->Count()) + QStringLiteral("\n");
-        else
-            liste->Clear();
-    }
-    bool loeschen = zeilen.isEmpty();
-    if (!loeschen)
-        loeschen = FHost.GridUser().Ask(QStringLiteral("abhängige Mitgliedschaften"),
-                                        QStringLiteral("Folgende Mitgliedschaften werden ebenfalls gelöscht:\r\r") +
-                                            zeilen + QStringLiteral("\rWollen Sie fortfahren?"),
-                                        TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::No) == TUserAnswer::Yes;
-    if (loeschen)
-        link->SetDeleted(true);
-    if (!v->Deleted())
-        // Read again when needed: what was loaded for the question is not kept.
-        for (const auto& [text, liste] : listen)
-            if (liste->ObjectState() != posEmpty)
-                liste->Clear();
+    VerantwortlichenRegeln::VerantwortlichenEntfernen(*schueler, *v, FHost.GridUser());
     BeideNeuFuellen();
 }
 

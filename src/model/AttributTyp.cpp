@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "model/ModelHelpers.h"
+#include "model/TextLaengen.h"
 
 TAttributTyp::TAttributTyp() = default;
 
@@ -43,5 +44,6 @@ bool TAttributTyp::IsValid(TtiObjectErrors& errors) const {
                                 .arg(FBezeichnung, ident)
                                 .arg(ident.length() - cAttributBezeichnungMaxIdentLaenge));
     }
+    TextLaengenPruefen(*this, QStringLiteral("Attribut"), errors);
     return errors.IsEmpty();
 }

@@ -3,6 +3,7 @@
 #include "model/ApplicationData.h"
 #include "model/RechteListe.h"
 #include "model/RollenListe.h"
+#include "model/TextLaengen.h"
 
 tBenutzer::tBenutzer() : fRechte(MakeOwned<tRechteListe>()) {}
 
@@ -56,6 +57,7 @@ bool tBenutzer::IsValid(TtiObjectErrors& errors) const {
     if (fPasswort.trimmed() != fPasswortWdh.trimmed())
         errors.AddError(QStringLiteral("Passwort"),
                         QStringLiteral("Benutzer: Die eingegebenen Passwörter stimmen nicht überein."));
+    TextLaengenPruefen(*this, QStringLiteral("Benutzer"), errors);
     return errors.IsEmpty();
 }
 

@@ -1,5 +1,6 @@
 #include "model/Bezeichnung.h"
 
+#include "model/TextLaengen.h"
 #include "opf/OPFManager.h"
 
 TBezeichnung::TBezeichnung() = default;
@@ -21,6 +22,7 @@ bool TBezeichnung::IsValid(TtiObjectErrors& errors) const {
     if (!Deleted() && FBezeichnung.trimmed().isEmpty())
         errors.AddError(QStringLiteral("Bezeichnung"),
                         QStringLiteral("Bezeichnung: Es wurde keine Bezeichnung angegeben."));
+    TextLaengenPruefen(*this, QStringLiteral("Bezeichnung"), errors);
     return errors.IsEmpty();
 }
 

@@ -7,6 +7,7 @@
 #include "model/FaecherListe.h"
 #include "model/ObjectHelpers.h"
 #include "model/SchuljahrListe.h"
+#include "model/TextLaengen.h"
 #include "opf/Visitor.h"
 
 namespace {
@@ -95,6 +96,7 @@ bool TFach::IsValid(TtiObjectErrors& errors) const {
                                 QStringLiteral("Fach \"%1\": Es wurde keine Kennzahl angegeben.").arg(FBezeichnung));
         }
     }
+    TextLaengenPruefen(*this, QStringLiteral("Fach"), errors);
     return errors.IsEmpty();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/TextCase.h"
 #include "model/KennzahlBezeichnungenListe.h"
+#include "model/TextLaengen.h"
 
 TKennzahlBezeichnung::TKennzahlBezeichnung() = default;
 
@@ -41,5 +42,6 @@ bool TKennzahlBezeichnung::IsValid(TtiObjectErrors& errors) const {
     if (!Deleted() && FKennzahl.trimmed().isEmpty())
         errors.AddError(QStringLiteral("Kennzahl"),
                         QStringLiteral("Bezeichnung mit Kennzahl: Es wurde keine Kennzahl angegeben."));
+    TextLaengenPruefen(*this, QStringLiteral("Bezeichnung mit Kennzahl"), errors);
     return errors.IsEmpty();
 }

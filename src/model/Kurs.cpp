@@ -11,6 +11,7 @@
 #include "model/ObjectHelpers.h"
 #include "model/Schule.h"
 #include "model/Schulgliederung.h"
+#include "model/TextLaengen.h"
 
 #include <algorithm>
 
@@ -181,6 +182,7 @@ bool TKurs::IsValid(TtiObjectErrors& errors) const {
         else if (ohneFach)
             errors.AddError(QStringLiteral("Kurse"), QStringLiteral("Kurs: Es wurde kein Fach angegeben."));
     }
+    TextLaengenPruefen(*this, QStringLiteral("Kurs"), errors);
     return errors.IsEmpty();
 }
 

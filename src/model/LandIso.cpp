@@ -3,6 +3,8 @@
 #include "model/ApplicationData.h"
 #include "model/LaenderIsoListe.h"
 #include "model/Land.h"
+#include "model/TextLaengen.h"
+#include "opf/ObjectErrors.h"
 
 #include <QtCore/QScopedValueRollback>
 
@@ -73,4 +75,10 @@ void TLandIso::AssignClassProps(const TtiObject& source) {
     TBaseObject::AssignClassProps(source);
     if (auto* other = qobject_cast<const TLandIso*>(&source))
         FLandID = other->FLandID;
+}
+
+bool TLandIso::IsValid(TtiObjectErrors& errors) const {
+    TBaseObject::IsValid(errors);
+    TextLaengenPruefen(*this, QStringLiteral("Land"), errors);
+    return errors.IsEmpty();
 }

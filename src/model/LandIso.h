@@ -27,6 +27,8 @@ public:
     void SetBezeichnung2(const QString& value);
     QString Code() const { return FCode; }
     void SetCode(const QString& value);
+    // A text longer than its column is refused by name.
+    bool IsValid(TtiObjectErrors& errors) const override;
 
     // The country of the catalogue with the stored identifier; nullptr for none or one not in the catalogue. When
     // the catalogue cannot be read, the country of the list's Ungeklaert entry stands in (nothing for that entry

@@ -1,5 +1,8 @@
 #include "model/Lehrmittelausleihe.h"
 
+#include "model/TextLaengen.h"
+#include "opf/ObjectErrors.h"
+
 TLehrmittelausleihe::TLehrmittelausleihe() = default;
 
 TLehrmittelausleihe::~TLehrmittelausleihe() = default;
@@ -21,4 +24,10 @@ void TLehrmittelausleihe::SetLeihtAus(bool value) {
 
 bool TLehrmittelausleihe::IsEmpty() const {
     return FBezeichnung.trimmed().isEmpty() && FProzent == 100 && FLeihtAus;
+}
+
+bool TLehrmittelausleihe::IsValid(TtiObjectErrors& errors) const {
+    TBaseObject::IsValid(errors);
+    TextLaengenPruefen(*this, QStringLiteral("Lehrmittelausleihe"), errors);
+    return errors.IsEmpty();
 }

@@ -22,6 +22,8 @@ public:
     void SetLeihtAus(bool value);
 
     QString Caption() const override { return FBezeichnung; }
+    // A text longer than its column is refused by name.
+    bool IsValid(TtiObjectErrors& errors) const override;
     // Designation blank, 100 per cent, lends.
     bool IsEmpty() const override;
 

@@ -21,6 +21,8 @@ public:
     void SetVonNach(const QString& value) { fVonNach = value; }
 
     QString Caption() const override { return fSchulformName; }
+    // A text longer than its column is refused by name.
+    bool IsValid(TtiObjectErrors& errors) const override;
 
 private:
     QString fSchulformName;

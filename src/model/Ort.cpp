@@ -1,5 +1,7 @@
 #include "model/Ort.h"
 
+#include "model/TextLaengen.h"
+
 TOrt::TOrt() = default;
 
 TOrt::~TOrt() = default;
@@ -47,5 +49,6 @@ bool TOrt::IsValid(TtiObjectErrors& errors) const {
         if (FName.trimmed().isEmpty())
             errors.AddError(QStringLiteral("Name"), QStringLiteral("Ort: Es wurde kein Wohnort angegeben."));
     }
+    TextLaengenPruefen(*this, QStringLiteral("Ort"), errors);
     return errors.IsEmpty();
 }

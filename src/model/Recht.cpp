@@ -1,5 +1,7 @@
 #include "model/Recht.h"
 
+#include "model/TextLaengen.h"
+
 tRecht::tRecht() = default;
 
 tRecht::~tRecht() = default;
@@ -23,5 +25,6 @@ bool tRecht::IsValid(TtiObjectErrors& errors) const {
     TBaseBenutzer::IsValid(errors);
     if (!Deleted() && IsEmpty())
         errors.AddError(QStringLiteral("Bezeichnung"), QStringLiteral("Recht: Es wurde keine Bezeichnung definiert."));
+    TextLaengenPruefen(*this, QStringLiteral("Recht"), errors);
     return errors.IsEmpty();
 }

@@ -1,5 +1,7 @@
 #include "model/Rolle.h"
 
+#include "model/TextLaengen.h"
+
 tRolle::tRolle() = default;
 
 tRolle::~tRolle() = default;
@@ -18,5 +20,6 @@ bool tRolle::IsValid(TtiObjectErrors& errors) const {
     TBaseBenutzer::IsValid(errors);
     if (!Deleted() && IsEmpty())
         errors.AddError(QStringLiteral("Bezeichnung"), QStringLiteral("Rolle: Es wurde keine Bezeichnung definiert."));
+    TextLaengenPruefen(*this, QStringLiteral("Rolle"), errors);
     return errors.IsEmpty();
 }

@@ -4,6 +4,7 @@
 #include "model/Schule.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
+#include "model/TextLaengen.h"
 
 TSchulform::TSchulform() = default;
 
@@ -71,5 +72,6 @@ bool TSchulform::IsValid(TtiObjectErrors& errors) const {
                                 QStringLiteral("Schulform \"%1\": Es wurde kein Kürzel angegeben.").arg(FBezeichnung));
         }
     }
+    TextLaengenPruefen(*this, QStringLiteral("Schulform"), errors);
     return errors.IsEmpty();
 }

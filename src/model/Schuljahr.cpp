@@ -5,6 +5,7 @@
 #include "model/ModelHelpers.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/SchuljahrListe.h"
+#include "model/TextLaengen.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ bool TSchuljahr::IsValid(TtiObjectErrors& errors) const {
                             QStringLiteral("Schuljahr: Die Bezeichnung entspricht nicht dem vorgegebenen Format "
                                            "(YY[YY]/YY[YY])"));
     }
+    TextLaengenPruefen(*this, QStringLiteral("Schuljahr"), errors);
     return errors.IsEmpty();
 }
 

@@ -1,6 +1,7 @@
 #include "model/Sonderpaed.h"
 
 #include "base/TextCase.h"
+#include "model/TextLaengen.h"
 
 bool TSonderpaed::IsValid(TtiObjectErrors& errors) const {
     if (const auto* liste = qobject_cast<const TSonderpaedListe*>(Owner())) {
@@ -18,5 +19,6 @@ bool TSonderpaed::IsValid(TtiObjectErrors& errors) const {
             }
         }
     }
+    TextLaengenPruefen(*this, QStringLiteral("Bezeichnung"), errors);
     return errors.IsEmpty();
 }

@@ -1,5 +1,37 @@
 #include "model/TextLaengen.h"
 
+#include "model/AbschlussArt.h"
+#include "model/Adresse.h"
+#include "model/AttributTyp.h"
+#include "model/BefristeterVorgang.h"
+#include "model/Benutzer.h"
+#include "model/Dienstbezeichnung.h"
+#include "model/Fach.h"
+#include "model/Foerderung.h"
+#include "model/Gruppe.h"
+#include "model/Herkunft.h"
+#include "model/Konfession.h"
+#include "model/Kontakt.h"
+#include "model/Krankenkasse.h"
+#include "model/Kurs.h"
+#include "model/Land.h"
+#include "model/LandIso.h"
+#include "model/Lehramt.h"
+#include "model/Lehrer.h"
+#include "model/Lehrmittelausleihe.h"
+#include "model/Nachbarschule.h"
+#include "model/Ort.h"
+#include "model/Person.h"
+#include "model/Profil.h"
+#include "model/Recht.h"
+#include "model/Rolle.h"
+#include "model/Schueler.h"
+#include "model/Schule.h"
+#include "model/Schulform.h"
+#include "model/Schuljahr.h"
+#include "model/Sonderpaed.h"
+#include "model/Sprache.h"
+#include "model/Standort.h"
 #include "opf/Object.h"
 #include "opf/ObjectErrors.h"
 
@@ -8,45 +40,86 @@
 
 const std::vector<TTextSpalte>& TextSpalten() {
     static const std::vector<TTextSpalte> spalten = {
-        {"TPerson", "Rufname", "person", "Rufname", 100},
-        {"TPerson", "Nachname", "person", "Nachname", 100},
-        {"TPerson", "Vornamen", "person", "Vornamen", 100},
-        {"TPerson", "Namenszusatz", "person", "Namenszusatz", 50},
-        {"TPerson", "AkadTitel", "person", "AkadTitel", 50},
-        {"TPerson", "AdelsTitel", "person", "Titel", 50},
-        {"TPerson", "IdentNummer", "person", "IdentNummer", 30},
-        {"TPerson", "Geburtsort", "person", "Geburtsort", 100},
-        {"TSchueler", "Berufswunsch", "schueler", "Berufswunsch", 255},
-        {"TSchueler", "NachSchule", "schueler", "NachSchule", 255},
-        {"TSchueler", "VonSchule", "schueler", "VonSchule", 255},
-        {"TLehrer", "Grund", "lehrer", "Grund", 255},
-        {"TLehrer", "AbgeordnetAn", "lehrer", "AbgeordnetAn", 255},
-        {"TLehrer", "Kuerzel", "lehrer", "Kuerzel", 20},
-        {"TLehrer", "Personalnummer", "lehrer", "Personalnummer", 50},
-        {"TLehrer", "Funktion", "lehrer", "Funktion", 255},
-        {"TAdresse", "Strasse", "adresse", "Strasse", 255},
-        {"TAdresse", "OPNV", "adresse", "OPNV", 255},
-        {"TKontakt", "Adresse", "kontakt", "Adresse", 255},
-        {"TGruppe", "Bezeichnung", "gruppe", "Bezeichnung", 255},
-        {"TGruppe", "Raum", "gruppe", "Raum", 100},
-        {"TBefristeterVorgang", "Vorgang", "befristetervorgang", "Vorgang", 255},
-        {"TSchule", "IdentNummer", "schule", "IdentNummer", 20},
-        {"TSchule", "Land", "schule", "Land", 100},
-        {"TSchule", "Name", "schule", "Name", 255},
-        {"TSchule", "Adresse", "schule", "Adresse", 255},
-        {"TSchule", "Ort", "schule", "Ort", 100},
-        {"TSchule", "Telefon", "schule", "Telefon", 50},
-        {"TSchule", "Fax", "schule", "Fax", 50},
-        {"TSchule", "Email", "schule", "EMail", 255},
-        {"TSchule", "Homepage", "schule", "Homepage", 255},
-        {"TSchule", "Bank", "schule", "Bank", 255},
-        {"TSchule", "Schultraeger", "schule", "Schultraeger", 255},
-        {"TStandort", "Name", "standort", "Name", 255},
-        {"TStandort", "Adresse", "standort", "Adresse", 255},
-        {"TStandort", "Ort", "standort", "Ort", 100},
-        {"TStandort", "Telefon", "standort", "Telefon", 50},
-        {"TStandort", "Fax", "standort", "Fax", 50},
-        {"TStandort", "Email", "standort", "EMail", 255},
+        {&TPerson::staticMetaObject, "Rufname", "person", "Rufname", 100},
+        {&TPerson::staticMetaObject, "Nachname", "person", "Nachname", 100},
+        {&TPerson::staticMetaObject, "Vornamen", "person", "Vornamen", 100},
+        {&TPerson::staticMetaObject, "Namenszusatz", "person", "Namenszusatz", 50},
+        {&TPerson::staticMetaObject, "AkadTitel", "person", "AkadTitel", 50},
+        {&TPerson::staticMetaObject, "AdelsTitel", "person", "Titel", 50},
+        {&TPerson::staticMetaObject, "IdentNummer", "person", "IdentNummer", 30},
+        {&TPerson::staticMetaObject, "Geburtsort", "person", "Geburtsort", 100},
+        {&TSchueler::staticMetaObject, "Berufswunsch", "schueler", "Berufswunsch", 255},
+        {&TSchueler::staticMetaObject, "NachSchule", "schueler", "NachSchule", 255},
+        {&TSchueler::staticMetaObject, "VonSchule", "schueler", "VonSchule", 255},
+        {&TLehrer::staticMetaObject, "Grund", "lehrer", "Grund", 255},
+        {&TLehrer::staticMetaObject, "AbgeordnetAn", "lehrer", "AbgeordnetAn", 255},
+        {&TLehrer::staticMetaObject, "Kuerzel", "lehrer", "Kuerzel", 20},
+        {&TLehrer::staticMetaObject, "Personalnummer", "lehrer", "Personalnummer", 50},
+        {&TLehrer::staticMetaObject, "Funktion", "lehrer", "Funktion", 255},
+        {&TAdresse::staticMetaObject, "Strasse", "adresse", "Strasse", 255},
+        {&TAdresse::staticMetaObject, "OPNV", "adresse", "OPNV", 255},
+        {&TKontakt::staticMetaObject, "Adresse", "kontakt", "Adresse", 255},
+        {&TGruppe::staticMetaObject, "Bezeichnung", "gruppe", "Bezeichnung", 255},
+        {&TGruppe::staticMetaObject, "Raum", "gruppe", "Raum", 100},
+        {&TBefristeterVorgang::staticMetaObject, "Vorgang", "befristetervorgang", "Vorgang", 255},
+        {&TSchule::staticMetaObject, "IdentNummer", "schule", "IdentNummer", 20},
+        {&TSchule::staticMetaObject, "Land", "schule", "Land", 100},
+        {&TSchule::staticMetaObject, "Name", "schule", "Name", 255},
+        {&TSchule::staticMetaObject, "Adresse", "schule", "Adresse", 255},
+        {&TSchule::staticMetaObject, "Ort", "schule", "Ort", 100},
+        {&TSchule::staticMetaObject, "Telefon", "schule", "Telefon", 50},
+        {&TSchule::staticMetaObject, "Fax", "schule", "Fax", 50},
+        {&TSchule::staticMetaObject, "Email", "schule", "EMail", 255},
+        {&TSchule::staticMetaObject, "Homepage", "schule", "Homepage", 255},
+        {&TSchule::staticMetaObject, "Bank", "schule", "Bank", 255},
+        {&TSchule::staticMetaObject, "Schultraeger", "schule", "Schultraeger", 255},
+        {&TStandort::staticMetaObject, "Name", "standort", "Name", 255},
+        {&TStandort::staticMetaObject, "Adresse", "standort", "Adresse", 255},
+        {&TStandort::staticMetaObject, "Ort", "standort", "Ort", 100},
+        {&TStandort::staticMetaObject, "Telefon", "standort", "Telefon", 50},
+        {&TStandort::staticMetaObject, "Fax", "standort", "Fax", 50},
+        {&TStandort::staticMetaObject, "Email", "standort", "EMail", 255},
+        {&TSchueler::staticMetaObject, "Wiederholer", "schueler", "Wiederholer", 255},
+        {&TSchuljahr::staticMetaObject, "Bezeichnung", "schuljahr", "Bezeichnung", 255},
+        {&TSchulform::staticMetaObject, "Bezeichnung", "schulform", "Bezeichnung", 255},
+        {&TSchulform::staticMetaObject, "Kuerzel", "schulform", "Kuerzel", 20},
+        {&TFach::staticMetaObject, "Bezeichnung", "fach", "Bezeichnung", 255},
+        {&TFach::staticMetaObject, "Kennzahl", "fach", "Kennzahl", 20},
+        {&TKurs::staticMetaObject, "Bezeichnung", "kurs", "Bezeichnung", 255},
+        {&TKurs::staticMetaObject, "Spezial", "kurs", "Spezial", 255},
+        {&TAttributTyp::staticMetaObject, "Bezeichnung", "attributtyp", "Bezeichnung", 255},
+        {&TKrankenkasse::staticMetaObject, "Bezeichnung", "krankenkasse", "Bezeichnung", 255},
+        {&TFoerderung::staticMetaObject, "Bezeichnung", "foerderung", "Bezeichnung", 255},
+        {&TProfil::staticMetaObject, "Bezeichnung", "profil", "Bezeichnung", 255},
+        {&TSonderpaed::staticMetaObject, "Bezeichnung", "sonderpaed", "Bezeichnung", 255},
+        {&TLand::staticMetaObject, "Kennzahl", "land", "Kennzahl", 20},
+        {&TLand::staticMetaObject, "Bezeichnung", "land", "Bezeichnung", 255},
+        {&TKonfession::staticMetaObject, "Kennzahl", "konfession", "Kennzahl", 20},
+        {&TKonfession::staticMetaObject, "Bezeichnung", "konfession", "Bezeichnung", 255},
+        {&TSprache::staticMetaObject, "Kennzahl", "sprache", "Kennzahl", 20},
+        {&TSprache::staticMetaObject, "Bezeichnung", "sprache", "Bezeichnung", 255},
+        {&TDienstbezeichnung::staticMetaObject, "Kennzahl", "dienstbezeichnung", "Kennzahl", 20},
+        {&TDienstbezeichnung::staticMetaObject, "Bezeichnung", "dienstbezeichnung", "Bezeichnung", 255},
+        {&TAbschlussArt::staticMetaObject, "Kennzahl", "abschlussart", "Kennzahl", 20},
+        {&TAbschlussArt::staticMetaObject, "Bezeichnung", "abschlussart", "Bezeichnung", 255},
+        {&TLehramt::staticMetaObject, "Kennzahl", "lehramt", "Kennzahl", 20},
+        {&TLehramt::staticMetaObject, "Bezeichnung", "lehramt", "Bezeichnung", 255},
+        {&THerkunft::staticMetaObject, "Kennzahl", "herkunft", "Kennzahl", 20},
+        {&THerkunft::staticMetaObject, "Bezeichnung", "herkunft", "Bezeichnung", 255},
+        {&TOrt::staticMetaObject, "Name", "ort", "Name", 100},
+        {&TOrt::staticMetaObject, "Ortsteil", "ort", "Ortsteil", 100},
+        {&TOrt::staticMetaObject, "PLZ", "ort", "PLZ", 10},
+        {&TOrt::staticMetaObject, "Landkreis", "ort", "Landkreis", 100},
+        {&TLandIso::staticMetaObject, "Code", "landiso", "Code", 10},
+        {&TLandIso::staticMetaObject, "Bezeichnung", "landiso", "Bezeichnung", 255},
+        {&TLandIso::staticMetaObject, "Bezeichnung2", "landiso", "Bezeichnung2", 255},
+        {&tNachbarschule::staticMetaObject, "SchulFormName", "nachbarschulen", "Schulformname", 255},
+        {&tNachbarschule::staticMetaObject, "VonNach", "nachbarschulen", "VonNach", 255},
+        {&TLehrmittelausleihe::staticMetaObject, "Bezeichnung", "lehrmittelausleihe", "Bezeichnung", 255},
+        {&tBenutzer::staticMetaObject, "Name", "benutzer", "Name", 100},
+        {&tRolle::staticMetaObject, "Bezeichnung", "rolle", "Bezeichnung", 100},
+        {&tRecht::staticMetaObject, "Bezeichnung", "recht", "Bezeichnung", 100},
+        {&tRecht::staticMetaObject, "Beschreibung", "recht", "Beschreibung", 255},
     };
     return spalten;
 }
@@ -54,7 +127,7 @@ const std::vector<TTextSpalte>& TextSpalten() {
 int MaxTextLaenge(const QMetaObject& klasse, const QString& eigenschaft) {
     for (const QMetaObject* meta = &klasse; meta; meta = meta->superClass())
         for (const TTextSpalte& spalte : TextSpalten())
-            if (eigenschaft == QLatin1String(spalte.Eigenschaft) && qstrcmp(meta->className(), spalte.Klasse) == 0)
+            if (meta == spalte.Klasse && eigenschaft == QLatin1String(spalte.Eigenschaft))
                 return spalte.Laenge;
     return 0;
 }

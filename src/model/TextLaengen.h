@@ -8,12 +8,12 @@
 
 #include <vector>
 
-class QMetaObject;
+struct QMetaObject;
 class TtiObject;
 class TtiObjectErrors;
 
 struct TTextSpalte {
-    const char* Klasse;      // the model class that declares the property
+    const QMetaObject* Klasse; // the model class whose objects are stored in the table
     const char* Eigenschaft; // its Q_PROPERTY
     const char* Tabelle;     // where it is stored
     const char* Spalte;

@@ -13,6 +13,7 @@
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
+#include "model/TextLaengen.h"
 #include "operations/FormAufnahmeDatum.h"
 #include "operations/VersetzungsRegeln.h"
 #include "operations/ZweiListenAuswahl.h"
@@ -130,6 +131,7 @@ QWidget* TAufnahmeForm::SeiteZiel() {
     gbNeueGruppe->setObjectName("gbNeueGruppe");
     edtNeuerName = new QLineEdit(gbNeueGruppe);
     edtNeuerName->setObjectName("edtNeuerName");
+    edtNeuerName->setMaxLength(MaxTextLaenge(TGruppe::staticMetaObject, QStringLiteral("Bezeichnung")));
     edtJahrgangsstufe = new QLineEdit(gbNeueGruppe);
     edtJahrgangsstufe->setObjectName("edtJahrgangsstufe");
     connect(edtNeuerName, &QLineEdit::textChanged, this, &TAufnahmeForm::SetButtons);

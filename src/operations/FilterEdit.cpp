@@ -270,6 +270,16 @@ bool TformFilterEdit::Speichern(bool nameFragen) {
                 QString eingabe = name;
                 if (!FUi->AskText(QStringLiteral("Filter speichern"), QStringLiteral("Filtername"), eingabe))
                     return false;
+                // The width of the filter table's name column; the server counts characters.
+                constexpr qsizetype cNameLaenge = 255;
+                const qsizetype laenge = eingabe.toUcs4().size();
+                if (laenge > cNameLaenge) {
+                    FUi->Warn(QString(), QStringLiteral("Filter: Der Text im Feld \"Filtername\" ist %1 Zeichen lang, "
+                                                        "erlaubt sind höchstens %2 Zeichen.")
+                                             .arg(laenge)
+                                             .arg(cNameLaenge));
+                    continue;
+                }
                 if (!eingabe.trimmed().isEmpty()) {
                     name = eingabe;
                     break;

@@ -25,6 +25,7 @@
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
+#include "model/TextLaengen.h"
 #include "operations/ZweiListenAuswahl.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/MessageDialog.h"
@@ -310,6 +311,7 @@ QWidget* TVersetzungsForm::SeiteZiel() {
     gbNeueGruppe->setObjectName("gbNeueGruppe");
     edtNeuerName = new QLineEdit(gbNeueGruppe);
     edtNeuerName->setObjectName("edtNeuerName");
+    edtNeuerName->setMaxLength(MaxTextLaenge(TGruppe::staticMetaObject, QStringLiteral("Bezeichnung")));
     edtJahrgangsstufe = new QLineEdit(gbNeueGruppe);
     edtJahrgangsstufe->setObjectName("edtJahrgangsstufe");
     connect(edtNeuerName, &QLineEdit::textChanged, this, &TVersetzungsForm::SetButtons);

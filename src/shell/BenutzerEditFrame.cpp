@@ -1,6 +1,7 @@
 #include "shell/BenutzerEditFrame.h"
 
 #include "controls/BenutzerTabellenModell.h"
+#include "controls/ZellenBreite.h"
 #include "model/ApplicationData.h"
 #include "model/Benutzer.h"
 #include "model/BenutzerListe.h"
@@ -44,6 +45,8 @@ public:
             edit->setFrame(false);
             if (index.column() != TBenutzerTabellenModell::spName)
                 edit->setEchoMode(QLineEdit::Password);
+            else
+                ZellenBreiteBegrenzen(edit, tBenutzer::staticMetaObject, QStringLiteral("Name"));
             editor = edit;
         }
         editor->setObjectName(QStringLiteral("edtZelle"));

@@ -1,5 +1,7 @@
 #include "shell/SetzeRecht.h"
 
+#include "controls/NurLesen.h"
+
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
@@ -45,21 +47,23 @@ void SetzeRecht(QMenu& menu, const IRechteProvider* rechte) {
 void EditorenNurLesen(QWidget& bereich, const IRechteProvider* rechte) {
     if (rechte && rechte->HatRecht(3))
         return;
-    // Read-only, not disabled, where a text is shown: it stays selectable and copyable.
+    // Read-only, not disabled: texts stay selectable and copyable, and the object-aware controls, which enable
+    // themselves when they get new data, stay so.
     for (QLineEdit* edit : bereich.findChildren<QLineEdit*>())
-        edit->setReadOnly(true);
+        NurLesenSetzen(*edit);
     for (QPlainTextEdit* edit : bereich.findChildren<QPlainTextEdit*>())
-        edit->setReadOnly(true);
+        NurLesenSetzen(*edit);
     for (QTextEdit* edit : bereich.findChildren<QTextEdit*>())
-        edit->setReadOnly(true);
+        NurLesenSetzen(*edit);
     for (QAbstractSpinBox* box : bereich.findChildren<QAbstractSpinBox*>())
-        box->setReadOnly(true);
-    for (QAbstractItemView* view : bereich.findChildren<QAbstractItemView*>())
+        NurLesenSetzen(*box);
+    for (QAbstractItemView* view : bereich.findChildren<QAbstractItemView*>()) {
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Choices have no read-only state: they are disabled, their text stays visible.
+        NurLesenSetzen(*view);
+    }
     for (QComboBox* box : bereich.findChildren<QComboBox*>())
-        box->setEnabled(false);
+        NurLesenSetzen(*box);
     for (QAbstractButton* box : bereich.findChildren<QAbstractButton*>())
         if (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box))
-            box->setEnabled(false);
+            NurLesenSetzen(*box);
 }

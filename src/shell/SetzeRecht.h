@@ -21,9 +21,9 @@ void SetzeRecht(const QList<QAction*>& actions, const IRechteProvider* rechte = 
 // Every top-level item of the (popup) menu.
 void SetzeRecht(QMenu& menu, const IRechteProvider* rechte = RechteProvider());
 
-// Without right 3 nothing typed into a frame could be saved: its editors become read-only (their texts stay
-// selectable and copyable), its choices and check boxes disabled, its grids not editable. With the right nothing
-// changes here.
+// Without right 3 nothing typed into a frame could be saved: its editors, choices, check boxes and grids become
+// read-only (NurLesen.h: texts stay selectable and copyable, nothing takes a change, also after new data is
+// bound). With the right nothing changes here.
 void EditorenNurLesen(QWidget& bereich, const IRechteProvider* rechte = RechteProvider());
 
 // The "Tag" of a control or command; 0 when it has none.

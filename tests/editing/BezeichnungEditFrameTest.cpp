@@ -19,6 +19,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <utility>
 
 namespace verko::test {
 namespace {
@@ -182,6 +183,31 @@ TEST_F(BezeichnungEditTest, ATypedCodeOfADeletedEntryRevivesItAsAnUpdateOfItsRow
     EXPECT_EQ(static_cast<TKonfession*>(liste->Last())->Kennzahl(), QStringLiteral("A9"));
     EXPECT_TRUE(Eintrag(13)->Deleted());
     frame.Zuruecksetzen();
+}
+
+// A cell's editor takes no more than its column holds: the code 20 characters, the designation 255; the entry
+// keeps what the editor took and is saved as typed.
+TEST_F(BezeichnungEditTest, ACellEditorTakesNoMoreThanItsColumnHolds) {
+    for (const auto& [spalte, laenge] : {std::pair{0, 20}, std::pair{1, 255}}) {
+        SCOPED_TRACE(spalte);
+        TVirtualNode* node = frame.NodeOf(Eintrag(14));
+        ASSERT_TRUE(node);
+        frame.Tree().setFocus();
+        ASSERT_TRUE(frame.Tree().EditNode(node, spalte));
+        auto* edit = qobject_cast<QLineEdit*>(frame.Tree().GetEditorWidget());
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->maxLength(), laenge);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString(laenge + 5, u'k'));
+        EXPECT_EQ(edit->text().size(), laenge);
+        ASSERT_TRUE(frame.Tree().EndEditNode());
+    }
+    EXPECT_EQ(Eintrag(14)->Kennzahl().size(), 20);
+    EXPECT_EQ(Eintrag(14)->Bezeichnung().size(), 255);
+    ASSERT_TRUE(frame.Speichern()) << user.Transcript().toStdString();
+    EXPECT_EQ(
+        Scalar("SELECT CONCAT(CHAR_LENGTH(Kennzahl), '|', CHAR_LENGTH(Bezeichnung)) FROM konfession WHERE Id = 14"),
+        QStringLiteral("20|255"));
 }
 
 TEST_F(BezeichnungEditTest, DeletingNewValidAndInvalidEntries) {

@@ -3,6 +3,7 @@
 // question before clearing a flag, the branch's school parent body kept in step with the group's chairs and
 // deputies, the class conference's add rule, and the registration with the main window's frame choice.
 #include "EditingDbTest.h"
+#include "Lesefolge.h"
 
 #include "controls/ObjectAwareCheckBox.h"
 #include "editing/EditingFrames.h"
@@ -217,6 +218,18 @@ TEST_F(GruppeEditFrameTest, GroupNodesShowTheGroupFrame) {
     EXPECT_EQ(factory->Klasse, &TGruppeEditFrame::staticMetaObject);
     std::unique_ptr<QWidget> erzeugt(factory->Erzeugen(user));
     EXPECT_TRUE(qobject_cast<TGruppeEditFrame*>(erzeugt.get()));
+}
+
+// At the program's default window size every page shows all its controls and Tab follows the reading order.
+TEST_F(GruppeEditFrameTest, TabFollowsTheReadingOrderOnEveryPage) {
+    frame.SetContent(Gruppe(621));
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto* seiten = frame.findChild<QTabWidget*>(QStringLiteral("pcKlasse"));
+    ASSERT_TRUE(seiten);
+    const QStringList fehler = LesefolgeFehler(frame, *seiten, QStringLiteral("gruppe"));
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // order, the remark limit, the save chain with the subject-conference memberships read back, the rights, the
 // webcam command without a camera, and the frame the main window shows for teacher nodes.
 #include "EditingDbTest.h"
+#include "Lesefolge.h"
 
 #include "base/TextEncryption.h"
 #include "controls/ObjectAwareComboBox.h"
@@ -168,7 +169,8 @@ protected:
         QWidget* panel = Kind<QWidget>("pnlFoto");
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(panel, &enter);
-        EXPECT_TRUE(enter.isAccepted()) << "the panel takes files";
+        // The photo boxes of pupils and staff take a drag that holds files, and only such.
+        EXPECT_EQ(enter.isAccepted(), !dateien.isEmpty()) << "the panel takes files";
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(panel, &drop);
     }
@@ -498,6 +500,23 @@ TEST_F(LehrerEditFrameTest, TeacherNodesShowTheTeacherFrame) {
     ASSERT_TRUE(view);
     EXPECT_EQ(view->GetHelpContext(), 56);
     EXPECT_TRUE(dynamic_cast<IDetailModifiedHandling*>(frame.get())) << "the frame asks its own question";
+}
+
+// At the program's default window size every page shows all its controls and Tab follows the reading order.
+TEST_F(LehrerEditFrameTest, TabFollowsTheReadingOrderOnEveryPage) {
+    auto lehrer = Meyer();
+    TLehrerEditFrame& frame = Frame();
+    frame.SetContent(lehrer.get());
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto* seiten = frame.findChild<QTabWidget*>(QStringLiteral("pcPerson"));
+    ASSERT_TRUE(seiten);
+    const QStringList fehler = LesefolgeFehler(frame, *seiten, QStringLiteral("lehrer"));
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
+    EXPECT_FALSE(frame.IstGeaendert()) << "Tab changes nothing";
+    frame.Zuruecksetzen();
+    frame.SetContent(nullptr);
 }
 
 } // namespace

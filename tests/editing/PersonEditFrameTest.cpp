@@ -3,6 +3,7 @@
 // saving and discarding (a discarded new person's address grid shows the restored addresses), the M and W keys,
 // and the rights; the guardian frame's kind that sets the sex.
 #include "EditingDbTest.h"
+#include "Lesefolge.h"
 
 #include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareListTree.h"
@@ -24,6 +25,11 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 
 namespace verko::test {
 namespace {
@@ -377,10 +383,62 @@ TEST_F(PersonEditFrameTest, WithoutTheWriteRightEveryCommandIsHidden) {
         EXPECT_FALSE(action->isVisible()) << name;
     }
     auto v = Gespeichert();
+    v->SetGeschlecht(gWeiblich);
+    v->SetObjectState(posClean);
     leser.SetVerantwortlicher(v.get());
     auto* tree = leser.findChild<TObjectAwareVirtualStringTree*>(QStringLiteral("vstKontakte"));
     EXPECT_FALSE(tree->CanEdit(tree->GetFirstVisible(), 0));
+
+    // The editors show the guardian and take nothing, also the choices that enable themselves for new data;
+    // their texts stay selectable.
+    leser.resize(560, 440);
+    leser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&leser));
+    QApplication::setActiveWindow(&leser);
+    auto* nachname = leser.findChild<QLineEdit*>(QStringLiteral("oaeNachname"));
+    ASSERT_TRUE(nachname);
+    nachname->setFocus();
+    QTest::keyClick(nachname, Qt::Key_End);
+    QTest::keyClicks(nachname, QStringLiteral("xy"));
+    EXPECT_EQ(nachname->text(), QStringLiteral("Meyer"));
+    nachname->selectAll();
+    EXPECT_EQ(nachname->selectedText(), QStringLiteral("Meyer"));
+    for (const char* name : {"oacbGeschlecht", "oacbVerantwortlichenArt"}) {
+        SCOPED_TRACE(name);
+        auto* box = leser.findChild<QComboBox*>(QLatin1String(name));
+        ASSERT_TRUE(box);
+        const QString vorher = box->currentText();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_FALSE(box->view()->isVisible()) << "no list opens";
+        EXPECT_EQ(box->currentText(), vorher);
+    }
+    auto* check = leser.findChild<QCheckBox*>(QStringLiteral("oacbErziehungsberechtigt"));
+    ASSERT_TRUE(check);
+    const bool angehakt = check->isChecked();
+    QTest::mouseClick(check, Qt::LeftButton);
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Space);
+    EXPECT_EQ(check->isChecked(), angehakt);
+    EXPECT_FALSE(v->Dirty());
+    EXPECT_EQ(v->Geschlecht(), gWeiblich);
     leser.SetVerantwortlicher(nullptr);
+}
+
+// At the program's default window size every page shows all its controls and Tab follows the reading order.
+TEST_F(PersonEditFrameTest, TabFollowsTheReadingOrderOnEveryPage) {
+    auto v = Gespeichert();
+    frame.SetVerantwortlicher(v.get());
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto* seiten = frame.findChild<QTabWidget*>(QStringLiteral("pcPerson"));
+    ASSERT_TRUE(seiten);
+    const QStringList fehler = LesefolgeFehler(frame, *seiten, QStringLiteral("person"));
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
+    frame.SetVerantwortlicher(nullptr);
 }
 
 } // namespace

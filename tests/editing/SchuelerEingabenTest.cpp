@@ -335,6 +335,17 @@ TEST_F(SchuelerEingabenTest, ATextLongerThanItsColumnIsRefusedByName) {
     EXPECT_EQ(tom->Namenszusatz().size(), 50) << "the edit stops at the column's width";
     frame.Zuruecksetzen();
 
+    // The street cell of the address grid, opened by a double click, holds no more than its column.
+    auto* adressen = Child<QTableView>("GridAdr");
+    const QModelIndex strasse = adressen->model()->index(0, 0);
+    QTest::mouseClick(adressen->viewport(), Qt::LeftButton, Qt::NoModifier, adressen->visualRect(strasse).center());
+    QTest::mouseDClick(adressen->viewport(), Qt::LeftButton, Qt::NoModifier, adressen->visualRect(strasse).center());
+    auto* zelle = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(zelle) << "the cell's editor has the focus";
+    EXPECT_EQ(zelle->maxLength(), 255);
+    QTest::keyClick(zelle, Qt::Key_Escape);
+    frame.Zuruecksetzen();
+
     // As the tool or an import would set it; the change is not passed on to the mother or the sister.
     tom->SetNachname(QString(150, u'x'));
     user.Answer(TUserAnswer::No).Answer(TUserAnswer::No);
@@ -372,7 +383,18 @@ TEST_F(SchuelerEingabenTest, AReadersFrameRefusesTyping) {
     EXPECT_FALSE(leser.IstGeaendert());
     nachname->selectAll();
     EXPECT_EQ(nachname->selectedText(), QStringLiteral("Meyer"));
-    EXPECT_FALSE(leser.findChild<QComboBox*>("cbGeschlecht")->isEnabled());
+    auto* geschlecht = leser.findChild<QComboBox*>("cbGeschlecht");
+    const QString vorher = geschlecht->currentText();
+    geschlecht->setFocus();
+    QTest::keyClick(geschlecht, Qt::Key_Down);
+    QTest::mouseClick(geschlecht, Qt::LeftButton);
+    EXPECT_EQ(geschlecht->currentText(), vorher) << "a choice takes no change";
+    auto* fahrschueler = leser.findChild<QCheckBox*>("edFahrschueler");
+    const bool angehakt = fahrschueler->isChecked();
+    QTest::mouseClick(fahrschueler, Qt::LeftButton);
+    EXPECT_EQ(fahrschueler->isChecked(), angehakt);
+    EXPECT_FALSE(tom->Dirty());
+    EXPECT_FALSE(leser.IstGeaendert());
     leser.SetContent(nullptr);
 }
 

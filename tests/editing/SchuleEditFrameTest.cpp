@@ -4,6 +4,7 @@
 // deputies joining the branch's school parent body, and the default loan kind set only on the filtered current
 // records, refused without right 3, ending in the main window's refresh.
 #include "EditingDbTest.h"
+#include "Lesefolge.h"
 
 #include "base/AktualisierenEvent.h"
 #include "editing/SchuleEditFrame.h"
@@ -325,6 +326,17 @@ TEST(SchuleRegisterTest, TheRegistersPagesOpenOnlyWithItsAddress) {
         }
     }
     SetRechteProvider(nullptr);
+}
+
+// At the program's default window size every page shows all its controls and Tab follows the reading order.
+TEST_F(SchuleEditTest, TabFollowsTheReadingOrderOnEveryPage) {
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto* seiten = frame.findChild<QTabWidget*>(QStringLiteral("pcSchule"));
+    ASSERT_TRUE(seiten);
+    const QStringList fehler = LesefolgeFehler(frame, *seiten, QStringLiteral("schule"));
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the subject conference of the branch and, for an open course, of another branch, the lazy page reads, the
 // school-form choices, and the registration with the main window's frame choice.
 #include "EditingDbTest.h"
+#include "Lesefolge.h"
 
 #include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareListTree.h"
@@ -308,6 +309,19 @@ TEST_F(SchulgliederungEditFrameTest, BranchNodesShowTheBranchFrame) {
     EXPECT_EQ(factory->Klasse, &TSchulgliederungEditFrame::staticMetaObject);
     std::unique_ptr<QWidget> erzeugt(factory->Erzeugen(user));
     EXPECT_TRUE(qobject_cast<TSchulgliederungEditFrame*>(erzeugt.get()));
+}
+
+// At the program's default window size every page shows all its controls and Tab follows the reading order.
+TEST_F(SchulgliederungEditFrameTest, TabFollowsTheReadingOrderOnEveryPage) {
+    frame.SetContent(Gliederung());
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto* seiten = frame.findChild<QTabWidget*>(QStringLiteral("pcSchulgliederung"));
+    ASSERT_TRUE(seiten);
+    const QStringList fehler = LesefolgeFehler(frame, *seiten, QStringLiteral("schulgliederung"));
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
+    frame.Zuruecksetzen();
 }
 
 } // namespace

@@ -241,6 +241,14 @@ TEST_F(FilterEditTest, RenameAndSaveAs) {
     form->FilterSpeichernUnter();
     EXPECT_EQ(Name(), QStringLiteral("B"));
     EXPECT_EQ(Zeilen(), QStringLiteral("Buben|Namen|Alle|B"));
+    // A name longer than its column is refused by name and asked for again; cancelled, nothing is stored.
+    ui.EnterText(QString(256, u'n'));
+    ui.EnterText(QString(), false);
+    form->FilterSpeichernUnter();
+    EXPECT_TRUE(ui.Texts(TUserCallKind::Warn)
+                    .contains(QStringLiteral("Filter: Der Text im Feld \"Filtername\" ist 256 Zeichen lang, erlaubt "
+                                             "sind höchstens 255 Zeichen.")));
+    EXPECT_EQ(Zeilen(), QStringLiteral("Buben|Namen|Alle|B"));
 
     // Rename to another stored filter's name is not refused.
     form->SetAktiverFilter(QStringLiteral("Namen"));

@@ -248,6 +248,24 @@ TEST_F(GlobalesAendernTest, TheBeginningOfTheStreetNamesOfOnePlaceIsReplaced) {
         EXPECT_EQ(Strassen(), fall.strassen ? QString::fromUtf8(fall.strassen) : davor);
     }
 
+    // A new text that makes a street longer than its column: the address and the field are named, nothing is
+    // changed, nothing is asked.
+    {
+        const QString davor = Strassen();
+        const int fragenDavor = user.Texts(TUserCallKind::Ask).size();
+        alt->setText(QStringLiteral("Kleine"));
+        neu->setText(QString(250, u'K'));
+        aendern->click();
+        EXPECT_EQ(user.Texts(TUserCallKind::Error),
+                  (QStringList{QStringLiteral("Änderung fehlgeschlagen"),
+                               QStringLiteral("Adresse 204: Der Text im Feld \"Strasse\" ist 257 Zeichen lang, erlaubt "
+                                              "sind höchstens 255 Zeichen. Es wurde nichts geändert.")}));
+        EXPECT_EQ(user.Texts(TUserCallKind::Ask).size(), fragenDavor);
+        EXPECT_EQ(Strassen(), davor);
+        neu->setText(QString(300, u'K'));
+        EXPECT_EQ(neu->text().size(), 255) << "the edit holds no more than the column";
+    }
+
     // The main program still holds Anna's addresses as they were read.
     anna->Adressen()->Items(0)->SetOPNV(QStringLiteral("Linie 5"));
     EXPECT_THROW(anna->Save(), EConcurrentDataModification);

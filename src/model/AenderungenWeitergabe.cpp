@@ -1,4 +1,4 @@
-#include "editing/AenderungenWeitergabe.h"
+#include "model/AenderungenWeitergabe.h"
 
 #include "base/UserInteraction.h"
 #include "model/AdressenListe.h"
@@ -106,7 +106,8 @@ QString TAenderungenWeitergabe::NamensFragen(const QString& nachname, const QStr
     if (!GleichGetrimmt(nachname, FSchueler.Nachname()))
         fragen += QStringLiteral("\r\nSoll der Nachname zu \"%1\" geändert werden?").arg(FSchueler.Nachname());
     if (!GleichGetrimmt(namenszusatz, FSchueler.Namenszusatz()))
-        fragen += kZeile + QStringLiteral("Soll der Namenszusatz zu \"%1\" geändert werden?").arg(FSchueler.Namenszusatz());
+        fragen +=
+            kZeile + QStringLiteral("Soll der Namenszusatz zu \"%1\" geändert werden?").arg(FSchueler.Namenszusatz());
     return fragen;
 }
 
