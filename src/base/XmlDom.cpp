@@ -130,7 +130,24 @@ std::vector<TXmlElement> TXmlElement::Children(const QString& name) const {
 }
 
 int TXmlElement::ChildCount(const QString& name) const {
-    return int(Children(name).size());
+    int count = 0;
+    if (!FNode)
+        return count;
+    const QByteArray key = name.toUtf8();
+    for (xmlNodePtr child = FNode->children; child; child = child->next)
+        if (IsElementNamed(child, key))
+            ++count;
+    return count;
+}
+
+TXmlElement TXmlElement::Child(const QString& name, int index) const {
+    if (!FNode || index < 0)
+        return {};
+    const QByteArray key = name.toUtf8();
+    for (xmlNodePtr child = FNode->children; child; child = child->next)
+        if (IsElementNamed(child, key) && index-- == 0)
+            return TXmlElement(FDoc, child);
+    return {};
 }
 
 TXmlElement TXmlElement::AppendChild(const QString& name) {

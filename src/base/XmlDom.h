@@ -75,6 +75,8 @@ public:
     // The child elements of that name, in document order.
     std::vector<TXmlElement> Children(const QString& name) const;
     int ChildCount(const QString& name) const;
+    // The child element of that name at position index among them; a null element when there is none.
+    TXmlElement Child(const QString& name, int index) const;
     // A new child element in the element's namespace: at the end, or before the index-th child of that name
     // (at the end when there are fewer).
     TXmlElement AppendChild(const QString& name);

@@ -323,18 +323,27 @@ void TSqlQuery::Run(bool wantResult) {
                     types.push_back(
                         {field.metaType().id(), field.typeID(), int(field.length()), int(field.precision())});
                 }
-                std::vector<std::vector<QVariant>> rows;
+                // All cells of the result in one block, row after row: no allocation per row.
+                const std::size_t columns = std::size_t(record.count());
+                std::vector<QVariant> cells;
+                if (query.size() > 0)
+                    cells.reserve(std::size_t(query.size()) * columns);
+                std::size_t rows = 0;
                 while (query.next()) {
-                    std::vector<QVariant> row(std::size_t(record.count()));
+                    cells.resize(cells.size() + columns);
+                    QVariant* row = cells.data() + rows * columns;
                     for (int i = 0; i < record.count(); ++i) {
                         if (!query.isNull(i))
-                            row[std::size_t(i)] = query.value(i);
+                            row[i] = query.value(i);
                     }
-                    rows.push_back(std::move(row));
+                    ++rows;
                 }
                 FFieldNames = names;
+                FFieldLookups.clear();
                 FFieldTypes = std::move(types);
-                FRows = std::move(rows);
+                FCells = std::move(cells);
+                FColumns = columns;
+                FRowCount = rows;
                 hasResult = true;
             } else {
                 const int affected = query.numRowsAffected();
@@ -352,8 +361,10 @@ void TSqlQuery::Run(bool wantResult) {
         if (!ok) {
             const QSqlError error = query.lastError();
             FFieldNames.clear();
+            FFieldLookups.clear();
             FFieldTypes.clear();
-            FRows.clear();
+            FCells.clear();
+            FRowCount = 0;
             throw ESqlError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
                             error.nativeErrorCode().toInt());
         }
@@ -371,13 +382,15 @@ void TSqlQuery::Run(bool wantResult) {
 void TSqlQuery::Close() {
     FActive = false;
     FFieldNames.clear();
+    FFieldLookups.clear();
     FFieldTypes.clear();
-    FRows.clear();
+    FCells.clear();
+    FRowCount = 0;
     FRow = 0;
 }
 
 bool TSqlQuery::Eof() const {
-    return std::size_t(FRow) >= FRows.size();
+    return std::size_t(FRow) >= FRowCount;
 }
 
 void TSqlQuery::Next() {
@@ -404,11 +417,22 @@ TSqlFieldType TSqlQuery::FieldType(int index) const {
 }
 
 int TSqlQuery::FieldIndex(const QString& name) const {
+    // A reader asks for the same names (literals) row after row: a name looked up before in this result set is
+    // found again by the address of its text. The entry keeps its own reference to that text, so the address cannot
+    // come to stand for another one while it is remembered.
+    for (const TFieldLookup& seen : FFieldLookups)
+        if (seen.Name.constData() == name.constData() && seen.Name.size() == name.size())
+            return seen.Index;
+    int index = -1;
     for (qsizetype i = 0; i < FFieldNames.size(); ++i) {
-        if (FFieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
+        if (FFieldNames[i].compare(name, Qt::CaseInsensitive) == 0) {
+            index = int(i);
+            break;
+        }
     }
-    return -1;
+    if (FFieldLookups.size() < 64)
+        FFieldLookups.push_back({name, index});
+    return index;
 }
 
 const QVariant& TSqlQuery::Field(const QString& name) const {
@@ -416,7 +440,7 @@ const QVariant& TSqlQuery::Field(const QString& name) const {
     if (index < 0)
         throw ESqlError(NotFound(QStringLiteral("field"), name));
     static const QVariant null;
-    return Eof() ? null : FRows[std::size_t(FRow)][std::size_t(index)];
+    return Eof() ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
 }
 
 bool TSqlQuery::FieldIsNull(const QString& name) const {
@@ -434,7 +458,7 @@ QVariant TSqlQuery::FieldValue(const QString& name) const {
 QVariant TSqlQuery::FieldValueByIndex(int index) const {
     if (index < 0 || index >= FFieldNames.size())
         throw ESqlError(QStringLiteral("TSqlQuery: field index %1 out of range").arg(index));
-    return Eof() ? QVariant() : FRows[std::size_t(FRow)][std::size_t(index)];
+    return Eof() ? QVariant() : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
 }
 
 QString TSqlQuery::FieldAsString(const QString& name) const {

@@ -77,7 +77,7 @@ public:
     bool Eof() const;
     void Next();
     void First();
-    int RecordCount() const { return int(FRows.size()); }
+    int RecordCount() const { return int(FRowCount); }
     int FieldCount() const; // 0 at EOF, as the persistence framework expects
     // The columns of the kept result set, also when it has no rows (the report view's structure-only build).
     int ColumnCount() const { return int(FFieldNames.size()); }
@@ -118,9 +118,18 @@ private:
     std::vector<TParam> FParams;     // in order of first appearance
     QHash<QString, int> FParamIndex; // lower-case name -> index into FParams
     QStringList FFieldNames;
+    // Names FieldIndex has looked up in the kept result set, with their positions (-1 for a missing one).
+    struct TFieldLookup {
+        QString Name;
+        int Index = -1;
+    };
+    mutable std::vector<TFieldLookup> FFieldLookups;
     std::vector<TSqlFieldType> FFieldTypes;
     QString FMessageClassName = QStringLiteral("TSqlQuery");
-    std::vector<std::vector<QVariant>> FRows;
+    // The kept rows: FRowCount rows of FColumns cells each, row after row.
+    std::vector<QVariant> FCells;
+    std::size_t FColumns = 0;
+    std::size_t FRowCount = 0;
     int FRow = 0;
     bool FActive = false;
     qint64 FRowsAffected = 0;

@@ -46,11 +46,12 @@ public:
     }
 
 protected:
+    // Walks to the item without copying the others: a loop over all items of a file asks for each in turn.
     TXmlElement ItemElement(int index) const {
-        const std::vector<TXmlElement> items = Element().Children(FItemName);
-        if (index < 0 || index >= int(items.size()))
+        TXmlElement item = Element().Child(FItemName, index);
+        if (!item)
             throw ERangeError(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(index));
-        return items[std::size_t(index)];
+        return item;
     }
     const QString& ItemName() const { return FItemName; }
 

@@ -9,15 +9,23 @@
 #include "base/UserInteraction.h"
 #include "base/XMLTools.h"
 #include "exchange/SchuelerXMLMapper.h"
+#include "model/AdressenListe.h"
 #include "model/AlleSchuelerListe.h"
+#include "model/BefristeteVorgaengeListe.h"
+#include "model/BelegungenListe.h"
 #include "model/Bild.h"
 #include "model/BildHelper.h"
+#include "model/JGDSonderpaedListe.h"
+#include "model/KontakteListe.h"
 #include "model/Options.h"
 #include "model/Schueler.h"
+#include "model/SchuelerJahrgangsdaten.h"
+#include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerListe.h"
 #include "model/SchuelerVerantwortlicher.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Verantwortlicher.h"
+#include "opf/OPFManager.h"
 
 #include <QtCore/QSaveFile>
 #include <QtCore/QStringList>
@@ -63,10 +71,52 @@ private:
 };
 
 std::unique_ptr<TSchueler> Vollstaendig(const TOID& id) {
-    auto schueler = std::make_unique<TSchueler>();
+    auto schueler = std::make_unique<TSchueler>(TZumLesen{});
     schueler->OID() = id;
     schueler->Read();
     schueler->EnsureChildrenLoaded();
+    return schueler;
+}
+
+// The lists of the start objects that are still unread, read in one run of the read group: the same statements as
+// each list's own read, without a run of its own for each.
+void LeseUngelesene(const std::vector<TtiObject*>& listen) {
+    std::vector<TtiObject*> ungelesen;
+    for (TtiObject* liste : listen)
+        if (liste->ObjectState() == posEmpty)
+            ungelesen.push_back(liste);
+    if (!ungelesen.empty())
+        TtiOPFManager::Get().VisitorManager().Execute(cStandardTaskRead, ungelesen);
+}
+
+// A pupil with what the file holds of it (the person with photo, addresses and contacts, the guardians with theirs,
+// the time-limited procedures, the year records with enrolments and special needs), read in three runs: the
+// pupil's own read, then its lists and its guardians' lists, then the records' lists. What the file does not hold
+// (attribute values, committee references) is not read.
+std::unique_ptr<TSchueler> FuerDieDatei(const TOID& id) {
+    auto schueler = std::make_unique<TSchueler>(TZumLesen{});
+    schueler->OID() = id;
+    schueler->Read();
+    std::vector<TtiObject*> listen;
+    const auto person = [&listen](const TPerson& p) {
+        listen.push_back(p.Adressen());
+        listen.push_back(p.Kontakte());
+    };
+    person(*schueler);
+    listen.push_back(schueler->BefristeteVorgaenge());
+    listen.push_back(schueler->Verantwortliche());
+    listen.push_back(schueler->Jahrgangsdaten());
+    LeseUngelesene(listen);
+    listen.clear();
+    for (const TSchuelerVerantwortlicher* link : *schueler->Verantwortliche())
+        if (!link->Deleted() && link->Verantwortlicher())
+            person(*link->Verantwortlicher());
+    for (const TSchuelerJahrgangsdaten* jgd : *schueler->Jahrgangsdaten())
+        if (!jgd->Deleted()) {
+            listen.push_back(jgd->Belegungen());
+            listen.push_back(jgd->JGDSonderpaedListe());
+        }
+    LeseUngelesene(listen);
     return schueler;
 }
 
@@ -88,7 +138,7 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
                       TProgressFenster& fenster, TSchreibBericht* bericht) {
     int zaehler = 0;
     for (const TOID& id : ids) {
-        std::unique_ptr<TSchueler> schueler = Vollstaendig(id);
+        std::unique_ptr<TSchueler> schueler = FuerDieDatei(id);
         if (mitFortschritt)
             fenster->Progress(zaehler, schueler->Caption());
         if (bDoValidateSeparate) {
@@ -378,8 +428,7 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
             } catch (const std::exception& e) {
                 const auto* eigene = dynamic_cast<const Exception*>(&e);
                 const QString grund = eigene ? eigene->Message() : QString::fromUtf8(e.what());
-                const QString name = person ? person->Nachname() + QStringLiteral(", ") + person->Rufname()
-                                            : QString();
+                const QString name = person ? person->Nachname() + QStringLiteral(", ") + person->Rufname() : QString();
                 log.Error(QStringLiteral("Import abgebrochen bei ") + name + QStringLiteral(": ") + grund);
                 AUmgebung.UI.Error(QString(), QStringLiteral("Der Import wurde bei Schüler(in) %1 von %2 (%3) "
                                                              "abgebrochen:\r\n%4\r\nEs wurden %5 (von %2) "

@@ -97,6 +97,9 @@ int KombiStufe(int alt, TJahrgangsdatenStatus status, TVersetzungsOptionen optio
 TAktiveJahrgangsdaten::TAktiveJahrgangsdaten()
     : FEigenerSchueler(std::make_unique<TSchueler>()), FSchueler(FEigenerSchueler.get()) {}
 
+TAktiveJahrgangsdaten::TAktiveJahrgangsdaten(TZumLesen zumLesen)
+    : FEigenerSchueler(std::make_unique<TSchueler>(zumLesen)), FSchueler(FEigenerSchueler.get()) {}
+
 TAktiveJahrgangsdaten::~TAktiveJahrgangsdaten() = default;
 
 void TAktiveJahrgangsdaten::SetJahrgangsstufeKombi(int value) {

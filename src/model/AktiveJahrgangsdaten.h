@@ -27,6 +27,8 @@ class TAktiveJahrgangsdaten : public TJahrgangsdaten {
 public:
     // JGDStufe 0, kvaUnbekannt, a new empty pupil copy.
     Q_INVOKABLE TAktiveJahrgangsdaten();
+    // The same with a pupil copy made for a reader to fill (TSchueler(TZumLesen)).
+    explicit TAktiveJahrgangsdaten(TZumLesen);
     ~TAktiveJahrgangsdaten() override;
 
     int JGDStufe() const { return fJGDStufe; }

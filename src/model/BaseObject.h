@@ -12,6 +12,10 @@
 
 #include <QtCore/QStringList>
 
+// The tag of the constructors that make an object for a reader to fill, without the defaults of a new object that
+// the read sets anyway (TSchueler(TZumLesen)).
+struct TZumLesen {};
+
 class TBaseObject : public TtiObject {
     Q_OBJECT
 

@@ -20,6 +20,7 @@
 #include "model/ModelHelpers.h"
 #include "model/Nachbarschule.h"
 #include "model/ObjectHelpers.h"
+#include "model/Options.h"
 #include "model/Ort.h"
 #include "model/PersonFachkonferenzteilnahmeRefListe.h"
 #include "model/PersonGesamtkonferenzteilnahmeRefListe.h"
@@ -200,6 +201,10 @@ TSchueler::TSchueler()
         InitStaatsangehoerigkeitID(deutschland->OID());
     InitIdentNummer(ProvisorischeIdentNummer());
 }
+
+TSchueler::TSchueler(TZumLesen)
+    : KlassenLehrer1Bezeichnung(cKeineAngabe), KlassenLehrer2Bezeichnung(cKeineAngabe),
+      GruppenBezeichnung(cKeineAngabe), SchulgliederungBezeichnung(cKeineAngabe), SchulformBezeichnung(cKeineAngabe) {}
 
 TSchueler::~TSchueler() = default;
 
@@ -503,7 +508,16 @@ void TSchueler::FindeSchueler(const TtiObject* AObject, bool& AFound) const {
 }
 
 QString TSchueler::ProvisorischeIdentNummer() {
-    return TIdentFactory::SchulPraefix() + QStringLiteral("xxxxxxx");
+    // Every pupil object starts with it (the thousands a tree or a list reads as well): made once per school number
+    // and shared, not built again for each.
+    thread_local QString schulnummer;
+    thread_local QString nummer;
+    const QString& aktuell = Options().Schulnummer();
+    if (nummer.isNull() || aktuell != schulnummer) {
+        nummer = TIdentFactory::SchulPraefix() + QStringLiteral("xxxxxxx");
+        schulnummer = aktuell;
+    }
+    return nummer;
 }
 
 void TSchueler::GenerateIdent() {

@@ -77,6 +77,9 @@ public:
     // AktuellesSchuljahr -1, textbook aid unknown; the nationality Germany when the ISO countries can be had (a
     // copy of the identifier, not marked dirty); the provisional ident number; the display texts "keine Angabe".
     Q_INVOKABLE TSchueler();
+    // A pupil that a reader fills from its rows: as above, but without nationality and provisional ident number,
+    // which the full read sets from the row and a key-only read leaves unread (no catalogue is read for them).
+    explicit TSchueler(TZumLesen);
     ~TSchueler() override;
 
     TDateTime Abgangsdatum() const { return FAbgangsdatum; }

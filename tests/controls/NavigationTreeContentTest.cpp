@@ -21,6 +21,7 @@
 #include "model/SchuljahrListe.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMetaProperty>
 #include <QtTest/QTest>
 
 namespace verko::test {
@@ -338,6 +339,79 @@ TEST_F(NavigationTreeContentTest, PupilsWithoutGroupAreReadByKeyAndARecountWaits
     EXPECT_EQ(Tree.Model().rowCount(At({0, 0})), 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(Tree.Model().rowCount(At({0, 0})), 3);
+}
+
+// The tree reads its records by key, each pupil with its names only; the record clicked in the tree gets its pupil
+// read in full, with every value the pupil's own read gives it (also the nationality and the ident number a key-only
+// pupil leaves unread), and a save after it writes the change and keeps the rest of the rows as they were.
+TEST_F(NavigationTreeContentTest, AClickedRecordShowsItsPupilAsItsOwnReadAndSavesOnlyTheChange) {
+    Exec("INSERT INTO landiso (Id, Code, Bezeichnung) VALUES (41, 'TR', 'Türkei')");
+    Exec("INSERT INTO person (Id, Rufname, Vornamen, Nachname, Geschlecht, Geburtsdatum, IdentNummer, "
+         "StaatsangehoerigkeitId) VALUES (701, 'Jan', 'Jan Ole', 'Kurz', 'm', '2009-05-06', '1000001231500007', "
+         "NULL), (702, 'Ada', 'Ada', 'Lang', 'w', '2009-01-02', '1000001231500008', 41)");
+    Exec("INSERT INTO schueler (Id, Bemerkungen, VonSchule) VALUES (701, 'alt', 'GS Wall'), (702, NULL, NULL)");
+    Exec("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz) VALUES (711, 701, 'Wallstraße 1', 1)");
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (7101, 701, 111, 0), "
+         "(7102, 702, 111, 0)");
+    const QString vorher = Scalar("SELECT CONCAT_WS('|', p.UpdateCount, Rufname, Vornamen, Nachname, Geschlecht, "
+                                  "Geburtsdatum, IdentNummer, IFNULL(StaatsangehoerigkeitId, '-'), VonSchule) FROM "
+                                  "person p JOIN schueler s ON s.Id = p.Id WHERE p.Id = 701");
+    Content.OpenNavTree();
+    Tree.resize(400, 600);
+    Tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Tree));
+    Tree.expand(At({0, 2}));
+    Tree.expand(At({0, 2, 0}));
+    Tree.expand(At({0, 2, 0, 0}));
+    Tree.expand(At({0, 2, 0, 0, 0}));
+    const QModelIndex gruppe = At({0, 2, 0, 0, 0});
+    ASSERT_EQ(Children(gruppe), QStringList({"Kurz, Jan", "Lang, Ada"}));
+    auto* liste = qobject_cast<TGruppe*>(Tree.GetDataObject(Tree.Model().NodeOf(gruppe)))->Jahrgangsdaten();
+    for (const TAktiveJahrgangsdaten* jgd : *liste)
+        EXPECT_EQ(jgd->GetSchueler()->ObjectState(), posPK) << "the tree reads the pupils by key";
+
+    for (int row : {0, 1}) {
+        const QModelIndex index = Tree.Model().index(row, 0, gruppe);
+        Tree.scrollTo(index);
+        Host.Calls.clear();
+        QTest::mouseClick(Tree.viewport(), Qt::LeftButton, Qt::NoModifier, Tree.visualRect(index).center());
+        ASSERT_TRUE(Host.Calls.contains(QStringLiteral("show 3 TAktiveJahrgangsdaten")))
+            << Host.Calls.join('|').toStdString();
+        auto* jgd = qobject_cast<TAktiveJahrgangsdaten*>(Tree.GetDataObject(Tree.Model().NodeOf(index)));
+        ASSERT_TRUE(jgd);
+        const TSchueler& gezeigt = *jgd->GetSchueler();
+        EXPECT_EQ(gezeigt.ObjectState(), posClean);
+        TSchueler eigener;
+        eigener.OID() = gezeigt.OID();
+        eigener.Read();
+        const QMetaObject* meta = eigener.metaObject();
+        for (int i = TtiObject::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.metaType().flags() & QMetaType::PointerToQObject)
+                continue;
+            EXPECT_EQ(property.read(&gezeigt), property.read(&eigener)) << row << " " << property.name();
+        }
+    }
+    const auto schuelerMit = [&](const TOID& id) -> TSchueler& {
+        for (TAktiveJahrgangsdaten* jgd : *liste)
+            if (jgd->GetSchueler()->OID() == id)
+                return *jgd->GetSchueler();
+        throw Exception(QStringLiteral("no pupil ") + id.AsString());
+    };
+    EXPECT_EQ(schuelerMit(TOID(702)).StaatsangehoerigkeitID(), TOID(41));
+    EXPECT_TRUE(schuelerMit(TOID(701)).StaatsangehoerigkeitID().IsNull());
+
+    TSchueler& jan = schuelerMit(TOID(701));
+    jan.SetBemerkungen(QStringLiteral("neu"));
+    jan.Save();
+    EXPECT_EQ(Scalar("SELECT Bemerkungen FROM schueler WHERE Id = 701"), "neu");
+    QString erwartet = vorher;
+    erwartet.replace(0, erwartet.indexOf('|'), QString::number(vorher.section('|', 0, 0).toInt() + 1));
+    EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', p.UpdateCount, Rufname, Vornamen, Nachname, Geschlecht, Geburtsdatum, "
+                     "IdentNummer, IFNULL(StaatsangehoerigkeitId, '-'), VonSchule) FROM person p JOIN schueler s ON "
+                     "s.Id = p.Id WHERE p.Id = 701"),
+              erwartet);
+    EXPECT_EQ(Scalar("SELECT Strasse FROM adresse WHERE PersonId = 701"), "Wallstraße 1");
 }
 
 // The statements sent to the server (transactions included) while opening the whole tree, down to every pupil's

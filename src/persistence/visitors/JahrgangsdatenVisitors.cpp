@@ -338,7 +338,7 @@ protected:
     }
     void MapRowToObject() override {
         const TtiQuery& q = Query();
-        auto jgd = std::make_unique<TAktiveJahrgangsdaten>();
+        auto jgd = std::make_unique<TAktiveJahrgangsdaten>(TZumLesen{});
         jgd->OID().AssignFromTIQuery(q);
         jgd->SetStatus(static_cast<TJahrgangsdatenStatus>(q.FieldAsInteger(QStringLiteral("Status"))));
         if (!q.FieldIsNull(QStringLiteral("Jahrgangsstufe")))

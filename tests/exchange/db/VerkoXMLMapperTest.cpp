@@ -13,6 +13,7 @@
 #include "model/Adresse.h"
 #include "model/AdressenListe.h"
 #include "model/AlleSchuelerListe.h"
+#include "model/AttributWerteListe.h"
 #include "model/BefristeteVorgaengeListe.h"
 #include "model/BefristeterVorgang.h"
 #include "model/BelegungenListe.h"
@@ -46,6 +47,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -391,6 +393,34 @@ TEST_F(VerkoXMLMapperTest, PupilsGoThroughAFileIntoAnEmptiedDatabaseAndReadBackE
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jgdsonderpaed"), "2") << "the current record takes the special need";
 }
 
+// The export reads of each pupil only what the file holds, in a few runs: the file is byte for byte the one built
+// from each pupil read in full with everything it owns (attribute values and committee references included).
+TEST_F(VerkoXMLMapperTest, TheFileHoldsWhatEachPupilReadInFullHolds) {
+    const std::vector<TOID> ids = Fixture();
+    Exec("INSERT INTO attributtyp (Id, Bezeichnung, Typ) VALUES (81, 'Schwimmer', 0)");
+    Exec(QStringLiteral("INSERT INTO attributwert (Id, SchuelerId, TypId, Wert) VALUES (82, %1, 81, 'ja')")
+             .arg(ids[0].AsString()));
+    FreeAppData();
+    QString meldung;
+    Write(ids, meldung);
+    ASSERT_EQ(meldung, "Export abgeschlossen. Es wurden 2 Schüler(innen) exportiert.");
+    QFile datei(FAusgabe);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QByteArray geschrieben = datei.readAll();
+
+    FreeAppData();
+    IXMLVerko erwartet = TVerkoXMLMapper::NeuesDokument();
+    for (const TOID& id : ids) {
+        std::unique_ptr<TSchueler> schueler = Gelesen(id);
+        ASSERT_EQ(schueler->Attribute()->ObjectState(), posClean) << "the full read reads the attribute values";
+        TSchuelerXMLMapper::ObjToXML(erwartet->Add(), schueler.get());
+    }
+    EXPECT_EQ(QString::fromUtf8(geschrieben), QString::fromUtf8(erwartet->Element().Document()->SaveToBytes()));
+    EXPECT_TRUE(geschrieben.contains("Lindenweg 3") && geschrieben.contains("Am Markt 1") &&
+                geschrieben.contains("Auslandsaufenthalt") && geschrieben.contains("D-4a"))
+        << "addresses of pupils and guardians, procedures and enrolments are there";
+}
+
 // The second pupil's save fails (a trigger of the test): the first stays stored, the second leaves no row, the
 // report names "k von n", the pupil and the server's reason, and the caller's list is read again.
 TEST_F(VerkoXMLMapperTest, AFailingPupilIsReportedWithItsPlaceAndTheCallersListIsReadAgain) {
@@ -585,11 +615,14 @@ TEST_F(VerkoXMLMapperTest, BadFilesAreRefusedByTheValidationWithNothingStored) {
         const char* fall;
         QByteArray bytes;
     } faelle[] = {
-        {"impossible date", ersetzt("<geburtsdatum>2011-12-24</geburtsdatum>", "<geburtsdatum>2020-13-45</geburtsdatum>")},
-        {"February 29th of a common year", ersetzt("<geburtsdatum>2011-12-24</geburtsdatum>", "<geburtsdatum>2011-02-29</geburtsdatum>")},
+        {"impossible date",
+         ersetzt("<geburtsdatum>2011-12-24</geburtsdatum>", "<geburtsdatum>2020-13-45</geburtsdatum>")},
+        {"February 29th of a common year",
+         ersetzt("<geburtsdatum>2011-12-24</geburtsdatum>", "<geburtsdatum>2011-02-29</geburtsdatum>")},
         {"huge grade", ersetzt("<wert>2</wert>", "<wert>99999999999</wert>")},
         {"empty pupil", ersetzt("</verko>", "<schueler/></verko>")},
-        {"pupil without surname", ersetzt("</verko>", "<schueler><person><rufname>X</rufname></person></schueler></verko>")},
+        {"pupil without surname",
+         ersetzt("</verko>", "<schueler><person><rufname>X</rufname></person></schueler></verko>")},
     };
     for (const auto& fall : faelle) {
         PupilTablesLeeren();
