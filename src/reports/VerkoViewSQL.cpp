@@ -427,14 +427,17 @@ QString GetTempTablesSQL() {
                                        "%1 ) %2 ON (%2.PersonId = p.Id)")
                             .arg(art)
                             .arg(QLatin1String(alias));
+    // The links carry the order's keys, so that the server sorts them before the long columns are joined.
     s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche ( INDEX SchuelerID (SchuelerId) ) ( SELECT "
                         "sv.SchuelerId, %1, kt.Adresse AS Telefon, km.Adresse AS EMail, kf.Adresse AS Fax, "
                         "kb.Adresse AS Bankverbindung, ka.Art AS KontaktArt, %2 AS SerienBriefAnrede FROM ( SELECT "
-                        "DISTINCT SchuelerId, VerantwortlicherId FROM schuelerverantwortlicher ) sv INNER JOIN "
-                        "verantwortlicher v ON (sv.VerantwortlicherId = v.Id) INNER JOIN person p ON (v.Id = p.Id) "
+                        "DISTINCT l.SchuelerId, l.VerantwortlicherId, lv.Erziehungsberechtigt, lv.Umgangsberechtigt, "
+                        "lp.Geschlecht FROM schuelerverantwortlicher l INNER JOIN verantwortlicher lv ON "
+                        "(l.VerantwortlicherId = lv.Id) INNER JOIN person lp ON (lv.Id = lp.Id) ) sv STRAIGHT_JOIN "
+                        "verantwortlicher v ON (sv.VerantwortlicherId = v.Id) STRAIGHT_JOIN person p ON (v.Id = p.Id) "
                         "LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) %3 LEFT OUTER JOIN ( SELECT DISTINCT "
                         "PersonId, Art FROM kontakt ) ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, "
-                        "v.Erziehungsberechtigt DESC, v.Umgangsberechtigt DESC, p.Geschlecht DESC );")
+                        "sv.Erziehungsberechtigt DESC, sv.Umgangsberechtigt DESC, sv.Geschlecht DESC );")
              .arg(kPersonColumns, Anrede(QStringLiteral("p")), kontaktJoins.join(QLatin1Char(' ')));
     // The guardians with custody or access rights, ranked over their links alone before their long columns are
     // joined. ix: how many of the pupil's such guardians are of a smaller kind (the rank by kind, less one); only
