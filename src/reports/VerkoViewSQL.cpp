@@ -440,18 +440,20 @@ QString GetTempTablesSQL() {
                         "sv.Erziehungsberechtigt DESC, sv.Umgangsberechtigt DESC, sv.Geschlecht DESC );")
              .arg(kPersonColumns, Anrede(QStringLiteral("p")), kontaktJoins.join(QLatin1Char(' ')));
     // The guardians with custody or access rights, ranked over their links alone before their long columns are
-    // joined. ix: how many of the pupil's such guardians are of a smaller kind (the rank by kind, less one); only
-    // ranks 0 and 1 are kept. ix2: ix plus the rank with the smaller identifier first among guardians of one kind (a
-    // kind is kept or dropped whole, so it is the same rank as among the kept ones).
+    // joined; a guardian linked to a pupil twice counts once (else guardian 2 would double the pupil's row). ix: how
+    // many of the pupil's such guardians are of a smaller kind (the rank by kind, less one); only ranks 0 and 1 are
+    // kept. ix2: ix plus the rank with the smaller identifier first among guardians of one kind (a kind is kept or
+    // dropped whole, so it is the same rank as among the kept ones).
     s << QStringLiteral(
              "CREATE TEMPORARY TABLE temp_verantwortliche1 ( INDEX SchuelerID (SchuelerId, ix2) ) ( SELECT "
              "r.SchuelerId, r.ix, %1, k.Telefon1, k.Telefon2, k.EMail1, k.Bankverbindung, k.Fax, %2 AS "
              "SerienBriefAnrede, r.ix2 FROM ( SELECT x.SchuelerId, x.VerantwortlicherId, x.ix, x.ix + RANK() OVER "
              "(PARTITION BY x.SchuelerId, x.Art ORDER BY x.VerantwortlicherId) - 1 AS ix2 FROM ( SELECT "
-             "sv.SchuelerId, sv.VerantwortlicherId, v.Art, RANK() OVER (PARTITION BY sv.SchuelerId ORDER BY v.Art) "
-             "- 1 AS ix FROM schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = "
-             "v.Id) INNER JOIN person p ON (v.Id = p.Id) WHERE (v.Erziehungsberechtigt OR v.Umgangsberechtigt) ) x "
-             "WHERE x.ix <= 1 ) r INNER JOIN verantwortlicher v ON (v.Id = r.VerantwortlicherId) INNER JOIN person p "
+             "d.SchuelerId, d.VerantwortlicherId, d.Art, RANK() OVER (PARTITION BY d.SchuelerId ORDER BY d.Art) - 1 "
+             "AS ix FROM ( SELECT DISTINCT sv.SchuelerId, sv.VerantwortlicherId, v.Art FROM "
+             "schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) INNER "
+             "JOIN person p ON (v.Id = p.Id) WHERE (v.Erziehungsberechtigt OR v.Umgangsberechtigt) ) d ) x WHERE "
+             "x.ix <= 1 ) r INNER JOIN verantwortlicher v ON (v.Id = r.VerantwortlicherId) INNER JOIN person p "
              "ON (p.Id = v.Id) LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) LEFT OUTER JOIN temp_kontakt k ON "
              "(k.PersonId = p.Id) );")
              .arg(kPersonColumns, Anrede(QStringLiteral("p")));
