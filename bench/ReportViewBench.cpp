@@ -108,12 +108,15 @@ void BM_PlainSelect(benchmark::State& state) {
     state.counters["rows"] = double(zeilen) / double(state.iterations());
 }
 
-// A report run's build: connect (a new session without helper tables), the view with the filter, its rows.
+// A report run's build: connect (a new session without helper tables), the view with the filter, its rows. The
+// counter "x_read_rows" compares it with reading the built view's rows once more on the same session (not part of
+// the run's time): how far the build is from merely delivering its 150 columns.
 void BM_ReportView(benchmark::State& state) {
     TFilter filter;
     TReportDatenModul modul(Params);
     modul.SetFilterD(&filter);
     double seconds = 0;
+    double readSeconds = 0;
     int zeilen = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -125,12 +128,21 @@ void BM_ReportView(benchmark::State& state) {
             benchmark::DoNotOptimize(q.FieldValueByIndex(0));
             ++zeilen;
         }
-        modul.MyConnection().Disconnect();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto readStart = std::chrono::steady_clock::now();
+        TSqlQuery read(modul.MyConnection().Connection());
+        read.SetSQL(QStringLiteral("SELECT * FROM verko"));
+        read.Open();
+        for (; !read.Eof(); read.Next())
+            benchmark::DoNotOptimize(read.FieldValueByIndex(0));
+        readSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart).count();
+        modul.MyConnection().Disconnect();
     }
     state.counters["rows"] = zeilen;
     if (gPlainSeconds > 0)
         state.counters["x_plain_select"] = seconds / double(state.iterations()) / gPlainSeconds;
+    if (readSeconds > 0)
+        state.counters["x_read_rows"] = seconds / readSeconds;
 }
 
 // The baseline first, so that the view run can state its ratio.

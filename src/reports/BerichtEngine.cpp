@@ -15,6 +15,7 @@
 #include <QtGui/QTextLayout>
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -218,25 +219,52 @@ private:
     }
 
     // --- Layout ---
+    // The metrics of a font on the measuring device, made once a run: making them resolves the font anew.
+    const QFontMetricsF& Metriken(const TPageFont& schrift) const {
+        const auto key =
+            std::make_tuple(schrift.Family, schrift.PointSize, schrift.Bold, schrift.Italic, schrift.Underline);
+        auto it = FMetriken.find(key);
+        if (it == FMetriken.end())
+            it = FMetriken.emplace(key, QFontMetricsF(schrift.ToQFont(), const_cast<QImage*>(&FMessBild))).first;
+        return it->second;
+    }
+
     double TextHoehe(const TObjekt& o, const QString& text) const {
-        const QFontMetricsF metrics(o.Schrift.ToQFont(), const_cast<QImage*>(&FMessBild));
+        const QFontMetricsF& metrics = Metriken(o.Schrift);
         const int flags = o.Vorlage->Umbruch ? int(Qt::TextWordWrap) : 0;
         return metrics.boundingRect(QRectF(0, 0, Px(o.Vorlage->Breite), 1e7), flags, text).height();
     }
 
     double Breite(const TPageFont& schrift, const QString& text) const {
-        const QFontMetricsF metrics(schrift.ToQFont(), const_cast<QImage*>(&FMessBild));
+        const QFontMetricsF& metrics = Metriken(schrift);
         double breite = 0;
         for (const QString& zeile : text.split(QLatin1Char('\n')))
             breite = qMax(breite, metrics.horizontalAdvance(zeile));
         return breite;
     }
 
+    // True when a text of Latin letters surely fits a width: the sum of its characters' advances with a tenth to
+    // spare for kerning stays within it. Shaping a text is the layout's dearest step, and most texts fit by far.
+    bool PasstSicher(const TPageFont& schrift, const QString& text, double breite) const {
+        const QFontMetricsF& metrics = Metriken(schrift);
+        auto& vorschuebe = FVorschuebe[&metrics];
+        double summe = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x0250 || c.unicode() < 0x20)
+                return false;
+            auto it = vorschuebe.find(c.unicode());
+            if (it == vorschuebe.end())
+                it = vorschuebe.emplace(c.unicode(), metrics.horizontalAdvance(c)).first;
+            summe += it->second;
+        }
+        return summe * 1.1 <= breite;
+    }
+
     // A text on one line stays inside its box: shrunk (to six tenths of its size at the least) when the template
     // asks for it, and cut with "..." where it is still too wide.
     void Einpassen(TPageText& text, bool schrumpfen) const {
         const double breite = text.Box.width();
-        if (breite <= 0 || Breite(text.Font, text.Text) <= breite)
+        if (breite <= 0 || PasstSicher(text.Font, text.Text, breite) || Breite(text.Font, text.Text) <= breite)
             return;
         if (schrumpfen) {
             const double groesse = text.Font.PointSize;
@@ -246,7 +274,7 @@ private:
                     return;
             }
         }
-        const QFontMetricsF metrics(text.Font.ToQFont(), const_cast<QImage*>(&FMessBild));
+        const QFontMetricsF& metrics = Metriken(text.Font);
         QStringList zeilen = text.Text.split(QLatin1Char('\n'));
         for (QString& zeile : zeilen)
             zeile = metrics.elidedText(zeile, Qt::ElideRight, breite);
@@ -595,6 +623,8 @@ private:
     QDate FDatum;
     double FDpi;
     QImage FMessBild;
+    mutable std::map<std::tuple<QString, double, bool, bool, bool>, QFontMetricsF> FMetriken;
+    mutable std::map<const QFontMetricsF*, std::map<char16_t, double>> FVorschuebe; // by font, by character
 
     mutable std::map<QString, TDaten> FDaten;                         // by lower-case name
     std::map<std::pair<std::size_t, int>, TDaten> FDetailZeilenCache; // by detail band and master row

@@ -8,6 +8,7 @@
 
 #include <QtCore/QSet>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -37,33 +38,44 @@ QString Anrede(const QString& alias) {
 // The contacts of every person, one row a person, counted in identifier order among the rows that are not internal:
 // the first and second telephone, the first e-mail, bank connection and fax, once among all of the person's rows
 // (the guardians' columns and the pupil's e-mail) and once among those of report level 0 (the pupil's other
-// columns). One grouped statement instead of a subquery per row and column.
+// columns). One grouped statement instead of a subquery per row and column. The counting and grouping run over the
+// rows' identifiers only and the texts are joined by key afterwards: grouped rows of nine long texts would overflow
+// the server's in-memory work table into one on disk.
 QString KontaktTabelle() {
-    QStringList spalten;
-    const auto spalte = [&](const char* name, int art, int nummer, bool nurBerichtsstufe0) {
-        spalten << QStringLiteral("MAX(CASE WHEN k.Art = %1 AND %2 = %3 THEN k.Adresse END) AS %4")
-                       .arg(art)
-                       .arg(nurBerichtsstufe0 ? QStringLiteral("k.Berichtsstufe = 0 AND k.NrStufe0")
-                                              : QStringLiteral("k.Nr"))
-                       .arg(nummer)
-                       .arg(QLatin1String(name));
+    struct Slot {
+        const char* name;
+        int art;
+        int nummer;
+        bool nurBerichtsstufe0;
     };
-    spalte("Telefon1", 0, 1, false);
-    spalte("Telefon2", 0, 2, false);
-    spalte("EMail1", 1, 1, false);
-    spalte("Bankverbindung", 2, 1, false);
-    spalte("Fax", 3, 1, false);
-    spalte("Stufe0Telefon1", 0, 1, true);
-    spalte("Stufe0Telefon2", 0, 2, true);
-    spalte("Stufe0Bankverbindung", 2, 1, true);
-    spalte("Stufe0Fax", 3, 1, true);
-    return QStringLiteral("CREATE TEMPORARY TABLE temp_kontakt ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT k.PersonId, "
-                          "%1 FROM ( SELECT kx.PersonId, kx.Art, kx.Adresse, kx.Berichtsstufe, ROW_NUMBER() OVER "
-                          "(PARTITION BY kx.PersonId, kx.Art ORDER BY kx.Id) AS Nr, ROW_NUMBER() OVER (PARTITION BY "
-                          "kx.PersonId, kx.Art, kx.Berichtsstufe = 0 ORDER BY kx.Id) AS NrStufe0 FROM kontakt kx WHERE "
-                          "kx.NurIntern = 0 AND kx.PersonId IS NOT NULL ) k WHERE k.Nr <= 2 OR (k.Berichtsstufe = 0 "
-                          "AND k.NrStufe0 <= 2) GROUP BY k.PersonId );")
-        .arg(spalten.join(QStringLiteral(", ")));
+    const Slot slots[] = {
+        {"Telefon1", 0, 1, false},      {"Telefon2", 0, 2, false},
+        {"EMail1", 1, 1, false},        {"Bankverbindung", 2, 1, false},
+        {"Fax", 3, 1, false},           {"Stufe0Telefon1", 0, 1, true},
+        {"Stufe0Telefon2", 0, 2, true}, {"Stufe0Bankverbindung", 2, 1, true},
+        {"Stufe0Fax", 3, 1, true},
+    };
+    QStringList ids, texte, joins;
+    int n = 0;
+    for (const Slot& slot : slots) {
+        const QString name = QLatin1String(slot.name);
+        ids << QStringLiteral("MAX(CASE WHEN k.Art = %1 AND %2 = %3 THEN k.Id END) AS %4")
+                   .arg(slot.art)
+                   .arg(slot.nurBerichtsstufe0 ? QStringLiteral("k.Berichtsstufe = 0 AND k.NrStufe0")
+                                               : QStringLiteral("k.Nr"))
+                   .arg(slot.nummer)
+                   .arg(name);
+        texte << QStringLiteral("k%1.Adresse AS %2").arg(n).arg(name);
+        joins << QStringLiteral("LEFT OUTER JOIN kontakt k%1 ON (k%1.Id = n.%2)").arg(n).arg(name);
+        ++n;
+    }
+    return QStringLiteral("CREATE TEMPORARY TABLE temp_kontakt ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT "
+                          "n.PersonId, %1 FROM ( SELECT k.PersonId, %2 FROM ( SELECT kx.Id, kx.PersonId, kx.Art, "
+                          "kx.Berichtsstufe, ROW_NUMBER() OVER (PARTITION BY kx.PersonId, kx.Art ORDER BY kx.Id) AS "
+                          "Nr, ROW_NUMBER() OVER (PARTITION BY kx.PersonId, kx.Art, kx.Berichtsstufe = 0 ORDER BY "
+                          "kx.Id) AS NrStufe0 FROM kontakt kx WHERE kx.NurIntern = 0 AND kx.PersonId IS NOT NULL ) k "
+                          "WHERE k.Nr <= 2 OR (k.Berichtsstufe = 0 AND k.NrStufe0 <= 2) GROUP BY k.PersonId ) n %3 );")
+        .arg(texte.join(QStringLiteral(", ")), ids.join(QStringLiteral(", ")), joins.join(QLatin1Char(' ')));
 }
 
 // The first address of a kind (1 main residence, 2 secondary) of every person: the one with the smallest
@@ -77,10 +89,6 @@ QString ErsteAdresse(int hauptwohnsitz) {
 const QString kAdrColumns =
     QStringLiteral("a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name AS Ortsname, o.Ortsteil, o.PLZ, o.Landkreis "
                    "FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId = o.Id)");
-
-const QString kGuardianLinks =
-    QStringLiteral("FROM schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) "
-                   "INNER JOIN person p ON (v.Id = p.Id) LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id)");
 
 const QString kPersonColumns = QStringLiteral(
     "v.Id AS ID, v.Erziehungsberechtigt, v.Umgangsberechtigt, v.Art, p.Rufname, p.Nachname, p.Titel, p.AkadTitel, "
@@ -335,9 +343,10 @@ QString AttributJoin(const TVerkoAttribut& attribut) {
 // The pupil's own value of the attribute, else the attribute's default (a subquery without a reference to the row,
 // which the server evaluates once), typed by the attribute's code.
 QString AttributAusdruck(const TVerkoAttribut& attribut) {
-    const QString wert = QStringLiteral("IFNULL(%1.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = %2))")
-                             .arg(AttributAlias(attribut))
-                             .arg(attribut.Id);
+    const QString wert =
+        QStringLiteral("IFNULL(%1.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = %2))")
+            .arg(AttributAlias(attribut))
+            .arg(attribut.Id);
     switch (attribut.Typ) {
     case 1:
         return QStringLiteral("(IFNULL(%1, '') = 'True')").arg(wert);
@@ -408,32 +417,53 @@ QString GetTempTablesSQL() {
         "QuotedSonderPaedBedarfIDs, GROUP_CONCAT(DISTINCT Quote(sp.bezeichnung)) AS QuotedSonderPaedBedarf FROM "
         "jgdsonderpaed i INNER JOIN sonderpaed sp ON (i.SonderpaedID = sp.id) GROUP BY i.jahrgangsdatenid );");
     s << KontaktTabelle();
-    // Every guardian link, once per contact row: for templates only.
+    // Every guardian link, once per contact row: for templates only. Each joined set holds distinct rows already
+    // (the links, each kind's contact texts, the contact kinds), and the person, the guardian and the address are one
+    // row each, so the product is distinct without a DISTINCT over its long rows.
     s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche;");
+    QStringList kontaktJoins;
+    for (const auto& [alias, art] : {std::pair{"kt", 0}, {"km", 1}, {"kb", 2}, {"kf", 3}})
+        kontaktJoins << QStringLiteral("LEFT OUTER JOIN ( SELECT DISTINCT PersonId, Adresse FROM kontakt WHERE Art = "
+                                       "%1 ) %2 ON (%2.PersonId = p.Id)")
+                            .arg(art)
+                            .arg(QLatin1String(alias));
+    // The links carry the order's keys, so that the server sorts them before the long columns are joined.
     s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche ( INDEX SchuelerID (SchuelerId) ) ( SELECT "
-                        "DISTINCT sv.SchuelerId, %1, kt.Adresse AS Telefon, km.Adresse AS EMail, kf.Adresse AS Fax, "
-                        "kb.Adresse AS Bankverbindung, ka.Art AS KontaktArt, %2 AS SerienBriefAnrede %3 LEFT OUTER "
-                        "JOIN kontakt kt ON (kt.PersonId = p.Id AND kt.Art = 0) LEFT OUTER JOIN kontakt km ON "
-                        "(km.PersonId = p.Id AND km.Art = 1) LEFT OUTER JOIN kontakt kb ON (kb.PersonId = p.Id AND "
-                        "kb.Art = 2) LEFT OUTER JOIN kontakt kf ON (kf.PersonId = p.Id AND kf.Art = 3) LEFT OUTER "
-                        "JOIN kontakt ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, v.Erziehungsberechtigt "
-                        "DESC, v.Umgangsberechtigt DESC, p.Geschlecht DESC );")
-             .arg(kPersonColumns, Anrede(QStringLiteral("p")), kGuardianLinks);
-    // The guardians with custody or access rights; ix: how many of the pupil's such guardians are of a smaller kind
-    // (the rank among them by kind, less one).
+                        "sv.SchuelerId, %1, kt.Adresse AS Telefon, km.Adresse AS EMail, kf.Adresse AS Fax, "
+                        "kb.Adresse AS Bankverbindung, ka.Art AS KontaktArt, %2 AS SerienBriefAnrede FROM ( SELECT "
+                        "DISTINCT l.SchuelerId, l.VerantwortlicherId, lv.Erziehungsberechtigt, lv.Umgangsberechtigt, "
+                        "lp.Geschlecht FROM schuelerverantwortlicher l INNER JOIN verantwortlicher lv ON "
+                        "(l.VerantwortlicherId = lv.Id) INNER JOIN person lp ON (lv.Id = lp.Id) ) sv STRAIGHT_JOIN "
+                        "verantwortlicher v ON (sv.VerantwortlicherId = v.Id) STRAIGHT_JOIN person p ON (v.Id = p.Id) "
+                        "LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) %3 LEFT OUTER JOIN ( SELECT DISTINCT "
+                        "PersonId, Art FROM kontakt ) ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, "
+                        "sv.Erziehungsberechtigt DESC, sv.Umgangsberechtigt DESC, sv.Geschlecht DESC );")
+             .arg(kPersonColumns, Anrede(QStringLiteral("p")), kontaktJoins.join(QLatin1Char(' ')));
+    // The guardians with custody or access rights, ranked over their links alone before their long columns are
+    // joined; a guardian linked to a pupil twice counts once (else guardian 2 would double the pupil's row). ix: how
+    // many of the pupil's such guardians are of a smaller kind (the rank by kind, less one); only ranks 0 and 1 are
+    // kept. ix2: ix plus the rank with the smaller identifier first among guardians of one kind (a kind is kept or
+    // dropped whole, so it is the same rank as among the kept ones).
     s << QStringLiteral(
-             "CREATE TEMPORARY TABLE temp_verantwortliche0 ( INDEX SchuelerID (SchuelerId, ix) ) ( SELECT "
-             "sv.SchuelerId, RANK() OVER (PARTITION BY sv.SchuelerId ORDER BY v.Art) - 1 AS ix, %1, k.Telefon1, "
-             "k.Telefon2, k.EMail1, k.Bankverbindung, k.Fax, %2 AS SerienBriefAnrede %3 LEFT OUTER JOIN temp_kontakt "
-             "k ON (k.PersonId = p.Id) WHERE (v.Erziehungsberechtigt OR v.Umgangsberechtigt) ORDER BY "
-             "sv.SchuelerId, v.Art DESC, p.Geschlecht DESC );")
-             .arg(kPersonColumns, Anrede(QStringLiteral("p")), kGuardianLinks);
-    s << QStringLiteral("DELETE FROM temp_verantwortliche0 WHERE ix > 1;");
-    // ix2: the rank with the smaller identifier first among guardians of one kind. Two copies of the result,
-    // because a statement may name a temporary table only once.
-    s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche1 ( INDEX SchuelerID (SchuelerId, ix2) ) ( "
-                        "SELECT t.*, t.ix + RANK() OVER (PARTITION BY t.SchuelerId, t.Art ORDER BY t.ID) - 1 AS ix2 "
-                        "FROM temp_verantwortliche0 t );");
+             "CREATE TEMPORARY TABLE temp_verantwortliche1 ( INDEX SchuelerID (SchuelerId, ix2) ) ( SELECT "
+             "r.SchuelerId, r.ix, %1, k.Telefon1, k.Telefon2, k.EMail1, k.Bankverbindung, k.Fax, %2 AS "
+             "SerienBriefAnrede, r.ix2 FROM ( SELECT x.SchuelerId, x.VerantwortlicherId, x.ix, x.ix + RANK() OVER "
+             "(PARTITION BY x.SchuelerId, x.Art ORDER BY x.VerantwortlicherId) - 1 AS ix2 FROM ( SELECT "
+             "d.SchuelerId, d.VerantwortlicherId, d.Art, RANK() OVER (PARTITION BY d.SchuelerId ORDER BY d.Art) - 1 "
+             "AS ix FROM ( SELECT DISTINCT sv.SchuelerId, sv.VerantwortlicherId, v.Art FROM "
+             "schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) INNER "
+             "JOIN person p ON (v.Id = p.Id) WHERE (v.Erziehungsberechtigt OR v.Umgangsberechtigt) ) d ) x WHERE "
+             "x.ix <= 1 ) r INNER JOIN verantwortlicher v ON (v.Id = r.VerantwortlicherId) INNER JOIN person p "
+             "ON (p.Id = v.Id) LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) LEFT OUTER JOIN temp_kontakt k ON "
+             "(k.PersonId = p.Id) );")
+             .arg(kPersonColumns, Anrede(QStringLiteral("p")));
+    // The same rows without ix2, for templates, and a second copy for guardian 2: a statement may name a temporary
+    // table only once.
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche0 ( INDEX SchuelerID (SchuelerId, ix) ) ( SELECT "
+                        "SchuelerId, ix, ID, Erziehungsberechtigt, Umgangsberechtigt, Art, Rufname, Nachname, Titel, "
+                        "AkadTitel, Geburtsdatum, Geschlecht, Namenszusatz, Strasse, Ortsname, PLZ, Telefon1, "
+                        "Telefon2, EMail1, Bankverbindung, Fax, SerienBriefAnrede FROM temp_verantwortliche1 ORDER BY "
+                        "SchuelerId, Art DESC, Geschlecht DESC );");
     s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche2 ( INDEX SchuelerID (SchuelerId, ix2) ) ( "
                         "SELECT * FROM temp_verantwortliche1 );");
     return s.join(kCrLf);

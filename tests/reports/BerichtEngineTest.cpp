@@ -256,6 +256,48 @@ TEST_F(BerichtEngineTest, KeepsLinesInTheirCellsAndRepeatsTheGroupHeadOnEveryPag
     EXPECT_EQ(texte[4].Font.PointSize, 10);
 }
 
+// Texts around the width of their cell, of wide and narrow letters: each stays whole exactly when it fits as
+// measured, else it is cut with "…"; either way it lies inside its box.
+TEST_F(BerichtEngineTest, SingleLineTextsNearTheirCellsWidthFitOrAreCut) {
+    QStringList namen;
+    for (const QString& teil : {QStringLiteral("W"), QStringLiteral("i"), QStringLiteral("Mü"), QStringLiteral("ab ")})
+        for (int n = 4; teil.size() * n <= 60; n += 3) // the column holds 60 characters
+            namen << teil.repeated(n);
+    QStringList zeilen;
+    for (int i = 0; i < namen.size(); ++i)
+        zeilen << QStringLiteral("(%1, 31, '%2')").arg(200 + i).arg(namen[i]);
+    Exec(QStringLiteral("INSERT INTO verko (SchuelerID, GruppeID, Nachname) VALUES ") + zeilen.join(QLatin1Char(',')));
+    const TReportTemplate liste = TReportTemplate::LoadFromBytes(
+        Vorlage(QStringLiteral(
+            "<datenmenge name=\"S\">SELECT * FROM verko WHERE GruppeID = 31 ORDER BY SchuelerID</datenmenge>"
+            "<stammdaten daten=\"S\"><zeile hoehe=\"5\"><text x=\"0\" y=\"0\" breite=\"30\" hoehe=\"5\">"
+            "[S.Nachname]</text></zeile></stammdaten>")),
+        "Breiten.fr3");
+    TPageModel model;
+    Engine().Prepare(liste, model);
+    std::vector<TPageText> texte;
+    for (int i = 0; i < model.Count(); ++i)
+        for (const TPageText& text : Items<TPageText>(model.Page(i)))
+            texte.push_back(text);
+    ASSERT_EQ(texte.size(), std::size_t(namen.size()));
+    int ganz = 0;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        const QString& name = namen[int(i)];
+        TPageText vorher = texte[i];
+        vorher.Text = name;
+        const bool passt = TextBreite(vorher, model.Dpi()) <= texte[i].Box.width();
+        EXPECT_EQ(texte[i].Text, passt ? name : texte[i].Text) << name.toStdString();
+        if (passt)
+            ++ganz;
+        else
+            EXPECT_TRUE(texte[i].Text.endsWith(QStringLiteral("…")) && name.startsWith(texte[i].Text.chopped(1)))
+                << name.toStdString() << " -> " << texte[i].Text.toStdString();
+        EXPECT_LE(TextBreite(texte[i], model.Dpi()), texte[i].Box.width()) << name.toStdString();
+    }
+    EXPECT_GT(ganz, 0);
+    EXPECT_LT(ganz, int(texte.size()));
+}
+
 TEST_F(BerichtEngineTest, SplitsAGrowingTextTallerThanAPageAboveTheFooter) {
     QStringList zeilen;
     for (int i = 1; i <= 150; ++i)

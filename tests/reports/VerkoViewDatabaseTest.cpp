@@ -316,6 +316,85 @@ TEST_F(VerkoViewDatabaseTest, TwoSecondaryAddressesGiveOneRowAndContactLevelsCou
     EXPECT_EQ(ben.at(QStringLiteral("SchuelerEMail")), "ben@example.org");
 }
 
+// What the report view and the templates read of a pupil with two secondary addresses, three guardians with rights
+// (the mother with a telephone number stored twice, the father linked twice, the grandmother with access rights
+// only) and one without: one row a year record with the first secondary address and the two ranked guardians, and
+// the helper tables the templates read by name.
+TEST_F(VerkoViewDatabaseTest, PupilWithTwoSecondaryAddressesAndGuardiansInTheViewAndItsHelperTables) {
+    db.Exec("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (6010, 1002, 'Zweitweg 5', 2, "
+            "NULL), (6011, 2101, 'Hofweg 2', 1, 700)");
+    db.Exec("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (3201, 1002, 2106), "
+            "(3202, 1002, 2102), (3203, 1002, 2104), (3204, 1002, 2101), (3205, 1002, 2102)");
+    db.Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe, NurIntern) VALUES (7201, 2101, 0, "
+            "'0441', 0, 0), (7202, 2101, 0, '0441', 1, 0), (7203, 2101, 0, '0442', 0, 0), (7204, 2101, 1, "
+            "'eva@example.org', 0, 0), (7205, 2101, 3, '0449', 0, 1)");
+    filter.SetMitAbgaengern(true);
+    modul.OpenVerkoSQLView(false, false);
+    EXPECT_EQ(modul.qryVerko().RecordCount(), 6) << "one row per year record";
+    const auto ben = RowOf("5003");
+    const struct {
+        const char* column;
+        const char* text;
+    } columns[] = {
+        {"SchuelerStrasse2", "Nebenweg 9"},
+        {"Verantw1Id", "2101"},
+        {"Verantw1Strasse", "Hofweg 2"},
+        {"Verantw1Telefon1", "0441"},
+        {"Verantw1Telefon2", "0441"},
+        {"Verantw1EMail", "eva@example.org"},
+        {"Verantw1Fax", ""}, // internal
+        {"Verantw2Id", "2102"},
+        {"Verantw2Telefon1", ""},
+        {"SerienbriefAnredeNamen", "Dr. Eva und Max Brandt"},
+    };
+    for (const auto& c : columns)
+        EXPECT_EQ(ben.at(QString::fromLatin1(c.column)), QString::fromUtf8(c.text)) << c.column;
+
+    // The helper tables in the order they were filled, as a template reads them.
+    const auto rows = [&](const char* sql) {
+        TSqlQuery q(modul.MyConnection().Connection());
+        q.SetSQL(QString::fromLatin1(sql));
+        q.Open();
+        QStringList texts;
+        for (; !q.Eof(); q.Next()) {
+            QStringList fields;
+            for (int i = 0; i < q.ColumnCount(); ++i)
+                fields << (q.FieldValueByIndex(i).isNull() ? QStringLiteral("-") : q.FieldValueByIndex(i).toString());
+            texts << fields.join(QLatin1Char(' '));
+        }
+        return texts;
+    };
+    // Every guardian link once per distinct combination of its contact texts and kinds, the guardians in the table's
+    // order (custody, access, then by sex descending).
+    QStringList verantwortliche = rows("SELECT ID, Telefon, EMail, Fax, Bankverbindung, KontaktArt FROM "
+                                       "temp_verantwortliche WHERE SchuelerId = 1002");
+    QStringList ids;
+    for (const QString& row : verantwortliche)
+        ids << row.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(ids.join(QLatin1Char(',')), QStringLiteral("2101,2101,2101,2101,2101,2101,2102,2104,2106"));
+    verantwortliche.sort();
+    EXPECT_EQ(verantwortliche, (QStringList{"2101 0441 eva@example.org 0449 - 0", "2101 0441 eva@example.org 0449 - 1",
+                                            "2101 0441 eva@example.org 0449 - 3", "2101 0442 eva@example.org 0449 - 0",
+                                            "2101 0442 eva@example.org 0449 - 1", "2101 0442 eva@example.org 0449 - 3",
+                                            "2102 - - - - -", "2104 - - - - -", "2106 - - - - -"}));
+    // The guardians with rights, the kind's rank kept up to 1; the grandmother is the third.
+    EXPECT_EQ(rows("SELECT ID, ix, Strasse, Telefon1, Telefon2, EMail1, Fax, SerienBriefAnrede FROM "
+                   "temp_verantwortliche0 WHERE SchuelerId = 1002 ORDER BY ix"),
+              (QStringList{"2101 0 Hofweg 2 0441 0441 eva@example.org - Sehr geehrte Frau Dr. Brandt,",
+                           "2102 1 - - - - - Sehr geehrter Herr Brandt,"}));
+    for (const char* table : {"temp_verantwortliche1", "temp_verantwortliche2"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT ID, ix, ix2 FROM %1 WHERE SchuelerId = 1002 ORDER BY ix2")
+                           .arg(QLatin1String(table))
+                           .toLatin1()
+                           .constData()),
+                  (QStringList{"2101 0 0", "2102 1 1"}))
+            << table;
+    EXPECT_EQ(rows("SELECT Strasse, Ortsname FROM temp_adr2 WHERE PersonId = 1002"),
+              QStringList{"Nebenweg 9 Brelstad"});
+    EXPECT_EQ(rows("SELECT ID, Strasse FROM temp_adr3 WHERE PersonId = 1002 ORDER BY ID"),
+              (QStringList{"6003 Nebenweg 9", "6010 Zweitweg 5"}));
+}
+
 TEST_F(VerkoViewDatabaseTest, SchoolVisitYearFromTheYearsDesignation) {
     const struct {
         const char* bezeichnung;
