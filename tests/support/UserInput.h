@@ -8,9 +8,12 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <gtest/gtest.h>
 
@@ -91,19 +94,35 @@ inline void ClickCheckBox(QAbstractItemView& view, const QModelIndex& index) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
 }
 
+// The text typed key by key into the widget: QTest's own typing takes ASCII only, so the other characters
+// (umlauts, the euro sign) go as the key of their letter with their text, as a German keyboard sends them.
+inline void TypeKeys(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, char(c.unicode()));
+        } else {
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
 // The text typed key by key into the control that has the focus now (an editor the tree just opened).
 inline void TypeIntoFocus(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_TRUE(focus) << "no control has the focus";
-    QTest::keyClicks(focus, text);
+    TypeKeys(focus, text);
 }
 
 // Replaces the text of the control with the focus as the user does: select all, then type.
 inline void RetypeIntoFocus(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_TRUE(focus) << "no control has the focus";
-    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(focus, text);
+    // Ctrl+A with the control character the platform gives it as its text, not QTest's letter.
+    QTest::sendKeyEvent(QTest::Press, focus, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, focus, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    TypeKeys(focus, text);
 }
 
 // A click into the field, then its text replaced key by key.
@@ -122,12 +141,24 @@ inline void KeyIntoFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoMo
     QTest::keyClick(focus, key, modifiers);
 }
 
-// A left click in the middle of the button; a disabled or hidden button fails the test, as it takes no click.
+// A left click on the button: in its middle, on the box of a check box or radio button (whose width may reach
+// far beyond its text, where a click does nothing). A disabled or hidden button fails the test, as it takes no
+// click.
 inline void ClickButton(QAbstractButton* button) {
     ASSERT_TRUE(button);
     ASSERT_TRUE(button->isVisible()) << button->text().toStdString() << " is not shown";
     ASSERT_TRUE(button->isEnabled()) << button->text().toStdString() << " is disabled";
-    QTest::mouseClick(button, Qt::LeftButton);
+    QPoint at = button->rect().center();
+    const bool box = qobject_cast<QCheckBox*>(button) != nullptr;
+    if (box || qobject_cast<QRadioButton*>(button)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        at = button->style()
+                 ->subElementRect(box ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button)
+                 .center();
+    }
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // A picture of the window at its size, for a look at it: written only when VERKO_SCREENSHOT_DIR names a folder.
