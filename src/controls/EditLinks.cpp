@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/TextCase.h"
 #include "controls/ControlExit.h"
+#include "controls/DatumTasten.h"
 #include "model/ModelExceptions.h"
 #include "model/TextLaengen.h"
 #include "opf/ObjectList.h"
@@ -88,6 +89,7 @@ TMyDateTime::TMyDateTime(QWidget* parent) : QDateEdit(parent) {
     setMinimumDate(kUnassigned);
     setSpecialValueText(QStringLiteral(" "));
     setDate(QDate::currentDate());
+    DatumTastenWieGetippt(*this);
 }
 
 bool TMyDateTime::Unassigned() const {

@@ -39,6 +39,18 @@ public:
     TPersonenBaum(TPersonSelectForm& form, QWidget* parent) : TObjectAwareVirtualStringTree(parent), FForm(form) {}
     void keyboardSearch(const QString& search) override { FForm.Suchen(search); }
 
+protected:
+    // The list opens no editors: Enter takes the persons found or selected, as "Ok" does, instead of trying an edit.
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !(event->modifiers() & ~Qt::KeypadModifier)) {
+            event->accept();
+            FForm.OkClick();
+            return;
+        }
+        TObjectAwareVirtualStringTree::keyPressEvent(event);
+    }
+
 private:
     TPersonSelectForm& FForm;
 };

@@ -1,6 +1,7 @@
 #include "operations/LernmittelausleiheForm.h"
 
 #include "base/UserInteraction.h"
+#include "controls/DatumTasten.h"
 #include "model/ApplicationData.h"
 #include "model/Filter.h"
 #include "model/Gruppe.h"
@@ -49,6 +50,7 @@ void TfoLernmittelausleihe::Aufbauen() {
     dtpDatum->setObjectName("dtpDatum");
     dtpDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dtpDatum->setCalendarPopup(true);
+    DatumTastenWieGetippt(*dtpDatum);
     dtpDatum->setEnabled(false);
     connect(FAktionen[aDatum], &QRadioButton::toggled, dtpDatum, &QWidget::setEnabled);
     aktionLayout->addWidget(dtpDatum);

@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
+#include "controls/DatumTasten.h"
 #include "controls/SortedComboBox.h"
 #include "model/AbschlussArt.h"
 #include "model/AktiveJahrgangsdaten.h"
@@ -97,6 +98,7 @@ QDateEdit* DatumFeld(const char* name, QWidget* parent) {
     feld->setObjectName(QLatin1String(name));
     feld->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     feld->setCalendarPopup(true);
+    DatumTastenWieGetippt(*feld);
     return feld;
 }
 

@@ -1,5 +1,6 @@
 #include "operations/ZielSchuleForm.h"
 
+#include "controls/DatumTasten.h"
 #include "controls/SortedComboBox.h"
 #include "model/AbschlussArt.h"
 #include "model/ApplicationData.h"
@@ -61,6 +62,7 @@ TZielSchuleForm::TZielSchuleForm(QWidget* owner, IUserInteraction* user) : TModa
     dtpAbgangsdatum->setObjectName("dtpAbgangsdatum");
     dtpAbgangsdatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dtpAbgangsdatum->setCalendarPopup(true);
+    DatumTastenWieGetippt(*dtpAbgangsdatum);
     lblAbgangsdatum = new QLabel(QStringLiteral("Abgangsdatum"), gruppe);
     lblAbgangsdatum->setBuddy(dtpAbgangsdatum);
     cbWerteEintragen = new QCheckBox(

@@ -11,6 +11,7 @@
 #include "model/FaecherListe.h"
 #include "model/Schule.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -241,6 +242,22 @@ TEST_F(FaecherEditTest, TheWarningHoldsTheSaveBackAndOnlyASuccessfulSaveOwesTheF
     zweiter.Zuruecksetzen();
     EXPECT_EQ(Fach(42).Kennzahl(), QStringLiteral("E"));
     zweiter.SetContent(nullptr);
+}
+
+TEST_F(FaecherEditTest, ANameRetypedInTheDialogsCellIsSavedByTheButton) {
+    TFaecherEditForm form(&user);
+    form.frmFaecher().SetFaecherListe(liste);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("faecher"));
+    auto& tree = form.frmFaecher().Tree();
+    DoubleClickCell(tree, tree.Model().IndexOf(form.frmFaecher().NodeOf(&Fach(42)), 2));
+    RetypeIntoFocus(QStringLiteral("Englisch (bilingual)"));
+    KeyIntoFocus(Qt::Key_Return);
+    EXPECT_EQ(Fach(42).Bezeichnung(), QStringLiteral("Englisch (bilingual)"));
+    ClickButton(form.btnSpeichern);
+    EXPECT_EQ(Scalar("SELECT Bezeichnung FROM fach WHERE Id = 42"), QStringLiteral("Englisch (bilingual)"));
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+    form.InhaltAbschliessen();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "shell/DialogTestSupport.h"
 #include "support/Screenshot.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -54,6 +55,34 @@ TEST(FormSuchenErsetzenTest, StartAndAbbruchGiveTheirResults) {
     TFormSuchenErsetzen form;
     OnModal([](QDialog* dialog) { PressKey(dialog, Qt::Key_Escape); });
     EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+TEST(FormSuchenErsetzenTest, TypedTextsAndEnterStartTheRun) {
+    TFormSuchenErsetzen form;
+    OnModal([](QDialog* dialog) {
+        ShowActive(*dialog);
+        SaveShot(*dialog, QStringLiteral("suchenersetzen"));
+        ASSERT_EQ(QApplication::focusWidget(), Child<QLineEdit>(dialog, "edtSuchen")) << "the search field first";
+        TypeIntoFocus(QStringLiteral("Mathe"));
+        KeyIntoFocus(Qt::Key_Tab);
+        TypeIntoFocus(QStringLiteral("Deutsch"));
+        KeyIntoFocus(Qt::Key_Return);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk) << "Enter is \"&Start\"";
+    EXPECT_EQ(form.Suchtext(), QStringLiteral("Mathe"));
+    EXPECT_EQ(form.ErsetzenText(), QStringLiteral("Deutsch"));
+    EXPECT_FALSE(form.LeerText());
+
+    // A click on "Leertext" hides the search field; the run replaces empty remarks.
+    TFormSuchenErsetzen leer;
+    OnModal([](QDialog* dialog) {
+        ShowActive(*dialog);
+        ClickButton(Child<QCheckBox>(dialog, "cbLeertext"));
+        EXPECT_FALSE(Child<QLineEdit>(dialog, "edtSuchen")->isVisible());
+        ClickButton(Child<QPushButton>(dialog, "btnStart"));
+    });
+    EXPECT_EQ(leer.ShowModal(), mrOk);
+    EXPECT_TRUE(leer.LeerText());
 }
 
 } // namespace

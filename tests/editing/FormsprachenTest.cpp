@@ -8,6 +8,7 @@
 #include "editing/Formsprachen.h"
 #include "model/Sprache.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QPushButton>
@@ -89,6 +90,23 @@ TEST_F(FormsprachenTest, RowsSaveMappingAndReset) {
     form.btnClose->click();
     EXPECT_FALSE(AppData().Sprachen()->Dirty());
     EXPECT_EQ(Gespeichert(), QStringLiteral("152 Polen,FRSX Friesisch,PL Plattdeutsch"));
+}
+
+TEST_F(FormsprachenTest, ACheckBoxClickedAndANewRowTypedAreSavedByTheButton) {
+    TFormsprachen form(nullptr, nullptr, &user);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("sprachen"));
+    ClickCheckBox(form.Grid(), form.View().index(Zeile(form, "152"), 0));
+    EXPECT_EQ(form.View().item(Zeile(form, "152"), 0)->checkState(), Qt::Checked) << "the click checks Poland";
+    KeyIntoFocus(Qt::Key_N, Qt::ControlModifier);
+    RetypeIntoFocus(QStringLiteral("FRSX"));
+    KeyIntoFocus(Qt::Key_Tab);
+    TypeIntoFocus(QStringLiteral("Friesisch"));
+    KeyIntoFocus(Qt::Key_Return);
+    ClickButton(form.btnSpeichern);
+    EXPECT_EQ(Gespeichert(), QStringLiteral("152 Polen,163 Türkisch,FRSX Friesisch,PL Plattdeutsch"));
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+    ClickButton(form.btnClose);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the counts and the report; and the photo picker over a folder of pictures.
 #include "shell/accounts/ProgrammBenutzerDbTest.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include "editing/FotoForm.h"
 #include "editing/FotosLoeschenForm.h"
@@ -135,6 +136,20 @@ TEST_F(FotosLoeschenFormTest, TwoDeletionsAddTheirCountsAndTheWarningCanStopOne)
     loeschen->click();
     EXPECT_EQ(form.AnzahlFotosGeloescht(), 2);
     EXPECT_EQ(Kind<QPlainTextEdit>(form, "mmBericht")->toPlainText(), bericht);
+}
+
+TEST_F(FotosLoeschenFormTest, TheRadioButtonsClickedChooseWhoseFotosTheButtonDeletes) {
+    Login(QStringLiteral("Bert"));
+    TfoFotosLoeschen form(nullptr, &FUi);
+    form.SetZusatzWarnung([](const QString&, const QString&) { return int(mrOk); });
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("fotosloeschen"));
+    ClickButton(Kind<QRadioButton>(form, "rbLehrer"));
+    ClickButton(Kind<QRadioButton>(form, "rbAlle"));
+    ClickButton(Kind<QPushButton>(form, "btnLoeschen"));
+    EXPECT_EQ(form.AnzahlFotosGeloescht(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Id ORDER BY Id) FROM bild")), QStringLiteral("1,2"))
+        << "the teacher's photo only";
 }
 
 TEST(FotoFormTest, ShowsThePicturesOfTheFolderByMaskAndDragsTheFile) {

@@ -8,6 +8,7 @@
 #include "model/LaenderIsoListe.h"
 #include "model/Land.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -89,6 +90,23 @@ TEST_F(LandIsoTest, NewAndDeletedIsoCountries) {
               QStringLiteral("000"))
         << "a new ISO country is counted as Germany";
     frame.SetContent(nullptr);
+}
+
+TEST_F(LandIsoTest, ANameRetypedInItsCellIsSavedByTheButton) {
+    TfoLandIso form(&user);
+    TfraLandIso& frame = form.fraLandIso();
+    frame.SetLaenderIsoListe(liste);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("landiso"));
+    auto& tree = frame.Tree();
+    DoubleClickCell(tree, tree.Model().IndexOf(frame.NodeOf(Iso(92)), 1));
+    RetypeIntoFocus(QStringLiteral("Republik Türkei"));
+    KeyIntoFocus(Qt::Key_Return);
+    EXPECT_EQ(Iso(92)->Bezeichnung2(), QStringLiteral("Republik Türkei"));
+    ClickButton(form.btnSpeichern);
+    EXPECT_EQ(Scalar("SELECT Bezeichnung2 FROM landiso WHERE Id = 92"), QStringLiteral("Republik Türkei"));
+    EXPECT_FALSE(form.btnSpeichern->isEnabled());
+    form.InhaltAbschliessen();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "editing/LehrmittelausleiheEditFrame.h"
 #include "model/LehrmittelausleihenListe.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QPushButton>
@@ -101,6 +102,24 @@ TEST_F(LehrmittelausleiheEditTest, WithoutRightThreeNeitherButtonsNorShortcuts) 
     EXPECT_EQ(Scalar("SELECT Prozent FROM lehrmittelausleihe WHERE Id = 501"), QStringLiteral("12.7"));
     form.InhaltAbschliessen();
     EXPECT_DOUBLE_EQ(Art(501)->Prozent(), 12.7) << "closing discards the change";
+}
+
+TEST_F(LehrmittelausleiheEditTest, APercentageTypedWithTheDecimalCommaIsSavedByCtrlS) {
+    TLehrmittelausleiheEditForm form(&user);
+    TLehrmittelausleiheEditFrame& frame = form.frmLehrmittelausleihe();
+    frame.SetLehrmittelausleihenListe(liste);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("lehrmittelausleihe"));
+    auto& tree = frame.Tree();
+    DoubleClickCell(tree, tree.Model().IndexOf(frame.NodeOf(Art(502)), 1));
+    RetypeIntoFocus(QStringLiteral("33,5"));
+    KeyIntoFocus(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(Art(502)->Prozent(), 33.5);
+    EXPECT_EQ(tree.GetText(frame.NodeOf(Art(502)), 1), QStringLiteral("33,50%"));
+    KeyIntoFocus(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Scalar("SELECT Prozent FROM lehrmittelausleihe WHERE Id = 502"), QStringLiteral("33.5"));
+    EXPECT_FALSE(frame.IstGeaendert());
+    form.InhaltAbschliessen();
 }
 
 } // namespace

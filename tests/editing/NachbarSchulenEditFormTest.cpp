@@ -8,10 +8,12 @@
 #include "editing/NachbarSchulenEditFrame.h"
 #include "model/NachbarschulenListe.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 
@@ -118,6 +120,36 @@ TEST_F(NachbarSchulenEditTest, TheGridTypedNamesAndTheAtOnceDeletion) {
     EXPECT_EQ(frame.Grid().currentIndex().row(), 0);
     frame.EintragLoeschenAusfuehren();
     EXPECT_EQ(liste->Count(), 3);
+    EXPECT_FALSE(frame.IstGeaendert());
+    form.InhaltAbschliessen();
+}
+
+TEST_F(NachbarSchulenEditTest, ANameTypedIntoTheGridIsCheckedAndSavedByTheButton) {
+    TNachbarSchulenEditFrame& frame = form.frmNachbarSchulen();
+    frame.SetNachBarSchulenListe(liste);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("nachbarschulen"));
+    QTableView& grid = frame.Grid();
+    // A written-out school form typed into the cell is refused with its message and not taken.
+    DoubleClickCell(grid, frame.View().index(2, 0));
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the double click opens the editor";
+    RetypeIntoFocus(QStringLiteral("Realschule Zeven"));
+    KeyIntoFocus(Qt::Key_Return);
+    // The grid's editor takes the value with Enter through the event loop.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(user.Texts(TUserCallKind::Error),
+              QStringList{"Der Schulformname muss mit BBS, GS, GYM, HS, IGS, KGS, KITA, OBS, RS oder SKG beginnen."})
+        << user.Transcript().toStdString();
+    EXPECT_FALSE(frame.IstGeaendert());
+    EXPECT_EQ(Namen()[2], QStringLiteral("RS Zeven"));
+
+    DoubleClickCell(grid, frame.View().index(2, 0));
+    RetypeIntoFocus(QStringLiteral("RS Realschule Zeven"));
+    KeyIntoFocus(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.IstGeaendert());
+    ClickButton(form.btnSpeichern);
+    EXPECT_EQ(Scalar("SELECT Schulformname FROM nachbarschulen WHERE Id = 64"), QStringLiteral("RS Realschule Zeven"));
     EXPECT_FALSE(frame.IstGeaendert());
     form.InhaltAbschliessen();
 }

@@ -10,6 +10,7 @@
 #include "model/Schueler.h"
 #include "model/Verantwortlicher.h"
 #include "shell/DialogTestSupport.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
@@ -133,6 +134,54 @@ TEST_F(PersonSelectFormDbTest, TheKindsBuildAndReadTheirLists) {
         EXPECT_EQ(Zeilen(form), f.zeilen);
         EXPECT_EQ(form.KindColumnShown(), f.artSpalte);
     }
+}
+
+TEST_F(PersonSelectFormTest, ClicksTypedSearchAndEnterChooseAsTheUserDoes) {
+    // A click, a click with Ctrl and the button.
+    TPersonSelectForm form(nullptr, &liste);
+    TObjectAwareVirtualStringTree& tree = form.Tree();
+    OnModal([&](QDialog* dialog) {
+        ShowActive(*dialog);
+        SaveShot(*dialog, QStringLiteral("personauswaehlen"));
+        ClickCell(tree, tree.Model().IndexOf(tree.GetLastVisible(), 1));
+        ClickCell(tree, tree.Model().IndexOf(tree.GetFirstVisible(), 1), Qt::ControlModifier);
+        ClickButton(Child<QPushButton>(dialog, "btnOk"));
+    });
+    EXPECT_EQ(form.exec(), int(mrOk));
+    ASSERT_EQ(form.SelectedPersons()->Count(), 2);
+    EXPECT_EQ(form.SelectedPersons()->Items(0), liste.Items(2));
+    EXPECT_EQ(form.SelectedPersons()->Items(1), liste.Items(5));
+
+    // The name typed into the list finds the person, Enter takes it.
+    TPersonSelectForm suche(nullptr, &liste);
+    OnModal([&](QDialog* dialog) {
+        ShowActive(*dialog);
+        suche.Tree().setFocus();
+        TypeKeys(&suche.Tree(), QStringLiteral("müllerk"));
+        KeyIntoFocus(Qt::Key_Return);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "Enter does not take the person found";
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(suche.exec(), int(mrOk));
+    ASSERT_EQ(suche.SelectedPersons()->Count(), 1);
+    EXPECT_EQ(suche.SelectedPersons()->Items(0), liste.Items(3));
+
+    // A double click takes the row clicked.
+    TPersonSelectForm doppelt(nullptr, &liste);
+    OnModal([&](QDialog* dialog) {
+        ShowActive(*dialog);
+        TObjectAwareVirtualStringTree& baum = doppelt.Tree();
+        DoubleClickCell(baum, baum.Model().IndexOf(baum.GetNextVisible(baum.GetFirstVisible()), 1));
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the double click does not take the person";
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(doppelt.exec(), int(mrOk));
+    ASSERT_EQ(doppelt.SelectedPersons()->Count(), 1);
+    EXPECT_EQ(doppelt.SelectedPersons()->Items(0)->Nachname(), QStringLiteral("Berg"));
 }
 
 } // namespace

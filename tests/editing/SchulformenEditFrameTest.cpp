@@ -15,6 +15,7 @@
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QPushButton>
 
@@ -178,6 +179,27 @@ TEST_F(SchulformenEditTest, FormsAndPresetsAreSavedTogetherAndAFailedSaveKeepsTh
     form.btnZuruecksetzen->click();
     EXPECT_EQ(Form(11).Kuerzel(), QStringLiteral("GYM"));
     EXPECT_TRUE(frame.IstAusgewaehlt(Form(10)));
+    form.InhaltAbschliessen();
+}
+
+TEST_F(SchulformenEditTest, AClickOnTheCheckBoxAndATypedShortNameAreSavedByTheButton) {
+    TSchulformenEditForm form(&user);
+    TSchulformenEditFrame& frame = form.frmSchulformen();
+    frame.SetSchulformenListe(liste);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("schulformen"));
+    auto& tree = frame.Tree();
+    ClickCheckBox(tree, tree.Model().IndexOf(frame.NodeOf(&Form(11)), 0));
+    EXPECT_TRUE(frame.IstAusgewaehlt(Form(11))) << "the click on the box runs the form";
+    const int kuerzel = 3;
+    ASSERT_EQ(tree.Model().headerData(kuerzel, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Kürzel"));
+    DoubleClickCell(tree, tree.Model().IndexOf(frame.NodeOf(&Form(11)), kuerzel));
+    RetypeIntoFocus(QStringLiteral("Gy"));
+    KeyIntoFocus(Qt::Key_Return);
+    ClickButton(form.btnSpeichern);
+    EXPECT_EQ(Scalar("SELECT Kuerzel FROM schulform WHERE Id = 11"), QStringLiteral("Gy"));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Schulform ORDER BY Schulform) FROM schulformvorgaben WHERE NOT Deleted"),
+              QStringLiteral("10,11"));
     form.InhaltAbschliessen();
 }
 

@@ -8,6 +8,7 @@
 #include "editing/StandortEditFrame.h"
 #include "model/StandortListe.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QPushButton>
 
@@ -72,6 +73,24 @@ TEST_F(StandortEditTest, AChangedAddressIsSavedAndASiteWithoutNameRefused) {
     form.btnZuruecksetzen->click();
     EXPECT_EQ(Standort(42)->Name(), QStringLiteral("Hauptsitz"));
     EXPECT_EQ(Standort(41)->Adresse(), QStringLiteral("Weg 3"));
+    form.InhaltAbschliessen();
+}
+
+TEST_F(StandortEditTest, TheAddressAndWithTabThePostcodeTypedAreSavedByTheButton) {
+    TStandortEditForm form(&user);
+    TStandortEditFrame& f = form.frmStandort();
+    f.SetStandortListe(liste);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("standort"));
+    auto& tree = f.Tree();
+    DoubleClickCell(tree, tree.Model().IndexOf(f.NodeOf(Standort(41)), 2));
+    RetypeIntoFocus(QStringLiteral("Weg 7"));
+    KeyIntoFocus(Qt::Key_Tab);
+    RetypeIntoFocus(QStringLiteral("26603"));
+    KeyIntoFocus(Qt::Key_Return);
+    ClickButton(form.btnSpeichern);
+    EXPECT_EQ(Scalar("SELECT CONCAT(Adresse, '|', PLZ) FROM standort WHERE Id = 41"), QStringLiteral("Weg 7|26603"));
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
     form.InhaltAbschliessen();
 }
 

@@ -7,6 +7,7 @@
 #include "model/RechteProvider.h"
 #include "shell/DialogTestSupport.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -373,6 +374,24 @@ TEST_F(FilterEditTest, ContextMenuNeedsTheWriteRight) {
                                  "Filter exportieren="));
         form.reset();
     }
+}
+
+TEST_F(FilterEditTest, AFilterChosenByTypingItsNameIsActivatedByEnter) {
+    Oeffnen();
+    OnModal([this](QDialog* dialog) {
+        ShowActive(*dialog);
+        SaveShot(*dialog, QStringLiteral("filterverwaltung"));
+        // The focus starts in the filter box.
+        TypeIntoFocus(QStringLiteral("Ju"));
+        EXPECT_EQ(Liste(), (QStringList{QStringLiteral("SchuelerGeschlecht/ist gleich/männlich")}));
+        KeyIntoFocus(Qt::Key_Return);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "Enter is not \"&Aktivieren\"";
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(form->ShowModal(), int(mrOk));
+    EXPECT_EQ(Name(), QStringLiteral("Jungen"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "operations/FilterFelder.h"
 #include "shell/DialogTestSupport.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QMetaType>
 #include <QtTest/QTest>
@@ -355,6 +356,33 @@ TEST_F(FilterFormTest, CancelLeavesTheFilterAlone) {
     EXPECT_EQ(form->ShowModal(filter), int(mrCancel));
     EXPECT_EQ(filter.GetFilterKlausel(0).Feldname(), QStringLiteral("SchuelerNachname"));
     EXPECT_EQ(filter.GetFilterKlausel(0).Inhalt(), QStringLiteral("M"));
+}
+
+TEST_F(FilterFormTest, AFieldChosenByKeysAndADateTypedBecomeTheClauseOfTheClickedOk) {
+    TFilter filter;
+    OnModal([this](QDialog* dialog) {
+        ShowActive(*dialog);
+        SaveShot(*dialog, QStringLiteral("filter"));
+        // The focus starts in the first field list; typing the name's beginning chooses the field.
+        TypeIntoFocus(QStringLiteral("SchuelerGeburtsd"));
+        EXPECT_EQ(Box("cbFeld", 1)->currentText(), QStringLiteral("SchuelerGeburtsdatum"));
+        KeyIntoFocus(Qt::Key_Tab);
+        KeyIntoFocus(Qt::Key_Tab);
+        EXPECT_TRUE(Box("cbOperand", 1)->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == Box("cbOperand", 1));
+        TypeIntoFocus(QStringLiteral("01.08.2010"));
+        ClickButton(Child<QPushButton>(dialog, "btnOk"));
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "Ok did not close: " << ui.Transcript().toStdString();
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(form->ShowModal(filter), int(mrOk));
+    const TFilterKlausel& klausel = filter.GetFilterKlausel(0);
+    EXPECT_EQ(klausel.Feldname(), QStringLiteral("SchuelerGeburtsdatum"));
+    EXPECT_EQ(klausel.FeldTyp(), fftDatum);
+    EXPECT_EQ(klausel.Inhalt(), QStringLiteral("01.08.2010"));
+    EXPECT_TRUE(ui.Calls().empty()) << ui.Transcript().toStdString();
 }
 
 } // namespace

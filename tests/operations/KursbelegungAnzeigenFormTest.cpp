@@ -18,6 +18,7 @@
 #include "shell/DialogTestSupport.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -174,6 +175,21 @@ TEST_F(KursbelegungAnzeigenFormTest, PrintingRunsTheViewsOrTheFiltersStatementWi
         }
     }
     EXPECT_TRUE(ui.Calls().empty()) << ui.Transcript().toStdString();
+}
+
+TEST_F(KursbelegungAnzeigenFormTest, HeaderClicksAndANameTypedIntoTheListAsTheUserDoes) {
+    TKursbelegungAnzeigenForm form(nullptr, Kurs(701), umgebung);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("kursbelegung"));
+    auto* liste = Child<QTreeWidget>(&form, "lvBelegung");
+    ClickHeader(*liste->header(), 3);
+    EXPECT_EQ(Nachnamen(form), (QStringList{"Berg", "Celik", "Arndt", "Dorn"})) << "group, then surname";
+    ClickHeader(*liste->header(), 3);
+    EXPECT_EQ(Nachnamen(form), (QStringList{"Dorn", "Arndt", "Celik", "Berg"}));
+    liste->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(liste, QStringLiteral("bergb"));
+    ASSERT_TRUE(liste->currentItem());
+    EXPECT_EQ(liste->currentItem()->text(1), QStringLiteral("Berg"));
 }
 
 } // namespace

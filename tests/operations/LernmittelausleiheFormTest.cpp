@@ -10,6 +10,7 @@
 #include "model/VerkoLog.h"
 #include "shell/DialogTestSupport.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -215,6 +216,24 @@ TEST_F(LernmittelausleiheFormTest, RunsAddUpAndSchliessenSaysWhetherAnythingChan
     form->show();
     PressKey(form.get(), Qt::Key_Escape);
     EXPECT_EQ(form->result(), mrOk);
+}
+
+TEST_F(LernmittelausleiheFormTest, TheDateTypedAfterTheClickedActionIsWhatTheButtonSets) {
+    auto form = Form(lbGruppe5a, ui);
+    ShowActive(*form);
+    ClickButton(Child<QRadioButton>(form.get(), "rbDatum"));
+    auto* datum = Child<QDateEdit>(form.get(), "dtpDatum");
+    ASSERT_TRUE(datum->isEnabled());
+    datum->setFocus(Qt::TabFocusReason);
+    TypeIntoFocus(QStringLiteral("02.09.2024"));
+    ClickButton(Child<QPushButton>(form.get(), "btnAusfuehren"));
+    EXPECT_EQ(
+        report.db.Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE LehrmittelausleiheDatum = '2024-09-02'").toInt(),
+        3);
+    EXPECT_EQ(form->AnzahlUpdated(), 3);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), mrOk) << "Escape after a change";
 }
 
 } // namespace

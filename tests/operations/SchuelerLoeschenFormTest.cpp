@@ -20,6 +20,7 @@
 #include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TabellenStand.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
@@ -339,6 +340,31 @@ TEST_F(GruppenwechselZuruecknehmenFormTest, TheTakeBackUndoesTheCheckedPupilsLas
     EXPECT_EQ(gezeigt.at(0), QStringLiteral("Gruppenwechsel/Aufnahme zurückgenommen"));
     EXPECT_EQ(gezeigt.at(1),
               QStringLiteral("Gruppenwechsel zurückgenommen:\"Alt, Anna\" ist nun in der Gruppe 5a [22/23 - OBS]"));
+}
+
+TEST_F(SchuelerLoeschenFormTest, TheBoxesClickedChooseWhomTheButtonDeletes) {
+    OhneGruppe();
+    TSchuelerLoeschenForm form(nullptr, umgebung, warnung);
+    OnModal([this](QDialog* dialog) {
+        ShowActive(*dialog);
+        SaveShot(*dialog, QStringLiteral("schuelerloeschen"));
+        QTreeWidget* liste = Liste(*dialog);
+        ASSERT_EQ(Namen(*dialog).join(u'|'), QStringLiteral("Arndt, Anna|Berg, Ben|Celik, Cem"));
+        for (int zeile : {1, 2})
+            ClickCheckBox(*liste, liste->model()->index(zeile, 0));
+        EXPECT_EQ(Zaehler(*dialog), QStringLiteral("2/3 Schüler"));
+        ui.Answer(TUserAnswer::Ok);
+        ClickButton(Child<QPushButton>(dialog, "btnLoeschen"));
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the button did not close";
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(form.ShowModal(tslaSchuelerLoeschen, nullptr), int(mrOk));
+    AppData().SchuelerListe()->Save();
+    EXPECT_EQ(Reste(), QStringLiteral("person:1001 schueler:1001 jahrgangsdaten:1001 attributwert:1001 adresse:1001 "
+                                      "belegung:6001 jgdsonderpaed:6101"))
+        << "Celik and Berg went";
 }
 
 } // namespace

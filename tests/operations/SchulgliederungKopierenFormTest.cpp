@@ -16,6 +16,7 @@
 #include "shell/DialogTestSupport.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -207,6 +208,28 @@ TEST_F(SchulgliederungKopierenFormTest, TheBranchsOwnYearFindsTheBranchAndRefuse
               QStringList{QStringLiteral("Beim Kopieren eines Schulgliederungs ist ein Fehler aufgetreten.\r\nDie "
                                          "Kopie wurde nicht erzeugt.Eine Schulgliederung kann nicht an sich selbst "
                                          "angehängt werden.")});
+    EXPECT_EQ(Inhalt(601), QStringLiteral("D1,M1|1|1|1"));
+}
+
+TEST_F(SchulgliederungKopierenFormTest, TheYearTypedAndTheBoxesClickedOffAreWhatOkCopies) {
+    TSchulgliederungKopierenForm form(nullptr, &ui);
+    OnModal([](QDialog* dialog) {
+        ShowActive(*dialog);
+        SaveShot(*dialog, QStringLiteral("schulgliederungkopieren"));
+        auto* jahr = Child<QComboBox>(dialog, "cbSchuljahr");
+        jahr->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(jahr, QStringLiteral("2026"));
+        EXPECT_EQ(jahr->currentText(), QStringLiteral("2026/27"));
+        for (const char* name : {"cbFachkonferenz", "cbGesamtkonferenz", "cbSchulvorstand"})
+            ClickButton(Child<QCheckBox>(dialog, name));
+        ClickButton(Child<QPushButton>(dialog, "btnOk"));
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "Ok did not close";
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(form.ShowModal(Quelle()), int(mrOk));
+    EXPECT_EQ(Inhalt(603), QStringLiteral("D1,M1|0|0|0"));
     EXPECT_EQ(Inhalt(601), QStringLiteral("D1,M1|1|1|1"));
 }
 

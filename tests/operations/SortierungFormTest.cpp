@@ -3,6 +3,7 @@
 #include "operations/SortierungForm.h"
 #include "OperationsTestSupport.h"
 #include "shell/DialogTestSupport.h"
+#include "support/UserInput.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -88,6 +89,24 @@ TEST_F(SortierungFormTest, CriteriaPanelsAndAufheben) {
     Click(&form, "btnOk");
     EXPECT_EQ(form.result(), int(mrOk));
     EXPECT_EQ(form.GetKriterium(0), QStringLiteral("SchuelerVornamen"));
+}
+
+TEST_F(SortierungFormTest, ColumnsClickedInTheListsAreTheCriteriaOfOk) {
+    ShowActive(form);
+    auto* erste = Child<QListWidget>(&form, "lbSortieren1");
+    auto* zweite = Child<QListWidget>(&form, "lbSortieren2");
+    const auto zeile = [](QListWidget* liste, const char* name) {
+        return liste->row(liste->findItems(QString::fromLatin1(name), Qt::MatchExactly).value(0));
+    };
+    KlickeEintrag(*erste, zeile(erste, "SchuelerVornamen"));
+    KlickeEintrag(*zweite, zeile(zweite, "SchuelerNachname"));
+    EXPECT_EQ(Panel(1), QStringLiteral("SchuelerVornamen"));
+    EXPECT_EQ(Panel(2), QStringLiteral("SchuelerNachname"));
+    ClickButton(Child<QPushButton>(&form, "btnOk"));
+    EXPECT_EQ(form.result(), int(mrOk));
+    EXPECT_EQ(form.GetKriterium(0), QStringLiteral("SchuelerVornamen"));
+    EXPECT_EQ(form.GetKriterium(1), QStringLiteral("SchuelerNachname"));
+    EXPECT_EQ(form.GetKriterium(2), QString());
 }
 
 } // namespace

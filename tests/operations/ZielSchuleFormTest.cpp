@@ -10,6 +10,7 @@
 #include "shell/AustauschBefehle.h"
 #include "shell/DialogTestSupport.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -174,6 +175,26 @@ TEST_F(ZielSchuleFormTest, TheCommandsDialogComesFilledFromThePupilAndGivesItsVa
 
     OnModal([](QDialog* d) { d->reject(); });
     EXPECT_FALSE(TZielSchuleForm::Anzeigen(nullptr, angaben, &ui));
+}
+
+TEST_F(ZielSchuleFormTest, TheNameAndTheDateTypedAfterTheClickedCheckBoxAreTakenByEnter) {
+    ShowActive(*form);
+    ClickButton(Kind<QCheckBox>("cbWerteEintragen"));
+    ASSERT_TRUE(form->WerteEintragen());
+    auto* schule = Kind<QComboBox>("cbNachschule");
+    QTest::mouseClick(schule->lineEdit(), Qt::LeftButton);
+    RetypeIntoFocus(QStringLiteral("RS Am Wall"));
+    KeyIntoFocus(Qt::Key_Tab);
+    EXPECT_EQ(Kind<QComboBox>("cbNachSchulform")->currentText(), "RS") << "found from the typed name";
+    Kind<QDateEdit>("dtpAbgangsdatum")->setFocus(Qt::TabFocusReason);
+    TypeIntoFocus(QStringLiteral("31.07.2016"));
+    KeyIntoFocus(Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible()) << "Enter is OK";
+    EXPECT_EQ(form->result(), mrOk);
+    EXPECT_EQ(form->NachSchuleBezeichnung(), "RS Am Wall");
+    EXPECT_EQ(form->NachSchulform(), Schulform(32));
+    EXPECT_EQ(form->Abgangsdatum(), TDateTime::EncodeDate(2016, 7, 31));
+    EXPECT_TRUE(ui.Calls().empty()) << ui.Transcript().toStdString();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "support/SchulnummerOption.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -502,6 +503,36 @@ TEST_F(KlimpExportTest, LeaversAndArrivalsCountInTheReportingWindowOfTheDay) {
         EXPECT_EQ(sechs.ZJG[0], tag.obs) << tagText;
         EXPECT_EQ(sechs.WJG[21], tag.foes) << tagText;
     }
+}
+
+TEST_F(KlimpExportTest, TheClickedHalfYearAndEnterInTheReviewWriteTheFile) {
+    OnModal([](QDialog* dialog) {
+        ShowActive(*dialog);
+        SaveShot(*dialog, QStringLiteral("halbjahr"));
+        ClickButton(Child<QRadioButton>(dialog, "rbHalbjahr1"));
+        ClickButton(Child<QPushButton>(dialog, "btOK"));
+    });
+    int zeile = -1;
+    BeiReview([&zeile](TKlimpDatenForm* dialog) {
+        ShowActive(*dialog);
+        SaveShot(*dialog, QStringLiteral("klimp"));
+        auto* klassen = Child<QTreeWidget>(dialog, "vstKlassen");
+        int spalte = 0;
+        while (klassen->isColumnHidden(spalte))
+            ++spalte;
+        ClickCell(*klassen, klassen->model()->index(1, spalte));
+        zeile = klassen->indexOfTopLevelItem(klassen->currentItem());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "Enter is not \"Speichern\"";
+            dialog->reject();
+        }
+    });
+    FModul.actKlimp->trigger();
+    EXPECT_EQ(zeile, 1) << "the click moves the focus row";
+    const QByteArray inhalt = ReadAll(FTransfer.filePath(QStringLiteral("KLIMP.TXT")));
+    EXPECT_TRUE(inhalt.startsWith("HDR.KLIMP.04711\r\n013k")) << inhalt.left(60).toStdString();
+    EXPECT_EQ(FUser.Texts(TUserCallKind::Inform).size(), 1) << FUser.Transcript().toStdString();
 }
 
 } // namespace

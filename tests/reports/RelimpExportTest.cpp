@@ -1,5 +1,6 @@
 // RELIMP.TXT from a fixture school on the test server, compared byte for byte with files written by hand from the
 // layout; the review dialog with and without rows; the ways the user ends the export early.
+#include "base/Exception.h"
 #include "db/SqlTestConnection.h"
 #include "model/Options.h"
 #include "reports/StatistikFileWriter.h"
@@ -11,6 +12,7 @@
 #include "support/SchulnummerOption.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -171,6 +173,29 @@ TEST_F(RelimpExportTest, EndingEarlyWritesNothing) {
     EXPECT_THROW(FModul.RelimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1), ECreationCancelled);
     EXPECT_EQ(ReadAll(Datei()), QByteArray("alt"));
     EXPECT_FALSE(FModul.ProgressDialog().isVisible());
+}
+
+TEST_F(RelimpExportTest, EscapeInTheReviewWritesNothingAndTheClickedButtonWritesTheFile) {
+    OnModal([](QDialog* dialog) {
+        ShowActive(*dialog);
+        SaveShot(*dialog, QStringLiteral("relimp"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    try {
+        FModul.RelimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1);
+    } catch (const Exception&) {
+        // A cancelled review may end the run as cancelled.
+    }
+    EXPECT_FALSE(QFile::exists(Datei()));
+    EXPECT_TRUE(FUser.Texts(TUserCallKind::Inform).isEmpty());
+
+    OnModal([](QDialog* dialog) {
+        ShowActive(*dialog);
+        ClickButton(Child<QPushButton>(dialog, "btnSpeichern"));
+    });
+    FModul.RelimpExport(QStringLiteral("17/18"), QStringLiteral("2017/2018"), 1);
+    EXPECT_EQ(ReadAll(Datei()), ReadAll(QStringLiteral(VERKO_REPORTS_FIXTURES "/RELIMP_H1.TXT")));
+    EXPECT_EQ(FUser.Texts(TUserCallKind::Inform).size(), 1);
 }
 
 } // namespace

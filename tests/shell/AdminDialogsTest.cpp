@@ -5,6 +5,7 @@
 #include "shell/DBStatusForm.h"
 #include "shell/FormZipPassword.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -13,8 +14,12 @@ namespace {
 
 using verko::test::Child;
 using verko::test::Click;
+using verko::test::ClickAndType;
+using verko::test::KeyIntoFocus;
 using verko::test::OnModal;
+using verko::test::SaveShot;
 using verko::test::ScriptedUserInteraction;
+using verko::test::ShowActive;
 using verko::test::TUserCallKind;
 
 TEST(FormZipPassword, RefusesShortAndRepeatedPasswords) {
@@ -96,6 +101,28 @@ TEST(AdminLoginForm, AnAccountWithoutRightsIsRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(user.Calls()[0].text, QStringLiteral("Bitte geben Sie den Benutzernamen und das Passwort eines "
                                                    "administrativen MySQL-Benutzers ein."));
     Click(&form, "btnAbbrechen");
+    EXPECT_EQ(form.result(), mrCancel);
+}
+
+TEST(AdminLoginForm, TheTypedAccountIsCheckedByEnterAndEscapeCancels) {
+    TOptions options(npVerko);
+    options.SetServerName("127.0.0.1");
+    options.SetServerPort(1);
+    TAdminConnectionFactory factory(options, nullptr);
+    ScriptedUserInteraction user;
+    TAdminLoginForm form(factory, nullptr, &user);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("rootanmeldung"));
+    ClickAndType(Child<QLineEdit>(&form, "edtUsername"), QStringLiteral("root"));
+    ClickAndType(Child<QLineEdit>(&form, "edtPassword"), QStringLiteral("falsch"));
+    KeyIntoFocus(Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible()) << "no server answers: the dialog stays";
+    EXPECT_EQ(user.Texts(TUserCallKind::Error).size() + user.Texts(TUserCallKind::Warn).size() +
+                  user.Texts(TUserCallKind::Inform).size(),
+              1)
+        << user.Transcript().toStdString();
+    KeyIntoFocus(Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), mrCancel);
 }
 

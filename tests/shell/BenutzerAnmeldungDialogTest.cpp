@@ -4,6 +4,7 @@
 #include "shell/DialogTestSupport.h"
 #include "shell/FormBenutzerAnmeldung.h"
 #include "shell/FormNewBenutzerPassword.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
@@ -151,6 +152,27 @@ TEST_F(AnmeldungDialogTest, CancelKeepsTheOptionsAndTheToolViewHidesThePreferenc
     EXPECT_TRUE(TFormBenutzerAnmeldung::AcquireLoginInformations(nullptr, cancelled, true, *options));
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(options->BenutzerName(), QStringLiteral("Admin"));
+}
+
+TEST_F(AnmeldungDialogTest, TheTypedNameAndPasswordAreKeptByEnter) {
+    options->SetBenutzerName(QStringLiteral("Admin"));
+    options->SetBenutzerPassword(QStringLiteral("alt"));
+    bool cancelled = true;
+    OnModal([](QDialog* dialog) {
+        ShowActive(*dialog);
+        SaveShot(*dialog, QStringLiteral("benutzeranmeldung"));
+        RetypeIntoFocus(QStringLiteral("neu-42"));
+        ClickAndType(Child<QLineEdit>(dialog, "edtUsername"), QStringLiteral("Sekretariat"));
+        KeyIntoFocus(Qt::Key_Return);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "Enter is not Ok";
+            dialog->reject();
+        }
+    });
+    EXPECT_TRUE(TFormBenutzerAnmeldung::AcquireLoginInformations(nullptr, cancelled, false, *options));
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(options->BenutzerName(), QStringLiteral("Sekretariat"));
+    EXPECT_EQ(options->BenutzerPassword(), QStringLiteral("neu-42"));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 // The database login dialog, the new-password dialog and the account dialog, driven offscreen.
-#include "support/WidgetTestScope.h"
 #include "DialogTestSupport.h"
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
@@ -8,6 +7,8 @@
 #include "shell/NewPasswordForm.h"
 #include "shell/NewUserForm.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
+#include "support/WidgetTestScope.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -312,6 +313,64 @@ TEST_F(NewUserFormTest, TickingAdministrativeAccessAsksFirst) {
     EXPECT_EQ(user.Calls()[0].caption, QStringLiteral("Warnung"));
     EXPECT_EQ(user.Calls()[0].messageKind, TUserMessageKind::Warning);
     EXPECT_EQ(user.Calls()[0].defaultButton, TUserAnswer::No);
+}
+
+TEST_F(LoginFormTest, TheAccountTypedIntoTheFieldsIsStoredByEnter) {
+    TLoginForm form(options, nullptr, &user);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("mysqlanmeldung"));
+    ASSERT_EQ(QApplication::focusWidget(), Child<QLineEdit>(&form, "edtPassword"));
+    RetypeIntoFocus(QString::fromUtf8("Kennwört1"));
+    ClickAndType(Child<QLineEdit>(&form, "edtUsername"), QStringLiteral("verwaltung"));
+    KeyIntoFocus(Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible()) << "Enter is OK";
+    EXPECT_EQ(form.result(), mrOk);
+    TOptions reread(npVerko);
+    reread.Read();
+    EXPECT_EQ(reread.UserName(), QStringLiteral("verwaltung"));
+    EXPECT_EQ(reread.UserPassword(), QString::fromUtf8("Kennwört1"));
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+}
+
+TEST(NewPasswordForm, TheTypedRepetitionIsCheckedAndEnterTakesTheNewPassword) {
+    ScriptedUserInteraction user;
+    TNewPasswordForm form(nullptr, &user);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("neueskennwort"));
+    ASSERT_EQ(QApplication::focusWidget(), Child<QLineEdit>(&form, "edtPassword"));
+    TypeIntoFocus(QStringLiteral("ab1%cd"));
+    ClickAndType(Child<QLineEdit>(&form, "edtPassConfirm"), QStringLiteral("ab1%ce"));
+    KeyIntoFocus(Qt::Key_Return);
+    ASSERT_TRUE(form.isVisible()) << "a repetition that differs is refused";
+    EXPECT_EQ(user.Texts(TUserCallKind::Warn),
+              QStringList{"Die eingegebenen Kennwörter stimmen nicht überein. Geben Sie Ihr Kennwort in beide "
+                          "Textfelder ein."});
+    ClickAndType(Child<QLineEdit>(&form, "edtPassConfirm"), QStringLiteral("ab1%cd"));
+    KeyIntoFocus(Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_EQ(form.NeuesKennwort(), QStringLiteral("ab1%cd"));
+}
+
+TEST_F(NewUserFormTest, TheTypedAccountAndTheClickedBoxAreTakenByTheButton) {
+    ScriptedUserInteraction user;
+    user.Answer(TUserAnswer::Yes);
+    TNewUserForm form(admin, nullptr, &user);
+    ShowActive(form);
+    SaveShot(form, QStringLiteral("neuerbenutzer"));
+    ASSERT_EQ(QApplication::focusWidget(), Child<QLineEdit>(&form, "edtUserName"));
+    TypeIntoFocus(QStringLiteral("lehrkraft"));
+    ClickAndType(Child<QLineEdit>(&form, "edtHostName"), QStringLiteral("%"));
+    ClickAndType(Child<QLineEdit>(&form, "edtPassword"), QStringLiteral("ab1%cd"));
+    ClickAndType(Child<QLineEdit>(&form, "edtPassConfirm"), QStringLiteral("ab1%cd"));
+    ClickButton(Child<QCheckBox>(&form, "cbAdministrative"));
+    EXPECT_TRUE(Child<QCheckBox>(&form, "cbAdministrative")->isChecked()) << "after the question answered Yes";
+    ClickButton(Child<QPushButton>(&form, "btnOk"));
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_EQ(form.UserName(), QStringLiteral("lehrkraft"));
+    EXPECT_EQ(form.HostName(), QStringLiteral("%"));
+    EXPECT_EQ(form.Password(), QStringLiteral("ab1%cd"));
+    EXPECT_TRUE(form.Administrative());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/ZwischenablageForm.h"
 #include "DialogTestSupport.h"
+#include "support/UserInput.h"
 
 #include <QtGui/QClipboard>
 #include <QtWidgets/QPlainTextEdit>
@@ -24,6 +25,25 @@ TEST(ZwischenablageForm, EditedLinesAreCopiedAndTheDialogStaysOpen) {
     });
     TZwischenablageForm form;
     form.SetText(address);
+    EXPECT_EQ(form.exec(), mrCancel);
+}
+
+TEST(ZwischenablageForm, ALineTypedIntoTheTextIsCopiedByTheClickedButton) {
+    OnModal([](QDialog* d) {
+        verko::test::ShowActive(*d);
+        verko::test::SaveShot(*d, QStringLiteral("zwischenablage"));
+        auto* memo = Child<QPlainTextEdit>(d, "ElMemo");
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(memo, QStringLiteral("Herrn Max Muster"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        verko::test::ClickButton(Child<QPushButton>(d, "btnKopieren"));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "Herrn Max Muster\nFamilie Muster\nLindenweg 3");
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    TZwischenablageForm form;
+    form.SetText({"Familie Muster", "Lindenweg 3"});
     EXPECT_EQ(form.exec(), mrCancel);
 }
 

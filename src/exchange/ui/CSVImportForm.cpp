@@ -73,6 +73,9 @@ TfoCSVImport::TfoCSVImport(QWidget* AOwner, IUserInteraction* ui)
 }
 
 TfoCSVImport::~TfoCSVImport() {
+    // Hidden while the import is still there: the dialog's own destructor would hide a shown window after the
+    // members are gone, and the grid's header asks the import for its texts on the way.
+    hide();
     tiStart->stop();
     tiAfterDrop->stop();
     TCSVSchuelerSelectForm::DoRelease();

@@ -5,6 +5,7 @@
 #include "persistence/PersistenceTestSupport.h"
 #include "support/SchulnummerOption.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 #include "support/Xmllint.h"
 
 #include "base/CodePage.h"
@@ -18,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
@@ -155,6 +157,38 @@ TEST_F(KonverterDbTest, TwoFilesOpenedOneAfterTheOtherKeepTheirOwnMappingFiles) 
     EXPECT_EQ(FForm.MappingFilename(), ersteDatei);
     QFile::remove(ersteDatei);
     QFile::remove(QFileInfo(ersteDatei).absolutePath() + "/Klasse 7a Zuordnung.txt");
+}
+
+TEST_F(KonverterDbTest, TheClickedButtonConvertsTheListIntoTheChosenFile) {
+    // The window connects to the database of the options when it first shows, as at the converter's start.
+    TOptions& options = Options();
+    const QStringList vorher{options.ServerName(), QString::number(options.ServerPort()), options.DatabaseName(),
+                             options.UserName(), options.UserPassword()};
+    const auto zurueck = qScopeGuard([&] {
+        options.SetServerName(vorher[0]);
+        options.SetServerPort(vorher[1].toInt());
+        options.SetDatabaseName(vorher[2]);
+        options.SetUserName(vorher[3]);
+        options.SetUserPassword(vorher[4]);
+    });
+    const TestServer& server = Db().Server();
+    options.SetServerName(server.host);
+    options.SetServerPort(server.port);
+    options.SetDatabaseName(Db().Name());
+    options.SetUserName(server.user);
+    options.SetUserPassword(server.password);
+    ASSERT_TRUE(FForm.Lese(FCsv));
+    FForm.ZuordnungLaden(FMapping);
+    ShowActive(FForm);
+    SaveShot(FForm, QStringLiteral("csvkonverter"));
+    FZiel = FDir.filePath("geklickt.xml");
+    ClickButton(FForm.findChild<QPushButton*>("btImport"));
+    ASSERT_EQ(FUI.Texts(TUserCallKind::Inform).size(), 1) << FUI.Transcript().toStdString();
+    EXPECT_TRUE(FUI.Texts(TUserCallKind::Inform)[0].startsWith("Die XML-Datei \"" + FZiel + "\" wurde generiert:"));
+    QFile xml(FZiel);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains("Muster"));
+    EXPECT_EQ(FVorschlaege.size(), 1) << "the save dialog was asked once";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
+#include "support/UserInput.h"
 #include "tool/ToolDatenModul.h"
 
 #include <QtCore/QDir>
@@ -216,6 +217,30 @@ TEST_F(ToolMainFormTest, ThreeFailedLoginsEndTheTool) {
     EXPECT_FALSE(form.isVisible()) << "the window closed without asking";
     EXPECT_EQ(user.Texts(TUserCallKind::Inform),
               QStringList{QStringLiteral("Verko-Tool wird beendet, da die Anmeldung fehlgesschlagen ist.")});
+}
+
+TEST_F(ToolMainFormTest, TheProxyTypedOnThePageTheButtonOpenedIsSavedByTheButton) {
+    Anmelden("Chefin", "chefin1");
+    TToolMainForm form(Options(), &user);
+    ASSERT_TRUE(form.FormCreate()) << user.Transcript().toStdString();
+    ShowActive(form);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.BenutzerID(), 11) << user.Transcript().toStdString();
+    SaveShot(form, QStringLiteral("tool-start"));
+    ClickButton(Child<QPushButton>(&form, "btnProxy"));
+    ASSERT_EQ(Seite(form)->objectName(), QStringLiteral("tsProxyConf")) << user.Transcript().toStdString();
+    auto* frame = Child<TframeProxyConf>(&form, "frameProxyConf");
+    ClickButton(Child<QRadioButton>(frame, "rbManuell"));
+    ClickAndType(Child<QLineEdit>(frame, "edtProxy"), QStringLiteral("proxy.schule.local"));
+    SaveShot(form, QStringLiteral("tool-proxy"));
+    ClickButton(Child<QPushButton>(&form, "btnProxySpeichern"));
+    EXPECT_TRUE(user.Texts(TUserCallKind::Error).isEmpty()) << user.Transcript().toStdString();
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT WertString FROM konfig WHERE Mitarbeiter = 0 AND "
+                                       "Eigenschaft = 'ProxyManuell.ProxyIP'"))
+                  .toString(),
+              QStringLiteral("proxy.schule.local"));
+    ClickButton(Child<QPushButton>(&form, "btnZurueckProxyConf"));
+    EXPECT_EQ(Seite(form)->objectName(), QStringLiteral("tsStart"));
 }
 
 } // namespace

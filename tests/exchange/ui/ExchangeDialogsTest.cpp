@@ -8,6 +8,7 @@
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "support/Screenshot.h"
+#include "support/UserInput.h"
 #include "support/WidgetTestScope.h"
 
 #include <QtCore/QTimer>
@@ -36,6 +37,14 @@ std::function<void(QWidget&)> Klick(const char* name) {
         auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         button->click();
+    };
+}
+
+// The button pressed with the mouse, in the shown and active dialog.
+std::function<void(QWidget&)> MausKlick(const char* name) {
+    return [name](QWidget& dialog) {
+        verko::test::ShowActive(dialog);
+        verko::test::ClickButton(dialog.findChild<QPushButton*>(QString::fromLatin1(name)));
     };
 }
 
@@ -161,6 +170,41 @@ TEST_F(ExchangeDialogsTest, EachYearRecordButtonGivesItsAnswerAndEscOrTheCloseBo
                            "Vorhandene Daten bleiben unverändert, für dieses Schuljahr liegen anschließend "
                            "zwei Datensätze vor."}))
         << "two blanks where the name suffix is missing";
+}
+
+TEST_F(ExchangeDialogsTest, TheButtonsClickedWithTheMouseAndEscapeTypedGiveTheirAnswers) {
+    for (const auto& [name, expected] : {std::pair{"btnUeberschreiben", vbUeberschreiben},
+                                         {"btnNurJahrgangsdaten", vbNurJahrgangsdaten},
+                                         {"btnNeuerSchueler", vbNeuerSchueler},
+                                         {"btnAbbrechen", vbAbort}}) {
+        WennSichtbar(MausKlick(name));
+        EXPECT_EQ(TSchuelerVorhandenForm::Execute(FSchueler, *FXml), expected) << name;
+    }
+    WennSichtbar([](QWidget& dialog) {
+        verko::test::ShowActive(dialog);
+        verko::test::SaveShot(dialog, QStringLiteral("schuelervorhanden"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(TSchuelerVorhandenForm::Execute(FSchueler, *FXml), vbAbort);
+
+    auto jgd = std::make_unique<TSchuelerJahrgangsdaten>();
+    jgd->OID().SetAsInteger(2);
+    jgd->SetObjectState(posClean);
+    TSchuelerJahrgangsdaten* record = jgd.get();
+    FSchueler.Jahrgangsdaten()->Add(std::move(jgd));
+    for (const auto& [name, expected] : {std::pair{"btnZusaetzlich", jdZusaetzlich},
+                                         {"btnNurBelegungen", jdNurBelegungen},
+                                         {"btnUeberschreiben", jdUeberschreiben},
+                                         {"btnUebergehen", jdUeberspringen}}) {
+        WennSichtbar(MausKlick(name));
+        EXPECT_EQ(TJahrgangsdatenVorhandenForm::Execute(*record), expected) << name;
+    }
+    WennSichtbar([](QWidget& dialog) {
+        verko::test::ShowActive(dialog);
+        verko::test::SaveShot(dialog, QStringLiteral("jahrgangsdatenvorhanden"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(TJahrgangsdatenVorhandenForm::Execute(*record), jdUeberspringen);
 }
 
 TEST(ExportProgressFormTest, TheLabelShowsPrefixCountMaximumAndMessage) {

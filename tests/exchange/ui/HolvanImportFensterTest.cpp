@@ -7,6 +7,7 @@
 #include "exchange/ui/RtfSchreiber.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -265,6 +266,29 @@ TEST_F(HolvanImportProgressFormTest, ADesktopThatCannotBeWrittenToGivesTheErrorB
     EXPECT_TRUE(fehler.first().startsWith(
         QStringLiteral("Die vom Import generierten Dateien konnten nicht auf dem Desktop gespeichert werden.\r\n")));
     EXPECT_TRUE(Kind<QTextEdit>(FForm, "redLog")->toPlainText().contains(QStringLiteral("1 Warnung ist vorhanden")));
+}
+
+TEST(HolvanImportForm, AFolderTypedKeyByKeyAndTheClickedBoxesAreWhatStartTakes) {
+    QTemporaryDir dir;
+    Leer(dir.filePath(QStringLiteral("S_2017.DBF")));
+    Leer(dir.filePath(QStringLiteral("S_2018.DBF")));
+    THolvanImportForm dialog(nullptr, {});
+    dialog.SetImportOptions(THolvanImportOptions(THolvanImporter::cVorgeschlageneOptionen));
+    dialog.SetImportDir(QString());
+    ShowActive(dialog);
+    auto* verzeichnis = Kind<QLineEdit>(dialog, "edtHolvanVerzeichnis");
+    QTest::mouseClick(verzeichnis, Qt::LeftButton);
+    RetypeIntoFocus(dir.path());
+    auto* liste = Kind<QListWidget>(dialog, "lbxJahrgaenge");
+    ASSERT_EQ(liste->count(), 2);
+    EXPECT_TRUE(liste->isEnabled());
+    ClickCell(*liste, liste->model()->index(1, 0));
+    ClickButton(Kind<QCheckBox>(dialog, "cbxLehrerImportieren"));
+    ClickButton(Kind<QPushButton>(dialog, "btnStarten"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ImportDir(), dir.path());
+    EXPECT_EQ(dialog.ImportFiles(), QStringList{liste->item(1)->text()}) << "the year clicked";
+    EXPECT_TRUE(dialog.ImportOptions().Enthaelt(hioLehrerImportieren));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // export command.
 #include "exchange/ui/ExportForm.h"
 #include "persistence/CatalogueDbTest.h"
+#include "support/UserInput.h"
 
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/Schueler.h"
@@ -205,6 +206,25 @@ TEST_F(ExportFormTest, ExportHandsTheCheckedPupilsInListOrderAndStaysOpen) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), mrOk);
     EXPECT_EQ(Kind<QListWidget>("lbJahrgangsstufen")->count(), 0);
+}
+
+TEST_F(ExportFormTest, TheGradeAndTheBoxesClickedAreWhatTheButtonExports) {
+    ShowActive(*form);
+    auto* stufen = Kind<QListWidget>("lbJahrgangsstufen");
+    ClickCell(*stufen, stufen->model()->index(0, 0));
+    auto* lv = Kind<QTreeWidget>("lvSchueler");
+    ASSERT_EQ(lv->topLevelItemCount(), 5) << "the click on the grade lists its pupils";
+    SaveShot(*form, QStringLiteral("export"));
+    ClickHeader(*lv->header(), 0);
+    ASSERT_EQ(lv->topLevelItem(0)->text(0), QStringLiteral("Eck, Emil")) << "the click turns the direction";
+    ClickCheckBox(*lv, lv->model()->index(0, 0));
+    ClickCheckBox(*lv, lv->model()->index(3, 0));
+    EXPECT_EQ(Gecheckt(), (QStringList{"Eck, Emil"})) << "Berg's box was cleared";
+    ClickButton(Kind<QPushButton>("btnExportieren"));
+    ASSERT_EQ(exporte.size(), 1u);
+    EXPECT_EQ(exporte[0], (std::vector<TOID>{TOID(1005)}));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/accounts/ProgrammBenutzerDbTest.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include "base/IniFile.h"
 #include "shell/FrameProxyConf.h"
@@ -16,6 +17,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
 namespace verko::test {
@@ -173,6 +175,31 @@ TEST_F(OptionenFormTest, OkWithoutChangeWritesNoFileAndAChangeIsWritten) {
     const auto form = Dialog(*options);
     form->findChild<QLineEdit*>(QStringLiteral("edtSerienBriefPath"))->setText(QStringLiteral("/srv/briefe"));
     form->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    EXPECT_EQ(form->result(), int(mrOk));
+    EXPECT_EQ(options->SerienBriefPath(), QStringLiteral("/srv/briefe"));
+    EXPECT_TRUE(ReadAll(FDatei).contains("/srv/briefe"));
+    EXPECT_TRUE(FUi.Calls().empty()) << FUi.Transcript().toStdString();
+}
+
+TEST_F(OptionenFormTest, AFolderTypedOnTheClickedPageIsWrittenByTheButton) {
+    Login(QStringLiteral("Bert"));
+    const std::unique_ptr<TOptions> options = Optionen();
+    const auto form = Dialog(*options);
+    ShowActive(*form);
+    SaveShot(*form, QStringLiteral("optionen"));
+    auto* pfad = form->findChild<QLineEdit*>(QStringLiteral("edtSerienBriefPath"));
+    ASSERT_TRUE(pfad);
+    QTabWidget& seiten = Seiten(*form);
+    int seite = 0;
+    while (seite < seiten.count() && !seiten.widget(seite)->isAncestorOf(pfad))
+        ++seite;
+    ASSERT_LT(seite, seiten.count());
+    if (seite == seiten.currentIndex())
+        seiten.setCurrentIndex(seite == 0 ? 1 : 0);
+    QTest::mouseClick(seiten.tabBar(), Qt::LeftButton, Qt::NoModifier, seiten.tabBar()->tabRect(seite).center());
+    ASSERT_EQ(seiten.currentIndex(), seite) << "the click on the tab shows its page";
+    ClickAndType(pfad, QStringLiteral("/srv/briefe"));
+    ClickButton(form->findChild<QPushButton*>(QStringLiteral("btnOk")));
     EXPECT_EQ(form->result(), int(mrOk));
     EXPECT_EQ(options->SerienBriefPath(), QStringLiteral("/srv/briefe"));
     EXPECT_TRUE(ReadAll(FDatei).contains("/srv/briefe"));

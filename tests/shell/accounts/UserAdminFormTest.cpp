@@ -9,6 +9,7 @@
 #include "shell/ModalDialog.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
@@ -200,6 +201,35 @@ TEST_F(UserAdminFormTest, TheLoginDialogChangesTheAccountsPasswordOnTheServer) {
     EXPECT_FALSE(LogsIn(account, QStringLiteral("geheim1")));
     EXPECT_EQ(Child<QLineEdit>(&form, "edtPassword")->text(), QString());
     Click(&form, "btnAbbrechen");
+}
+
+// The account chosen by a click, removed by the entry of the context menu at it, and the window closed by its
+// button.
+TEST_F(UserAdminFormTest, TheClickedAccountIsRemovedByTheContextMenuEntry) {
+    TAdminConnectionFactory factory(options, nullptr);
+    TUserAdminForm form(options, factory, nullptr, &user);
+    const QString account = Name("a");
+    OnModal([&](QDialog* window) {
+        ShowActive(*window);
+        SaveShot(*window, QStringLiteral("benutzerverwaltung"));
+        auto* tree = Child<QTreeWidget>(window, "vstUser");
+        QTreeWidgetItem* zeile = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == account)
+                zeile = tree->topLevelItem(i);
+        ASSERT_TRUE(zeile);
+        const QModelIndex index = tree->indexFromItem(zeile, 0);
+        ClickCell(*tree, index);
+        user.Answer(TUserAnswer::Yes);
+        ContextMenuOnCell(*tree, index);
+        ClickMenuEntry(QStringLiteral("Benutzer entfernen"));
+        EXPECT_EQ(AccountsOnServer(account), 0);
+        EXPECT_FALSE(Listed(window).contains(account + "@%"));
+        ClickButton(Child<QPushButton>(window, "btnSchliessen"));
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(user.Texts(TUserCallKind::Ask),
+              QStringList{QStringLiteral("Soll der Benutzer %1@%2 wirklich entfernt werden?").arg(account, "%")});
 }
 
 } // namespace
