@@ -1,5 +1,6 @@
 #include "editing/OrteEditForm.h"
 
+#include "controls/ObjectAwareListTree.h"
 #include "editing/OrtEditFrame.h"
 #include "model/OrteListe.h"
 
