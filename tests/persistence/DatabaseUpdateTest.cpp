@@ -5,6 +5,7 @@
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/TestDatabase.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -14,6 +14,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
