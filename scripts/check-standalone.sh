@@ -85,7 +85,7 @@ with open(out, "w") as f:
         seen.add(src)
         args = shlex.split(entry["command"])
         keep, skip = [], False
-        for i, a in enumerate(args):
+        for a in args:
             if skip:
                 skip = False
                 continue
@@ -94,9 +94,8 @@ with open(out, "w") as f:
                 continue
             keep.append(a)
             # The target's moc output, by the include option that names it.
-            path = a[2:] if a.startswith("-I") else (args[i + 1] if a == "-include" and i + 1 < len(args) else "")
-            if path.endswith("_autogen/include"):
-                generated.add(os.path.relpath(path[: -len("/include")] + "/timestamp", build))
+            if a.startswith("-I") and a.endswith("_autogen/include"):
+                generated.add(os.path.relpath(a[2 : -len("/include")] + "/timestamp", build))
         if not wanted and not headers or src in wanted:
             f.write(entry["directory"] + "\t" + shlex.join(keep + ["-fsyntax-only", src]) + "\n")
         for header in headers.get(src, []):
