@@ -115,6 +115,8 @@ void BM_ReportView(benchmark::State& state) {
     TFilter filter;
     TReportDatenModul modul(Params);
     modul.SetFilterD(&filter);
+    // As a report run sets it at its start: templates ask for the helper tables they read beyond the view's own.
+    modul.SetVerkoLeser(QStringList());
     double seconds = 0;
     double readSeconds = 0;
     int zeilen = 0;

@@ -667,6 +667,13 @@ void TReportEngine::Prepare(const TReportTemplate& vorlage, TPageModel& model) {
         return query.Eof() ? QByteArray() : query.FieldAsBlob(QStringLiteral("Logo"));
     };
     try {
+        if (FModul) {
+            // The module builds the helper tables that only templates read when one names them.
+            QStringList texte;
+            for (const TBerichtDatenmenge& d : vorlage.Datenmengen)
+                texte << d.SQL;
+            FModul->ZusatztabellenBereitstellen(texte);
+        }
         TLauf lauf(vorlage, *connection, FFunktionen, logo, Datum.isValid() ? Datum : QDate::currentDate(), Dpi);
         lauf.Vorbereiten(model);
     } catch (const EBerichtAusdruckFehler& e) {
