@@ -104,21 +104,42 @@ public:
             if (d.Master.isEmpty())
                 Ausfuehren(d, nullptr);
 
-        // Two passes: the first counts the pages for TotalPages.
-        Layout(model);
-        FGesamtSeiten = model.Count();
+        // The page count for TotalPages needs a pass before: it only measures (the texts that make a band taller
+        // and the page breaks they give) and places nothing. A template that never names it takes one pass.
+        if (NenntGesamtSeiten()) {
+            FNurZaehlen = true;
+            Layout(model);
+            FNurZaehlen = false;
+            FGesamtSeiten = model.Count();
+        }
         Layout(model);
     }
 
     // --- IBerichtKontext ---
     bool Feld(const QString& datenmenge, const QString& feld, QVariant& wert, bool& wahrheit) const override {
-        const auto it = FDaten.find(datenmenge.toLower());
-        if (it == FDaten.end())
-            return false;
-        const TDaten& d = it->second;
-        const int spalte = d.Spalte(feld);
-        if (spalte < 0)
-            return false;
+        // An expression asks for its fields row after row by the same texts: a field found before is found again by
+        // the addresses of those texts (the entry keeps its own references, so no other text can take them over).
+        const TDaten* gefunden = nullptr;
+        int spalte = -1;
+        for (const TFeldOrt& ort : FFeldOrte)
+            if (ort.Datenmenge.constData() == datenmenge.constData() && ort.Feld.constData() == feld.constData() &&
+                ort.Datenmenge.size() == datenmenge.size() && ort.Feld.size() == feld.size()) {
+                gefunden = ort.Daten;
+                spalte = ort.Spalte;
+                break;
+            }
+        if (!gefunden) {
+            const auto it = FDaten.find(datenmenge.toLower());
+            if (it == FDaten.end())
+                return false;
+            spalte = it->second.Spalte(feld);
+            if (spalte < 0)
+                return false;
+            gefunden = &it->second;
+            if (FFeldOrte.size() < 256)
+                FFeldOrte.push_back({datenmenge, feld, gefunden, spalte});
+        }
+        const TDaten& d = *gefunden;
         wahrheit = d.Wahrheit[std::size_t(spalte)];
         wert = d.Zeile < int(d.Zeilen.size()) ? d.Zeilen[std::size_t(d.Zeile)][std::size_t(spalte)] : QVariant();
         return true;
@@ -167,6 +188,24 @@ public:
 
 private:
     double Px(double mm) const { return mm / 25.4 * FDpi; }
+
+    // Whether any text, check box or group expression of the template names the page count.
+    bool NenntGesamtSeiten() const {
+        const auto nennt = [](const QString& text) { return text.contains(QLatin1String("totalpages"), Qt::CaseInsensitive); };
+        const auto band = [&](const TBerichtBand& b) {
+            return std::any_of(b.Objekte.begin(), b.Objekte.end(), [&](const TBerichtObjekt& o) { return nennt(o.Text); });
+        };
+        if (band(FVorlage.Titel) || band(FVorlage.Seitenkopf) || band(FVorlage.Seitenfuss) ||
+            band(FVorlage.Zusammenfassung) || band(FVorlage.Stammzeile))
+            return true;
+        for (const TBerichtGruppe& g : FVorlage.Gruppen)
+            if (nennt(g.Ausdruck) || band(g.Kopf) || band(g.Fuss))
+                return true;
+        for (const TBerichtDetail& d : FVorlage.Details)
+            if (band(d.Zeile))
+                return true;
+        return false;
+    }
 
     TDaten* Stamm() const {
         if (FVorlage.StammDaten.isEmpty())
@@ -323,8 +362,10 @@ private:
         texte.clear();
         double hoehe = Px(band.Vorlage->Hoehe);
         for (const TObjekt& o : band.Objekte) {
-            texte.push_back(o.Text ? o.Text->Auswerten(*this) : QString());
-            if (o.Text && o.Vorlage->Wachsen && band.Vorlage->Wachsen)
+            const bool hoeher = o.Text && o.Vorlage->Wachsen && band.Vorlage->Wachsen;
+            // The counting pass needs only the texts that can make the band taller.
+            texte.push_back(o.Text && (hoeher || !FNurZaehlen) ? o.Text->Auswerten(*this) : QString());
+            if (hoeher)
                 hoehe = qMax(hoehe, Px(o.Vorlage->Y) + qMax(Px(o.Vorlage->Hoehe), TextHoehe(o, texte.back())));
         }
         return hoehe;
@@ -375,6 +416,10 @@ private:
 
     // fortsetzung: a later part of a band split over pages, which holds its growing texts only, from the top.
     void Ausgeben(const TBand& band, const std::vector<QString>& texte, double hoehe, bool fortsetzung = false) {
+        if (FNurZaehlen) {
+            FY += hoehe;
+            return;
+        }
         TPage& seite = FModel->Page(FModel->Count() - 1);
         const double x0 = Px(FVorlage.RandLinks);
         const double y0 = FY;
@@ -451,6 +496,9 @@ private:
             SeitenEnde();
         FModel->NewPage();
         FSeite = FModel->Count();
+        // A page holds about as many items as the one before.
+        if (!FNurZaehlen && FSeite > 1)
+            FModel->Page(FSeite - 1).Reserve(FModel->Page(FSeite - 2).Items().size());
         FY = Px(FVorlage.RandOben);
         if (FSeite == 1 && FTitel.Vorlage->Vorhanden)
             Drucken(FTitel, false);
@@ -626,6 +674,14 @@ private:
     mutable std::map<std::tuple<QString, double, bool, bool, bool>, QFontMetricsF> FMetriken;
     mutable std::map<const QFontMetricsF*, std::map<char16_t, double>> FVorschuebe; // by font, by character
 
+    struct TFeldOrt {
+        QString Datenmenge;
+        QString Feld;
+        const TDaten* Daten = nullptr; // a node of FDaten: it stays where it is while the run lasts
+        int Spalte = -1;
+    };
+    mutable std::vector<TFeldOrt> FFeldOrte;
+    bool FNurZaehlen = false; // the pass that counts the pages
     mutable std::map<QString, TDaten> FDaten;                         // by lower-case name
     std::map<std::pair<std::size_t, int>, TDaten> FDetailZeilenCache; // by detail band and master row
     TBand FTitel, FSeitenkopf, FSeitenfuss, FZusammenfassung, FStammzeile;
