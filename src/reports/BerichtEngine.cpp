@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -286,15 +287,22 @@ private:
     // spare for kerning stays within it. Shaping a text is the layout's dearest step, and most texts fit by far.
     bool PasstSicher(const TPageFont& schrift, const QString& text, double breite) const {
         const QFontMetricsF& metrics = Metriken(schrift);
-        auto& vorschuebe = FVorschuebe[&metrics];
+        // The last font asked for is asked again mostly: its table is found without a lookup.
+        if (FVorschubFont != &metrics) {
+            FVorschubFont = &metrics;
+            FVorschubTabelle = &FVorschuebe[&metrics];
+            if (FVorschubTabelle->empty())
+                FVorschubTabelle->assign(kLateinEnde, -1);
+        }
+        std::vector<double>& vorschuebe = *FVorschubTabelle;
         double summe = 0;
         for (const QChar c : text) {
-            if (c.unicode() >= 0x0250 || c.unicode() < 0x20)
+            if (c.unicode() >= kLateinEnde || c.unicode() < 0x20)
                 return false;
-            auto it = vorschuebe.find(c.unicode());
-            if (it == vorschuebe.end())
-                it = vorschuebe.emplace(c.unicode(), metrics.horizontalAdvance(c)).first;
-            summe += it->second;
+            double& vorschub = vorschuebe[c.unicode()];
+            if (vorschub < 0)
+                vorschub = metrics.horizontalAdvance(c);
+            summe += vorschub;
         }
         return summe * 1.1 <= breite;
     }
@@ -672,7 +680,11 @@ private:
     double FDpi;
     QImage FMessBild;
     mutable std::map<std::tuple<QString, double, bool, bool, bool>, QFontMetricsF> FMetriken;
-    mutable std::map<const QFontMetricsF*, std::map<char16_t, double>> FVorschuebe; // by font, by character
+    // The advances of the Latin letters (below U+0250) by font, -1 where not measured yet.
+    static constexpr char16_t kLateinEnde = 0x0250;
+    mutable std::map<const QFontMetricsF*, std::vector<double>> FVorschuebe;
+    mutable const QFontMetricsF* FVorschubFont = nullptr;
+    mutable std::vector<double>* FVorschubTabelle = nullptr;
 
     struct TFeldOrt {
         QString Datenmenge;
