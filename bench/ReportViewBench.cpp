@@ -1,7 +1,8 @@
 // Building the report view for a school of 2,000 pupils (80 groups of 25), each with two guardians, addresses,
 // contacts and three attributes, on the report data module's own session (helper tables, verko1, verko and the
 // final SELECT of its rows), against the baseline of one plain SELECT over the same joins; the counter
-// "x_plain_select" says how many times as long the view takes.
+// "x_plain_select" says how many times as long the view takes. That baseline reads 13 of the view's columns over
+// fewer joins; "x_view_select" compares with the view's own SELECT of all of them over all of its joins (below).
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -108,6 +110,57 @@ void BM_PlainSelect(benchmark::State& state) {
     state.counters["rows"] = double(zeilen) / double(state.iterations());
 }
 
+// The second baseline, "x_view_select": the view's own SELECT (all of its columns over all of its joins) read once
+// on a session where the helper tables it joins are built already (not timed): what delivering the view's rows
+// costs at the least. (The same SELECT with the helper tables written as common table expressions of their own
+// statements takes over fifty times as long as the whole build: without their indexes the server joins them row by
+// row.)
+struct TViewSelect {
+    QString Hilfstabellen; // the helper statements of the script
+    QString Select;
+};
+
+TViewSelect ViewSelect() {
+    TFilter filter;
+    TReportDatenModul modul(Params);
+    modul.SetFilterD(&filter);
+    modul.SetVerkoLeser(QStringList());
+    filter.Conditions() = QStringList{filter.GetFeldConditions(false)};
+    const QString script = modul.GetVerkoSQLView(false, true);
+    const qsizetype create = script.indexOf(QLatin1String("Create Temporary Table verko ("));
+    const qsizetype begin = script.indexOf(QLatin1String(") (SELECT"), create) + 3;
+    const qsizetype end = script.lastIndexOf(QLatin1String(" ) ; "));
+    if (create < 0 || begin < create || end < begin)
+        throw std::runtime_error("the view script is not as this baseline expects");
+    return {script.left(create), script.mid(begin, end - begin)};
+}
+
+double gViewSelectSeconds = 0;
+
+void BM_ViewSelect(benchmark::State& state) {
+    const TViewSelect view = ViewSelect();
+    TSqlConnection connection;
+    connection.Open(Params());
+    TSqlQuery helper(connection);
+    helper.SetSQL(view.Hilfstabellen);
+    helper.ExecSQL();
+    double seconds = 0;
+    qint64 zeilen = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        TSqlQuery query(connection);
+        query.SetSQL(view.Select);
+        query.Open();
+        for (; !query.Eof(); query.Next()) {
+            benchmark::DoNotOptimize(query.FieldValueByIndex(0));
+            ++zeilen;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    gViewSelectSeconds = seconds / double(state.iterations());
+    state.counters["rows"] = double(zeilen) / double(state.iterations());
+}
+
 // A report run's build: connect (a new session without helper tables), the view with the filter, its rows. The
 // counter "x_read_rows" compares it with reading the built view's rows once more on the same session (not part of
 // the run's time): how far the build is from merely delivering its 150 columns.
@@ -115,6 +168,8 @@ void BM_ReportView(benchmark::State& state) {
     TFilter filter;
     TReportDatenModul modul(Params);
     modul.SetFilterD(&filter);
+    // As a report run sets it at its start: templates ask for the helper tables they read beyond the view's own.
+    modul.SetVerkoLeser(QStringList());
     double seconds = 0;
     double readSeconds = 0;
     int zeilen = 0;
@@ -143,10 +198,13 @@ void BM_ReportView(benchmark::State& state) {
         state.counters["x_plain_select"] = seconds / double(state.iterations()) / gPlainSeconds;
     if (readSeconds > 0)
         state.counters["x_read_rows"] = seconds / readSeconds;
+    if (gViewSelectSeconds > 0)
+        state.counters["x_view_select"] = seconds / double(state.iterations()) / gViewSelectSeconds;
 }
 
 // The baseline first, so that the view run can state its ratio.
 BENCHMARK(BM_PlainSelect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ViewSelect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ReportView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

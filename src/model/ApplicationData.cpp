@@ -507,10 +507,19 @@ QString TApplicationData::VersionAsString() const {
 }
 
 QString TApplicationData::VersionAsString(const TSqlConnectionParams& params) const {
-    const QString programm = GetExeVersion(true);
     try {
         const std::unique_ptr<TSqlConnection> connection = OpenDirectConnection(params);
-        TSqlQuery query(*connection);
+        return VersionAsString(*connection);
+    } catch (const std::exception& e) {
+        Log().Warn(QString::fromUtf8(e.what()));
+        return QStringLiteral("Version ") + GetExeVersion(true);
+    }
+}
+
+QString TApplicationData::VersionAsString(TSqlConnection& connection) const {
+    const QString programm = GetExeVersion(true);
+    try {
+        TSqlQuery query(connection);
         query.SetSQL(QStringLiteral("SELECT * FROM info"));
         query.Open();
         if (query.Eof())

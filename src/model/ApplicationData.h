@@ -277,6 +277,8 @@ public:
     // from its `info` row; just "Version <program version>" when that read fails.
     QString VersionAsString() const;
     QString VersionAsString(const TSqlConnectionParams& params) const;
+    // The same read on an open connection of the caller's (the report view's session), which saves a connect.
+    QString VersionAsString(TSqlConnection& connection) const;
 
     // Loads a picture file into the person's picture (right 3 needed, else the warning and nothing changes):
     // ".jpg"/".jpeg" under 200 KB (204800 bytes) as they are, larger ones and ".bmp" files through `komprimierung`

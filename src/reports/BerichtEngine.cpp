@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -104,21 +105,42 @@ public:
             if (d.Master.isEmpty())
                 Ausfuehren(d, nullptr);
 
-        // Two passes: the first counts the pages for TotalPages.
-        Layout(model);
-        FGesamtSeiten = model.Count();
+        // The page count for TotalPages needs a pass before: it only measures (the texts that make a band taller
+        // and the page breaks they give) and places nothing. A template that never names it takes one pass.
+        if (NenntGesamtSeiten()) {
+            FNurZaehlen = true;
+            Layout(model);
+            FNurZaehlen = false;
+            FGesamtSeiten = model.Count();
+        }
         Layout(model);
     }
 
     // --- IBerichtKontext ---
     bool Feld(const QString& datenmenge, const QString& feld, QVariant& wert, bool& wahrheit) const override {
-        const auto it = FDaten.find(datenmenge.toLower());
-        if (it == FDaten.end())
-            return false;
-        const TDaten& d = it->second;
-        const int spalte = d.Spalte(feld);
-        if (spalte < 0)
-            return false;
+        // An expression asks for its fields row after row by the same texts: a field found before is found again by
+        // the addresses of those texts (the entry keeps its own references, so no other text can take them over).
+        const TDaten* gefunden = nullptr;
+        int spalte = -1;
+        for (const TFeldOrt& ort : FFeldOrte)
+            if (ort.Datenmenge.constData() == datenmenge.constData() && ort.Feld.constData() == feld.constData() &&
+                ort.Datenmenge.size() == datenmenge.size() && ort.Feld.size() == feld.size()) {
+                gefunden = ort.Daten;
+                spalte = ort.Spalte;
+                break;
+            }
+        if (!gefunden) {
+            const auto it = FDaten.find(datenmenge.toLower());
+            if (it == FDaten.end())
+                return false;
+            spalte = it->second.Spalte(feld);
+            if (spalte < 0)
+                return false;
+            gefunden = &it->second;
+            if (FFeldOrte.size() < 256)
+                FFeldOrte.push_back({datenmenge, feld, gefunden, spalte});
+        }
+        const TDaten& d = *gefunden;
         wahrheit = d.Wahrheit[std::size_t(spalte)];
         wert = d.Zeile < int(d.Zeilen.size()) ? d.Zeilen[std::size_t(d.Zeile)][std::size_t(spalte)] : QVariant();
         return true;
@@ -167,6 +189,24 @@ public:
 
 private:
     double Px(double mm) const { return mm / 25.4 * FDpi; }
+
+    // Whether any text, check box or group expression of the template names the page count.
+    bool NenntGesamtSeiten() const {
+        const auto nennt = [](const QString& text) { return text.contains(QLatin1String("totalpages"), Qt::CaseInsensitive); };
+        const auto band = [&](const TBerichtBand& b) {
+            return std::any_of(b.Objekte.begin(), b.Objekte.end(), [&](const TBerichtObjekt& o) { return nennt(o.Text); });
+        };
+        if (band(FVorlage.Titel) || band(FVorlage.Seitenkopf) || band(FVorlage.Seitenfuss) ||
+            band(FVorlage.Zusammenfassung) || band(FVorlage.Stammzeile))
+            return true;
+        for (const TBerichtGruppe& g : FVorlage.Gruppen)
+            if (nennt(g.Ausdruck) || band(g.Kopf) || band(g.Fuss))
+                return true;
+        for (const TBerichtDetail& d : FVorlage.Details)
+            if (band(d.Zeile))
+                return true;
+        return false;
+    }
 
     TDaten* Stamm() const {
         if (FVorlage.StammDaten.isEmpty())
@@ -247,15 +287,22 @@ private:
     // spare for kerning stays within it. Shaping a text is the layout's dearest step, and most texts fit by far.
     bool PasstSicher(const TPageFont& schrift, const QString& text, double breite) const {
         const QFontMetricsF& metrics = Metriken(schrift);
-        auto& vorschuebe = FVorschuebe[&metrics];
+        // The last font asked for is asked again mostly: its table is found without a lookup.
+        if (FVorschubFont != &metrics) {
+            FVorschubFont = &metrics;
+            FVorschubTabelle = &FVorschuebe[&metrics];
+            if (FVorschubTabelle->empty())
+                FVorschubTabelle->assign(kLateinEnde, -1);
+        }
+        std::vector<double>& vorschuebe = *FVorschubTabelle;
         double summe = 0;
         for (const QChar c : text) {
-            if (c.unicode() >= 0x0250 || c.unicode() < 0x20)
+            if (c.unicode() >= kLateinEnde || c.unicode() < 0x20)
                 return false;
-            auto it = vorschuebe.find(c.unicode());
-            if (it == vorschuebe.end())
-                it = vorschuebe.emplace(c.unicode(), metrics.horizontalAdvance(c)).first;
-            summe += it->second;
+            double& vorschub = vorschuebe[c.unicode()];
+            if (vorschub < 0)
+                vorschub = metrics.horizontalAdvance(c);
+            summe += vorschub;
         }
         return summe * 1.1 <= breite;
     }
@@ -323,8 +370,10 @@ private:
         texte.clear();
         double hoehe = Px(band.Vorlage->Hoehe);
         for (const TObjekt& o : band.Objekte) {
-            texte.push_back(o.Text ? o.Text->Auswerten(*this) : QString());
-            if (o.Text && o.Vorlage->Wachsen && band.Vorlage->Wachsen)
+            const bool hoeher = o.Text && o.Vorlage->Wachsen && band.Vorlage->Wachsen;
+            // The counting pass needs only the texts that can make the band taller.
+            texte.push_back(o.Text && (hoeher || !FNurZaehlen) ? o.Text->Auswerten(*this) : QString());
+            if (hoeher)
                 hoehe = qMax(hoehe, Px(o.Vorlage->Y) + qMax(Px(o.Vorlage->Hoehe), TextHoehe(o, texte.back())));
         }
         return hoehe;
@@ -375,6 +424,10 @@ private:
 
     // fortsetzung: a later part of a band split over pages, which holds its growing texts only, from the top.
     void Ausgeben(const TBand& band, const std::vector<QString>& texte, double hoehe, bool fortsetzung = false) {
+        if (FNurZaehlen) {
+            FY += hoehe;
+            return;
+        }
         TPage& seite = FModel->Page(FModel->Count() - 1);
         const double x0 = Px(FVorlage.RandLinks);
         const double y0 = FY;
@@ -451,6 +504,9 @@ private:
             SeitenEnde();
         FModel->NewPage();
         FSeite = FModel->Count();
+        // A page holds about as many items as the one before.
+        if (!FNurZaehlen && FSeite > 1)
+            FModel->Page(FSeite - 1).Reserve(FModel->Page(FSeite - 2).Items().size());
         FY = Px(FVorlage.RandOben);
         if (FSeite == 1 && FTitel.Vorlage->Vorhanden)
             Drucken(FTitel, false);
@@ -624,8 +680,20 @@ private:
     double FDpi;
     QImage FMessBild;
     mutable std::map<std::tuple<QString, double, bool, bool, bool>, QFontMetricsF> FMetriken;
-    mutable std::map<const QFontMetricsF*, std::map<char16_t, double>> FVorschuebe; // by font, by character
+    // The advances of the Latin letters (below U+0250) by font, -1 where not measured yet.
+    static constexpr char16_t kLateinEnde = 0x0250;
+    mutable std::map<const QFontMetricsF*, std::vector<double>> FVorschuebe;
+    mutable const QFontMetricsF* FVorschubFont = nullptr;
+    mutable std::vector<double>* FVorschubTabelle = nullptr;
 
+    struct TFeldOrt {
+        QString Datenmenge;
+        QString Feld;
+        const TDaten* Daten = nullptr; // a node of FDaten: it stays where it is while the run lasts
+        int Spalte = -1;
+    };
+    mutable std::vector<TFeldOrt> FFeldOrte;
+    bool FNurZaehlen = false; // the pass that counts the pages
     mutable std::map<QString, TDaten> FDaten;                         // by lower-case name
     std::map<std::pair<std::size_t, int>, TDaten> FDetailZeilenCache; // by detail band and master row
     TBand FTitel, FSeitenkopf, FSeitenfuss, FZusammenfassung, FStammzeile;
@@ -667,6 +735,13 @@ void TReportEngine::Prepare(const TReportTemplate& vorlage, TPageModel& model) {
         return query.Eof() ? QByteArray() : query.FieldAsBlob(QStringLiteral("Logo"));
     };
     try {
+        if (FModul) {
+            // The module builds the helper tables that only templates read when one names them.
+            QStringList texte;
+            for (const TBerichtDatenmenge& d : vorlage.Datenmengen)
+                texte << d.SQL;
+            FModul->ZusatztabellenBereitstellen(texte);
+        }
         TLauf lauf(vorlage, *connection, FFunktionen, logo, Datum.isValid() ? Datum : QDate::currentDate(), Dpi);
         lauf.Vorbereiten(model);
     } catch (const EBerichtAusdruckFehler& e) {

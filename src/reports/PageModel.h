@@ -86,6 +86,8 @@ using TPageItem = std::variant<TPageText, TPageLine, TPageRect, TPagePicture, TP
 class TPage {
 public:
     void Add(TPageItem item) { FItems.push_back(std::move(item)); }
+    // Room for this many items, so that filling the page moves none of them.
+    void Reserve(std::size_t count) { FItems.reserve(count); }
     const std::vector<TPageItem>& Items() const { return FItems; }
     void Clear() { FItems.clear(); }
     // The texts of the page in painting order (what a reader of the page sees, for exports and tests).

@@ -89,8 +89,8 @@ TReportDatenModul::TReportDatenModul(TDirectConnectionSource source)
     : FMyConnection(std::move(source)), FqryVerko(FMyConnection.Connection()),
       FqryAttribute(FMyConnection.Connection()), FqrySchulgliederungen(FMyConnection.Connection()),
       FqryGruppen(FMyConnection.Connection()), FtblFilter(FMyConnection) {
-    FMyConnection.SetBeforeConnect([this] { FTempTablesExists = false; });
-    FMyConnection.SetAfterDisconnect([this] { FTempTablesExists = false; });
+    FMyConnection.SetBeforeConnect([this] { SetTempTablesExists(false); });
+    FMyConnection.SetAfterDisconnect([this] { SetTempTablesExists(false); });
     FqryAttribute.SetSQL(QStringLiteral("SELECT Id, Bezeichnung, Typ, Vorgabewert, Deleted FROM attributtyp ORDER BY "
                                         "Bezeichnung COLLATE utf8mb4_unicode_ci"));
     FqrySchulgliederungen.SetSQL(QStringLiteral(
@@ -150,6 +150,14 @@ void TReportDatenModul::SetPreviewFilename(const QString& value) {
         filter->FileName.clear();
 }
 
+void TReportDatenModul::SetTempTablesExists(bool value) {
+    FTempTablesExists = value;
+    if (!value) {
+        FZusatztabellen = TVerkoZusatztabellen();
+        FVerkoVorhanden = false;
+    }
+}
+
 QString TReportDatenModul::GetTempTablesSQL() const {
     return ::GetTempTablesSQL();
 }
@@ -186,7 +194,10 @@ QString TReportDatenModul::GetVerkoSQLView(bool cTemp, bool cCond) {
         filter.WhereJoins() = filter.GetFeldJoins().split(kCrLf, Qt::SkipEmptyParts);
         TVerkoViewInput input;
         input.VirtJoins = filter.BuildFilterSQLForVirt();
-        input.Version = AppData().VersionAsString(FMyConnection.Connection().Params());
+        // On the session itself: a connection of its own would cost a connect per build.
+        input.Version = AppData().VersionAsString(FMyConnection.Connection());
+        if (!FTempTablesExists)
+            SetTempTablesExists(false);
         input.MitHilfstabellen = !FTempTablesExists;
         LeseAttribute(input.Attribute);
         input.WhereJoins = filter.WhereJoins().join(kCrLf);
@@ -196,13 +207,27 @@ QString TReportDatenModul::GetVerkoSQLView(bool cTemp, bool cCond) {
         input.SortFields = FSortFields;
         input.cTemp = cTemp;
         input.cCond = cCond;
+        // With known readers only the further tables that they and the view's own joins and conditions name (a
+        // template asks for its own through ZusatztabellenBereitstellen, which also copies verko1); else all.
+        TVerkoZusatztabellen gewuenscht = TVerkoZusatztabellen::Alle();
+        if (FVerkoLeser)
+            gewuenscht = TVerkoZusatztabellen::GenanntIn(*FVerkoLeser + QStringList{input.WhereJoins, input.VirtJoins,
+                                                                                     input.Conditions,
+                                                                                     input.BerichtsFilter});
+        TVerkoZusatztabellen fehlend = gewuenscht.Ohne(FZusatztabellen);
+        input.Verko1 = gewuenscht.Verko1;
+        fehlend.Verko1 = false;
+        input.Zusatztabellen = fehlend;
+        input.Verantwortliche2Vorhanden = FZusatztabellen.Verantwortliche2 || fehlend.Verantwortliche2;
         const QString script = ::GetVerkoSQLView(input);
         FTempTablesExists = true;
+        FZusatztabellen |= fehlend;
+        FZusatztabellen.Verko1 = BautVerko1(input);
         if (Options().DebugParam())
             SchreibeDebugDatei(script);
         return script;
     } catch (...) {
-        FTempTablesExists = false;
+        SetTempTablesExists(false);
         throw;
     }
 }
@@ -213,9 +238,38 @@ void TReportDatenModul::OpenVerkoSQLView(bool cTemp, bool cCond) {
         FqryVerko.SetSQL(GetVerkoSQLView(cTemp, cCond));
         FilterD().BindParams(FqryVerko);
         FqryVerko.Open();
+        FVerkoVorhanden = true;
     } catch (...) {
         // The script may have stopped after it dropped helper tables.
-        FTempTablesExists = false;
+        SetTempTablesExists(false);
+        throw;
+    }
+}
+
+void TReportDatenModul::ZusatztabellenBereitstellen(const QStringList& sqlTexte) {
+    TVerkoZusatztabellen fehlend = TVerkoZusatztabellen::GenanntIn(sqlTexte).Ohne(FZusatztabellen);
+    // Without a view there is no verko to copy: the reader fails on verko1 as on any missing table.
+    fehlend.Verko1 = fehlend.Verko1 && FVerkoVorhanden;
+    if (fehlend.Keine())
+        return;
+    try {
+        FMyConnection.EnsureConnected();
+        QStringList script;
+        TVerkoZusatztabellen tabellen = fehlend;
+        tabellen.Verko1 = false;
+        if (!FTempTablesExists)
+            script << ::GetTempTablesSQL(tabellen);
+        else if (!tabellen.Keine())
+            script << GetZusatztabellenSQL(tabellen);
+        if (fehlend.Verko1)
+            script << GetVerko1KopieSQL();
+        TSqlQuery query(FMyConnection.Connection());
+        query.SetSQL(script.join(kCrLf));
+        query.ExecSQL();
+        FTempTablesExists = true;
+        FZusatztabellen |= fehlend;
+    } catch (...) {
+        SetTempTablesExists(false);
         throw;
     }
 }

@@ -22,6 +22,8 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <optional>
 #include <vector>
 
 class IFotoExportDialoge;
@@ -70,9 +72,18 @@ public:
     const TStringList& EigenschaftenListe() const { return FEigenschaftenListe; }
     const TStringList& EigenschaftenListe2() const { return FEigenschaftenListe2; }
     const TStringList& AttributTypTypListe() const { return FAttributTypTypListe; }
-    // The helper tables exist on the current session.
+    // The view's own helper tables exist on the current session. False also forgets the further ones and verko1,
+    // so that a reader gets them built anew.
     bool TempTablesExists() const { return FTempTablesExists; }
-    void SetTempTablesExists(bool value) { FTempTablesExists = value; }
+    void SetTempTablesExists(bool value);
+    // The further helper tables and verko1 that exist on the current session (built for a reader that names them).
+    const TVerkoZusatztabellen& Zusatztabellen() const { return FZusatztabellen; }
+    // The SQL texts that will read the view's tables besides verko, when they are known: a report run gives none at
+    // its start (its templates ask for theirs through ZusatztabellenBereitstellen), and a view build then makes
+    // only the further helper tables that these texts and its own joins name, and verko straight. Unset (outside a
+    // run, the default): every helper table and verko1 are built, for any reader.
+    const std::optional<QStringList>& VerkoLeser() const { return FVerkoLeser; }
+    void SetVerkoLeser(std::optional<QStringList> texte) { FVerkoLeser = std::move(texte); }
     // The ORDER BY list of verko (column names of the view, each with ASC or DESC); empty: no order.
     const QString& SortFields() const { return FSortFields; }
     void SetSortFields(const QString& value) { FSortFields = value; }
@@ -113,6 +124,10 @@ public:
     // FilterD and opens it; qryVerko then holds verko's rows and columns. Failures set TempTablesExists false and
     // are passed on.
     void OpenVerkoSQLView(bool cTemp, bool cCond);
+    // Builds on the session the further helper tables and verko1 that these SQL texts (a template's datasets) name
+    // and that are not there yet: the view builds only those its own joins name. verko1 is copied from verko once a
+    // view was built. Nothing runs when all are there. Failures set TempTablesExists false and are passed on.
+    void ZusatztabellenBereitstellen(const QStringList& sqlTexte);
     // The structure-only view without conditions: the columns of verko (VerkoSpalten) are current afterwards.
     void InitVerkoSQLView();
     // The columns of the last view opened on qryVerko.
@@ -173,6 +188,9 @@ private:
     TStringList FEigenschaftenListe2;
     TStringList FAttributTypTypListe;
     bool FTempTablesExists = false;
+    TVerkoZusatztabellen FZusatztabellen;
+    std::optional<QStringList> FVerkoLeser;
+    bool FVerkoVorhanden = false; // a view was built on the session since the helper tables were
     QString FSortFields;
     QString FFilterString;
     QString FFilterName;

@@ -6,6 +6,7 @@
 #include "model/ModelHelpers.h"
 #include "model/TempFieldDefs.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <array>
 #include <utility>
@@ -397,8 +398,119 @@ QString ViewSpaltenTyp(int myFieldType) {
                                    : kViewTypes[ftmyString]);
 }
 
+namespace {
+
+QString Adr3SQL() {
+    return QStringLiteral("CREATE TEMPORARY TABLE temp_adr3 ( SELECT a.ID, %1 );").arg(kAdrColumns);
+}
+
+// Every guardian link, once per contact row: for templates only. Each joined set holds distinct rows already (the
+// links, each kind's contact texts, the contact kinds), and the person, the guardian and the address are one row
+// each, so the product is distinct without a DISTINCT over its long rows.
+QString VerantwortlicheSQL() {
+    QStringList kontaktJoins;
+    for (const auto& [alias, art] : {std::pair{"kt", 0}, {"km", 1}, {"kb", 2}, {"kf", 3}})
+        kontaktJoins << QStringLiteral("LEFT OUTER JOIN ( SELECT DISTINCT PersonId, Adresse FROM kontakt WHERE Art = "
+                                       "%1 ) %2 ON (%2.PersonId = p.Id)")
+                            .arg(art)
+                            .arg(QLatin1String(alias));
+    // The links carry the order's keys, so that the server sorts them before the long columns are joined.
+    return QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche ( INDEX SchuelerID (SchuelerId) ) ( SELECT "
+                          "sv.SchuelerId, %1, kt.Adresse AS Telefon, km.Adresse AS EMail, kf.Adresse AS Fax, "
+                          "kb.Adresse AS Bankverbindung, ka.Art AS KontaktArt, %2 AS SerienBriefAnrede FROM ( SELECT "
+                          "DISTINCT l.SchuelerId, l.VerantwortlicherId, lv.Erziehungsberechtigt, lv.Umgangsberechtigt, "
+                          "lp.Geschlecht FROM schuelerverantwortlicher l INNER JOIN verantwortlicher lv ON "
+                          "(l.VerantwortlicherId = lv.Id) INNER JOIN person lp ON (lv.Id = lp.Id) ) sv STRAIGHT_JOIN "
+                          "verantwortlicher v ON (sv.VerantwortlicherId = v.Id) STRAIGHT_JOIN person p ON (v.Id = p.Id) "
+                          "LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) %3 LEFT OUTER JOIN ( SELECT DISTINCT "
+                          "PersonId, Art FROM kontakt ) ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, "
+                          "sv.Erziehungsberechtigt DESC, sv.Umgangsberechtigt DESC, sv.Geschlecht DESC );")
+        .arg(kPersonColumns, Anrede(QStringLiteral("p")), kontaktJoins.join(QLatin1Char(' ')));
+}
+
+// The guardians with custody or access rights, ranked over their links alone before their long columns are joined;
+// a guardian linked to a pupil twice counts once (else guardian 2 would double the pupil's row). ix: how many of the
+// pupil's such guardians are of a smaller kind (the rank by kind, less one); only ranks 0 and 1 are kept. ix2: ix
+// plus the rank with the smaller identifier first among guardians of one kind (a kind is kept or dropped whole, so
+// it is the same rank as among the kept ones).
+QString Verantwortliche1SQL() {
+    return QStringLiteral(
+               "CREATE TEMPORARY TABLE temp_verantwortliche1 ( INDEX SchuelerID (SchuelerId, ix2) ) ( SELECT "
+               "r.SchuelerId, r.ix, %1, k.Telefon1, k.Telefon2, k.EMail1, k.Bankverbindung, k.Fax, %2 AS "
+               "SerienBriefAnrede, r.ix2 FROM ( SELECT x.SchuelerId, x.VerantwortlicherId, x.ix, x.ix + RANK() OVER "
+               "(PARTITION BY x.SchuelerId, x.Art ORDER BY x.VerantwortlicherId) - 1 AS ix2 FROM ( SELECT "
+               "d.SchuelerId, d.VerantwortlicherId, d.Art, RANK() OVER (PARTITION BY d.SchuelerId ORDER BY d.Art) - 1 "
+               "AS ix FROM ( SELECT DISTINCT sv.SchuelerId, sv.VerantwortlicherId, v.Art FROM "
+               "schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) INNER "
+               "JOIN person p ON (v.Id = p.Id) WHERE (v.Erziehungsberechtigt OR v.Umgangsberechtigt) ) d ) x WHERE "
+               "x.ix <= 1 ) r INNER JOIN verantwortlicher v ON (v.Id = r.VerantwortlicherId) INNER JOIN person p "
+               "ON (p.Id = v.Id) LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) LEFT OUTER JOIN temp_kontakt k ON "
+               "(k.PersonId = p.Id) );")
+        .arg(kPersonColumns, Anrede(QStringLiteral("p")));
+}
+
+// The ranked rows without ix2, for templates.
+QString Verantwortliche0SQL() {
+    return QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche0 ( INDEX SchuelerID (SchuelerId, ix) ) ( SELECT "
+                          "SchuelerId, ix, ID, Erziehungsberechtigt, Umgangsberechtigt, Art, Rufname, Nachname, Titel, "
+                          "AkadTitel, Geburtsdatum, Geschlecht, Namenszusatz, Strasse, Ortsname, PLZ, Telefon1, "
+                          "Telefon2, EMail1, Bankverbindung, Fax, SerienBriefAnrede FROM temp_verantwortliche1 ORDER BY "
+                          "SchuelerId, Art DESC, Geschlecht DESC );");
+}
+
+// The same ranked rows once more: a statement of a server that cannot reopen a temporary table names each once.
+QString Verantwortliche2SQL() {
+    return QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche2 ( INDEX SchuelerID (SchuelerId, ix2) ) ( "
+                          "SELECT * FROM temp_verantwortliche1 );");
+}
+
+bool GenanntIn(const QStringList& texte, const char* tabelle) {
+    const QRegularExpression wort(QStringLiteral("\\b%1\\b").arg(QLatin1String(tabelle)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    for (const QString& text : texte)
+        if (wort.match(text).hasMatch())
+            return true;
+    return false;
+}
+
+} // namespace
+
+TVerkoZusatztabellen TVerkoZusatztabellen::Alle() {
+    return {true, true, true, true, true};
+}
+
+TVerkoZusatztabellen TVerkoZusatztabellen::GenanntIn(const QStringList& texte) {
+    TVerkoZusatztabellen z;
+    z.Adr3 = ::GenanntIn(texte, "temp_adr3");
+    z.Verantwortliche = ::GenanntIn(texte, "temp_verantwortliche");
+    z.Verantwortliche0 = ::GenanntIn(texte, "temp_verantwortliche0");
+    z.Verantwortliche2 = ::GenanntIn(texte, "temp_verantwortliche2");
+    z.Verko1 = ::GenanntIn(texte, "verko1");
+    return z;
+}
+
+TVerkoZusatztabellen TVerkoZusatztabellen::Ohne(const TVerkoZusatztabellen& vorhanden) const {
+    return {Adr3 && !vorhanden.Adr3, Verantwortliche && !vorhanden.Verantwortliche,
+            Verantwortliche0 && !vorhanden.Verantwortliche0, Verantwortliche2 && !vorhanden.Verantwortliche2,
+            Verko1 && !vorhanden.Verko1};
+}
+
+TVerkoZusatztabellen& TVerkoZusatztabellen::operator|=(const TVerkoZusatztabellen& other) {
+    Adr3 = Adr3 || other.Adr3;
+    Verantwortliche = Verantwortliche || other.Verantwortliche;
+    Verantwortliche0 = Verantwortliche0 || other.Verantwortliche0;
+    Verantwortliche2 = Verantwortliche2 || other.Verantwortliche2;
+    Verko1 = Verko1 || other.Verko1;
+    return *this;
+}
+
 QString GetTempTablesSQL() {
+    return GetTempTablesSQL(TVerkoZusatztabellen::Alle());
+}
+
+QString GetTempTablesSQL(const TVerkoZusatztabellen& zusatz) {
     QStringList s;
+    // Every helper table goes, also those not built again: one left from before would hold old rows.
     for (const char* table : {"temp_adr", "temp_adr2", "temp_adr3", "temp_sonderpaed", "temp_kontakt",
                               "temp_verantwortliche0", "temp_verantwortliche1", "temp_verantwortliche2"})
         s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(QLatin1String(table));
@@ -409,7 +521,8 @@ QString GetTempTablesSQL() {
              .arg(kAdrColumns, ErsteAdresse(1));
     s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr2 ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT a.ID, %1 %2 );")
              .arg(kAdrColumns, ErsteAdresse(2));
-    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr3 ( SELECT a.ID, %1 );").arg(kAdrColumns);
+    if (zusatz.Adr3)
+        s << Adr3SQL();
     s << QStringLiteral(
         "CREATE TEMPORARY TABLE temp_sonderpaed ( INDEX jahrgangsdatenid (jahrgangsdatenid) ) ( SELECT "
         "i.jahrgangsdatenid, GROUP_CONCAT(DISTINCT i.SonderpaedID) AS SonderpaedBedarfIDs, GROUP_CONCAT(DISTINCT "
@@ -417,56 +530,39 @@ QString GetTempTablesSQL() {
         "QuotedSonderPaedBedarfIDs, GROUP_CONCAT(DISTINCT Quote(sp.bezeichnung)) AS QuotedSonderPaedBedarf FROM "
         "jgdsonderpaed i INNER JOIN sonderpaed sp ON (i.SonderpaedID = sp.id) GROUP BY i.jahrgangsdatenid );");
     s << KontaktTabelle();
-    // Every guardian link, once per contact row: for templates only. Each joined set holds distinct rows already
-    // (the links, each kind's contact texts, the contact kinds), and the person, the guardian and the address are one
-    // row each, so the product is distinct without a DISTINCT over its long rows.
     s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche;");
-    QStringList kontaktJoins;
-    for (const auto& [alias, art] : {std::pair{"kt", 0}, {"km", 1}, {"kb", 2}, {"kf", 3}})
-        kontaktJoins << QStringLiteral("LEFT OUTER JOIN ( SELECT DISTINCT PersonId, Adresse FROM kontakt WHERE Art = "
-                                       "%1 ) %2 ON (%2.PersonId = p.Id)")
-                            .arg(art)
-                            .arg(QLatin1String(alias));
-    // The links carry the order's keys, so that the server sorts them before the long columns are joined.
-    s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche ( INDEX SchuelerID (SchuelerId) ) ( SELECT "
-                        "sv.SchuelerId, %1, kt.Adresse AS Telefon, km.Adresse AS EMail, kf.Adresse AS Fax, "
-                        "kb.Adresse AS Bankverbindung, ka.Art AS KontaktArt, %2 AS SerienBriefAnrede FROM ( SELECT "
-                        "DISTINCT l.SchuelerId, l.VerantwortlicherId, lv.Erziehungsberechtigt, lv.Umgangsberechtigt, "
-                        "lp.Geschlecht FROM schuelerverantwortlicher l INNER JOIN verantwortlicher lv ON "
-                        "(l.VerantwortlicherId = lv.Id) INNER JOIN person lp ON (lv.Id = lp.Id) ) sv STRAIGHT_JOIN "
-                        "verantwortlicher v ON (sv.VerantwortlicherId = v.Id) STRAIGHT_JOIN person p ON (v.Id = p.Id) "
-                        "LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) %3 LEFT OUTER JOIN ( SELECT DISTINCT "
-                        "PersonId, Art FROM kontakt ) ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, "
-                        "sv.Erziehungsberechtigt DESC, sv.Umgangsberechtigt DESC, sv.Geschlecht DESC );")
-             .arg(kPersonColumns, Anrede(QStringLiteral("p")), kontaktJoins.join(QLatin1Char(' ')));
-    // The guardians with custody or access rights, ranked over their links alone before their long columns are
-    // joined; a guardian linked to a pupil twice counts once (else guardian 2 would double the pupil's row). ix: how
-    // many of the pupil's such guardians are of a smaller kind (the rank by kind, less one); only ranks 0 and 1 are
-    // kept. ix2: ix plus the rank with the smaller identifier first among guardians of one kind (a kind is kept or
-    // dropped whole, so it is the same rank as among the kept ones).
-    s << QStringLiteral(
-             "CREATE TEMPORARY TABLE temp_verantwortliche1 ( INDEX SchuelerID (SchuelerId, ix2) ) ( SELECT "
-             "r.SchuelerId, r.ix, %1, k.Telefon1, k.Telefon2, k.EMail1, k.Bankverbindung, k.Fax, %2 AS "
-             "SerienBriefAnrede, r.ix2 FROM ( SELECT x.SchuelerId, x.VerantwortlicherId, x.ix, x.ix + RANK() OVER "
-             "(PARTITION BY x.SchuelerId, x.Art ORDER BY x.VerantwortlicherId) - 1 AS ix2 FROM ( SELECT "
-             "d.SchuelerId, d.VerantwortlicherId, d.Art, RANK() OVER (PARTITION BY d.SchuelerId ORDER BY d.Art) - 1 "
-             "AS ix FROM ( SELECT DISTINCT sv.SchuelerId, sv.VerantwortlicherId, v.Art FROM "
-             "schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) INNER "
-             "JOIN person p ON (v.Id = p.Id) WHERE (v.Erziehungsberechtigt OR v.Umgangsberechtigt) ) d ) x WHERE "
-             "x.ix <= 1 ) r INNER JOIN verantwortlicher v ON (v.Id = r.VerantwortlicherId) INNER JOIN person p "
-             "ON (p.Id = v.Id) LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) LEFT OUTER JOIN temp_kontakt k ON "
-             "(k.PersonId = p.Id) );")
-             .arg(kPersonColumns, Anrede(QStringLiteral("p")));
-    // The same rows without ix2, for templates, and a second copy for guardian 2: a statement may name a temporary
-    // table only once.
-    s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche0 ( INDEX SchuelerID (SchuelerId, ix) ) ( SELECT "
-                        "SchuelerId, ix, ID, Erziehungsberechtigt, Umgangsberechtigt, Art, Rufname, Nachname, Titel, "
-                        "AkadTitel, Geburtsdatum, Geschlecht, Namenszusatz, Strasse, Ortsname, PLZ, Telefon1, "
-                        "Telefon2, EMail1, Bankverbindung, Fax, SerienBriefAnrede FROM temp_verantwortliche1 ORDER BY "
-                        "SchuelerId, Art DESC, Geschlecht DESC );");
-    s << QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche2 ( INDEX SchuelerID (SchuelerId, ix2) ) ( "
-                        "SELECT * FROM temp_verantwortliche1 );");
+    if (zusatz.Verantwortliche)
+        s << VerantwortlicheSQL();
+    s << Verantwortliche1SQL();
+    if (zusatz.Verantwortliche0)
+        s << Verantwortliche0SQL();
+    if (zusatz.Verantwortliche2)
+        s << Verantwortliche2SQL();
     return s.join(kCrLf);
+}
+
+QString GetZusatztabellenSQL(const TVerkoZusatztabellen& zusatz) {
+    QStringList s;
+    const auto add = [&](bool gewuenscht, const char* tabelle, const QString& sql) {
+        if (!gewuenscht)
+            return;
+        s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(QLatin1String(tabelle));
+        s << sql;
+    };
+    add(zusatz.Adr3, "temp_adr3", Adr3SQL());
+    add(zusatz.Verantwortliche, "temp_verantwortliche", VerantwortlicheSQL());
+    add(zusatz.Verantwortliche0, "temp_verantwortliche0", Verantwortliche0SQL());
+    add(zusatz.Verantwortliche2, "temp_verantwortliche2", Verantwortliche2SQL());
+    return s.join(kCrLf);
+}
+
+QString GetVerko1KopieSQL() {
+    return QStringLiteral("DROP TEMPORARY TABLE IF EXISTS verko1;") + kCrLf +
+           QStringLiteral("CREATE TEMPORARY TABLE verko1 ( SELECT * FROM verko );");
+}
+
+bool BautVerko1(const TVerkoViewInput& in) {
+    return in.Verko1 || (in.cTemp && !in.SortFields.isEmpty());
 }
 
 QString GetVerkoSQLView(const TVerkoViewInput& in) {
@@ -475,7 +571,9 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
     s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS verko;");
     s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS verko1;");
     if (in.MitHilfstabellen)
-        s << GetTempTablesSQL();
+        s << (in.Zusatztabellen ? GetTempTablesSQL(*in.Zusatztabellen) : GetTempTablesSQL());
+    else if (in.Zusatztabellen && !GetZusatztabellenSQL(*in.Zusatztabellen).isEmpty())
+        s << GetZusatztabellenSQL(*in.Zusatztabellen);
 
     QStringList attributDefs;
     QStringList attributSelects;
@@ -496,7 +594,9 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
     else if (!in.WhereJoins.isEmpty())
         marker = QStringLiteral(" distinct ");
 
-    s << QStringLiteral("Create Temporary Table verko1 (") + defs + QStringLiteral(") (SELECT") + marker;
+    const bool verko1 = BautVerko1(in);
+    s << QStringLiteral("Create Temporary Table %1 (").arg(verko1 ? QStringLiteral("verko1") : QStringLiteral("verko")) +
+             defs + QStringLiteral(") (SELECT") + marker;
     // The two computed columns follow the attributes: the server places a declared column where the select names
     // it.
     QStringList selects = attributSelects;
@@ -511,8 +611,12 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
     }
     selects << computed << fixed;
     s << selects.join(QLatin1Char(',') + kCrLf);
-    for (const char* join : kJoins)
-        s << QString::fromLatin1(join);
+    for (const char* join : kJoins) {
+        QString text = QString::fromLatin1(join);
+        if (!in.Verantwortliche2Vorhanden)
+            text.replace(QLatin1String("JOIN temp_verantwortliche2 vp2"), QLatin1String("JOIN temp_verantwortliche1 vp2"));
+        s << text;
+    }
     for (const TVerkoAttribut& attribut : in.Attribute)
         s << AttributJoin(attribut);
 
@@ -539,13 +643,15 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
         if (in.AbgaengerAusblenden)
             s << (berichtsFilter || conditions ? QStringLiteral(" and ") : QString()) + LeaversExclusion();
     }
+    if (!verko1 && !in.SortFields.isEmpty())
+        s << QStringLiteral("Order by ") + in.SortFields;
     if (in.cTemp)
         s << QStringLiteral("Limit 1, 2 ");
     s << QStringLiteral(" ) ; ");
-    if (!in.SortFields.isEmpty())
+    if (verko1 && !in.SortFields.isEmpty())
         s << QStringLiteral("Create Temporary Table verko ( Select * from verko1 Order by ") + in.SortFields +
                  QStringLiteral(" ) ;");
-    else
+    else if (verko1)
         s << QStringLiteral("Create Temporary Table verko ( Select * from verko1 );");
     s << QStringLiteral("Select * from verko; ");
     return s.join(kCrLf);

@@ -24,6 +24,8 @@
 #include <QtGui/QPdfWriter>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace verko::test;
 
 namespace {
@@ -373,6 +375,50 @@ TEST_F(BerichtsvorlagenTest, TheLetterShowsTheLogoAndThePupilsPhotoAndTheOvervie
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("seit 0 Tag")));
     EXPECT_FALSE(text.contains(QStringLiteral("Dorn")));
+}
+
+// A report run builds the view's own helper tables only; each shipped template gets what it reads beyond them when
+// it is prepared, and prints the pages of the complete build.
+TEST_F(BerichtsvorlagenTest, EveryTemplatePrintsTheSamePagesInARunThatBuildsOnlyWhatItReads) {
+    QDirIterator it(BerichteOrdner(), {QStringLiteral("*.fr3")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList vorlagen;
+    while (it.hasNext())
+        vorlagen << it.next();
+    ASSERT_FALSE(vorlagen.isEmpty());
+    const auto seiten = [&](const QString& datei) {
+        modul.SetSortFields(QStringLiteral(" GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerRufname "));
+        modul.OpenVerkoSQLView(false, true);
+        TPageModel model;
+        TReportEngine(modul).Prepare(TReportTemplate::LoadFromFile(datei), model);
+        QStringList texte;
+        for (int i = 0; i < model.Count(); ++i)
+            texte << model.Page(i).Texts() << QStringLiteral("--");
+        return texte;
+    };
+    // A template of the designer's that reads a table only templates read.
+    QFile eigene(dir.filePath(QStringLiteral("Erziehungsberechtigte.fr3")));
+    ASSERT_TRUE(eigene.open(QIODevice::WriteOnly));
+    eigene.write(QStringLiteral(
+                     "<?xml version=\"1.0\"?><bericht xmlns=\"http://www.verko-schulverwaltung.de/Verkobericht\">"
+                     "<seite/><datenmenge name=\"E\">SELECT v.SchuelerId, v.ix, v.Nachname FROM verko t INNER JOIN "
+                     "temp_verantwortliche0 v ON v.SchuelerId = t.SchuelerId ORDER BY v.SchuelerId, v.ix</datenmenge>"
+                     "<stammdaten daten=\"E\"><zeile hoehe=\"5\"><text x=\"0\" y=\"0\" breite=\"100\" "
+                     "hoehe=\"5\">[E.SchuelerId] [E.ix] [E.Nachname]</text></zeile></stammdaten></bericht>")
+                     .toUtf8());
+    eigene.close();
+    vorlagen << eigene.fileName();
+    for (const QString& datei : vorlagen) {
+        SCOPED_TRACE(datei.toStdString());
+        modul.SetVerkoLeser(std::nullopt);
+        modul.MyConnection().Connect();
+        const QStringList komplett = seiten(datei);
+        EXPECT_GT(komplett.size(), 1);
+        modul.MyConnection().Disconnect();
+        modul.SetVerkoLeser(QStringList());
+        modul.MyConnection().Connect();
+        EXPECT_EQ(seiten(datei), komplett);
+        modul.MyConnection().Disconnect();
+    }
 }
 
 } // namespace

@@ -638,5 +638,111 @@ TEST_F(VerkoViewDatabaseTest, BranchAndGroupQueriesAndTheSortSetting) {
     }
 }
 
+// The rows of a table on the module's session as texts ("-" for NULL), in the order it reads them.
+QStringList TableRows(TReportDatenModul& modul, const QString& sql) {
+    TSqlQuery q(modul.MyConnection().Connection());
+    q.SetSQL(sql);
+    q.Open();
+    QStringList texts;
+    for (; !q.Eof(); q.Next()) {
+        QStringList fields;
+        for (int i = 0; i < q.ColumnCount(); ++i)
+            fields << (q.FieldValueByIndex(i).isNull() ? QStringLiteral("-") : q.FieldValueByIndex(i).toString());
+        texts << fields.join(QLatin1Char('|'));
+    }
+    return texts;
+}
+
+// A report run names no reader beyond verko at its start: its build makes the view's own helper tables and verko
+// straight, with the rows and columns of the complete build; a template that names a further helper table or verko1
+// gets it when it is prepared, with the rows of the complete build, and a second ask builds nothing again.
+TEST_F(VerkoViewDatabaseTest, ARunBuildsTheFurtherHelperTablesWhenATemplateNamesThem) {
+    db.Exec("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (6010, 1002, 'Zweitweg 5', 2, "
+            "NULL), (6011, 2101, 'Hofweg 2', 1, 700)");
+    db.Exec("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (3201, 1002, 2106), "
+            "(3202, 1002, 2102), (3203, 1002, 2104), (3204, 1002, 2101)");
+    db.Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe, NurIntern) VALUES (7201, 2101, 0, "
+            "'0441', 0, 0), (7204, 2101, 1, 'eva@example.org', 0, 0), (7205, 2102, 3, '0449', 0, 0)");
+    db.Exec("INSERT INTO attributtyp (Id, Bezeichnung, Typ, Vorgabewert, Deleted) VALUES (9008, 'Zahl', 2, '0', 0)");
+    db.Exec("INSERT INTO attributwert (Id, Wert, TypId, SchuelerId) VALUES (9105, '7', 9008, 1002)");
+    filter.SetMitAbgaengern(true);
+    modul.SetSortFields(QStringLiteral(" SchuelerNachname DESC, JahrgangsdatenId "));
+    const QStringList tables = {"temp_adr3", "temp_verantwortliche", "temp_verantwortliche0",
+                                "temp_verantwortliche2", "verko1"};
+    const auto select = [](const QString& table) {
+        // verko1 of the complete build holds the unsorted rows, the copy those of verko: a table has no order.
+        return QStringLiteral("SELECT * FROM %1%2")
+            .arg(table, table == QLatin1String("verko1") ? QStringLiteral(" ORDER BY JahrgangsdatenId") : QString());
+    };
+
+    // Readers unknown: everything, as before.
+    modul.OpenVerkoSQLView(false, false);
+    const QStringList columns = Columns();
+    const auto rows = Rows();
+    std::map<QString, QStringList> expected;
+    for (const QString& table : tables) {
+        expected[table] = TableRows(modul, select(table));
+        EXPECT_FALSE(expected[table].isEmpty()) << table.toStdString();
+    }
+    modul.MyConnection().Disconnect();
+
+    modul.SetVerkoLeser(QStringList());
+    modul.MyConnection().Connect();
+    modul.OpenVerkoSQLView(false, false);
+    EXPECT_EQ(Columns(), columns);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_TRUE(modul.Zusatztabellen().Keine());
+    for (const QString& table : tables)
+        EXPECT_THROW(TableRows(modul, select(table)), ESqlError) << table.toStdString() << " built without a reader";
+
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        modul.ZusatztabellenBereitstellen({QStringLiteral("SELECT x.* FROM %1 x WHERE 1 = 1").arg(table.toUpper())});
+        EXPECT_EQ(TableRows(modul, select(table)), expected[table]);
+    }
+    // All there: a new link shows nowhere, because nothing is built again, and the view's build keeps them.
+    db.Exec("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (3205, 1003, 2105)");
+    modul.ZusatztabellenBereitstellen(tables);
+    EXPECT_EQ(TableRows(modul, select(QStringLiteral("temp_verantwortliche"))), expected["temp_verantwortliche"]);
+    modul.OpenVerkoSQLView(false, false);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(TableRows(modul, select(QStringLiteral("temp_verantwortliche2"))), expected["temp_verantwortliche2"]);
+    // Structure only with an order: its two rows are taken before the sort, through verko1.
+    modul.OpenVerkoSQLView(true, false);
+    EXPECT_EQ(TableRows(modul, QStringLiteral("SELECT COUNT(*) FROM verko1")), QStringList{"2"});
+
+    // The helper tables counted as gone (a changed filter) forget the further ones too: a reader gets them anew.
+    modul.SetTempTablesExists(false);
+    EXPECT_TRUE(modul.Zusatztabellen().Keine());
+    modul.ZusatztabellenBereitstellen({QStringLiteral("SELECT * FROM temp_verantwortliche")});
+    EXPECT_TRUE(modul.TempTablesExists());
+    EXPECT_EQ(TableRows(modul, select(QStringLiteral("temp_verantwortliche"))).size(),
+              expected["temp_verantwortliche"].size() + 1);
+}
+
+// The filter's own joins may read all addresses: a run's build makes temp_adr3 for them, and the rows are those of
+// the complete build.
+TEST_F(VerkoViewDatabaseTest, ARunsBuildMakesTheAddressTableTheFiltersJoinsRead) {
+    db.Exec("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (6010, 1004, 'Zweitweg 5', 2, "
+            "NULL)");
+    filter.SetMitAbgaengern(true);
+    modul.SetSortFields(QStringLiteral(" JahrgangsdatenId "));
+    Clause(0, "SchuelerWohnsitz", opGleich, fftString, QStringLiteral("2"));
+    TakeConditions();
+    modul.OpenVerkoSQLView(false, true);
+    const auto rows = Rows();
+    EXPECT_EQ(Column("JahrgangsdatenId").join(QLatin1Char(',')), QStringLiteral("5003,5005"));
+    modul.MyConnection().Disconnect();
+
+    modul.SetVerkoLeser(QStringList());
+    modul.MyConnection().Connect();
+    ASSERT_TRUE(modul.GetVerkoSQLView(false, true).contains(QLatin1String("JOIN temp_adr3 a3")));
+    modul.SetTempTablesExists(false);
+    modul.OpenVerkoSQLView(false, true);
+    EXPECT_TRUE(modul.Zusatztabellen().Adr3);
+    EXPECT_FALSE(modul.Zusatztabellen().Verantwortliche0);
+    EXPECT_EQ(Rows(), rows);
+}
+
 } // namespace
 } // namespace verko::test

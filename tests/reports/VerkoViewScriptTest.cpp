@@ -158,5 +158,55 @@ TEST(VerkoViewScript, AttributeColumnsAndTypes) {
         EXPECT_EQ(ViewSpaltenTyp(typ), QString::fromLatin1(viewTypes[typ]));
 }
 
+TEST(VerkoViewScript, TheFurtherHelperTablesAndVerko1AreNamedByTheirReaders) {
+    const struct {
+        const char* text;
+        TVerkoZusatztabellen genannt; // Adr3, Verantwortliche, Verantwortliche0, Verantwortliche2, Verko1
+    } cases[] = {
+        {"SELECT * FROM verko", {}},
+        {"SELECT * FROM temp_verantwortliche1 WHERE ix2 < 2", {}},
+        {"SELECT * FROM TEMP_ADR3 a3", {true, false, false, false, false}},
+        {"SELECT * FROM temp_verantwortliche v", {false, true, false, false, false}},
+        {"SELECT * FROM temp_verantwortliche0, temp_verantwortliche2", {false, false, true, true, false}},
+        {"SELECT * FROM Verko1 JOIN verko1x", {false, false, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        const TVerkoZusatztabellen z = TVerkoZusatztabellen::GenanntIn({QString::fromLatin1(c.text)});
+        EXPECT_EQ(z.Adr3, c.genannt.Adr3) << c.text;
+        EXPECT_EQ(z.Verantwortliche, c.genannt.Verantwortliche) << c.text;
+        EXPECT_EQ(z.Verantwortliche0, c.genannt.Verantwortliche0) << c.text;
+        EXPECT_EQ(z.Verantwortliche2, c.genannt.Verantwortliche2) << c.text;
+        EXPECT_EQ(z.Verko1, c.genannt.Verko1) << c.text;
+    }
+
+    // A build that knows its readers: the further tables are dropped but not made, guardian 2 comes from the ranked
+    // table itself, and the rows go into verko sorted.
+    TVerkoViewInput input;
+    input.Zusatztabellen = TVerkoZusatztabellen();
+    input.Verantwortliche2Vorhanden = false;
+    input.Verko1 = false;
+    input.SortFields = QStringLiteral(" SchuelerNachname DESC ");
+    const QString script = GetVerkoSQLView(input);
+    for (const char* table : {"temp_adr3", "temp_verantwortliche", "temp_verantwortliche0", "temp_verantwortliche2"}) {
+        EXPECT_TRUE(script.contains(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(QLatin1String(table))));
+        EXPECT_FALSE(script.contains(QStringLiteral("CREATE TEMPORARY TABLE %1 (").arg(QLatin1String(table))));
+    }
+    EXPECT_TRUE(script.contains(QLatin1String("LEFT OUTER JOIN temp_verantwortliche1 vp2 ON")));
+    EXPECT_TRUE(script.contains(QLatin1String("Create Temporary Table verko (`SchuelerBildVorhanden`")));
+    EXPECT_TRUE(script.endsWith(QLatin1String("\r\nOrder by  SchuelerNachname DESC \r\n ) ; \r\nSelect * from verko; ")));
+    EXPECT_FALSE(script.contains(QLatin1String("from verko1")));
+    // Structure only with an order: the two rows are taken before they are sorted, so through verko1.
+    input.cTemp = true;
+    EXPECT_TRUE(GetVerkoSQLView(input).contains(
+        QLatin1String("Create Temporary Table verko ( Select * from verko1 Order by  SchuelerNachname DESC  ) ;")));
+    // The view's own tables are there: only the wanted further ones, each after its drop.
+    input.MitHilfstabellen = false;
+    input.Zusatztabellen->Adr3 = true;
+    const QString later = GetVerkoSQLView(input);
+    EXPECT_TRUE(later.contains(QLatin1String("DROP TEMPORARY TABLE IF EXISTS temp_adr3;\r\nCREATE TEMPORARY TABLE "
+                                             "temp_adr3 (")));
+    EXPECT_FALSE(later.contains(QLatin1String("CREATE TEMPORARY TABLE temp_adr (")));
+}
+
 } // namespace
 } // namespace verko::test

@@ -21,6 +21,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <optional>
 #include <QtWidgets/QFileDialog>
 
 namespace {
@@ -284,11 +285,14 @@ void TReportAktionen::ReportAnzeigenExecute(QObject* Sender, const TOID& ASchulj
             dialog.reset();
             m.MyConnection().Disconnect();
             m.SetTempTablesExists(false);
+            m.SetVerkoLeser(std::nullopt);
         }
     } ende{m, dialog};
 
     m.SetFilterD(nullptr);
     m.SetTempTablesExists(false);
+    // The run's templates ask for the helper tables they read beyond the view's own when they are prepared.
+    m.SetVerkoLeser(QStringList());
     m.MyConnection().Connect();
     m.OpenVerkoSQLView(true, true);
     dialog = FUmgebung.DialogErzeugen();
@@ -389,10 +393,13 @@ void TReportAktionen::ReportErstellenExecute(QObject* Sender, const TOID& ASchul
             m.SetFilterD(nullptr);
             m.MyConnection().Disconnect();
             m.SetTempTablesExists(false);
+            m.SetVerkoLeser(std::nullopt);
         }
     } ende{m, dialog};
 
     m.SetFilterD(nullptr);
+    // The designer's preview prepares its datasets through the engine, which asks for the helper tables they name.
+    m.SetVerkoLeser(QStringList());
     m.MyConnection().Connect();
     m.OpenVerkoSQLView(true, true);
     dialog = FUmgebung.DialogErzeugen();
