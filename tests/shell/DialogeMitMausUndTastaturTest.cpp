@@ -303,6 +303,40 @@ TEST(MeldungsfensterMitMausUndTastatur, EineMeldungSchliesstMitEnterEscapeUndOk)
     }
 }
 
+// The choice and the text question: the arrow key and Enter pick an entry, a name typed replaces the proposal and
+// Enter takes it, Escape keeps what was there.
+TEST(MeldungsfensterMitMausUndTastatur, AuswahlUndTextfrageMitTasten) {
+    TMessageBoxUserInteraction ui;
+    OnModal([](QDialog* d) {
+        QTest::keyClick(Fokus(d), Qt::Key_Down);
+        QTest::keyClick(Fokus(d), Qt::Key_Down);
+        QTest::keyClick(Fokus(d), Qt::Key_Return);
+    });
+    EXPECT_EQ(ui.PickItem(QStringLiteral("Gruppe"), QStringLiteral("Wählen Sie:"), {"5a", "6b", "5a"}, 0), 2)
+        << "the second of two equal texts";
+    OnModal([](QDialog* d) {
+        QTest::keyClick(Fokus(d), Qt::Key_Down);
+        QTest::keyClick(Fokus(d), Qt::Key_Escape);
+    });
+    EXPECT_EQ(ui.PickItem(QStringLiteral("Gruppe"), QStringLiteral("Wählen Sie:"), {"5a", "6b"}, 0), -1);
+
+    QString wert = QStringLiteral("5a");
+    OnModal([](QDialog* d) {
+        QTest::keyClick(Fokus(d), Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(Fokus(d), QStringLiteral("7b"));
+        QTest::keyClick(Fokus(d), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ui.AskText(QStringLiteral("Gruppe"), QStringLiteral("Name:"), wert));
+    EXPECT_EQ(wert, QStringLiteral("5a"));
+    OnModal([](QDialog* d) {
+        QTest::keyClick(Fokus(d), Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(Fokus(d), QStringLiteral("Übergang 7b"));
+        QTest::keyClick(Fokus(d), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ui.AskText(QStringLiteral("Gruppe"), QStringLiteral("Name:"), wert));
+    EXPECT_EQ(wert, QStringLiteral("Übergang 7b"));
+}
+
 TEST(InfoUeberMitMausUndTastatur, OkPerMausUndEnter) {
     TAboutBoxInfo info;
     info.Version = QStringLiteral("Version 2.11.0.1");
