@@ -1,8 +1,8 @@
 // The CSV import's windows and the exchange progress windows as the office uses them: rows and header sections
 // clicked where they are drawn, context menus opened on a cell, names typed into a list, Enter, Escape and Tab on
 // the control with the focus; each time the value, the mapping or the message chosen is checked.
-#include "support/ScriptedUserInteraction.h"
 #include "support/Screenshot.h"
+#include "support/ScriptedUserInteraction.h"
 #include "support/UserInput.h"
 #include "support/WidgetTestScope.h"
 
@@ -140,11 +140,11 @@ TEST_F(CSVMeldungenMitMausUndTastatur, KopfklicksSortierenUndDrehenUm) {
         int spalte;
         QStringList meldungen;
     } schritte[] = {
-        {TCSVMeldungenModell::cSpalteName, {weg, geburt, geschlecht}},      // the other way round
-        {TCSVMeldungenModell::cSpalteName, {geschlecht, weg, geburt}},      // by name again
-        {TCSVMeldungenModell::cSpalteArt, {geburt, geschlecht, weg}},       // errors first, stable
-        {TCSVMeldungenModell::cSpalteArt, {weg, geburt, geschlecht}},       // reversed
-        {TCSVMeldungenModell::cSpalteMeldung, {weg, geburt, geschlecht}},   // list order
+        {TCSVMeldungenModell::cSpalteName, {weg, geburt, geschlecht}},    // the other way round
+        {TCSVMeldungenModell::cSpalteName, {geschlecht, weg, geburt}},    // by name again
+        {TCSVMeldungenModell::cSpalteArt, {geburt, geschlecht, weg}},     // errors first, stable
+        {TCSVMeldungenModell::cSpalteArt, {weg, geburt, geschlecht}},     // reversed
+        {TCSVMeldungenModell::cSpalteMeldung, {weg, geburt, geschlecht}}, // list order
     };
     int nummer = 0;
     for (const auto& s : schritte) {
@@ -260,8 +260,9 @@ TEST_F(CSVImportFensterMitMausUndTastatur, AuswahlPerKopfUndKastenValidierenPerK
 
     ClickButton(Unterelement<QPushButton>(fenster, "btValidate"));
     ASSERT_EQ(ui.Texts(TUserCallKind::Error).size(), 1) << ui.Transcript().toStdString();
-    EXPECT_TRUE(ui.Texts(TUserCallKind::Error).at(0).startsWith(
-        QStringLiteral("Pflichtfeld Schüler.Nachname ist keinem CSV-Feld zugeordnet\r\n")));
+    EXPECT_TRUE(ui.Texts(TUserCallKind::Error)
+                    .at(0)
+                    .startsWith(QStringLiteral("Pflichtfeld Schüler.Nachname ist keinem CSV-Feld zugeordnet\r\n")));
     EXPECT_TRUE(fenster.isVisible()) << "validating keeps the window";
 
     QTest::keyClick(FokusIn(&fenster), Qt::Key_Escape);
