@@ -124,6 +124,17 @@ TEST_F(CSVMeldungenMitMausUndTastatur, ZeileKlickenUndEnterOderDoppelklickGehtZu
     ASSERT_EQ(gewaehlt.size(), 3);
     EXPECT_EQ(gewaehlt.at(2)->Meldung(), QStringLiteral("Schüler.Adresse übergangen: Weg"));
 
+    // Tab onto "Abbrechen": Enter there hides the list and goes nowhere.
+    ClickCell(Baum(), Zeile(0));
+    QTest::keyClick(FokusIn(fenster), Qt::Key_Tab);
+    QTest::keyClick(FokusIn(fenster), Qt::Key_Tab);
+    ASSERT_EQ(FokusIn(fenster), Unterelement<QPushButton>(*fenster, "btAbbrechen"));
+    QTest::keyClick(FokusIn(fenster), Qt::Key_Return);
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_EQ(gewaehlt.size(), 3);
+
+    TCSVSchuelerSelectForm::MyDoShow(nullptr, &liste, [this](const TCSVSchueler* m) { gewaehlt << m; });
+    ShowActive(*fenster);
     QTest::keyClick(FokusIn(fenster), Qt::Key_Escape);
     EXPECT_FALSE(fenster->isVisible()) << "Escape hides the list";
     EXPECT_EQ(TCSVSchuelerSelectForm::Instance(), fenster) << "hidden, not destroyed";
@@ -192,6 +203,8 @@ TEST_F(CSVWertzuordnungMitMausUndTastatur, KontextmenuesUndKnoepfeMitDerMaus) {
     ClickMenuEntry(QStringLiteral("Autom. Zuordnung"));
     EXPECT_EQ(Zellen(), (QStringList{"", "", "gWeiblich"}));
 
+    // Back in the list (the clicked button would answer Enter itself), Enter takes the mapping over.
+    ClickCell(Werte(), Werte().model()->index(0, 0));
     QTest::keyClick(FokusIn(&dialog), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted)) << "Enter takes the mapping over";
@@ -210,6 +223,28 @@ TEST_F(CSVWertzuordnungMitMausUndTastatur, EscapeUndAbbrechenVerwerfen) {
         EXPECT_EQ(dialog.result(), int(QDialog::Rejected)) << perMaus;
         EXPECT_TRUE(dialog.Mapping().IsEmpty()) << perMaus;
     }
+}
+
+// Tab from the list onto a button and Enter: the button with the focus answers, not the default "Übernehmen".
+TEST_F(CSVWertzuordnungMitMausUndTastatur, EnterDruecktDenKnopfMitDemFokus) {
+    ShowActive(dialog);
+    ClickCell(Werte(), Werte().model()->index(0, 0));
+    ContextMenuOnCell(Werte(), Werte().model()->index(0, 0));
+    ClickMenuEntry(QStringLiteral("Verko-Wert allen CSV-Werten zuordnen"));
+    ClickCell(Werte(), Werte().model()->index(0, 0));
+    QTest::keyClick(FokusIn(&dialog), Qt::Key_Tab);
+    QTest::keyClick(FokusIn(&dialog), Qt::Key_Tab);
+    ASSERT_EQ(FokusIn(&dialog), Unterelement<QPushButton>(dialog, "btLeeren"));
+    QTest::keyClick(FokusIn(&dialog), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible()) << "Enter on \"Leeren\" empties, it does not take over";
+    EXPECT_EQ(Zellen(), (QStringList{"", "", ""}));
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(FokusIn(&dialog), Qt::Key_Tab);
+    ASSERT_EQ(FokusIn(&dialog), Unterelement<QPushButton>(dialog, "btCancel"));
+    QTest::keyClick(FokusIn(&dialog), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), int(QDialog::Rejected)) << "Enter on \"Abbrechen\" cancels";
 }
 
 // The import window on its own, with a read file: the selection column's header clicked with the mouse, one row's
