@@ -21,9 +21,12 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
@@ -303,6 +306,47 @@ TEST_F(CSVImportFensterMitMausUndTastatur, AuswahlPerKopfUndKastenValidierenPerK
     QTest::keyClick(FokusIn(&fenster), Qt::Key_Escape);
     EXPECT_FALSE(fenster.isVisible());
     EXPECT_EQ(fenster.result(), int(QDialog::Rejected));
+}
+
+// The menu bar with the mouse: "&Hilfe" opens the instructions, which Enter closes; "UTF8 Import" is switched off
+// in "&Optionen"; "Zuordnung zurücksetzen" in "&Zuordnungen" takes a mapped column back into the list.
+TEST_F(CSVImportFensterMitMausUndTastatur, MenuesMitDerMaus) {
+    ASSERT_TRUE(fenster.Lese(csv));
+    ShowActive(fenster);
+    auto* leiste = Unterelement<QMenuBar>(fenster, "MainMenu");
+    const auto menue = [leiste](const char* text) {
+        for (QAction* action : leiste->actions())
+            if (action->text() == QString::fromUtf8(text)) {
+                QTest::mouseClick(leiste, Qt::LeftButton, Qt::NoModifier, leiste->actionGeometry(action).center());
+                return;
+            }
+        ADD_FAILURE() << "no menu " << text;
+    };
+
+    QString hilfeTitel;
+    QTimer::singleShot(0, &TestScope(), [&hilfeTitel] {
+        QWidget* hilfe = QApplication::activeModalWidget();
+        ASSERT_NE(hilfe, nullptr);
+        hilfeTitel = hilfe->windowTitle();
+        QTest::keyClick(FokusIn(hilfe), Qt::Key_Return);
+    });
+    menue("&Hilfe");
+    EXPECT_EQ(hilfeTitel, QStringLiteral("CSV-Import Hilfe"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    menue("&Optionen");
+    ClickMenuEntry(QStringLiteral("UTF8 Import"));
+    EXPECT_FALSE(Unterelement<QAction>(fenster, "actUTF8Import")->isChecked());
+    EXPECT_FALSE(fenster.Import().UTF8Import());
+
+    auto& liste = *Unterelement<QListWidget>(fenster, "lbCSVFields");
+    liste.setCurrentRow(0);
+    fenster.AufGridAblegen(0, TCSVZiehQuelle::Liste, -1, false);
+    ASSERT_EQ(liste.count(), 2);
+    menue("&Zuordnungen");
+    ClickMenuEntry(QStringLiteral("Zuordnung zurücksetzen"));
+    EXPECT_EQ(liste.count(), 3) << "the column is back in the list";
+    EXPECT_EQ(Unterelement<TCSVZuordnungsGrid>(fenster, "sg")->Zelle(0), QString());
 }
 
 // The progress windows of the exchange: the export's window has no cancel, so no key ends it; the import from the
