@@ -165,8 +165,9 @@ void TSchuelerLoeschenForm::Eintrag(TtiObject* traeger, const TSchueler& schuele
 }
 
 void TSchuelerLoeschenForm::ListeFuellen() {
+    // The view's own sorting stays off from the start; switching it off here again would make the header
+    // unclickable, and real clicks on it would sort nothing.
     const QSignalBlocker sperre(lvSchueler);
-    lvSchueler->setSortingEnabled(false);
     lvSchueler->clear();
     if (FSchuelerLoeschenArten.testFlag(tslaSchuelerLoeschen)) {
         for (TSchueler* schueler : *FListe) {

@@ -11,6 +11,8 @@ public:
     explicit TBackupErfolgtForm(QWidget* owner = nullptr);
     void SetText(const QString& text);
     QString Text() const;
+    // No key closes it: the restore it waits for takes it away when it ends.
+    void reject() override {}
 
 private:
     QLabel* FText;

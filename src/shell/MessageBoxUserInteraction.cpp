@@ -92,6 +92,14 @@ TUserAnswer TMessageBoxUserInteraction::DoAsk(const QString& caption, const QStr
         if (b.answer == defaultButton)
             box.setDefaultButton(button);
     }
+    // Escape answers as in the Windows world's message dialogs: Cancel, else No, else OK; Qt's own guess leaves
+    // Escape dead when two buttons decline (No and No to all).
+    for (const QMessageBox::StandardButton escape : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
+        if (QAbstractButton* button = box.button(escape)) {
+            box.setEscapeButton(button);
+            break;
+        }
+    }
     box.exec();
     for (const TButtonText& b : ButtonTexts) {
         if (box.clickedButton() && box.clickedButton() == box.button(b.button))

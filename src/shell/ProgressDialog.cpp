@@ -2,6 +2,7 @@
 
 #include "shell/ModalDialog.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -107,4 +108,13 @@ void TProgressDialog::SetCanAbort(bool value) {
 
 bool TProgressDialog::Aborted() const {
     return result() == mrAbort;
+}
+
+void TProgressDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (FAbbrechen->isVisible() && FAbbrechen->isEnabled())
+            FAbbrechen->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -3,6 +3,7 @@
 // and the text under the bar; callers set Modus, Min and Max, show it, and advance Position.
 #include <QtWidgets/QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -33,6 +34,10 @@ public:
 
     // Escape does not hide the window: only the run that owns it ends it.
     void reject() override {}
+
+protected:
+    // Escape asks to stop as "Abbrechen" does, while the button is offered.
+    void keyPressEvent(QKeyEvent* event) override;
 
 Q_SIGNALS:
     void AbortRequested();

@@ -162,6 +162,51 @@ TEST_F(SchuelerLoeschenFormTest, DeleteModeListsThePupilsWithCounterSelectionAnd
     EXPECT_EQ(Liste(form)->topLevelItem(1)->text(1), QStringLiteral("Ausland"));
 }
 
+// As the office sorts: real clicks on the header sections, each one right after the other, and a check box ticked
+// with the mouse; the order reverses with every click on the same section and starts ascending on another.
+TEST_F(SchuelerLoeschenFormTest, HeaderClicksWithTheMouseSortAndReverse) {
+    OhneGruppe();
+    TSchuelerLoeschenForm form(nullptr, umgebung, warnung);
+    form.Oeffnen(tslaSchuelerLoeschen, nullptr);
+    ShowActive(form);
+    QTreeWidget* liste = Liste(form);
+    QHeaderView* kopf = liste->header();
+    const auto ersteNamen = [&form] {
+        QStringList namen;
+        for (const QString& name : Namen(form))
+            namen << name.section(u',', 0, 0);
+        return namen;
+    };
+    const QStringList aufsteigend{"Arndt", "Berg", "Celik"};
+    const QStringList absteigend{"Celik", "Berg", "Arndt"};
+    const struct {
+        int spalte;
+        QStringList namen;
+    } schritte[] = {
+        {0, aufsteigend}, {0, absteigend}, {0, aufsteigend}, {0, absteigend},
+        // remarks without regard to case: none, "Ausland", "zieht um"
+        {1, {"Celik", "Berg", "Arndt"}}, {1, {"Arndt", "Berg", "Celik"}}, {0, aufsteigend},
+    };
+    int nummer = 0;
+    for (const auto& schritt : schritte) {
+        ClickHeader(*kopf, schritt.spalte);
+        EXPECT_EQ(ersteNamen(), schritt.namen) << "click " << ++nummer << " on column " << schritt.spalte;
+        EXPECT_EQ(kopf->sortIndicatorSection(), schritt.spalte) << "click " << nummer;
+    }
+    EXPECT_EQ(kopf->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    ClickCheckBox(*liste, liste->indexFromItem(liste->topLevelItem(1)));
+    EXPECT_EQ(liste->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(Zaehler(form), QStringLiteral("1/3 Schüler"));
+    // The sort keeps the ticks with their pupils.
+    ClickHeader(*kopf, 0);
+    EXPECT_EQ(liste->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(liste->topLevelItem(1)->text(0).startsWith(QStringLiteral("Berg")));
+    QTest::keyClick(liste, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), int(mrCancel));
+}
+
 TEST_F(SchuelerLoeschenFormTest, TwoPupilsAreDeletedWithAllTheyOwnByTheSaveOfTheList) {
     OhneGruppe();
     TSchuelerLoeschenForm form(nullptr, umgebung, warnung);

@@ -13,6 +13,7 @@
 #include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/SchulnummerOption.h"
+#include "support/UserInput.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -20,6 +21,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
 
@@ -260,6 +262,61 @@ TEST_F(AbsolimpExportTest, TheCommandShowsTheNoticeAndWritesTheFileAfterTheRevie
                                FTransfer.path() + QStringLiteral("/ABSOLIMP.TXT exportiert.")}));
     EXPECT_EQ(FUser.Calls().front().caption, QString()); // the notice is a plain message box
     EXPECT_FALSE(FModul.ProgressDialog().isVisible());
+}
+
+// The review as the office reads it: a row of the aggregate clicked and the arrow keys move the third page along,
+// the page tabs and the header sections clicked with the mouse, then Escape (nothing written) or Enter (saved).
+TEST_F(AbsolimpExportTest, TheReviewFollowsClicksAndKeysAndEnterSaves) {
+    struct Case {
+        const char* name;
+        Qt::Key taste;
+        bool gespeichert;
+    } cases[] = {{"Escape", Qt::Key_Escape, false}, {"Enter", Qt::Key_Return, true}};
+    for (const Case& c : cases) {
+        QFile::remove(Datei());
+        OnModal([&c](QDialog* dialog) {
+            auto* aggregat = Child<QTreeWidget>(dialog, "vstAbsolventen");
+            auto* filter = Child<QTreeWidget>(dialog, "vstAbsolventenFilter");
+            auto* alle = Child<QTreeWidget>(dialog, "vstAbsolventenNamen");
+            auto* seiten = Child<QTabWidget>(dialog, "pcAbsolventen");
+            EXPECT_EQ(dialog->focusWidget(), aggregat) << c.name;
+            EXPECT_EQ(Spalte(filter, 0), QStringList({"Gina Groß"})) << c.name;
+
+            ClickCell(*aggregat, aggregat->model()->index(2, 1));
+            EXPECT_EQ(aggregat->currentItem(), aggregat->topLevelItem(2)) << c.name;
+            EXPECT_EQ(Spalte(filter, 0).size(), 4) << c.name;
+            EXPECT_TRUE(Spalte(filter, 0).contains(QStringLiteral("Mia von Moll"))) << c.name;
+            const QStringList zeile3 = Spalte(filter, 0);
+            QTest::keyClick(aggregat, Qt::Key_Up);
+            EXPECT_EQ(aggregat->currentItem(), aggregat->topLevelItem(1)) << c.name;
+            EXPECT_FALSE(Spalte(filter, 0).isEmpty()) << c.name;
+            EXPECT_NE(Spalte(filter, 0), zeile3) << c.name << ": the key moves the page along";
+            QTest::keyClick(aggregat, Qt::Key_Home);
+            EXPECT_EQ(Spalte(filter, 0), QStringList({"Gina Groß"})) << c.name;
+
+            QTabBar* reiter = seiten->tabBar();
+            QTest::mouseClick(reiter, Qt::LeftButton, Qt::NoModifier, reiter->tabRect(1).center());
+            EXPECT_EQ(seiten->currentIndex(), 1) << c.name;
+            ClickHeader(*alle->header(), 0);
+            EXPECT_EQ(Spalte(alle, 0).mid(0, 3), QStringList({"Anna Abel", "ben Bauer", "Cem Celik"})) << c.name;
+            ClickHeader(*alle->header(), 0);
+            EXPECT_EQ(Spalte(alle, 0).mid(0, 2), QStringList({"Paul Popp", "Otto Ohm"})) << c.name;
+            QTest::mouseClick(reiter, Qt::LeftButton, Qt::NoModifier, reiter->tabRect(2).center());
+            EXPECT_EQ(seiten->currentWidget()->objectName(), QStringLiteral("tsAuswahl")) << c.name;
+            if (c.gespeichert)
+                verko::test::Screenshot(*dialog, QStringLiteral("AbsolimpDatenForm-Auswahl"));
+
+            aggregat->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(aggregat, c.taste);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << c.name << " left the review open";
+                dialog->reject();
+            }
+        });
+        FModul.AbsolventenExport(QStringLiteral("16/17"), QStringLiteral("2016/2017"));
+        EXPECT_EQ(QFile::exists(Datei()), c.gespeichert) << c.name;
+    }
+    EXPECT_EQ(ReadAll(Datei()), ReadAll(QStringLiteral(VERKO_REPORTS_FIXTURES "/ABSOLIMP.TXT")));
 }
 
 TEST_F(AbsolimpExportTest, AnEmptyYearCannotBeSaved) {

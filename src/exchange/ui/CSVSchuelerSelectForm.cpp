@@ -202,7 +202,6 @@ TCSVSchuelerSelectForm::TCSVSchuelerSelectForm(QWidget* AOwner, const TCSVSchuel
     connect(btGeheZu, &QPushButton::clicked, this, &TCSVSchuelerSelectForm::GeheZu);
     btAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
     btAbbrechen->setObjectName(QStringLiteral("btAbbrechen"));
-    btAbbrechen->setAutoDefault(false);
     connect(btAbbrechen, &QPushButton::clicked, this, &QWidget::hide);
 
     auto* knoepfe = new QHBoxLayout;

@@ -84,6 +84,10 @@ TfoCSVZuordnung::TfoCSVZuordnung(QWidget* AOwner) : QDialog(AOwner) {
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
     btCancel = CSVKnopf(this, "btCancel", QStringLiteral("Abbrechen"));
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // "Übernehmen" is the default here: a button reached by Tab answers Enter itself, so that Enter on "Abbrechen"
+    // does not take the mapping over.
+    for (QPushButton* b : {btReset, btLeeren, btAutoZuordnung, btOK, btCancel})
+        b->setAutoDefault(true);
 
     auto* grid = new QGridLayout;
     grid->addWidget(lbZuordnung, 0, 0);

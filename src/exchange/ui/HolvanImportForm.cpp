@@ -47,7 +47,6 @@ THolvanImportForm::THolvanImportForm(QWidget* parent, TZusatzWarnung zusatzWarnu
     lblVerzeichnis->setBuddy(edtHolvanVerzeichnis);
     btnVerzeichnisWahl = new QPushButton(QStringLiteral("…"));
     btnVerzeichnisWahl->setObjectName(QStringLiteral("btnVerzeichnisWahl"));
-    btnVerzeichnisWahl->setAutoDefault(false);
     btnVerzeichnisWahl->setMaximumWidth(btnVerzeichnisWahl->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 16);
     verzeichnisZeile->addWidget(lblVerzeichnis);
     verzeichnisZeile->addWidget(edtHolvanVerzeichnis, 1);
@@ -108,7 +107,6 @@ THolvanImportForm::THolvanImportForm(QWidget* parent, TZusatzWarnung zusatzWarnu
     btnStarten->setDefault(true);
     btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"));
     btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
-    btnAbbrechen->setAutoDefault(false);
     knoepfe->addWidget(btnGrid);
     knoepfe->addStretch(1);
     knoepfe->addWidget(btnStarten);

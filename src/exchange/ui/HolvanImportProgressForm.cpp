@@ -114,7 +114,10 @@ THolvanImportProgressForm::THolvanImportProgressForm(QWidget* parent, IUserInter
 }
 
 void THolvanImportProgressForm::reject() {
-    // No close box and no Escape: the window ends with its finish button.
+    // No close box: the window ends with its finish button. Escape during the run asks to stop, as
+    // "Ab&brechen" does.
+    if (btnAbbrechen->isVisible() && btnAbbrechen->isEnabled())
+        btnAbbrechen->click();
 }
 
 void THolvanImportProgressForm::NachrichtenVerarbeiten() {

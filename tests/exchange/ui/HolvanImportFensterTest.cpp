@@ -291,5 +291,23 @@ TEST(HolvanImportForm, AFolderTypedKeyByKeyAndTheClickedBoxesAreWhatStartTakes) 
     EXPECT_TRUE(dialog.ImportOptions().Enthaelt(hioLehrerImportieren));
 }
 
+// "Import starten" is the default, but a button reached by Tab answers Enter itself: Enter on "Abbrechen" cancels.
+TEST(HolvanImportForm, EnterOnTheFocusedAbbrechenCancels) {
+    QTemporaryDir dir;
+    Leer(dir.filePath(QStringLiteral("S_2018.DBF")));
+    THolvanImportForm dialog(nullptr, {});
+    dialog.SetImportDir(dir.path());
+    ShowActive(dialog);
+    auto* liste = Kind<QListWidget>(dialog, "lbxJahrgaenge");
+    ClickCell(*liste, liste->model()->index(0, 0));
+    auto* abbrechen = Kind<QPushButton>(dialog, "btnAbbrechen");
+    for (int i = 0; i < 12 && QApplication::focusWidget() != abbrechen; ++i)
+        KeyIntoFocus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), abbrechen) << "Tab reaches Abbrechen";
+    KeyIntoFocus(Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
 } // namespace
 } // namespace verko::test

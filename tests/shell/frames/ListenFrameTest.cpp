@@ -9,6 +9,8 @@
 #include "shell/ModalDialog.h"
 #include "shell/SchuelerOhneGruppeFrame.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/Screenshot.h"
+#include "support/UserInput.h"
 #include "support/TestDatabase.h"
 
 #include <QtWidgets/QLabel>
@@ -109,6 +111,52 @@ TEST_F(ListenFrameTest, BothFramesHaveNothingToChangeAndRefuseAnotherList) {
     }
     schueler.SetContent(nullptr);
     EXPECT_FALSE(schueler.findChild<QWidget*>("pnlAnzahl")->isVisibleTo(&schueler));
+}
+
+// Shown at their size as the main window shows them: every number and caption whole, and the user's clicks, Tab and
+// typing on a frame with nothing to edit change nothing and ask nothing.
+TEST_F(ListenFrameTest, ShownFramesTakeClicksAndKeysWithoutChange) {
+    db.Exec(QStringLiteral("INSERT INTO person (Id, Geschlecht, Deleted) VALUES (1, 'w', 0), (2, 'm', 0)"));
+    db.Exec(QStringLiteral("INSERT INTO lehrer (Id, Lehrkraft, ZZBeurlaubt) VALUES (1, 1, 0), (2, 0, 1)"));
+    ScriptedUserInteraction user;
+    TLehrerListeFrame lehrer(user);
+    int gezaehlt = 0;
+    TSchuelerOhneGruppeFrame schueler([&gezaehlt](int& weiblich, int& maennlich) {
+        ++gezaehlt;
+        weiblich = 12;
+        maennlich = 1234;
+        return 1246;
+    });
+    TLehrerListe lehrerListe;
+    TSchuelerOhneZuordnungListe schuelerListe;
+    lehrer.SetContent(&lehrerListe);
+    schueler.SetContent(&schuelerListe);
+    const std::pair<TListenFrame*, const char*> frames[] = {{&lehrer, "LehrerListeFrame"},
+                                                            {&schueler, "SchuelerOhneGruppeFrame"}};
+    for (const auto& [frame, name] : frames) {
+        frame->resize(640, 480);
+        ShowActive(*frame);
+        EXPECT_TRUE(Screenshot(*frame, QString::fromLatin1(name)));
+        for (QLabel* label : frame->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            EXPECT_GE(label->width(), label->sizeHint().width())
+                << name << ": " << label->objectName().toStdString() << " is cut";
+            QTest::mouseClick(label, Qt::LeftButton);
+        }
+        QTest::mouseClick(frame, Qt::LeftButton);
+        QWidget* ziel = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+        for (const Qt::Key taste : {Qt::Key_Tab, Qt::Key_A, Qt::Key_Delete, Qt::Key_Return})
+            QTest::keyClick(ziel, taste);
+        QTest::keyClick(ziel, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(frame->IstGeaendert()) << name;
+        frame->hide();
+    }
+    EXPECT_EQ(Text(schueler, "lblAnzahlSchueler"), QStringLiteral("1246"));
+    EXPECT_EQ(Text(schueler, "lblAnzahlMaennlich"), QStringLiteral("1234"));
+    EXPECT_EQ(gezaehlt, 1) << "nothing the user did counted again";
+    EXPECT_EQ(Text(lehrer, "lblAnzahlLehrer"), QStringLiteral("1"));
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
 }
 
 } // namespace
