@@ -3,7 +3,7 @@
 --
 -- Conventions shared by the tables:
 -- * Id is the object identifier (unique across all tables, handed out from next_oid in blocks of 100 starting at
---   100000, so the fixed rows below use small numbers). Identifier columns that may be empty are INT NULL.
+--   100000, so the fixed rows below use numbers under it). Identifier columns that may be empty are INT NULL.
 -- * UpdateCount is the row version of the guarded updates; Deleted marks a logically deleted row and defaults to
 --   0, so an insert that leaves it out reads back as not deleted.
 -- * Dates are DATETIME NULL; the program's empty date is NULL (a few columns store 1899-12-30 instead).

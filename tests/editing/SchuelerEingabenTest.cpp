@@ -415,11 +415,27 @@ TEST_F(SchuelerEingabenTest, TabOnTheFirstPageFollowsTheScreen) {
         kette << fokus->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(kette, (QStringList{"edAdelstitel", "edNamenszusatz", "edNachname", "edRufname", "edVornamen",
-                                  "cbGeschlecht", "cbStaatsangehoerigkeit", "edGeburtsdatum", "cbGeburtsort",
-                                  "cbKonfession", "edBemerkung", "Sonderpaed0", "Sonderpaed1", "Sonderpaed2",
-                                  "Sonderpaed3", "Sonderpaed4", "Sonderpaed5", "Sonderpaed6", "edFahrschueler",
-                                  "GridAdr", "GridKontakte"}));
+    EXPECT_EQ(kette, (QStringList{"edAdelstitel",
+                                  "edNamenszusatz",
+                                  "edNachname",
+                                  "edRufname",
+                                  "edVornamen",
+                                  "cbGeschlecht",
+                                  "cbStaatsangehoerigkeit",
+                                  "edGeburtsdatum",
+                                  "cbGeburtsort",
+                                  "cbKonfession",
+                                  "edBemerkung",
+                                  "Sonderpaed0",
+                                  "Sonderpaed1",
+                                  "Sonderpaed2",
+                                  "Sonderpaed3",
+                                  "Sonderpaed4",
+                                  "Sonderpaed5",
+                                  "Sonderpaed6",
+                                  "edFahrschueler",
+                                  "GridAdr",
+                                  "GridKontakte"}));
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("GridVerantw"));
 
     // At the program's default window size every control of the page is in sight without scrolling.

@@ -294,7 +294,7 @@ TEST(Schema, CataloguesHoldTheKeysTheStatisticsLookUp) {
     struct Eintrag {
         const char* table;
         const char* key;
-        const char* row;  // Id|Bezeichnung|StatRel|Deleted; the special-needs kinds have no StatRel
+        const char* row; // Id|Bezeichnung|StatRel|Deleted; the special-needs kinds have no StatRel
     };
     const Eintrag kEintraege[] = {
         {"sonderpaed", "LE", "99101|LE|0"},
