@@ -3,7 +3,7 @@
 --
 -- Conventions shared by the tables:
 -- * Id is the object identifier (unique across all tables, handed out from next_oid in blocks of 100 starting at
---   100000, so the fixed rows below use small numbers). Identifier columns that may be empty are INT NULL.
+--   100000, so the fixed rows below use numbers under it). Identifier columns that may be empty are INT NULL.
 -- * UpdateCount is the row version of the guarded updates; Deleted marks a logically deleted row and defaults to
 --   0, so an insert that leaves it out reads back as not deleted.
 -- * Dates are DATETIME NULL; the program's empty date is NULL (a few columns store 1899-12-30 instead).
@@ -646,6 +646,11 @@ CREATE TABLE sonderpaed (
     Bezeichnung VARCHAR(255) NULL,
     PRIMARY KEY (Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
+-- The focuses the group statistics count, found by exactly this designation. Like the other seeded catalogue rows
+-- their Ids (99001 to 99299) lie below the first identifier block (100000) and clear of the rows tests insert.
+INSERT INTO sonderpaed (Id, UpdateCount, Deleted, Bezeichnung) VALUES
+    (99101, 0, 0, 'LE'), (99102, 0, 0, 'SR'), (99103, 0, 0, 'ES'), (99104, 0, 0, 'HÖ'), (99105, 0, 0, 'SE'),
+    (99106, 0, 0, 'KM'), (99107, 0, 0, 'GE');
 
 -- Countries of the statistics (Kennzahl "000" Germany, "997" stateless, "998" unresolved).
 CREATE TABLE land (
@@ -706,6 +711,18 @@ CREATE TABLE abschlussart (
     StatRel TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
+-- The qualification codes the leavers' statistics select and turn into leaving codes.
+INSERT INTO abschlussart (Id, UpdateCount, Deleted, Bezeichnung, Kennzahl, StatRel) VALUES
+    (99201, 0, 0, 'keiner', 'ohne', 1),
+    (99202, 0, 0, 'Hauptschulabschluss', 'HS', 1),
+    (99203, 0, 0, 'Sekundarabschluss I - Hauptschulabschluss', 'S1H', 1),
+    (99204, 0, 0, 'Sekundarabschluss I - Realschulabschluss', 'S1R', 1),
+    (99205, 0, 0, 'Erweiterter Sekundarabschluss I', 'EWS', 1),
+    (99206, 0, 0, 'Fachhochschulreife', 'FHR', 1),
+    (99207, 0, 0, 'Allgemeine Hochschulreife', 'ABI', 1),
+    (99208, 0, 0, 'Abschluss der Förderschule Lernen', 'SFL', 1),
+    (99209, 0, 0, 'Abschluss der Förderschule Geistige Entwicklung (41)', '41', 1),
+    (99210, 0, 0, 'Abschluss der Förderschule Geistige Entwicklung (42)', '42', 1);
 
 -- Teaching qualifications.
 CREATE TABLE lehramt (
@@ -728,6 +745,32 @@ CREATE TABLE herkunft (
     StatRel TINYINT(1) NOT NULL DEFAULT 0,
     PRIMARY KEY (Id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
+-- The origin keys the group statistics count (only keys present here are counted); Id 99000 + key. 01 to 09 by
+-- the school form the pupil came from, 11 to 17 the same after not being promoted, 20 to 90 the other origins.
+INSERT INTO herkunft (Id, UpdateCount, Deleted, Kennzahl, Bezeichnung, StatRel) VALUES
+    (99001, 0, 0, '01', 'Grundschule', 1),
+    (99002, 0, 0, '02', 'Oberschule', 1),
+    (99003, 0, 0, '03', 'Hauptschule', 1),
+    (99004, 0, 0, '04', 'Realschule', 1),
+    (99005, 0, 0, '05', 'Gymnasium', 1),
+    (99006, 0, 0, '06', 'Gesamtschule', 1),
+    (99007, 0, 0, '07', 'Förderschule', 1),
+    (99009, 0, 0, '09', 'Berufsbildende Schule', 1),
+    (99011, 0, 0, '11', 'Grundschule, Wiederholung', 1),
+    (99012, 0, 0, '12', 'Oberschule, Wiederholung', 1),
+    (99013, 0, 0, '13', 'Hauptschule, Wiederholung', 1),
+    (99014, 0, 0, '14', 'Realschule, Wiederholung', 1),
+    (99015, 0, 0, '15', 'Gymnasium, Wiederholung', 1),
+    (99016, 0, 0, '16', 'Gesamtschule, Wiederholung', 1),
+    (99017, 0, 0, '17', 'Förderschule, Wiederholung', 1),
+    (99020, 0, 0, '20', 'Ausland', 1),
+    (99030, 0, 0, '30', 'Schulkindergarten, Sonstige', 1),
+    (99040, 0, 0, '40', 'Einschulung vorzeitig, deutsch', 1),
+    (99050, 0, 0, '50', 'Einschulung fristgerecht, deutsch', 1),
+    (99060, 0, 0, '60', 'Einschulung verspätet, deutsch', 1),
+    (99070, 0, 0, '70', 'Einschulung vorzeitig, nichtdeutsch', 1),
+    (99080, 0, 0, '80', 'Einschulung fristgerecht, nichtdeutsch', 1),
+    (99090, 0, 0, '90', 'Einschulung verspätet, nichtdeutsch', 1);
 
 -- Places (postcode, name, part of place, county) of addresses.
 CREATE TABLE ort (

@@ -100,4 +100,81 @@ DROP PROCEDURE verko_kollation_umstellen;
 INSERT IGNORE INTO landiso (Id, LandId, UpdateCount, Deleted, Code, Bezeichnung, Bezeichnung2)
 SELECT 999, (SELECT MIN(Id) FROM land WHERE Kennzahl = '998'), 0, 0, NULL, 'ohne Angabe', NULL;
 
+-- The catalogue entries the statistics files look up, as a new database has them (same Ids). An entry is added
+-- only when the school has none with its key, compared as the catalogues' own duplicate check does (trimmed,
+-- letters a-z in any case; deleted rows count, the editor revives them), so the school's own rows stay and a
+-- second run adds nothing. "GB" and "SP" are the old names of "GE" and "SR", which the program renames on reading.
+CREATE TEMPORARY TABLE verko_katalog (
+    Nr INT NOT NULL,
+    Tabelle VARCHAR(20) NOT NULL,
+    Id INT NOT NULL,
+    Kennzahl VARCHAR(20) NULL,
+    Bezeichnung VARCHAR(255) NOT NULL,
+    PRIMARY KEY (Nr)
+) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_german2_ci;
+INSERT INTO verko_katalog VALUES
+    (1, 'sonderpaed', 99101, NULL, 'LE'), (2, 'sonderpaed', 99102, NULL, 'SR'),
+    (3, 'sonderpaed', 99103, NULL, 'ES'), (4, 'sonderpaed', 99104, NULL, 'HÖ'),
+    (5, 'sonderpaed', 99105, NULL, 'SE'), (6, 'sonderpaed', 99106, NULL, 'KM'),
+    (7, 'sonderpaed', 99107, NULL, 'GE'),
+    (11, 'abschlussart', 99201, 'ohne', 'keiner'),
+    (12, 'abschlussart', 99202, 'HS', 'Hauptschulabschluss'),
+    (13, 'abschlussart', 99203, 'S1H', 'Sekundarabschluss I - Hauptschulabschluss'),
+    (14, 'abschlussart', 99204, 'S1R', 'Sekundarabschluss I - Realschulabschluss'),
+    (15, 'abschlussart', 99205, 'EWS', 'Erweiterter Sekundarabschluss I'),
+    (16, 'abschlussart', 99206, 'FHR', 'Fachhochschulreife'),
+    (17, 'abschlussart', 99207, 'ABI', 'Allgemeine Hochschulreife'),
+    (18, 'abschlussart', 99208, 'SFL', 'Abschluss der Förderschule Lernen'),
+    (19, 'abschlussart', 99209, '41', 'Abschluss der Förderschule Geistige Entwicklung (41)'),
+    (20, 'abschlussart', 99210, '42', 'Abschluss der Förderschule Geistige Entwicklung (42)'),
+    (31, 'herkunft', 99001, '01', 'Grundschule'), (32, 'herkunft', 99002, '02', 'Oberschule'),
+    (33, 'herkunft', 99003, '03', 'Hauptschule'), (34, 'herkunft', 99004, '04', 'Realschule'),
+    (35, 'herkunft', 99005, '05', 'Gymnasium'), (36, 'herkunft', 99006, '06', 'Gesamtschule'),
+    (37, 'herkunft', 99007, '07', 'Förderschule'), (38, 'herkunft', 99009, '09', 'Berufsbildende Schule'),
+    (41, 'herkunft', 99011, '11', 'Grundschule, Wiederholung'),
+    (42, 'herkunft', 99012, '12', 'Oberschule, Wiederholung'),
+    (43, 'herkunft', 99013, '13', 'Hauptschule, Wiederholung'),
+    (44, 'herkunft', 99014, '14', 'Realschule, Wiederholung'),
+    (45, 'herkunft', 99015, '15', 'Gymnasium, Wiederholung'),
+    (46, 'herkunft', 99016, '16', 'Gesamtschule, Wiederholung'),
+    (47, 'herkunft', 99017, '17', 'Förderschule, Wiederholung'),
+    (50, 'herkunft', 99020, '20', 'Ausland'), (51, 'herkunft', 99030, '30', 'Schulkindergarten, Sonstige'),
+    (52, 'herkunft', 99040, '40', 'Einschulung vorzeitig, deutsch'),
+    (53, 'herkunft', 99050, '50', 'Einschulung fristgerecht, deutsch'),
+    (54, 'herkunft', 99060, '60', 'Einschulung verspätet, deutsch'),
+    (55, 'herkunft', 99070, '70', 'Einschulung vorzeitig, nichtdeutsch'),
+    (56, 'herkunft', 99080, '80', 'Einschulung fristgerecht, nichtdeutsch'),
+    (57, 'herkunft', 99090, '90', 'Einschulung verspätet, nichtdeutsch');
+
+-- UPPER folds umlauts too, so a school's "hö" also keeps "HÖ" out: one entry too few rather than two that the
+-- catalogue's check would call the same.
+DELETE FROM verko_katalog
+WHERE (Tabelle = 'sonderpaed' AND EXISTS (
+          SELECT 1 FROM sonderpaed s
+          WHERE CAST(UPPER(TRIM(s.Bezeichnung)) AS BINARY) = CAST(verko_katalog.Bezeichnung AS BINARY)
+             OR (verko_katalog.Bezeichnung = 'GE' AND CAST(s.Bezeichnung AS BINARY) = 'GB')
+             OR (verko_katalog.Bezeichnung = 'SR' AND CAST(s.Bezeichnung AS BINARY) = 'SP')))
+   OR (Tabelle = 'abschlussart' AND EXISTS (
+          SELECT 1 FROM abschlussart a
+          WHERE CAST(UPPER(TRIM(a.Kennzahl)) AS BINARY) = CAST(UPPER(verko_katalog.Kennzahl) AS BINARY)))
+   OR (Tabelle = 'herkunft' AND EXISTS (
+          SELECT 1 FROM herkunft h
+          WHERE CAST(UPPER(TRIM(h.Kennzahl)) AS BINARY) = CAST(UPPER(verko_katalog.Kennzahl) AS BINARY)));
+
+-- A school's own row may already use one of the Ids: such an entry takes its Id from a new identifier block.
+UPDATE verko_katalog SET Id = -Id
+WHERE (Tabelle = 'sonderpaed' AND Id IN (SELECT Id FROM sonderpaed))
+   OR (Tabelle = 'abschlussart' AND Id IN (SELECT Id FROM abschlussart))
+   OR (Tabelle = 'herkunft' AND Id IN (SELECT Id FROM herkunft));
+UPDATE next_oid SET OID = OID + 1 WHERE EXISTS (SELECT 1 FROM verko_katalog WHERE Id < 0);
+UPDATE verko_katalog SET Id = (SELECT (OID - 1) * 100 FROM next_oid) + Nr WHERE Id < 0;
+
+INSERT INTO sonderpaed (Id, UpdateCount, Deleted, Bezeichnung)
+SELECT Id, 0, 0, Bezeichnung FROM verko_katalog WHERE Tabelle = 'sonderpaed' ORDER BY Nr;
+INSERT INTO abschlussart (Id, UpdateCount, Deleted, Bezeichnung, Kennzahl, StatRel)
+SELECT Id, 0, 0, Bezeichnung, Kennzahl, 1 FROM verko_katalog WHERE Tabelle = 'abschlussart' ORDER BY Nr;
+INSERT INTO herkunft (Id, UpdateCount, Deleted, Kennzahl, Bezeichnung, StatRel)
+SELECT Id, 0, 0, Kennzahl, Bezeichnung, 1 FROM verko_katalog WHERE Tabelle = 'herkunft' ORDER BY Nr;
+DROP TEMPORARY TABLE verko_katalog;
+
 UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 12;

@@ -66,7 +66,6 @@ protected:
         Exec("INSERT INTO adresse (Id, PersonId, Strasse, OrtId, Hauptwohnsitz) VALUES "
              "(401, 201, 'Am Markt 1', 70, 1), (403, 101, 'Am Markt 1', 70, 1)");
         Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe) VALUES (502, 201, 0, '0511 2', 1)");
-        Exec("INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (1, 'ES'), (2, 'LE')");
         frame.SetMainView(&mainView);
     }
     ~SchuelerEingabenTest() override {
@@ -407,7 +406,7 @@ TEST_F(SchuelerEingabenTest, TabOnTheFirstPageFollowsTheScreen) {
     QApplication::setActiveWindow(&frame);
     Child<QLineEdit>("edAdelstitel")->setFocus();
     QStringList kette;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 21; ++i) {
         QWidget* fokus = QApplication::focusWidget();
         ASSERT_TRUE(fokus);
         // An editable combo box's own edit holds the focus for it.
@@ -416,10 +415,27 @@ TEST_F(SchuelerEingabenTest, TabOnTheFirstPageFollowsTheScreen) {
         kette << fokus->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(kette, (QStringList{"edAdelstitel", "edNamenszusatz", "edNachname", "edRufname", "edVornamen",
-                                  "cbGeschlecht", "cbStaatsangehoerigkeit", "edGeburtsdatum", "cbGeburtsort",
-                                  "cbKonfession", "edBemerkung", "Sonderpaed0", "Sonderpaed1", "edFahrschueler",
-                                  "GridAdr", "GridKontakte"}));
+    EXPECT_EQ(kette, (QStringList{"edAdelstitel",
+                                  "edNamenszusatz",
+                                  "edNachname",
+                                  "edRufname",
+                                  "edVornamen",
+                                  "cbGeschlecht",
+                                  "cbStaatsangehoerigkeit",
+                                  "edGeburtsdatum",
+                                  "cbGeburtsort",
+                                  "cbKonfession",
+                                  "edBemerkung",
+                                  "Sonderpaed0",
+                                  "Sonderpaed1",
+                                  "Sonderpaed2",
+                                  "Sonderpaed3",
+                                  "Sonderpaed4",
+                                  "Sonderpaed5",
+                                  "Sonderpaed6",
+                                  "edFahrschueler",
+                                  "GridAdr",
+                                  "GridKontakte"}));
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("GridVerantw"));
 
     // At the program's default window size every control of the page is in sight without scrolling.

@@ -83,7 +83,6 @@ protected:
              "(1002, 'Brandt', 'Ben', 'Ben', 'm', '1979-02-03', NULL)");
         Exec("INSERT INTO schueler (Id, Bemerkungen) VALUES (1001, 'ruhig'), (1002, NULL)");
         Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5001, 1001, 621, 0)");
-        Exec("INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (1, 'ES'), (2, 'LE')");
         Exec("INSERT INTO profil (Id, Bezeichnung) VALUES (1, 'Sport'), (2, 'Musik')");
         Exec("INSERT INTO foerderung (Id, Bezeichnung) VALUES (300, 'keine'), (301, 'Deutsch')");
         Exec("INSERT INTO fach (Id, Bezeichnung, Kategorie, Ausgewaehlt) VALUES (41, 'Mathematik', 0, 1)");

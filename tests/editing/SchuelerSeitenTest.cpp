@@ -232,9 +232,15 @@ protected:
 TEST_F(SchuelerSeitenTest, SchoolDataShowsTheChoiceListsAndWritesChangesBack) {
     TSchueler* anna = Lesen(1001);
     frame.SetContent(anna);
-    // Origins: key number and designation, deleted ones listed too.
-    EXPECT_EQ(Texte(*Child<QComboBox>("cbHerkunft")),
-              (QStringList{QStringLiteral("1 - Grundschule"), QStringLiteral("9 - Ausland")}));
+    // Origins: key number and designation in the order of the key texts, deleted ones listed too; the school's
+    // "1" and "9" stand between the schema's own two-digit keys, after "09" and before "90".
+    QStringList herkuenfte = Scalar("SELECT GROUP_CONCAT(CONCAT(Kennzahl, ' - ', Bezeichnung) ORDER BY Kennzahl "
+                                    "SEPARATOR '|') FROM herkunft WHERE Id >= 99000")
+                                 .split(u'|');
+    ASSERT_EQ(herkuenfte.size(), 23);
+    herkuenfte.insert(8, QStringLiteral("1 - Grundschule"));
+    herkuenfte.insert(23, QStringLiteral("9 - Ausland"));
+    EXPECT_EQ(Texte(*Child<QComboBox>("cbHerkunft")), herkuenfte);
     EXPECT_EQ(Child<QComboBox>("cbHerkunft")->currentText(), QStringLiteral("9 - Ausland"));
     // The parents' lists: "keine", then the schools pupils go to, "nach" in any case; the previous school only
     // exactly "von".

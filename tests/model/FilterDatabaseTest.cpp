@@ -36,8 +36,8 @@ const char* const kFixture[] = {
     "(1005, 'Emil', 'Weg', 'm', NULL), (1006, 'Fritz', 'Ohne', 'm', NULL), (2001, 'Gerd', 'Müller', 'm', NULL)",
     "INSERT INTO schueler (Id, ErstEinschulJahr, Fahrschueler) VALUES (1001, YEAR(CURDATE()) - 2, 0), (1002, 0, 1), "
     "(1003, 0, 0), (1004, 0, 0), (1005, 0, 0), (1006, 0, 0)",
-    "INSERT INTO herkunft (Id, Kennzahl, Bezeichnung) VALUES (450, '01', 'Grundschule am Ort')",
-    "UPDATE schueler SET HerkunftId = 450 WHERE Id = 1002",
+    // Ben came from a primary school, the schema's own origin 99001.
+    "UPDATE schueler SET HerkunftId = 99001 WHERE Id = 1002",
     "INSERT INTO verantwortlicher (Id, Art) VALUES (2001, 1)",
     "INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (3001, 1001, 2001)",
     "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5001, 1001, 111, 0), "
@@ -340,7 +340,7 @@ TEST_F(FilterDatabaseTest, AddressesContactsSpecialNeedsAndDates) {
         {"female pupils", "SchuelerGeschlecht", opGleich, fftAufzaehlung, "2", {"5001", "5002", "5004", "5005"}},
         {"not male", "SchuelerGeschlecht", opUngleich, fftAufzaehlung, "1", {"5001", "5002", "5004", "5005"}},
         {"male guardian", "VerantwGeschlecht", opGleich, fftAufzaehlung, "1", {"5001", "5002"}},
-        {"origin from the catalogue", "SchuelerHerkunftBezeichnung", opGleich, fftReferenz, "450", {"5003"}},
+        {"origin from the catalogue", "SchuelerHerkunftBezeichnung", opGleich, fftReferenz, "99001", {"5003"}},
         {"site of the group", "GruppeStandort", opGleich, fftString, "Nebenhaus", {"5004", "5005", "5006"}},
         {"date", "SchuelerGeburtsdatum", opGleich, fftDatum, "4.3.2012", {"5001", "5002"}},
         {"decimal", "LernmittelausleiheGezahlterBetrag", opGroesserGleich, fftDezimal, "12,95", {"5003"}},

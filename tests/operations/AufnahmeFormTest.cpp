@@ -40,8 +40,7 @@ protected:
         options.SetUserPassword(server.password);
 
         Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS')");
-        Exec("INSERT INTO herkunft (Id, Kennzahl, Bezeichnung) VALUES (61, '01', 'Grundschule'), "
-             "(62, '02', 'Orientierungsstufe')");
+        // The origins are the schema's own, 99001 "01" and 99002 "02" among them.
         Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2014/15', 0), "
              "(20, 0, '2015/16', 1), (30, 0, '2016/17', 0)");
         Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (11, 0, 31, 10), "
@@ -63,7 +62,7 @@ protected:
         form->SetDatumFrage([this](QWidget*, TDateTime& datum, THerkunft*& herkunft) {
             ++fragen;
             datum = TDateTime::EncodeDate(2015, 8, 20);
-            herkunft = AppData().FindHerkunft(TOID(62));
+            herkunft = AppData().FindHerkunft(TOID(99002));
             return antworten;
         });
         return form;
@@ -125,7 +124,7 @@ TEST_F(AufnahmeFormTest, PupilsFromTheListIntoANewGroup) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId = -1"), QStringLiteral("0"));
     EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, HerkunftId, DATE(Aufnahmedatum)) ORDER BY Id) FROM "
                      "schueler WHERE Id < 1003"),
-              QStringLiteral("1001:62:2015-08-20,1002:62:2015-08-20"));
+              QStringLiteral("1001:99002:2015-08-20,1002:99002:2015-08-20"));
 }
 
 TEST_F(AufnahmeFormTest, OnePupilIntoAnExistingCombinedClassAtTheChosenLevel) {
@@ -271,9 +270,9 @@ TEST_F(AufnahmeFormTest, TheDateDialogOffersTheOriginsAndKeepsTheDate) {
     TFormAufnahmeDatum dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Schülerdaten XML-Import"));
     auto* herkuenfte = Kind<QComboBox>(dialog, "cbHerkuenfte");
-    ASSERT_EQ(herkuenfte->count(), 2);
+    ASSERT_EQ(herkuenfte->count(), 23);
     EXPECT_EQ(herkuenfte->itemText(0), QStringLiteral("01 - Grundschule"));
-    EXPECT_EQ(dialog.Herkunft()->OID(), TOID(61));
+    EXPECT_EQ(dialog.Herkunft()->OID(), TOID(99001));
     EXPECT_EQ(dialog.Datum(), TDateTime::EncodeDate(2015, 8, 3));
     dialog.SetDatum(TDateTime::EncodeDate(2015, 8, 4));
     OperationsScreenshot(dialog, "FormAufnahmeDatum");

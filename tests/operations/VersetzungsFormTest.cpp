@@ -49,8 +49,7 @@ protected:
 
         Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS'), "
              "(32, 'Gymnasium', 16, 'GY')");
-        Exec("INSERT INTO herkunft (Id, Kennzahl, Bezeichnung) VALUES (61, '06', 'versetzt'), "
-             "(62, '16', 'nicht versetzt')");
+        // The origins a change of school form sets are the schema's own: 99006 ("06") and 99016 ("16").
         Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2014/15', 0), "
              "(20, 0, '2015/16', 1), (30, 0, '2016/17', 0)");
         Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (11, 0, 31, 10), "
@@ -181,7 +180,7 @@ TEST_F(VersetzungsFormTest, APromotionIntoANewGroupOfTheNextYear) {
               QStringLiteral("5001:1:2016-08-01,5002:1:2016-08-01,5003:4:2015-12-01"));
     EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, IFNULL(HerkunftId, '-'), Wiederholer) ORDER BY Id) "
                      "FROM schueler"),
-              QStringLiteral("1001:61:,1002:61:6,1003:-:"))
+              QStringLiteral("1001:99006:,1002:99006:6,1003:-:"))
         << "origin 06 from school form 3; the repeated grades as the records give them";
 }
 
@@ -205,7 +204,7 @@ TEST_F(VersetzungsFormTest, ANonPromotionIntoAnExistingGroup) {
               QStringLiteral("5001:5,5002:5,5003:4"));
     EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(CONCAT_WS(':', Id, IFNULL(HerkunftId, '-'), Wiederholer) ORDER BY Id) "
                      "FROM schueler"),
-              QStringLiteral("1001:62:8,1002:62:6,8,1003:-:"))
+              QStringLiteral("1001:99016:8,1002:99016:6,8,1003:-:"))
         << "not promoted: origin 16 and the target grade among the repeated ones";
 }
 
@@ -354,7 +353,7 @@ TEST_F(VersetzungsFormTest, OnePupilModeKeepsTheRepeatedGradesWhenTheirReadFails
     EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(SchuelerId) FROM jahrgangsdaten WHERE GruppeId = 311"),
               QStringLiteral("1002"));
     EXPECT_EQ(Zeilen("SELECT CONCAT_WS(':', HerkunftId, Wiederholer) FROM schueler WHERE Id = 1002"),
-              QStringLiteral("61:5"));
+              QStringLiteral("99006:5"));
 }
 
 TEST_F(VersetzungsFormTest, CancellingTheEndDateListChangesNothing) {

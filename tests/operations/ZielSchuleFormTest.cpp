@@ -32,8 +32,8 @@ protected:
              "'OS', 1)");
         Exec("INSERT INTO nachbarschulen (Id, Schulformname, VonNach) VALUES (41, 'RS Nordstadt', ''), "
              "(42, 'HS Am Bach', '')");
-        Exec("INSERT INTO abschlussart (Id, Bezeichnung, Kennzahl, Deleted) VALUES (51, 'Hauptschulabschluss', '1', 0), "
-             "(52, 'Alter Abschluss', '9', 1)");
+        // Besides the schema's own qualifications (99202 "Hauptschulabschluss"), a deleted one of the school.
+        Exec("INSERT INTO abschlussart (Id, Bezeichnung, Kennzahl, Deleted) VALUES (52, 'Alter Abschluss', '9', 1)");
         form = std::make_unique<TZielSchuleForm>(nullptr, &ui);
         form->show();
     }
@@ -63,7 +63,13 @@ TEST_F(ZielSchuleFormTest, OpensWithTheCataloguesAndNothingChosen) {
     EXPECT_EQ(form->windowTitle(), "XML Export");
     EXPECT_EQ(Texte(*Kind<QComboBox>("cbNachSchulform")), (QStringList{"", "HS", "RS"}));
     EXPECT_EQ(Texte(*Kind<QComboBox>("cbNachschule")), (QStringList{"HS Am Bach", "RS Nordstadt"}));
-    EXPECT_EQ(Texte(*Kind<QComboBox>("cbAbschluss")), (QStringList{"", "Hauptschulabschluss"}));
+    // The empty entry, then the qualifications as the catalogue reads them, without the deleted one.
+    const QStringList abschluesse =
+        QStringList{""} + Scalar("SELECT GROUP_CONCAT(Bezeichnung ORDER BY Id SEPARATOR '|') FROM abschlussart "
+                                 "WHERE Deleted = 0")
+                              .split(u'|');
+    ASSERT_EQ(abschluesse.size(), 11);
+    EXPECT_EQ(Texte(*Kind<QComboBox>("cbAbschluss")), abschluesse);
     EXPECT_EQ(form->NachSchuleBezeichnung(), "");
     EXPECT_EQ(form->NachSchulform(), nullptr);
     EXPECT_EQ(form->Abgangsdatum(), TDateTime::Today());
@@ -79,7 +85,7 @@ TEST_F(ZielSchuleFormTest, PropertiesGoInAndComeBack) {
     form->SetNachSchulform(Schulform(32));
     form->SetAbgangsdatum(TDateTime::EncodeDate(2016, 7, 31));
     form->SetSchuelerName(QStringLiteral("Anna A"));
-    form->SetAbschluss(AppData().FindAbschlussArt(TOID(51)));
+    form->SetAbschluss(AppData().FindAbschlussArt(TOID(99202)));
     EXPECT_EQ(form->NachSchuleBezeichnung(), "Gymnasium Süd");
     EXPECT_EQ(form->NachSchulform(), Schulform(32));
     EXPECT_EQ(form->Abgangsdatum(), TDateTime::EncodeDate(2016, 7, 31));
@@ -159,7 +165,7 @@ TEST_F(ZielSchuleFormTest, TheCommandsDialogComesFilledFromThePupilAndGivesItsVa
     angaben.NachSchulform = Schulform(32);
     angaben.Abgangsdatum = TDateTime::EncodeDate(2016, 7, 31);
     angaben.SchuelerName = QStringLiteral("Adler, Anna");
-    angaben.Abschluss = AppData().FindAbschlussArt(TOID(51));
+    angaben.Abschluss = AppData().FindAbschlussArt(TOID(99202));
     OnModal([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "XML Export (Adler, Anna)");
         EXPECT_EQ(d->findChild<QComboBox*>("cbNachSchulform")->currentText(), "RS");

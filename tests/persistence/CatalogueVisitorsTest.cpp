@@ -110,14 +110,16 @@ TEST_F(KennzahlCatalogueTest, SingleEntryReadsByIdentifier) {
     EXPECT_EQ(kasse.Bezeichnung(), "AOK");
 }
 
-// The old code "A" of a denomination becomes "5" after the first read, and is saved.
+// The old code "A" of a denomination becomes "5" after the first read, and is saved. The special-needs kinds of
+// an older database, as its update leaves them: "GB" and "SP" in place of the schema's "GE" and "SR".
 TEST_F(KennzahlCatalogueTest, FirstReadMendsOldCodes) {
     Exec("INSERT INTO konfession (Id, UpdateCount, Bezeichnung, Kennzahl) VALUES (14, 0, 'andere', 'A')");
-    Exec("INSERT INTO sonderpaed (Id, UpdateCount, Bezeichnung) VALUES (31, 0, 'GB'), (32, 0, 'SP'), (33, 0, 'LE')");
+    Exec("DELETE FROM sonderpaed WHERE Id IN (99102, 99107)");
+    Exec("INSERT INTO sonderpaed (Id, UpdateCount, Bezeichnung) VALUES (31, 0, 'GB'), (32, 0, 'SP')");
     EXPECT_EQ(AppData().Konfessionen()->Find(TOID(14))->Kennzahl(), "5");
     EXPECT_EQ(Row(14), "1|0|andere|5|0");
     AppData().SonderpaedListe();
-    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Bezeichnung ORDER BY Id) FROM sonderpaed"), "GE,SR,LE");
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Bezeichnung ORDER BY Id) FROM sonderpaed"), "GE,SR,LE,ES,HÖ,SE,KM");
 }
 
 TEST_F(CatalogueDbTest, DesignationDeleteMarksTheRowAndReadsBackDeleted) {
@@ -141,15 +143,17 @@ TEST_F(CatalogueDbTest, DesignationDeleteMarksTheRowAndReadsBackDeleted) {
 
 TEST_F(CatalogueDbTest, ListOrders) {
     Exec("INSERT INTO herkunft (Id, UpdateCount, Deleted, Kennzahl, Bezeichnung) VALUES "
-         "(41, 0, 0, '30', 'Ausland'), (42, 0, 1, '10', 'Grundschule'), (43, 0, 0, '20', 'Kita')");
+         "(41, 0, 0, '35', 'Ausland'), (42, 0, 1, '10', 'Grundschule'), (43, 0, 0, '25', 'Kita')");
     Exec("INSERT INTO nachbarschulen (Id, UpdateCount, Schulformname, VonNach) VALUES "
          "(51, 0, 'RS Süd', 'nach'), (52, 0, 'GS Nord', 'von'), (53, 0, 'Keine', 'von')");
     Exec("INSERT INTO land (Id, UpdateCount, Deleted, Bezeichnung, Kennzahl) VALUES (60, 0, 1, 'Altland', '555')");
 
+    // Between the schema's own origins (Ids from 99000).
     QStringList herkuenfte;
     for (const THerkunft* h : *AppData().Herkuenfte())
-        herkuenfte << h->Kennzahl() + ':' + ObjectStateAsString(h->ObjectState());
-    EXPECT_EQ(herkuenfte, QStringList({"10:posDeleted", "20:posClean", "30:posClean"}));
+        if (h->OID().AsInteger() < 99000 || h->Kennzahl() == QLatin1String("20"))
+            herkuenfte << h->Kennzahl() + ':' + ObjectStateAsString(h->ObjectState());
+    EXPECT_EQ(herkuenfte, QStringList({"10:posDeleted", "20:posClean", "25:posClean", "35:posClean"}));
 
     QStringList schulen;
     for (const tNachbarschule* s : *AppData().NachbarschulenListe())
@@ -166,12 +170,12 @@ TEST_F(CatalogueDbTest, ListOrders) {
 // writer is registered, and writes nothing.
 TEST_F(CatalogueDbTest, OriginsAreWrittenByTheStandardSaveOnly) {
     Exec("INSERT INTO herkunft (Id, UpdateCount, Deleted, Kennzahl, Bezeichnung, StatRel) VALUES "
-         "(41, 2, 1, '30', 'Ausland', 0)");
+         "(41, 2, 1, '35', 'Ausland', 0)");
     THerkuenfteListe* liste = AppData().Herkuenfte();
     liste->Find(TOID(41))->SetObjectState(posUpdate);
     liste->Find(TOID(41))->SetStatRel(true);
     auto neu = TtiObject::CreateNew<THerkunft>();
-    neu->SetKennzahl(QStringLiteral("40"));
+    neu->SetKennzahl(QStringLiteral("45"));
     neu->SetBezeichnung(QStringLiteral("Förderschule"));
     const TOID neuId = neu->OID();
     liste->Add(std::move(neu));
@@ -184,7 +188,7 @@ TEST_F(CatalogueDbTest, OriginsAreWrittenByTheStandardSaveOnly) {
     TtiOPFManager::Get().Save(*liste);
     EXPECT_EQ(Writes(), QStringList({"INSERT INTO herkunft", "UPDATE herkunft"}));
     EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', UpdateCount, Deleted, Kennzahl, StatRel) FROM herkunft WHERE Id = 41"),
-              "3|0|30|1");
+              "3|0|35|1");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Bezeichnung FROM herkunft WHERE Id = %1").arg(neuId.AsInteger())),
               "Förderschule");
 

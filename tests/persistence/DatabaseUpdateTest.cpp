@@ -271,5 +271,82 @@ TEST_F(CollationUpdateTest, ValuesThatWouldCollideAreNamedAndNothingIsChanged) {
     EXPECT_EQ(Muellers(), QStringLiteral("1,2"));
 }
 
+// A 2.11 database whose catalogues lack the entries the statistics files look up; the shipped script adds them
+// by key and leaves the school's own rows alone.
+class KatalogUpdateTest : public DatabaseUpdateTest {
+protected:
+    void SetUp() override {
+        db.Exec(QStringLiteral("USE `%1`; DELETE FROM sonderpaed; DELETE FROM abschlussart; DELETE FROM herkunft; "
+                               "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11")
+                    .arg(db.Name()));
+    }
+    bool UpdateFrom211() {
+        db.Exec(QStringLiteral("UPDATE `%1`.info SET DBVersionMajor = 2, DBVersionMinor = 11").arg(db.Name()));
+        user.Answer(TUserAnswer::Yes).Answer(TUserAnswer::No);
+        TDatabaseUpdateServices services{db.Options(), user, admin, nullptr, SourcePath("db/update")};
+        return UpdateDatabase(2, 11, services);
+    }
+    // Every row of the three catalogues, "table|Id|UpdateCount|Deleted|Kennzahl|Bezeichnung|StatRel" in Id order.
+    static QString Kataloge(const OwnDatabase& d) {
+        return d.Column(
+            "SELECT CONCAT_WS('|', 'sonderpaed', Id, UpdateCount, Deleted, '', Bezeichnung, '') FROM sonderpaed "
+            "UNION ALL SELECT CONCAT_WS('|', 'abschlussart', Id, UpdateCount, Deleted, Kennzahl, Bezeichnung, "
+            "StatRel) FROM abschlussart UNION ALL SELECT CONCAT_WS('|', 'herkunft', Id, UpdateCount, Deleted, "
+            "Kennzahl, Bezeichnung, StatRel) FROM herkunft ORDER BY 1");
+    }
+    int NextOid() { return db.Scalar("SELECT OID FROM next_oid").toInt(); }
+};
+
+TEST_F(KatalogUpdateTest, EmptyCataloguesGetTheEntriesOfANewDatabase) {
+    ASSERT_EQ(Kataloge(db), QString());
+    const int oid = NextOid();
+
+    EXPECT_TRUE(UpdateFrom211()) << user.Transcript().toStdString();
+
+    OwnDatabase neu;
+    EXPECT_EQ(Kataloge(db), Kataloge(neu));
+    EXPECT_EQ(NextOid(), oid) << "an identifier block was taken though every Id was free";
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND "
+                        "table_name = 'verko_katalog'")
+                  .toInt(),
+              0);
+}
+
+TEST_F(KatalogUpdateTest, TheSchoolsOwnRowsAreKeptAndASecondRunChangesNothing) {
+    // " le " and "GB" (renamed to "GE" on reading) stand for LE and GE; 99103 is the Id of the seeded "ES";
+    // " 01", "hs" and the deleted "ABI" hold their codes.
+    db.Exec(QStringLiteral(
+                "USE `%1`; INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (5, ' le '), (6, 'GB'), (99103, 'Eigene'); "
+                "INSERT INTO herkunft (Id, Kennzahl, Bezeichnung) VALUES (7, ' 01', 'GS am Ort'); "
+                "INSERT INTO abschlussart (Id, Bezeichnung, Kennzahl, StatRel, Deleted) VALUES (8, 'HS alt', 'hs', "
+                "0, 0), (9, 'Abi', 'ABI', 1, 1)")
+                .arg(db.Name()));
+    const int oid = NextOid();
+
+    EXPECT_TRUE(UpdateFrom211()) << user.Transcript().toStdString();
+
+    EXPECT_EQ(NextOid(), oid + 1);
+    EXPECT_EQ(db.Column("SELECT CONCAT(Id, '=', Bezeichnung) FROM sonderpaed ORDER BY Id"),
+              QStringLiteral("5= le ,6=GB,99102=SR,99103=Eigene,99104=HÖ,99105=SE,99106=KM,%1=ES").arg(oid * 100 + 3));
+    EXPECT_EQ(db.Column("SELECT CONCAT_WS('|', Id, Kennzahl, Bezeichnung, StatRel, Deleted) FROM abschlussart "
+                        "ORDER BY Id"),
+              QStringLiteral("8|hs|HS alt|0|0,9|ABI|Abi|1|1,99201|ohne|keiner|1|0,"
+                             "99203|S1H|Sekundarabschluss I - Hauptschulabschluss|1|0,"
+                             "99204|S1R|Sekundarabschluss I - Realschulabschluss|1|0,"
+                             "99205|EWS|Erweiterter Sekundarabschluss I|1|0,99206|FHR|Fachhochschulreife|1|0,"
+                             "99208|SFL|Abschluss der Förderschule Lernen|1|0,"
+                             "99209|41|Abschluss der Förderschule Geistige Entwicklung (41)|1|0,"
+                             "99210|42|Abschluss der Förderschule Geistige Entwicklung (42)|1|0"));
+    EXPECT_EQ(db.Column("SELECT CONCAT(Id, '=', Kennzahl) FROM herkunft WHERE Kennzahl LIKE '%01' OR Id < 99002 "
+                        "ORDER BY Id"),
+              QStringLiteral("7= 01"));
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM herkunft WHERE Id > 99000").toInt(), 22);
+
+    const QString nachErstem = Kataloge(db);
+    EXPECT_TRUE(UpdateFrom211()) << user.Transcript().toStdString();
+    EXPECT_EQ(Kataloge(db), nachErstem);
+    EXPECT_EQ(NextOid(), oid + 1);
+}
+
 } // namespace
 } // namespace verko::test

@@ -1,7 +1,9 @@
 // The schema a new database is created from: the columns the program's statements name, the stored function of
-// the ident numbers, the fixed rows (roles, rights, placeholders) and the read-only objects of the statistics.
+// the ident numbers, the fixed rows (roles, rights, placeholders, the catalogue keys of the statistics) and the
+// read-only objects of the statistics.
 #include "support/TestDatabase.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlError>
@@ -284,6 +286,80 @@ TEST(Schema, PlaceholderGroupCarriesPupilsWithoutGroup) {
               1);
     EXPECT_EQ(db.Scalar("Select COUNT(*) From schuljahr where id <> -1").toInt(), 0);
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM schule").toInt(), 1);
+}
+
+// The catalogue entries the statistics files find by key (special-needs focus by its exact designation, the
+// others by code), one row each, with a fixed Id below the first identifier block (100000).
+TEST(Schema, CataloguesHoldTheKeysTheStatisticsLookUp) {
+    struct Eintrag {
+        const char* table;
+        const char* key;
+        const char* row; // Id|Bezeichnung|StatRel|Deleted; the special-needs kinds have no StatRel
+    };
+    const Eintrag kEintraege[] = {
+        {"sonderpaed", "LE", "99101|LE|0"},
+        {"sonderpaed", "SR", "99102|SR|0"},
+        {"sonderpaed", "ES", "99103|ES|0"},
+        {"sonderpaed", "HÖ", "99104|HÖ|0"},
+        {"sonderpaed", "SE", "99105|SE|0"},
+        {"sonderpaed", "KM", "99106|KM|0"},
+        {"sonderpaed", "GE", "99107|GE|0"},
+        {"abschlussart", "ohne", "99201|keiner|1|0"},
+        {"abschlussart", "HS", "99202|Hauptschulabschluss|1|0"},
+        {"abschlussart", "S1H", "99203|Sekundarabschluss I - Hauptschulabschluss|1|0"},
+        {"abschlussart", "S1R", "99204|Sekundarabschluss I - Realschulabschluss|1|0"},
+        {"abschlussart", "EWS", "99205|Erweiterter Sekundarabschluss I|1|0"},
+        {"abschlussart", "FHR", "99206|Fachhochschulreife|1|0"},
+        {"abschlussart", "ABI", "99207|Allgemeine Hochschulreife|1|0"},
+        {"abschlussart", "SFL", "99208|Abschluss der Förderschule Lernen|1|0"},
+        {"abschlussart", "41", "99209|Abschluss der Förderschule Geistige Entwicklung (41)|1|0"},
+        {"abschlussart", "42", "99210|Abschluss der Förderschule Geistige Entwicklung (42)|1|0"},
+        {"herkunft", "01", "99001|Grundschule|1|0"},
+        {"herkunft", "02", "99002|Oberschule|1|0"},
+        {"herkunft", "03", "99003|Hauptschule|1|0"},
+        {"herkunft", "04", "99004|Realschule|1|0"},
+        {"herkunft", "05", "99005|Gymnasium|1|0"},
+        {"herkunft", "06", "99006|Gesamtschule|1|0"},
+        {"herkunft", "07", "99007|Förderschule|1|0"},
+        {"herkunft", "09", "99009|Berufsbildende Schule|1|0"},
+        {"herkunft", "11", "99011|Grundschule, Wiederholung|1|0"},
+        {"herkunft", "12", "99012|Oberschule, Wiederholung|1|0"},
+        {"herkunft", "13", "99013|Hauptschule, Wiederholung|1|0"},
+        {"herkunft", "14", "99014|Realschule, Wiederholung|1|0"},
+        {"herkunft", "15", "99015|Gymnasium, Wiederholung|1|0"},
+        {"herkunft", "16", "99016|Gesamtschule, Wiederholung|1|0"},
+        {"herkunft", "17", "99017|Förderschule, Wiederholung|1|0"},
+        {"herkunft", "20", "99020|Ausland|1|0"},
+        {"herkunft", "30", "99030|Schulkindergarten, Sonstige|1|0"},
+        {"herkunft", "40", "99040|Einschulung vorzeitig, deutsch|1|0"},
+        {"herkunft", "50", "99050|Einschulung fristgerecht, deutsch|1|0"},
+        {"herkunft", "60", "99060|Einschulung verspätet, deutsch|1|0"},
+        {"herkunft", "70", "99070|Einschulung vorzeitig, nichtdeutsch|1|0"},
+        {"herkunft", "80", "99080|Einschulung fristgerecht, nichtdeutsch|1|0"},
+        {"herkunft", "90", "99090|Einschulung verspätet, nichtdeutsch|1|0"},
+    };
+    TestDatabase db;
+    QMap<QString, int> perTable;
+    for (const Eintrag& e : kEintraege) {
+        const QString table = QString::fromLatin1(e.table);
+        const bool bySpelling = table == QLatin1String("sonderpaed");
+        QSqlQuery q(db.Raw());
+        q.prepare(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', Id, Bezeichnung, %1Deleted) ORDER BY Id "
+                                 "SEPARATOR '; ') FROM %2 WHERE CAST(%3 AS BINARY) = CAST(? AS BINARY)")
+                      .arg(bySpelling ? QString() : QStringLiteral("StatRel, "), table,
+                           bySpelling ? QStringLiteral("Bezeichnung") : QStringLiteral("Kennzahl")));
+        q.addBindValue(QString::fromUtf8(e.key));
+        ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        EXPECT_EQ(q.value(0).toString(), QString::fromUtf8(e.row)) << e.table << " " << e.key;
+        ++perTable[table];
+    }
+    for (auto it = perTable.cbegin(); it != perTable.cend(); ++it)
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(it.key())).toInt(), it.value())
+            << it.key().toStdString() << " holds further rows";
+    EXPECT_EQ(db.Scalar("SELECT MAX(Id) FROM (SELECT Id FROM sonderpaed UNION ALL SELECT Id FROM abschlussart "
+                        "UNION ALL SELECT Id FROM herkunft) alle")
+                  .toInt(),
+              99210);
 }
 
 // The career records show stays in groups of this school with the branch's school-form code and stays at other

@@ -44,9 +44,9 @@ const char* const kSchule[] = {
     "(3, 'unbekannt', '998')",
     "INSERT INTO landiso (Id, LandId, Code, Bezeichnung) VALUES (276, 1, 'DE', 'Deutschland'), "
     "(792, 2, 'TR', 'Türkei'), (500, NULL, 'QQ', 'ohne Land')",
-    "INSERT INTO abschlussart (Id, Bezeichnung, Kennzahl, StatRel) VALUES (1, 'ohne Abschluss', 'ohne', 1), "
-    "(2, 'Hauptschulabschluss', 'HS', 1), (3, 'Fachhochschulreife', 'FHR', 1), (4, 'Abitur', 'ABI', 1), "
-    "(5, 'Zertifikat', 'HS', 0), (6, 'Realschulabschluss', 'S1R', 1)",
+    // The qualifications are the schema's own (99201 "ohne", 99202 "HS", 99204 "S1R", 99206 "FHR", 99207 "ABI"),
+    // besides a school's entry without statistics relevance.
+    "INSERT INTO abschlussart (Id, Bezeichnung, Kennzahl, StatRel) VALUES (5, 'Zertifikat', 'HS', 0)",
     // Id, first name, affix, surname, birth date, sex, nationality.
     "INSERT INTO person (Id, Rufname, Namenszusatz, Nachname, Geburtsdatum, Geschlecht, StaatsangehoerigkeitId) "
     "VALUES (601, 'Anna', NULL, 'Abel', '2001-05-01', 'w', 276), (602, 'ben', '', 'Bauer', '2001-03-02', 'm', 792), "
@@ -58,9 +58,10 @@ const char* const kSchule[] = {
     "(613, 'Mia', 'von', 'Moll', '2001-01-13', 'w', 792), (614, 'Otto', NULL, 'Ohm', '2000-02-14', 'm', 276), "
     "(615, 'Paul', NULL, 'Popp', '2000-03-15', 'm', 276)",
     // Qualification and target school form.
-    "INSERT INTO schueler (Id, AbschlussId, NachSchulformId) VALUES (601, 2, NULL), (602, 2, NULL), (603, 2, 9), "
-    "(604, 1, NULL), (605, 2, NULL), (606, 3, NULL), (607, 4, NULL), (608, 4, NULL), (609, 5, NULL), "
-    "(610, 6, NULL), (611, 2, NULL), (612, 1, NULL), (613, 2, NULL), (614, 1, NULL), (615, 2, NULL)",
+    "INSERT INTO schueler (Id, AbschlussId, NachSchulformId) VALUES (601, 99202, NULL), (602, 99202, NULL), "
+    "(603, 99202, 9), (604, 99201, NULL), (605, 99202, NULL), (606, 99206, NULL), (607, 99207, NULL), "
+    "(608, 99207, NULL), (609, 5, NULL), (610, 99204, NULL), (611, 99202, NULL), (612, 99201, NULL), "
+    "(613, 99202, NULL), (614, 99201, NULL), (615, 99202, NULL)",
     // Status 4 leaving, 8 transfer, 11 transfer within the school.
     "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, Jahrgangsstufe) VALUES (701, 601, 301, 4, 9), "
     "(702, 602, 301, 4, 9), (703, 603, 302, 4, 10), (704, 604, 303, 4, 9), (705, 605, 303, 4, 9), "
@@ -174,6 +175,64 @@ TEST_F(AbsolimpExportTest, LeavingCodesFollowTheFirstMatchingRule) {
             EXPECT_EQ(query.FieldAsString(QStringLiteral("Code")), QString::fromUtf8(f.code)) << fall;
         else
             EXPECT_TRUE(query.FieldIsNull(QStringLiteral("Code"))) << fall;
+    }
+}
+
+// Leavers without nationality, one for each qualification code of a new database: each gets its leaving code and
+// the country of the ISO entry 999 (the unresolved "998", so foreign), and none lands on the problem page.
+TEST_F(AbsolimpExportTest, TheSchemasQualificationsGiveLeaversWithoutNationalityTheirCodes) {
+    struct Fall {
+        int abschlussId;
+        int gruppe;
+        int jgs;
+        const char* erwartet; // Kennzahl|Code|LandAusland|staatsangehoerigkeitid
+    } const faelle[] = {
+        {99201, 301, 9, "ohne|19|1|998"}, {99202, 301, 9, "HS|16|1|998"},   {99203, 302, 10, "S1H|14|1|998"},
+        {99204, 302, 10, "S1R|13|1|998"}, {99205, 302, 10, "EWS|11|1|998"}, {99206, 305, 12, "FHR|56|1|998"},
+        {99207, 305, 12, "ABI|51|1|998"}, {99208, 303, 9, "SFL|18|1|998"},  {99209, 303, 9, "41|41|1|998"},
+        {99210, 303, 9, "42|42|1|998"},
+    };
+    auto problemfaelle = [this] {
+        TSqlQuery query(FModul.MyConnection());
+        query.SetSQL(absolventen::DropTmpAbsolventenSQL());
+        query.ExecSQL();
+        query.SetSQL(absolventen::CreateTmpAbsolventenSQL());
+        query.SetParamAsString(QStringLiteral("PJ"), QStringLiteral("16/17"));
+        query.ExecSQL();
+        query.SetSQL(absolventen::AbgaengerOhneCodeSQL());
+        query.Open();
+        QStringList namen;
+        for (; !query.Eof(); query.Next())
+            namen << query.FieldValueByIndex(0).toString();
+        query.Close();
+        return namen;
+    };
+    const QStringList vorher = problemfaelle();
+    int id = 620;
+    for (const Fall& f : faelle) {
+        ++id;
+        FDb.Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geburtsdatum, Geschlecht, "
+                                "StaatsangehoerigkeitId) VALUES (%1, 'Neu', '%1', '2001-04-04', 'w', NULL)")
+                     .arg(id));
+        FDb.Exec(QStringLiteral("INSERT INTO schueler (Id, AbschlussId) VALUES (%1, %2)").arg(id).arg(f.abschlussId));
+        FDb.Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, Jahrgangsstufe) "
+                                "VALUES (%1, %2, %3, 4, %4)")
+                     .arg(id + 100)
+                     .arg(id)
+                     .arg(f.gruppe)
+                     .arg(f.jgs));
+    }
+
+    EXPECT_EQ(problemfaelle(), vorher);
+    id = 620;
+    for (const Fall& f : faelle) {
+        ++id;
+        TSqlQuery query(FModul.MyConnection());
+        query.SetSQL(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', Kennzahl, Code, LandAusland, "
+                                    "staatsangehoerigkeitid)) AS Zeile FROM tmp_absolventen WHERE id = :Id"));
+        query.SetParamAsInteger(QStringLiteral("Id"), id);
+        query.Open();
+        EXPECT_EQ(query.FieldAsString(QStringLiteral("Zeile")), QString::fromUtf8(f.erwartet)) << f.abschlussId;
     }
 }
 

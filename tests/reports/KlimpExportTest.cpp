@@ -330,7 +330,7 @@ TEST_F(KlimpExportTest, TheReviewShowsTheGroupsAndTheDetailsOfTheRowInFocus) {
     EXPECT_EQ(fspSpalten, QStringList({"Schlüssel", "Anzahl", "Weiblich", "Bezeichnung"}));
     EXPECT_EQ(fspBezeichnungBreite, 400);
 
-    const QStringList zusatzLeer = {"ES 0", "GE 0", "HÖ 0", "hö 0", "KM 0", "LE 0", "SE 0", "SR 0"};
+    const QStringList zusatzLeer = {"ES 0", "GE 0", "hö 0", "HÖ 0", "KM 0", "LE 0", "SE 0", "SR 0"};
     TKlimpSeiten erwartetDrei;
     erwartetDrei.religion = QStringList({"1", "0", "0", "0", "0", "0", "1"});
     erwartetDrei.weitere = QStringList({"0 0 0 0 0 0 0 0 0"});
@@ -349,7 +349,7 @@ TEST_F(KlimpExportTest, TheReviewShowsTheGroupsAndTheDetailsOfTheRowInFocus) {
     erwartetFuenf.sprachen =
         QStringList({"1 2 1 Englisch", "42 1 0 Wahlunterr. (AG) - Französisch", "63 1 0 Türkisch"});
     erwartetFuenf.geburt = QStringList({"2005 1 1", "2006 4 2"});
-    erwartetFuenf.zusatz = QStringList({"ES 1", "GE 1", "HÖ 1", "hö 0", "KM 1", "LE 0", "SE 1", "SR 1"});
+    erwartetFuenf.zusatz = QStringList({"ES 1", "GE 1", "hö 0", "HÖ 1", "KM 1", "LE 0", "SE 1", "SR 1"});
     EXPECT_EQ(fuenf, erwartetFuenf);
 
     // The row of grade 6 counts only the pupil of that grade.
@@ -360,7 +360,7 @@ TEST_F(KlimpExportTest, TheReviewShowsTheGroupsAndTheDetailsOfTheRowInFocus) {
     erwartetSechs.staaten = QStringList({"163 1 1 Türkei"});
     erwartetSechs.keineSprachen = true;
     erwartetSechs.geburt = QStringList({"2005 1 1"});
-    erwartetSechs.zusatz = QStringList({"ES 0", "GE 0", "HÖ 0", "hö 1", "KM 0", "LE 1", "SE 0", "SR 0"});
+    erwartetSechs.zusatz = QStringList({"ES 0", "GE 0", "hö 1", "HÖ 0", "KM 0", "LE 1", "SE 0", "SR 0"});
     EXPECT_EQ(sechs, erwartetSechs);
 
     const QString warnung = QStringLiteral("Die Fremdsprachenstatistik wird fehlerhaft sein.\r\nFür den Sprachkurs "

@@ -13,7 +13,8 @@ namespace verko::test {
 // recommendation, origin field "60", arrived from an IGS, English, RK, "SE"), 609 (ev., Turkish, German-support
 // need, recommendation Hauptschule, origin field "03", IS, "KM" and "GE"); 605 left for a grammar school; 610 to
 // 613 left and arrived in the window without being present; grade 6: 606 (no denomination, Turkish, PL, to an
-// OBS, from a FöS, needs "LE" and the lower-case entry "hö").
+// OBS, from a FöS, needs "LE" and the lower-case entry "hö"). The origin keys and the special-needs focuses are the
+// schema's own catalogue entries (Ids 99000 + key, 99101 to 99107), besides the school's "hö".
 inline const char* const kSchule[] = {
     "INSERT INTO schulform (Id, Bezeichnung, Kennzahl) VALUES (1, 'Realschule', 12), (2, 'Grundschule', 1)",
     "INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (10, '17/18', 1), (30, '16/17', 0)",
@@ -27,15 +28,12 @@ inline const char* const kSchule[] = {
     "(3, 'islam.', '5'), (4, 'sonstige', '7'), (5, 'ohne', '8'), (6, 'Keine Angabe', '0')",
     "INSERT INTO land (Id, Bezeichnung, Kennzahl) VALUES (1, 'Deutschland', '000'), (2, 'Türkei', '163')",
     "INSERT INTO landiso (Id, LandId, Code) VALUES (1, 1, 'DEU'), (2, 2, 'TUR'), (3, NULL, 'XXX')",
-    "INSERT INTO herkunft (Id, Kennzahl, Bezeichnung) VALUES (901, '01', 'Grundschule'), (902, '03', 'Hauptschule'), "
-    "(904, '60', 'Spätaussiedler'), (905, '14', 'Realschule, Wiederholer')",
     "INSERT INTO fach (Id, Kennzahl) VALUES (101, 'RE'), (102, 'RK'), (103, 'WN'), (104, 'PL'), (105, 'IS'), "
     "(106, 'KR'), (107, 'E'), (108, 'F'), (109, 'T')",
     "INSERT INTO fremdsprachen (Kennzahl, Bezeichnung, FachId, Fremdsprachentyp) VALUES ('01', 'Englisch', 107, 1), "
     "('12', 'Französisch', 108, 2), ('63', 'Türkisch', 109, 4)",
     "INSERT INTO kurs (Id, FachId, SchulgliederungId) VALUES (401, 106, 11), (402, 108, 11)",
-    "INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (1, 'LE'), (2, 'HÖ'), (3, 'hö'), (4, 'SR'), (5, 'ES'), "
-    "(6, 'SE'), (7, 'KM'), (8, 'GE')",
+    "INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (3, 'hö')",
     "INSERT INTO person (Id, Geschlecht, KonfessionId, StaatsangehoerigkeitId, Geburtsdatum) VALUES "
     "(601, 'w', 1, 1, '2006-03-01'), (602, 'm', 2, 2, '2006-05-05'), (603, 'w', 3, 3, '2005-01-01'), "
     "(604, 'm', 4, 1, '2006-07-07'), (605, 'w', NULL, 1, '2006-02-02'), (606, 'w', 5, 2, '2005-02-02'), "
@@ -43,10 +41,10 @@ inline const char* const kSchule[] = {
     "INSERT INTO schueler (Id, Empfehlung, VerkehrsspracheId, HerkunftId, VonSchule, NachSchule, Aufnahmedatum, "
     "Abgangsdatum) VALUES (601, 3, NULL, NULL, 'GS Nord', NULL, NULL, NULL), "
     "(602, 2, NULL, NULL, 'GS Am Park', NULL, NULL, NULL), (603, 2, 1, NULL, NULL, NULL, NULL, NULL), "
-    "(604, 4, NULL, 904, 'IGS Ost', NULL, '2017-09-10', NULL), (605, 0, NULL, NULL, NULL, 'GY Süd', NULL, "
+    "(604, 4, NULL, 99060, 'IGS Ost', NULL, '2017-09-10', NULL), (605, 0, NULL, NULL, NULL, 'GY Süd', NULL, "
     "'2017-10-01'), (606, 0, NULL, NULL, 'FöS Am See', 'OBS Nord', '2017-09-05', '2017-12-01'), "
     "(607, 0, NULL, NULL, NULL, NULL, NULL, NULL), (608, 0, NULL, NULL, 'Kita Sonne', NULL, NULL, NULL), "
-    "(609, 1, NULL, 902, NULL, NULL, NULL, NULL), (610, 0, NULL, NULL, 'HS Alt', 'HS Ost', '2017-09-02', "
+    "(609, 1, NULL, 99003, NULL, NULL, NULL, NULL), (610, 0, NULL, NULL, 'HS Alt', 'HS Ost', '2017-09-02', "
     "'2017-10-02'), "
     "(611, 0, NULL, NULL, 'RS Alt', 'RS Ost', '2017-09-02', '2017-10-02'), "
     "(612, 0, NULL, NULL, 'GY Alt', 'IGS Ost', '2017-09-02', '2017-10-02'), "
@@ -64,8 +62,8 @@ inline const char* const kSchule[] = {
     "(704, 502, NULL, 402, 1, 2, 2, 2), (705, 502, 109, NULL, 1, 2, 0, 0), (706, 503, 103, NULL, 1, 2, 0, 0), "
     "(707, 503, 105, NULL, 2, 2, 0, 0), (708, 504, 107, NULL, 1, 2, 0, 1), (709, 506, 104, NULL, 1, 2, 0, 0), "
     "(710, 508, 101, NULL, 1, 2, 0, 0), (711, 509, 105, NULL, 1, 2, 0, 0), (712, 504, 102, NULL, 1, 2, 0, 0)",
-    "INSERT INTO jgdsonderpaed (Id, JahrgangsdatenID, SonderpaedID) VALUES (1, 501, 2), (2, 506, 1), (3, 506, 3), "
-    "(4, 502, 4), (5, 503, 5), (6, 504, 6), (7, 509, 7), (8, 509, 8)",
+    "INSERT INTO jgdsonderpaed (Id, JahrgangsdatenID, SonderpaedID) VALUES (1, 501, 99104), (2, 506, 99101), "
+    "(3, 506, 3), (4, 502, 99102), (5, 503, 99103), (6, 504, 99105), (7, 509, 99106), (8, 509, 99107)",
 };
 
 } // namespace verko::test

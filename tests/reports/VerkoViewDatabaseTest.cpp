@@ -55,8 +55,8 @@ const char* const kFixture[] = {
     "(7002, 1001, 0, '0222', 0, 0), (7003, 1001, 0, '0333', 0, 1), (7004, 1001, 1, 'anna@example.org', 0, 0), "
     "(7005, 2001, 0, '0444', 0, 0), (7006, 2001, 0, '0555', 0, 0), (7007, 1001, 2, 'DE12', 0, 0)",
     "INSERT INTO bild (Id, Data) VALUES (1001, 'xx')",
-    "INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (8001, 'LE')",
-    "INSERT INTO jgdsonderpaed (Id, JahrgangsdatenID, SonderpaedID) VALUES (8101, 5002, 8001)",
+    // 99101 is the schema's own special-needs kind "LE".
+    "INSERT INTO jgdsonderpaed (Id, JahrgangsdatenID, SonderpaedID) VALUES (8101, 5002, 99101)",
     "INSERT INTO befristetervorgang (Id, Vorgang, Von, Bis, SchuelerId) VALUES (9501, 'Auslandsaufenthalt', "
     "CURDATE() - INTERVAL 10 DAY, CURDATE() + INTERVAL 10 DAY, 1003)",
     "INSERT INTO attributtyp (Id, Bezeichnung, Typ, Vorgabewert, Deleted) VALUES (9001, 'Hobby', 0, 'keins', 0), "
