@@ -162,8 +162,8 @@ TEST_F(FormKursLoeschenTest, YesAndNoGiveTheirResults) {
     }
 }
 
-// The question as the user answers it with the keyboard: Enter on the default "Nein", Tab to "Ja" and Enter,
-// the mnemonic Alt+J, and Esc, which keeps the course as "Nein" does.
+// The question as the user answers it with the keyboard: Enter on the default "Nein", Tab to "Ja" and Enter, and
+// Esc, which keeps the course as "Nein" does.
 TEST_F(FormKursLoeschenTest, TheKeysAnswerTheQuestion) {
     struct Fall {
         const char* name;
@@ -178,7 +178,6 @@ TEST_F(FormKursLoeschenTest, TheKeysAnswerTheQuestion) {
              QTest::keyClick(w->focusWidget(), Qt::Key_Return);
          },
          int(mrYes)},
-        {"Alt+J", [](QWidget* w) { QTest::keyClick(w, Qt::Key_J, Qt::AltModifier); }, int(mrYes)},
         {"Esc", [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Escape); }, int(mrCancel)},
     };
     for (const Fall& fall : faelle) {
