@@ -101,8 +101,13 @@ void TMyDateTime::SetUnassigned() {
 }
 
 void TMyDateTime::Assign() {
-    if (Unassigned())
-        setDate(QDate::currentDate());
+    if (!Unassigned())
+        return;
+    setDate(QDate::currentDate());
+    // The first key typed into the empty field starts the day: the day section is selected, so that the digit
+    // replaces today's day instead of joining it.
+    setCurrentSection(QDateTimeEdit::DaySection);
+    setSelectedSection(QDateTimeEdit::DaySection);
 }
 
 void TMyDateTime::keyPressEvent(QKeyEvent* event) {

@@ -590,11 +590,14 @@ void TObjectAwareVirtualIdTree::ReportLater(const std::exception_ptr& error) {
 }
 
 void TObjectAwareVirtualIdTree::keyPressEvent(QKeyEvent* event) {
-    // Enter is the editing key, as F2.
+    // Enter is the editing key, as F2. Where no cell opens (a read-only pick list), Enter goes on to the window, so
+    // that a dialog's default button answers it.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_F2) {
-        if (PVirtualNode node = FocusedNode())
-            EditNode(node, FocusedColumn());
-        event->accept();
+        PVirtualNode node = FocusedNode();
+        if ((node && EditNode(node, FocusedColumn())) || event->key() == Qt::Key_F2)
+            event->accept();
+        else
+            event->ignore();
         return;
     }
     QTreeView::keyPressEvent(event);

@@ -283,7 +283,8 @@ void TBelegungenEditFrame::TreeEinrichten() {
             if (TSchule* schule = AppData().Schule(); schule && schule->Faecher())
                 for (int i = 0; i < schule->Faecher()->Count(); ++i)
                     if (TFach* fach = schule->Faecher()->Items(i); fach->Ausgewaehlt() && !fach->Deleted())
-                        FFaecher->Add(std::unique_ptr<TFach>(fach));
+                        // By pointer: the list does not own them (the typed Add would free the school's subject).
+                        static_cast<TtiObjectList*>(FFaecher.get())->Add(static_cast<TtiObject*>(fach));
             link = std::make_shared<TQueryComboListEditLink>(FFaecher.get(), QStringLiteral("Bezeichnung"), b,
                                                              QStringLiteral("Fach"), false);
             break;

@@ -317,7 +317,8 @@ void TLehrerEditFrame::BuildFachStunden() {
             if (schule->Faecher())
                 for (int i = 0; i < schule->Faecher()->Count(); ++i)
                     if (TFach* fach = schule->Faecher()->Items(i); fach->Ausgewaehlt())
-                        FFaecher->Add(std::unique_ptr<TFach>(fach));
+                        // By pointer: the list does not own them (the typed Add would free the school's subject).
+                        static_cast<TtiObjectList*>(FFaecher.get())->Add(static_cast<TtiObject*>(fach));
             link = std::make_shared<TQueryComboListEditLink>(FFaecher.get(), QStringLiteral("Bezeichnung"), zeile,
                                                              QStringLiteral("Fach"), false);
             break;
@@ -326,7 +327,8 @@ void TLehrerEditFrame::BuildFachStunden() {
             FSchulformVorgaben->SetOwnsObjects(false);
             if (schule->SchulformVorgaben())
                 for (int i = 0; i < schule->SchulformVorgaben()->Count(); ++i)
-                    FSchulformVorgaben->Add(std::unique_ptr<TSchulformVorgaben>(schule->SchulformVorgaben()->Items(i)));
+                    static_cast<TtiObjectList*>(FSchulformVorgaben.get())
+                        ->Add(static_cast<TtiObject*>(schule->SchulformVorgaben()->Items(i)));
             link = std::make_shared<TQueryComboListEditLink>(FSchulformVorgaben.get(), QString(), zeile,
                                                              QStringLiteral("SchulformVorgabe"), false);
             break;

@@ -237,20 +237,26 @@ void TMainForm::SpeichernTasteGedrueckt() {
     if (!view || !view->GetContent() || !isActiveWindow())
         return;
     // What is being typed reaches the object first; a refused value raises here and nothing is saved.
-    QWidget* control = QApplication::focusWidget();
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* control = focus;
     // The edit field of an editable combo box has the focus in place of the box.
     if (control && !dynamic_cast<IObjectAwareControl*>(control))
         control = control->parentWidget();
     if (control && dynamic_cast<IObjectAwareControl*>(control)) {
         SendControlExit(*control);
         QCoreApplication::processEvents();
-    } else if (TObjectAwareVirtualStringTree* tree = EditingListTree(QApplication::focusWidget())) {
+    } else if (TObjectAwareVirtualStringTree* tree = EditingListTree(focus)) {
         // The cell being edited: its value is written, and the tree stays as it is (its empty rows too).
         tree->SetDisableIsEmptyDeleteOnNextExit(true);
         QCoreApplication::processEvents();
         tree->EndEditNode();
         QCoreApplication::processEvents();
         SendControlExit(*tree);
+        QCoreApplication::processEvents();
+    } else if (focus && isAncestorOf(focus) && !dynamic_cast<TObjectAwareVirtualIdTree*>(focus)) {
+        // A field the frame writes back itself on its exit (the pupil's generated attribute fields); a list that
+        // is not editing is left as it is.
+        SendControlExit(*focus);
         QCoreApplication::processEvents();
     }
     if (view->IstGeaendert() && HatRecht(3))

@@ -8,6 +8,7 @@
 #include "editing/WebcamQuelle.h"
 #include "model/BildHelper.h"
 #include "model/Options.h"
+#include "support/Screenshot.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -375,6 +376,31 @@ TEST_F(FormWebcamTest, ThePupilFramesCouplingDrivesTheSharedDialog) {
     kopplung.Koppeln(anderer.get(), {}, QStringLiteral("Webcam"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Webcam"));
     EXPECT_FALSE(Kind<QPushButton>(*form, "btnUebernehmen")->isEnabled());
+}
+
+// The dialog shown as the frames show it, without any camera attached: its first activation lists no device and
+// asks for one, "&Klick" clicked freezes nothing and leaves "Markierung übernehmen" greyed, and Esc cancels.
+TEST_F(FormWebcamTest, ShownWithoutACameraItSaysSoAndEscCancels) {
+    Options().SetWebcamIndex(0);
+    TFormWebcam form;
+    int abgebrochen = 0;
+    form.OnWebcamFormClose = [&](TFormWebcam&) { ++abgebrochen; };
+    form.show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QCoreApplication::processEvents();
+    auto* combo = Kind<QComboBox>(form, "cbWebcam");
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(combo->placeholderText(), QStringLiteral("Bitte Webcam anschliessen"));
+    EXPECT_EQ(Options().WebcamIndex(), -1);
+    QTest::mouseClick(Kind<QPushButton>(form, "btnKlick"), Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(form.FotoDatei())) << "no picture, nothing frozen";
+    EXPECT_FALSE(Kind<QPushButton>(form, "btnUebernehmen")->isEnabled());
+    Screenshot(form, QStringLiteral("webcam-ohne-kamera"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(abgebrochen, 1) << "Esc cancels as \"&Abbrechen\" does";
 }
 
 } // namespace verko::test

@@ -3,6 +3,7 @@
 // the counts and the report; and the photo picker over a folder of pictures.
 #include "shell/accounts/ProgrammBenutzerDbTest.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/Screenshot.h"
 #include "support/UserInput.h"
 
 #include "editing/FotoForm.h"
@@ -191,6 +192,27 @@ TEST(FotoFormTest, ShowsThePicturesOfTheFolderByMaskAndDragsTheFile) {
     QObject::connect(&foto, &TfoFoto::Versteckt, [&] { versteckt = true; });
     foto.hide();
     EXPECT_TRUE(versteckt);
+}
+
+// The picker as the office uses it: the folder and the filter typed, "Aktualisieren" clicked, a thumbnail clicked.
+TEST(FotoFormTest, TypedFolderAndClickedThumbnailGiveTheFileToDrag) {
+    QTemporaryDir ordner;
+    QImage bild(40, 60, QImage::Format_RGB32);
+    bild.fill(Qt::darkGreen);
+    for (const char* name : {"anna.jpg", "bert.jpg", "carl.bmp"})
+        ASSERT_TRUE(bild.save(ordner.filePath(QLatin1String(name))));
+    TfoFoto foto;
+    foto.resize(640, 480);
+    ShowActive(foto);
+    ClickAndType(foto.findChild<QLineEdit*>(QStringLiteral("edDirectory")), ordner.path());
+    ClickAndType(foto.findChild<QLineEdit*>(QStringLiteral("edFilter")), QStringLiteral("*.JPG"));
+    ClickButton(foto.findChild<QPushButton*>(QStringLiteral("btnAktualisieren")));
+    QAbstractItemModel* model = foto.ITV()->model();
+    ASSERT_EQ(model->rowCount(), 2) << "the mask in any case";
+    Screenshot(foto, QStringLiteral("foto-zuordnung"));
+    ClickCell(*foto.ITV(), model->index(1, 0));
+    EXPECT_EQ(foto.AusgewaehlteDatei(), ordner.filePath(QStringLiteral("bert.jpg")));
+    foto.hide();
 }
 
 } // namespace

@@ -28,6 +28,8 @@
 #include "model/SchulformVorgabensListe.h"
 #include "shell/DetailFrameFactories.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/Screenshot.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -35,12 +37,15 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 
 namespace verko::test {
 namespace {
@@ -516,6 +521,55 @@ TEST_F(LehrerEditFrameTest, TabFollowsTheReadingOrderOnEveryPage) {
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
     EXPECT_FALSE(frame.IstGeaendert()) << "Tab changes nothing";
     frame.Zuruecksetzen();
+    frame.SetContent(nullptr);
+}
+
+// The staff photo box as the office uses it: a double click on it opens the file choice and loads the chosen photo;
+// the right mouse button opens its menu, whose webcam entry is greyed without a camera and whose "Foto löschen"
+// removes the photo.
+TEST_F(LehrerEditFrameTest, ThePhotoBoxAnswersDoubleClickAndRightClick) {
+    Anmelden();
+    auto meyer = Meyer();
+    TLehrerEditFrame& frame = Frame();
+    frame.resize(1280, 800);
+    ShowActive(frame);
+    frame.SetContent(meyer.get());
+    const QString blau = Datei(QStringLiteral("blau.jpg"), Jpeg(Qt::blue));
+    int gefragt = 0;
+    frame.FotoDateiOeffnen = [&] {
+        ++gefragt;
+        return blau;
+    };
+    auto* panel = Kind<QWidget>("pnlFoto");
+    auto* hinweis = Kind<QLabel>("lblKeinFoto");
+    ASSERT_TRUE(panel && hinweis);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(hinweis->text().remove(u'\r'), QStringLiteral("Foto wählen\n(300*400 Pixel)")) << "two lines";
+    Screenshot(frame, QStringLiteral("lehrer-ohne-foto"));
+    auto* bild = panel->findChild<QLabel*>(QStringLiteral("imgFoto"));
+    ASSERT_TRUE(bild);
+    QTest::mouseDClick(bild, Qt::LeftButton, Qt::NoModifier, bild->rect().center());
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_TRUE(meyer->Bild()->HasData());
+    EXPECT_TRUE(frame.IstGeaendert());
+    Screenshot(frame, QStringLiteral("lehrer-mit-foto"));
+
+    const QPoint mitte = bild->rect().center();
+    QTest::mouseClick(bild, Qt::RightButton, Qt::NoModifier, mitte);
+    QContextMenuEvent rechts(QContextMenuEvent::Mouse, mitte, bild->mapToGlobal(mitte));
+    QApplication::sendEvent(bild, &rechts);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "the right mouse button opens the photo's menu";
+    QStringList eintraege;
+    for (QAction* a : menu->actions())
+        if (a->isVisible())
+            eintraege << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (grau)"));
+    EXPECT_EQ(eintraege, QStringList({QStringLiteral("Foto auswählen..."), QStringLiteral("Foto löschen"),
+                                      QStringLiteral("Foto exportieren..."),
+                                      QStringLiteral("Foto von Webcam... (grau)")}));
+    ClickMenuEntry(QStringLiteral("Foto löschen"));
+    EXPECT_FALSE(meyer->Bild()->HasData());
+    user.Answer(TUserAnswer::No);
     frame.SetContent(nullptr);
 }
 

@@ -12,9 +12,12 @@
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/Screenshot.h"
+#include "support/UserInput.h"
 #include "support/TabellenStand.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
@@ -280,6 +283,39 @@ TEST_F(AufnahmeFormTest, TheDateDialogOffersTheOriginsAndKeepsTheDate) {
     EXPECT_EQ(AppData().GlobalAufnahmeDatum(), TDateTime::EncodeDate(2015, 8, 3));
     dialog.done(mrOk);
     EXPECT_EQ(AppData().GlobalAufnahmeDatum(), TDateTime::EncodeDate(2015, 8, 4));
+}
+
+// The combined-class levels as the user chooses them: the group clicked, a level clicked, the arrow keys moving the
+// choice, and "Aufnehmen" clicked; the level reached by the keys is the pupil's.
+TEST_F(AufnahmeFormTest, TheCombinedClassLevelFollowsClicksAndArrowKeys) {
+    TSchuelerOhneZuordnungListe& liste = *AppData().SchuelerListe();
+    liste.ReadPK();
+    TSchueler* ben = liste.Find(TOID(1002));
+    ASSERT_NE(ben, nullptr);
+    auto form = Form();
+    form->Oeffnen(*ben);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    KlickeEintrag(*Kind<QListWidget>(*form, "GruppenListe"), 1);
+    ASSERT_FALSE(Kind<QWidget>(*form, "pnlKombi")->isHidden());
+    Screenshot(*form, QStringLiteral("aufnahme-kombi"));
+    auto* stufe4 = Kind<QRadioButton>(*form, "rbKombi0");
+    auto* stufe5 = Kind<QRadioButton>(*form, "rbKombi1");
+    auto* stufe6 = Kind<QRadioButton>(*form, "rbKombi2");
+    EXPECT_EQ(QStringList({stufe4->text(), stufe5->text(), stufe6->text()}),
+              QStringList({QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
+    ClickButton(stufe4);
+    EXPECT_TRUE(stufe4->isChecked());
+    ASSERT_TRUE(stufe4->hasFocus());
+    QTest::keyClick(stufe4, Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_TRUE(stufe6->isChecked()) << "two steps to the right";
+    QTest::mouseClick(Kind<QPushButton>(*form, "btnAufnehmen"), Qt::LeftButton);
+    EXPECT_EQ(form->result(), int(mrOk));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', SchuelerId, IFNULL(Jahrgangsstufe, '-'))) FROM jahrgangsdaten "
+                     "WHERE GruppeId = 212"),
+              QStringLiteral("1002:6"));
+    form->close();
 }
 
 } // namespace

@@ -7,12 +7,18 @@
 #include "model/Kurs.h"
 #include "model/Options.h"
 #include "operations/FormKursLoeschen.h"
+#include "shell/DialogTestSupport.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+
+#include <functional>
 
 namespace verko::test {
 namespace {
@@ -153,6 +159,45 @@ TEST_F(FormKursLoeschenTest, YesAndNoGiveTheirResults) {
         form.show();
         form.findChild<QPushButton*>(knopf)->click();
         EXPECT_EQ(form.result(), ergebnis) << knopf;
+    }
+}
+
+// The question as the user answers it with the keyboard: Enter on the default "Nein", Tab to "Ja" and Enter, and
+// Esc, which keeps the course as "Nein" does.
+TEST_F(FormKursLoeschenTest, TheKeysAnswerTheQuestion) {
+    struct Fall {
+        const char* name;
+        std::function<void(QWidget*)> tasten;
+        int ergebnis;
+    } faelle[] = {
+        {"Enter", [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Return); }, int(mrNo)},
+        {"Tab, Enter",
+         [](QWidget* w) {
+             QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+             EXPECT_EQ(w->focusWidget()->objectName(), QStringLiteral("btnJa"));
+             QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+         },
+         int(mrYes)},
+        {"Esc", [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Escape); }, int(mrCancel)},
+    };
+    for (const Fall& fall : faelle) {
+        TFormKursLoeschen form;
+        form.SetKurs(QStringLiteral("Mathe [Di]"));
+        form.SetLB({QStringLiteral("5a: Muster, Max")});
+        form.SetAnzAusgeblendet(0);
+        OnModal([&fall](QDialog* dialog) {
+            QApplication::setActiveWindow(dialog);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << fall.name;
+            ASSERT_TRUE(dialog->focusWidget()) << fall.name;
+            EXPECT_EQ(dialog->focusWidget()->objectName(), QStringLiteral("btnNein")) << fall.name;
+            Screenshot(*dialog, QStringLiteral("kurs-loeschen"));
+            fall.tasten(dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << fall.name << " leaves the question open";
+                dialog->reject();
+            }
+        });
+        EXPECT_EQ(form.exec(), fall.ergebnis) << fall.name;
     }
 }
 

@@ -23,10 +23,14 @@
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+
+#include <functional>
 
 namespace verko::test {
 namespace {
@@ -383,6 +387,73 @@ TEST_F(KurseZuweisenFormTest, TheCopyRowsFollowTheTargetCourse) {
     ReadBelegung(*verbindung, kopien, 705, false, -1);
     ASSERT_EQ(kopien.Count(), 1);
     EXPECT_EQ(kopien.GetBelegung(0)->JahrgangsdatenId, 5001);
+}
+
+// The pick list as the user drives it: the course clicked in the list, "Kursbelegung kopieren" clicked, an entry
+// clicked and moved on with Down, Enter; Esc copies nothing; a double click on an entry copies into it.
+TEST_F(KurseZuweisenFormTest, ThePickListFollowsClicksAndKeys) {
+    TKurseZuweisenForm form(nullptr, umgebung);
+    ASSERT_TRUE(form.Oeffnen(Gruppe6a()));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTreeWidget* kurse = Kurse(form);
+    QTreeWidgetItem* d1 = kurse->findItems(QStringLiteral("D1"), Qt::MatchExactly).value(0);
+    ASSERT_TRUE(d1);
+    kurse->scrollToItem(d1);
+    QTest::mouseClick(kurse->viewport(), Qt::LeftButton, Qt::NoModifier, kurse->visualItemRect(d1).center());
+    ASSERT_EQ(kurse->currentItem(), d1);
+    ASSERT_TRUE(form.AktuellerKurs());
+    auto* kopieren = Child<QPushButton>(&form, "btnKopieren");
+    ASSERT_TRUE(kopieren->isEnabled());
+    const auto klickeEintrag = [](QListWidget* liste, const char* text, bool doppelt) {
+        QListWidgetItem* item = liste->findItems(QLatin1String(text), Qt::MatchExactly).value(0);
+        ASSERT_TRUE(item) << text;
+        const QPoint mitte = liste->visualItemRect(item).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, mitte);
+        if (doppelt)
+            QTest::mouseDClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, mitte);
+    };
+    struct Fall {
+        const char* name;
+        std::function<void(QDialog*, QListWidget*)> waehlen;
+        const char* sql;
+        const char* erwartet;
+    } faelle[] = {
+        {"D2 clicked, Down, Enter",
+         [&](QDialog*, QListWidget* liste) {
+             klickeEintrag(liste, "D2", false);
+             QTest::keyClick(liste, Qt::Key_Down);
+             EXPECT_EQ(liste->currentItem()->text(), QStringLiteral("D3"));
+             QTest::keyClick(liste, Qt::Key_Return);
+         },
+         "SELECT GROUP_CONCAT(KursId, ':', JahrgangsdatenId ORDER BY KursId) FROM belegung WHERE KursId IN (705, 706)",
+         "706:5002"},
+        {"Esc",
+         [](QDialog*, QListWidget* liste) { QTest::keyClick(liste, Qt::Key_Escape); },
+         "SELECT GROUP_CONCAT(KursId, ':', JahrgangsdatenId ORDER BY KursId) FROM belegung WHERE KursId IN (705, 706)",
+         "706:5002"},
+        {"D2 double-clicked",
+         [&](QDialog*, QListWidget* liste) { klickeEintrag(liste, "D2", true); },
+         "SELECT GROUP_CONCAT(KursId, ':', JahrgangsdatenId ORDER BY KursId) FROM belegung WHERE KursId IN (705, 706)",
+         "705:5002,706:5002"},
+    };
+    for (const Fall& f : faelle) {
+        OnModal([&f](QDialog* dialog) {
+            QApplication::setActiveWindow(dialog);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << f.name;
+            auto* liste = Child<QListWidget>(dialog, "lbKurse");
+            EXPECT_TRUE(liste->hasFocus()) << f.name << ": the list takes the focus";
+            Screenshot(*dialog, QStringLiteral("kursliste"));
+            f.waehlen(dialog, liste);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << f.name << ": the pick list stays open";
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(kopieren, Qt::LeftButton);
+        EXPECT_EQ(Scalar(f.sql), QString::fromLatin1(f.erwartet)) << f.name;
+    }
+    form.close();
 }
 
 } // namespace

@@ -17,9 +17,13 @@
 #include "model/SchulgliederungsListe.h"
 #include "model/SchuljahrListe.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TabellenStand.h"
+#include "support/UserInput.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGroupBox>
@@ -444,4 +448,34 @@ TEST_F(VersetzungsFormTest, TheLauncherRefusesARecordThatChangedGroupAlready) {
 }
 
 } // namespace
+// The combined-class levels of the promotion as the user chooses them: the combined class clicked, a level
+// clicked and moved on with the arrow keys, "Wechseln" clicked; both pupils get the level the keys reached.
+TEST_F(VersetzungsFormTest, TheCombinedClassLevelFollowsClicksAndArrowKeys) {
+    Exec("UPDATE gruppe SET Kombiklasse = 1 WHERE Id = 311");
+    TVersetzungsForm form(nullptr, umgebung);
+    ZumZiel(form, jgdsVersetzung);
+    ASSERT_EQ(form.Seite(), TVersetzungsForm::sZiel);
+    ShowActive(form);
+    auto* gruppen = Kind<QListWidget>(form, "GruppenListe");
+    ASSERT_EQ(ListenTexte(*gruppen), QStringList{QStringLiteral("8b (Kombikl.)")});
+    KlickeEintrag(*gruppen, 0);
+    ASSERT_FALSE(Kind<QWidget>(form, "pnlKombi")->isHidden());
+    EXPECT_EQ(Kind<QGroupBox>(form, "rgKombi")->title(), QStringLiteral("neue Jg-Stufe der Schüler"));
+    Screenshot(form, QStringLiteral("versetzung-kombi"));
+    auto* stufe7 = Kind<QRadioButton>(form, "rbKombi0");
+    auto* stufe9 = Kind<QRadioButton>(form, "rbKombi2");
+    EXPECT_EQ(stufe7->text() + stufe9->text(), QStringLiteral("79"));
+    ClickButton(stufe7);
+    ASSERT_TRUE(stufe7->hasFocus());
+    QTest::keyClick(stufe7, Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_TRUE(stufe9->isChecked());
+    QTest::mouseClick(Kind<QPushButton>(form, "btnWechseln"), Qt::LeftButton);
+    EXPECT_EQ(form.result(), int(mrOk));
+    EXPECT_EQ(Zeilen("SELECT GROUP_CONCAT(CONCAT_WS(':', SchuelerId, IFNULL(Jahrgangsstufe, '-')) ORDER BY SchuelerId) "
+                     "FROM jahrgangsdaten WHERE GruppeId = 311"),
+              QStringLiteral("1001:9,1002:9"));
+    form.close();
+}
+
 } // namespace verko::test
