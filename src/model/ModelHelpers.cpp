@@ -240,7 +240,8 @@ QString PersonNameKommaListe(const TPersonNamen& n) {
         if (!teil->isEmpty())
             laenge += teil->size() + 2;
     QString result;
-    result.reserve(laenge);
+    if (laenge > 0)
+        result.reserve(laenge);
     for (const QString* teil : teile)
         if (!teil->isEmpty()) {
             result += *teil;
