@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "controls/VirtualObjectTree.h"
+#include "model/AktiveJahrgangsdaten.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/Gruppe.h"
@@ -11,6 +12,7 @@
 #include "model/LehrerListe.h"
 #include "model/LehrerListeSichtbar.h"
 #include "model/Options.h"
+#include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerListe.h"
@@ -85,6 +87,14 @@ template <class T> T* PublishedObject(const TtiObject* object, const char* name)
     if (!value.isValid())
         return nullptr;
     return qobject_cast<T*>(value.value<QObject*>());
+}
+
+// The pupil a year-record node shows: the group's record hands it out directly (the tree captions and pictures
+// thousands of them), any other record through its published property.
+const TSchueler* SchuelerVon(const TtiObject* jgd) {
+    if (const auto* aktiv = qobject_cast<const TAktiveJahrgangsdaten*>(jgd))
+        return aktiv->GetSchueler();
+    return PublishedObject<TSchueler>(jgd, "Schueler");
 }
 
 void ReadWhenEmpty(TtiObject& liste) {
@@ -205,7 +215,7 @@ TNavigationTreeContent::TNavigationTreeContent(TVirtualObjectTree& tree, INaviga
     m->OnAcceptParent = std::bind(&TNavigationTreeContent::JahrgangsdatenMappingAcceptParent, this, _1, _2, _3, _4);
     m->OnInitNode = std::bind(&TNavigationTreeContent::JahrgangsdatenMappingInitNode, this, _1, _2, _3, _4, _5);
     m->OnGetCaption = [](TObjectTreeNode*, TtiObject* AObject, int, QString& Text) {
-        const TBaseObject* schueler = PublishedObject<TBaseObject>(AObject, "Schueler");
+        const TSchueler* schueler = SchuelerVon(AObject);
         Text = schueler ? schueler->ShortCaption() : QString();
     };
     m->OnGetImageIndex =
@@ -787,13 +797,13 @@ void TNavigationTreeContent::JahrgangsdatenMappingGetImageIndex(TObjectTreeNode*
                                                                 TObjectTreeImageKind Kind, int, bool& Ghosted,
                                                                 int& Index) {
     const auto* jgd = qobject_cast<const TJahrgangsdaten*>(AObject);
-    const TtiObject* schueler = PublishedObject<TtiObject>(AObject, "Schueler");
+    const TSchueler* schueler = SchuelerVon(AObject);
     if (!jgd || !schueler)
         return;
     switch (Kind) {
     case ikNormal:
     case ikSelected:
-        Index = SchuelerImage(schueler->property("Geschlecht").toInt());
+        Index = SchuelerImage(schueler->Geschlecht());
         Ghosted = jgd->Status() != jgdsNormal;
         break;
     case ikState:

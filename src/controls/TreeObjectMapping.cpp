@@ -17,13 +17,25 @@ bool TTreeObjectMapping::MatchesClass(const TtiObject* object, const QString& cl
     return false;
 }
 
+bool TTreeObjectMapping::MatchesClass(TClassMatch& last, const TtiObject* object, const QString& className) {
+    if (!object || className.isEmpty())
+        return MatchesClass(object, className);
+    const QMetaObject* meta = object->metaObject();
+    if (meta != last.Meta || className != last.ClassName) {
+        last.Meta = meta;
+        last.ClassName = className;
+        last.Matches = MatchesClass(object, className);
+    }
+    return last.Matches;
+}
+
 bool TTreeObjectMapping::Serves(TObjectTreeNode* node, TtiObject* object, TtiObject* parentObject) const {
     if (OnAcceptNode) {
         bool accepted = false;
         OnAcceptNode(node, object, parentObject, accepted);
         return accepted;
     }
-    if (!MatchesClass(object, ObjectClassName))
+    if (!MatchesClass(FObjectMatch, object, ObjectClassName))
         return false;
-    return ParentClassName.isEmpty() || MatchesClass(parentObject, ParentClassName);
+    return ParentClassName.isEmpty() || MatchesClass(FParentMatch, parentObject, ParentClassName);
 }

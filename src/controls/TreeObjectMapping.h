@@ -6,6 +6,7 @@
 #include <functional>
 
 class QMenu;
+struct QMetaObject;
 class TObjectTreeNode;
 class TtiObject;
 
@@ -69,4 +70,17 @@ public:
 
     // Whether the object's class is className or derives from it; a null object matches only an empty name.
     static bool MatchesClass(const TtiObject* object, const QString& className);
+
+private:
+    // The last answer of MatchesClass for the object side and the parent side: a tree asks for thousands of nodes of
+    // one class in a row (every caption and image finds its node's mapping), and the answer depends only on the
+    // class and the name asked for.
+    struct TClassMatch {
+        const QMetaObject* Meta = nullptr;
+        QString ClassName;
+        bool Matches = false;
+    };
+    static bool MatchesClass(TClassMatch& last, const TtiObject* object, const QString& className);
+    mutable TClassMatch FObjectMatch;
+    mutable TClassMatch FParentMatch;
 };

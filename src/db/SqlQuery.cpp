@@ -448,7 +448,7 @@ bool TSqlQuery::FieldIsNull(const QString& name) const {
 }
 
 bool TSqlQuery::FieldIsNullByIndex(int index) const {
-    return FieldValueByIndex(index).isNull();
+    return FieldRefByIndex(index).isNull();
 }
 
 QVariant TSqlQuery::FieldValue(const QString& name) const {
@@ -456,9 +456,14 @@ QVariant TSqlQuery::FieldValue(const QString& name) const {
 }
 
 QVariant TSqlQuery::FieldValueByIndex(int index) const {
+    return FieldRefByIndex(index);
+}
+
+const QVariant& TSqlQuery::FieldRefByIndex(int index) const {
     if (index < 0 || index >= FFieldNames.size())
         throw ESqlError(QStringLiteral("TSqlQuery: field index %1 out of range").arg(index));
-    return Eof() ? QVariant() : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
+    static const QVariant null;
+    return Eof() ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
 }
 
 QString TSqlQuery::FieldAsString(const QString& name) const {

@@ -88,6 +88,8 @@ public:
     bool FieldIsNullByIndex(int index) const;
     QVariant FieldValue(const QString& name) const; // raises ESqlError for an unknown field
     QVariant FieldValueByIndex(int index) const;
+    // The cell itself, valid until the query moves on (a null one at EOF); raises as FieldValueByIndex does.
+    const QVariant& FieldRefByIndex(int index) const;
     QString FieldAsString(const QString& name) const; // NULL gives ""
     qint32 FieldAsInteger(const QString& name) const; // NULL gives 0
     qint64 FieldAsInt64(const QString& name) const;

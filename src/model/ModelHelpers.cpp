@@ -207,20 +207,49 @@ bool EnthaeltEinesDerWorte(const QString& text, const QStringList& worte) {
     return false;
 }
 
+namespace {
+
+// OhneSchlussKomma in place: a text that is not shared is cut without a copy.
+void SchlussKommaWeg(QString& text) {
+    const QChar* c = text.constData();
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && c[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && c[end - 1].unicode() <= 32)
+        --end;
+    if (end > begin && c[end - 1] == u',')
+        --end;
+    text.truncate(end);
+    text.remove(0, begin);
+}
+
+} // namespace
+
 QString OhneSchlussKomma(const QString& text) {
-    QString result = TrimControl(text);
-    if (result.endsWith(u','))
-        result.chop(1);
+    QString result = text;
+    SchlussKommaWeg(result);
     return result;
 }
 
+// Built in one piece: every person node of the tree is captioned so.
 QString PersonNameKommaListe(const TPersonNamen& n) {
+    const QString* teile[] = {&n.Nachname, &n.Rufname, &n.Namenszusatz, &n.AdelsTitel};
+    qsizetype laenge = n.AkadTitel.size();
+    for (const QString* teil : teile)
+        if (!teil->isEmpty())
+            laenge += teil->size() + 2;
     QString result;
-    for (const QString* part : {&n.Nachname, &n.Rufname, &n.Namenszusatz, &n.AdelsTitel})
-        if (!part->isEmpty())
-            result += *part + QStringLiteral(", ");
+    if (laenge > 0)
+        result.reserve(laenge);
+    for (const QString* teil : teile)
+        if (!teil->isEmpty()) {
+            result += *teil;
+            result += QLatin1String(", ");
+        }
     result += n.AkadTitel;
-    return OhneSchlussKomma(result);
+    SchlussKommaWeg(result);
+    return result;
 }
 
 QString VollerName(const TPersonNamen& n) {

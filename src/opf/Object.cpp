@@ -26,6 +26,7 @@ struct TChildGetter {
 };
 
 struct TPropertyTable {
+    const QMetaObject* Meta = nullptr;
     bool IsList = false;
     std::vector<TChildGetter> Children;
     std::vector<int> References;
@@ -49,6 +50,7 @@ const TPropertyTable& BuildPropertyTable(const QMetaObject* meta) {
     if (found != tables.end())
         return found->second;
     TPropertyTable& table = tables[meta];
+    table.Meta = meta;
     table.IsList = meta->inherits(&TtiObjectList::staticMetaObject);
     for (int i = TtiObject::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
@@ -83,6 +85,25 @@ const TPropertyTable& PropertyTable(const QMetaObject* meta) {
     return *cached.Table;
 }
 
+} // namespace
+
+// The table of an object's class, remembered in the object (and looked up again for another class: a walk from a
+// constructor or destructor sees the class of that moment).
+struct TtiObjectPropertyTables {
+    static const TPropertyTable& Of(const TtiObject& object) {
+        const QMetaObject* meta = object.metaObject();
+        if (const auto* table =
+                static_cast<const TPropertyTable*>(object.FPropertyTable.load(std::memory_order_relaxed));
+            table && table->Meta == meta)
+            return *table;
+        const TPropertyTable& table = PropertyTable(meta);
+        object.FPropertyTable.store(&table, std::memory_order_relaxed);
+        return table;
+    }
+};
+
+namespace {
+
 // The getter called directly: the property's type is a pointer to a TtiObject subclass, so the value is a pointer
 // that needs no QVariant, no property object, no conversion and no virtual call up the class chain. TtiObject
 // derives from QObject alone, so a pointer to the subclass is a pointer to its QObject.
@@ -102,7 +123,7 @@ TtiObject* ObjectPropertyValue(const TtiObject* object, const TChildGetter& gett
 // out, and so are the items of a list that does not own them unless the walk starts at that list. Stops when
 // visit returns false and returns false then.
 template <class F> bool ForEachChild(const TtiObject* object, bool isStart, F&& visit) {
-    const TPropertyTable& table = PropertyTable(object->metaObject());
+    const TPropertyTable& table = TtiObjectPropertyTables::Of(*object);
     for (const TChildGetter& getter : table.Children)
         if (TtiObject* child = ObjectPropertyValue(object, getter); child && !visit(child))
             return false;

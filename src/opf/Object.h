@@ -34,6 +34,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <atomic>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -136,10 +137,14 @@ protected:
     }
 
 private:
+    friend struct TtiObjectPropertyTables;
     TOID FOID;
     TPerObjectState FObjectState = posEmpty;
     bool FDefersItemChildren = false;
     TtiObject* FOwner = nullptr;
+    // The walk's table of this object's class (Object.cpp), found on the first walk that enters it: every visitor of
+    // a read or save run enters the same objects again.
+    mutable std::atomic<const void*> FPropertyTable{nullptr};
 };
 
 // An owned child made on the first call of its getter, as MakeOwned would have made it with the owner. Every walk

@@ -11,6 +11,19 @@ qint64 Low32(qint64 value) {
     return qint64(qint32(quint32(quint64(value) & 0xffffffffu)));
 }
 
+// A cell as a 64-bit number: the integer types the driver gives integer columns read directly, any other value
+// through QVariant's conversion.
+qint64 AsInt64(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(value.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(value.constData());
+    default:
+        return value.toLongLong();
+    }
+}
+
 } // namespace
 
 TtiQuery::TtiQuery(TtiDatabase& database) : FDatabase(database), FQuery(database.Connection()) {}
@@ -81,6 +94,7 @@ void TtiQuery::LogStatement(const QString& kind) const {
 void TtiQuery::Open() {
     LogStatement(QString());
     FContinueScan = true;
+    ++FOpenCount;
     FQuery.Open();
 }
 
@@ -128,11 +142,12 @@ bool TtiQuery::FieldIsNull(const QString& name) const {
 // By position, for rows whose column names repeat (joins). The conversions are the query's by-name ones; a
 // date column whose name an earlier column of the row carries as well falls back to Qt's own date conversion.
 QString TtiQuery::FieldAsStringByIndex(int index) const {
-    return FQuery.FieldValueByIndex(index).toString();
+    const QVariant& value = FQuery.FieldRefByIndex(index);
+    return value.typeId() == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : value.toString();
 }
 
 qint64 TtiQuery::FieldAsIntegerByIndex(int index) const {
-    return Low32(FQuery.FieldValueByIndex(index).toLongLong());
+    return Low32(AsInt64(FQuery.FieldRefByIndex(index)));
 }
 
 double TtiQuery::FieldAsFloatByIndex(int index) const {

@@ -58,6 +58,9 @@ public:
     // A read visitor stops its row loop when this is false; Open sets it true again.
     bool ContinueScan() const { return FContinueScan; }
     void SetContinueScan(bool value) { FContinueScan = value; }
+    // Counts the Opens of this query: a reader that finds its columns' positions once per result (instead of by name
+    // for every row) looks them up again when this has changed.
+    quint64 OpenCount() const { return FOpenCount; }
 
     int FieldCount() const { return FQuery.FieldCount(); } // 0 at the end of the rows
     QString FieldName(int index) const { return FQuery.FieldName(index); }
@@ -87,4 +90,5 @@ private:
     TtiDatabase& FDatabase;
     TSqlQuery FQuery;
     bool FContinueScan = true;
+    quint64 FOpenCount = 0;
 };

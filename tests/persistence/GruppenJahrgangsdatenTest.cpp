@@ -161,17 +161,29 @@ TEST_F(GruppenJahrgangsdatenTest, TheKeyListFollowsTheHiddenLeaversAndTheFilter)
 
 // A group of a branch's group list reads its key-only list together with those of the branch's other unread
 // groups, in one statement, each list as its own read gives it; while the filter is active each group reads alone.
+// With leavers hidden a procedure without pupil hides nobody, one that has ended hides its pupil no longer, and a
+// person without a pupil row is left out.
 TEST_F(GruppenJahrgangsdatenTest, TheKeyListsOfABranchsGroupsAreReadTogether) {
-    Exec("INSERT INTO jahrgangsdaten (Id, UpdateCount, SchuelerId, GruppeId, Status) VALUES (5004, 0, 1003, 212, 0)");
+    Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (1004, 'Dora', 'Ohnezeile', 'w')");
+    Exec("INSERT INTO jahrgangsdaten (Id, UpdateCount, SchuelerId, GruppeId, Status) VALUES (5004, 0, 1003, 212, 0), "
+         "(5005, 0, 1004, 212, 0)");
+    Exec("INSERT INTO befristetervorgang (Id, Vorgang, Von, Bis, SchuelerId) VALUES "
+         "(6002, 'Auslandsaufenthalt', CURDATE() - INTERVAL 1 DAY, CURDATE() + INTERVAL 1 DAY, NULL), "
+         "(6003, 'Beurlaubung', CURDATE() - INTERVAL 9 DAY, CURDATE() - INTERVAL 2 DAY, 1001)");
     const struct {
         const char* name;
         bool ausblenden;
         bool filter;
         int statements;
+        QStringList erwartet; // per group 211, 212, 213; empty: as the single reads give them
     } cases[] = {
-        {"every record", false, false, 1},
-        {"leavers hidden", true, false, 1},
-        {"filter active", false, true, 3},
+        {"every record",
+         false,
+         false,
+         1,
+         {"5001:Aktiv 5002:Abgang 5003:Austausch", "5004:Austausch 5005:Ohnezeile", ""}},
+        {"leavers hidden", true, false, 1, {"5001:Aktiv 5002:Abgang", "", ""}},
+        {"filter active", false, true, 3, {}},
     };
     for (const auto& c : cases) {
         Options().SetAbgaengerAusblenden(c.ausblenden);
@@ -197,6 +209,9 @@ TEST_F(GruppenJahrgangsdatenTest, TheKeyListsOfABranchsGroupsAreReadTogether) {
             zusammen << Schueler(*gruppe->Jahrgangsdaten());
         }
         EXPECT_EQ(zusammen, einzeln) << c.name;
+        if (!c.erwartet.isEmpty()) {
+            EXPECT_EQ(einzeln, c.erwartet) << c.name;
+        }
         int statements = 0;
         for (const QString& line : SqlLog())
             statements += line.contains(QStringLiteral("jahrgangsdaten")) && !line.contains(QStringLiteral("[Params]"));

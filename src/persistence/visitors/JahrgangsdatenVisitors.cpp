@@ -338,28 +338,64 @@ protected:
     }
     void MapRowToObject() override {
         const TtiQuery& q = Query();
+        const TSpalten& s = Spalten(q);
         auto jgd = std::make_unique<TAktiveJahrgangsdaten>(TZumLesen{});
-        jgd->OID().AssignFromTIQuery(q);
-        jgd->SetStatus(static_cast<TJahrgangsdatenStatus>(q.FieldAsInteger(QStringLiteral("Status"))));
-        if (!q.FieldIsNull(QStringLiteral("Jahrgangsstufe")))
-            jgd->SetJahrgangsstufeKombiGelesen(q.FieldAsInteger(QStringLiteral("Jahrgangsstufe")));
+        jgd->OID() = IdFieldByIndex(q, s.Id);
+        jgd->SetStatus(static_cast<TJahrgangsdatenStatus>(q.FieldAsIntegerByIndex(s.Status)));
+        if (!q.FieldIsNullByIndex(s.Jahrgangsstufe))
+            jgd->SetJahrgangsstufeKombiGelesen(int(q.FieldAsIntegerByIndex(s.Jahrgangsstufe)));
         TSchueler& schueler = *jgd->GetSchueler();
-        schueler.OID() = IdField(q, QStringLiteral("PersonId"));
-        schueler.SetRufname(q.FieldAsString(QStringLiteral("Rufname")));
-        schueler.SetNachname(q.FieldAsString(QStringLiteral("Nachname")));
-        schueler.SetAdelsTitel(q.FieldAsString(QStringLiteral("AdelsTitel")));
-        schueler.SetAkadTitel(q.FieldAsString(QStringLiteral("AkadTitel")));
-        schueler.SetNamenszusatz(q.FieldAsString(QStringLiteral("NamensZusatz")));
-        schueler.SetGeschlecht(GetEnumFieldIndex(q, QStringLiteral("Geschlecht"), GeschlechtNamen()));
+        schueler.OID() = IdFieldByIndex(q, s.PersonId);
+        schueler.SetRufname(q.FieldAsStringByIndex(s.Rufname));
+        schueler.SetNachname(q.FieldAsStringByIndex(s.Nachname));
+        schueler.SetAdelsTitel(q.FieldAsStringByIndex(s.AdelsTitel));
+        schueler.SetAkadTitel(q.FieldAsStringByIndex(s.AkadTitel));
+        schueler.SetNamenszusatz(q.FieldAsStringByIndex(s.NamensZusatz));
+        schueler.SetGeschlecht(GetEnumFieldIndexByIndex(q, s.Geschlecht, GeschlechtNamen()));
         schueler.SetObjectState(posPK);
-        jgd->SetKlassenverbandart(
-            static_cast<TKlassenverbandArt>(q.FieldAsInteger(QStringLiteral("Klassenverbandart"))));
+        jgd->SetKlassenverbandart(static_cast<TKlassenverbandArt>(q.FieldAsIntegerByIndex(s.Klassenverbandart)));
         jgd->SetObjectState(posPK);
         VisitedAs<TAktiveJahrgangsdatenListe>()->Add(std::move(jgd), false);
     }
 
 private:
+    // The positions of the columns in the current result, found by name once per result (the filter's statement
+    // has the same columns, maybe elsewhere); a column that is missing fails as a lookup by name would.
+    struct TSpalten {
+        const TtiQuery* Query = nullptr;
+        quint64 Open = 0;
+        int Id = -1, Status = -1, Jahrgangsstufe = -1, PersonId = -1, Rufname = -1, Nachname = -1, AdelsTitel = -1,
+            AkadTitel = -1, NamensZusatz = -1, Geschlecht = -1, Klassenverbandart = -1;
+    };
+    const TSpalten& Spalten(const TtiQuery& q) {
+        if (FSpalten.Query == &q && FSpalten.Open == q.OpenCount())
+            return FSpalten;
+        const auto index = [&q](const QString& name) {
+            const int i = q.FieldIndex(name);
+            if (i < 0)
+                q.FieldIsNull(name); // raises the unknown field's error
+            return i;
+        };
+        TSpalten s;
+        s.Id = index(QStringLiteral("Id"));
+        s.Status = index(QStringLiteral("Status"));
+        s.Jahrgangsstufe = index(QStringLiteral("Jahrgangsstufe"));
+        s.PersonId = index(QStringLiteral("PersonId"));
+        s.Rufname = index(QStringLiteral("Rufname"));
+        s.Nachname = index(QStringLiteral("Nachname"));
+        s.AdelsTitel = index(QStringLiteral("AdelsTitel"));
+        s.AkadTitel = index(QStringLiteral("AkadTitel"));
+        s.NamensZusatz = index(QStringLiteral("NamensZusatz"));
+        s.Geschlecht = index(QStringLiteral("Geschlecht"));
+        s.Klassenverbandart = index(QStringLiteral("Klassenverbandart"));
+        s.Query = &q;
+        s.Open = q.OpenCount();
+        FSpalten = s;
+        return FSpalten;
+    }
+
     bool FGefiltert = false;
+    TSpalten FSpalten;
 };
 
 // The key-only lists of every unread group of a branch at once (the start is the branch's group list), for the
@@ -369,16 +405,17 @@ private:
 class TVisListenAktiveJahrgangsdatenListe_ReadPK : public TVisListenweise_Read<TVisAktiveJahrgangsdatenListe_ReadPK> {
 protected:
     QString ListenSQL() const override {
-        QString sql = QStringLiteral(
-            R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID WHERE   g.SchulgliederungId = :Id )");
         // The single read's condition keeps a row whose pupil is among the group's pupils (with a pupil row) that
-        // are not away today; for a row of the group's own that is: a pupil row and not away. Said so directly, the
-        // server need not gather the branch's pupils again for every row.
-        if (AppData().AbgaengerAusblenden())
-            sql += QStringLiteral("\r\nand p.id in ( select s.id from schueler s ) and p.id not in ( select distinct "
-                                  "bv.schuelerid from befristetervorgang bv where %1 and bv.schuelerid = p.id )")
-                       .arg(TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
-        return sql;
+        // are not away today; for a row of the group's own that is: a pupil row and not away. Said so directly: the
+        // pupil row joined by its key (one at most per person), and the pupils away today gathered once for the
+        // statement instead of once per row (a list without NULL, so that NOT IN means "not among them").
+        if (!AppData().AbgaengerAusblenden())
+            return QStringLiteral(
+                R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID WHERE   g.SchulgliederungId = :Id )");
+        return QStringLiteral(
+                   R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID INNER JOIN schueler s ON s.Id = p.Id WHERE   g.SchulgliederungId = :Id
+and p.id not in ( select bv.schuelerid from befristetervorgang bv where bv.schuelerid is not null and %1 ))")
+            .arg(TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
     }
     QString ListenSQLFuer(const TtiObjectList& liste) const override {
         return qobject_cast<const TGruppenListe*>(&liste) && !AppData().FilterAktiv() ? ListenSQL() : QString();
