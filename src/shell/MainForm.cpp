@@ -819,6 +819,13 @@ QString SchulregisterNichtErreichbar(const TOptions& options) {
 } // namespace
 
 void TMainForm::Schuldatenabgleich(bool AImmerMessage) {
+    // Without the register's address there is nothing to ask: no request goes out, not even through a proxy.
+    if (FOptions.SchulregisterAdresse().trimmed().isEmpty()) {
+        fabgleich = ajsKeinAbgleich;
+        if (AImmerMessage)
+            FUser->Inform(QString(), SchulregisterNichtErreichbar(FOptions));
+        return;
+    }
     if (!FUpdater->PruefeInternetVerbindungFuerSchuldatenAbgleich()) {
         if (AImmerMessage)
             FUser->Inform(QString(), SchulregisterNichtErreichbar(FOptions));

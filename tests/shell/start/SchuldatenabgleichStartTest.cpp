@@ -27,21 +27,22 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace verko::test {
 namespace {
 
 const QString kRegisterPfad = QStringLiteral("/db/schulen/schule_json.php");
 
-// The proxy of the settings; it answers for the invented update server and register.
-TTestHttpServer* gProxy = nullptr;
+// The proxy of the settings; it answers for the invented update server and register. It lives as long as the
+// suite: a later suite whose settings still named it would otherwise get this suite's register answers.
+std::unique_ptr<TTestHttpServer> gProxy;
 
 class SchuldatenabgleichStartTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static TTestHttpServer proxy;
-        gProxy = &proxy;
-        proxy.Antwort(QStringLiteral("/"), 200);
+        gProxy = std::make_unique<TTestHttpServer>();
+        gProxy->Antwort(QStringLiteral("/"), 200);
         const QString datei = TOptions(npVerko).GetGlobalConfigFilename();
         QDir().mkpath(QFileInfo(datei).path());
         TIniFile ini(datei);
@@ -66,6 +67,7 @@ protected:
         ini.DeleteKey(QStringLiteral("Schule"), QStringLiteral("SchulregisterAdresse"));
         ini.UpdateFile();
         Options().Read();
+        gProxy.reset();
     }
 
     void SetUp() override {
@@ -100,6 +102,9 @@ protected:
     }
 
     void TearDown() override {
+        // The register's answer is the comparison's state of the process: the next test starts without it.
+        JSONSchule().JSONDocument().SetJsonText(QString());
+        JSONSchule().ClearAll();
         qunsetenv("VERKO_DATA_DIR");
         FreeAppData();
         TtiOPFManager::Get().PersistenceLayers().DisconnectDatabase();
