@@ -201,8 +201,8 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
         const char* gespeichert; // nullptr: refused, the stored value stays
         const char* fehler;      // the message of a refusal; nullptr: the date message naming the field
     } faelle[] = {
-        {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 101", "14.05.2014",
-         "2014-05-14", nullptr},
+        {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 101", "14.05.2014", "2014-05-14",
+         nullptr},
         {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 101", "14.05.2o13", nullptr,
          nullptr},
         {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 101", "01.01.2031", nullptr,
@@ -216,6 +216,24 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
          nullptr},
         {"edAufnahmeDatum", "Aufnahmedatum", "SELECT COALESCE(Aufnahmedatum, 'leer') FROM schueler WHERE Id = 101", "",
          "leer", nullptr},
+        // The conversation dates (from 2000 to 2030), each written to its own column; an emptied one is stored as
+        // the date-time 0, which reads back as empty.
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 101", "14.05.2014", "2014-05-14", nullptr},
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 101", "14.05.2o13", nullptr, nullptr},
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 101", "01.01.2031", nullptr, nullptr},
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 101", "", "1899-12-30", nullptr},
+        {"edGespraechsDatum2", "Gespräch 2, Datum",
+         "SELECT COALESCE(GespraechsDatum2, 'leer') FROM schueler WHERE Id = 101", "03.02.2015", "2015-02-03", nullptr},
+        {"edGespraechsDatum2", "Gespräch 2, Datum",
+         "SELECT COALESCE(GespraechsDatum2, 'leer') FROM schueler WHERE Id = 101", "3.2.2o15", nullptr, nullptr},
+        {"edGespraechsDatum2", "Gespräch 2, Datum",
+         "SELECT COALESCE(GespraechsDatum2, 'leer') FROM schueler WHERE Id = 101", "31.12.2031", nullptr, nullptr},
+        {"edGespraechsDatum2", "Gespräch 2, Datum",
+         "SELECT COALESCE(GespraechsDatum2, 'leer') FROM schueler WHERE Id = 101", "", "1899-12-30", nullptr},
     };
     Zeigen();
     TEingabenUmgebung umgebung(user);
@@ -223,7 +241,8 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
         for (const TFall& f : faelle) {
             SCOPED_TRACE(std::string(f.feld) + " \"" + f.tippen + "\" road " + std::to_string(weg));
             Exec("UPDATE person SET Geburtsdatum = '2013-05-04' WHERE Id = 101");
-            Exec("UPDATE schueler SET Aufnahmedatum = '2019-08-01' WHERE Id = 101");
+            Exec("UPDATE schueler SET Aufnahmedatum = '2019-08-01', GespraechsDatum = '2018-03-01', "
+                 "GespraechsDatum2 = '2018-06-01' WHERE Id = 101");
             const QString vorher = Scalar(f.spalte);
             TSchueler* tom = Lesen(101);
             TSchueler* lisa = Lesen(102);
@@ -275,9 +294,9 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
                     EXPECT_TRUE(gespeichert);
                 }
             } else {
-                const QString erwartet = f.fehler ? QString::fromUtf8(f.fehler)
-                                                  : QStringLiteral("%1: Ungültiges Datum: \"%2\"")
-                                                        .arg(QString::fromLatin1(f.name), getippt);
+                const QString erwartet =
+                    f.fehler ? QString::fromUtf8(f.fehler)
+                             : QStringLiteral("%1: Ungültiges Datum: \"%2\"").arg(QString::fromUtf8(f.name), getippt);
                 EXPECT_EQ(fehler, QStringList{erwartet}) << user.Transcript().toStdString();
                 EXPECT_EQ(Scalar(f.spalte), vorher) << "nothing written";
                 EXPECT_FALSE(gespeichert);
