@@ -308,6 +308,43 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
         }
 }
 
+// Tab through the place cell of an address leaves its own place chosen: nothing changes; a place picked by key is
+// written.
+TEST_F(SchuelerEingabenTest, PassingThroughAnAddressPlaceChangesNothing) {
+    Exec("INSERT INTO ort (Id, Name, PLZ) VALUES (71, 'Laatzen', '30880')");
+    TSchueler* tom = Lesen(101);
+    frame.SetContent(tom);
+    Zeigen();
+    Child<QTabWidget>("pcSchueler")->setCurrentIndex(0);
+    QApplication::setActiveWindow(&frame);
+    auto* grid = Child<QTableView>("GridAdr");
+    const QModelIndex ort = grid->model()->index(0, 1);
+    const auto bearbeiten = [&] {
+        grid->setFocus();
+        grid->setCurrentIndex(ort);
+        grid->edit(ort);
+        return qobject_cast<QComboBox*>(grid->indexWidget(ort));
+    };
+    QComboBox* box = bearbeiten();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->currentText().contains(QStringLiteral("Hannover"))) << box->currentText().toStdString();
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(grid->indexWidget(ort), nullptr) << "Tab ended the edit";
+    EXPECT_FALSE(tom->Dirty()) << "the address keeps its place";
+    EXPECT_FALSE(frame.IstGeaendert());
+    box = bearbeiten();
+    ASSERT_TRUE(box);
+    const int laatzen = box->findText(QStringLiteral("Laatzen"), Qt::MatchContains);
+    ASSERT_GE(laatzen, 0) << box->count();
+    box->setCurrentIndex(laatzen);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(frame.IstGeaendert());
+    // The mother's address, the same before, stays as it was.
+    user.Answer(TUserAnswer::No);
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT OrtId FROM adresse WHERE Id = 403"), QStringLiteral("71"));
+}
+
 // "Zurücksetzen" resets whatever a date field holds, and leaving a bad date shows no error on its way.
 TEST_F(SchuelerEingabenTest, AResetAlwaysResetsAndLeavingABadDateRaisesNothing) {
     TSchueler* tom = Lesen(101);
