@@ -164,7 +164,13 @@ TEST_F(SchuelerEingabenTest, AGuardiansEditInTheDialogIsAChangeOfTheFrame) {
             EXPECT_EQ(user.Calls().back().text, QStringLiteral("Es wurden Daten des Schülers \"Meyer, Tom\" geändert. "
                                                                "Wollen Sie die Änderungen speichern?"));
             EXPECT_EQ(Scalar(f.sql), QString::fromUtf8(antwort == TUserAnswer::Yes ? f.nachJa : f.nachNein));
-            EXPECT_FALSE(anna->Dirty()) << "saved or reset";
+            // The reset may read the guardians anew: they are looked up again, not through the old pointer.
+            TSchuelerVerantwortlicherListe* verantwortliche = tom->Verantwortliche();
+            for (int i = 0; i < verantwortliche->Count(); ++i) {
+                TVerantwortlicher* v = verantwortliche->Items(i)->Verantwortlicher();
+                ASSERT_TRUE(v);
+                EXPECT_FALSE(v->Dirty()) << "saved or reset";
+            }
             frame.SetContent(nullptr);
         }
 }
