@@ -14,8 +14,10 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -534,10 +536,18 @@ bool TQueryComboEditLink::DoPrepareEdit(TObjectAwareVirtualIdTree* tree, PVirtua
     for (int i = 0; i < box->count(); ++i)
         if (remembered && box->itemData(i).value<QObject*>() == remembered)
             selected = i;
-    if (selected < 0 && box->count() > 0)
+    FErsatzIndex = -1;
+    FGewaehlt = false;
+    if (selected < 0 && box->count() > 0) {
         selected = 0;
+        FErsatzIndex = current ? -1 : 0;
+    }
     box->setCurrentIndex(selected);
     box->SetDropDownWidth(width + 5);
+    // A pick from the list or by key, or a typed text, is the user's choice, even of the item already shown.
+    connect(box, &QComboBox::activated, this, [this] { FGewaehlt = true; });
+    if (box->lineEdit())
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] { FGewaehlt = true; });
     AttachExit();
     return true;
 }
@@ -554,7 +564,8 @@ bool TQueryComboEditLink::DoEndEdit() {
             index = box->currentText().isEmpty() && !FAddNull ? -1
                                                               : box->findText(box->currentText(), Qt::MatchFixedString);
         QObject* chosen = index >= 0 ? box->itemData(index).value<QObject*>() : nullptr;
-        if (chosen != GetObjectProp(*FObject, FFieldName))
+        const bool nurDurchlaufen = FErsatzIndex >= 0 && index == FErsatzIndex && !FGewaehlt;
+        if (!nurDurchlaufen && chosen != GetObjectProp(*FObject, FFieldName))
             SetObjectProp(*FObject, FFieldName, chosen);
         RepaintNode();
     } catch (...) {

@@ -254,6 +254,10 @@ private:
     QPointer<TtiObjectList> FObjectList;
     QString FQueryFieldName;
     bool FAddNull;
+    // Without a current object the first item is shown selected; that is no choice of the user's, so an edit that
+    // only passes through the cell (Tab) writes nothing. -1 when the current object is shown.
+    int FErsatzIndex = -1;
+    bool FGewaehlt = false;
 };
 
 class TQueryComboListEditLink : public TQueryComboEditLink {

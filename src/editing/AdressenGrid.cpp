@@ -366,7 +366,8 @@ void TAdressenGrid::OrtGewaehlt(int row, qint64 ortId) {
     TAdresse* adresse = ZeilenAdresse(row);
     TOrteListe* orte = Orte();
     TOrt* ort = orte ? orte->Find(TOID(ortId)) : nullptr;
-    if (!adresse || !ort)
+    // Tab through the cell leaves the box on the address's own place: that is no choice.
+    if (!adresse || !ort || adresse->OrtId() == ort->OID())
         return;
     TWohnsitzRegeln::OrtGewaehlt(*adresse, *ort, Optionen());
     ViewAdr->item(row, colAdrOrt)->setText(ort->Caption());

@@ -30,6 +30,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
+#include <iterator>
 
 namespace {
 
@@ -120,6 +121,20 @@ TJGDLernmittelUndFoerderungEditFrame::TJGDLernmittelUndFoerderungEditFrame(IUser
     connect(cbBut, &QComboBox::activated, this, &TJGDLernmittelUndFoerderungEditFrame::ButGewaehlt);
     connect(dtLehrmittelBUTDatum, &TDateEdit::OnExit, this, &TJGDLernmittelUndFoerderungEditFrame::ButDatumVerlassen);
     connect(this, &TJGDLernmittelFrameBasis::FoerderungGeaendert, this, [this] { Q_EMIT OnFoerderungChanged(this); });
+
+    // The BUT row stands above the base's lending fields but is made after the support group: Tab as the rows read.
+    QWidget* const folge[] = {cbBut,
+                              dtLehrmittelBUTDatum,
+                              oacbLehrmittelausleihe,
+                              oacbBezahlt,
+                              btGlobal,
+                              oadtpAusleiheDatum,
+                              oaceLehrmittelBezahlt,
+                              oacbAuslFoerderung,
+                              oadtpFoerderbedarfAb,
+                              oadtpFoerderbedarfDeutschAb};
+    for (size_t i = 1; i < std::size(folge); ++i)
+        setTabOrder(folge[i - 1], folge[i]);
 
     dtLehrmittelBUTDatum->setEnabled(false);
     labBUTDatum->setEnabled(false);

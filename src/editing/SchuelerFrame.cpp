@@ -536,6 +536,8 @@ void TSchuelerFrame::BuildAllgemein2(QWidget* page) {
     GridVorgang->setMinimumHeight(110);
     GridVorgang->installEventFilter(this);
     layout->addWidget(GridVorgang);
+    // The help button stands above the grid and comes first.
+    setTabOrder(btnInfoBefristeteVorgaenge, GridVorgang);
     pmBefristeteVorgaenge = new QMenu(GridVorgang);
     pmBefristeteVorgaenge->setObjectName("pmBefristeteVorgaenge");
     actVorgangHinzufuegen = new QAction(QStringLiteral("Hinzufügen"), this);

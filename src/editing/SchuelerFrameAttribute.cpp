@@ -3,6 +3,7 @@
 #include "editing/SchuelerFrame.h"
 
 #include "base/Currency.h"
+#include "base/Format.h"
 #include "base/TextCase.h"
 #include "controls/CurrEdit.h"
 #include "controls/IntEdit.h"
@@ -302,12 +303,28 @@ void TSchuelerFrame::AttributEditExit(QWidget* control) {
     case attBoolean:
         text = AttributBoolText(static_cast<QCheckBox*>(control)->isChecked());
         break;
-    case attInteger:
-        text = QString::number(static_cast<TCustomIntEdit*>(control)->Value());
+    // A number the edit shows as stored is no change when only its form would differ (no value yet and 0, "1,5"
+    // and 1,50): passing through the field must not mark the pupil changed. A stored text that is no number at all
+    // shows 0 and is replaced by it on leaving.
+    case attInteger: {
+        const int zahl = static_cast<TCustomIntEdit*>(control)->Value();
+        bool lesbar = false;
+        const int gespeichert = wert->Wert().trimmed().toInt(&lesbar);
+        if ((lesbar && zahl == gespeichert) || (wert->Wert().trimmed().isEmpty() && zahl == 0))
+            return;
+        text = QString::number(zahl);
         break;
-    case attFloat:
-        text = AttributDezimalText(static_cast<TCustomCurrEdit*>(control)->Value().ToDouble());
+    }
+    case attFloat: {
+        const Currency zahl = static_cast<TCustomCurrEdit*>(control)->Value();
+        double gespeichert = 0;
+        const bool lesbar = TryStrToFloatGerman(wert->Wert(), gespeichert);
+        if ((lesbar && zahl == Currency::FromDouble(gespeichert)) ||
+            (wert->Wert().trimmed().isEmpty() && zahl == Currency()))
+            return;
+        text = AttributDezimalText(zahl.ToDouble());
         break;
+    }
     }
     if (text != wert->Wert())
         wert->SetWert(text);

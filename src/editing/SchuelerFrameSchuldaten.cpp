@@ -305,13 +305,16 @@ void TSchuelerFrame::BuildSchuldaten(QWidget* inhalt, QVBoxLayout* layout) {
         });
     struct TZahl {
         TCustomIntEdit* edit;
+        int (TSchueler::*getter)() const;
         void (TSchueler::*setter)(int);
     };
-    for (const TZahl& z : {TZahl{edErsteinschuljahr, &TSchueler::SetErstEinschulJahr},
-                           TZahl{edZuzugsjahr, &TSchueler::SetZuzugsjahr}}) {
+    for (const TZahl& z : {TZahl{edErsteinschuljahr, &TSchueler::ErstEinschulJahr, &TSchueler::SetErstEinschulJahr},
+                           TZahl{edZuzugsjahr, &TSchueler::Zuzugsjahr, &TSchueler::SetZuzugsjahr}}) {
+        // The edit reports its exit also when the user only passed through it: an unchanged number is no change.
         const auto zahlSchreiben = [this, schreiben, z] {
             schreiben([&](TSchueler& s) {
-                (s.*z.setter)(z.edit->Value());
+                if (z.edit->Value() != (s.*z.getter)())
+                    (s.*z.setter)(z.edit->Value());
                 lblSchulbesuchsjahr->setText(QString::number(s.Schulbesuchsjahr()));
             });
         };

@@ -215,7 +215,9 @@ void TSchuleEditFrame::BuildAllgemein(QWidget* page) {
 
     pnlLogo = new QLabel(QStringLiteral(" kein Logo"), page);
     pnlLogo->setObjectName(QStringLiteral("pnlLogo"));
-    pnlLogo->setFrameShape(QFrame::Panel);
+    // The style's own panel: a shaded one draws its right and bottom edges in the light colour, which vanishes
+    // against the page, so the box showed no right border.
+    pnlLogo->setFrameShape(QFrame::StyledPanel);
     pnlLogo->setFrameShadow(QFrame::Sunken);
     pnlLogo->setAlignment(Qt::AlignCenter);
     pnlLogo->setGeometry(400, 30, 215, 150);

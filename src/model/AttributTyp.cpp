@@ -44,6 +44,6 @@ bool TAttributTyp::IsValid(TtiObjectErrors& errors) const {
                                 .arg(FBezeichnung, ident)
                                 .arg(ident.length() - cAttributBezeichnungMaxIdentLaenge));
     }
-    TextLaengenPruefen(*this, QStringLiteral("Attribut"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Attribut"), {"Bezeichnung"}), errors);
     return errors.IsEmpty();
 }

@@ -57,7 +57,7 @@ bool tBenutzer::IsValid(TtiObjectErrors& errors) const {
     if (fPasswort.trimmed() != fPasswortWdh.trimmed())
         errors.AddError(QStringLiteral("Passwort"),
                         QStringLiteral("Benutzer: Die eingegebenen Passwörter stimmen nicht überein."));
-    TextLaengenPruefen(*this, QStringLiteral("Benutzer"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Benutzer"), {"Name"}), errors);
     return errors.IsEmpty();
 }
 

@@ -22,7 +22,7 @@ bool TBezeichnung::IsValid(TtiObjectErrors& errors) const {
     if (!Deleted() && FBezeichnung.trimmed().isEmpty())
         errors.AddError(QStringLiteral("Bezeichnung"),
                         QStringLiteral("Bezeichnung: Es wurde keine Bezeichnung angegeben."));
-    TextLaengenPruefen(*this, QStringLiteral("Bezeichnung"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Bezeichnung"), {"Bezeichnung"}), errors);
     return errors.IsEmpty();
 }
 

@@ -96,7 +96,7 @@ bool TFach::IsValid(TtiObjectErrors& errors) const {
                                 QStringLiteral("Fach \"%1\": Es wurde keine Kennzahl angegeben.").arg(FBezeichnung));
         }
     }
-    TextLaengenPruefen(*this, QStringLiteral("Fach"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Fach"), {"Kennzahl", "Bezeichnung"}), errors);
     return errors.IsEmpty();
 }
 

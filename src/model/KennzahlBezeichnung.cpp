@@ -42,6 +42,8 @@ bool TKennzahlBezeichnung::IsValid(TtiObjectErrors& errors) const {
     if (!Deleted() && FKennzahl.trimmed().isEmpty())
         errors.AddError(QStringLiteral("Kennzahl"),
                         QStringLiteral("Bezeichnung mit Kennzahl: Es wurde keine Kennzahl angegeben."));
-    TextLaengenPruefen(*this, QStringLiteral("Bezeichnung mit Kennzahl"), errors);
+    TextLaengenPruefen(*this,
+                       DatensatzPraefix(*this, QStringLiteral("Bezeichnung mit Kennzahl"), {"Kennzahl", "Bezeichnung"}),
+                       errors);
     return errors.IsEmpty();
 }

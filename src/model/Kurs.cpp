@@ -182,7 +182,7 @@ bool TKurs::IsValid(TtiObjectErrors& errors) const {
         else if (ohneFach)
             errors.AddError(QStringLiteral("Kurse"), QStringLiteral("Kurs: Es wurde kein Fach angegeben."));
     }
-    TextLaengenPruefen(*this, QStringLiteral("Kurs"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Kurs"), {"Bezeichnung"}), errors);
     return errors.IsEmpty();
 }
 

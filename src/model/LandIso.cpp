@@ -79,6 +79,6 @@ void TLandIso::AssignClassProps(const TtiObject& source) {
 
 bool TLandIso::IsValid(TtiObjectErrors& errors) const {
     TBaseObject::IsValid(errors);
-    TextLaengenPruefen(*this, QStringLiteral("Land"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Land"), {"Code", "Bezeichnung"}), errors);
     return errors.IsEmpty();
 }

@@ -28,6 +28,6 @@ bool TLehrmittelausleihe::IsEmpty() const {
 
 bool TLehrmittelausleihe::IsValid(TtiObjectErrors& errors) const {
     TBaseObject::IsValid(errors);
-    TextLaengenPruefen(*this, QStringLiteral("Lehrmittelausleihe"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Lehrmittelausleihe"), {"Bezeichnung"}), errors);
     return errors.IsEmpty();
 }

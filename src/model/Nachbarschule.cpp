@@ -9,6 +9,6 @@ tNachbarschule::~tNachbarschule() = default;
 
 bool tNachbarschule::IsValid(TtiObjectErrors& errors) const {
     TBaseObject::IsValid(errors);
-    TextLaengenPruefen(*this, QStringLiteral("Nachbarschule"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Nachbarschule"), {"SchulFormName"}), errors);
     return errors.IsEmpty();
 }

@@ -49,6 +49,6 @@ bool TOrt::IsValid(TtiObjectErrors& errors) const {
         if (FName.trimmed().isEmpty())
             errors.AddError(QStringLiteral("Name"), QStringLiteral("Ort: Es wurde kein Wohnort angegeben."));
     }
-    TextLaengenPruefen(*this, QStringLiteral("Ort"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Ort"), {"Name", "PLZ"}), errors);
     return errors.IsEmpty();
 }

@@ -25,6 +25,6 @@ bool tRecht::IsValid(TtiObjectErrors& errors) const {
     TBaseBenutzer::IsValid(errors);
     if (!Deleted() && IsEmpty())
         errors.AddError(QStringLiteral("Bezeichnung"), QStringLiteral("Recht: Es wurde keine Bezeichnung definiert."));
-    TextLaengenPruefen(*this, QStringLiteral("Recht"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Recht"), {"Bezeichnung"}), errors);
     return errors.IsEmpty();
 }

@@ -20,6 +20,6 @@ bool tRolle::IsValid(TtiObjectErrors& errors) const {
     TBaseBenutzer::IsValid(errors);
     if (!Deleted() && IsEmpty())
         errors.AddError(QStringLiteral("Bezeichnung"), QStringLiteral("Rolle: Es wurde keine Bezeichnung definiert."));
-    TextLaengenPruefen(*this, QStringLiteral("Rolle"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Rolle"), {"Bezeichnung"}), errors);
     return errors.IsEmpty();
 }

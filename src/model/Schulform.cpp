@@ -72,6 +72,6 @@ bool TSchulform::IsValid(TtiObjectErrors& errors) const {
                                 QStringLiteral("Schulform \"%1\": Es wurde kein Kürzel angegeben.").arg(FBezeichnung));
         }
     }
-    TextLaengenPruefen(*this, QStringLiteral("Schulform"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Schulform"), {"Kuerzel", "Bezeichnung"}), errors);
     return errors.IsEmpty();
 }

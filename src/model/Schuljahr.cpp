@@ -113,7 +113,7 @@ bool TSchuljahr::IsValid(TtiObjectErrors& errors) const {
                             QStringLiteral("Schuljahr: Die Bezeichnung entspricht nicht dem vorgegebenen Format "
                                            "(YY[YY]/YY[YY])"));
     }
-    TextLaengenPruefen(*this, QStringLiteral("Schuljahr"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Schuljahr"), {"Bezeichnung"}), errors);
     return errors.IsEmpty();
 }
 

@@ -19,6 +19,6 @@ bool TSonderpaed::IsValid(TtiObjectErrors& errors) const {
             }
         }
     }
-    TextLaengenPruefen(*this, QStringLiteral("Bezeichnung"), errors);
+    TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Bezeichnung"), {"Bezeichnung"}), errors);
     return errors.IsEmpty();
 }

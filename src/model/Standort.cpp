@@ -55,6 +55,6 @@ bool TStandort::IsValid(TtiObjectErrors& errors) const {
     if (!Deleted() && FName.trimmed().isEmpty())
         errors.AddError(QStringLiteral("Name"), QStringLiteral("Standort: Es wurde kein Name angegeben."));
     if (!Deleted())
-        TextLaengenPruefen(*this, QStringLiteral("Standort"), errors);
+        TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Standort"), {"Name"}), errors);
     return errors.IsEmpty();
 }

@@ -156,3 +156,19 @@ bool TextLaengenPruefen(const TtiObject& objekt, const QString& praefix, TtiObje
     }
     return gueltig;
 }
+
+QString DatensatzPraefix(const TtiObject& objekt, const QString& klasse, std::initializer_list<const char*> kennung) {
+    QString gekuerzt;
+    for (const char* eigenschaft : kennung) {
+        const QString text = objekt.property(eigenschaft).toString().trimmed();
+        // A number's "none" (-1) names nothing.
+        if (text.isEmpty() || text == QLatin1String("-1"))
+            continue;
+        const int laenge = MaxTextLaenge(*objekt.metaObject(), QLatin1String(eigenschaft));
+        if (laenge <= 0 || text.toUcs4().size() <= laenge)
+            return QStringLiteral("%1 \"%2\"").arg(klasse, text);
+        if (gekuerzt.isEmpty())
+            gekuerzt = text.left(20) + QStringLiteral("...");
+    }
+    return gekuerzt.isEmpty() ? klasse : QStringLiteral("%1 \"%2\"").arg(klasse, gekuerzt);
+}

@@ -6,6 +6,7 @@
 // naming the record. A test compares every width with the schema.
 #include <QtCore/QString>
 
+#include <initializer_list>
 #include <vector>
 
 struct QMetaObject;
@@ -29,3 +30,9 @@ int MaxTextLaenge(const QMetaObject& klasse, const QString& eigenschaft);
 // than its column: "<praefix>: Der Text im Feld "<property>" ist <n> Zeichen lang, erlaubt sind höchstens <m>
 // Zeichen." False when one was found.
 bool TextLaengenPruefen(const TtiObject& objekt, const QString& praefix, TtiObjectErrors& errors);
+
+// The prefix that names the record as the user finds it in its catalogue: the class, then in double quotes the
+// first of `kennung` (the record's code or short name, then its designation) that holds a text within its column's
+// width; the class alone when none holds a text. A text that is itself too long is shown by its first 20
+// characters and "...", so the message stays readable and still points at the entry.
+QString DatensatzPraefix(const TtiObject& objekt, const QString& klasse, std::initializer_list<const char*> kennung);

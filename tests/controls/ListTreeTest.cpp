@@ -457,6 +457,25 @@ TEST(ListTreeTest, TheComboAndDateLinksSelectTheCurrentValueAndWriteTheChoice) {
     frame.tree->EndEditNode();
     EXPECT_EQ(frame.anna->Partner(), frame.bert);
 
+    // Without a partner and without the empty entry the first item shows selected; passing through the cell picks
+    // nothing, a key in the box picks.
+    frame.anna->SetPartner(nullptr);
+    const auto ohneLeer = [&](TtiObject* o) {
+        return std::make_shared<TQueryComboListEditLink>(frame.owner.Elemente(), "Name", o, "Partner", false);
+    };
+    box = qobject_cast<QComboBox*>(open(ohneLeer));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->currentIndex(), 0);
+    frame.tree->EndEditNode();
+    EXPECT_EQ(frame.anna->Partner(), nullptr) << "Tab through the cell changes nothing";
+    box = qobject_cast<QComboBox*>(open(ohneLeer));
+    const QString zweites = box->itemText(1);
+    QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(box->currentText(), zweites);
+    frame.tree->EndEditNode();
+    ASSERT_TRUE(frame.anna->Partner());
+    EXPECT_EQ(frame.anna->Partner()->property("Name").toString(), zweites);
+
     auto* picker = qobject_cast<TMyDateTime*>(
         open([](TtiObject* o) { return std::make_shared<TDateTimeComboEditLink>(o, "Datum"); }));
     ASSERT_TRUE(picker);

@@ -228,8 +228,10 @@ TEST_F(GruppeEditFrameTest, TabFollowsTheReadingOrderOnEveryPage) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     auto* seiten = frame.findChild<QTabWidget*>(QStringLiteral("pcKlasse"));
     ASSERT_TRUE(seiten);
-    const QStringList fehler = LesefolgeFehler(frame, *seiten, QStringLiteral("gruppe"));
+    const QStringList fehler =
+        LesefolgeFehler(frame, *seiten, QStringLiteral("gruppe"), [&] { return frame.IstGeaendert(); });
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
+    EXPECT_FALSE(frame.IstGeaendert()) << "Tab changes nothing";
 }
 
 } // namespace

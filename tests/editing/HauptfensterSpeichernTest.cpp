@@ -1,6 +1,8 @@
-// Ctrl+S pressed in the pupil frame's birth date while the program's window shows it, as the program's start joins
-// window and frames: the window's shortcut runs the host's save with the focus still in the field. A half-typed
-// or out-of-range date is refused with the field's name and nothing is written; a good one is taken and saved.
+// Ctrl+S pressed in the pupil frame's birth date, or the caption's Save button clicked, while the program's window
+// shows it, as the program's start joins window and frames: the window's shortcut runs the host's save with the
+// focus still in the field, the button with the focus on itself. A half-typed or out-of-range date is refused with
+// the field's name and nothing is written; a good one is taken and saved. The conversation dates (never shown on
+// the page) go the same way.
 #include "base/TextEncryption.h"
 #include "controls/DateEdit.h"
 #include "controls/VirtualObjectTree.h"
@@ -19,9 +21,11 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace verko::test {
 namespace {
@@ -74,7 +78,7 @@ protected:
     ScriptedUserInteraction user;
 };
 
-TEST_F(HauptfensterSpeichernTest, CtrlSInATypedDateRunsTheHostsSaveAndRefusesABadDate) {
+TEST_F(HauptfensterSpeichernTest, CtrlSOrTheSaveButtonRunsTheHostsSaveAndRefusesABadTypedDate) {
     TMainForm form(Options(), &user);
     form.resize(1580, 960);
     form.show();
@@ -90,17 +94,53 @@ TEST_F(HauptfensterSpeichernTest, CtrlSInATypedDateRunsTheHostsSaveAndRefusesABa
     QCoreApplication::processEvents();
     auto* frame = dynamic_cast<TSchuelerFrame*>(form.DetailViewHost().DetailView());
     ASSERT_TRUE(frame) << user.Transcript().toStdString();
-    frame->findChild<QTabWidget*>(QStringLiteral("pcSchueler"))->setCurrentIndex(0);
-    auto* datum = frame->findChild<TDateEdit*>(QStringLiteral("edGeburtsdatum"));
-    ASSERT_TRUE(datum);
+    auto* seiten = frame->findChild<QTabWidget*>(QStringLiteral("pcSchueler"));
+    auto* speichern = form.findChild<QPushButton*>(QStringLiteral("btnStore"));
+    ASSERT_TRUE(seiten && speichern);
 
+    enum TWeg { wStrgS, wKnopf };
     struct TFall {
+        const char* feld;
+        const char* name;
+        const char* spalte;
+        int seite;
+        TWeg weg;
         const char* tippen;
         const char* gespeichert; // nullptr: refused
-    } faelle[] = {{"14.05.2o13", nullptr}, {"01.01.2031", nullptr}, {"14.05.2014", "2014-05-14"}};
+    } faelle[] = {
+        {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 601", 0, wStrgS, "14.05.2o13",
+         nullptr},
+        {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 601", 0, wStrgS, "01.01.2031",
+         nullptr},
+        {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 601", 0, wStrgS, "14.05.2014",
+         "2014-05-14"},
+        {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 601", 0, wKnopf, "4.5.2o13",
+         nullptr},
+        {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 601", 0, wKnopf, "04.05.2013",
+         "2013-05-04"},
+        // The conversation dates of the school data page, saved with the caption's button (an emptied one as the
+        // date-time 0, which reads back as empty).
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 601", 1, wKnopf, "14.05.2o13", nullptr},
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 601", 1, wKnopf, "01.01.2031", nullptr},
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 601", 1, wKnopf, "14.05.2014",
+         "2014-05-14"},
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 601", 1, wKnopf, "", "1899-12-30"},
+        {"edGespraechsDatum2", "Gespräch 2, Datum",
+         "SELECT COALESCE(GespraechsDatum2, 'leer') FROM schueler WHERE Id = 601", 1, wKnopf, "3.2.2o15", nullptr},
+        {"edGespraechsDatum2", "Gespräch 2, Datum",
+         "SELECT COALESCE(GespraechsDatum2, 'leer') FROM schueler WHERE Id = 601", 1, wKnopf, "03.02.2015",
+         "2015-02-03"},
+    };
     for (const TFall& f : faelle) {
-        SCOPED_TRACE(f.tippen);
-        const QString vorher = db.Scalar("SELECT Geburtsdatum FROM person WHERE Id = 601").toString();
+        SCOPED_TRACE(std::string(f.feld) + " \"" + f.tippen + "\"" + (f.weg == wStrgS ? " Ctrl+S" : " button"));
+        auto* datum = frame->findChild<TDateEdit*>(QString::fromLatin1(f.feld));
+        ASSERT_TRUE(datum);
+        seiten->setCurrentIndex(f.seite);
+        const QString vorher = db.Scalar(QString::fromLatin1(f.spalte)).toString();
         const qsizetype fehlerVorher = user.Texts(TUserCallKind::Error).size();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -109,16 +149,24 @@ TEST_F(HauptfensterSpeichernTest, CtrlSInATypedDateRunsTheHostsSaveAndRefusesABa
         QTest::keyClick(datum, Qt::Key_Delete);
         QTest::keyClicks(datum, QString::fromLatin1(f.tippen));
         const QString getippt = datum->text();
-        QTest::keyClick(datum, Qt::Key_S, Qt::ControlModifier);
+        if (f.weg == wStrgS) {
+            QTest::keyClick(datum, Qt::Key_S, Qt::ControlModifier);
+        } else {
+            // The window's idle update offers the button once the frame holds a change.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return speichern->isEnabled(); }, 2000));
+            QTest::mouseClick(speichern, Qt::LeftButton);
+        }
         QCoreApplication::processEvents();
         const QStringList fehler = user.Texts(TUserCallKind::Error).mid(fehlerVorher);
-        const QString gespeichert = db.Scalar("SELECT Geburtsdatum FROM person WHERE Id = 601").toString().left(10);
+        const QString gespeichert = db.Scalar(QString::fromLatin1(f.spalte)).toString().left(10);
         if (f.gespeichert) {
             EXPECT_TRUE(fehler.isEmpty()) << fehler.join('|').toStdString();
             EXPECT_EQ(gespeichert, QString::fromLatin1(f.gespeichert));
             EXPECT_FALSE(frame->IstGeaendert());
         } else {
-            EXPECT_EQ(fehler, QStringList{QStringLiteral("Geburtsdatum: Ungültiges Datum: \"%1\"").arg(getippt)})
+            EXPECT_EQ(
+                fehler,
+                QStringList{QStringLiteral("%1: Ungültiges Datum: \"%2\"").arg(QString::fromUtf8(f.name), getippt)})
                 << user.Transcript().toStdString();
             EXPECT_EQ(gespeichert, vorher.left(10)) << "nothing written";
             EXPECT_EQ(datum->text(), getippt) << "the field keeps the text to be mended";

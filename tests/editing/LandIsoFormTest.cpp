@@ -7,6 +7,8 @@
 #include "editing/LandIsoFrame.h"
 #include "model/LaenderIsoListe.h"
 #include "model/Land.h"
+#include "model/LandIso.h"
+#include "opf/ObjectErrors.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/UserInput.h"
 
@@ -68,6 +70,25 @@ TEST_F(LandIsoTest, TheStatisticsCountryIsChosenByCodeAndSaved) {
     EXPECT_EQ(Iso(91)->Code(), QStringLiteral("DE"));
     EXPECT_FALSE(frame.IstGeaendert());
     form.InhaltAbschliessen();
+}
+
+// A text too long for its column is refused naming the entry by its code, and the field; nothing is written.
+TEST_F(LandIsoTest, ATooLongTextIsRefusedNamingTheEntryByItsCode) {
+    TLandIso* de = Iso(91);
+    de->SetBezeichnung2(QString(256, u'b'));
+    TtiObjectErrors errors;
+    EXPECT_FALSE(de->IsValid(errors));
+    ASSERT_EQ(errors.Count(), 1);
+    EXPECT_EQ(errors.Items(0).ErrorMessage,
+              QStringLiteral("Land \"DE\": Der Text im Feld \"Bezeichnung2\" ist 256 Zeichen lang, erlaubt sind "
+                             "höchstens 255 Zeichen."));
+    // Without a code the entry is named by its designation.
+    de->SetCode(QString());
+    errors.Clear();
+    EXPECT_FALSE(de->IsValid(errors));
+    ASSERT_EQ(errors.Count(), 1);
+    EXPECT_TRUE(errors.Items(0).ErrorMessage.startsWith(QStringLiteral("Land \"Deutschland\": ")));
+    EXPECT_EQ(Scalar("SELECT Bezeichnung2 FROM landiso WHERE Id = 91"), QStringLiteral("Bundesrepublik"));
 }
 
 TEST_F(LandIsoTest, NewAndDeletedIsoCountries) {

@@ -517,7 +517,8 @@ TEST_F(LehrerEditFrameTest, TabFollowsTheReadingOrderOnEveryPage) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     auto* seiten = frame.findChild<QTabWidget*>(QStringLiteral("pcPerson"));
     ASSERT_TRUE(seiten);
-    const QStringList fehler = LesefolgeFehler(frame, *seiten, QStringLiteral("lehrer"));
+    const QStringList fehler =
+        LesefolgeFehler(frame, *seiten, QStringLiteral("lehrer"), [&] { return frame.IstGeaendert(); });
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
     EXPECT_FALSE(frame.IstGeaendert()) << "Tab changes nothing";
     frame.Zuruecksetzen();

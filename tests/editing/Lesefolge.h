@@ -2,7 +2,9 @@
 // The tab chain and the visible area of a frame's pages, as a user at the program's default window size meets
 // them: on every page of the frame's page control, Tab from the first control visits every control of the page,
 // and no step goes back against the reading order (up, or left within the same column); no control lies outside
-// the page's visible area. VERKO_SCREENSHOT_DIR names a folder for a picture of each page (a developer's look).
+// the page's visible area. With a change test, a step of Tab that changes the frame's data names the control it
+// left (Tab alone types nothing). VERKO_SCREENSHOT_DIR names a folder for a picture of each page (a developer's
+// look).
 #include <QtCore/QDir>
 #include <QtCore/QStringList>
 #include <QtTest/QTest>
@@ -12,6 +14,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace verko::test {
@@ -48,8 +51,16 @@ inline QString SteuerelementName(const QWidget* w) {
 }
 
 // The problems found on the pages of the page control; empty when none.
-inline QStringList LesefolgeFehler(QWidget& frame, QTabWidget& seiten, const QString& bildName) {
+inline QStringList LesefolgeFehler(QWidget& frame, QTabWidget& seiten, const QString& bildName,
+                                   const std::function<bool()>& geaendert = {}) {
     QStringList fehler;
+    bool warGeaendert = geaendert && geaendert();
+    const auto aenderung = [&](const QString& seitenName, const QString& wo) {
+        if (!geaendert || warGeaendert || !geaendert())
+            return;
+        warGeaendert = true;
+        fehler << QStringLiteral("%1: %2 ändert die Daten ohne Eingabe").arg(seitenName, wo);
+    };
     QApplication::setActiveWindow(frame.window());
     for (int i = 0; i < seiten.count(); ++i) {
         if (!seiten.isTabVisible(i))
@@ -58,6 +69,7 @@ inline QStringList LesefolgeFehler(QWidget& frame, QTabWidget& seiten, const QSt
         QCoreApplication::processEvents();
         QWidget& seite = *seiten.widget(i);
         const QString seitenName = seiten.tabText(i);
+        aenderung(seitenName, QStringLiteral("der Seitenwechsel"));
         if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR"))
             frame.grab().save(QDir(qEnvironmentVariable("VERKO_SCREENSHOT_DIR"))
                                   .filePath(QStringLiteral("%1-%2.png").arg(bildName).arg(i)));
@@ -86,6 +98,7 @@ inline QStringList LesefolgeFehler(QWidget& frame, QTabWidget& seiten, const QSt
         });
         steuerelemente.front()->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
+        aenderung(seitenName, QStringLiteral("der Fokus auf ") + SteuerelementName(steuerelemente.front()));
         std::vector<QWidget*> besucht;
         QWidget* vorher = FokusSteuerelement(steuerelemente);
         for (size_t n = 0; n < steuerelemente.size() && vorher; ++n) {
@@ -95,6 +108,7 @@ inline QStringList LesefolgeFehler(QWidget& frame, QTabWidget& seiten, const QSt
             for (int zelle = 0; zelle < 50 && jetzt == vorher; ++zelle) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 jetzt = FokusSteuerelement(steuerelemente);
+                aenderung(seitenName, QStringLiteral("Tab in %1").arg(SteuerelementName(vorher)));
             }
             if (!jetzt || std::find(besucht.begin(), besucht.end(), jetzt) != besucht.end())
                 break;

@@ -430,14 +430,21 @@ TEST_F(PersonEditFrameTest, WithoutTheWriteRightEveryCommandIsHidden) {
 // At the program's default window size every page shows all its controls and Tab follows the reading order.
 TEST_F(PersonEditFrameTest, TabFollowsTheReadingOrderOnEveryPage) {
     auto v = Gespeichert();
+    // One main contact of each kind, as the frame keeps them: entering the list selects one, and a second main
+    // telephone would lose its mark there (a change the frame tells, not one Tab makes).
+    v->Kontakte()->Items(1)->SetHauptkontakt(false);
+    for (TtiObject* o : std::vector<TtiObject*>{v->Kontakte()->Items(1), v->Kontakte(), v.get()})
+        o->SetObjectState(posClean);
     frame.SetVerantwortlicher(v.get());
     frame.resize(1280, 800);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     auto* seiten = frame.findChild<QTabWidget*>(QStringLiteral("pcPerson"));
     ASSERT_TRUE(seiten);
-    const QStringList fehler = LesefolgeFehler(frame, *seiten, QStringLiteral("person"));
+    const QStringList fehler =
+        LesefolgeFehler(frame, *seiten, QStringLiteral("person"), [&] { return frame.IstGeaendert(); });
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
+    EXPECT_FALSE(frame.IstGeaendert()) << "Tab changes nothing";
     frame.SetVerantwortlicher(nullptr);
 }
 

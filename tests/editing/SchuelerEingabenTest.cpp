@@ -163,7 +163,13 @@ TEST_F(SchuelerEingabenTest, AGuardiansEditInTheDialogIsAChangeOfTheFrame) {
             EXPECT_EQ(user.Calls().back().text, QStringLiteral("Es wurden Daten des Schülers \"Meyer, Tom\" geändert. "
                                                                "Wollen Sie die Änderungen speichern?"));
             EXPECT_EQ(Scalar(f.sql), QString::fromUtf8(antwort == TUserAnswer::Yes ? f.nachJa : f.nachNein));
-            EXPECT_FALSE(anna->Dirty()) << "saved or reset";
+            // The reset may read the guardians anew: they are looked up again, not through the old pointer.
+            TSchuelerVerantwortlicherListe* verantwortliche = tom->Verantwortliche();
+            for (int i = 0; i < verantwortliche->Count(); ++i) {
+                TVerantwortlicher* v = verantwortliche->Items(i)->Verantwortlicher();
+                ASSERT_TRUE(v);
+                EXPECT_FALSE(v->Dirty()) << "saved or reset";
+            }
             frame.SetContent(nullptr);
         }
 }
@@ -200,8 +206,8 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
         const char* gespeichert; // nullptr: refused, the stored value stays
         const char* fehler;      // the message of a refusal; nullptr: the date message naming the field
     } faelle[] = {
-        {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 101", "14.05.2014",
-         "2014-05-14", nullptr},
+        {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 101", "14.05.2014", "2014-05-14",
+         nullptr},
         {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 101", "14.05.2o13", nullptr,
          nullptr},
         {"edGeburtsdatum", "Geburtsdatum", "SELECT Geburtsdatum FROM person WHERE Id = 101", "01.01.2031", nullptr,
@@ -215,6 +221,24 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
          nullptr},
         {"edAufnahmeDatum", "Aufnahmedatum", "SELECT COALESCE(Aufnahmedatum, 'leer') FROM schueler WHERE Id = 101", "",
          "leer", nullptr},
+        // The conversation dates (from 2000 to 2030), each written to its own column; an emptied one is stored as
+        // the date-time 0, which reads back as empty.
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 101", "14.05.2014", "2014-05-14", nullptr},
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 101", "14.05.2o13", nullptr, nullptr},
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 101", "01.01.2031", nullptr, nullptr},
+        {"edGespraechsDatum", "Gespräch 1, Datum",
+         "SELECT COALESCE(GespraechsDatum, 'leer') FROM schueler WHERE Id = 101", "", "1899-12-30", nullptr},
+        {"edGespraechsDatum2", "Gespräch 2, Datum",
+         "SELECT COALESCE(GespraechsDatum2, 'leer') FROM schueler WHERE Id = 101", "03.02.2015", "2015-02-03", nullptr},
+        {"edGespraechsDatum2", "Gespräch 2, Datum",
+         "SELECT COALESCE(GespraechsDatum2, 'leer') FROM schueler WHERE Id = 101", "3.2.2o15", nullptr, nullptr},
+        {"edGespraechsDatum2", "Gespräch 2, Datum",
+         "SELECT COALESCE(GespraechsDatum2, 'leer') FROM schueler WHERE Id = 101", "31.12.2031", nullptr, nullptr},
+        {"edGespraechsDatum2", "Gespräch 2, Datum",
+         "SELECT COALESCE(GespraechsDatum2, 'leer') FROM schueler WHERE Id = 101", "", "1899-12-30", nullptr},
     };
     Zeigen();
     TEingabenUmgebung umgebung(user);
@@ -222,7 +246,8 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
         for (const TFall& f : faelle) {
             SCOPED_TRACE(std::string(f.feld) + " \"" + f.tippen + "\" road " + std::to_string(weg));
             Exec("UPDATE person SET Geburtsdatum = '2013-05-04' WHERE Id = 101");
-            Exec("UPDATE schueler SET Aufnahmedatum = '2019-08-01' WHERE Id = 101");
+            Exec("UPDATE schueler SET Aufnahmedatum = '2019-08-01', GespraechsDatum = '2018-03-01', "
+                 "GespraechsDatum2 = '2018-06-01' WHERE Id = 101");
             const QString vorher = Scalar(f.spalte);
             TSchueler* tom = Lesen(101);
             TSchueler* lisa = Lesen(102);
@@ -274,9 +299,9 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
                     EXPECT_TRUE(gespeichert);
                 }
             } else {
-                const QString erwartet = f.fehler ? QString::fromUtf8(f.fehler)
-                                                  : QStringLiteral("%1: Ungültiges Datum: \"%2\"")
-                                                        .arg(QString::fromLatin1(f.name), getippt);
+                const QString erwartet =
+                    f.fehler ? QString::fromUtf8(f.fehler)
+                             : QStringLiteral("%1: Ungültiges Datum: \"%2\"").arg(QString::fromUtf8(f.name), getippt);
                 EXPECT_EQ(fehler, QStringList{erwartet}) << user.Transcript().toStdString();
                 EXPECT_EQ(Scalar(f.spalte), vorher) << "nothing written";
                 EXPECT_FALSE(gespeichert);
@@ -286,6 +311,43 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
                 host->CloseDetailView(cdvSelect, true);
             frame.SetContent(nullptr);
         }
+}
+
+// Tab through the place cell of an address leaves its own place chosen: nothing changes; a place picked by key is
+// written.
+TEST_F(SchuelerEingabenTest, PassingThroughAnAddressPlaceChangesNothing) {
+    Exec("INSERT INTO ort (Id, Name, PLZ) VALUES (71, 'Laatzen', '30880')");
+    TSchueler* tom = Lesen(101);
+    frame.SetContent(tom);
+    Zeigen();
+    Child<QTabWidget>("pcSchueler")->setCurrentIndex(0);
+    QApplication::setActiveWindow(&frame);
+    auto* grid = Child<QTableView>("GridAdr");
+    const QModelIndex ort = grid->model()->index(0, 1);
+    const auto bearbeiten = [&] {
+        grid->setFocus();
+        grid->setCurrentIndex(ort);
+        grid->edit(ort);
+        return qobject_cast<QComboBox*>(grid->indexWidget(ort));
+    };
+    QComboBox* box = bearbeiten();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->currentText().contains(QStringLiteral("Hannover"))) << box->currentText().toStdString();
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(grid->indexWidget(ort), nullptr) << "Tab ended the edit";
+    EXPECT_FALSE(tom->Dirty()) << "the address keeps its place";
+    EXPECT_FALSE(frame.IstGeaendert());
+    box = bearbeiten();
+    ASSERT_TRUE(box);
+    const int laatzen = box->findText(QStringLiteral("Laatzen"), Qt::MatchContains);
+    ASSERT_GE(laatzen, 0) << box->count();
+    box->setCurrentIndex(laatzen);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(frame.IstGeaendert());
+    // The mother's address, the same before, stays as it was.
+    user.Answer(TUserAnswer::No);
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT OrtId FROM adresse WHERE Id = 403"), QStringLiteral("71"));
 }
 
 // "Zurücksetzen" resets whatever a date field holds, and leaving a bad date shows no error on its way.

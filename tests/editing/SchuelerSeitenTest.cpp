@@ -2,6 +2,7 @@
 // year record in group 4a of school year 2014/15 and two earlier records at other schools, and the pupil Ben
 // without year record.
 #include "EditingDbTest.h"
+#include "Lesefolge.h"
 
 #include "base/TextEncryption.h"
 #include "controls/CurrEdit.h"
@@ -42,6 +43,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
+#include <functional>
 
 namespace verko::test {
 namespace {
@@ -582,6 +584,41 @@ TEST_F(SchuelerSeitenTest, TheWebcamDialogFollowsThePupilAndLetsGoOfTheFrame) {
     }
     EXPECT_EQ(webcam.Empfaenger, nullptr);
     EXPECT_FALSE(webcam.Foto);
+}
+
+// At the program's default window size every page of both modes shows all its controls, Tab follows the reading
+// order (page 1 with the sub-frame of its mode, pages 4 and 5 in year-record mode), and a walk that types nothing
+// leaves the pupil and the year record unchanged.
+TEST_F(SchuelerSeitenTest, TabFollowsTheReadingOrderOnEveryPageAndChangesNothing) {
+    // With a language the home-language field gives no hint on entry; a number attribute holds a number (an
+    // unreadable one is replaced by 0 when its field is left).
+    Exec("INSERT INTO sprache (Id, Bezeichnung, Kennzahl) VALUES (51, 'Türkisch', 'TR')");
+    Exec("UPDATE attributwert SET Wert = '2' WHERE Id = 42");
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto* seiten = Child<QTabWidget>(QStringLiteral("pcSchueler"));
+    ASSERT_TRUE(seiten);
+    struct TModus {
+        const char* name;
+        std::function<TtiObject*()> inhalt;
+        int seiten;
+    } modi[] = {{"schueler-jahrgang", [this]() -> TtiObject* { return AnnasJahr(); }, 6},
+                {"schueler-ohne-gruppe", [this]() -> TtiObject* { return Lesen(1002); }, 4}};
+    for (const TModus& m : modi) {
+        SCOPED_TRACE(m.name);
+        frame.SetContent(m.inhalt());
+        int sichtbar = 0;
+        for (int i = 0; i < seiten->count(); ++i)
+            sichtbar += seiten->isTabVisible(i) ? 1 : 0;
+        EXPECT_EQ(sichtbar, m.seiten);
+        const QStringList fehler =
+            LesefolgeFehler(frame, *seiten, QString::fromLatin1(m.name), [&] { return frame.IstGeaendert(); });
+        EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
+        EXPECT_FALSE(frame.IstGeaendert()) << "Tab changes nothing";
+        EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+        frame.SetContent(nullptr);
+    }
 }
 
 } // namespace

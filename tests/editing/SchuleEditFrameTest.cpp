@@ -335,8 +335,10 @@ TEST_F(SchuleEditTest, TabFollowsTheReadingOrderOnEveryPage) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     auto* seiten = frame.findChild<QTabWidget*>(QStringLiteral("pcSchule"));
     ASSERT_TRUE(seiten);
-    const QStringList fehler = LesefolgeFehler(frame, *seiten, QStringLiteral("schule"));
+    const QStringList fehler =
+        LesefolgeFehler(frame, *seiten, QStringLiteral("schule"), [&] { return frame.IstGeaendert(); });
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
+    EXPECT_FALSE(frame.IstGeaendert()) << "Tab changes nothing";
 }
 
 } // namespace

@@ -311,7 +311,8 @@ TEST_F(SchulgliederungEditFrameTest, BranchNodesShowTheBranchFrame) {
     EXPECT_TRUE(qobject_cast<TSchulgliederungEditFrame*>(erzeugt.get()));
 }
 
-// At the program's default window size every page shows all its controls and Tab follows the reading order.
+// At the program's default window size every page shows all its controls and Tab follows the reading order; a
+// walk that types nothing leaves the branch unchanged, so leaving it asks nothing.
 TEST_F(SchulgliederungEditFrameTest, TabFollowsTheReadingOrderOnEveryPage) {
     frame.SetContent(Gliederung());
     frame.resize(1280, 800);
@@ -319,9 +320,10 @@ TEST_F(SchulgliederungEditFrameTest, TabFollowsTheReadingOrderOnEveryPage) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     auto* seiten = frame.findChild<QTabWidget*>(QStringLiteral("pcSchulgliederung"));
     ASSERT_TRUE(seiten);
-    const QStringList fehler = LesefolgeFehler(frame, *seiten, QStringLiteral("schulgliederung"));
+    const QStringList fehler =
+        LesefolgeFehler(frame, *seiten, QStringLiteral("schulgliederung"), [&] { return frame.IstGeaendert(); });
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
-    frame.Zuruecksetzen();
+    EXPECT_FALSE(frame.IstGeaendert()) << "Tab changes nothing";
 }
 
 } // namespace

@@ -1,17 +1,36 @@
 // The one table of text widths against the schema the program creates its databases from. (The validation that
 // names a too-long field is tested on the test server, through the frames and the imports.)
 #include "model/TextLaengen.h"
+#include "model/AttributTyp.h"
+#include "model/Benutzer.h"
+#include "model/Fach.h"
+#include "model/Konfession.h"
+#include "model/Krankenkasse.h"
+#include "model/Kurs.h"
+#include "model/Lehrmittelausleihe.h"
+#include "model/Nachbarschule.h"
 #include "model/Ort.h"
+#include "model/Recht.h"
+#include "model/Rolle.h"
 #include "model/Schueler.h"
 #include "model/Schulform.h"
+#include "model/Schuljahr.h"
 #include "model/Sonderpaed.h"
+#include "model/Standort.h"
 #include "opf/ObjectErrors.h"
 #include "support/TestDatabase.h"
 
 #include <QtCore/QMetaProperty>
 #include <QtCore/QSet>
+#include <QtCore/QStringList>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace verko::test {
 namespace {
@@ -82,8 +101,8 @@ TEST(TextLaengen, TheValidationNamesTheRecordAndTheField) {
     EXPECT_FALSE(form.IsValid(errors));
     ASSERT_EQ(errors.Count(), 1);
     EXPECT_EQ(errors.Items(0).ErrorMessage,
-              QStringLiteral("Schulform: Der Text im Feld \"Kuerzel\" ist 21 Zeichen lang, erlaubt sind höchstens 20 "
-                             "Zeichen."));
+              QStringLiteral("Schulform \"Realschule\": Der Text im Feld \"Kuerzel\" ist 21 Zeichen lang, erlaubt sind "
+                             "höchstens 20 Zeichen."));
 
     TOrt ort;
     ort.OID().SetAsInteger(2);
@@ -98,15 +117,131 @@ TEST(TextLaengen, TheValidationNamesTheRecordAndTheField) {
     EXPECT_FALSE(ort.IsValid(errors));
     ASSERT_EQ(errors.Count(), 1);
     EXPECT_EQ(errors.Items(0).ErrorMessage,
-              QStringLiteral("Ort: Der Text im Feld \"PLZ\" ist 11 Zeichen lang, erlaubt sind höchstens 10 Zeichen."));
+              QStringLiteral("Ort \"Hannover\": Der Text im Feld \"PLZ\" ist 11 Zeichen lang, erlaubt sind höchstens "
+                             "10 Zeichen."));
+}
 
-    TSonderpaed sonderpaed;
-    sonderpaed.OID().SetAsInteger(3);
-    sonderpaed.SetBezeichnung(QString(300, u's'));
-    errors.Clear();
-    EXPECT_FALSE(sonderpaed.IsValid(errors));
-    EXPECT_TRUE(errors.HasMessage(QStringLiteral("Bezeichnung: Der Text im Feld \"Bezeichnung\" ist 300 Zeichen lang, "
-                                                 "erlaubt sind höchstens 255 Zeichen.")));
+// Every catalogue names the entry the user has to mend as its catalogue shows it (its code or short name, else
+// its designation), and the field. A name that is itself the too-long text is shown by its beginning. (An ISO
+// country reads the statistics countries when it is made: its case is in the ISO-country dialog's test.)
+TEST(TextLaengen, EveryCatalogueNamesItsEntryAndTheField) {
+    // 256 characters whose first twenty read as a word; the message shows those and "...".
+    const QString lang = QStringLiteral("Mathematik-Foerderkurs") + QString(234, u'x');
+    const QString kopf = QStringLiteral("\"Mathematik-Foerderku...\"");
+    struct TFall {
+        const char* name;
+        std::function<std::unique_ptr<TtiObject>()> neu;
+        std::vector<std::pair<const char*, QString>> werte;
+        QString meldung;
+    } faelle[] = {
+        {"subject by its code",
+         [] { return std::make_unique<TFach>(); },
+         {{"Kennzahl", QStringLiteral("M")}, {"Bezeichnung", lang}},
+         QStringLiteral("Fach \"M\": Der Text im Feld \"Bezeichnung\" ist 256 Zeichen lang, erlaubt sind höchstens "
+                        "255 Zeichen.")},
+        {"subject whose code is too long, by its designation",
+         [] { return std::make_unique<TFach>(); },
+         {{"Kennzahl", QString(21, u'k')}, {"Bezeichnung", QStringLiteral("Mathematik")}},
+         QStringLiteral("Fach \"Mathematik\": Der Text im Feld \"Kennzahl\" ist 21 Zeichen lang, erlaubt sind "
+                        "höchstens 20 Zeichen.")},
+        {"course",
+         [] { return std::make_unique<TKurs>(); },
+         {{"Bezeichnung", QStringLiteral("M-GK1")}, {"Spezial", lang}},
+         QStringLiteral("Kurs \"M-GK1\": Der Text im Feld \"Spezial\" ist 256 Zeichen lang, erlaubt sind höchstens "
+                        "255 Zeichen.")},
+        {"school year",
+         [] { return std::make_unique<TSchuljahr>(); },
+         {{"Bezeichnung", lang}},
+         QStringLiteral("Schuljahr %1: Der Text im Feld \"Bezeichnung\" ist 256 Zeichen lang, erlaubt sind höchstens "
+                        "255 Zeichen.")
+             .arg(kopf)},
+        {"school form by its short name",
+         [] { return std::make_unique<TSchulform>(); },
+         {{"Kuerzel", QStringLiteral("RS")}, {"Bezeichnung", lang}},
+         QStringLiteral("Schulform \"RS\": Der Text im Feld \"Bezeichnung\" ist 256 Zeichen lang, erlaubt sind "
+                        "höchstens 255 Zeichen.")},
+        {"attribute",
+         [] { return std::make_unique<TAttributTyp>(); },
+         {{"Bezeichnung", lang}},
+         QStringLiteral("Attribut %1: Der Text im Feld \"Bezeichnung\" ist 256 Zeichen lang, erlaubt sind höchstens "
+                        "255 Zeichen.")
+             .arg(kopf)},
+        {"place by its name",
+         [] { return std::make_unique<TOrt>(); },
+         {{"PLZ", QStringLiteral("30159")}, {"Name", QStringLiteral("Hannover")}, {"Ortsteil", lang}},
+         QStringLiteral("Ort \"Hannover\": Der Text im Feld \"Ortsteil\" ist 256 Zeichen lang, erlaubt sind "
+                        "höchstens 100 Zeichen.")},
+        {"neighbour school",
+         [] { return std::make_unique<tNachbarschule>(); },
+         {{"SchulFormName", QStringLiteral("GS Nord")}, {"VonNach", lang}},
+         QStringLiteral("Nachbarschule \"GS Nord\": Der Text im Feld \"VonNach\" ist 256 Zeichen lang, erlaubt sind "
+                        "höchstens 255 Zeichen.")},
+        {"lending kind",
+         [] { return std::make_unique<TLehrmittelausleihe>(); },
+         {{"Bezeichnung", lang}},
+         QStringLiteral("Lehrmittelausleihe %1: Der Text im Feld \"Bezeichnung\" ist 256 Zeichen lang, erlaubt sind "
+                        "höchstens 255 Zeichen.")
+             .arg(kopf)},
+        {"user",
+         [] { return std::make_unique<tBenutzer>(); },
+         {{"Name", lang}},
+         QStringLiteral("Benutzer %1: Der Text im Feld \"Name\" ist 256 Zeichen lang, erlaubt sind höchstens 100 "
+                        "Zeichen.")
+             .arg(kopf)},
+        {"role",
+         [] { return std::make_unique<tRolle>(); },
+         {{"Bezeichnung", lang}},
+         QStringLiteral("Rolle %1: Der Text im Feld \"Bezeichnung\" ist 256 Zeichen lang, erlaubt sind höchstens 100 "
+                        "Zeichen.")
+             .arg(kopf)},
+        {"right",
+         [] { return std::make_unique<tRecht>(); },
+         {{"Bezeichnung", QStringLiteral("Schreiben")}, {"Beschreibung", lang}},
+         QStringLiteral("Recht \"Schreiben\": Der Text im Feld \"Beschreibung\" ist 256 Zeichen lang, erlaubt sind "
+                        "höchstens 255 Zeichen.")},
+        {"school site",
+         [] { return std::make_unique<TStandort>(); },
+         {{"Name", QStringLiteral("Außenstelle Süd")}, {"Telefon", QString(51, u'0')}},
+         QStringLiteral("Standort \"Außenstelle Süd\": Der Text im Feld \"Telefon\" ist 51 Zeichen lang, erlaubt sind "
+                        "höchstens 50 Zeichen.")},
+        {"designation with key number, by the number",
+         [] { return std::make_unique<TKonfession>(); },
+         {{"Kennzahl", QStringLiteral("RK")}, {"Bezeichnung", lang}},
+         QStringLiteral("Bezeichnung mit Kennzahl \"RK\": Der Text im Feld \"Bezeichnung\" ist 256 Zeichen lang, "
+                        "erlaubt sind höchstens 255 Zeichen.")},
+        {"designation",
+         [] { return std::make_unique<TKrankenkasse>(); },
+         {{"Bezeichnung", lang}},
+         QStringLiteral("Bezeichnung %1: Der Text im Feld \"Bezeichnung\" ist 256 Zeichen lang, erlaubt sind "
+                        "höchstens 255 Zeichen.")
+             .arg(kopf)},
+        {"special-needs designation",
+         [] { return std::make_unique<TSonderpaed>(); },
+         {{"Bezeichnung", lang}},
+         QStringLiteral("Bezeichnung %1: Der Text im Feld \"Bezeichnung\" ist 256 Zeichen lang, erlaubt sind "
+                        "höchstens 255 Zeichen.")
+             .arg(kopf)},
+    };
+    qint64 id = 10;
+    for (const TFall& f : faelle) {
+        std::unique_ptr<TtiObject> objekt = f.neu();
+        objekt->OID().SetAsInteger(++id);
+        TtiObjectErrors errors;
+        try {
+            for (const auto& [eigenschaft, wert] : f.werte)
+                ASSERT_TRUE(objekt->setProperty(eigenschaft, wert)) << f.name << ": " << eigenschaft;
+            EXPECT_FALSE(objekt->IsValid(errors)) << f.name;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << f.name << ": " << e.what();
+            continue;
+        }
+        QStringList meldungen;
+        for (int i = 0; i < errors.Count(); ++i)
+            meldungen << errors.Items(i).ErrorMessage;
+        // Other rules of the class (a report column name too long, a missing password) may add their own.
+        EXPECT_TRUE(meldungen.contains(f.meldung)) << f.name << ":\n" << meldungen.join(u'\n').toStdString();
+        EXPECT_EQ(meldungen.filter(QStringLiteral("Der Text im Feld")).size(), 1) << f.name;
+    }
 }
 
 } // namespace
