@@ -1490,12 +1490,17 @@ void TMainForm::SetzeStatusleiste(const std::array<QString, 6>& texte) {
     // Every panel shows its whole text: the user's and the backup's panels keep at least their width, those of the
     // database, the connection and the versions take just their text's width, so that all six fit the window's
     // default width.
+    // The connection's folder grows with the user's home path: beyond its panel's width it is shortened in the
+    // middle (the hint keeps it whole), else the panels would be drawn over each other.
     constexpr int cBreiten[] = {80, 18, 100, 300, 300, 50};
     for (int panel : {0, 2, 3, 4, 5}) {
         QLabel* label = FStatusPanels[panel];
-        const QString& text = texte[size_t(panel)];
+        const QString& ganz = texte[size_t(panel)];
+        const QString text =
+            panel == 3 ? label->fontMetrics().elidedText(ganz, Qt::ElideMiddle, cBreiten[3] - 2 * label->margin() - 8)
+                       : ganz;
         label->setText(text);
-        label->setToolTip(text);
+        label->setToolTip(ganz);
         const int breite = label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() + 8;
         label->setMinimumWidth(panel >= 2 && panel <= 4 ? breite : std::max(cBreiten[panel], breite));
     }

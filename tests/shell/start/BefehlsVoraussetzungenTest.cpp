@@ -162,6 +162,27 @@ TEST(BefehlsVoraussetzungenTest, TheLegacyUpdateSearchStaysHiddenAndTheToolbarSh
         EXPECT_GE(panel->minimumWidth(), panel->fontMetrics().horizontalAdvance(panel->text()));
     }
     EXPECT_LE(panelBreite, form.width());
+    // A long home path: the connection's panel is shortened in the middle, its hint keeps the whole folder, and the
+    // panels still fit side by side.
+    const QString langerOrdner =
+        QStringLiteral("DB-Verb.: /home/sekretariat-grundschule-am-lindenhof/.local/share/Verko/Datenbank");
+    form.SetzeStatusleiste({QStringLiteral("Admin"), QString(), QStringLiteral("DB: verko"), langerOrdner,
+                            QStringLiteral("Versionen: Verko 1.0 / DB 2.9 / Ber. 0"),
+                            QStringLiteral("Noch keine Sicherung erstellt.")});
+    int langeBreite = 0;
+    bool gefunden = false;
+    for (QLabel* panel : form.statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        langeBreite += panel->minimumWidth() + 8;
+        if (panel->toolTip() != langerOrdner)
+            continue;
+        gefunden = true;
+        EXPECT_NE(panel->text(), langerOrdner);
+        EXPECT_TRUE(panel->text().startsWith(QStringLiteral("DB-Verb.: /home/"))) << panel->text().toStdString();
+        EXPECT_TRUE(panel->text().endsWith(QStringLiteral("Datenbank"))) << panel->text().toStdString();
+        EXPECT_GE(panel->minimumWidth(), panel->fontMetrics().horizontalAdvance(panel->text()));
+    }
+    EXPECT_TRUE(gefunden);
+    EXPECT_LE(langeBreite, form.width());
     if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT_DIR")) {
         form.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/hauptfenster.png"));
         leiste->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/ansichtsleiste.png"));
