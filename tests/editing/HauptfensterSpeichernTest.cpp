@@ -3,6 +3,7 @@
 // focus still in the field, the button with the focus on itself. A half-typed or out-of-range date is refused with
 // the field's name and nothing is written; a good one is taken and saved. The conversation dates (never shown on
 // the page) go the same way.
+#include "HauptfensterTest.h"
 #include "base/TextEncryption.h"
 #include "controls/DateEdit.h"
 #include "controls/VirtualObjectTree.h"
@@ -30,35 +31,11 @@
 namespace verko::test {
 namespace {
 
-class HauptfensterSpeichernTest : public ::testing::Test {
+// The program's window logged in as HauptfensterTest starts it, over a school of one pupil in group 5b.
+class HauptfensterSpeichernTest : public HauptfensterTest {
 protected:
-    static void SetUpTestSuite() {
-        static QTemporaryDir home;
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-        TtiPersistenceLayerDevartMySQL::Register();
-        RegisterEditingFrames();
-    }
-
     void SetUp() override {
-        const TestServer& server = db.Server();
-        TOptions& options = Options();
-        options.SetServerName(server.host);
-        options.SetServerPort(server.port);
-        options.SetDatabaseName(db.Name());
-        options.SetUserName(server.user);
-        options.SetUserPassword(server.password);
-        options.SetDatabaseIsService(true);
-        options.SetAutoLogon(true);
-        options.SetBenutzerName(QStringLiteral("Admin"));
-        options.SetBenutzerPassword(QStringLiteral("geheim12"));
-        options.SetBenutzerAutoLogon(true);
-        options.SetSchuljahr(QString());
-        options.SetNurLaufendesSchuljahr(false);
-        options.SetFilterName(QString());
-        options.SetAbgaengerAusblenden(false);
-        db.Exec(QStringLiteral("UPDATE benutzer SET Passwort = '%1' WHERE Id = 1")
-                    .arg(EncryptString(QStringLiteral("geheim12"))));
+        HauptfensterTest::SetUp();
         db.Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS')");
         db.Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (20, 0, '2015/16', 1)");
         db.Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (21, 0, 31, 20)");
@@ -68,14 +45,6 @@ protected:
         db.Exec("INSERT INTO schueler (Id) VALUES (601)");
         db.Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (7001, 601, 212, 0)");
     }
-
-    void TearDown() override {
-        FreeAppData();
-        TtiOPFManager::Get().PersistenceLayers().DisconnectDatabase();
-    }
-
-    TestDatabase db;
-    ScriptedUserInteraction user;
 };
 
 TEST_F(HauptfensterSpeichernTest, CtrlSOrTheSaveButtonRunsTheHostsSaveAndRefusesABadTypedDate) {
