@@ -9,6 +9,7 @@
 #include "support/TestHttpServer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,6 +34,28 @@ int UnbenutzterPort() {
 // given; "/config=" names a file of its own.
 class UpdaterModulTest : public ::testing::Test {
 protected:
+    // The installation's global file is the test program's own for all its suites: what a case wrote there (an
+    // installer version 23, a school number, an update server) is taken back, or a later suite's search would look
+    // for the installer after 23.
+    void SetUp() override {
+        FGlobal = TOptions(npVerko).GetGlobalConfigFilename();
+        QFile datei(FGlobal);
+        FGlobalVorher = datei.exists();
+        if (FGlobalVorher) {
+            ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+            FGlobalInhalt = datei.readAll();
+        }
+    }
+    void TearDown() override {
+        if (!FGlobalVorher) {
+            QFile::remove(FGlobal);
+            return;
+        }
+        QFile datei(FGlobal);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(FGlobalInhalt);
+    }
+
     std::unique_ptr<TOptions> Optionen(const QString& link, bool config = false, const QString& installArt = {}) {
         const QString datei = config ? FDir.filePath(QStringLiteral("eigene.ini")) : QString();
         std::unique_ptr<TOptions> vorher = std::make_unique<TOptions>(npVerko);
@@ -71,6 +94,9 @@ protected:
         return result;
     }
 
+    QString FGlobal;
+    bool FGlobalVorher = false;
+    QByteArray FGlobalInhalt;
     QTemporaryDir FDir;
     TTestHttpServer FServer;
     ScriptedUserInteraction FUi;
