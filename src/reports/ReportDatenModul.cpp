@@ -196,8 +196,6 @@ QString TReportDatenModul::GetVerkoSQLView(bool cTemp, bool cCond) {
         input.VirtJoins = filter.BuildFilterSQLForVirt();
         // On the session itself: a connection of its own would cost a connect per build.
         input.Version = AppData().VersionAsString(FMyConnection.Connection());
-        if (!FTempTablesExists)
-            SetTempTablesExists(false);
         input.MitHilfstabellen = !FTempTablesExists;
         LeseAttribute(input.Attribute);
         input.WhereJoins = filter.WhereJoins().join(kCrLf);
