@@ -70,3 +70,26 @@ function(verko_test name)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED testdb)
     endif()
 endfunction()
+
+# verko_moc_project_includes(): every target below the source folder runs moc through a script that passes on only
+# the project's own include folders (see cmake/moc-project-includes.sh.in); called once all targets exist.
+function(verko_moc_project_includes)
+    get_target_property(VERKO_QT_MOC Qt6::moc IMPORTED_LOCATION)
+    set(script ${CMAKE_BINARY_DIR}/moc-project-includes.sh)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/moc-project-includes.sh.in ${script} @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                    WORLD_EXECUTE)
+    set(dirs ${CMAKE_SOURCE_DIR})
+    while(dirs)
+        list(POP_FRONT dirs dir)
+        get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+        list(APPEND dirs ${subdirs})
+        get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(automoc ${target} AUTOMOC)
+            if(automoc)
+                set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${script})
+            endif()
+        endforeach()
+    endwhile()
+endfunction()
