@@ -40,12 +40,19 @@ void Run(QSqlDatabase& db, const QString& sql) {
         Fail(sql + ": " + q.lastError().text());
 }
 
+// A view's CREATE statement and the connection collation it was made under: its string literals take that
+// collation, which the copy's view must have too.
+struct ViewCreate {
+    QString create;
+    QString collation;
+};
+
 // The template's tables (CREATE statements with foreign keys), its views, its routines and which tables hold
 // rows, read once per test process.
 struct TemplateCopy {
     QStringList createTables;
     QStringList tablesWithRows;
-    QStringList createViews;
+    QList<ViewCreate> createViews;
     QStringList createRoutines;
 };
 
@@ -83,7 +90,7 @@ const TemplateCopy& Template() {
             QSqlQuery c4(db);
             if (!c4.exec("SHOW CREATE VIEW `" + v.value(0).toString() + "`") || !c4.next())
                 Fail(c4.lastError().text());
-            c->createViews << c4.value(1).toString();
+            c->createViews << ViewCreate{c4.value(1).toString(), c4.value(3).toString()};
         }
         QSqlQuery r(db);
         if (!r.exec("SELECT routine_name, routine_type FROM information_schema.routines WHERE routine_schema = DATABASE()"))
@@ -101,22 +108,30 @@ const TemplateCopy& Template() {
     return *copy;
 }
 
-// Views may read other views: create in passes until every view exists or a pass makes no progress.
-void CreateViews(QSqlDatabase& db, QStringList pending) {
+// Views may read other views: create in passes until every view exists or a pass makes no progress. Each under
+// its own collation (a literal's collation differing from the template's made every claim rebuild its copy); the
+// connection's collation is restored after.
+void CreateViews(QSqlDatabase& db, QList<ViewCreate> pending) {
+    QSqlQuery current(db);
+    if (!current.exec("SELECT @@collation_connection") || !current.next())
+        Fail(current.lastError().text());
+    const QString connectionCollation = current.value(0).toString();
     while (!pending.isEmpty()) {
-        QStringList failed;
+        QList<ViewCreate> failed;
         QString lastError;
-        for (const QString& create : pending) {
+        for (const ViewCreate& view : pending) {
+            Run(db, "SET collation_connection = '" + view.collation + "'");
             QSqlQuery q(db);
-            if (!q.exec(create)) {
-                failed << create;
-                lastError = create + ": " + q.lastError().text();
+            if (!q.exec(view.create)) {
+                failed << view;
+                lastError = view.create + ": " + q.lastError().text();
             }
         }
         if (failed.size() == pending.size())
             Fail(lastError);
         pending = failed;
     }
+    Run(db, "SET collation_connection = '" + connectionCollation + "'");
 }
 
 } // namespace
@@ -240,9 +255,9 @@ void BuildCopy(QSqlDatabase& db, const QString& name) {
     for (const QString& t : tpl.tablesWithRows)
         Run(db, "INSERT INTO `" + t + "` SELECT * FROM `" + tplName + "`.`" + t + "`");
     // The server writes views with the template's schema name; the copy's views must read the copy.
-    QStringList views;
-    for (const QString& create : tpl.createViews)
-        views << QString(create).replace("`" + tplName + "`.", QString());
+    QList<ViewCreate> views;
+    for (const ViewCreate& view : tpl.createViews)
+        views << ViewCreate{QString(view.create).replace("`" + tplName + "`.", QString()), view.collation};
     CreateViews(db, views);
     for (const QString& routine : tpl.createRoutines)
         Run(db, routine);

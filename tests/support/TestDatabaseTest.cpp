@@ -1,6 +1,8 @@
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using verko::test::TestDatabase;
 
@@ -11,4 +13,52 @@ TEST(TestDatabase, CopiesAreIndependentAndCarryTheTemplateRows) {
     EXPECT_EQ(a.Scalar("SELECT CONCAT(DBVersionMajor, '.', DBVersionMinor) FROM info").toString(), "2.12");
     a.Exec("UPDATE next_oid SET OID = OID + 1");
     EXPECT_NE(a.Scalar("SELECT OID FROM next_oid").toInt(), b.Scalar("SELECT OID FROM next_oid").toInt());
+}
+
+namespace {
+
+// The server's id of a copy's table: a new one whenever the table was created anew (copy rebuilt or truncated).
+qlonglong TableId(const TestDatabase& db, const QString& table) {
+    return db.Scalar("SELECT TABLE_ID FROM information_schema.INNODB_SYS_TABLES WHERE NAME = '" + db.Name() + "/" +
+                     table + "'")
+        .toLongLong();
+}
+
+} // namespace
+
+// A copy claimed again is reset, not rebuilt: tables a case left as they were stay, the changed one comes back with
+// the template's rows, and a view reads the copy with the template's collations.
+TEST(TestDatabase, AClaimedCopyIsResetInPlace) {
+    QString name;
+    qlonglong schule = 0, person = 0;
+    int personen = 0;
+    {
+        TestDatabase first;
+        name = first.Name();
+        schule = TableId(first, "schule");
+        person = TableId(first, "person");
+        ASSERT_NE(schule, 0);
+        personen = first.Scalar("SELECT COUNT(*) FROM person").toInt();
+        first.Exec("INSERT INTO person (Id, Nachname) VALUES (987654, 'Zusatz')");
+    }
+    // Other test programs claim copies at the same time: the copies claimed on the way are held until this one's
+    // comes back.
+    std::vector<std::unique_ptr<TestDatabase>> held;
+    for (int i = 0; i < 50; ++i) {
+        held.push_back(std::make_unique<TestDatabase>());
+        if (held.back()->Name() == name)
+            break;
+    }
+    ASSERT_EQ(held.back()->Name(), name);
+    const TestDatabase& again = *held.back();
+    EXPECT_EQ(TableId(again, "schule"), schule);
+    EXPECT_NE(TableId(again, "person"), person);
+    EXPECT_EQ(again.Scalar("SELECT COUNT(*) FROM person").toInt(), personen);
+    EXPECT_EQ(again.Scalar("SELECT COLLATION_NAME FROM information_schema.columns WHERE table_schema = DATABASE() "
+                           "AND table_name = 'unterrichtsgruppen' AND column_name = 'Art'")
+                  .toString(),
+              again.Scalar("SELECT COLLATION_NAME FROM information_schema.columns WHERE table_schema = '" +
+                           verko::test::TestServer::Get().templateDb +
+                           "' AND table_name = 'unterrichtsgruppen' AND column_name = 'Art'")
+                  .toString());
 }
