@@ -371,8 +371,14 @@ private:
         }
         const QFontMetricsF& metrics = Metriken(text.Font);
         QStringList zeilen = text.Text.split(QLatin1Char('\n'));
-        for (QString& zeile : zeilen)
+        const QChar auslassung(0x2026);
+        for (QString& zeile : zeilen) {
             zeile = metrics.elidedText(zeile, Qt::ElideRight, breite);
+            // The cut is found by the letters' own advances: kerned pairs and ligatures can leave the cut line a
+            // little wider than its box, which then loses one more letter.
+            while (zeile.size() > 1 && metrics.horizontalAdvance(zeile) > breite)
+                zeile = zeile.chopped(zeile.endsWith(auslassung) ? 2 : 1) + auslassung;
+        }
         text.Text = zeilen.join(QLatin1Char('\n'));
     }
 
