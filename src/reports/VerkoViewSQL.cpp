@@ -43,6 +43,7 @@ QString Anrede(const QString& alias) {
 // rows' identifiers only and the texts are joined by key afterwards: grouped rows of nine long texts would overflow
 // the server's in-memory work table into one on disk. Both counts run over one window (one sort): a row's number
 // among the level-0 rows is the count of level-0 rows up to it, and it is read only for a row of level 0.
+// Every row has a person: keyed by it, a lookup of the view reads one tree instead of an index and the rows.
 QString KontaktTabelle() {
     struct Slot {
         const char* name;
@@ -72,7 +73,7 @@ QString KontaktTabelle() {
         ++n;
     }
     return QStringLiteral(
-               "CREATE TEMPORARY TABLE temp_kontakt ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT "
+               "CREATE TEMPORARY TABLE temp_kontakt ( PRIMARY KEY (PersonId) ) ( SELECT "
                "n.PersonId, %1 FROM ( SELECT k.PersonId, %2 FROM ( SELECT kx.Id, kx.PersonId, kx.Art, "
                "kx.Berichtsstufe, ROW_NUMBER() OVER w AS Nr, SUM(kx.Berichtsstufe = 0) OVER (w ROWS UNBOUNDED "
                "PRECEDING) AS NrStufe0 FROM kontakt kx WHERE kx.NurIntern = 0 AND kx.PersonId IS NOT NULL "
