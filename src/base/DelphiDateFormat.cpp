@@ -19,8 +19,19 @@ const QString kLongDate = QStringLiteral("dddd, d. mmmm yyyy");
 const QString kShortTime = QStringLiteral("hh:nn");
 const QString kLongTime = QStringLiteral("hh:nn:ss");
 
+// Written digit by digit: a report formats a date or two per row, and QString::arg is dear for that.
 QString Number(int value, int digits) {
-    return QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
+    if (value < 0)
+        return QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
+    std::array<char16_t, 16> ziffern{};
+    std::size_t anfang = ziffern.size();
+    do {
+        ziffern[--anfang] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (anfang > 0 && int(ziffern.size() - anfang) < digits)
+        ziffern[--anfang] = u'0';
+    return QString(reinterpret_cast<const QChar*>(ziffern.data() + anfang), qsizetype(ziffern.size() - anfang));
 }
 
 class TFormatter {

@@ -10,12 +10,16 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -192,9 +196,12 @@ private:
 
     // Whether any text, check box or group expression of the template names the page count.
     bool NenntGesamtSeiten() const {
-        const auto nennt = [](const QString& text) { return text.contains(QLatin1String("totalpages"), Qt::CaseInsensitive); };
+        const auto nennt = [](const QString& text) {
+            return text.contains(QLatin1String("totalpages"), Qt::CaseInsensitive);
+        };
         const auto band = [&](const TBerichtBand& b) {
-            return std::any_of(b.Objekte.begin(), b.Objekte.end(), [&](const TBerichtObjekt& o) { return nennt(o.Text); });
+            return std::any_of(b.Objekte.begin(), b.Objekte.end(),
+                               [&](const TBerichtObjekt& o) { return nennt(o.Text); });
         };
         if (band(FVorlage.Titel) || band(FVorlage.Seitenkopf) || band(FVorlage.Seitenfuss) ||
             band(FVorlage.Zusammenfassung) || band(FVorlage.Stammzeile))
@@ -261,11 +268,15 @@ private:
     // --- Layout ---
     // The metrics of a font on the measuring device, made once a run: making them resolves the font anew.
     const QFontMetricsF& Metriken(const TPageFont& schrift) const {
-        const auto key =
-            std::make_tuple(schrift.Family, schrift.PointSize, schrift.Bold, schrift.Italic, schrift.Underline);
+        auto key = std::make_tuple(schrift.Family, schrift.PointSize, schrift.Bold, schrift.Italic, schrift.Underline);
+        // Mostly the font asked for last: found again without walking the map.
+        if (FLetzteMetriken != FMetriken.end() && FLetzteMetriken->first == key)
+            return FLetzteMetriken->second;
         auto it = FMetriken.find(key);
         if (it == FMetriken.end())
-            it = FMetriken.emplace(key, QFontMetricsF(schrift.ToQFont(), const_cast<QImage*>(&FMessBild))).first;
+            it = FMetriken.emplace(std::move(key), QFontMetricsF(schrift.ToQFont(), const_cast<QImage*>(&FMessBild)))
+                     .first;
+        FLetzteMetriken = it;
         return it->second;
     }
 
@@ -283,28 +294,65 @@ private:
         return breite;
     }
 
-    // True when a text of Latin letters surely fits a width: the sum of its characters' advances with a tenth to
-    // spare for kerning stays within it. Shaping a text is the layout's dearest step, and most texts fit by far.
+    // True when a text of Latin letters surely fits a width. Shaping a text is the layout's dearest step, and most
+    // texts fit: their width is the sum of their letters' advances, corrected by what each pair of neighbours adds
+    // or takes away when shaped together (kerning), with a hundredth to spare. A pair that shapes into one glyph (a
+    // ligature) would be counted twice by overlapping pairs: such a text is measured. A crude sum with a tenth to
+    // spare settles most texts without looking at their pairs.
     bool PasstSicher(const TPageFont& schrift, const QString& text, double breite) const {
         const QFontMetricsF& metrics = Metriken(schrift);
-        // The last font asked for is asked again mostly: its table is found without a lookup.
+        // The last font asked for is asked again mostly: its tables are found without a lookup.
         if (FVorschubFont != &metrics) {
             FVorschubFont = &metrics;
             FVorschubTabelle = &FVorschuebe[&metrics];
-            if (FVorschubTabelle->empty())
-                FVorschubTabelle->assign(kLateinEnde, -1);
+            if (FVorschubTabelle->Zeichen.empty())
+                FVorschubTabelle->Zeichen.assign(kLateinEnde, -1);
         }
-        std::vector<double>& vorschuebe = *FVorschubTabelle;
+        TVorschuebe& vorschuebe = *FVorschubTabelle;
         double summe = 0;
         for (const QChar c : text) {
             if (c.unicode() >= kLateinEnde || c.unicode() < 0x20)
                 return false;
-            double& vorschub = vorschuebe[c.unicode()];
+            double& vorschub = vorschuebe.Zeichen[c.unicode()];
             if (vorschub < 0)
                 vorschub = metrics.horizontalAdvance(c);
             summe += vorschub;
         }
-        return summe * 1.1 <= breite;
+        if (summe * 1.1 <= breite)
+            return true;
+        for (qsizetype i = 1; i < text.size(); ++i) {
+            const char16_t a = text[i - 1].unicode();
+            const char16_t b = text[i].unicode();
+            const quint32 schluessel = quint32(a) << 16 | b;
+            auto it = vorschuebe.Paare.find(schluessel);
+            if (it == vorschuebe.Paare.end())
+                it = vorschuebe.Paare
+                         .emplace(schluessel,
+                                  Paarkorrektur(schrift, metrics, a, b, vorschuebe.Zeichen[a] + vorschuebe.Zeichen[b]))
+                         .first;
+            if (std::isnan(it->second))
+                return false;
+            summe += it->second;
+        }
+        return summe * 1.01 <= breite;
+    }
+
+    // What shaping the pair together adds to the sum of its two advances; NaN for a ligature.
+    double Paarkorrektur(const TPageFont& schrift, const QFontMetricsF& metrics, char16_t a, char16_t b,
+                         double vorschuebe) const {
+        const QString paar = QString(QChar(a)) + QChar(b);
+        const double korrektur = metrics.horizontalAdvance(paar) - vorschuebe;
+        // A ligature as wide as its letters changes no sum.
+        if (korrektur == 0)
+            return 0;
+        QTextLayout layout(paar, schrift.ToQFont(), const_cast<QImage*>(&FMessBild));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qsizetype glyphen = 0;
+        for (const QGlyphRun& lauf : layout.glyphRuns())
+            glyphen += lauf.glyphIndexes().size();
+        return glyphen == 2 ? korrektur : std::numeric_limits<double>::quiet_NaN();
     }
 
     // A text on one line stays inside its box: shrunk (to six tenths of its size at the least) when the template
@@ -323,8 +371,14 @@ private:
         }
         const QFontMetricsF& metrics = Metriken(text.Font);
         QStringList zeilen = text.Text.split(QLatin1Char('\n'));
-        for (QString& zeile : zeilen)
+        const QChar auslassung(0x2026);
+        for (QString& zeile : zeilen) {
             zeile = metrics.elidedText(zeile, Qt::ElideRight, breite);
+            // The cut is found by the letters' own advances: kerned pairs and ligatures can leave the cut line a
+            // little wider than its box, which then loses one more letter.
+            while (zeile.size() > 1 && metrics.horizontalAdvance(zeile) > breite)
+                zeile = zeile.chopped(zeile.endsWith(auslassung) ? 2 : 1) + auslassung;
+        }
         text.Text = zeilen.join(QLatin1Char('\n'));
     }
 
@@ -680,11 +734,18 @@ private:
     double FDpi;
     QImage FMessBild;
     mutable std::map<std::tuple<QString, double, bool, bool, bool>, QFontMetricsF> FMetriken;
+    mutable std::map<std::tuple<QString, double, bool, bool, bool>, QFontMetricsF>::iterator FLetzteMetriken =
+        FMetriken.end();
     // The advances of the Latin letters (below U+0250) by font, -1 where not measured yet.
     static constexpr char16_t kLateinEnde = 0x0250;
-    mutable std::map<const QFontMetricsF*, std::vector<double>> FVorschuebe;
+    // ... and what each pair of neighbours adds to the sum of its two advances, by both letters' codes.
+    struct TVorschuebe {
+        std::vector<double> Zeichen;
+        std::unordered_map<quint32, double> Paare;
+    };
+    mutable std::map<const QFontMetricsF*, TVorschuebe> FVorschuebe;
     mutable const QFontMetricsF* FVorschubFont = nullptr;
-    mutable std::vector<double>* FVorschubTabelle = nullptr;
+    mutable TVorschuebe* FVorschubTabelle = nullptr;
 
     struct TFeldOrt {
         QString Datenmenge;
@@ -693,7 +754,7 @@ private:
         int Spalte = -1;
     };
     mutable std::vector<TFeldOrt> FFeldOrte;
-    bool FNurZaehlen = false; // the pass that counts the pages
+    bool FNurZaehlen = false;                                         // the pass that counts the pages
     mutable std::map<QString, TDaten> FDaten;                         // by lower-case name
     std::map<std::pair<std::size_t, int>, TDaten> FDetailZeilenCache; // by detail band and master row
     TBand FTitel, FSeitenkopf, FSeitenfuss, FZusammenfassung, FStammzeile;

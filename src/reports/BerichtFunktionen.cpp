@@ -115,8 +115,9 @@ std::optional<int> TFunctions::Konstante(const QString& name) {
 }
 
 const TBerichtFunktion* TFunctions::Funktion(const QString& name) {
+    // Names of another length are passed over without comparing letters: a template calls these once per row.
     for (const TBerichtFunktion& f : Funktionen())
-        if (f.Name.compare(name, Qt::CaseInsensitive) == 0)
+        if (f.Name.size() == name.size() && f.Name.compare(name, Qt::CaseInsensitive) == 0)
             return &f;
     return nullptr;
 }

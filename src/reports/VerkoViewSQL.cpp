@@ -41,7 +41,9 @@ QString Anrede(const QString& alias) {
 // (the guardians' columns and the pupil's e-mail) and once among those of report level 0 (the pupil's other
 // columns). One grouped statement instead of a subquery per row and column. The counting and grouping run over the
 // rows' identifiers only and the texts are joined by key afterwards: grouped rows of nine long texts would overflow
-// the server's in-memory work table into one on disk.
+// the server's in-memory work table into one on disk. Both counts run over one window (one sort): a row's number
+// among the level-0 rows is the count of level-0 rows up to it, and it is read only for a row of level 0.
+// Every row has a person: keyed by it, a lookup of the view reads one tree instead of an index and the rows.
 QString KontaktTabelle() {
     struct Slot {
         const char* name;
@@ -70,20 +72,26 @@ QString KontaktTabelle() {
         joins << QStringLiteral("LEFT OUTER JOIN kontakt k%1 ON (k%1.Id = n.%2)").arg(n).arg(name);
         ++n;
     }
-    return QStringLiteral("CREATE TEMPORARY TABLE temp_kontakt ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT "
-                          "n.PersonId, %1 FROM ( SELECT k.PersonId, %2 FROM ( SELECT kx.Id, kx.PersonId, kx.Art, "
-                          "kx.Berichtsstufe, ROW_NUMBER() OVER (PARTITION BY kx.PersonId, kx.Art ORDER BY kx.Id) AS "
-                          "Nr, ROW_NUMBER() OVER (PARTITION BY kx.PersonId, kx.Art, kx.Berichtsstufe = 0 ORDER BY "
-                          "kx.Id) AS NrStufe0 FROM kontakt kx WHERE kx.NurIntern = 0 AND kx.PersonId IS NOT NULL ) k "
-                          "WHERE k.Nr <= 2 OR (k.Berichtsstufe = 0 AND k.NrStufe0 <= 2) GROUP BY k.PersonId ) n %3 );")
+    return QStringLiteral(
+               "CREATE TEMPORARY TABLE temp_kontakt ( PRIMARY KEY (PersonId) ) ( SELECT "
+               "n.PersonId, %1 FROM ( SELECT k.PersonId, %2 FROM ( SELECT kx.Id, kx.PersonId, kx.Art, "
+               "kx.Berichtsstufe, ROW_NUMBER() OVER w AS Nr, SUM(kx.Berichtsstufe = 0) OVER (w ROWS UNBOUNDED "
+               "PRECEDING) AS NrStufe0 FROM kontakt kx WHERE kx.NurIntern = 0 AND kx.PersonId IS NOT NULL "
+               "WINDOW w AS (PARTITION BY kx.PersonId, kx.Art ORDER BY kx.Id) ) k "
+               "WHERE k.Nr <= 2 OR (k.Berichtsstufe = 0 AND k.NrStufe0 <= 2) GROUP BY k.PersonId ) n %3 );")
         .arg(texte.join(QStringLiteral(", ")), ids.join(QStringLiteral(", ")), joins.join(QLatin1Char(' ')));
 }
 
 // The first address of a kind (1 main residence, 2 secondary) of every person: the one with the smallest
-// identifier, so that a person with two of a kind still gives one row of the view.
-QString ErsteAdresse(int hauptwohnsitz) {
-    return QStringLiteral("INNER JOIN ( SELECT MIN(x.Id) AS Id FROM adresse x WHERE x.Hauptwohnsitz = %1 GROUP BY "
-                          "x.PersonId ) erste ON (erste.Id = a.Id)")
+// identifier, so that a person with two of a kind still gives one row of the view. The rows go in by identifier
+// and the unique index keeps the first of each person (IGNORE passes over the later ones) instead of a grouped
+// pass over all addresses; the index lets rows without a person through, of which the first is kept as one
+// group.
+QString ErsteAdresse(const QString& spalten, int hauptwohnsitz) {
+    return QStringLiteral("IGNORE ( SELECT %1 WHERE a.Hauptwohnsitz = %2 AND (a.PersonId IS NOT NULL OR a.Id = ( "
+                          "SELECT MIN(y.Id) FROM adresse y WHERE y.PersonId IS NULL AND y.Hauptwohnsitz = %2 )) ORDER "
+                          "BY a.Id )")
+        .arg(spalten)
         .arg(hauptwohnsitz);
 }
 
@@ -415,16 +423,17 @@ QString VerantwortlicheSQL() {
                             .arg(art)
                             .arg(QLatin1String(alias));
     // The links carry the order's keys, so that the server sorts them before the long columns are joined.
-    return QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche ( INDEX SchuelerID (SchuelerId) ) ( SELECT "
-                          "sv.SchuelerId, %1, kt.Adresse AS Telefon, km.Adresse AS EMail, kf.Adresse AS Fax, "
-                          "kb.Adresse AS Bankverbindung, ka.Art AS KontaktArt, %2 AS SerienBriefAnrede FROM ( SELECT "
-                          "DISTINCT l.SchuelerId, l.VerantwortlicherId, lv.Erziehungsberechtigt, lv.Umgangsberechtigt, "
-                          "lp.Geschlecht FROM schuelerverantwortlicher l INNER JOIN verantwortlicher lv ON "
-                          "(l.VerantwortlicherId = lv.Id) INNER JOIN person lp ON (lv.Id = lp.Id) ) sv STRAIGHT_JOIN "
-                          "verantwortlicher v ON (sv.VerantwortlicherId = v.Id) STRAIGHT_JOIN person p ON (v.Id = p.Id) "
-                          "LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) %3 LEFT OUTER JOIN ( SELECT DISTINCT "
-                          "PersonId, Art FROM kontakt ) ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, "
-                          "sv.Erziehungsberechtigt DESC, sv.Umgangsberechtigt DESC, sv.Geschlecht DESC );")
+    return QStringLiteral(
+               "CREATE TEMPORARY TABLE temp_verantwortliche ( INDEX SchuelerID (SchuelerId) ) ( SELECT "
+               "sv.SchuelerId, %1, kt.Adresse AS Telefon, km.Adresse AS EMail, kf.Adresse AS Fax, "
+               "kb.Adresse AS Bankverbindung, ka.Art AS KontaktArt, %2 AS SerienBriefAnrede FROM ( SELECT "
+               "DISTINCT l.SchuelerId, l.VerantwortlicherId, lv.Erziehungsberechtigt, lv.Umgangsberechtigt, "
+               "lp.Geschlecht FROM schuelerverantwortlicher l INNER JOIN verantwortlicher lv ON "
+               "(l.VerantwortlicherId = lv.Id) INNER JOIN person lp ON (lv.Id = lp.Id) ) sv STRAIGHT_JOIN "
+               "verantwortlicher v ON (sv.VerantwortlicherId = v.Id) STRAIGHT_JOIN person p ON (v.Id = p.Id) "
+               "LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) %3 LEFT OUTER JOIN ( SELECT DISTINCT "
+               "PersonId, Art FROM kontakt ) ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, "
+               "sv.Erziehungsberechtigt DESC, sv.Umgangsberechtigt DESC, sv.Geschlecht DESC );")
         .arg(kPersonColumns, Anrede(QStringLiteral("p")), kontaktJoins.join(QLatin1Char(' ')));
 }
 
@@ -451,11 +460,12 @@ QString Verantwortliche1SQL() {
 
 // The ranked rows without ix2, for templates.
 QString Verantwortliche0SQL() {
-    return QStringLiteral("CREATE TEMPORARY TABLE temp_verantwortliche0 ( INDEX SchuelerID (SchuelerId, ix) ) ( SELECT "
-                          "SchuelerId, ix, ID, Erziehungsberechtigt, Umgangsberechtigt, Art, Rufname, Nachname, Titel, "
-                          "AkadTitel, Geburtsdatum, Geschlecht, Namenszusatz, Strasse, Ortsname, PLZ, Telefon1, "
-                          "Telefon2, EMail1, Bankverbindung, Fax, SerienBriefAnrede FROM temp_verantwortliche1 ORDER BY "
-                          "SchuelerId, Art DESC, Geschlecht DESC );");
+    return QStringLiteral(
+        "CREATE TEMPORARY TABLE temp_verantwortliche0 ( INDEX SchuelerID (SchuelerId, ix) ) ( SELECT "
+        "SchuelerId, ix, ID, Erziehungsberechtigt, Umgangsberechtigt, Art, Rufname, Nachname, Titel, "
+        "AkadTitel, Geburtsdatum, Geschlecht, Namenszusatz, Strasse, Ortsname, PLZ, Telefon1, "
+        "Telefon2, EMail1, Bankverbindung, Fax, SerienBriefAnrede FROM temp_verantwortliche1 ORDER BY "
+        "SchuelerId, Art DESC, Geschlecht DESC );");
 }
 
 // The same ranked rows once more: a statement of a server that cannot reopen a temporary table names each once.
@@ -517,10 +527,10 @@ QString GetTempTablesSQL(const TVerkoZusatztabellen& zusatz) {
     // The indexes are declared with their tables. One address of each kind per person, the first (the data may hold
     // two main residences, and the unique index must not fail on them; two secondary addresses must not double the
     // pupil's rows).
-    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT %1 %2 );")
-             .arg(kAdrColumns, ErsteAdresse(1));
-    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr2 ( UNIQUE INDEX PersonId (PersonId) ) ( SELECT a.ID, %1 %2 );")
-             .arg(kAdrColumns, ErsteAdresse(2));
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr ( UNIQUE INDEX PersonId (PersonId) ) %1;")
+             .arg(ErsteAdresse(kAdrColumns, 1));
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr2 ( UNIQUE INDEX PersonId (PersonId) ) %1;")
+             .arg(ErsteAdresse(QStringLiteral("a.ID, ") + kAdrColumns, 2));
     if (zusatz.Adr3)
         s << Adr3SQL();
     s << QStringLiteral(
@@ -595,7 +605,8 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
         marker = QStringLiteral(" distinct ");
 
     const bool verko1 = BautVerko1(in);
-    s << QStringLiteral("Create Temporary Table %1 (").arg(verko1 ? QStringLiteral("verko1") : QStringLiteral("verko")) +
+    s << QStringLiteral("Create Temporary Table %1 (")
+                 .arg(verko1 ? QStringLiteral("verko1") : QStringLiteral("verko")) +
              defs + QStringLiteral(") (SELECT") + marker;
     // The two computed columns follow the attributes: the server places a declared column where the select names
     // it.
@@ -614,7 +625,8 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
     for (const char* join : kJoins) {
         QString text = QString::fromLatin1(join);
         if (!in.Verantwortliche2Vorhanden)
-            text.replace(QLatin1String("JOIN temp_verantwortliche2 vp2"), QLatin1String("JOIN temp_verantwortliche1 vp2"));
+            text.replace(QLatin1String("JOIN temp_verantwortliche2 vp2"),
+                         QLatin1String("JOIN temp_verantwortliche1 vp2"));
         s << text;
     }
     for (const TVerkoAttribut& attribut : in.Attribute)

@@ -41,6 +41,9 @@ TEST(DelphiDateFormat, PatternLettersWithGermanNames) {
 TEST(DelphiDateFormat, EmptyDateAndMidnight) {
     EXPECT_EQ(FormatDateTime(QStringLiteral("dd.mm.yyyy"), TDateTime()), QStringLiteral("30.12.1899"));
     EXPECT_EQ(FormatDateTime(QStringLiteral("dddd"), TDateTime()), QStringLiteral("Samstag"));
+    // Short years and years before 1000 keep their leading zeros.
+    EXPECT_EQ(FormatDateTime(QStringLiteral("yy yyyy"), TDateTime::EncodeDate(2005, 1, 5)), QStringLiteral("05 2005"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("yy yyyy"), TDateTime::EncodeDate(987, 11, 25)), QStringLiteral("87 0987"));
     // Without a time of day "c" is the date alone.
     EXPECT_EQ(FormatDateTime(QStringLiteral("c"), TDateTime::EncodeDate(2001, 12, 24)), QStringLiteral("24.12.2001"));
     const char* const months[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",

@@ -256,11 +256,13 @@ TEST_F(BerichtEngineTest, KeepsLinesInTheirCellsAndRepeatsTheGroupHeadOnEveryPag
     EXPECT_EQ(texte[4].Font.PointSize, 10);
 }
 
-// Texts around the width of their cell, of wide and narrow letters: each stays whole exactly when it fits as
-// measured, else it is cut with "…"; either way it lies inside its box.
+// Texts around the width of their cell, of wide and narrow letters, kerned pairs and ligatures: each stays whole
+// exactly when it fits as measured, else it is cut with "…"; either way it lies inside its box.
 TEST_F(BerichtEngineTest, SingleLineTextsNearTheirCellsWidthFitOrAreCut) {
     QStringList namen;
-    for (const QString& teil : {QStringLiteral("W"), QStringLiteral("i"), QStringLiteral("Mü"), QStringLiteral("ab ")})
+    for (const QString& teil :
+         {QStringLiteral("W"), QStringLiteral("i"), QStringLiteral("Mü"), QStringLiteral("ab "), QStringLiteral("AV"),
+          QStringLiteral("To.Ty,"), QStringLiteral("ffi"), QStringLiteral("fl ff")})
         for (int n = 4; teil.size() * n <= 60; n += 3) // the column holds 60 characters
             namen << teil.repeated(n);
     QStringList zeilen;

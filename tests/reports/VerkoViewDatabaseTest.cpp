@@ -316,6 +316,47 @@ TEST_F(VerkoViewDatabaseTest, TwoSecondaryAddressesGiveOneRowAndContactLevelsCou
     EXPECT_EQ(ben.at(QStringLiteral("SchuelerEMail")), "ben@example.org");
 }
 
+// The pupil's telephone numbers are the first two of report level 0 in identifier order, counted past the numbers
+// of other levels between them.
+TEST_F(VerkoViewDatabaseTest, PupilsTelephonesAreTheFirstTwoOfLevelZero) {
+    db.Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe, NurIntern) VALUES (7301, 1003, 0, "
+            "'0301', 0, 0), (7302, 1003, 0, '0302', 1, 0), (7303, 1003, 0, '0303', 2, 0), (7304, 1003, 0, '0304', 0, "
+            "0), (7305, 1003, 0, '0305', 0, 0)");
+    filter.SetMitAbgaengern(true);
+    modul.OpenVerkoSQLView(false, false);
+    const auto row = RowOf("5004");
+    EXPECT_EQ(row.at(QStringLiteral("SchuelerTelefon1")), "0301");
+    EXPECT_EQ(row.at(QStringLiteral("SchuelerTelefon2")), "0304");
+}
+
+// The first address of each kind per person, by identifier, also where a later one was stored first: Anna's
+// smaller main residence beats the two of the fixture; of the addresses without a person each table keeps one, the
+// first of its kind, as a grouping by person would.
+TEST_F(VerkoViewDatabaseTest, AddressTablesHoldTheFirstAddressOfEachKindPerPerson) {
+    db.Exec(
+        "INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (6090, NULL, 'Ohneweg 3', 1, "
+        "NULL), (6091, NULL, 'Ohneweg 1', 1, 700), (6092, NULL, 'Ohneweg 2', 2, NULL), (6093, NULL, 'Ohneweg 4', 2, "
+        "NULL), (6094, 1002, 'Nebenweg 8', 2, NULL), (5999, 1001, 'Lindenweg 0', 1, NULL)");
+    filter.SetMitAbgaengern(true);
+    modul.OpenVerkoSQLView(false, false);
+    const auto rows = [&](const char* sql) {
+        TSqlQuery q(modul.MyConnection().Connection());
+        q.SetSQL(QString::fromLatin1(sql));
+        q.Open();
+        QStringList texts;
+        for (; !q.Eof(); q.Next())
+            texts << (q.FieldValueByIndex(0).isNull() ? QStringLiteral("-") : q.FieldValueByIndex(0).toString()) +
+                         QLatin1Char(' ') + q.FieldValueByIndex(1).toString();
+        return texts;
+    };
+    EXPECT_EQ(rows("SELECT PersonId, Strasse FROM temp_adr ORDER BY PersonId, Strasse"),
+              (QStringList{"- Ohneweg 3", "1001 Lindenweg 0", "2001 Am Hang 3"}));
+    EXPECT_EQ(rows("SELECT PersonId, Strasse FROM temp_adr2 ORDER BY PersonId, Strasse"),
+              (QStringList{"- Ohneweg 2", "1002 Nebenweg 9"}));
+    EXPECT_EQ(RowOf("5001").at(QStringLiteral("SchuelerStrasse")), "Lindenweg 0");
+    EXPECT_EQ(modul.qryVerko().RecordCount(), 6) << "one row per year record";
+}
+
 // What the report view and the templates read of a pupil with two secondary addresses, three guardians with rights
 // (the mother with a telephone number stored twice, the father linked twice, the grandmother with access rights
 // only) and one without: one row a year record with the first secondary address and the two ranked guardians, and
@@ -667,8 +708,8 @@ TEST_F(VerkoViewDatabaseTest, ARunBuildsTheFurtherHelperTablesWhenATemplateNames
     db.Exec("INSERT INTO attributwert (Id, Wert, TypId, SchuelerId) VALUES (9105, '7', 9008, 1002)");
     filter.SetMitAbgaengern(true);
     modul.SetSortFields(QStringLiteral(" SchuelerNachname DESC, JahrgangsdatenId "));
-    const QStringList tables = {"temp_adr3", "temp_verantwortliche", "temp_verantwortliche0",
-                                "temp_verantwortliche2", "verko1"};
+    const QStringList tables = {"temp_adr3", "temp_verantwortliche", "temp_verantwortliche0", "temp_verantwortliche2",
+                                "verko1"};
     const auto select = [](const QString& table) {
         // verko1 of the complete build holds the unsorted rows, the copy those of verko: a table has no order.
         return QStringLiteral("SELECT * FROM %1%2")
