@@ -14,7 +14,8 @@
 #            reaches a header whose includes changed (scripts/standalone-changed.py). Without that commit in the
 #            history: every source.
 # FILE       check only these sources (paths from the repository's root); default: every source of the project
-# A whole pass on a clean work tree writes its commit into scripts/standalone-checked; commit that file.
+# A whole pass on a clean work tree, or a --changed one there, writes its commit into scripts/standalone-checked;
+# commit that file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,12 +29,13 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --changed) changed=1; shift ;;
-    -h | --help) sed -n '2,15p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,18p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) files+=("$1"); shift ;;
     esac
 done
 stamp=scripts/standalone-checked
+given=${#files[@]}
 
 if [ $changed = 1 ] && [ ${#files[@]} -eq 0 ]; then
     base=$(tr -d '[:space:]' <"$stamp" 2>/dev/null || true)
@@ -125,7 +127,8 @@ if [ -s "$failed" ]; then
     exit 1
 fi
 echo "All $count sources and headers compile on their own."
-if [ $changed = 0 ] && [ ${#files[@]} -eq 0 ] && git diff --quiet HEAD 2>/dev/null; then
+# What changed since the last whole pass passing on a clean work tree completes one: the rest passed then.
+if [ "$given" -eq 0 ] && git diff --quiet HEAD 2>/dev/null; then
     git rev-parse HEAD >"$stamp"
     echo "Whole pass recorded in $stamp (commit it)."
 fi
