@@ -20,16 +20,39 @@ stop_server() {
     fi
 }
 
+# The data and temporary folders live in memory where the machine has a memory file system (the folder's "data" and
+# "tmp" point there): creating and dropping the template's copies then waits on no disk. "memory" names the place.
+remove_folders() {
+    if [ -f "$dir/memory" ]; then
+        rm -rf "$(cat "$dir/memory")"
+        rm -f "$dir/memory"
+    fi
+    rm -rf "$dir/data" "$dir/tmp"
+}
+
+make_folders() {
+    local memory
+    if [ -d /dev/shm ] && [ -w /dev/shm ] && memory=$(mktemp -d /dev/shm/verko-testdb-XXXXXX 2>/dev/null); then
+        echo "$memory" >"$dir/memory"
+        mkdir "$memory/data" "$memory/tmp"
+        ln -s "$memory/data" "$dir/data"
+        ln -s "$memory/tmp" "$dir/tmp"
+    else
+        mkdir -p "$dir/data" "$dir/tmp"
+    fi
+}
+
 case "$action" in
 stop)
     stop_server
-    rm -rf "$dir/data" "$dir/tmp"
+    remove_folders
     ;;
 start)
     mkdir -p "$dir"
     stop_server
-    rm -rf "$dir/data" "$dir/conn.env"
-    mkdir -p "$dir/data" "$dir/tmp"
+    remove_folders
+    rm -f "$dir/conn.env"
+    make_folders
     user=$(id -un)
     # Its temporary files in the run's own folder: a shared /tmp may be cleared while it works.
     mariadb-install-db --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --user="$user" \
