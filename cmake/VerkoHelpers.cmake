@@ -50,6 +50,11 @@ function(verko_test name)
         target_link_libraries(${name} PRIVATE GTest::gmock)
     endif()
     verko_unity_batches(${name})
+    if(CMAKE_BUILD_TYPE STREQUAL "CI")
+        # Test code runs once per case and waits on the database and Qt: optimising it took a quarter of its
+        # compile time and gained nothing at run time.
+        target_compile_options(${name} PRIVATE -O0)
+    endif()
     if(VERKO_PRECOMPILED_HEADERS)
         # A precompiled header of its own: the libraries a test links bring their own definitions (log4cxx's
         # -D_REENTRANT ...), so a header shared with verko_testsupport would not match.
