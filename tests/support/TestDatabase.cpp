@@ -173,7 +173,8 @@ const TestServer& TestServer::Get() {
 // is brought back to the template's state on claim. Rebuilding 60 tables per case would cost a second each.
 namespace {
 
-// What a copy's structure must match: columns, indexes, views and routines, as one text per schema.
+// What a copy's structure must match: columns, indexes, views, routines, triggers and foreign keys, as one text per
+// schema.
 QString StructureFingerprint(QSqlDatabase& db, const QString& schema) {
     static const char* const queries[] = {
         "SELECT CONCAT_WS('|', table_name, table_type) FROM information_schema.tables WHERE table_schema = '%1' "
@@ -185,6 +186,12 @@ QString StructureFingerprint(QSqlDatabase& db, const QString& schema) {
         "information_schema.statistics WHERE table_schema = '%1' ORDER BY table_name, index_name, seq_in_index",
         "SELECT CONCAT_WS('|', routine_name, routine_type, MD5(routine_definition)) FROM information_schema.routines "
         "WHERE routine_schema = '%1' ORDER BY routine_name",
+        // A trigger or a foreign key a failed case left behind would reach the next case on the copy.
+        "SELECT CONCAT_WS('|', trigger_name, event_object_table, action_timing, event_manipulation, "
+        "MD5(action_statement)) FROM information_schema.triggers WHERE trigger_schema = '%1' ORDER BY trigger_name",
+        "SELECT CONCAT_WS('|', table_name, constraint_name, referenced_table_name, update_rule, delete_rule) FROM "
+        "information_schema.referential_constraints WHERE constraint_schema = '%1' ORDER BY table_name, "
+        "constraint_name",
     };
     QString result;
     for (const char* text : queries) {

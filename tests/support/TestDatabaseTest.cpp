@@ -24,6 +24,18 @@ qlonglong TableId(const TestDatabase& db, const QString& table) {
         .toLongLong();
 }
 
+// Claims copies until the named one comes back: other test programs claim copies at the same time, so the copies
+// claimed on the way are held (the last one is the named copy, unless it never came).
+std::vector<std::unique_ptr<TestDatabase>> ClaimAgain(const QString& name) {
+    std::vector<std::unique_ptr<TestDatabase>> held;
+    for (int i = 0; i < 50; ++i) {
+        held.push_back(std::make_unique<TestDatabase>());
+        if (held.back()->Name() == name)
+            break;
+    }
+    return held;
+}
+
 } // namespace
 
 // A copy claimed again is reset, not rebuilt: tables a case left as they were stay, the changed one comes back with
@@ -41,14 +53,7 @@ TEST(TestDatabase, AClaimedCopyIsResetInPlace) {
         personen = first.Scalar("SELECT COUNT(*) FROM person").toInt();
         first.Exec("INSERT INTO person (Id, Nachname) VALUES (987654, 'Zusatz')");
     }
-    // Other test programs claim copies at the same time: the copies claimed on the way are held until this one's
-    // comes back.
-    std::vector<std::unique_ptr<TestDatabase>> held;
-    for (int i = 0; i < 50; ++i) {
-        held.push_back(std::make_unique<TestDatabase>());
-        if (held.back()->Name() == name)
-            break;
-    }
+    std::vector<std::unique_ptr<TestDatabase>> held = ClaimAgain(name);
     ASSERT_EQ(held.back()->Name(), name);
     const TestDatabase& again = *held.back();
     EXPECT_EQ(TableId(again, "schule"), schule);
@@ -61,4 +66,20 @@ TEST(TestDatabase, AClaimedCopyIsResetInPlace) {
                            verko::test::TestServer::Get().templateDb +
                            "' AND table_name = 'unterrichtsgruppen' AND column_name = 'Art'")
                   .toString());
+}
+
+// A trigger that a failed case left on its copy is gone when the copy is claimed again.
+TEST(TestDatabase, ATriggerLeftOnACopyIsGoneOnTheNextClaim) {
+    QString name;
+    {
+        TestDatabase first;
+        name = first.Name();
+        first.Exec("CREATE TRIGGER liegen_geblieben BEFORE INSERT ON person FOR EACH ROW SIGNAL SQLSTATE '45000'");
+    }
+    std::vector<std::unique_ptr<TestDatabase>> held = ClaimAgain(name);
+    ASSERT_EQ(held.back()->Name(), name);
+    EXPECT_EQ(held.back()->Scalar("SELECT COUNT(*) FROM information_schema.triggers WHERE trigger_schema = DATABASE()")
+                  .toInt(),
+              0);
+    held.back()->Exec("INSERT INTO person (Id, Nachname) VALUES (987655, 'Nach dem Trigger')");
 }
