@@ -5,13 +5,13 @@
 #include "db/SqlError.h"
 
 #include <QtCore/QDateTime>
-#include <algorithm>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <QtSql/QSqlResult>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <mysql.h>
@@ -409,8 +409,8 @@ void TSqlQuery::Run(bool wantResult) {
                     cells.reserve(std::size_t(query.size()) * columns);
                 std::size_t rows = 0;
                 MYSQL_RES* direct = ClientResult(query);
-                if (direct && (mysql_num_fields(direct) != columns ||
-                               !std::all_of(types.begin(), types.end(), DirectColumn)))
+                if (direct &&
+                    (mysql_num_fields(direct) != columns || !std::all_of(types.begin(), types.end(), DirectColumn)))
                     direct = nullptr;
                 if (direct) {
                     // The rows straight from the client library, each row's lengths asked once (the driver asks

@@ -120,7 +120,7 @@ protected:
     }
     QString ListenSQLFuer(const TtiObjectList& liste) const override {
         return qobject_cast<const TSchulgliederungsListe*>(&liste) && !AppData().FilterAktiv() ? ListenSQL()
-                                                                                                 : QString();
+                                                                                               : QString();
     }
     void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
         for (TtiObject* gliederung : liste)
