@@ -10,7 +10,11 @@
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtSql/QSqlResult>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <mysql.h>
 
 namespace {
 
@@ -50,6 +54,81 @@ TDateTime DateTimeFromText(const QString& text) {
     if (t.startsWith(QLatin1String("0000-00-00")))
         return TDateTime();
     throw EConvertError(QStringLiteral("'%1' ist kein gültiges Datum").arg(text));
+}
+
+// The client library's result set behind the MySQL driver's last statement: the driver keeps all its rows there
+// (mysql_store_result) and reads a row's cells from it one by one, each through a QString. nullptr for another
+// driver or a prepared statement.
+MYSQL_RES* ClientResult(const QSqlQuery& query) {
+    const QSqlResult* result = query.result();
+    if (!result)
+        return nullptr;
+    const QVariant handle = result->handle();
+    // The driver's metatype and ours are two registrations of one pointer type: the same name.
+    if (qstrcmp(handle.metaType().name(), QMetaType::fromType<MYSQL_RES*>().name()) != 0)
+        return nullptr;
+    return *static_cast<MYSQL_RES* const*>(handle.constData());
+}
+
+// Whether a column's cells can be taken from the client library's row as the driver's own cell reader gives them:
+// whole numbers, texts and binary strings (the driver's types for them). Dates, times of day with a date,
+// floating-point and decimal numbers and bit fields go the driver's way.
+bool DirectColumn(const TSqlFieldType& type) {
+    if (type.NativeType == MYSQL_TYPE_BIT)
+        return false;
+    switch (type.MetaTypeId) {
+    case QMetaType::Char:
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class T> bool WholeNumber(const char* text, unsigned long length, T& value) {
+    const auto [end, error] = std::from_chars(text, text + length, value);
+    return error == std::errc() && end == text + length;
+}
+
+// A non-NULL cell of a direct column as the driver's reader makes it: the text decoded from UTF-8, a whole number
+// read from that text (with the text's own conversion for anything but plain digits, so that its answers hold for
+// every text), binary strings as bytes.
+QVariant DirectCell(int metaTypeId, const char* text, unsigned long length) {
+    const auto asText = [&] { return QString::fromUtf8(text, qsizetype(length)); };
+    switch (metaTypeId) {
+    case QMetaType::Char:
+    case QMetaType::Short:
+    case QMetaType::Int: {
+        int value = 0;
+        return QVariant(WholeNumber(text, length, value) ? value : asText().toInt());
+    }
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt: {
+        uint value = 0;
+        return QVariant(WholeNumber(text, length, value) ? value : asText().toUInt());
+    }
+    case QMetaType::LongLong: {
+        qlonglong value = 0;
+        return QVariant(WholeNumber(text, length, value) ? value : asText().toLongLong());
+    }
+    case QMetaType::ULongLong: {
+        qulonglong value = 0;
+        return QVariant(WholeNumber(text, length, value) ? value : asText().toULongLong());
+    }
+    case QMetaType::QByteArray:
+        return QVariant(QByteArray(text, qsizetype(length)));
+    default:
+        return QVariant(asText());
+    }
 }
 
 } // namespace
@@ -329,7 +408,24 @@ void TSqlQuery::Run(bool wantResult) {
                 if (query.size() > 0)
                     cells.reserve(std::size_t(query.size()) * columns);
                 std::size_t rows = 0;
-                while (query.next()) {
+                MYSQL_RES* direct = ClientResult(query);
+                if (direct &&
+                    (mysql_num_fields(direct) != columns || !std::all_of(types.begin(), types.end(), DirectColumn)))
+                    direct = nullptr;
+                if (direct) {
+                    // The rows straight from the client library, each row's lengths asked once (the driver asks
+                    // for them per cell) and no text made for a number; the driver's cursor is left unused.
+                    while (MYSQL_ROW values = mysql_fetch_row(direct)) {
+                        const unsigned long* lengths = mysql_fetch_lengths(direct);
+                        cells.resize(cells.size() + columns);
+                        QVariant* row = cells.data() + rows * columns;
+                        for (std::size_t i = 0; i < columns; ++i)
+                            if (values[i])
+                                row[i] = DirectCell(types[i].MetaTypeId, values[i], lengths[i]);
+                        ++rows;
+                    }
+                }
+                while (!direct && query.next()) {
                     cells.resize(cells.size() + columns);
                     QVariant* row = cells.data() + rows * columns;
                     for (int i = 0; i < record.count(); ++i) {

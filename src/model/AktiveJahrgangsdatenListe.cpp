@@ -7,6 +7,8 @@
 #include "model/GruppenListe.h"
 #include "model/ListenPersonen.h"
 #include "model/Schueler.h"
+#include "model/Schulgliederung.h"
+#include "model/SchulgliederungsListe.h"
 #include "opf/OPFManager.h"
 
 TAktiveJahrgangsdatenListe::TAktiveJahrgangsdatenListe() = default;
@@ -22,6 +24,23 @@ void TAktiveJahrgangsdatenListe::Read() {
     ListeMitPersonenLesen(*this, [this] { TTypedObjectList::Read(); });
 }
 
+namespace {
+
+// Where the group list's unread key lists are read together: the school year's branch list when every branch of
+// the year has its groups read (the tree opening them all), else the branch's own group list.
+TtiObjectList* MitGruppenLesen(TGruppenListe& gruppen) {
+    const auto* gliederung = qobject_cast<const TSchulgliederung*>(gruppen.Owner());
+    auto* gliederungen = gliederung ? qobject_cast<TSchulgliederungsListe*>(gliederung->Owner()) : nullptr;
+    if (!gliederungen)
+        return &gruppen;
+    for (const TSchulgliederung* andere : *gliederungen)
+        if (andere->Gruppen()->ObjectState() == posEmpty)
+            return &gruppen;
+    return gliederungen;
+}
+
+} // namespace
+
 void TAktiveJahrgangsdatenListe::ReadPK() {
     // The record filter's statement is one group's.
     if (ObjectState() == posEmpty && metaObject() == &staticMetaObject && !AppData().FilterAktiv())
@@ -29,7 +48,7 @@ void TAktiveJahrgangsdatenListe::ReadPK() {
             if (auto* gruppen = qobject_cast<TGruppenListe*>(gruppe->Owner())) {
                 TtiVisitorManager& manager = TtiOPFManager::Get().VisitorManager();
                 if (manager.IsGroupRegistered(cListenTaskReadPK))
-                    manager.Execute(cListenTaskReadPK, *gruppen);
+                    manager.Execute(cListenTaskReadPK, *MitGruppenLesen(*gruppen));
             }
     if (ObjectState() == posEmpty)
         TTypedObjectList::ReadPK();

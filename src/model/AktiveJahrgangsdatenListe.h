@@ -22,8 +22,9 @@ public:
     // pupil, so no walk reads the pupil through it.
     void Read() override;
     // The framework's key-only read; a group's unread list in a branch's group list is read with the unread lists of
-    // all the branch's groups in one run ("ListenTask_ReadPK"), so that the tree, which captions them all, sends
-    // one statement per branch instead of one per group. While the record filter is active each group reads alone.
+    // all the branch's groups in one run ("ListenTask_ReadPK"), and when every branch of the school year has its
+    // groups read, with those of all the year's groups, so that the tree, which captions them all, sends one
+    // statement per school year instead of one per group. While the record filter is active each group reads alone.
     void ReadPK() override;
 
     using TTypedObjectList::Add;

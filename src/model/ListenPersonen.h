@@ -11,8 +11,9 @@
 
 class TPerson;
 
+// Also the unread group lists of all branches of a school year, run over the year's branch list (TGruppenListe::Read).
 inline const QString cListenTaskRead = QStringLiteral("ListenTask_Read");
-// The key-only year records of all unread groups of a branch (TAktiveJahrgangsdatenListe::ReadPK).
+// The key-only year records of all unread groups of a branch or a school year (TAktiveJahrgangsdatenListe::ReadPK).
 inline const QString cListenTaskReadPK = QStringLiteral("ListenTask_ReadPK");
 
 // The persons the list's items hold, in list order; empty for a list of another kind. A year record's pupil counts

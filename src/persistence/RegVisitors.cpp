@@ -276,6 +276,7 @@ constexpr TVisitorRegistration cRegistrations[] = {
 };
 
 constexpr TVisitorRegistration cListenRegistrations[] = {
+    {"ListenTask_Read", "TVisListenGruppen_Read"},
     {"ListenTask_Read", "TVisListenPerson_Read"},
     {"ListenTask_Read", "TVisListenSchueler_Read"},
     {"ListenTask_Read", "TVisListenSchuelerVerantwortlicherListe_Read"},

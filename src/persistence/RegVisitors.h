@@ -15,9 +15,10 @@ struct TVisitorRegistration {
 
 // All 232 pairs, in registration order.
 std::span<const TVisitorRegistration> VisitorRegistrations();
-// The groups "ListenTask_Read" (model/ListenPersonen.h: the readers of the persons of a whole list) and
-// "ListenTask_ReadPK" (the key-only year records of all groups of a branch), each reader the list form of a reader of
-// "StandardTask_Read" or "StandardTask_ReadPK", in that reader's order. Registered after the table above.
+// The groups "ListenTask_Read" (model/ListenPersonen.h: the readers of the persons of a whole list, and of the group
+// lists of a school year's branches) and "ListenTask_ReadPK" (the key-only year records of all groups of a branch or
+// a school year), each reader the list form of a reader of "StandardTask_Read" or "StandardTask_ReadPK", in that
+// reader's order. Registered after the table above.
 std::span<const TVisitorRegistration> ListenVisitorRegistrations();
 
 // Calls the factory function of every visitor file, once per registry (later calls add nothing new).

@@ -221,6 +221,113 @@ TEST_F(GruppenJahrgangsdatenTest, TheKeyListsOfABranchsGroupsAreReadTogether) {
     EXPECT_EQ(Writes(), QStringList());
 }
 
+// While persons are read by key only (the tree opening its branches), the first group list of a school year that is
+// read brings those of the year's other branches in the same statement; once every branch of the year has its
+// groups, a group's key-only list is read with those of all the year's groups in one statement. Each list holds
+// what its own read gives it. With persons editable each branch reads its groups alone, and another school year
+// waits for its own reads.
+TEST_F(GruppenJahrgangsdatenTest, TheGroupsAndKeyListsOfASchoolYearAreReadTogether) {
+    Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (22, 0, 31, 20)");
+    Exec("INSERT INTO gruppe (Id, UpdateCount, Bezeichnung, Jahrgangsstufe, SchulgliederungId, Kombiklasse, "
+         "Klassenverbandart, Raum, LehrerId1) VALUES (221, 4, '9b', 9, 22, 0, 2, 'R 9', NULL), "
+         "(222, 0, '10b', 10, 22, 1, 0, NULL, NULL)");
+    Exec("INSERT INTO jahrgangsdaten (Id, UpdateCount, SchuelerId, GruppeId, Status) VALUES "
+         "(5006, 0, 1001, 221, 0), (5007, 0, 1003, 222, 0), (5008, 0, 1002, 311, 0)");
+    const auto gliederung = [](qint64 jahrId, qint64 id) {
+        TSchuljahrListe* jahre = AppData().SchuljahrListe();
+        if (jahre->ObjectState() == posEmpty)
+            jahre->Read();
+        TSchulgliederungsListe* liste = jahre->Find(TOID(jahrId))->Schulgliederungen();
+        if (liste->ObjectState() == posEmpty)
+            liste->Read(false);
+        return liste->Find(TOID(id));
+    };
+    const auto gruppenText = [](const TGruppenListe& liste) {
+        QStringList zeilen;
+        for (const TGruppe* g : liste)
+            zeilen << QStringList{g->OID().AsString(),
+                                  g->Bezeichnung(),
+                                  QString::number(g->Jahrgangsstufe()),
+                                  QString::number(g->UpdateCount()),
+                                  g->Raum(),
+                                  QString::number(int(g->Klassenverbandart())),
+                                  g->Kombiklasse() ? "K" : "-",
+                                  ObjectStateAsString(g->ObjectState())}
+                          .join(':');
+        return zeilen.join(' ');
+    };
+    const auto anzahl = [this](const QString& teil) {
+        int statements = 0;
+        for (const QString& line : SqlLog())
+            statements += line.contains(teil) && !line.contains(QStringLiteral("[Params]"));
+        ClearLog();
+        return statements;
+    };
+    const auto neu = [] {
+        FreeAppData();
+        AppData().LehrerListe()->SetObjectState(posClean);
+    };
+    const std::vector<qint64> gruppenIds = {211, 212, 213, 221, 222};
+
+    for (bool ausblenden : {false, true}) {
+        const std::string name = ausblenden ? "leavers hidden" : "every record";
+        Options().SetAbgaengerAusblenden(ausblenden);
+        // Each branch alone, as with persons editable.
+        neu();
+        QStringList gruppenEinzeln;
+        ClearLog();
+        for (qint64 id : {21, 22}) {
+            TGruppenListe& gruppen = *gliederung(20, id)->Gruppen();
+            gruppen.Read();
+            gruppenEinzeln << gruppenText(gruppen);
+            if (id == 21) {
+                EXPECT_EQ(gliederung(20, 22)->Gruppen()->ObjectState(), posEmpty) << name;
+            }
+        }
+        EXPECT_EQ(anzahl(QStringLiteral("FROM   gruppe")), 2) << name;
+        QStringList einzeln;
+        for (qint64 id : gruppenIds) {
+            std::unique_ptr<TGruppe> gruppe = GruppeMitId(id);
+            gruppe->Jahrgangsdaten()->ReadPK();
+            einzeln << Schueler(*gruppe->Jahrgangsdaten());
+        }
+
+        // As the tree reads them.
+        neu();
+        TSchulgliederung* andere = gliederung(30, 31);
+        gliederung(20, 21);
+        ClearLog();
+        AppData().SetPersonEditable(false);
+        gliederung(20, 21)->Gruppen()->Read();
+        AppData().SetPersonEditable(true);
+        EXPECT_EQ(anzahl(QStringLiteral("FROM   gruppe")), 1) << name;
+        QStringList gruppenZusammen;
+        for (qint64 id : {21, 22}) {
+            EXPECT_EQ(gliederung(20, id)->Gruppen()->ObjectState(), posClean) << name;
+            gruppenZusammen << gruppenText(*gliederung(20, id)->Gruppen());
+        }
+        EXPECT_EQ(gruppenZusammen, gruppenEinzeln) << name;
+        EXPECT_EQ(andere->Gruppen()->ObjectState(), posEmpty) << name << ": another school year waits";
+
+        andere->Gruppen()->Read();
+        ClearLog();
+        QStringList zusammen;
+        for (qint64 id : gruppenIds) {
+            TAktiveJahrgangsdatenListe& liste = *gliederung(20, id / 10)->Gruppen()->Find(TOID(id))->Jahrgangsdaten();
+            liste.ReadPK();
+            EXPECT_EQ(liste.ObjectState(), posClean) << name;
+            zusammen << Schueler(liste);
+        }
+        EXPECT_EQ(anzahl(QStringLiteral("jahrgangsdaten")), 1) << name;
+        EXPECT_EQ(zusammen, einzeln) << name;
+        EXPECT_EQ(einzeln[3], "5006:Aktiv") << name;
+        EXPECT_EQ(einzeln[4], ausblenden ? "" : "5007:Austausch") << name;
+        EXPECT_EQ(andere->Gruppen()->Find(TOID(311))->Jahrgangsdaten()->ObjectState(), posEmpty)
+            << name << ": another school year waits";
+    }
+    EXPECT_EQ(Writes(), QStringList());
+}
+
 TEST_F(GruppenJahrgangsdatenTest, TheGroupCountsItsPupilsWithAndWithoutLeavers) {
     const struct {
         const char* name;

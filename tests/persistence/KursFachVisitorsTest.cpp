@@ -110,6 +110,58 @@ TEST_F(KursFachDbTest, ABranchsCourseListHoldsTheOpenCoursesOfTheYear) {
     Options().SetAbgaengerAusblenden(true);
 }
 
+// The full read of a year's branch list reads the course lists of all its branches in one statement, each list
+// with what its own read gives it; while a course-list read ends after its first list, the first list alone is read,
+// as before.
+TEST_F(KursFachDbTest, TheCourseListsOfAYearsBranchesAreReadInOneStatement) {
+    const auto kursStatements = [this] {
+        int statements = 0;
+        for (const QString& line : SqlLog())
+            statements += line.contains(QStringLiteral("FROM kurs k")) && !line.contains(QStringLiteral("[Params]"));
+        ClearLog();
+        return statements;
+    };
+    const auto neu = [] {
+        FreeAppData();
+        AppData().LehrerListe()->SetObjectState(posClean);
+    };
+    for (bool ohneAbgaenger : {true, false}) {
+        Options().SetAbgaengerAusblenden(ohneAbgaenger);
+        neu();
+        QStringList einzeln;
+        for (qint64 id : {21, 22}) {
+            TSchulgliederung* gliederung = Gliederung(20, id, false);
+            gliederung->Kurse()->Read();
+            einzeln << Kurse(*gliederung);
+        }
+        EXPECT_EQ(einzeln,
+                  QStringList({ohneAbgaenger ? "Chor:0:open D1:0:own M1:1:own" : "Chor:1:open D1:0:own M1:2:own",
+                               ohneAbgaenger ? "Chor:0:own Werken:0:own" : "Chor:1:own Werken:0:own"}));
+        neu();
+        Jahr(20);
+        ClearLog();
+        QStringList zusammen;
+        for (qint64 id : {21, 22}) {
+            TSchulgliederung* gliederung = Gliederung(20, id, true);
+            EXPECT_EQ(gliederung->Kurse()->ObjectState(), posClean) << ohneAbgaenger;
+            zusammen << Kurse(*gliederung);
+        }
+        EXPECT_EQ(kursStatements(), 1) << ohneAbgaenger;
+        EXPECT_EQ(zusammen, einzeln) << ohneAbgaenger;
+    }
+    Options().SetAbgaengerAusblenden(true);
+    neu();
+    Jahr(20);
+    ClearLog();
+    AppData().SetNachKursWeiter(false);
+    Gliederung(20, 21, true);
+    AppData().SetNachKursWeiter(true);
+    EXPECT_EQ(kursStatements(), 1);
+    EXPECT_EQ(Kurse(*Gliederung(20, 21, true)), "Chor:0:open D1:0:own M1:1:own");
+    EXPECT_EQ(Gliederung(20, 22, true)->Kurse()->Count(), 0) << "the read ended after the first list";
+    EXPECT_EQ(Writes(), QStringList());
+}
+
 TEST_F(KursFachDbTest, WithoutPersonEditableNoCourseListIsRead) {
     TSchulgliederung* gliederung = Gliederung(20, 21, false);
     AppData().SetPersonEditable(false);

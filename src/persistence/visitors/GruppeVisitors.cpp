@@ -12,6 +12,8 @@
 #include "model/GruppeVonSchueler.h"
 #include "model/GruppenListe.h"
 #include "model/Schulgliederung.h"
+#include "model/SchulgliederungsListe.h"
+#include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
 #include "persistence/VisitorFactoryRegistry.h"
@@ -103,6 +105,26 @@ protected:
         MapGruppeColumns(Query(), *gruppe, 2);
         gruppe->SetObjectState(posClean);
         VisitedAs<TGruppenListe>()->Add(std::move(gruppe));
+    }
+};
+
+// The unread group lists of all branches of a school year at once (the start is the year's branch list), for the
+// tree that opens the branches one after the other with persons by key only: the list reader's columns for the
+// year's groups, each row into its branch's list. While the record filter is active each branch runs the filter's
+// statement.
+class TVisListenGruppen_Read : public TVisListenweise_Read<TVisGruppen_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT   Id, UpdateCount, Bezeichnung, LehrerId1, LehrerId2, Ganztagsunterricht, Jahrgangsstufe, Eingangsstufe, Integrationsklasse, Sprachlernklasse, Raum, Kombiklasse, StandortID, Klassenverbandart, SchulgliederungId ListenSchluessel FROM   gruppe WHERE SchulgliederungId IN (SELECT Id FROM schulgliederung WHERE SchuljahrId = :Id) ORDER BY Id)");
+    }
+    QString ListenSQLFuer(const TtiObjectList& liste) const override {
+        return qobject_cast<const TSchulgliederungsListe*>(&liste) && !AppData().FilterAktiv() ? ListenSQL()
+                                                                                               : QString();
+    }
+    void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
+        for (TtiObject* gliederung : liste)
+            ziele.emplace_back(gliederung->OID().AsInteger(), static_cast<TSchulgliederung*>(gliederung)->Gruppen());
     }
 };
 
@@ -221,6 +243,7 @@ protected:
 void RegisterGruppeVisitorFactories(TVisitorFactoryRegistry& registry) {
     registry.Add<TVisGruppe_Read>(QStringLiteral("TVisGruppe_Read"));
     registry.Add<TVisGruppen_Read>(QStringLiteral("TVisGruppen_Read"));
+    registry.Add<TVisListenGruppen_Read>(QStringLiteral("TVisListenGruppen_Read"));
     registry.Add<TVisGruppe_Create>(QStringLiteral("TVisGruppe_Create"));
     registry.Add<TVisGruppe_Update>(QStringLiteral("TVisGruppe_Update"));
     registry.Add<TVisGruppe_Delete>(QStringLiteral("TVisGruppe_Delete"));

@@ -23,6 +23,7 @@
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schule.h"
 #include "model/Schulgliederung.h"
+#include "model/SchulgliederungsListe.h"
 #include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
@@ -398,31 +399,52 @@ private:
     TSpalten FSpalten;
 };
 
-// The key-only lists of every unread group of a branch at once (the start is the branch's group list), for the
-// tree that captions them all: the key reader's columns for the groups of the branch, with leavers hidden the
-// single read's condition said for the branch's rows. While the record filter is active each group runs the filter's
+// The key-only lists of every unread group of a branch at once (the start is the branch's group list), or of every
+// group of a school year whose branches have their groups read (the start is the year's branch list), for the tree
+// that captions them all: the key reader's columns for the groups of the branch or year, with leavers hidden the
+// single read's condition said for all the rows. While the record filter is active each group runs the filter's
 // statement.
 class TVisListenAktiveJahrgangsdatenListe_ReadPK : public TVisListenweise_Read<TVisAktiveJahrgangsdatenListe_ReadPK> {
 protected:
-    QString ListenSQL() const override {
+    QString ListenSQL() const override { return ListenSQLMit(QStringLiteral("g.SchulgliederungId = :Id")); }
+    QString ListenSQLFuer(const TtiObjectList& liste) const override {
+        if (AppData().FilterAktiv())
+            return QString();
+        if (qobject_cast<const TGruppenListe*>(&liste))
+            return ListenSQL();
+        if (qobject_cast<const TSchulgliederungsListe*>(&liste))
+            return ListenSQLMit(
+                QStringLiteral("g.SchulgliederungId IN (SELECT Id FROM schulgliederung WHERE SchuljahrId = :Id)"));
+        return QString();
+    }
+    void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
+        const auto gruppenDazu = [&ziele](const TGruppenListe& gruppen) {
+            for (TtiObject* gruppe : gruppen)
+                ziele.emplace_back(gruppe->OID().AsInteger(), static_cast<TGruppe*>(gruppe)->Jahrgangsdaten());
+        };
+        if (qobject_cast<const TSchulgliederungsListe*>(&liste)) {
+            for (TtiObject* gliederung : liste)
+                gruppenDazu(*static_cast<TSchulgliederung*>(gliederung)->Gruppen());
+            return;
+        }
+        gruppenDazu(static_cast<const TGruppenListe&>(liste));
+    }
+
+private:
+    // The statement for the groups that the condition on g names.
+    static QString ListenSQLMit(const QString& gruppen) {
         // The single read's condition keeps a row whose pupil is among the group's pupils (with a pupil row) that
         // are not away today; for a row of the group's own that is: a pupil row and not away. Said so directly: the
         // pupil row joined by its key (one at most per person), and the pupils away today gathered once for the
         // statement instead of once per row (a list without NULL, so that NOT IN means "not among them").
         if (!AppData().AbgaengerAusblenden())
             return QStringLiteral(
-                R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID WHERE   g.SchulgliederungId = :Id )");
+                       R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID WHERE   %1 )")
+                .arg(gruppen);
         return QStringLiteral(
-                   R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID INNER JOIN schueler s ON s.Id = p.Id WHERE   g.SchulgliederungId = :Id
-and p.id not in ( select bv.schuelerid from befristetervorgang bv where bv.schuelerid is not null and %1 ))")
-            .arg(TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
-    }
-    QString ListenSQLFuer(const TtiObjectList& liste) const override {
-        return qobject_cast<const TGruppenListe*>(&liste) && !AppData().FilterAktiv() ? ListenSQL() : QString();
-    }
-    void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
-        for (TtiObject* gruppe : liste)
-            ziele.emplace_back(gruppe->OID().AsInteger(), static_cast<TGruppe*>(gruppe)->Jahrgangsdaten());
+                   R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID INNER JOIN schueler s ON s.Id = p.Id WHERE   %1
+and p.id not in ( select bv.schuelerid from befristetervorgang bv where bv.schuelerid is not null and %2 ))")
+            .arg(gruppen, TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
     }
 };
 

@@ -12,13 +12,17 @@
 #include "model/KurseListe.h"
 #include "model/Lehrer.h"
 #include "model/Schulgliederung.h"
+#include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
 #include "persistence/VisitorFactoryRegistry.h"
 #include "persistence/visitors/VisitorIds.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -76,12 +80,40 @@ protected:
     }
 };
 
+// The course lists of a read. When the walk comes to the first list from a school year's branch list (the read of
+// the branch list in full), that statement reads the lists of the year's other unread branches as well, all courses
+// of the year in one statement, each list given the rows its own statement gives it (its branch's courses and the
+// year's open ones); the walk passes those lists by, and after the run they become clean with the first list. While
+// the record filter is active, or while a course-list read ends after its first list, each list reads alone.
 class TVisKurse_Read : public TVisOwnedQrySelectAbs {
 protected:
-    bool AcceptsObject() override { return AppData().PersonEditable() && VisitedIs<TKurseListe>({posEmpty}); }
+    bool AcceptsObject() override {
+        return AppData().PersonEditable() && VisitedIs<TKurseListe>({posEmpty}) && !FMitgelesen.count(Visited());
+    }
+    void Final(TtiObject* visited) override {
+        TVisOwnedQrySelectAbs::Final(visited);
+        if (visited != FErsteListe)
+            return;
+        for (const QPointer<TKurseListe>& liste : FMitgelesenListen)
+            if (liste)
+                TVisOwnedQrySelectAbs::Final(liste);
+    }
     void PrepareStatement() override {
         TApplicationData& appData = AppData();
         FContinueVisiting = appData.NachKursWeiter();
+        FZiele = {VisitedAs<TKurseListe>()};
+        if (!FErsteListeGelesen && FContinueVisiting && !appData.FilterAktiv() && Depth() >= 2)
+            if (const auto* schulgliederung = qobject_cast<const TSchulgliederung*>(Visited()->Owner()))
+                if (auto* liste = qobject_cast<TSchulgliederungsListe*>(schulgliederung->Owner()))
+                    for (TSchulgliederung* andere : *liste)
+                        if (andere != schulgliederung && andere->Kurse()->ObjectState() == posEmpty) {
+                            FZiele.push_back(andere->Kurse());
+                            FMitgelesen.insert(andere->Kurse());
+                            FMitgelesenListen.emplace_back(andere->Kurse());
+                        }
+        if (!FErsteListeGelesen)
+            FErsteListe = Visited();
+        FErsteListeGelesen = true;
         if (appData.FilterAktiv()) {
             Query().SetSQLText(appData.Filter().BuildFilterSQL(fbKursBelegungCount2));
             return;
@@ -104,8 +136,10 @@ protected:
                << QStringLiteral("LEFT OUTER JOIN belegung bel ON (k.ID = bel.KursId)");
         if (ohneAbgaenger)
             zeilen << QStringLiteral("left outer join jahrgangsdaten j on (bel.JahrgangsdatenID = j.id) ");
-        zeilen << QStringLiteral("WHERE ((k.SchulgliederungId = :MySchulgliederungId) OR "
-                                 "((sg.SchuljahrId = :MySchuljahrId) AND (OffenerKurs=TRUE)))")
+        // The year's courses hold every list's rows: its branch's courses and the year's open ones.
+        zeilen << (FZiele.size() > 1 ? QStringLiteral("WHERE (sg.SchuljahrId = :MySchuljahrId)")
+                                     : QStringLiteral("WHERE ((k.SchulgliederungId = :MySchulgliederungId) OR "
+                                                      "((sg.SchuljahrId = :MySchuljahrId) AND (OffenerKurs=TRUE)))"))
                << QStringLiteral("GROUP BY ") + kKursSpalten << QStringLiteral("ORDER BY k.Bezeichnung, k.Von");
         Query().SetSQLText(zeilen.join(kCrLf));
     }
@@ -115,11 +149,28 @@ protected:
             appData.Filter().BindParams(Query().SqlQuery());
         const auto* schulgliederung = qobject_cast<const TSchulgliederung*>(Visited()->Owner());
         const TSchuljahr* schuljahr = schulgliederung ? schulgliederung->GetSchuljahr() : nullptr;
-        SetIdParamOrNull(Query(), QStringLiteral("MySchulgliederungId"),
-                         schulgliederung ? schulgliederung->OID() : TOID());
+        if (FZiele.size() <= 1)
+            SetIdParamOrNull(Query(), QStringLiteral("MySchulgliederungId"),
+                             schulgliederung ? schulgliederung->OID() : TOID());
         SetIdParamOrNull(Query(), QStringLiteral("MySchuljahrId"), schuljahr ? schuljahr->OID() : TOID());
     }
     void MapRowToObject() override {
+        if (FZiele.size() <= 1) {
+            MapRowInto(*VisitedAs<TKurseListe>());
+            return;
+        }
+        const TtiQuery& q = Query();
+        const TOID schulgliederungId = IdFieldOrNull(q, QStringLiteral("SchulgliederungId"));
+        const bool offen = q.FieldAsInteger(QStringLiteral("OffenerKurs")) == 1; // OffenerKurs=TRUE
+        for (TKurseListe* liste : FZiele) {
+            const TtiObject* eigentuemer = liste->Owner();
+            if (offen || (eigentuemer && eigentuemer->OID() == schulgliederungId))
+                MapRowInto(*liste);
+        }
+    }
+
+private:
+    void MapRowInto(TKurseListe& liste) {
         const TtiQuery& q = Query();
         std::unique_ptr<TKurs> kurs = NewItemFromRow<TKurs>();
         kurs->SetBezeichnung(q.FieldAsString(QStringLiteral("Bezeichnung")));
@@ -137,7 +188,6 @@ protected:
         kurs->SetBelegungszahl(int(q.FieldAsInteger(QStringLiteral("Belegungszahl"))));
         kurs->SetObjectState(posClean);
         const TOID schulgliederungId = IdFieldOrNull(q, QStringLiteral("SchulgliederungId"));
-        auto& liste = *VisitedAs<TKurseListe>();
         TKurs* neu = kurs.get();
         liste.Add(std::move(kurs));
         // An open course of another branch: the list holds and frees it, but it has no branch.
@@ -145,6 +195,13 @@ protected:
         if (!eigentuemer || schulgliederungId != eigentuemer->OID())
             neu->SetOwner(nullptr);
     }
+
+    // The lists the current statement fills, the visited one first; the lists filled along with an earlier one.
+    std::vector<TKurseListe*> FZiele;
+    std::unordered_set<const TtiObject*> FMitgelesen;
+    std::vector<QPointer<TKurseListe>> FMitgelesenListen;
+    QPointer<TtiObject> FErsteListe;
+    bool FErsteListeGelesen = false;
 };
 
 class TVisKurs_Create : public TtiVisitorUpdate {
