@@ -62,6 +62,8 @@ struct TObjekt {
     std::optional<TBerichtTextVorlage> Text;
     std::optional<TBerichtAusdruck> Ankreuz;
     TPageFont Schrift;
+    // A text's item with all that does not change from row to row (font, alignment, frame): copied per row.
+    TPageText Muster;
 };
 
 struct TBand {
@@ -146,7 +148,11 @@ public:
         }
         const TDaten& d = *gefunden;
         wahrheit = d.Wahrheit[std::size_t(spalte)];
-        wert = d.Zeile < int(d.Zeilen.size()) ? d.Zeilen[std::size_t(d.Zeile)][std::size_t(spalte)] : QVariant();
+        // Assigned from the row itself: a conditional expression would copy it into a temporary first.
+        if (d.Zeile < int(d.Zeilen.size()))
+            wert = d.Zeilen[std::size_t(d.Zeile)][std::size_t(spalte)];
+        else
+            wert = QVariant();
         return true;
     }
 
@@ -236,6 +242,13 @@ private:
                 objekt.Schrift.PointSize = o.Schrift.Groesse.value_or(FVorlage.SchriftGroesse);
                 objekt.Schrift.Bold = o.Schrift.Fett.value_or(FVorlage.SchriftFett);
                 objekt.Schrift.Italic = o.Schrift.Kursiv.value_or(FVorlage.SchriftKursiv);
+                objekt.Muster.Font = objekt.Schrift;
+                objekt.Muster.Alignment =
+                    Qt::AlignTop | (o.Ausrichtung == TBerichtAusrichtung::Rechts  ? Qt::AlignRight
+                                    : o.Ausrichtung == TBerichtAusrichtung::Mitte ? Qt::AlignHCenter
+                                                                                  : Qt::AlignLeft);
+                objekt.Muster.WordWrap = o.Umbruch;
+                objekt.Muster.Frame = o.Rahmen;
             } else if (o.Art == TBerichtObjektArt::Ankreuz) {
                 objekt.Ankreuz.emplace(o.Text);
             } else if (o.Art == TBerichtObjektArt::Bild && !o.Feld.isEmpty()) {
@@ -268,10 +281,14 @@ private:
     // --- Layout ---
     // The metrics of a font on the measuring device, made once a run: making them resolves the font anew.
     const QFontMetricsF& Metriken(const TPageFont& schrift) const {
+        // Mostly the font asked for last: found again without walking the map, nor copying its family for a key.
+        if (FLetzteMetriken != FMetriken.end()) {
+            const auto& [family, groesse, fett, kursiv, unterstrichen] = FLetzteMetriken->first;
+            if (groesse == schrift.PointSize && fett == schrift.Bold && kursiv == schrift.Italic &&
+                unterstrichen == schrift.Underline && family == schrift.Family)
+                return FLetzteMetriken->second;
+        }
         auto key = std::make_tuple(schrift.Family, schrift.PointSize, schrift.Bold, schrift.Italic, schrift.Underline);
-        // Mostly the font asked for last: found again without walking the map.
-        if (FLetzteMetriken != FMetriken.end() && FLetzteMetriken->first == key)
-            return FLetzteMetriken->second;
         auto it = FMetriken.find(key);
         if (it == FMetriken.end())
             it = FMetriken.emplace(std::move(key), QFontMetricsF(schrift.ToQFont(), const_cast<QImage*>(&FMessBild)))
@@ -422,6 +439,7 @@ private:
     // The texts of the band for the current rows, and its height.
     double Hoehe(const TBand& band, std::vector<QString>& texte) const {
         texte.clear();
+        texte.reserve(band.Objekte.size());
         double hoehe = Px(band.Vorlage->Hoehe);
         for (const TObjekt& o : band.Objekte) {
             const bool hoeher = o.Text && o.Vorlage->Wachsen && band.Vorlage->Wachsen;
@@ -494,17 +512,11 @@ private:
             const QRectF box(x0 + Px(o.X), y0 + oben, Px(o.Breite), Px(o.Hoehe));
             switch (o.Art) {
             case TBerichtObjektArt::Text: {
-                TPageText text;
+                TPageText text = objekt.Muster;
                 text.Box = box;
                 if (o.Wachsen && band.Vorlage->Wachsen)
                     text.Box.setHeight(qMax(box.height(), hoehe - oben));
                 text.Text = texte[i];
-                text.Font = objekt.Schrift;
-                text.Alignment = Qt::AlignTop | (o.Ausrichtung == TBerichtAusrichtung::Rechts  ? Qt::AlignRight
-                                                 : o.Ausrichtung == TBerichtAusrichtung::Mitte ? Qt::AlignHCenter
-                                                                                               : Qt::AlignLeft);
-                text.WordWrap = o.Umbruch;
-                text.Frame = o.Rahmen;
                 if (!o.Umbruch)
                     Einpassen(text, o.Schrumpfen);
                 seite.Add(std::move(text));

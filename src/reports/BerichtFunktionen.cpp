@@ -124,9 +124,11 @@ const TBerichtFunktion* TFunctions::Funktion(const QString& name) {
 
 QString TFunctions::CallMethod(const QString& methodName, const QVariantList& params) const {
     const TBerichtFunktion* f = Funktion(methodName);
-    if (!f)
-        return QString();
-    const int index = int(f - Funktionen().data());
+    return f ? CallMethod(*f, params) : QString();
+}
+
+QString TFunctions::CallMethod(const TBerichtFunktion& funktion, const QVariantList& params) const {
+    const int index = int(&funktion - Funktionen().data());
     switch (index) {
     case 12:
         return FQuellen.Schulnummer();
