@@ -7,7 +7,9 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QVarLengthArray>
 #include <QtCore/QtMath>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -527,6 +529,20 @@ QVariant Werte(const TKnoten& k, const IBerichtKontext& kontext, bool* wahrheit)
     return {};
 }
 
+// The decimal digits, as QString::number writes them, without its general path.
+QString GanzzahlText(qint64 zahl) {
+    std::array<char16_t, 24> ziffern;
+    std::size_t anfang = ziffern.size();
+    quint64 rest = zahl < 0 ? 0 - quint64(zahl) : quint64(zahl);
+    do {
+        ziffern[--anfang] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (zahl < 0)
+        ziffern[--anfang] = u'-';
+    return QString(reinterpret_cast<const QChar*>(ziffern.data() + anfang), qsizetype(ziffern.size() - anfang));
+}
+
 bool HatAggregat(const TKnoten& k) {
     if (k.Art == TArt::Aggregat)
         return true;
@@ -553,9 +569,21 @@ QVariant TBerichtAusdruck::Auswerten(const IBerichtKontext& kontext) const {
 QString TBerichtAusdruck::AlsText(const IBerichtKontext& kontext) const {
     bool wahrheit = false;
     const QVariant wert = Werte(*FWurzel, kontext, &wahrheit);
-    // Most values of a template are texts: their own text without the conversion.
-    if (wert.metaType().id() == QMetaType::QString)
+    // Most values of a template are texts and whole numbers (Line, codes, keys): written without the conversion.
+    switch (wert.metaType().id()) {
+    case QMetaType::QString:
         return *static_cast<const QString*>(wert.constData());
+    case QMetaType::Int:
+        if (!wahrheit && !wert.isNull())
+            return GanzzahlText(*static_cast<const int*>(wert.constData()));
+        break;
+    case QMetaType::LongLong:
+        if (!wahrheit && !wert.isNull())
+            return GanzzahlText(*static_cast<const qint64*>(wert.constData()));
+        break;
+    default:
+        break;
+    }
     return ViewValueText(wert, wahrheit);
 }
 
@@ -603,9 +631,18 @@ QString TBerichtTextVorlage::Auswerten(const IBerichtKontext& kontext) const {
     // Many texts are one expression alone ("[Line]"): its text is the result.
     if (FAusdruecke.size() == 1 && FTexte.front().isEmpty() && FTexte.back().isEmpty())
         return FAusdruecke.front()->AlsText(kontext);
-    QString result = FTexte.front();
+    // The values first, so that the text is made at its length at once.
+    QVarLengthArray<QString, 8> werte;
+    qsizetype laenge = FTexte.front().size();
     for (std::size_t i = 0; i < FAusdruecke.size(); ++i) {
-        result += FAusdruecke[i]->AlsText(kontext);
+        werte.push_back(FAusdruecke[i]->AlsText(kontext));
+        laenge += werte.back().size() + FTexte[i + 1].size();
+    }
+    QString result;
+    result.reserve(laenge);
+    result += FTexte.front();
+    for (std::size_t i = 0; i < FAusdruecke.size(); ++i) {
+        result += werte[qsizetype(i)];
         result += FTexte[i + 1];
     }
     return result;
