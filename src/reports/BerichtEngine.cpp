@@ -340,16 +340,28 @@ private:
         for (qsizetype i = 1; i < text.size(); ++i) {
             const char16_t a = text[i - 1].unicode();
             const char16_t b = text[i].unicode();
-            const quint32 schluessel = quint32(a) << 16 | b;
-            auto it = vorschuebe.Paare.find(schluessel);
-            if (it == vorschuebe.Paare.end())
-                it = vorschuebe.Paare
-                         .emplace(schluessel,
-                                  Paarkorrektur(schrift, metrics, a, b, vorschuebe.Zeichen[a] + vorschuebe.Zeichen[b]))
-                         .first;
-            if (std::isnan(it->second))
+            double korrektur = 0;
+            if (a >= 0x20 && a < 0x80 && b >= 0x20 && b < 0x80) {
+                // The pairs of printable ASCII letters in a flat table, the others by their codes.
+                if (vorschuebe.Ascii.empty())
+                    vorschuebe.Ascii.assign(kAsciiPaare, kUngemessen);
+                double& eintrag = vorschuebe.Ascii[std::size_t(a - 0x20) * 0x60 + std::size_t(b - 0x20)];
+                if (eintrag == kUngemessen)
+                    eintrag = Paarkorrektur(schrift, metrics, a, b, vorschuebe.Zeichen[a] + vorschuebe.Zeichen[b]);
+                korrektur = eintrag;
+            } else {
+                const quint32 schluessel = quint32(a) << 16 | b;
+                auto it = vorschuebe.Paare.find(schluessel);
+                if (it == vorschuebe.Paare.end())
+                    it = vorschuebe.Paare
+                             .emplace(schluessel, Paarkorrektur(schrift, metrics, a, b,
+                                                                vorschuebe.Zeichen[a] + vorschuebe.Zeichen[b]))
+                             .first;
+                korrektur = it->second;
+            }
+            if (std::isnan(korrektur))
                 return false;
-            summe += it->second;
+            summe += korrektur;
         }
         return summe * 1.01 <= breite;
     }
@@ -657,6 +669,7 @@ private:
         const std::size_t ebenen = FGruppenAusdruck.size();
         std::vector<QString> schluessel(ebenen);
         std::vector<int> anfang(ebenen, 0);
+        std::vector<QString> neu(ebenen);
 
         FOffeneEbenen = 0;
         const auto fuesse = [&](std::size_t abEbene, int ende) {
@@ -672,7 +685,6 @@ private:
         for (int i = 0; i < anzahl; ++i) {
             stamm->Zeile = i;
             std::size_t wechsel = ebenen;
-            std::vector<QString> neu(ebenen);
             for (std::size_t e = 0; e < ebenen; ++e) {
                 neu[e] = FGruppenAusdruck[e].AlsText(*this);
                 if (wechsel == ebenen && (i == 0 || neu[e] != schluessel[e]))
@@ -753,8 +765,11 @@ private:
     // ... and what each pair of neighbours adds to the sum of its two advances, by both letters' codes.
     struct TVorschuebe {
         std::vector<double> Zeichen;
+        std::vector<double> Ascii; // kAsciiPaare, kUngemessen where not measured yet
         std::unordered_map<quint32, double> Paare;
     };
+    static constexpr std::size_t kAsciiPaare = 0x60 * 0x60;
+    static constexpr double kUngemessen = std::numeric_limits<double>::infinity();
     mutable std::map<const QFontMetricsF*, TVorschuebe> FVorschuebe;
     mutable const QFontMetricsF* FVorschubFont = nullptr;
     mutable TVorschuebe* FVorschubTabelle = nullptr;
