@@ -55,10 +55,23 @@ void AppendNumber(TBuffer& text, int value, int digits) {
 // A pattern read into its parts once: a report formats every row by the same pattern, and walking its letters
 // cost more than writing the date.
 struct TPart {
-    enum class TKind { Literal, Day, ShortDay, LongDay, Month, ShortMonth, LongMonth, Year, Hour, Minute, Second, Msec,
-                       UnlessMidnight };
+    enum class TKind {
+        Literal,
+        Day,
+        ShortDay,
+        LongDay,
+        Month,
+        ShortMonth,
+        LongMonth,
+        Year,
+        Hour,
+        Minute,
+        Second,
+        Msec,
+        UnlessMidnight
+    };
     TKind Kind = TKind::Literal;
-    int Digits = 0;   // numbers: at least this many; UnlessMidnight: the parts it leaves out at midnight
+    int Digits = 0; // numbers: at least this many; UnlessMidnight: the parts it leaves out at midnight
     QString Literal;
 };
 

@@ -17,8 +17,20 @@ struct TBerichtAusdruck::TKnoten {
     enum class TArt { Wert, Feld, Variable, Funktion, Aggregat, Operator, Nicht, Minus };
     // The functions of the expressions themselves; Skript: one of TFunctions.
     enum class TEigene { Skript, IIF, Copy, Trim, UpperCase, Length, FormatDateTime, FormatFloat };
-    enum class TOperator { Und, Oder, Plus, Minus, Mal, Durch, Gleich, Ungleich, Kleiner, Groesser, KleinerGleich,
-                           GroesserGleich };
+    enum class TOperator {
+        Und,
+        Oder,
+        Plus,
+        Minus,
+        Mal,
+        Durch,
+        Gleich,
+        Ungleich,
+        Kleiner,
+        Groesser,
+        KleinerGleich,
+        GroesserGleich
+    };
     TArt Art = TArt::Wert;
     QVariant Wert;
     QString Name; // field: the dataset; function, variable, operator: its name
@@ -50,10 +62,18 @@ const QStringList& EigeneFunktionen() {
 TKnoten::TOperator OperatorArt(const QString& op) {
     using TOperator = TKnoten::TOperator;
     static const std::pair<const char*, TOperator> arten[] = {
-        {"and", TOperator::Und},      {"or", TOperator::Oder},        {"+", TOperator::Plus},
-        {"-", TOperator::Minus},      {"*", TOperator::Mal},          {"/", TOperator::Durch},
-        {"=", TOperator::Gleich},     {"<>", TOperator::Ungleich},    {"<", TOperator::Kleiner},
-        {">", TOperator::Groesser},   {"<=", TOperator::KleinerGleich}, {">=", TOperator::GroesserGleich},
+        {"and", TOperator::Und},
+        {"or", TOperator::Oder},
+        {"+", TOperator::Plus},
+        {"-", TOperator::Minus},
+        {"*", TOperator::Mal},
+        {"/", TOperator::Durch},
+        {"=", TOperator::Gleich},
+        {"<>", TOperator::Ungleich},
+        {"<", TOperator::Kleiner},
+        {">", TOperator::Groesser},
+        {"<=", TOperator::KleinerGleich},
+        {">=", TOperator::GroesserGleich},
     };
     for (const auto& [name, art] : arten)
         if (op == QLatin1String(name))

@@ -115,7 +115,7 @@ TEST(BerichtAusdruckTest, EvaluatesAsATemplatePrints) {
         const char* vorlage;
         const char* text;
     } texte[] = {
-        {"[S.Name]", "  Özdemir "}, {"[Line]", "7"}, {"[Line][Page]", "72"}, {"[S.Leer]", ""},
+        {"[S.Name]", "  Özdemir "}, {"[Line]", "7"},   {"[Line][Page]", "72"}, {"[S.Leer]", ""},
         {"Nr. [Line]", "Nr. 7"},    {"[Line].", "7."}, {"ohne", "ohne"},       {"", ""},
     };
     for (const auto& fall : texte)
