@@ -1,6 +1,8 @@
 // Preparing a class list template of 2,000 pupils in 80 groups (a group header with a new page, four texts per
 // row, a group footer with COUNT, the page footer with the page count) against the baseline of reading the same
-// rows with one SELECT; the counter "x_plain_select" says how many times as long the preparation takes.
+// rows with one SELECT; the counter "x_plain_select" says how many times as long the preparation takes. One
+// untimed preparation goes before the timed ones: the first of a process loads Qt's font database, which the
+// program has loaded once its window is up ("--warmup=false" counts it, as the first preparation after start).
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +28,7 @@ constexpr int kSchuelerJeGruppe = 25;
 
 TSqlConnection* gConnection = nullptr;
 double gPlainSeconds = 0;
+bool gWarmUp = true;
 
 const char* kSelect = "SELECT * FROM klasse ORDER BY GruppeID, Nachname, Rufname";
 
@@ -82,6 +86,8 @@ void BM_PrepareClassList(benchmark::State& state) {
                                                    [] { return QStringLiteral("abc"); }}));
     double seconds = 0;
     TPageModel model;
+    if (gWarmUp)
+        engine.Prepare(vorlage, model);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         engine.Prepare(vorlage, model);
@@ -100,6 +106,13 @@ BENCHMARK(BM_PrepareClassList)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--warmup=false") == 0) {
+            gWarmUp = false;
+            std::memmove(argv + i, argv + i + 1, sizeof(char*) * std::size_t(argc - i));
+            --argc;
+            break;
+        }
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

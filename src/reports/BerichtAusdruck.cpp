@@ -7,15 +7,38 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QVarLengthArray>
 #include <QtCore/QtMath>
+#include <array>
 #include <cmath>
+#include <utility>
 
 struct TBerichtAusdruck::TKnoten {
     enum class TArt { Wert, Feld, Variable, Funktion, Aggregat, Operator, Nicht, Minus };
+    // The functions of the expressions themselves; Skript: one of TFunctions.
+    enum class TEigene { Skript, IIF, Copy, Trim, UpperCase, Length, FormatDateTime, FormatFloat };
+    enum class TOperator {
+        Und,
+        Oder,
+        Plus,
+        Minus,
+        Mal,
+        Durch,
+        Gleich,
+        Ungleich,
+        Kleiner,
+        Groesser,
+        KleinerGleich,
+        GroesserGleich
+    };
     TArt Art = TArt::Wert;
     QVariant Wert;
     QString Name; // field: the dataset; function, variable, operator: its name
     QString Feld;
+    // Found once while reading, not by name per evaluation.
+    TEigene Eigene = TEigene::Skript;
+    const TBerichtFunktion* Skript = nullptr;
+    TOperator Op = TOperator::Und;
     std::vector<std::unique_ptr<TKnoten>> Kinder;
     std::unique_ptr<TBerichtAusdruck> Summand; // SUM: the expression summed
     int Tiefe = 1;                             // levels of the tree below and with this node
@@ -26,6 +49,7 @@ namespace {
 using TKnoten = TBerichtAusdruck::TKnoten;
 using TArt = TKnoten::TArt;
 
+// In the order of TKnoten::TEigene after Skript.
 const QStringList& EigeneFunktionen() {
     static const QStringList namen = {
         QStringLiteral("IIF"),         QStringLiteral("COPY"),   QStringLiteral("TRIM"),
@@ -33,6 +57,28 @@ const QStringList& EigeneFunktionen() {
         QStringLiteral("FORMATFLOAT"),
     };
     return namen;
+}
+
+TKnoten::TOperator OperatorArt(const QString& op) {
+    using TOperator = TKnoten::TOperator;
+    static const std::pair<const char*, TOperator> arten[] = {
+        {"and", TOperator::Und},
+        {"or", TOperator::Oder},
+        {"+", TOperator::Plus},
+        {"-", TOperator::Minus},
+        {"*", TOperator::Mal},
+        {"/", TOperator::Durch},
+        {"=", TOperator::Gleich},
+        {"<>", TOperator::Ungleich},
+        {"<", TOperator::Kleiner},
+        {">", TOperator::Groesser},
+        {"<=", TOperator::KleinerGleich},
+        {">=", TOperator::GroesserGleich},
+    };
+    for (const auto& [name, art] : arten)
+        if (op == QLatin1String(name))
+            return art;
+    return TOperator::GroesserGleich;
 }
 
 const QStringList& Variablen() {
@@ -123,6 +169,7 @@ private:
         auto k = std::make_unique<TKnoten>();
         k->Art = TArt::Operator;
         k->Name = op;
+        k->Op = OperatorArt(op);
         k->Kinder.push_back(std::move(a));
         k->Kinder.push_back(std::move(b));
         return MitTiefe(std::move(k));
@@ -292,11 +339,15 @@ private:
 
     std::unique_ptr<TKnoten> Funktion(const QString& name, std::vector<std::unique_ptr<TKnoten>> argumente) {
         const QString gross = name.toUpper();
-        if (!EigeneFunktionen().contains(gross) && !TFunctions::Funktion(name))
+        const qsizetype eigene = EigeneFunktionen().indexOf(gross);
+        const TBerichtFunktion* skript = eigene < 0 ? TFunctions::Funktion(name) : nullptr;
+        if (eigene < 0 && !skript)
             Fehler(QStringLiteral("die Funktion oder der Name \"%1\" ist unbekannt").arg(name));
         auto k = std::make_unique<TKnoten>();
         k->Art = TArt::Funktion;
         k->Name = gross;
+        k->Eigene = TKnoten::TEigene(eigene + 1);
+        k->Skript = skript;
         k->Kinder = std::move(argumente);
         return MitTiefe(std::move(k));
     }
@@ -371,55 +422,58 @@ TDateTime AlsDatum(const QVariant& v) {
 QVariant Werte(const TKnoten& k, const IBerichtKontext& kontext, bool* wahrheit = nullptr);
 
 QVariant Funktion(const TKnoten& k, const IBerichtKontext& kontext) {
+    using TEigene = TKnoten::TEigene;
     // IIF evaluates only the branch it takes.
-    if (k.Name == QLatin1String("IIF")) {
+    if (k.Eigene == TEigene::IIF) {
         if (k.Kinder.size() != 3)
             throw EBerichtAusdruckFehler(QStringLiteral("IIF braucht drei Argumente."));
         return Werte(*k.Kinder[Wahr(Werte(*k.Kinder[0], kontext)) ? 1 : 2], kontext);
     }
     QVariantList liste;
+    liste.reserve(qsizetype(k.Kinder.size()));
     for (const auto& kind : k.Kinder) {
         bool wahrheit = false;
         QVariant wert = Werte(*kind, kontext, &wahrheit);
         if (wahrheit)
             wert = Wahr(wert);
-        liste << wert;
+        liste.push_back(std::move(wert));
     }
     const auto arg = [&](int i) {
         if (i >= liste.size())
             throw EBerichtAusdruckFehler(QStringLiteral("Der Funktion %1 fehlen Argumente.").arg(k.Name.toLower()));
         return liste.at(i);
     };
-    if (k.Name == QLatin1String("COPY")) {
+    if (k.Eigene == TEigene::Copy) {
         const QString text = Text(arg(0));
         const qsizetype start = qMax<qsizetype>(1, qsizetype(Zahl(arg(1))));
         const qsizetype anzahl = qMax<qsizetype>(0, qsizetype(Zahl(arg(2))));
         return text.mid(start - 1, anzahl);
     }
-    if (k.Name == QLatin1String("TRIM"))
+    if (k.Eigene == TEigene::Trim)
         return Text(arg(0)).trimmed();
-    if (k.Name == QLatin1String("UPPERCASE"))
+    if (k.Eigene == TEigene::UpperCase)
         return Text(arg(0)).toUpper();
-    if (k.Name == QLatin1String("LENGTH"))
+    if (k.Eigene == TEigene::Length)
         return qint64(Text(arg(0)).size());
-    if (k.Name == QLatin1String("FORMATDATETIME")) {
+    if (k.Eigene == TEigene::FormatDateTime) {
         const QVariant datum = arg(1);
         if (datum.isNull())
             return QString();
         return FormatDateTime(Text(arg(0)), AlsDatum(datum));
     }
-    if (k.Name == QLatin1String("FORMATFLOAT")) {
+    if (k.Eigene == TEigene::FormatFloat) {
         const QVariant zahl = arg(1);
         return zahl.isNull() ? QString() : FormatFloat(Text(arg(0)), Zahl(zahl));
     }
-    return kontext.Funktionen().CallMethod(k.Name, liste);
+    return kontext.Funktionen().CallMethod(*k.Skript, liste);
 }
 
 QVariant Operator(const TKnoten& k, const IBerichtKontext& kontext) {
-    const QString& op = k.Name;
-    if (op == QLatin1String("and"))
+    using TOperator = TKnoten::TOperator;
+    const TOperator op = k.Op;
+    if (op == TOperator::Und)
         return Wahr(Werte(*k.Kinder[0], kontext)) && Wahr(Werte(*k.Kinder[1], kontext));
-    if (op == QLatin1String("or"))
+    if (op == TOperator::Oder)
         return Wahr(Werte(*k.Kinder[0], kontext)) || Wahr(Werte(*k.Kinder[1], kontext));
     bool wa = false, wb = false;
     QVariant a = Werte(*k.Kinder[0], kontext, &wa);
@@ -429,16 +483,16 @@ QVariant Operator(const TKnoten& k, const IBerichtKontext& kontext) {
     if (wb)
         b = Wahr(b);
     const bool zahlen = IstZahl(a) && IstZahl(b);
-    if (op == QLatin1String("+")) {
+    if (op == TOperator::Plus) {
         if (zahlen)
             return ZahlWert(Zahl(a) + Zahl(b));
         return Text(a) + Text(b);
     }
-    if (op == QLatin1String("-"))
+    if (op == TOperator::Minus)
         return ZahlWert(Zahl(a) - Zahl(b));
-    if (op == QLatin1String("*"))
+    if (op == TOperator::Mal)
         return ZahlWert(Zahl(a) * Zahl(b));
-    if (op == QLatin1String("/")) {
+    if (op == TOperator::Durch) {
         if (Zahl(b) == 0)
             throw EBerichtAusdruckFehler(QStringLiteral("Division durch Null."));
         return ZahlWert(Zahl(a) / Zahl(b));
@@ -453,15 +507,15 @@ QVariant Operator(const TKnoten& k, const IBerichtKontext& kontext) {
     } else {
         vergleich = Text(a).compare(Text(b));
     }
-    if (op == QLatin1String("="))
+    if (op == TOperator::Gleich)
         return vergleich == 0;
-    if (op == QLatin1String("<>"))
+    if (op == TOperator::Ungleich)
         return vergleich != 0;
-    if (op == QLatin1String("<"))
+    if (op == TOperator::Kleiner)
         return vergleich < 0;
-    if (op == QLatin1String(">"))
+    if (op == TOperator::Groesser)
         return vergleich > 0;
-    if (op == QLatin1String("<="))
+    if (op == TOperator::KleinerGleich)
         return vergleich <= 0;
     return vergleich >= 0;
 }
@@ -495,6 +549,20 @@ QVariant Werte(const TKnoten& k, const IBerichtKontext& kontext, bool* wahrheit)
     return {};
 }
 
+// The decimal digits, as QString::number writes them, without its general path.
+QString GanzzahlText(qint64 zahl) {
+    std::array<char16_t, 24> ziffern;
+    std::size_t anfang = ziffern.size();
+    quint64 rest = zahl < 0 ? 0 - quint64(zahl) : quint64(zahl);
+    do {
+        ziffern[--anfang] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (zahl < 0)
+        ziffern[--anfang] = u'-';
+    return QString(reinterpret_cast<const QChar*>(ziffern.data() + anfang), qsizetype(ziffern.size() - anfang));
+}
+
 bool HatAggregat(const TKnoten& k) {
     if (k.Art == TArt::Aggregat)
         return true;
@@ -521,6 +589,21 @@ QVariant TBerichtAusdruck::Auswerten(const IBerichtKontext& kontext) const {
 QString TBerichtAusdruck::AlsText(const IBerichtKontext& kontext) const {
     bool wahrheit = false;
     const QVariant wert = Werte(*FWurzel, kontext, &wahrheit);
+    // Most values of a template are texts and whole numbers (Line, codes, keys): written without the conversion.
+    switch (wert.metaType().id()) {
+    case QMetaType::QString:
+        return *static_cast<const QString*>(wert.constData());
+    case QMetaType::Int:
+        if (!wahrheit && !wert.isNull())
+            return GanzzahlText(*static_cast<const int*>(wert.constData()));
+        break;
+    case QMetaType::LongLong:
+        if (!wahrheit && !wert.isNull())
+            return GanzzahlText(*static_cast<const qint64*>(wert.constData()));
+        break;
+    default:
+        break;
+    }
     return ViewValueText(wert, wahrheit);
 }
 
@@ -565,9 +648,23 @@ TBerichtTextVorlage::TBerichtTextVorlage(const QString& text) {
 }
 
 QString TBerichtTextVorlage::Auswerten(const IBerichtKontext& kontext) const {
-    QString result = FTexte.front();
-    for (std::size_t i = 0; i < FAusdruecke.size(); ++i)
-        result += FAusdruecke[i]->AlsText(kontext) + FTexte[i + 1];
+    // Many texts are one expression alone ("[Line]"): its text is the result.
+    if (FAusdruecke.size() == 1 && FTexte.front().isEmpty() && FTexte.back().isEmpty())
+        return FAusdruecke.front()->AlsText(kontext);
+    // The values first, so that the text is made at its length at once.
+    QVarLengthArray<QString, 8> werte;
+    qsizetype laenge = FTexte.front().size();
+    for (std::size_t i = 0; i < FAusdruecke.size(); ++i) {
+        werte.push_back(FAusdruecke[i]->AlsText(kontext));
+        laenge += werte.back().size() + FTexte[i + 1].size();
+    }
+    QString result;
+    result.reserve(laenge);
+    result += FTexte.front();
+    for (std::size_t i = 0; i < FAusdruecke.size(); ++i) {
+        result += werte[qsizetype(i)];
+        result += FTexte[i + 1];
+    }
     return result;
 }
 

@@ -62,6 +62,8 @@ struct TObjekt {
     std::optional<TBerichtTextVorlage> Text;
     std::optional<TBerichtAusdruck> Ankreuz;
     TPageFont Schrift;
+    // A text's item with all that does not change from row to row (font, alignment, frame): copied per row.
+    TPageText Muster;
 };
 
 struct TBand {
@@ -146,7 +148,11 @@ public:
         }
         const TDaten& d = *gefunden;
         wahrheit = d.Wahrheit[std::size_t(spalte)];
-        wert = d.Zeile < int(d.Zeilen.size()) ? d.Zeilen[std::size_t(d.Zeile)][std::size_t(spalte)] : QVariant();
+        // Assigned from the row itself: a conditional expression would copy it into a temporary first.
+        if (d.Zeile < int(d.Zeilen.size()))
+            wert = d.Zeilen[std::size_t(d.Zeile)][std::size_t(spalte)];
+        else
+            wert = QVariant();
         return true;
     }
 
@@ -236,6 +242,13 @@ private:
                 objekt.Schrift.PointSize = o.Schrift.Groesse.value_or(FVorlage.SchriftGroesse);
                 objekt.Schrift.Bold = o.Schrift.Fett.value_or(FVorlage.SchriftFett);
                 objekt.Schrift.Italic = o.Schrift.Kursiv.value_or(FVorlage.SchriftKursiv);
+                objekt.Muster.Font = objekt.Schrift;
+                objekt.Muster.Alignment =
+                    Qt::AlignTop | (o.Ausrichtung == TBerichtAusrichtung::Rechts  ? Qt::AlignRight
+                                    : o.Ausrichtung == TBerichtAusrichtung::Mitte ? Qt::AlignHCenter
+                                                                                  : Qt::AlignLeft);
+                objekt.Muster.WordWrap = o.Umbruch;
+                objekt.Muster.Frame = o.Rahmen;
             } else if (o.Art == TBerichtObjektArt::Ankreuz) {
                 objekt.Ankreuz.emplace(o.Text);
             } else if (o.Art == TBerichtObjektArt::Bild && !o.Feld.isEmpty()) {
@@ -268,10 +281,14 @@ private:
     // --- Layout ---
     // The metrics of a font on the measuring device, made once a run: making them resolves the font anew.
     const QFontMetricsF& Metriken(const TPageFont& schrift) const {
+        // Mostly the font asked for last: found again without walking the map, nor copying its family for a key.
+        if (FLetzteMetriken != FMetriken.end()) {
+            const auto& [family, groesse, fett, kursiv, unterstrichen] = FLetzteMetriken->first;
+            if (groesse == schrift.PointSize && fett == schrift.Bold && kursiv == schrift.Italic &&
+                unterstrichen == schrift.Underline && family == schrift.Family)
+                return FLetzteMetriken->second;
+        }
         auto key = std::make_tuple(schrift.Family, schrift.PointSize, schrift.Bold, schrift.Italic, schrift.Underline);
-        // Mostly the font asked for last: found again without walking the map.
-        if (FLetzteMetriken != FMetriken.end() && FLetzteMetriken->first == key)
-            return FLetzteMetriken->second;
         auto it = FMetriken.find(key);
         if (it == FMetriken.end())
             it = FMetriken.emplace(std::move(key), QFontMetricsF(schrift.ToQFont(), const_cast<QImage*>(&FMessBild)))
@@ -323,16 +340,28 @@ private:
         for (qsizetype i = 1; i < text.size(); ++i) {
             const char16_t a = text[i - 1].unicode();
             const char16_t b = text[i].unicode();
-            const quint32 schluessel = quint32(a) << 16 | b;
-            auto it = vorschuebe.Paare.find(schluessel);
-            if (it == vorschuebe.Paare.end())
-                it = vorschuebe.Paare
-                         .emplace(schluessel,
-                                  Paarkorrektur(schrift, metrics, a, b, vorschuebe.Zeichen[a] + vorschuebe.Zeichen[b]))
-                         .first;
-            if (std::isnan(it->second))
+            double korrektur = 0;
+            if (a >= 0x20 && a < 0x80 && b >= 0x20 && b < 0x80) {
+                // The pairs of printable ASCII letters in a flat table, the others by their codes.
+                if (vorschuebe.Ascii.empty())
+                    vorschuebe.Ascii.assign(kAsciiPaare, kUngemessen);
+                double& eintrag = vorschuebe.Ascii[std::size_t(a - 0x20) * 0x60 + std::size_t(b - 0x20)];
+                if (eintrag == kUngemessen)
+                    eintrag = Paarkorrektur(schrift, metrics, a, b, vorschuebe.Zeichen[a] + vorschuebe.Zeichen[b]);
+                korrektur = eintrag;
+            } else {
+                const quint32 schluessel = quint32(a) << 16 | b;
+                auto it = vorschuebe.Paare.find(schluessel);
+                if (it == vorschuebe.Paare.end())
+                    it = vorschuebe.Paare
+                             .emplace(schluessel, Paarkorrektur(schrift, metrics, a, b,
+                                                                vorschuebe.Zeichen[a] + vorschuebe.Zeichen[b]))
+                             .first;
+                korrektur = it->second;
+            }
+            if (std::isnan(korrektur))
                 return false;
-            summe += it->second;
+            summe += korrektur;
         }
         return summe * 1.01 <= breite;
     }
@@ -422,6 +451,7 @@ private:
     // The texts of the band for the current rows, and its height.
     double Hoehe(const TBand& band, std::vector<QString>& texte) const {
         texte.clear();
+        texte.reserve(band.Objekte.size());
         double hoehe = Px(band.Vorlage->Hoehe);
         for (const TObjekt& o : band.Objekte) {
             const bool hoeher = o.Text && o.Vorlage->Wachsen && band.Vorlage->Wachsen;
@@ -494,17 +524,11 @@ private:
             const QRectF box(x0 + Px(o.X), y0 + oben, Px(o.Breite), Px(o.Hoehe));
             switch (o.Art) {
             case TBerichtObjektArt::Text: {
-                TPageText text;
+                TPageText text = objekt.Muster;
                 text.Box = box;
                 if (o.Wachsen && band.Vorlage->Wachsen)
                     text.Box.setHeight(qMax(box.height(), hoehe - oben));
                 text.Text = texte[i];
-                text.Font = objekt.Schrift;
-                text.Alignment = Qt::AlignTop | (o.Ausrichtung == TBerichtAusrichtung::Rechts  ? Qt::AlignRight
-                                                 : o.Ausrichtung == TBerichtAusrichtung::Mitte ? Qt::AlignHCenter
-                                                                                               : Qt::AlignLeft);
-                text.WordWrap = o.Umbruch;
-                text.Frame = o.Rahmen;
                 if (!o.Umbruch)
                     Einpassen(text, o.Schrumpfen);
                 seite.Add(std::move(text));
@@ -645,6 +669,7 @@ private:
         const std::size_t ebenen = FGruppenAusdruck.size();
         std::vector<QString> schluessel(ebenen);
         std::vector<int> anfang(ebenen, 0);
+        std::vector<QString> neu(ebenen);
 
         FOffeneEbenen = 0;
         const auto fuesse = [&](std::size_t abEbene, int ende) {
@@ -660,7 +685,6 @@ private:
         for (int i = 0; i < anzahl; ++i) {
             stamm->Zeile = i;
             std::size_t wechsel = ebenen;
-            std::vector<QString> neu(ebenen);
             for (std::size_t e = 0; e < ebenen; ++e) {
                 neu[e] = FGruppenAusdruck[e].AlsText(*this);
                 if (wechsel == ebenen && (i == 0 || neu[e] != schluessel[e]))
@@ -741,8 +765,11 @@ private:
     // ... and what each pair of neighbours adds to the sum of its two advances, by both letters' codes.
     struct TVorschuebe {
         std::vector<double> Zeichen;
+        std::vector<double> Ascii; // kAsciiPaare, kUngemessen where not measured yet
         std::unordered_map<quint32, double> Paare;
     };
+    static constexpr std::size_t kAsciiPaare = 0x60 * 0x60;
+    static constexpr double kUngemessen = std::numeric_limits<double>::infinity();
     mutable std::map<const QFontMetricsF*, TVorschuebe> FVorschuebe;
     mutable const QFontMetricsF* FVorschubFont = nullptr;
     mutable TVorschuebe* FVorschubTabelle = nullptr;

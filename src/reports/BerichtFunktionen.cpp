@@ -4,6 +4,8 @@
 #include "model/Options.h"
 #include "reports/ReportDatenModul.h"
 
+#include <array>
+
 namespace {
 
 const QString kDekodierungen = QStringLiteral("Verko-Dekodierungen");
@@ -24,6 +26,46 @@ std::optional<int> Code(const QVariantList& params) {
     if (!ok || number != double(qint64(number)) || number < -1e9 || number > 1e9)
         return std::nullopt;
     return int(number);
+}
+
+// The decoder's caption of a code: empty outside its table, and for the functions that decode nothing.
+QString DecoderCaption(int index, int i) {
+    switch (index) {
+    case 0:
+        return AttributTypTypCaption(TAttributTypTyp(i));
+    case 1:
+        return BelegungsArtCaption(TBelegungsArt(i));
+    case 2:
+        return BewertungsArtCaption(TBewertungsArt(i));
+    case 3:
+        return ZuordnungsListenFunktionCaption(TZuordnungsListenFunktion(i));
+    case 4:
+        return EmpfehlungCaption(TEmpfehlung(i));
+    case 5:
+        return FachKategorieCaption(TFachKategorie(i));
+    case 6:
+        return FremdsprachenTypCaption(TFremdsprachenTyp(i));
+    case 7:
+        return GeschlechtCaption(TGeschlecht(i));
+    case 8:
+        return KontaktArtCaption(TKontaktArt(i));
+    case 9:
+        return KursNiveauCaption(TKursNiveau(i));
+    case 10:
+        return JahrgangsdatenStatusCaption(TJahrgangsdatenStatus(i));
+    case 11:
+        return VerantwortlichenArtCaption(TVerantwortlichenArt(i));
+    case 14:
+        return GetSchulfunktionCaption(i, kvaUnbekannt);
+    case 15:
+        return JGDSchuelersprecherCaption(TJGDSchuelersprecher(i));
+    case 16:
+        return JGDKreisschuelerratCaption(TJGDKreisschuelerrat(i));
+    case 17:
+        return JGDStadtschuelerratCaption(TJGDStadtschuelerrat(i));
+    default:
+        return QString();
+    }
 }
 
 } // namespace
@@ -124,9 +166,11 @@ const TBerichtFunktion* TFunctions::Funktion(const QString& name) {
 
 QString TFunctions::CallMethod(const QString& methodName, const QVariantList& params) const {
     const TBerichtFunktion* f = Funktion(methodName);
-    if (!f)
-        return QString();
-    const int index = int(f - Funktionen().data());
+    return f ? CallMethod(*f, params) : QString();
+}
+
+QString TFunctions::CallMethod(const TBerichtFunktion& funktion, const QVariantList& params) const {
+    const int index = int(&funktion - Funktionen().data());
     switch (index) {
     case 12:
         return FQuellen.Schulnummer();
@@ -140,41 +184,16 @@ QString TFunctions::CallMethod(const QString& methodName, const QVariantList& pa
     const std::optional<int> code = Code(params);
     if (!code)
         return QString();
-    const int i = *code;
-    switch (index) {
-    case 0:
-        return AttributTypTypCaption(TAttributTypTyp(i));
-    case 1:
-        return BelegungsArtCaption(TBelegungsArt(i));
-    case 2:
-        return BewertungsArtCaption(TBewertungsArt(i));
-    case 3:
-        return ZuordnungsListenFunktionCaption(TZuordnungsListenFunktion(i));
-    case 4:
-        return EmpfehlungCaption(TEmpfehlung(i));
-    case 5:
-        return FachKategorieCaption(TFachKategorie(i));
-    case 6:
-        return FremdsprachenTypCaption(TFremdsprachenTyp(i));
-    case 7:
-        return GeschlechtCaption(TGeschlecht(i));
-    case 8:
-        return KontaktArtCaption(TKontaktArt(i));
-    case 9:
-        return KursNiveauCaption(TKursNiveau(i));
-    case 10:
-        return JahrgangsdatenStatusCaption(TJahrgangsdatenStatus(i));
-    case 11:
-        return VerantwortlichenArtCaption(TVerantwortlichenArt(i));
-    case 14:
-        return GetSchulfunktionCaption(i, kvaUnbekannt);
-    case 15:
-        return JGDSchuelersprecherCaption(TJGDSchuelersprecher(i));
-    case 16:
-        return JGDKreisschuelerratCaption(TJGDKreisschuelerrat(i));
-    case 17:
-        return JGDStadtschuelerratCaption(TJGDStadtschuelerrat(i));
-    default:
-        return QString();
-    }
+    // The captions of the small codes are made once: a template decodes a code or two per row.
+    constexpr int kGemerkt = 32;
+    static const std::vector<std::array<QString, kGemerkt>> gemerkt = [] {
+        std::vector<std::array<QString, kGemerkt>> tabelle(Funktionen().size());
+        for (std::size_t f = 0; f < tabelle.size(); ++f)
+            for (int c = 0; c < kGemerkt; ++c)
+                tabelle[f][std::size_t(c)] = DecoderCaption(int(f), c);
+        return tabelle;
+    }();
+    if (*code >= 0 && *code < kGemerkt)
+        return gemerkt[std::size_t(index)][std::size_t(*code)];
+    return DecoderCaption(index, *code);
 }

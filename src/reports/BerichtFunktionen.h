@@ -47,6 +47,8 @@ public:
     // A decoder reads its first argument as an integer; no argument, no number or a code outside its caption
     // table gives an empty text, and so does a name that matches none.
     QString CallMethod(const QString& methodName, const QVariantList& params) const;
+    // The same for a function of the table (Funktion), found once by a template's expression.
+    QString CallMethod(const TBerichtFunktion& funktion, const QVariantList& params) const;
 
 private:
     TFunctionsQuellen FQuellen;

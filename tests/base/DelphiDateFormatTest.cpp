@@ -53,4 +53,23 @@ TEST(DelphiDateFormat, EmptyDateAndMidnight) {
                   QString::fromUtf8(months[m - 1]));
 }
 
+TEST(DelphiDateFormat, OnePatternForManyValues) {
+    // A report formats row after row by one pattern: each value gets its own text, and "c" decides on the time
+    // of day of each value anew.
+    const TDateTime mittag = TDateTime::EncodeDate(2010, 4, 9) + 0.5;
+    const TDateTime mitternacht = TDateTime::EncodeDate(1999, 12, 31);
+    for (int runde = 0; runde < 2; ++runde) {
+        EXPECT_EQ(FormatDateTime(QStringLiteral("dd.mm.yyyy"), mittag), QStringLiteral("09.04.2010"));
+        EXPECT_EQ(FormatDateTime(QStringLiteral("dd.mm.yyyy"), mitternacht), QStringLiteral("31.12.1999"));
+        EXPECT_EQ(FormatDateTime(QStringLiteral("'am' c!"), mittag), QStringLiteral("am 09.04.2010 12:00:00!"));
+        EXPECT_EQ(FormatDateTime(QStringLiteral("'am' c!"), mitternacht), QStringLiteral("am 31.12.1999!"));
+        EXPECT_EQ(FormatDateTime(QStringLiteral("cmm"), mittag), QStringLiteral("09.04.2010 12:00:0004"));
+        EXPECT_EQ(FormatDateTime(QString(), mitternacht), QStringLiteral("31.12.1999"));
+    }
+    // More patterns than are kept read: the first ones are read again and still right.
+    for (int runde = 0; runde < 2; ++runde)
+        for (int n = 1; n <= 20; ++n)
+            EXPECT_EQ(FormatDateTime(QStringLiteral("'%1:' d").arg(n), mittag), QStringLiteral("%1: 9").arg(n));
+}
+
 } // namespace

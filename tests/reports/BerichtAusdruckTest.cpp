@@ -91,6 +91,16 @@ TEST(BerichtAusdruckTest, EvaluatesAsATemplatePrints) {
         {"SUM(S.Betrag)", "10,5"},
         {"COUNT", "3"},
         {"COUNT()", "3"},
+        // Each operator and function found once while reading, whole numbers of any sign and size.
+        {"S.Geschlecht - 5", "-3"},
+        {"S.Geschlecht * 0", "0"},
+        {"-999999999999 * 1000", "-999999999999000"},
+        {"3 <= 3", "Wahr"},
+        {"3 > 4", "Falsch"},
+        {"2 = 2.0", "Wahr"},
+        {"'b' >= 'a' and 'a' <> 'b'", "Wahr"},
+        {"iif(s.geschlecht < 1, 'x', formatdatetime('yyyy', S.Geburt))", "2011"},
+        {"D_GESCHLECHT(1) + d_geschlecht(3)", "männlich"},
     };
     const TTestKontext kontext;
     for (const auto& fall : faelle) {
@@ -100,6 +110,17 @@ TEST(BerichtAusdruckTest, EvaluatesAsATemplatePrints) {
     EXPECT_EQ(
         TBerichtTextVorlage(QStringLiteral("Seite [Page]/[TotalPages] [[x] [IIF(1=1, ']', '')]")).Auswerten(kontext),
         "Seite 2/5 [x] ]");
+    // An expression alone, expressions side by side, and texts without one.
+    const struct {
+        const char* vorlage;
+        const char* text;
+    } texte[] = {
+        {"[S.Name]", "  Özdemir "}, {"[Line]", "7"},   {"[Line][Page]", "72"}, {"[S.Leer]", ""},
+        {"Nr. [Line]", "Nr. 7"},    {"[Line].", "7."}, {"ohne", "ohne"},       {"", ""},
+    };
+    for (const auto& fall : texte)
+        EXPECT_EQ(TBerichtTextVorlage(QString::fromUtf8(fall.vorlage)).Auswerten(kontext), QString::fromUtf8(fall.text))
+            << fall.vorlage;
 }
 
 TEST(BerichtAusdruckTest, RefusesWhatItCannotReadWithTheExpressionNamed) {
