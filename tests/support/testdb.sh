@@ -20,8 +20,9 @@ stop_server() {
     fi
 }
 
-# The data and temporary folders live in memory where the machine has a memory file system (the folder's "data" and
-# "tmp" point there): creating and dropping the template's copies then waits on no disk. "memory" names the place.
+# The data and temporary folders live in memory where the machine has a memory file system with room for a run (two
+# GiB; a container's is often 64 MiB) (the folder's "data" and "tmp" point there): creating and dropping the
+# template's copies then waits on no disk. "memory" names the place.
 remove_folders() {
     if [ -f "$dir/memory" ]; then
         rm -rf "$(cat "$dir/memory")"
@@ -32,7 +33,10 @@ remove_folders() {
 
 make_folders() {
     local memory
-    if [ -d /dev/shm ] && [ -w /dev/shm ] && memory=$(mktemp -d /dev/shm/verko-testdb-XXXXXX 2>/dev/null); then
+    local free
+    free=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+    if [ "${free:-0}" -ge 2097152 ] && [ -w /dev/shm ] &&
+        memory=$(mktemp -d /dev/shm/verko-testdb-XXXXXX 2>/dev/null); then
         echo "$memory" >"$dir/memory"
         mkdir "$memory/data" "$memory/tmp"
         ln -s "$memory/data" "$dir/data"
