@@ -98,7 +98,8 @@ TAktiveJahrgangsdaten::TAktiveJahrgangsdaten()
     : FEigenerSchueler(std::make_unique<TSchueler>()), FSchueler(FEigenerSchueler.get()) {}
 
 TAktiveJahrgangsdaten::TAktiveJahrgangsdaten(TZumLesen zumLesen)
-    : FEigenerSchueler(std::make_unique<TSchueler>(zumLesen)), FSchueler(FEigenerSchueler.get()) {}
+    : TJahrgangsdaten(zumLesen), FEigenerSchueler(std::make_unique<TSchueler>(zumLesen)),
+      FSchueler(FEigenerSchueler.get()) {}
 
 TAktiveJahrgangsdaten::~TAktiveJahrgangsdaten() = default;
 

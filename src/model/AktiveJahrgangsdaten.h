@@ -27,7 +27,7 @@ class TAktiveJahrgangsdaten : public TJahrgangsdaten {
 public:
     // JGDStufe 0, kvaUnbekannt, a new empty pupil copy.
     Q_INVOKABLE TAktiveJahrgangsdaten();
-    // The same with a pupil copy made for a reader to fill (TSchueler(TZumLesen)).
+    // The same made for a reader to fill, its pupil copy too (TJahrgangsdaten(TZumLesen), TSchueler(TZumLesen)).
     explicit TAktiveJahrgangsdaten(TZumLesen);
     ~TAktiveJahrgangsdaten() override;
 

@@ -21,6 +21,8 @@ TOID IdOf(const TtiObject* value) {
 TJahrgangsdaten::TJahrgangsdaten()
     : FLehrmittelausleiheDatum(TDateTime::Now()) {}
 
+TJahrgangsdaten::TJahrgangsdaten(TZumLesen) {}
+
 TJahrgangsdaten::~TJahrgangsdaten() = default;
 
 TBelegungenListe* TJahrgangsdaten::Belegungen() const {

@@ -56,6 +56,9 @@ public:
     // Status jgdsNormal, no functions, no catalogue entries, all dates 0 but the loan date (now), an empty
     // enrolment list and special-needs list owned by the record, Visible.
     Q_INVOKABLE TJahrgangsdaten();
+    // The same for a reader to fill: the loan date stays 0, as a key-only record never shows it and the full read
+    // sets it.
+    explicit TJahrgangsdaten(TZumLesen);
     ~TJahrgangsdaten() override;
 
     TBelegungenListe* Belegungen() const;

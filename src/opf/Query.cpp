@@ -143,7 +143,12 @@ bool TtiQuery::FieldIsNull(const QString& name) const {
 // date column whose name an earlier column of the row carries as well falls back to Qt's own date conversion.
 QString TtiQuery::FieldAsStringByIndex(int index) const {
     const QVariant& value = FQuery.FieldRefByIndex(index);
-    return value.typeId() == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : value.toString();
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    // A NULL cell holds no value at all: its text is the empty one, without the conversion's lookup.
+    if (!value.isValid())
+        return QString();
+    return value.toString();
 }
 
 qint64 TtiQuery::FieldAsIntegerByIndex(int index) const {
