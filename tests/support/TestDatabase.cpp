@@ -292,17 +292,19 @@ void ResetCopy(QSqlDatabase& db, const QString& name) {
 
 } // namespace
 
-TestDatabase::TestDatabase() {
+TestDatabase::TestDatabase() : TestDatabase(QStringLiteral("verko_pool")) {}
+
+TestDatabase::TestDatabase(const QString& pool) {
     const int n = gCounter.fetchAndAddOrdered(1);
     FConnName = QString("verko_test_%1_%2").arg(getpid()).arg(n);
     QSqlDatabase db = OpenConnection(FConnName, QString());
     for (int slot = 0;; ++slot) {
         QSqlQuery lock(db);
-        if (!lock.exec(QString("SELECT GET_LOCK('verko_test_pool_%1', 0)").arg(slot)) || !lock.next())
+        if (!lock.exec(QString("SELECT GET_LOCK('verko_test_%1_%2', 0)").arg(pool).arg(slot)) || !lock.next())
             Fail(lock.lastError().text());
         if (lock.value(0).toInt() != 1)
             continue;
-        FName = QString("verko_pool_%1").arg(slot);
+        FName = QString("%1_%2").arg(pool).arg(slot);
         break;
     }
     QSqlQuery exists(db);

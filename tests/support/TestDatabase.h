@@ -22,6 +22,8 @@ struct TestServer {
 class TestDatabase {
 public:
     TestDatabase();
+    // A copy of a pool of its own ("verko_pool" is everybody's): what the pool's other users do cannot reach it.
+    explicit TestDatabase(const QString& pool);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;

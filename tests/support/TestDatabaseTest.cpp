@@ -1,8 +1,6 @@
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
-#include <memory>
-#include <vector>
 
 using verko::test::TestDatabase;
 
@@ -24,17 +22,8 @@ qlonglong TableId(const TestDatabase& db, const QString& table) {
         .toLongLong();
 }
 
-// Claims copies until the named one comes back: other test programs claim copies at the same time, so the copies
-// claimed on the way are held (the last one is the named copy, unless it never came).
-std::vector<std::unique_ptr<TestDatabase>> ClaimAgain(const QString& name) {
-    std::vector<std::unique_ptr<TestDatabase>> held;
-    for (int i = 0; i < 50; ++i) {
-        held.push_back(std::make_unique<TestDatabase>());
-        if (held.back()->Name() == name)
-            break;
-    }
-    return held;
-}
+// A pool of this program's own: no other test program claims its copies between two claims here.
+const QString kEigenerPool = QStringLiteral("verko_pool_ruecksetzen");
 
 } // namespace
 
@@ -45,7 +34,7 @@ TEST(TestDatabase, AClaimedCopyIsResetInPlace) {
     qlonglong schule = 0, person = 0;
     int personen = 0;
     {
-        TestDatabase first;
+        TestDatabase first(kEigenerPool);
         name = first.Name();
         schule = TableId(first, "schule");
         person = TableId(first, "person");
@@ -53,9 +42,8 @@ TEST(TestDatabase, AClaimedCopyIsResetInPlace) {
         personen = first.Scalar("SELECT COUNT(*) FROM person").toInt();
         first.Exec("INSERT INTO person (Id, Nachname) VALUES (987654, 'Zusatz')");
     }
-    std::vector<std::unique_ptr<TestDatabase>> held = ClaimAgain(name);
-    ASSERT_EQ(held.back()->Name(), name);
-    const TestDatabase& again = *held.back();
+    TestDatabase again(kEigenerPool);
+    ASSERT_EQ(again.Name(), name);
     EXPECT_EQ(TableId(again, "schule"), schule);
     EXPECT_NE(TableId(again, "person"), person);
     EXPECT_EQ(again.Scalar("SELECT COUNT(*) FROM person").toInt(), personen);
@@ -72,14 +60,13 @@ TEST(TestDatabase, AClaimedCopyIsResetInPlace) {
 TEST(TestDatabase, ATriggerLeftOnACopyIsGoneOnTheNextClaim) {
     QString name;
     {
-        TestDatabase first;
+        TestDatabase first(kEigenerPool);
         name = first.Name();
         first.Exec("CREATE TRIGGER liegen_geblieben BEFORE INSERT ON person FOR EACH ROW SIGNAL SQLSTATE '45000'");
     }
-    std::vector<std::unique_ptr<TestDatabase>> held = ClaimAgain(name);
-    ASSERT_EQ(held.back()->Name(), name);
-    EXPECT_EQ(held.back()->Scalar("SELECT COUNT(*) FROM information_schema.triggers WHERE trigger_schema = DATABASE()")
-                  .toInt(),
+    TestDatabase again(kEigenerPool);
+    ASSERT_EQ(again.Name(), name);
+    EXPECT_EQ(again.Scalar("SELECT COUNT(*) FROM information_schema.triggers WHERE trigger_schema = DATABASE()").toInt(),
               0);
-    held.back()->Exec("INSERT INTO person (Id, Nachname) VALUES (987655, 'Nach dem Trigger')");
+    again.Exec("INSERT INTO person (Id, Nachname) VALUES (987655, 'Nach dem Trigger')");
 }
