@@ -91,15 +91,20 @@ TEST_F(StatistikDatenModulTest, TheCommandClosesTheConnectionAlsoOnAnError) {
     const QString sitzungen = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND "
                                              "ID <> CONNECTION_ID()")
                                   .arg(FDb.Name());
+    // The server drops a session a moment after the client has quit it: the sessions of the copy's last holder
+    // (a case before this one) may still be listed.
+    const auto ohneAndereSitzungen = [&] {
+        QDeadlineTimer frist(10000);
+        while (FDb.Scalar(sitzungen).toInt() != 0 && !frist.hasExpired())
+            QThread::msleep(20);
+        return FDb.Scalar(sitzungen).toInt() == 0;
+    };
+    ASSERT_TRUE(ohneAndereSitzungen());
     FModul.MyConnection();
     ASSERT_EQ(FDb.Scalar(sitzungen).toInt(), 1);
-    // No running year: the command fails, and the module's session ends. The server drops a session a moment
-    // after the client has quit it.
+    // No running year: the command fails, and the module's session ends.
     EXPECT_THROW(FModul.actRelimp->trigger(), EKeinLaufendesSchuljahrError);
-    QDeadlineTimer frist(10000);
-    while (FDb.Scalar(sitzungen).toInt() != 0 && !frist.hasExpired())
-        QThread::msleep(20);
-    EXPECT_EQ(FDb.Scalar(sitzungen).toInt(), 0);
+    EXPECT_TRUE(ohneAndereSitzungen());
 }
 
 TEST_F(StatistikDatenModulTest, ARunningYearWithoutNameAsksNothing) {
