@@ -300,11 +300,13 @@ TestDatabase::TestDatabase(const QString& pool) {
     QSqlDatabase db = OpenConnection(FConnName, QString());
     for (int slot = 0;; ++slot) {
         QSqlQuery lock(db);
-        if (!lock.exec(QString("SELECT GET_LOCK('verko_test_%1_%2', 0)").arg(pool).arg(slot)) || !lock.next())
+        const QString name = QString("verko_test_%1_%2").arg(pool).arg(slot);
+        if (!lock.exec("SELECT GET_LOCK('" + name + "', 0)") || !lock.next())
             Fail(lock.lastError().text());
         if (lock.value(0).toInt() != 1)
             continue;
         FName = QString("%1_%2").arg(pool).arg(slot);
+        FLock = name;
         break;
     }
     QSqlQuery exists(db);
@@ -320,10 +322,15 @@ TestDatabase::TestDatabase(const QString& pool) {
 
 TestDatabase::~TestDatabase() {
     {
-        // Closing the connection releases the slot's lock; the copy stays for the next case.
+        // The slot's lock is given back before the connection closes: the server ends a closed session a moment
+        // later, and the next case of this process would find the slot still taken. The copy stays for it. (A
+        // crashed process's lock ends with its session.)
         QSqlDatabase db = QSqlDatabase::database(FConnName, false);
-        if (db.isValid())
+        if (db.isValid()) {
+            QSqlQuery release(db);
+            release.exec("DO RELEASE_LOCK('" + FLock + "')");
             db.close();
+        }
     }
     QSqlDatabase::removeDatabase(FConnName);
 }

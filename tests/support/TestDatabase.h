@@ -39,6 +39,7 @@ public:
 private:
     QString FName;
     QString FConnName;
+    QString FLock;
 };
 
 // Absolute path of a file of the source tree (db/schema.sql ...).
