@@ -14,6 +14,7 @@
 #include "shell/DetailView.h"
 #include "shell/DetailViewHost.h"
 #include "shell/MainForm.h"
+#include "support/AdminAnmeldung.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
@@ -43,22 +44,10 @@ protected:
     void SetUp() override {
         const TestServer& server = db.Server();
         TOptions& options = Options();
-        options.SetServerName(server.host);
-        options.SetServerPort(server.port);
-        options.SetDatabaseName(db.Name());
-        options.SetUserName(server.user);
-        options.SetUserPassword(server.password);
-        options.SetDatabaseIsService(true);
-        options.SetAutoLogon(true);
-        options.SetBenutzerName(QStringLiteral("Admin"));
-        options.SetBenutzerPassword(QStringLiteral("geheim12"));
-        options.SetBenutzerAutoLogon(true);
-        options.SetSchuljahr(QString());
-        options.SetNurLaufendesSchuljahr(false);
+        AdminAnmeldungEinstellen(options, server, db.Name());
         options.SetFilterName(QString());
         options.SetAbgaengerAusblenden(false);
-        db.Exec(QStringLiteral("UPDATE benutzer SET Passwort = '%1' WHERE Id = 1")
-                    .arg(EncryptString(QStringLiteral("geheim12"))));
+        db.Exec(AdminKennwortSQL());
     }
 
     void TearDown() override {

@@ -20,6 +20,7 @@
 #include "shell/MainForm.h"
 #include "shell/ResDataModule.h"
 #include "shell/WartungsBefehle.h"
+#include "support/AdminAnmeldung.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
 
@@ -65,23 +66,11 @@ protected:
     void SetUp() override {
         const TestServer& server = db.Server();
         TOptions& options = Options();
-        options.SetServerName(server.host);
-        options.SetServerPort(server.port);
-        options.SetDatabaseName(db.Name());
-        options.SetUserName(server.user);
-        options.SetUserPassword(server.password);
-        options.SetDatabaseIsService(true);
-        options.SetAutoLogon(true);
-        options.SetBenutzerName(QStringLiteral("Admin"));
-        options.SetBenutzerPassword(QStringLiteral("geheim12"));
-        options.SetBenutzerAutoLogon(true);
-        options.SetSchuljahr(QString());
-        options.SetNurLaufendesSchuljahr(false);
+        AdminAnmeldungEinstellen(options, server, db.Name());
         options.SetAbgaengerAusblenden(true);
         options.SetBaumMitKuerzel(false);
         options.SetFilterName(QString());
-        db.Exec(QStringLiteral("UPDATE benutzer SET Passwort = '%1' WHERE Id = 1")
-                    .arg(EncryptString(QStringLiteral("geheim12"))));
+        db.Exec(AdminKennwortSQL());
         db.Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS')");
         db.Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2014/15', 0), "
                 "(20, 0, '2015/16', 1)");

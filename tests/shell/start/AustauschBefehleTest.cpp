@@ -6,6 +6,7 @@
 #include "shell/AustauschBefehle.h"
 #include "shell/FormZipPassword.h"
 #include "shell/DialogTestSupport.h"
+#include "support/AdminAnmeldung.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/SchulnummerOption.h"
 #include "support/TestDatabase.h"
@@ -177,22 +178,10 @@ protected:
         qputenv("TMPDIR", temp.path().toUtf8());
         const TestServer& server = db.Server();
         TOptions& options = Options();
-        options.SetServerName(server.host);
-        options.SetServerPort(server.port);
-        options.SetDatabaseName(db.Name());
-        options.SetUserName(server.user);
-        options.SetUserPassword(server.password);
-        options.SetDatabaseIsService(true);
-        options.SetAutoLogon(true);
-        options.SetBenutzerName(QStringLiteral("Admin"));
-        options.SetBenutzerPassword(QStringLiteral("geheim12"));
-        options.SetBenutzerAutoLogon(true);
-        options.SetSchuljahr(QString());
-        options.SetNurLaufendesSchuljahr(false);
+        AdminAnmeldungEinstellen(options, server, db.Name());
         options.SetFilterName(QString());
         options.SetAbgaengerAusblenden(false);
-        db.Exec(QStringLiteral("UPDATE benutzer SET Passwort = '%1' WHERE Id = 1")
-                    .arg(EncryptString(QStringLiteral("geheim12"))));
+        db.Exec(AdminKennwortSQL());
         for (const char* sql : kAustauschSchule)
             db.Exec(QString::fromUtf8(sql));
         form = std::make_unique<TMainForm>(Options(), &user);

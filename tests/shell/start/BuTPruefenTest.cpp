@@ -13,6 +13,7 @@
 #include "shell/DialogTestSupport.h"
 #include "shell/MainForm.h"
 #include "shell/WartungsBefehle.h"
+#include "support/AdminAnmeldung.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
 
@@ -54,21 +55,9 @@ protected:
     void SetUp() override {
         const TestServer& server = TestServer::Get();
         TOptions& options = Options();
-        options.SetServerName(server.host);
-        options.SetServerPort(server.port);
-        options.SetDatabaseName(db.Name());
-        options.SetUserName(server.user);
-        options.SetUserPassword(server.password);
-        options.SetDatabaseIsService(true);
-        options.SetAutoLogon(true);
-        options.SetBenutzerName(QStringLiteral("Admin"));
-        options.SetBenutzerPassword(QStringLiteral("geheim12"));
-        options.SetBenutzerAutoLogon(true);
-        options.SetSchuljahr(QString());
-        options.SetNurLaufendesSchuljahr(false);
+        AdminAnmeldungEinstellen(options, server, db.Name());
         options.SetReportPath(berichte.path());
-        Sql(QStringLiteral("UPDATE %db.benutzer SET Passwort = '%1' WHERE Id = 1")
-                .arg(EncryptString(QStringLiteral("geheim12"))));
+        Sql(AdminKennwortSQL(QStringLiteral("%db.benutzer")));
         Sql("INSERT INTO %db.schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2015/16', 1)");
         Sql("INSERT INTO %db.person (Id, Nachname, Rufname, Geschlecht, Deleted) VALUES (2, 'Abel', 'Ida', 'w', 0)");
         Sql("INSERT INTO %db.schueler (Id, LehrmittelBUT, LehrmittelBUTDatum) VALUES "

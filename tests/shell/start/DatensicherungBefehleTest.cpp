@@ -12,6 +12,7 @@
 #include "persistence/PersistenceTestSupport.h"
 #include "shell/MainForm.h"
 #include "shell/WartungsBefehle.h"
+#include "support/AdminAnmeldung.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
 
@@ -67,22 +68,10 @@ protected:
     void SetUp() override {
         const TestServer& server = TestServer::Get();
         TOptions& options = Options();
-        options.SetServerName(server.host);
-        options.SetServerPort(server.port);
-        options.SetDatabaseName(db.Name());
-        options.SetUserName(server.user);
-        options.SetUserPassword(server.password);
-        options.SetDatabaseIsService(true);
-        options.SetAutoLogon(true);
-        options.SetBenutzerName(QStringLiteral("Admin"));
-        options.SetBenutzerPassword(QStringLiteral("geheim12"));
-        options.SetBenutzerAutoLogon(true);
-        options.SetSchuljahr(QString());
-        options.SetNurLaufendesSchuljahr(false);
+        AdminAnmeldungEinstellen(options, server, db.Name());
         options.SetFilterName(QString());
         options.SetBackupPath(dir.path());
-        Sql(QStringLiteral("UPDATE %db.benutzer SET Passwort = '%1' WHERE Id = 1")
-                .arg(EncryptString(QStringLiteral("geheim12"))));
+        Sql(AdminKennwortSQL(QStringLiteral("%db.benutzer")));
         Sql("INSERT INTO %db.schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2015/16', 1)");
         Sql("INSERT INTO %db.filter (Id, Bezeichnung, Text) VALUES (40, 'Klasse 5', '<filter/>')");
         dialoge.Datei = QDir(dir.path()).filePath(QStringLiteral("sicherung.sql"));

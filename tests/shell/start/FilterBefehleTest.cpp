@@ -10,6 +10,7 @@
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "shell/FilterMenuModul.h"
 #include "shell/MainForm.h"
+#include "support/AdminAnmeldung.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
 
@@ -59,21 +60,9 @@ protected:
     void SetUp() override {
         const TestServer& server = db.Server();
         TOptions& options = Options();
-        options.SetServerName(server.host);
-        options.SetServerPort(server.port);
-        options.SetDatabaseName(db.Name());
-        options.SetUserName(server.user);
-        options.SetUserPassword(server.password);
-        options.SetDatabaseIsService(true);
-        options.SetAutoLogon(true);
-        options.SetBenutzerName(QStringLiteral("Admin"));
-        options.SetBenutzerPassword(QStringLiteral("geheim12"));
-        options.SetBenutzerAutoLogon(true);
-        options.SetSchuljahr(QString());
-        options.SetNurLaufendesSchuljahr(false);
+        AdminAnmeldungEinstellen(options, server, db.Name());
         options.SetFilterName(QString());
-        db.Exec(QStringLiteral("UPDATE benutzer SET Passwort = '%1' WHERE Id = 1")
-                    .arg(EncryptString(QStringLiteral("geheim12"))));
+        db.Exec(AdminKennwortSQL());
         db.Exec(QStringLiteral("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES "
                                "(31, 'Hauptschule', 3, 'HS')"));
         db.Exec(QStringLiteral("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES "

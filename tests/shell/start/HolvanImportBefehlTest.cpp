@@ -1,6 +1,7 @@
 // The main window's command "&Daten von Holvan importieren..." offscreen against the test server, over a scripted
 // import module: the hidden entry with right 7, the information that ends it, and a run between the emptied tree
 // and the refresh that shows what the run stored.
+#include "support/AdminAnmeldung.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
 
@@ -51,21 +52,9 @@ protected:
     void SetUp() override {
         const TestServer& server = db.Server();
         TOptions& options = Options();
-        options.SetServerName(server.host);
-        options.SetServerPort(server.port);
-        options.SetDatabaseName(db.Name());
-        options.SetUserName(server.user);
-        options.SetUserPassword(server.password);
-        options.SetDatabaseIsService(true);
-        options.SetAutoLogon(true);
-        options.SetBenutzerName(QStringLiteral("Admin"));
-        options.SetBenutzerPassword(QStringLiteral("geheim12"));
-        options.SetBenutzerAutoLogon(true);
-        options.SetSchuljahr(QString());
-        options.SetNurLaufendesSchuljahr(false);
+        AdminAnmeldungEinstellen(options, server, db.Name());
         options.SetFilterName(QString());
-        db.Exec(QStringLiteral("UPDATE benutzer SET Passwort = '%1' WHERE Id = 1")
-                    .arg(EncryptString(QStringLiteral("geheim12"))));
+        db.Exec(AdminKennwortSQL());
         db.Exec(QStringLiteral("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES "
                                "(10, 0, '2015/16', 1)"));
     }

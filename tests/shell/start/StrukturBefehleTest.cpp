@@ -23,6 +23,7 @@
 #include "shell/MainForm.h"
 #include "shell/ModalDialog.h"
 #include "shell/SchuljahrDialogeModul.h"
+#include "support/AdminAnmeldung.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
@@ -151,23 +152,11 @@ protected:
     void SetUp() override {
         const TestServer& server = db.Server();
         TOptions& options = Options();
-        options.SetServerName(server.host);
-        options.SetServerPort(server.port);
-        options.SetDatabaseName(db.Name());
-        options.SetUserName(server.user);
-        options.SetUserPassword(server.password);
-        options.SetDatabaseIsService(true);
-        options.SetAutoLogon(true);
-        options.SetBenutzerName(QStringLiteral("Admin"));
-        options.SetBenutzerPassword(QStringLiteral("geheim12"));
-        options.SetBenutzerAutoLogon(true);
-        options.SetSchuljahr(QString());
-        options.SetNurLaufendesSchuljahr(false);
+        AdminAnmeldungEinstellen(options, server, db.Name());
         options.SetFilterName(QString());
         options.SetAbgaengerAusblenden(false);
         options.SetLetzterGeburtsort(QStringLiteral("Rostock"));
-        db.Exec(QStringLiteral("UPDATE benutzer SET Passwort = '%1' WHERE Id = 1")
-                    .arg(EncryptString(QStringLiteral("geheim12"))));
+        db.Exec(AdminKennwortSQL());
         for (const char* sql : kSchule)
             db.Exec(QString::fromUtf8(sql));
     }
