@@ -103,6 +103,22 @@ const char* const kFixedColumns =
     "Verantw2Geschlecht,Verantw2Namenszusatz,Verantw2Strasse,Verantw2Ortsname,Verantw2PLZ,Verantw2EMail,"
     "Verantw2Telefon1,Verantw2Telefon2,Verantw2Bankverbindung,Verantw2Fax,SerienBriefAnredeErz2";
 
+// The rows of a table on the module's session as texts, the fields joined by the separator ("-" for NULL), in the
+// order it reads them.
+QStringList TableRows(TReportDatenModul& modul, const QString& sql, QChar separator = QLatin1Char('|')) {
+    TSqlQuery q(modul.MyConnection().Connection());
+    q.SetSQL(sql);
+    q.Open();
+    QStringList texts;
+    for (; !q.Eof(); q.Next()) {
+        QStringList fields;
+        for (int i = 0; i < q.ColumnCount(); ++i)
+            fields << (q.FieldValueByIndex(i).isNull() ? QStringLiteral("-") : q.FieldValueByIndex(i).toString());
+        texts << fields.join(separator);
+    }
+    return texts;
+}
+
 class VerkoViewDatabaseTest : public ::testing::Test {
 public:
     void SetUp() override {
@@ -392,19 +408,7 @@ TEST_F(VerkoViewDatabaseTest, PupilWithTwoSecondaryAddressesAndGuardiansInTheVie
         EXPECT_EQ(ben.at(QString::fromLatin1(c.column)), QString::fromUtf8(c.text)) << c.column;
 
     // The helper tables in the order they were filled, as a template reads them.
-    const auto rows = [&](const char* sql) {
-        TSqlQuery q(modul.MyConnection().Connection());
-        q.SetSQL(QString::fromLatin1(sql));
-        q.Open();
-        QStringList texts;
-        for (; !q.Eof(); q.Next()) {
-            QStringList fields;
-            for (int i = 0; i < q.ColumnCount(); ++i)
-                fields << (q.FieldValueByIndex(i).isNull() ? QStringLiteral("-") : q.FieldValueByIndex(i).toString());
-            texts << fields.join(QLatin1Char(' '));
-        }
-        return texts;
-    };
+    const auto rows = [&](const char* sql) { return TableRows(modul, QString::fromLatin1(sql), QLatin1Char(' ')); };
     // Every guardian link once per distinct combination of its contact texts and kinds, the guardians in the table's
     // order (custody, access, then by sex descending).
     QStringList verantwortliche = rows("SELECT ID, Telefon, EMail, Fax, Bankverbindung, KontaktArt FROM "
@@ -677,21 +681,6 @@ TEST_F(VerkoViewDatabaseTest, BranchAndGroupQueriesAndTheSortSetting) {
         tConfig config(SqlParamsFor(db), nullptr, 7);
         EXPECT_EQ(TReportDatenModul::AktuelleSortierung(config), QString::fromLatin1(s.sortierung)) << s.sortierung;
     }
-}
-
-// The rows of a table on the module's session as texts ("-" for NULL), in the order it reads them.
-QStringList TableRows(TReportDatenModul& modul, const QString& sql) {
-    TSqlQuery q(modul.MyConnection().Connection());
-    q.SetSQL(sql);
-    q.Open();
-    QStringList texts;
-    for (; !q.Eof(); q.Next()) {
-        QStringList fields;
-        for (int i = 0; i < q.ColumnCount(); ++i)
-            fields << (q.FieldValueByIndex(i).isNull() ? QStringLiteral("-") : q.FieldValueByIndex(i).toString());
-        texts << fields.join(QLatin1Char('|'));
-    }
-    return texts;
 }
 
 // A report run names no reader beyond verko at its start: its build makes the view's own helper tables and verko
