@@ -409,10 +409,29 @@ void TSqlQuery::Run(bool wantResult) {
                     cells.reserve(std::size_t(query.size()) * columns);
                 std::size_t rows = 0;
                 MYSQL_RES* direct = ClientResult(query);
-                if (direct &&
-                    (mysql_num_fields(direct) != columns || !std::all_of(types.begin(), types.end(), DirectColumn)))
+                if (direct && mysql_num_fields(direct) != columns)
                     direct = nullptr;
-                if (direct) {
+                std::vector<char> driverColumns;
+                if (direct && !std::all_of(types.begin(), types.end(), DirectColumn)) {
+                    for (const TSqlFieldType& type : types)
+                        driverColumns.push_back(DirectColumn(type) ? 0 : 1);
+                    // Some columns need the driver's reader (dates, decimals, bits): the driver's cursor walks
+                    // the rows and only those cells are read through it. The driver asks the client library for
+                    // the row's lengths at every cell, which over a wide row costs the row's width each time.
+                    while (query.next()) {
+                        const MYSQL_ROW values = direct->current_row;
+                        const unsigned long* lengths = mysql_fetch_lengths(direct);
+                        cells.resize(cells.size() + columns);
+                        QVariant* row = cells.data() + rows * columns;
+                        for (std::size_t i = 0; i < columns; ++i) {
+                            if (!values[i])
+                                continue;
+                            row[i] = driverColumns[i] ? query.value(int(i))
+                                                      : DirectCell(types[i].MetaTypeId, values[i], lengths[i]);
+                        }
+                        ++rows;
+                    }
+                } else if (direct) {
                     // The rows straight from the client library, each row's lengths asked once (the driver asks
                     // for them per cell) and no text made for a number; the driver's cursor is left unused.
                     while (MYSQL_ROW values = mysql_fetch_row(direct)) {
