@@ -20,6 +20,7 @@
 #include "persistence/VisUtils.h"
 
 #include <QtCore/QPointer>
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -84,6 +85,15 @@ protected:
             TEinzeln::MapRowToObject();
         }
         this->SetVisited(start);
+    }
+    // The keys of the accepted targets, each once, in ascending order.
+    std::vector<qint64> ZielSchluessel() const {
+        std::vector<qint64> schluessel;
+        for (const auto& [key, ziel] : FNachSchluessel)
+            schluessel.push_back(key);
+        std::sort(schluessel.begin(), schluessel.end());
+        schluessel.erase(std::unique(schluessel.begin(), schluessel.end()), schluessel.end());
+        return schluessel;
     }
     void CleanUp() override {
         for (const QPointer<TtiObject>& ziel : FZiele)

@@ -406,15 +406,13 @@ private:
 // statement.
 class TVisListenAktiveJahrgangsdatenListe_ReadPK : public TVisListenweise_Read<TVisAktiveJahrgangsdatenListe_ReadPK> {
 protected:
-    QString ListenSQL() const override { return ListenSQLMit(QStringLiteral("g.SchulgliederungId = :Id")); }
+    // "{G}": the keys of the groups whose lists are read (see PrepareStatement).
+    QString ListenSQL() const override { return ListenSQLMit(QStringLiteral("j.GruppeId IN ({G})")); }
     QString ListenSQLFuer(const TtiObjectList& liste) const override {
         if (AppData().FilterAktiv())
             return QString();
-        if (qobject_cast<const TGruppenListe*>(&liste))
+        if (qobject_cast<const TGruppenListe*>(&liste) || qobject_cast<const TSchulgliederungsListe*>(&liste))
             return ListenSQL();
-        if (qobject_cast<const TSchulgliederungsListe*>(&liste))
-            return ListenSQLMit(
-                QStringLiteral("g.SchulgliederungId IN (SELECT Id FROM schulgliederung WHERE SchuljahrId = :Id)"));
         return QString();
     }
     void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
@@ -429,6 +427,18 @@ protected:
         }
         gruppenDazu(static_cast<const TGruppenListe&>(liste));
     }
+    // The groups named by their keys (numbers the lists hold, never text): the server then weighs the year
+    // records' group index against a scan by what it knows of these groups, where a condition on the groups'
+    // branch made it read every record by the index (a second lookup each) even when they are all of the year.
+    void PrepareStatement() override {
+        QStringList gruppen;
+        for (const qint64 schluessel : ZielSchluessel())
+            gruppen << QString::number(schluessel);
+        QString sql = ListenSQL();
+        sql.replace(QLatin1String("{G}"), gruppen.join(QLatin1Char(',')));
+        Query().SetSQLText(sql);
+    }
+    void FillParams() override {}
 
 private:
     // The statement for the groups that the condition on g names.
