@@ -117,6 +117,69 @@ double PlainSelects(qint64& zeilen) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The tree's own statements as its run sent them (each with its parameters' values), captured from the framework's
+// log of one tree open.
+struct TEigeneAnweisung {
+    QString Sql;
+    std::vector<std::pair<QString, QString>> Parameter; // name, literal
+};
+
+std::vector<TEigeneAnweisung> EigeneAnweisungen(const QStringList& log) {
+    std::vector<TEigeneAnweisung> anweisungen;
+    const QString params = QStringLiteral(": [Params] ");
+    for (const QString& line : log) {
+        const qsizetype p = line.indexOf(params);
+        if (p < 0) {
+            anweisungen.push_back({line.mid(line.indexOf(QStringLiteral(": ")) + 2), {}});
+            continue;
+        }
+        if (anweisungen.empty())
+            continue;
+        for (const QString& zeile : line.mid(p + params.size()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const qsizetype zu = zeile.indexOf(QStringLiteral(" := "));
+            if (zu > 0)
+                anweisungen.back().Parameter.emplace_back(zeile.left(zu), zeile.mid(zu + 4));
+        }
+    }
+    return anweisungen;
+}
+
+std::vector<TEigeneAnweisung> gEigene;
+
+// The second baseline, "x_own_selects": the tree's own statements, sent plainly on one connection and every cell of
+// their rows read, without the framework's objects, visitors and nodes: what the tree's reads cost at the least.
+double EigeneSelects() {
+    const verko::test::TestDatabase& db = gDb->Db();
+    TSqlConnectionParams params;
+    params.Host = db.Server().host;
+    params.Port = db.Server().port;
+    params.User = db.Server().user;
+    params.Password = db.Server().password;
+    params.Database = db.Name();
+    const auto start = std::chrono::steady_clock::now();
+    TSqlConnection connection;
+    connection.Open(params);
+    for (const TEigeneAnweisung& anweisung : gEigene) {
+        TSqlQuery query(connection);
+        query.SetSQL(anweisung.Sql);
+        for (const auto& [name, literal] : anweisung.Parameter) {
+            bool zahl = false;
+            const qint64 wert = literal.toLongLong(&zahl);
+            if (zahl)
+                query.SetParamAsInt64(name, wert);
+            else if (literal == QLatin1String("NULL"))
+                query.SetParamIsNull(name);
+            else
+                query.SetParamAsString(name, literal.mid(1, literal.size() - 2));
+        }
+        query.Open();
+        for (; !query.Eof(); query.Next())
+            for (int i = 0; i < query.FieldCount(); ++i)
+                benchmark::DoNotOptimize(query.FieldRefByIndex(i));
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The processor time of this process: the tree's own work (objects, nodes, captions, the client library); the rest
 // of the wall time is spent waiting on the server.
 double ProzessCpu() {
@@ -191,27 +254,19 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Each iteration runs the baseline and then the tree, so that both see the same load of the machine; the time
+// Each iteration runs the baselines and then the tree, so that all see the same load of the machine; the time
 // shown is the tree's. "x_plain_selects" is the median of the iterations' ratios, "x_plain_min" the ratio of the
-// fastest runs, "statements" what the tree sends to the server (transactions included), counted in a run of its
-// own outside the timing; "cpu_ms" the median processor time of the tree's own work (objects, nodes, captions, the
+// fastest runs, "x_own_selects" the median ratio against the tree's own statements sent plainly (EigeneSelects),
+// "statements" what the tree sends to the server (transactions included), counted in a run of its own outside the
+// timing, which also captures the statements for "x_own_selects"; "cpu_ms" the median processor time of the tree's own work (objects, nodes, captions, the
 // client library), "wait_ms" the median of the rest, the time spent waiting on the server. Step by step (runs of
 // their own, see SchritteMessen): "read_wait_ms" waiting on the server inside the visitor group runs,
 // "read_cpu_ms" building the objects from the rows (and the client library's work) inside them,
 // "nodes_captions_ms" the rest, the tree's nodes and captions.
 void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
-    std::vector<double> plain, baum, verhaeltnis, cpu, warten;
+    std::vector<double> plain, baum, verhaeltnis, cpu, warten, eigene;
     qint64 zeilen = 0;
     int knoten = 0;
-    for (auto _ : state) {
-        plain.push_back(PlainSelects(zeilen));
-        double prozessor = 0;
-        baum.push_back(TreeOpen(knoten, prozessor));
-        cpu.push_back(prozessor);
-        warten.push_back(baum.back() - prozessor);
-        verhaeltnis.push_back(baum.back() / plain.back());
-        state.SetIterationTime(baum.back());
-    }
     int statements = 0;
     {
         verko::test::CapturedOpfLog log;
@@ -219,6 +274,18 @@ void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
         TreeOpen(knoten, prozessor);
         for (const QString& line : log.Of(lsSQL))
             statements += line.contains(QStringLiteral("[Params]")) ? 0 : 1;
+        gEigene = EigeneAnweisungen(log.Of(lsSQL));
+    }
+    for (auto _ : state) {
+        plain.push_back(PlainSelects(zeilen));
+        eigene.push_back(EigeneSelects());
+        double prozessor = 0;
+        baum.push_back(TreeOpen(knoten, prozessor));
+        cpu.push_back(prozessor);
+        warten.push_back(baum.back() - prozessor);
+        verhaeltnis.push_back(baum.back() / plain.back());
+        eigene.back() = baum.back() / eigene.back();
+        state.SetIterationTime(baum.back());
     }
     std::vector<double> lesenWarten, lesenCpu, baumRest;
     for (int i = 0; i < 5; ++i) {
@@ -237,6 +304,7 @@ void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
     state.counters["cpu_ms"] = 1000 * Median(cpu);
     state.counters["wait_ms"] = 1000 * Median(warten);
     state.counters["x_plain_selects"] = Median(verhaeltnis);
+    state.counters["x_own_selects"] = Median(eigene);
     state.counters["x_plain_min"] =
         *std::min_element(baum.begin(), baum.end()) / *std::min_element(plain.begin(), plain.end());
 }
