@@ -78,8 +78,16 @@ protected:
     void FillParams() override { BindId(this->Query(), this->Visited()->Owner(), QStringLiteral("Id")); }
     void MapRowToObject() override {
         TtiObject* start = this->Visited();
-        const auto [von, bis] =
-            FNachSchluessel.equal_range(this->Query().FieldAsInteger(QStringLiteral("ListenSchluessel")));
+        // The key's column looked up once per result set, not by its name on every row.
+        const TtiQuery& query = this->Query();
+        if (FSchluesselOpen != query.OpenCount() || FSchluesselQuery != &query) {
+            FSchluesselSpalte = query.FieldIndex(QStringLiteral("ListenSchluessel"));
+            if (FSchluesselSpalte < 0)
+                query.FieldIsNull(QStringLiteral("ListenSchluessel")); // raises the unknown field's error
+            FSchluesselOpen = query.OpenCount();
+            FSchluesselQuery = &query;
+        }
+        const auto [von, bis] = FNachSchluessel.equal_range(query.FieldAsIntegerByIndex(FSchluesselSpalte));
         for (auto it = von; it != bis; ++it) {
             this->SetVisited(it->second);
             TEinzeln::MapRowToObject();
@@ -104,4 +112,7 @@ protected:
 private:
     std::vector<QPointer<TtiObject>> FZiele;
     std::unordered_multimap<qint64, TtiObject*> FNachSchluessel;
+    const TtiQuery* FSchluesselQuery = nullptr;
+    quint64 FSchluesselOpen = 0;
+    int FSchluesselSpalte = -1;
 };
