@@ -329,6 +329,7 @@ const char* const kJoins[] = {
     "LEFT OUTER JOIN temp_verantwortliche2 vp2 ON (vp2.SchuelerID = ja.Schuelerid AND vp2.ix2 = 1)",
     "LEFT OUTER JOIN temp_sonderpaed spae ON (spae.JahrgangsdatenID = ja.id)",
     "LEFT OUTER JOIN temp_kontakt vwk ON (vwk.PersonId = p.Id)",
+    // The pupil's contact texts, by the identifiers of the contact table.
     "LEFT OUTER JOIN kontakt vwk0 ON (vwk0.Id = vwk.EMail1)",
     "LEFT OUTER JOIN kontakt vwk1 ON (vwk1.Id = vwk.Stufe0Telefon1)",
     "LEFT OUTER JOIN kontakt vwk2 ON (vwk2.Id = vwk.Stufe0Telefon2)",
@@ -442,8 +443,8 @@ QString VerantwortlicheSQL() {
 // the first copy is kept. ix2: how many of the pupil's guardians are of a smaller kind or of the same kind with a
 // smaller identifier. ix: how many are of a smaller kind (ix2 less the rank within the kind); only ix 0 and 1 are
 // kept, and a kind is kept or dropped whole, so ix2 is the same rank as among the kept ones. The guardian's own
-// columns come along from the ranking instead of a second lookup. The declared columns keep the types that the
-// table had when it was built over three nested rankings (templates read it).
+// columns come along from the ranking instead of a second lookup. The declared columns fix the types templates
+// read: taken from the ranking, they would come out with other widths and NULL rules.
 QString Verantwortliche1SQL() {
     return QStringLiteral(
                "CREATE TEMPORARY TABLE temp_verantwortliche1 ( ix bigint(22) DEFAULT 0, ID int(11) NOT NULL, "

@@ -474,13 +474,13 @@ TEST_F(VerkoViewDatabaseTest, ColumnTypesOfTheGuardiansTableAndTheContactColumns
                            "Fax|varchar(255)|YES||-|",
                            "SerienBriefAnrede|varchar(222)|YES||-|",
                            "ix2|bigint(24)|YES||-|"}));
-    EXPECT_EQ(TableRows(modul, QStringLiteral("SHOW COLUMNS FROM verko WHERE Field IN ('SchuelerEMail', "
-                                              "'SchuelerTelefon1', 'SchuelerFax', 'Verantw1Id', 'Verantw1Art', "
-                                              "'Verantw2Telefon2', 'Verantw2Bankverbindung')")),
-              (QStringList{"SchuelerEMail|varchar(255)|YES||-|", "SchuelerTelefon1|varchar(255)|YES||-|",
-                           "SchuelerFax|varchar(255)|YES||-|", "Verantw1Id|int(11)|YES||-|",
-                           "Verantw1Art|int(11)|YES||0|",
-                           "Verantw2Telefon2|varchar(255)|YES||-|", "Verantw2Bankverbindung|varchar(255)|YES||-|"}));
+    EXPECT_EQ(
+        TableRows(modul, QStringLiteral("SHOW COLUMNS FROM verko WHERE Field IN ('SchuelerEMail', "
+                                        "'SchuelerTelefon1', 'SchuelerFax', 'Verantw1Id', 'Verantw1Art', "
+                                        "'Verantw2Telefon2', 'Verantw2Bankverbindung')")),
+        (QStringList{"SchuelerEMail|varchar(255)|YES||-|", "SchuelerTelefon1|varchar(255)|YES||-|",
+                     "SchuelerFax|varchar(255)|YES||-|", "Verantw1Id|int(11)|YES||-|", "Verantw1Art|int(11)|YES||0|",
+                     "Verantw2Telefon2|varchar(255)|YES||-|", "Verantw2Bankverbindung|varchar(255)|YES||-|"}));
 }
 
 TEST_F(VerkoViewDatabaseTest, SchoolVisitYearFromTheYearsDesignation) {
