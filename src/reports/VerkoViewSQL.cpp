@@ -37,13 +37,14 @@ QString Anrede(const QString& alias) {
 }
 
 // The contacts of every person, one row a person, counted in identifier order among the rows that are not internal:
-// the first and second telephone, the first e-mail, bank connection and fax, once among all of the person's rows
-// (the guardians' columns and the pupil's e-mail) and once among those of report level 0 (the pupil's other
-// columns). One grouped statement instead of a subquery per row and column. The counting and grouping run over the
-// rows' identifiers only and the texts are joined by key afterwards: grouped rows of nine long texts would overflow
-// the server's in-memory work table into one on disk. Both counts run over one window (one sort): a row's number
-// among the level-0 rows is the count of level-0 rows up to it, and it is read only for a row of level 0.
-// Every row has a person: keyed by it, a lookup of the view reads one tree instead of an index and the rows.
+// the identifiers of the first and second telephone, the first e-mail, bank connection and fax, once among all of
+// the person's rows (the guardians' columns and the pupil's e-mail) and once among those of report level 0 (the
+// pupil's other columns). One grouped statement instead of a subquery per row and column. The table holds the
+// identifiers only: grouped rows of nine long texts would overflow the server's in-memory work table into one on
+// disk, and the guardians' table and the view read the texts by key for the persons they use instead of the table
+// copying them for every person. Both counts run over one window (one sort): a row's number among the level-0 rows
+// is the count of level-0 rows up to it, and it is read only for a row of level 0. Every row has a person: keyed by
+// it, a lookup reads one tree instead of an index and the rows.
 QString KontaktTabelle() {
     struct Slot {
         const char* name;
@@ -58,28 +59,21 @@ QString KontaktTabelle() {
         {"Stufe0Telefon2", 0, 2, true}, {"Stufe0Bankverbindung", 2, 1, true},
         {"Stufe0Fax", 3, 1, true},
     };
-    QStringList ids, texte, joins;
-    int n = 0;
-    for (const Slot& slot : slots) {
-        const QString name = QLatin1String(slot.name);
+    QStringList ids;
+    for (const Slot& slot : slots)
         ids << QStringLiteral("MAX(CASE WHEN k.Art = %1 AND %2 = %3 THEN k.Id END) AS %4")
                    .arg(slot.art)
                    .arg(slot.nurBerichtsstufe0 ? QStringLiteral("k.Berichtsstufe = 0 AND k.NrStufe0")
                                                : QStringLiteral("k.Nr"))
                    .arg(slot.nummer)
-                   .arg(name);
-        texte << QStringLiteral("k%1.Adresse AS %2").arg(n).arg(name);
-        joins << QStringLiteral("LEFT OUTER JOIN kontakt k%1 ON (k%1.Id = n.%2)").arg(n).arg(name);
-        ++n;
-    }
+                   .arg(QLatin1String(slot.name));
     return QStringLiteral(
-               "CREATE TEMPORARY TABLE temp_kontakt ( PRIMARY KEY (PersonId) ) ( SELECT "
-               "n.PersonId, %1 FROM ( SELECT k.PersonId, %2 FROM ( SELECT kx.Id, kx.PersonId, kx.Art, "
-               "kx.Berichtsstufe, ROW_NUMBER() OVER w AS Nr, SUM(kx.Berichtsstufe = 0) OVER (w ROWS UNBOUNDED "
-               "PRECEDING) AS NrStufe0 FROM kontakt kx WHERE kx.NurIntern = 0 AND kx.PersonId IS NOT NULL "
-               "WINDOW w AS (PARTITION BY kx.PersonId, kx.Art ORDER BY kx.Id) ) k "
-               "WHERE k.Nr <= 2 OR (k.Berichtsstufe = 0 AND k.NrStufe0 <= 2) GROUP BY k.PersonId ) n %3 );")
-        .arg(texte.join(QStringLiteral(", ")), ids.join(QStringLiteral(", ")), joins.join(QLatin1Char(' ')));
+               "CREATE TEMPORARY TABLE temp_kontakt ( PRIMARY KEY (PersonId) ) ( SELECT k.PersonId, %1 FROM ( SELECT "
+               "kx.Id, kx.PersonId, kx.Art, kx.Berichtsstufe, ROW_NUMBER() OVER w AS Nr, SUM(kx.Berichtsstufe = 0) "
+               "OVER (w ROWS UNBOUNDED PRECEDING) AS NrStufe0 FROM kontakt kx WHERE kx.NurIntern = 0 AND kx.PersonId "
+               "IS NOT NULL WINDOW w AS (PARTITION BY kx.PersonId, kx.Art ORDER BY kx.Id) ) k WHERE k.Nr <= 2 OR "
+               "(k.Berichtsstufe = 0 AND k.NrStufe0 <= 2) GROUP BY k.PersonId );")
+        .arg(ids.join(QStringLiteral(", ")));
 }
 
 // The first address of a kind (1 main residence, 2 secondary) of every person: the one with the smallest
@@ -223,7 +217,7 @@ const std::vector<std::pair<QString, QString>>& FixedColumns() {
         col("SchuelerElternWunschId", "s.ElternWunsch");
         col("SchuelerElternEntscheidung", "na1.SchulformName");
         col("SchuelerElternWunsch", "na2.SchulformName");
-        col("SchuelerEMail", "vwk.EMail1");
+        col("SchuelerEMail", "vwk0.Adresse");
         col("SchuelerEmpfehlung", "s.Empfehlung");
         col("SchuelerErstEinschulJahr", "s.ErstEinschulJahr");
         col("SchuelerFahrschueler", "s.Fahrschueler");
@@ -263,10 +257,10 @@ const std::vector<std::pair<QString, QString>>& FixedColumns() {
         col("SchuelerStaatsangehoerigkeitCodeIso", "stai.Code");
         col("SchuelerStrasse", "a.Strasse");
         col("SchuelerStrasse2", "a2.Strasse");
-        col("SchuelerTelefon1", "vwk.Stufe0Telefon1");
-        col("SchuelerTelefon2", "vwk.Stufe0Telefon2");
-        col("SchuelerBankverbindung", "vwk.Stufe0Bankverbindung");
-        col("SchuelerFax", "vwk.Stufe0Fax");
+        col("SchuelerTelefon1", "vwk1.Adresse");
+        col("SchuelerTelefon2", "vwk2.Adresse");
+        col("SchuelerBankverbindung", "vwk3.Adresse");
+        col("SchuelerFax", "vwk4.Adresse");
         col("SchuelerTitel", "p.Titel");
         col("SchuelerTrendEmpfehlung", "s.TrendEmpfehlung");
         col("SchuelerVerkehrsspracheId", "s.VerkehrsspracheId");
@@ -335,6 +329,12 @@ const char* const kJoins[] = {
     "LEFT OUTER JOIN temp_verantwortliche2 vp2 ON (vp2.SchuelerID = ja.Schuelerid AND vp2.ix2 = 1)",
     "LEFT OUTER JOIN temp_sonderpaed spae ON (spae.JahrgangsdatenID = ja.id)",
     "LEFT OUTER JOIN temp_kontakt vwk ON (vwk.PersonId = p.Id)",
+    // The pupil's contact texts, by the identifiers of the contact table.
+    "LEFT OUTER JOIN kontakt vwk0 ON (vwk0.Id = vwk.EMail1)",
+    "LEFT OUTER JOIN kontakt vwk1 ON (vwk1.Id = vwk.Stufe0Telefon1)",
+    "LEFT OUTER JOIN kontakt vwk2 ON (vwk2.Id = vwk.Stufe0Telefon2)",
+    "LEFT OUTER JOIN kontakt vwk3 ON (vwk3.Id = vwk.Stufe0Bankverbindung)",
+    "LEFT OUTER JOIN kontakt vwk4 ON (vwk4.Id = vwk.Stufe0Fax)",
 };
 
 // The alias of an attribute's value row in the view's joins.
@@ -437,25 +437,35 @@ QString VerantwortlicheSQL() {
         .arg(kPersonColumns, Anrede(QStringLiteral("p")), kontaktJoins.join(QLatin1Char(' ')));
 }
 
-// The guardians with custody or access rights, ranked over their links alone before their long columns are joined;
-// a guardian linked to a pupil twice counts once (else guardian 2 would double the pupil's row). ix: how many of the
-// pupil's such guardians are of a smaller kind (the rank by kind, less one); only ranks 0 and 1 are kept. ix2: ix
-// plus the rank with the smaller identifier first among guardians of one kind (a kind is kept or dropped whole, so
-// it is the same rank as among the kept ones).
+// The guardians with custody or access rights, ranked over their links alone before their long columns are joined,
+// in one window pass (one sort by pupil, kind and guardian serves all three windows). A guardian linked to a pupil
+// twice counts once (else guardian 2 would double the pupil's row): dense ranks pass over the second link, and only
+// the first copy is kept. ix2: how many of the pupil's guardians are of a smaller kind or of the same kind with a
+// smaller identifier. ix: how many are of a smaller kind (ix2 less the rank within the kind); only ix 0 and 1 are
+// kept, and a kind is kept or dropped whole, so ix2 is the same rank as among the kept ones. The guardian's own
+// columns come along from the ranking instead of a second lookup. The declared columns fix the types templates
+// read: taken from the ranking, they would come out with other widths and NULL rules.
 QString Verantwortliche1SQL() {
     return QStringLiteral(
-               "CREATE TEMPORARY TABLE temp_verantwortliche1 ( INDEX SchuelerID (SchuelerId, ix2) ) ( SELECT "
-               "r.SchuelerId, r.ix, %1, k.Telefon1, k.Telefon2, k.EMail1, k.Bankverbindung, k.Fax, %2 AS "
-               "SerienBriefAnrede, r.ix2 FROM ( SELECT x.SchuelerId, x.VerantwortlicherId, x.ix, x.ix + RANK() OVER "
-               "(PARTITION BY x.SchuelerId, x.Art ORDER BY x.VerantwortlicherId) - 1 AS ix2 FROM ( SELECT "
-               "d.SchuelerId, d.VerantwortlicherId, d.Art, RANK() OVER (PARTITION BY d.SchuelerId ORDER BY d.Art) - 1 "
-               "AS ix FROM ( SELECT DISTINCT sv.SchuelerId, sv.VerantwortlicherId, v.Art FROM "
-               "schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) INNER "
-               "JOIN person p ON (v.Id = p.Id) WHERE (v.Erziehungsberechtigt OR v.Umgangsberechtigt) ) d ) x WHERE "
-               "x.ix <= 1 ) r INNER JOIN verantwortlicher v ON (v.Id = r.VerantwortlicherId) INNER JOIN person p "
-               "ON (p.Id = v.Id) LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) LEFT OUTER JOIN temp_kontakt k ON "
-               "(k.PersonId = p.Id) );")
-        .arg(kPersonColumns, Anrede(QStringLiteral("p")));
+               "CREATE TEMPORARY TABLE temp_verantwortliche1 ( ix bigint(22) DEFAULT 0, ID int(11) NOT NULL, "
+               "Erziehungsberechtigt tinyint(1) NOT NULL DEFAULT 0, Umgangsberechtigt tinyint(1) NOT NULL DEFAULT 0, "
+               "Art int(11) NOT NULL DEFAULT 0, ix2 bigint(24) DEFAULT NULL, INDEX SchuelerID (SchuelerId, ix2) ) ( "
+               "SELECT r.SchuelerId, r.ix2 - r.NrArt AS ix, r.VerantwortlicherId AS ID, r.Erziehungsberechtigt, "
+               "r.Umgangsberechtigt, r.Art, p.Rufname, p.Nachname, p.Titel, p.AkadTitel, p.Geburtsdatum, "
+               "p.Geschlecht, p.Namenszusatz, a.Strasse, a.Ortsname, a.PLZ, k0.Adresse AS Telefon1, k1.Adresse AS "
+               "Telefon2, k2.Adresse AS EMail1, k3.Adresse AS Bankverbindung, k4.Adresse AS Fax, %1 AS "
+               "SerienBriefAnrede, r.ix2 FROM ( SELECT sv.SchuelerId, sv.VerantwortlicherId, v.Erziehungsberechtigt, "
+               "v.Umgangsberechtigt, v.Art, DENSE_RANK() OVER (PARTITION BY sv.SchuelerId ORDER BY v.Art, "
+               "sv.VerantwortlicherId) - 1 AS ix2, DENSE_RANK() OVER (PARTITION BY sv.SchuelerId, v.Art ORDER BY "
+               "sv.VerantwortlicherId) - 1 AS NrArt, ROW_NUMBER() OVER (PARTITION BY sv.SchuelerId, v.Art, "
+               "sv.VerantwortlicherId) AS Kopie FROM schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON "
+               "(sv.VerantwortlicherId = v.Id) INNER JOIN person p ON (v.Id = p.Id) WHERE (v.Erziehungsberechtigt OR "
+               "v.Umgangsberechtigt) ) r INNER JOIN person p ON (p.Id = r.VerantwortlicherId) LEFT OUTER JOIN "
+               "temp_adr a ON (a.PersonId = p.Id) LEFT OUTER JOIN temp_kontakt k ON (k.PersonId = p.Id) LEFT OUTER "
+               "JOIN kontakt k0 ON (k0.Id = k.Telefon1) LEFT OUTER JOIN kontakt k1 ON (k1.Id = k.Telefon2) LEFT "
+               "OUTER JOIN kontakt k2 ON (k2.Id = k.EMail1) LEFT OUTER JOIN kontakt k3 ON (k3.Id = k.Bankverbindung) "
+               "LEFT OUTER JOIN kontakt k4 ON (k4.Id = k.Fax) WHERE r.Kopie = 1 AND r.ix2 - r.NrArt <= 1 );")
+        .arg(Anrede(QStringLiteral("p")));
 }
 
 // The ranked rows without ix2, for templates.

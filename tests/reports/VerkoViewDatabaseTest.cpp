@@ -248,6 +248,9 @@ TEST_F(VerkoViewDatabaseTest, ColumnsInTableOrderAndOneRowPerYearRecord) {
 }
 
 TEST_F(VerkoViewDatabaseTest, ValuesOfThePupils) {
+    // The mother's bank connection, fax (of report level 1, which counts for a guardian) and e-mail.
+    db.Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe, NurIntern) VALUES (7008, 2001, 2, "
+            "'DE55', 0, 0), (7009, 2001, 3, '0666', 1, 0), (7010, 2001, 1, 'eva@example.org', 2, 0)");
     modul.OpenVerkoSQLView(false, false);
     const struct {
         const char* record;
@@ -293,6 +296,9 @@ TEST_F(VerkoViewDatabaseTest, ValuesOfThePupils) {
         {"5002", "Verantw1Strasse", "Am Hang 3"},
         {"5002", "Verantw1Telefon1", "0444"},
         {"5002", "Verantw1Telefon2", "0555"},
+        {"5002", "Verantw1Bankverbindung", "DE55"},
+        {"5002", "Verantw1Fax", "0666"},
+        {"5002", "Verantw1EMail", "eva@example.org"},
         {"5002", "Verantw1Erziehungsberechtigt", "Wahr"},
         {"5002", "Verantw2Vorname", "Max"},
         {"5002", "Verantw2Strasse", ""},
@@ -438,6 +444,43 @@ TEST_F(VerkoViewDatabaseTest, PupilWithTwoSecondaryAddressesAndGuardiansInTheVie
               QStringList{"Nebenweg 9 Brelstad"});
     EXPECT_EQ(rows("SELECT ID, Strasse FROM temp_adr3 WHERE PersonId = 1002 ORDER BY ID"),
               (QStringList{"6003 Nebenweg 9", "6010 Zweitweg 5"}));
+}
+
+// The column types that templates read the guardians' table with, and those of the view's contact columns, whatever
+// way the statements compute them.
+TEST_F(VerkoViewDatabaseTest, ColumnTypesOfTheGuardiansTableAndTheContactColumns) {
+    modul.OpenVerkoSQLView(false, false);
+    EXPECT_EQ(TableRows(modul, QStringLiteral("SHOW COLUMNS FROM temp_verantwortliche1")),
+              (QStringList{"SchuelerId|int(11)|YES|MUL|-|",
+                           "ix|bigint(22)|YES||0|",
+                           "ID|int(11)|NO||-|",
+                           "Erziehungsberechtigt|tinyint(1)|NO||0|",
+                           "Umgangsberechtigt|tinyint(1)|NO||0|",
+                           "Art|int(11)|NO||0|",
+                           "Rufname|varchar(100)|YES||-|",
+                           "Nachname|varchar(100)|YES||-|",
+                           "Titel|varchar(50)|YES||-|",
+                           "AkadTitel|varchar(50)|YES||-|",
+                           "Geburtsdatum|datetime|YES||-|",
+                           "Geschlecht|varchar(10)|YES||-|",
+                           "Namenszusatz|varchar(50)|YES||-|",
+                           "Strasse|varchar(255)|YES||-|",
+                           "Ortsname|varchar(100)|YES||-|",
+                           "PLZ|varchar(10)|YES||-|",
+                           "Telefon1|varchar(255)|YES||-|",
+                           "Telefon2|varchar(255)|YES||-|",
+                           "EMail1|varchar(255)|YES||-|",
+                           "Bankverbindung|varchar(255)|YES||-|",
+                           "Fax|varchar(255)|YES||-|",
+                           "SerienBriefAnrede|varchar(222)|YES||-|",
+                           "ix2|bigint(24)|YES||-|"}));
+    EXPECT_EQ(
+        TableRows(modul, QStringLiteral("SHOW COLUMNS FROM verko WHERE Field IN ('SchuelerEMail', "
+                                        "'SchuelerTelefon1', 'SchuelerFax', 'Verantw1Id', 'Verantw1Art', "
+                                        "'Verantw2Telefon2', 'Verantw2Bankverbindung')")),
+        (QStringList{"SchuelerEMail|varchar(255)|YES||-|", "SchuelerTelefon1|varchar(255)|YES||-|",
+                     "SchuelerFax|varchar(255)|YES||-|", "Verantw1Id|int(11)|YES||-|", "Verantw1Art|int(11)|YES||0|",
+                     "Verantw2Telefon2|varchar(255)|YES||-|", "Verantw2Bankverbindung|varchar(255)|YES||-|"}));
 }
 
 TEST_F(VerkoViewDatabaseTest, SchoolVisitYearFromTheYearsDesignation) {
@@ -617,6 +660,23 @@ TEST_F(VerkoViewDatabaseTest, GuardianRankingAndSerialLetterColumns) {
          "Frau und Herrn",
          "Dr. Eva und Max Brandt",
          "sehr geehrter Herr Brandt,"},
+        // A second link of a guardian neither moves the next kind out nor the second of the kind down.
+        {"the mother linked twice",
+         {2101, 2102, 2101},
+         "2101",
+         "2102",
+         "Sehr geehrte Frau Dr. Brandt,",
+         "Frau und Herrn",
+         "Dr. Eva und Max Brandt",
+         "sehr geehrter Herr Brandt,"},
+        {"one of two mothers linked twice",
+         {2101, 2105, 2101},
+         "2101",
+         "2105",
+         "Sehr geehrte Frau Dr. Brandt,",
+         "Frau und Frau",
+         "Dr. Eva und Ute Brandt",
+         "sehr geehrte Frau Brandt,"},
         {"father and grandmother",
          {2104, 2102},
          "2102",

@@ -18,6 +18,11 @@ EigenschaftSonderfeld varchar(64),
 (IFNULL(vwa9006.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9006))) AS EigenschaftSonderfeld,
 -- <the fixed columns and joins of view_first_build>
 LEFT OUTER JOIN temp_kontakt vwk ON (vwk.PersonId = p.Id)
+LEFT OUTER JOIN kontakt vwk0 ON (vwk0.Id = vwk.EMail1)
+LEFT OUTER JOIN kontakt vwk1 ON (vwk1.Id = vwk.Stufe0Telefon1)
+LEFT OUTER JOIN kontakt vwk2 ON (vwk2.Id = vwk.Stufe0Telefon2)
+LEFT OUTER JOIN kontakt vwk3 ON (vwk3.Id = vwk.Stufe0Bankverbindung)
+LEFT OUTER JOIN kontakt vwk4 ON (vwk4.Id = vwk.Stufe0Fax)
 LEFT OUTER JOIN attributwert vwa9001 ON (vwa9001.TypID = 9001 AND vwa9001.SchuelerID = s.Id)
 LEFT OUTER JOIN attributwert vwa9002 ON (vwa9002.TypID = 9002 AND vwa9002.SchuelerID = s.Id)
 LEFT OUTER JOIN attributwert vwa9003 ON (vwa9003.TypID = 9003 AND vwa9003.SchuelerID = s.Id)
