@@ -12,6 +12,7 @@
 #include "controls/VirtualObjectTree.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "db/SqlTestConnection.h"
 #include "model/ApplicationData.h"
 #include "model/Options.h"
 #include "model/RechteProvider.h"
@@ -86,13 +87,7 @@ void Fixture(const verko::test::TestDatabase& db) {
 
 // The baseline: the keys and captions of the same nodes, read with plain statements on one connection.
 double PlainSelects(qint64& zeilen) {
-    const verko::test::TestDatabase& db = gDb->Db();
-    TSqlConnectionParams params;
-    params.Host = db.Server().host;
-    params.Port = db.Server().port;
-    params.User = db.Server().user;
-    params.Password = db.Server().password;
-    params.Database = db.Name();
+    const TSqlConnectionParams params = verko::test::SqlParamsFor(gDb->Db());
     const auto start = std::chrono::steady_clock::now();
     TSqlConnection connection;
     connection.Open(params);
@@ -149,13 +144,7 @@ std::vector<TEigeneAnweisung> gEigene;
 // The second baseline, "x_own_selects": the tree's own statements, sent plainly on one connection and every cell of
 // their rows read, without the framework's objects, visitors and nodes: what the tree's reads cost at the least.
 double EigeneSelects() {
-    const verko::test::TestDatabase& db = gDb->Db();
-    TSqlConnectionParams params;
-    params.Host = db.Server().host;
-    params.Port = db.Server().port;
-    params.User = db.Server().user;
-    params.Password = db.Server().password;
-    params.Database = db.Name();
+    const TSqlConnectionParams params = verko::test::SqlParamsFor(gDb->Db());
     const auto start = std::chrono::steady_clock::now();
     TSqlConnection connection;
     connection.Open(params);
