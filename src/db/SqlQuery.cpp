@@ -101,8 +101,19 @@ template <class T> bool WholeNumber(const char* text, unsigned long length, T& v
 // A non-NULL cell of a direct column as the driver's reader makes it: the text decoded from UTF-8, a whole number
 // read from that text (with the text's own conversion for anything but plain digits, so that its answers hold for
 // every text), binary strings as bytes.
+// Most texts of a school's rows are plain ASCII, whose UTF-8 decoding is the bytes widened: the cheaper widening
+// makes the same text, and any other byte leaves the text to the decoder (which also replaces invalid sequences).
+QString TextCell(const char* text, unsigned long length) {
+    unsigned char any = 0;
+    for (unsigned long i = 0; i < length; ++i)
+        any |= static_cast<unsigned char>(text[i]);
+    if (length > 0 && any < 0x80)
+        return QString::fromLatin1(text, qsizetype(length));
+    return QString::fromUtf8(text, qsizetype(length));
+}
+
 QVariant DirectCell(int metaTypeId, const char* text, unsigned long length) {
-    const auto asText = [&] { return QString::fromUtf8(text, qsizetype(length)); };
+    const auto asText = [&] { return TextCell(text, length); };
     switch (metaTypeId) {
     case QMetaType::Char:
     case QMetaType::Short:
