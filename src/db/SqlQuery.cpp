@@ -12,8 +12,9 @@
 #include <QtSql/QSqlRecord>
 #include <QtSql/QSqlResult>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <mysql.h>
 
 namespace {
@@ -93,9 +94,35 @@ bool DirectColumn(const TSqlFieldType& type) {
     }
 }
 
+// The whole text as a decimal number of T, as std::from_chars reads it (a minus sign only for a signed T, digits
+// only, false past T's range), in a loop of its own: the library's general reader costs several times as much for
+// the few digits of a key.
 template <class T> bool WholeNumber(const char* text, unsigned long length, T& value) {
-    const auto [end, error] = std::from_chars(text, text + length, value);
-    return error == std::errc() && end == text + length;
+    using U = std::make_unsigned_t<T>;
+    const char* p = text;
+    const char* const end = text + length;
+    bool negative = false;
+    if constexpr (std::is_signed_v<T>)
+        if (p != end && *p == '-') {
+            negative = true;
+            ++p;
+        }
+    if (p == end)
+        return false;
+    const U limit = negative ? U(U(std::numeric_limits<T>::max()) + 1u) : U(std::numeric_limits<T>::max());
+    const U limitTens = limit / 10u;
+    const unsigned limitLast = unsigned(limit % 10u);
+    U magnitude = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
+        if (digit > 9u)
+            return false;
+        if (magnitude > limitTens || (magnitude == limitTens && digit > limitLast))
+            return false;
+        magnitude = U(magnitude * 10u + digit);
+    }
+    value = negative ? T(U(U(0) - magnitude)) : T(magnitude);
+    return true;
 }
 
 // A non-NULL cell of a direct column as the driver's reader makes it: the text decoded from UTF-8, a whole number
