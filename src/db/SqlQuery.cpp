@@ -13,6 +13,8 @@
 #include <QtSql/QSqlResult>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <mysql.h>
@@ -131,10 +133,17 @@ template <class T> bool WholeNumber(const char* text, unsigned long length, T& v
 // Most texts of a school's rows are plain ASCII, whose UTF-8 decoding is the bytes widened: the cheaper widening
 // makes the same text, and any other byte leaves the text to the decoder (which also replaces invalid sequences).
 QString TextCell(const char* text, unsigned long length) {
-    unsigned char any = 0;
-    for (unsigned long i = 0; i < length; ++i)
+    // Eight bytes at a time, then the rest one by one.
+    std::uint64_t any = 0;
+    unsigned long i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, 8);
+        any |= word;
+    }
+    for (; i < length; ++i)
         any |= static_cast<unsigned char>(text[i]);
-    if (length > 0 && any < 0x80)
+    if (length > 0 && (any & 0x8080808080808080u) == 0)
         return QString::fromLatin1(text, qsizetype(length));
     return QString::fromUtf8(text, qsizetype(length));
 }
@@ -593,7 +602,8 @@ const QVariant& TSqlQuery::Field(const QString& name) const {
     if (index < 0)
         throw ESqlError(NotFound(QStringLiteral("field"), name));
     static const QVariant null;
-    return Eof() ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
+    // Eof() spelled out: readers come here for every cell.
+    return std::size_t(FRow) >= FRowCount ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
 }
 
 bool TSqlQuery::FieldIsNull(const QString& name) const {
@@ -616,7 +626,8 @@ const QVariant& TSqlQuery::FieldRefByIndex(int index) const {
     if (index < 0 || index >= FFieldNames.size())
         throw ESqlError(QStringLiteral("TSqlQuery: field index %1 out of range").arg(index));
     static const QVariant null;
-    return Eof() ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
+    // Eof() spelled out: readers come here for every cell.
+    return std::size_t(FRow) >= FRowCount ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
 }
 
 QString TSqlQuery::FieldAsString(const QString& name) const {
