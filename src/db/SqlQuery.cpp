@@ -468,13 +468,13 @@ void TSqlQuery::Run(bool wantResult) {
                     while (query.next()) {
                         const MYSQL_ROW values = direct->current_row;
                         const unsigned long* lengths = mysql_fetch_lengths(direct);
-                        cells.resize(cells.size() + columns);
-                        QVariant* row = cells.data() + rows * columns;
                         for (std::size_t i = 0; i < columns; ++i) {
                             if (!values[i])
-                                continue;
-                            row[i] = driverColumns[i] ? query.value(int(i))
-                                                      : DirectCell(types[i].MetaTypeId, values[i], lengths[i]);
+                                cells.emplace_back();
+                            else if (driverColumns[i])
+                                cells.emplace_back(query.value(int(i)));
+                            else
+                                cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
                         }
                         ++rows;
                     }
@@ -483,11 +483,14 @@ void TSqlQuery::Run(bool wantResult) {
                     // for them per cell) and no text made for a number; the driver's cursor is left unused.
                     while (MYSQL_ROW values = mysql_fetch_row(direct)) {
                         const unsigned long* lengths = mysql_fetch_lengths(direct);
-                        cells.resize(cells.size() + columns);
-                        QVariant* row = cells.data() + rows * columns;
-                        for (std::size_t i = 0; i < columns; ++i)
+                        // Each cell made in its place (NULL as the empty value), not made empty first and then
+                        // overwritten.
+                        for (std::size_t i = 0; i < columns; ++i) {
                             if (values[i])
-                                row[i] = DirectCell(types[i].MetaTypeId, values[i], lengths[i]);
+                                cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
+                            else
+                                cells.emplace_back();
+                        }
                         ++rows;
                     }
                 }
