@@ -22,9 +22,9 @@ bool TTreeObjectMapping::MatchesClass(TClassMatch& last, const TtiObject* object
         return MatchesClass(object, className);
     const QMetaObject* meta = object->metaObject();
     // The name asked for is the mapping's own string each time, so the shared data usually answers before the text.
-    const bool sameName = (className.constData() == last.ClassName.constData() &&
-                           className.size() == last.ClassName.size()) ||
-                          className == last.ClassName;
+    const bool sameName =
+        (className.constData() == last.ClassName.constData() && className.size() == last.ClassName.size()) ||
+        className == last.ClassName;
     if (meta != last.Meta || !sameName) {
         last.Meta = meta;
         last.ClassName = className;

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 #include <mysql.h>
+#include <type_traits>
 
 namespace {
 
