@@ -6,7 +6,6 @@
 #include "opf/OpfException.h"
 #include "opf/OpfLog.h"
 #include "opf/PersistenceLayer.h"
-#include "opf/Query.h"
 #include "opf/VisitorSelect.h"
 #include "opf/VisitorUpdate.h"
 
