@@ -144,9 +144,10 @@ TTreeObjectMapping* TObjectTreeModel::FindMapping(TObjectTreeNode* node) const {
         return nullptr;
     TtiObject* object = node->FObject;
     TtiObject* parentObject = GetParentDataObject(node);
+    const QMetaObject* objectMeta = object ? object->metaObject() : nullptr;
     TEventScope scope(FEventDepth);
     for (TTreeObjectMapping* mapping : FMappings)
-        if (mapping->Serves(node, object, parentObject))
+        if (!mapping->RejectsClass(objectMeta) && mapping->Serves(node, object, parentObject))
             return mapping;
     return nullptr;
 }

@@ -21,7 +21,11 @@ bool TTreeObjectMapping::MatchesClass(TClassMatch& last, const TtiObject* object
     if (!object || className.isEmpty())
         return MatchesClass(object, className);
     const QMetaObject* meta = object->metaObject();
-    if (meta != last.Meta || className != last.ClassName) {
+    // The name asked for is the mapping's own string each time, so the shared data usually answers before the text.
+    const bool sameName =
+        (className.constData() == last.ClassName.constData() && className.size() == last.ClassName.size()) ||
+        className == last.ClassName;
+    if (meta != last.Meta || !sameName) {
         last.Meta = meta;
         last.ClassName = className;
         last.Matches = MatchesClass(object, className);

@@ -71,6 +71,15 @@ public:
     // Whether the object's class is className or derives from it; a null object matches only an empty name.
     static bool MatchesClass(const TtiObject* object, const QString& className);
 
+    // True only where Serves would surely say no for an object of this class: the mapping decides by class names
+    // and its last answer for the same class and the same name was no. The tree asks this of every mapping before
+    // the one that serves a node, without a call, for each caption and image.
+    bool RejectsClass(const QMetaObject* objectMeta) const {
+        return !OnAcceptNode && objectMeta && objectMeta == FObjectMatch.Meta && !FObjectMatch.Matches &&
+               ObjectClassName.constData() == FObjectMatch.ClassName.constData() &&
+               ObjectClassName.size() == FObjectMatch.ClassName.size();
+    }
+
 private:
     // The last answer of MatchesClass for the object side and the parent side: a tree asks for thousands of nodes of
     // one class in a row (every caption and image finds its node's mapping), and the answer depends only on the

@@ -71,14 +71,14 @@ TVirtualObjectTree::~TVirtualObjectTree() {
 
 void TVirtualObjectTree::RowsInserted(const QModelIndex& parent, int first, int last) {
     for (int row = first; row <= last; ++row)
-        ApplyRowState(FModel->NodeOf(FModel->index(row, 0, parent)));
+        ApplyRowState(FModel->index(row, 0, parent), parent);
 }
 
-void TVirtualObjectTree::ApplyRowState(TObjectTreeNode* node) {
+void TVirtualObjectTree::ApplyRowState(const QModelIndex& index, const QModelIndex& parent) {
+    const TObjectTreeNode* node = FModel->NodeOf(index);
     if (!node)
         return;
-    const QModelIndex index = FModel->IndexOf(node);
-    setRowHidden(index.row(), index.parent(), !node->IsVisible());
+    setRowHidden(index.row(), parent, !node->IsVisible());
     if (node->IsExpandedAtStart())
         expand(index);
 }

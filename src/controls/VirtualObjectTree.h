@@ -113,7 +113,7 @@ protected:
 
 private:
     void RowsInserted(const QModelIndex& parent, int first, int last);
-    void ApplyRowState(TObjectTreeNode* node);
+    void ApplyRowState(const QModelIndex& index, const QModelIndex& parent); // parent: the index's parent
     void ShowPopup(const QPoint& pos);
 
     std::unique_ptr<TTreeObjectMappings> FMappings;

@@ -12,9 +12,12 @@
 #include <QtSql/QSqlRecord>
 #include <QtSql/QSqlResult>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <mysql.h>
+#include <type_traits>
 
 namespace {
 
@@ -93,16 +96,60 @@ bool DirectColumn(const TSqlFieldType& type) {
     }
 }
 
+// The whole text as a decimal number of T, as std::from_chars reads it (a minus sign only for a signed T, digits
+// only, false past T's range), in a loop of its own: the library's general reader costs several times as much for
+// the few digits of a key.
 template <class T> bool WholeNumber(const char* text, unsigned long length, T& value) {
-    const auto [end, error] = std::from_chars(text, text + length, value);
-    return error == std::errc() && end == text + length;
+    using U = std::make_unsigned_t<T>;
+    const char* p = text;
+    const char* const end = text + length;
+    bool negative = false;
+    if constexpr (std::is_signed_v<T>)
+        if (p != end && *p == '-') {
+            negative = true;
+            ++p;
+        }
+    if (p == end)
+        return false;
+    const U limit = negative ? U(U(std::numeric_limits<T>::max()) + 1u) : U(std::numeric_limits<T>::max());
+    const U limitTens = limit / 10u;
+    const unsigned limitLast = unsigned(limit % 10u);
+    U magnitude = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
+        if (digit > 9u)
+            return false;
+        if (magnitude > limitTens || (magnitude == limitTens && digit > limitLast))
+            return false;
+        magnitude = U(magnitude * 10u + digit);
+    }
+    value = negative ? T(U(U(0) - magnitude)) : T(magnitude);
+    return true;
 }
 
 // A non-NULL cell of a direct column as the driver's reader makes it: the text decoded from UTF-8, a whole number
 // read from that text (with the text's own conversion for anything but plain digits, so that its answers hold for
 // every text), binary strings as bytes.
+// Most texts of a school's rows are plain ASCII, whose UTF-8 decoding is the bytes widened: the cheaper widening
+// makes the same text, and any other byte leaves the text to the decoder (which also replaces invalid sequences).
+QString TextCell(const char* text, unsigned long length) {
+    // Eight bytes at a time, then the rest one by one.
+    std::uint64_t any = 0;
+    unsigned long i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, 8);
+        any |= word;
+    }
+    for (; i < length; ++i)
+        any |= static_cast<unsigned char>(text[i]);
+    if (length > 0 && (any & 0x8080808080808080u) == 0)
+        return QString::fromLatin1(text, qsizetype(length));
+    return QString::fromUtf8(text, qsizetype(length));
+}
+
 QVariant DirectCell(int metaTypeId, const char* text, unsigned long length) {
-    const auto asText = [&] { return QString::fromUtf8(text, qsizetype(length)); };
+    const auto asText = [&] { return TextCell(text, length); };
     switch (metaTypeId) {
     case QMetaType::Char:
     case QMetaType::Short:
@@ -421,13 +468,13 @@ void TSqlQuery::Run(bool wantResult) {
                     while (query.next()) {
                         const MYSQL_ROW values = direct->current_row;
                         const unsigned long* lengths = mysql_fetch_lengths(direct);
-                        cells.resize(cells.size() + columns);
-                        QVariant* row = cells.data() + rows * columns;
                         for (std::size_t i = 0; i < columns; ++i) {
                             if (!values[i])
-                                continue;
-                            row[i] = driverColumns[i] ? query.value(int(i))
-                                                      : DirectCell(types[i].MetaTypeId, values[i], lengths[i]);
+                                cells.emplace_back();
+                            else if (driverColumns[i])
+                                cells.emplace_back(query.value(int(i)));
+                            else
+                                cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
                         }
                         ++rows;
                     }
@@ -436,11 +483,14 @@ void TSqlQuery::Run(bool wantResult) {
                     // for them per cell) and no text made for a number; the driver's cursor is left unused.
                     while (MYSQL_ROW values = mysql_fetch_row(direct)) {
                         const unsigned long* lengths = mysql_fetch_lengths(direct);
-                        cells.resize(cells.size() + columns);
-                        QVariant* row = cells.data() + rows * columns;
-                        for (std::size_t i = 0; i < columns; ++i)
+                        // Each cell made in its place (NULL as the empty value), not made empty first and then
+                        // overwritten.
+                        for (std::size_t i = 0; i < columns; ++i) {
                             if (values[i])
-                                row[i] = DirectCell(types[i].MetaTypeId, values[i], lengths[i]);
+                                cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
+                            else
+                                cells.emplace_back();
+                        }
                         ++rows;
                     }
                 }
@@ -555,7 +605,8 @@ const QVariant& TSqlQuery::Field(const QString& name) const {
     if (index < 0)
         throw ESqlError(NotFound(QStringLiteral("field"), name));
     static const QVariant null;
-    return Eof() ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
+    // Eof() spelled out: readers come here for every cell.
+    return std::size_t(FRow) >= FRowCount ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
 }
 
 bool TSqlQuery::FieldIsNull(const QString& name) const {
@@ -578,7 +629,8 @@ const QVariant& TSqlQuery::FieldRefByIndex(int index) const {
     if (index < 0 || index >= FFieldNames.size())
         throw ESqlError(QStringLiteral("TSqlQuery: field index %1 out of range").arg(index));
     static const QVariant null;
-    return Eof() ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
+    // Eof() spelled out: readers come here for every cell.
+    return std::size_t(FRow) >= FRowCount ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
 }
 
 QString TSqlQuery::FieldAsString(const QString& name) const {

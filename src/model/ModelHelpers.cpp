@@ -3,6 +3,7 @@
 #include "base/StringList.h"
 #include "base/TextCase.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -239,15 +240,26 @@ QString PersonNameKommaListe(const TPersonNamen& n) {
     for (const QString* teil : teile)
         if (!teil->isEmpty())
             laenge += teil->size() + 2;
-    QString result;
-    if (laenge > 0)
-        result.reserve(laenge);
+    if (laenge == 0) {
+        // Nothing to write: the empty title's own text (null or not), as an append to a null text gives it.
+        QString result;
+        result += n.AkadTitel;
+        return result;
+    }
+    // The parts written straight into a text of the final length, without an append call for each.
+    QString result(laenge, Qt::Uninitialized);
+    QChar* out = result.data();
+    const auto write = [&out](const QString& teil) {
+        std::copy_n(teil.constData(), teil.size(), out);
+        out += teil.size();
+    };
     for (const QString* teil : teile)
         if (!teil->isEmpty()) {
-            result += *teil;
-            result += QLatin1String(", ");
+            write(*teil);
+            *out++ = u',';
+            *out++ = u' ';
         }
-    result += n.AkadTitel;
+    write(n.AkadTitel);
     SchlussKommaWeg(result);
     return result;
 }

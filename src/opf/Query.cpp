@@ -142,17 +142,24 @@ bool TtiQuery::FieldIsNull(const QString& name) const {
 // By position, for rows whose column names repeat (joins). The conversions are the query's by-name ones; a
 // date column whose name an earlier column of the row carries as well falls back to Qt's own date conversion.
 QString TtiQuery::FieldAsStringByIndex(int index) const {
-    const QVariant& value = FQuery.FieldRefByIndex(index);
-    if (value.typeId() == QMetaType::QString)
-        return *static_cast<const QString*>(value.constData());
-    // A NULL cell holds no value at all: its text is the empty one, without the conversion's lookup.
-    if (!value.isValid())
-        return QString();
-    return value.toString();
+    return CellAsString(FQuery.FieldRefByIndex(index));
 }
 
 qint64 TtiQuery::FieldAsIntegerByIndex(int index) const {
-    return Low32(AsInt64(FQuery.FieldRefByIndex(index)));
+    return CellAsInteger(FQuery.FieldRefByIndex(index));
+}
+
+QString TtiQuery::CellAsString(const QVariant& cell) {
+    if (cell.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(cell.constData());
+    // A NULL cell holds no value at all: its text is the empty one, without the conversion's lookup.
+    if (!cell.isValid())
+        return QString();
+    return cell.toString();
+}
+
+qint64 TtiQuery::CellAsInteger(const QVariant& cell) {
+    return Low32(AsInt64(cell));
 }
 
 double TtiQuery::FieldAsFloatByIndex(int index) const {

@@ -82,6 +82,12 @@ public:
     TDateTime FieldAsDateTimeByIndex(int index) const;
     QByteArray FieldAsBlobByIndex(int index) const;
     bool FieldIsNullByIndex(int index) const;
+    // The cell itself, for a reader that asks several things of one cell (NULL, then its value) without looking it
+    // up each time; CellAsInteger and CellAsString read it as FieldAsIntegerByIndex and FieldAsStringByIndex do.
+    const QVariant& FieldCellByIndex(int index) const { return FQuery.FieldRefByIndex(index); }
+    static bool CellIsNull(const QVariant& cell) { return cell.isNull(); }
+    static qint64 CellAsInteger(const QVariant& cell);
+    static QString CellAsString(const QVariant& cell);
 
 protected:
     void LogStatement(const QString& kind) const;

@@ -6,7 +6,6 @@
 #include "opf/OpfException.h"
 #include "opf/OpfLog.h"
 #include "opf/PersistenceLayer.h"
-#include "opf/Query.h"
 #include "opf/VisitorSelect.h"
 #include "opf/VisitorUpdate.h"
 
@@ -59,21 +58,35 @@ void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector
         groups.push_back(group);
     }
     const QString groupName = groupNames.join(QLatin1Char('+'));
-    std::vector<std::unique_ptr<TtiVisitor>> visitors;
+    // Each visitor's family, found once when it is made: a read group's run tries some sixty visitors, most of which
+    // accept nothing, so the casts would otherwise weigh as much as the visitors themselves.
+    struct TMadeVisitor {
+        std::unique_ptr<TtiVisitor> Visitor;
+        TtiObjectVisitor* ObjectVisitor = nullptr;
+        bool Select = false;
+        bool Update = false;
+    };
+    std::vector<TMadeVisitor> visitors;
     const auto makeVisitors = [&] {
         visitors.clear();
         for (const TGroup* group : groups)
-            for (const TtiVisitorFactory& factory : group->Factories)
-                visitors.push_back(factory());
+            for (const TtiVisitorFactory& factory : group->Factories) {
+                TMadeVisitor made{factory()};
+                made.ObjectVisitor = dynamic_cast<TtiObjectVisitor*>(made.Visitor.get());
+                if (made.ObjectVisitor) {
+                    made.Select = dynamic_cast<TtiVisitorSelect*>(made.ObjectVisitor) != nullptr;
+                    made.Update = !made.Select && dynamic_cast<TtiVisitorUpdate*>(made.ObjectVisitor) != nullptr;
+                }
+                visitors.push_back(std::move(made));
+            }
     };
     makeVisitors();
     // Under the session's READ COMMITTED isolation every plain read sees what was committed when it ran, inside a
     // transaction or not, and a reader's statement that writes through a stored function (the ident number's)
     // commits on its own as its own run did: a group of readers runs without a transaction of its own, two round
     // trips fewer for each of the many small reads of the tree.
-    const bool nurLesen = std::all_of(visitors.begin(), visitors.end(), [](const std::unique_ptr<TtiVisitor>& v) {
-        return !dynamic_cast<TtiObjectVisitor*>(v.get()) || dynamic_cast<TtiVisitorSelect*>(v.get());
-    });
+    const bool nurLesen = std::all_of(visitors.begin(), visitors.end(),
+                                      [](const TMadeVisitor& v) { return !v.ObjectVisitor || v.Select; });
 
     const QString layer = layerName.isEmpty() ? FLayers.DefaultLayerName() : layerName;
     TtiDatabasePool& pool = FLayers.Pool(databaseName, layer);
@@ -95,27 +108,29 @@ void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector
     };
     // Save visitors write rows and leave the object tree as it is (states change only in Final): their walks all
     // enter the same objects, so the objects are found once.
-    const bool nurSchreiben =
-        visitors.size() > 1 && std::all_of(visitors.begin(), visitors.end(), [](const std::unique_ptr<TtiVisitor>& v) {
-            return dynamic_cast<TtiVisitorUpdate*>(v.get()) != nullptr;
-        });
+    const bool nurSchreiben = visitors.size() > 1 && std::all_of(visitors.begin(), visitors.end(),
+                                                                 [](const TMadeVisitor& v) { return v.Update; });
     const auto runVisitors = [&] {
         std::optional<TtiWalkPlan> plan;
         if (nurSchreiben)
             plan.emplace(objects);
-        for (const auto& visitor : visitors) {
-            auto* objectVisitor = dynamic_cast<TtiObjectVisitor*>(visitor.get());
-            std::unique_ptr<TtiQuery> query;
-            if (objectVisitor) {
-                query = database.CreateQuery();
-                objectVisitor->SetRunContext(&database, query.get(), layer);
-            }
-            if (plan)
-                TtiObject::Iterate(*visitor, *plan);
-            else
-                TtiObject::Iterate(*visitor, objects);
+        for (const TMadeVisitor& made : visitors) {
+            TtiObjectVisitor* objectVisitor = made.ObjectVisitor;
+            // The visitor's query is made when it first asks for it (most accept nothing) and goes with the run
+            // context at the end of its turn, also when the turn fails, while the connection is still held.
+            struct TContextScope {
+                TtiObjectVisitor* Visitor;
+                ~TContextScope() {
+                    if (Visitor)
+                        Visitor->ClearRunContext();
+                }
+            } scope{objectVisitor};
             if (objectVisitor)
-                objectVisitor->SetRunContext(nullptr, nullptr, QString());
+                objectVisitor->SetRunContext(database, layer);
+            if (plan)
+                TtiObject::Iterate(*made.Visitor, *plan);
+            else
+                TtiObject::Iterate(*made.Visitor, objects);
         }
     };
     if (nurLesen) {
@@ -153,8 +168,8 @@ void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector
     }
     if (tiLogEnabled(lsVisitor))
         tiLog(lsVisitor, QStringLiteral("Visitor group \"%1\" done").arg(groupName));
-    for (const auto& visitor : visitors)
-        for (const QPointer<TtiObject>& touched : visitor->Touched())
+    for (const TMadeVisitor& made : visitors)
+        for (const QPointer<TtiObject>& touched : made.Visitor->Touched())
             if (touched)
-                visitor->Final(touched);
+                made.Visitor->Final(touched);
 }

@@ -6,11 +6,16 @@
 
 namespace {
 
-int IndexOf(bool isNull, const QString& text, const QString& fieldName, const QStringList& names) {
+// -1 when no entry fits.
+int IndexOf(bool isNull, const QString& text, const QStringList& names) {
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (isNull ? names[i].isEmpty() : (!names[i].isEmpty() && names[i] == text))
             return int(i);
     }
+    return -1;
+}
+
+[[noreturn]] void InvalidEnumValue(const QString& text, const QString& fieldName) {
     throw EConvertError(
         QStringLiteral("Die Datenbank enthält den ungültigen Wert \"%1\" für Feld \"%2\".").arg(text, fieldName));
 }
@@ -34,12 +39,22 @@ void SetEnumParam(TtiQuery& query, const QString& paramName, const QStringList& 
 }
 
 int GetEnumFieldIndex(const TtiQuery& query, const QString& fieldName, const QStringList& names) {
-    return IndexOf(query.FieldIsNull(fieldName), query.FieldAsString(fieldName), fieldName, names);
+    const QString text = query.FieldAsString(fieldName);
+    const int i = IndexOf(query.FieldIsNull(fieldName), text, names);
+    if (i < 0)
+        InvalidEnumValue(text, fieldName);
+    return i;
 }
 
 int GetEnumFieldIndexByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names) {
-    return IndexOf(query.FieldIsNullByIndex(fieldIndex), query.FieldAsStringByIndex(fieldIndex),
-                   query.FieldName(fieldIndex), names);
+    // One look at the cell serves the NULL test and the text; the field's name is needed only for the error.
+    const QVariant& cell = query.FieldCellByIndex(fieldIndex);
+    const bool isNull = TtiQuery::CellIsNull(cell);
+    const QString text = TtiQuery::CellAsString(cell);
+    const int i = IndexOf(isNull, text, names);
+    if (i < 0)
+        InvalidEnumValue(text, query.FieldName(fieldIndex));
+    return i;
 }
 
 void SetDateParam(TtiQuery& query, const QString& paramName, TDateTime value) {
@@ -57,8 +72,9 @@ TOID IdField(const TtiQuery& query, const QString& name) {
 
 TOID IdFieldByIndex(const TtiQuery& query, int index) {
     TOID oid;
-    if (!query.FieldIsNullByIndex(index))
-        oid.SetAsInteger(query.FieldAsIntegerByIndex(index));
+    const QVariant& cell = query.FieldCellByIndex(index);
+    if (!TtiQuery::CellIsNull(cell))
+        oid.SetAsInteger(TtiQuery::CellAsInteger(cell));
     return oid;
 }
 

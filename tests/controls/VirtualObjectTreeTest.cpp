@@ -65,6 +65,28 @@ TEST(TreeObjectMappingTest, NodesAreServedByClassParentClassAndAcceptNodeInColle
     EXPECT_EQ(empty->DisplayName(), "Mapping");
 }
 
+// A mapping that said no to a class before serves it as soon as its class name or an accept event says so: its
+// earlier answers hold only for the name it had.
+TEST(VirtualObjectTreeTest, MappingChangedAfterItsAnswerServesByTheNewRule) {
+    TreeFixture f;
+    f.Root.AddItem(QStringLiteral("r1"));
+    f.Tree.SetRootNodeCount(1);
+    TObjectTreeModel& model = f.Tree.Model();
+    const QModelIndex item = model.index(0, 0, model.index(0, 0));
+    TTreeObjectMapping* folders = f.Tree.ObjectMappings().Items(0);
+    const QString folderClass = folders->ObjectClassName;
+    const auto caption = [&] { return model.data(item).toString(); };
+
+    EXPECT_EQ(caption(), "Eintrag");
+    EXPECT_EQ(caption(), "Eintrag") << "asked again";
+    folders->ObjectClassName = QStringLiteral("verko::test::TTreeItem");
+    EXPECT_EQ(caption(), "r1") << "the folder mapping now names the item's class";
+    folders->ObjectClassName = folderClass;
+    EXPECT_EQ(caption(), "Eintrag");
+    folders->OnAcceptNode = [](TObjectTreeNode*, TtiObject*, TtiObject*, bool& ok) { ok = true; };
+    EXPECT_EQ(caption(), "r1") << "an accept event decides alone";
+}
+
 TEST(VirtualObjectTreeTest, ChildrenAreCountedOnlyWhenExpandedOrWalked) {
     TreeFixture f;
     TTreeFolder* a = static_cast<TTreeFolder*>(f.Root.Add(std::make_unique<TTreeFolder>(QStringLiteral("A"))));

@@ -71,5 +71,28 @@ TEST_F(SqlQueryCells, AreTheDriversReadersCellsForEveryKindOfColumn) {
     ExpectCellsAsTheDriversReader("SELECT id, vc FROM c WHERE id < 0");
 }
 
+// Texts exactly as the driver's reader decodes them, byte for byte: with the results left in the columns' own
+// character sets, a Latin-1 column sends bytes that are no UTF-8 (a lone byte above 0x7F, a cut sequence, an
+// overlong form, a surrogate, a code point past U+10FFFF), beside ASCII with control characters, DEL and NUL, a long
+// ASCII run that ends in one non-ASCII character, umlauts and characters of four bytes.
+TEST_F(SqlQueryCells, TextsOfAnyBytesAreTheDriversReadersTexts) {
+    FDb.Exec("CREATE TABLE t (id INT PRIMARY KEY, l VARCHAR(80) CHARACTER SET latin1, "
+             "u VARCHAR(80) CHARACTER SET utf8mb4) ENGINE=InnoDB");
+    FDb.Exec("INSERT INTO t VALUES "
+             "(1, X'6100017F7A', 'a\\tb'), "
+             "(2, X'41FF42', 'Grüße 😀'), "
+             "(3, X'C3', CONCAT(REPEAT('a', 40), 'é')), "
+             "(4, X'C080', CONCAT(REPEAT('b', 17), '𝄞')), "
+             "(5, X'EDA080', '€'), "
+             "(6, X'F4908080', ''), "
+             "(7, CONCAT(REPEAT('x', 33), X'E9'), 'ä'), "
+             "(8, X'E282', NULL)");
+    FDb.Exec("SET SESSION character_set_results = NULL");
+    TSqlQuery set(FConnection);
+    set.SetSQL("SET SESSION character_set_results = NULL");
+    set.ExecSQL();
+    ExpectCellsAsTheDriversReader("SELECT id, l, u, CONCAT(l, u) AS beide FROM t ORDER BY id");
+}
+
 } // namespace
 } // namespace verko::test

@@ -163,6 +163,17 @@ TEST(ModelHelpers, PersonNameFormats) {
         EXPECT_EQ(NachnameMitZusatz(c.namen), U(c.nachnameMitZusatz)) << c.name;
     }
     EXPECT_EQ(NamensZeile(U("Jan"), U("Berg"), U("Dr."), U("Graf"), U("von")), U("Jan Dr. Graf von Berg"));
+    // The comma list loses blanks at its ends and the comma at its end, not the blanks inside.
+    const struct {
+        TPersonNamen namen;
+        const char* kommaListe;
+    } raender[] = {
+        {{" Meier ", "Jan ", "", "", " "}, "Meier , Jan "},
+        {{" ", "", "", "", ""}, ""},
+        {{"Ölçek", "", "", "", "  "}, "Ölçek"},
+    };
+    for (const auto& c : raender)
+        EXPECT_EQ(PersonNameKommaListe(c.namen), U(c.kommaListe)) << c.kommaListe;
     EXPECT_EQ(NamensZeile(U("Jan"), U("Berg"), QString(), QString(), QString()), U("Jan Berg"));
 }
 

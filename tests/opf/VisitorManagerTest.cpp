@@ -104,6 +104,35 @@ protected:
     }
 };
 
+// Offered every object, accepts none: its turn never asks for a query.
+class TVisAcceptsNothing : public TtiVisitorSelect {
+public:
+    TProbeLog* Log = nullptr;
+
+protected:
+    bool AcceptsObject() override {
+        Log->Lines << QStringLiteral("Passed");
+        return false;
+    }
+    void PrepareStatement() override { Query().SetSQLText(QStringLiteral("SELECT 1")); }
+};
+
+// Inserts like TVisProbeInsert and notes whether each object's statement goes through the query the turn used
+// for the object before.
+class TVisQueryPerTurn : public TVisProbeInsert {
+protected:
+    void PrepareStatement() override {
+        TtiQuery* query = &Query();
+        if (FLast)
+            Log->Lines << (query == FLast ? QStringLiteral("SameQuery") : QStringLiteral("OtherQuery"));
+        FLast = query;
+        TVisProbeInsert::PrepareStatement();
+    }
+
+private:
+    TtiQuery* FLast = nullptr;
+};
+
 class TVisNoMapping : public TtiVisitorSelect {
 protected:
     void PrepareStatement() override { Query().SetSQLText(QStringLiteral("SELECT 1 AS Eins")); }
@@ -240,6 +269,29 @@ TEST_F(VisitorManagerTest, ReadAddsItemsThatTheWalkVisits) {
     EXPECT_EQ(States(), "x:posClean y:posClean");
     EXPECT_EQ(FList.ObjectState(), posClean) << "Final of the read list";
     EXPECT_EQ(FList.Items(1)->OID(), TOID(8));
+}
+
+// A visitor's query is made when its turn first asks for it: a reader after one whose turn made none still gets
+// its own, and within a turn every object goes through the same query.
+TEST_F(VisitorManagerTest, QueryIsMadeForTheTurnThatAsksForIt) {
+    FDb.Db().Exec(QStringLiteral("INSERT INTO opf_probe VALUES (7, 'x')"));
+    Register<TVisAcceptsNothing>(QStringLiteral("Test_Read"));
+    Register<TVisProbeRead>(QStringLiteral("Test_Read"));
+    Register<TVisAcceptsNothing>(QStringLiteral("Test_Read"));
+    Manager().Execute(QStringLiteral("Test_Read"), FList);
+    EXPECT_EQ(FLog.Lines.join(' '), "Passed Offered:x Passed Passed");
+    EXPECT_EQ(States(), "x:posClean");
+
+    FLog.Lines.clear();
+    AddItem("a", 1, posCreate);
+    AddItem("b", 2, posCreate);
+    Register<TVisAcceptsNothing>(QStringLiteral("Test_Save"));
+    Register<TVisQueryPerTurn>(QStringLiteral("Test_Save"));
+    Manager().Execute(QStringLiteral("Test_Save"), FList);
+    EXPECT_EQ(FLog.Lines.join(' '), "Passed Passed Passed Passed Insert:a SameQuery Insert:b "
+                                    "Final:Insert:a:committed Final:Insert:b:committed");
+    EXPECT_EQ(Rows(), "1=a 2=b 7=x");
+    EXPECT_EQ(FDb.Pool().BusyCount(), 0);
 }
 
 TEST_F(VisitorManagerTest, FrameworkMessages) {
