@@ -171,9 +171,10 @@ void BM_Restore(benchmark::State& state) {
     Alternate(state, plain, module, gPlainRestoreSeconds, gRestoreRatio, "x_plain_restore");
 }
 
-// The backup first: the restore reads the dumps of its last iteration.
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+// The backup first: the restore reads the dumps of its last iteration. Single runs on a shared machine vary by a
+// fifth (backup) to a third (restore); with fewer iterations the ratio's median moved by a tenth between runs.
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 } // namespace
 
