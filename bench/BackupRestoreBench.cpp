@@ -123,6 +123,8 @@ void Alternate(benchmark::State& state, const std::function<void()>& plain, cons
             plainTimes.push_back(Seconds(plain));
         }
     }
+    if (plainTimes.empty()) // a failed untimed run skipped the loop
+        return;
     plainSeconds = Median(plainTimes);
     ratio = Median(moduleTimes) / plainSeconds;
     state.counters["plain_ms"] = plainSeconds * 1e3;
