@@ -1,6 +1,7 @@
 // Backup and restore of a school of 2,000 pupils with their year records and photos through the backup module,
 // against plain mariadb-dump and mariadb on the same database and tables; the counters "x_plain_dump" and
-// "x_plain_restore" say how many times as long the module takes, and both ratios are printed at the end.
+// "x_plain_restore" say how many times as long the module takes (medians of runs taken in turns, see Alternate),
+// and both ratios are printed at the end.
 //
 // Needs a running test server (the fixture database is made from db/schema.sql on it):
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
@@ -18,9 +19,12 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -89,78 +93,90 @@ QStringList Account(const TClientOptionFile& file) {
     return QStringList{file.Argument()} << ClientConnectionArguments(options.ServerName(), options.ServerPort());
 }
 
-void BM_PlainDump(benchmark::State& state) {
+double Seconds(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// The two roads run in turns within one benchmark, each first in every other iteration, after one untimed run of
+// each: both then meet the same disk, whose speed drifts by a fifth between runs, the same warm server and
+// program files, and a dump file of the last run to overwrite. Each road's time is its median over the
+// iterations. Counted in the benchmark's own time are both roads together.
+void Alternate(benchmark::State& state, const std::function<void()>& plain, const std::function<void()>& module,
+               double& plainSeconds, double& ratio, const char* counter) {
+    plain();
+    module();
+    std::vector<double> plainTimes, moduleTimes;
+    for (auto _ : state) {
+        if (plainTimes.size() % 2 == 0) {
+            plainTimes.push_back(Seconds(plain));
+            moduleTimes.push_back(Seconds(module));
+        } else {
+            moduleTimes.push_back(Seconds(module));
+            plainTimes.push_back(Seconds(plain));
+        }
+    }
+    if (plainTimes.empty()) // a failed untimed run skipped the loop
+        return;
+    plainSeconds = Median(plainTimes);
+    ratio = Median(moduleTimes) / plainSeconds;
+    state.counters["plain_ms"] = plainSeconds * 1e3;
+    state.counters["module_ms"] = Median(moduleTimes) * 1e3;
+    state.counters[counter] = ratio;
+}
+
+void BM_Backup(benchmark::State& state) {
     const TOptions& options = gDb->Options();
-    TBenchModule bench;
-    const QStringList tables = bench.Module().DumpTableNames(
+    const QStringList tables = TBenchModule().Module().DumpTableNames(
         gDb->Column(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
                                    "AND table_type = 'BASE TABLE'"))
             .split(','));
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        {
-            // The account's option file is written and wiped on both roads, so its time counts on both.
-            const TClientOptionFile account(options.UserName(), options.UserPassword());
-            ExecuteCommand(FindServerProgram({QStringLiteral("mariadb-dump")}),
-                           Account(account) << QStringLiteral("--single-transaction") << QStringLiteral("--hex-blob")
-                                            << QStringLiteral("--result-file=") + File("plain.sql")
-                                            << options.DatabaseName() << QStringLiteral("--tables") << tables);
-        }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    gPlainDumpSeconds = seconds / double(state.iterations());
-    state.counters["MB"] = double(QFileInfo(File("plain.sql")).size()) / 1e6;
-}
-
-void BM_ModuleBackup(benchmark::State& state) {
-    double seconds = 0;
-    for (auto _ : state) {
+    const auto plain = [&] {
+        // The account's option file is written and wiped on both roads, so its time counts on both.
+        const TClientOptionFile account(options.UserName(), options.UserPassword());
+        ExecuteCommand(FindServerProgram({QStringLiteral("mariadb-dump")}),
+                       Account(account) << QStringLiteral("--single-transaction") << QStringLiteral("--hex-blob")
+                                        << QStringLiteral("--result-file=") + File("plain.sql")
+                                        << options.DatabaseName() << QStringLiteral("--tables") << tables);
+    };
+    const auto module = [&state] {
         TBenchModule bench;
-        const auto start = std::chrono::steady_clock::now();
         if (!bench.Module().DoBackup(bdmDevart, File("modul.sql"), 1, false, QString(), QString()))
             state.SkipWithError("the module's backup failed");
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    };
+    Alternate(state, plain, module, gPlainDumpSeconds, gDumpRatio, "x_plain_dump");
     state.counters["MB"] = double(QFileInfo(File("modul.sql")).size()) / 1e6;
-    if (gPlainDumpSeconds > 0)
-        state.counters["x_plain_dump"] = gDumpRatio = seconds / double(state.iterations()) / gPlainDumpSeconds;
+    state.counters["plain_MB"] = double(QFileInfo(File("plain.sql")).size()) / 1e6;
 }
 
-void BM_PlainRestore(benchmark::State& state) {
+// Each road restores its own road's dump.
+void BM_Restore(benchmark::State& state) {
     const TOptions& options = gDb->Options();
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        {
-            const TClientOptionFile account(options.UserName(), options.UserPassword());
-            ExecuteCommand(FindServerProgram({QStringLiteral("mariadb")}),
-                           Account(account)
-                               << QStringLiteral("--execute=source ") + File("plain.sql") << options.DatabaseName());
-        }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    gPlainRestoreSeconds = seconds / double(state.iterations());
-}
-
-void BM_ModuleRestore(benchmark::State& state) {
-    double seconds = 0;
-    for (auto _ : state) {
+    const auto plain = [&] {
+        const TClientOptionFile account(options.UserName(), options.UserPassword());
+        ExecuteCommand(FindServerProgram({QStringLiteral("mariadb")}),
+                       Account(account) << QStringLiteral("--execute=source ") + File("plain.sql")
+                                        << options.DatabaseName());
+    };
+    const auto module = [&state] {
         TBenchModule bench;
-        const auto start = std::chrono::steady_clock::now();
         if (!bench.Module().RestoreFile(bdmAuto, File("modul.sql"), false))
             state.SkipWithError("the module's restore failed");
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    if (gPlainRestoreSeconds > 0)
-        state.counters["x_plain_restore"] = gRestoreRatio = seconds / double(state.iterations()) / gPlainRestoreSeconds;
+    };
+    Alternate(state, plain, module, gPlainRestoreSeconds, gRestoreRatio, "x_plain_restore");
 }
 
-// Each baseline first, so that the module's run can state its ratio.
-BENCHMARK(BM_PlainDump)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ModuleBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PlainRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ModuleRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// The backup first: the restore reads the dumps of its last iteration. Single runs on a shared machine vary by a
+// fifth (backup) to a third (restore); with fewer iterations the ratio's median moved by a tenth between runs.
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 } // namespace
 

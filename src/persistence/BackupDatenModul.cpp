@@ -18,7 +18,6 @@
 #include "persistence/FileUtils.h"
 #include "persistence/ZipArchive.h"
 
-#include <QtCore/QByteArrayMatcher>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -26,6 +25,9 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -135,26 +137,44 @@ void RaeumeRechtepruefungAuf(TSqlConnection& connection) {
     Exec(connection, QString::fromLatin1(kRechtePruefungen[1].sql));
 }
 
-// Whether the client program's dump holds the word DEFINER anywhere; read in blocks, as a dump can be of any
-// size.
-bool HatDefiner(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray word("DEFINER");
-    const QByteArrayMatcher upper(word);
-    const QByteArrayMatcher lower(word.toLower());
-    QByteArray carry;
-    while (!file.atEnd()) {
-        const QByteArray block = carry + file.read(4 << 20);
-        if (upper.indexIn(block) >= 0 || lower.indexIn(block) >= 0)
+// Whether `text` holds `word`, whose fifth letter is an N. The search runs from the Ns: a dump is mostly BLOBs in
+// hexadecimal, which hold none, so memchr passes them at memory speed, where a search for the D would stop at
+// every sixteenth digit.
+bool EnthaeltWort(std::string_view text, std::string_view word) {
+    constexpr std::size_t anchor = 4;
+    for (std::size_t at = text.find(word[anchor], anchor); at != std::string_view::npos;
+         at = text.find(word[anchor], at + 1)) {
+        if (text.compare(at - anchor, word.size(), word) == 0)
             return true;
-        carry = block.right(word.size());
     }
     return false;
 }
 
 } // namespace
+
+bool TBackupDatenModul::HatDefiner(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr std::string_view upper("DEFINER");
+    constexpr std::string_view lower("definer");
+    // One buffer for the whole file; the end of a block is kept in front of the next, for a word across the
+    // border.
+    constexpr qint64 block = 1 << 20;
+    constexpr qsizetype keep = upper.size() - 1;
+    QByteArray buffer(block + keep, Qt::Uninitialized);
+    qsizetype kept = 0;
+    for (;;) {
+        const qint64 read = file.read(buffer.data() + kept, block);
+        if (read <= 0)
+            return false;
+        const std::string_view text(buffer.constData(), std::size_t(kept + read));
+        if (EnthaeltWort(text, upper) || EnthaeltWort(text, lower))
+            return true;
+        kept = std::min<qsizetype>(keep, qsizetype(text.size()));
+        std::memmove(buffer.data(), text.data() + text.size() - kept, std::size_t(kept));
+    }
+}
 
 QString TBackupDatenModul::OhneDefiner(const QString& statement) {
     // user@host in every quoting the server writes or accepts, a role, or CURRENT_USER / CURRENT_ROLE. "SQL

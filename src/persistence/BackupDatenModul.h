@@ -131,6 +131,9 @@ public:
 
     // The statement without its DEFINER clauses; inserts stay as they are.
     static QString OhneDefiner(const QString& statement);
+    // Whether the file holds the word DEFINER or definer anywhere (false when it cannot be read); read in blocks, as
+    // a dump can be of any size.
+    static bool HatDefiner(const QString& fileName);
     // A copy of a client program's dump without DEFINER clauses.
     static void KopiereOhneDefiner(const QString& source, const QString& target);
 

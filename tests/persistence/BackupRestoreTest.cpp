@@ -486,6 +486,48 @@ TEST_F(AccountBackupTest, DefinerClausesOfOtherDumpsAreLeftOut) {
     EXPECT_EQ(Version(source), "2.11"); // the version the foreign dump brings
 }
 
+// The restore looks for the word in dumps of hundreds of megabytes, read in blocks of 1 MiB: the word counts
+// wherever it stands, across a block's border too, and nothing else does.
+TEST(DefinerSearchTest, FindsTheWordAnywhereInTheFileAndNothingElse) {
+    constexpr qsizetype border = 1 << 20;
+    // Hexadecimal BLOB data with the Ns of "NULL" and near-misses that share the word's letters.
+    QByteArray filler;
+    while (filler.size() < 3 * border)
+        filler += "0xDEF01ABC9E,NULL,DEFINE,EFINER,DEFINEr,Definer,DEF1NER,";
+    filler.truncate(3 * border);
+    const struct {
+        qsizetype at; // -1: the filler alone
+        const char* word;
+        bool found;
+    } cases[] = {
+        {-1, "", false},
+        {0, "DEFINER", true},
+        {12345, "definer", true},
+        {border - 7, "DEFINER", true}, // ends just before the border
+        {border - 4, "DEFINER", true}, // across it, the N the first byte after it
+        {border - 6, "definer", true},
+        {border - 1, "DEFINER", true},
+        {border, "DEFINER", true},
+        {2 * border - 3, "definer", true},
+        {3 * border - 7, "DEFINER", true}, // the file's last bytes
+        {3 * border - 6, "DEFINE", false}, // cut off by the end
+        {border - 4, "DeFiNeR", false},
+    };
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath("dump.sql");
+    for (const auto& c : cases) {
+        QByteArray content = filler;
+        if (c.at >= 0)
+            content.replace(c.at, qstrlen(c.word), c.word);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(content), content.size());
+        out.close();
+        EXPECT_EQ(TBackupDatenModul::HatDefiner(file), c.found) << c.word << " at " << c.at;
+    }
+    EXPECT_FALSE(TBackupDatenModul::HatDefiner(QDir(dir.path()).filePath("fehlt.sql")));
+}
+
 // The CHECKSUM of every table of the database, so that any change a refused restore made would show.
 QString AllChecksums(OwnDatabase& db) {
     const QString tables = db.Column("SELECT table_name FROM information_schema.tables WHERE table_schema = "
