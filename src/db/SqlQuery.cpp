@@ -11,7 +11,6 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <QtSql/QSqlResult>
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -458,13 +457,15 @@ void TSqlQuery::Run(bool wantResult) {
                 MYSQL_RES* direct = ClientResult(query);
                 if (direct && mysql_num_fields(direct) != columns)
                     direct = nullptr;
-                std::vector<char> driverColumns;
-                if (direct && !std::all_of(types.begin(), types.end(), DirectColumn)) {
+                if (direct) {
+                    // The driver's cursor walks the rows; each row's lengths are asked once (the driver asks for all
+                    // of them at every cell, which over a wide row costs the row's width each time) and its cells
+                    // are taken from the client library's row, no text made for a number. Only the columns that
+                    // need the driver's reader (dates, decimals, bits) are read through it. Each cell is made in
+                    // its place (NULL as the empty value).
+                    std::vector<char> driverColumns;
                     for (const TSqlFieldType& type : types)
                         driverColumns.push_back(DirectColumn(type) ? 0 : 1);
-                    // Some columns need the driver's reader (dates, decimals, bits): the driver's cursor walks
-                    // the rows and only those cells are read through it. The driver asks the client library for
-                    // the row's lengths at every cell, which over a wide row costs the row's width each time.
                     while (query.next()) {
                         const MYSQL_ROW values = direct->current_row;
                         const unsigned long* lengths = mysql_fetch_lengths(direct);
@@ -475,21 +476,6 @@ void TSqlQuery::Run(bool wantResult) {
                                 cells.emplace_back(query.value(int(i)));
                             else
                                 cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
-                        }
-                        ++rows;
-                    }
-                } else if (direct) {
-                    // The rows straight from the client library, each row's lengths asked once (the driver asks
-                    // for them per cell) and no text made for a number; the driver's cursor is left unused.
-                    while (MYSQL_ROW values = mysql_fetch_row(direct)) {
-                        const unsigned long* lengths = mysql_fetch_lengths(direct);
-                        // Each cell made in its place (NULL as the empty value), not made empty first and then
-                        // overwritten.
-                        for (std::size_t i = 0; i < columns; ++i) {
-                            if (values[i])
-                                cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
-                            else
-                                cells.emplace_back();
                         }
                         ++rows;
                     }
