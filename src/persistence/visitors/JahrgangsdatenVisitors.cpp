@@ -407,7 +407,19 @@ private:
 class TVisListenAktiveJahrgangsdatenListe_ReadPK : public TVisListenweise_Read<TVisAktiveJahrgangsdatenListe_ReadPK> {
 protected:
     // "{G}": the keys of the groups whose lists are read (see PrepareStatement).
-    QString ListenSQL() const override { return ListenSQLMit(QStringLiteral("j.GruppeId IN ({G})")); }
+    QString ListenSQL() const override {
+        // The single read's condition keeps a row whose pupil is among the group's pupils (with a pupil row) that
+        // are not away today; for a row of the group's own that is: a pupil row and not away. Said so directly: the
+        // pupil row joined by its key (one at most per person), and the pupils away today gathered once for the
+        // statement instead of once per row (a list without NULL, so that NOT IN means "not among them").
+        if (!AppData().AbgaengerAusblenden())
+            return QStringLiteral(
+                R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID WHERE   j.GruppeId IN ({G}) )");
+        return QStringLiteral(
+                   R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID INNER JOIN schueler s ON s.Id = p.Id WHERE   j.GruppeId IN ({G})
+and p.id not in ( select bv.schuelerid from befristetervorgang bv where bv.schuelerid is not null and %1 ))")
+            .arg(TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
+    }
     QString ListenSQLFuer(const TtiObjectList& liste) const override {
         if (AppData().FilterAktiv())
             return QString();
@@ -439,23 +451,6 @@ protected:
         Query().SetSQLText(sql);
     }
     void FillParams() override {}
-
-private:
-    // The statement for the groups that the condition on g names.
-    static QString ListenSQLMit(const QString& gruppen) {
-        // The single read's condition keeps a row whose pupil is among the group's pupils (with a pupil row) that
-        // are not away today; for a row of the group's own that is: a pupil row and not away. Said so directly: the
-        // pupil row joined by its key (one at most per person), and the pupils away today gathered once for the
-        // statement instead of once per row (a list without NULL, so that NOT IN means "not among them").
-        if (!AppData().AbgaengerAusblenden())
-            return QStringLiteral(
-                       R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID WHERE   %1 )")
-                .arg(gruppen);
-        return QStringLiteral(
-                   R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID INNER JOIN schueler s ON s.Id = p.Id WHERE   %1
-and p.id not in ( select bv.schuelerid from befristetervorgang bv where bv.schuelerid is not null and %2 ))")
-            .arg(gruppen, TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
-    }
 };
 
 // The full read of one active record (also of a TJGD) that a key-only list holds.
