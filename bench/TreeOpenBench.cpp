@@ -200,9 +200,9 @@ double TreeOpen(int& knoten, double& cpu) {
 }
 
 // Where the time of one tree open goes, step by step: the visitor group runs (each from its beginning to its end as
-// the framework's log marks them: the statements on the server and the objects built from their rows) and the rest (the tree's nodes
-// and captions). Measured in runs of their own, with the framework's log route marking the runs; formatting the
-// log lines adds a little to the runs' processor time.
+// the framework's log marks them: the statements on the server and the objects built from their rows) and the rest (the
+// tree's nodes and captions). Measured in runs of their own, with the framework's log route marking the runs;
+// formatting the log lines adds a little to the runs' processor time.
 struct TSchritte {
     double LesenWand = 0, LesenCpu = 0, Gesamt = 0, GesamtCpu = 0;
 };
@@ -246,34 +246,31 @@ double Median(std::vector<double> values) {
 // Each iteration runs the baselines and then the tree, so that all see the same load of the machine; the time
 // shown is the tree's. "x_plain_selects" is the median of the iterations' ratios, "x_plain_min" the ratio of the
 // fastest runs, "x_own_selects" the median ratio against the tree's own statements sent plainly (EigeneSelects),
-// "statements" what the tree sends to the server (transactions included), counted in a run of its own outside the
-// timing, which also captures the statements for "x_own_selects"; "cpu_ms" the median processor time of the tree's own work (objects, nodes, captions, the
-// client library), "wait_ms" the median of the rest, the time spent waiting on the server. Step by step (runs of
+// "statements" what the tree sends to the server (transactions included), captured in a run of its own outside the
+// timing; "cpu_ms" the median processor time of the tree's own work (objects, nodes, captions, the client library),
+// "wait_ms" the median of the rest, the time spent waiting on the server. Step by step (runs of
 // their own, see SchritteMessen): "read_wait_ms" waiting on the server inside the visitor group runs,
 // "read_cpu_ms" building the objects from the rows (and the client library's work) inside them,
 // "nodes_captions_ms" the rest, the tree's nodes and captions.
 void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
-    std::vector<double> plain, baum, verhaeltnis, cpu, warten, eigene;
+    std::vector<double> plain, baum, verhaeltnis, cpu, warten, eigenVerhaeltnis;
     qint64 zeilen = 0;
     int knoten = 0;
-    int statements = 0;
     {
         verko::test::CapturedOpfLog log;
         double prozessor = 0;
         TreeOpen(knoten, prozessor);
-        for (const QString& line : log.Of(lsSQL))
-            statements += line.contains(QStringLiteral("[Params]")) ? 0 : 1;
         gEigene = EigeneAnweisungen(log.Of(lsSQL));
     }
     for (auto _ : state) {
         plain.push_back(PlainSelects(zeilen));
-        eigene.push_back(EigeneSelects());
+        const double eigene = EigeneSelects();
         double prozessor = 0;
         baum.push_back(TreeOpen(knoten, prozessor));
         cpu.push_back(prozessor);
         warten.push_back(baum.back() - prozessor);
         verhaeltnis.push_back(baum.back() / plain.back());
-        eigene.back() = baum.back() / eigene.back();
+        eigenVerhaeltnis.push_back(baum.back() / eigene);
         state.SetIterationTime(baum.back());
     }
     std::vector<double> lesenWarten, lesenCpu, baumRest;
@@ -289,11 +286,11 @@ void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
     state.counters["nodes"] = knoten;
     state.counters["rows"] = double(zeilen);
     state.counters["plain_ms"] = 1000 * Median(plain);
-    state.counters["statements"] = statements;
+    state.counters["statements"] = double(gEigene.size());
     state.counters["cpu_ms"] = 1000 * Median(cpu);
     state.counters["wait_ms"] = 1000 * Median(warten);
     state.counters["x_plain_selects"] = Median(verhaeltnis);
-    state.counters["x_own_selects"] = Median(eigene);
+    state.counters["x_own_selects"] = Median(eigenVerhaeltnis);
     state.counters["x_plain_min"] =
         *std::min_element(baum.begin(), baum.end()) / *std::min_element(plain.begin(), plain.end());
 }
