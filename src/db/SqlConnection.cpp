@@ -1,6 +1,7 @@
 #include "db/SqlConnection.h"
 
 #include "db/SqlError.h"
+#include "db/SqlQuery.h"
 
 #include <QtCore/QAtomicInt>
 #include <QtCore/QDateTime>
@@ -104,13 +105,28 @@ void TSqlConnection::SetUpSession() {
     Exec(QStringLiteral("SET time_zone = ") + FDb.driver()->formatValue(zone));
 }
 
+void TSqlConnection::EndStream() const {
+    if (TSqlQuery* streaming = FStreaming)
+        streaming->ReadRest();
+}
+
+void TSqlConnection::EndStreamQuietly() const noexcept {
+    try {
+        EndStream();
+    } catch (...) {
+        // The read has ended with its failure (see TSqlQuery::ReadRest); the caller's own work goes on.
+    }
+}
+
 void TSqlConnection::Exec(const QString& sql) {
+    EndStream();
     QSqlQuery query(FDb);
     if (!query.exec(sql))
         throw ESqlError(ServerText(query.lastError()), ErrorNumber(query.lastError()));
 }
 
 void TSqlConnection::Close() {
+    EndStreamQuietly();
     if (FInTransaction) {
         FInTransaction = false;
         if (FDb.isOpen())
@@ -127,6 +143,7 @@ bool TSqlConnection::IsOpen() const {
 void TSqlConnection::StartTransaction() {
     if (FInTransaction)
         throw ESqlError(QStringLiteral("Attempt to start a transaction but transaction already exists."));
+    EndStream();
     if (!FDb.transaction())
         throw ESqlError(ServerText(FDb.lastError()), ErrorNumber(FDb.lastError()));
     FInTransaction = true;
@@ -135,6 +152,7 @@ void TSqlConnection::StartTransaction() {
 void TSqlConnection::Commit() {
     if (!FInTransaction)
         throw ESqlError(QStringLiteral("Attempt to commit but not in a transaction."));
+    EndStream();
     FInTransaction = false;
     if (!FDb.commit()) {
         const QSqlError error = FDb.lastError();
@@ -148,12 +166,14 @@ void TSqlConnection::Rollback() {
     if (!FInTransaction)
         return;
     FInTransaction = false;
+    EndStreamQuietly();
     // Not checked: rollbacks run on the way out of a failure, whose exception must not be replaced, and a
     // ROLLBACK only fails when the connection is gone, which ends the transaction on the server anyway.
     FDb.rollback();
 }
 
 QString TSqlConnection::ServerVersion() const {
+    EndStream();
     QSqlQuery query(FDb);
     if (!query.exec(QStringLiteral("SELECT VERSION()")) || !query.next())
         throw ESqlError(ServerText(query.lastError()), ErrorNumber(query.lastError()));
@@ -170,6 +190,7 @@ QString TSqlConnection::ClientVersion() const {
 }
 
 qint64 TSqlConnection::ConnectionId() const {
+    EndStream();
     QSqlQuery query(FDb);
     if (!query.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !query.next())
         throw ESqlError(ServerText(query.lastError()), ErrorNumber(query.lastError()));

@@ -6,6 +6,9 @@
 #include <QtCore/QString>
 #include <QtSql/QSqlDatabase>
 
+class QSqlDriver;
+class TSqlQuery;
+
 struct TSqlConnectionParams {
     QString Host = QStringLiteral("localhost");
     int Port = 3306;
@@ -48,16 +51,29 @@ public:
     QString ClientVersion() const;
     qint64 ConnectionId() const; // the server's thread id of this session
 
-    // The Qt connection, for the query class and for the driver's own escaping.
-    QSqlDatabase& Database() { return FDb; }
+    // The Qt connection, for sending statements on it: a streamed read still open on the connection (see
+    // TSqlQuery::OpenStreamed) first takes the rest of its rows, so that the connection is free for them.
+    QSqlDatabase& Database() {
+        EndStream();
+        return FDb;
+    }
+    // The driver, for its escaping alone (which sends nothing and leaves a streamed read open).
+    const QSqlDriver* Driver() const { return FDb.driver(); }
 
 private:
+    friend class TSqlQuery;
     void SetUpSession();
     void Exec(const QString& sql);
+    // The streamed read open on this connection takes the rest of its rows (ESqlError when that fails).
+    void EndStream() const;
+    // EndStream where a failure must not escape (closing, rolling back): the failure ends the read all the same.
+    void EndStreamQuietly() const noexcept;
 
     TSqlConnectionParams FParams;
     QString FName;
     QSqlDatabase FDb;
     bool FInTransaction = false;
     quint64 FSentTexts = 0;
+    // The query whose streamed read has rows still to come, if any; it registers and unregisters itself.
+    mutable TSqlQuery* FStreaming = nullptr;
 };

@@ -177,11 +177,74 @@ QVariant DirectCell(int metaTypeId, const char* text, unsigned long length) {
     }
 }
 
+// The client library's connection behind the Qt connection; nullptr for another driver.
+MYSQL* ClientConnection(const QSqlDatabase& db) {
+    const QSqlDriver* driver = db.driver();
+    if (!driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (qstrcmp(handle.metaType().name(), QMetaType::fromType<MYSQL*>().name()) != 0)
+        return nullptr;
+    return *static_cast<MYSQL* const*>(handle.constData());
+}
+
+ESqlError ClientError(MYSQL* mysql) {
+    return ESqlError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
+}
+
+// The results of the statements after the first of a text, read and dropped, so that the connection is free again.
+void DrainResults(MYSQL* mysql) {
+    while (mysql && mysql_more_results(mysql) && mysql_next_result(mysql) == 0)
+        if (MYSQL_RES* result = mysql_store_result(mysql))
+            mysql_free_result(result);
+}
+
+// Qt's value type for a column, as its MySQL driver gives it in the record of a result (QSqlField::metaType).
+int DriverMetaTypeId(enum_field_types type, unsigned flags) {
+    const bool unsignedColumn = (flags & UNSIGNED_FLAG) != 0;
+    switch (type) {
+    case MYSQL_TYPE_TINY:
+        return unsignedColumn ? QMetaType::UChar : QMetaType::Char;
+    case MYSQL_TYPE_SHORT:
+        return unsignedColumn ? QMetaType::UShort : QMetaType::Short;
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+        return unsignedColumn ? QMetaType::UInt : QMetaType::Int;
+    case MYSQL_TYPE_YEAR:
+        return QMetaType::Int;
+    case MYSQL_TYPE_BIT:
+    case MYSQL_TYPE_LONGLONG:
+        return unsignedColumn ? QMetaType::ULongLong : QMetaType::LongLong;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return QMetaType::Double;
+    case MYSQL_TYPE_DATE:
+        return QMetaType::QDate;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return QMetaType::QDateTime;
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_GEOMETRY:
+        return (flags & BINARY_FLAG) ? QMetaType::QByteArray : QMetaType::QString;
+    default: // TIME (beyond a day's hours), ENUM, SET and the rest come as texts
+        return QMetaType::QString;
+    }
+}
+
 } // namespace
 
 TSqlQuery::TSqlQuery(TSqlConnection& connection) : FConnection(connection) {}
 
-TSqlQuery::~TSqlQuery() = default;
+TSqlQuery::~TSqlQuery() {
+    EndStream();
+}
 
 QString TSqlQuery::QuoteIdentifier(const QString& name) {
     QString escaped = name;
@@ -350,7 +413,7 @@ QVariant TSqlQuery::ParamValue(const QString& name) const {
 // are hex: the MySQL driver would pass raw bytes through a UTF-8 decoder, so the base driver's hex digits are
 // taken and marked as a hex literal.
 QString TSqlQuery::Literal(const TParam& param) const {
-    const QSqlDriver* driver = FConnection.Database().driver();
+    const QSqlDriver* driver = FConnection.Driver();
     switch (param.Kind) {
     case TKind::Null:
         return FormatField(driver, QMetaType(QMetaType::QString), QVariant());
@@ -522,15 +585,134 @@ void TSqlQuery::Run(bool wantResult) {
         FRow = 0;
         FActive = wantResult || hasResult;
     } catch (const ESqlError& e) {
-        QString message =
-            e.Message() + QStringLiteral("\r\n\r\n") + FMessageClassName + QStringLiteral(": [Prepare] ") + FSQL;
-        if (!wantResult)
-            message += QStringLiteral("\r\n[Params]\r\n") + ParamsAsText();
-        throw ESqlError(message, e.ErrorNumber());
+        ThrowWithStatement(e, !wantResult);
     }
 }
 
+void TSqlQuery::ThrowWithStatement(const ESqlError& error, bool withParams) const {
+    QString message =
+        error.Message() + QStringLiteral("\r\n\r\n") + FMessageClassName + QStringLiteral(": [Prepare] ") + FSQL;
+    if (withParams)
+        message += QStringLiteral("\r\n[Params]\r\n") + ParamsAsText();
+    throw ESqlError(message, error.ErrorNumber());
+}
+
+void TSqlQuery::OpenStreamed() {
+    Close();
+    FRowsAffected = 0;
+    FLastInsertId = QVariant();
+    try {
+        if (!FConnection.IsOpen())
+            throw ESqlError(QStringLiteral("TSqlQuery: the connection is not open"));
+        const QByteArray text = RenderedSQL().toUtf8();
+        // Another streamed read on the connection takes its rest here.
+        MYSQL* mysql = ClientConnection(FConnection.Database());
+        if (!mysql)
+            throw ESqlError(QStringLiteral("TSqlQuery: a streamed read needs the MySQL driver"));
+        FConnection.CountSentText();
+        if (mysql_real_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+            throw ClientError(mysql);
+        MYSQL_RES* result = mysql_use_result(mysql);
+        if (!result) {
+            if (mysql_errno(mysql) != 0)
+                throw ClientError(mysql);
+            // A statement without rows (not what this is for): nothing to read, as Open leaves it.
+            DrainResults(mysql);
+            FActive = true;
+            return;
+        }
+        const unsigned columns = mysql_num_fields(result);
+        const MYSQL_FIELD* fields = mysql_fetch_fields(result);
+        QStringList names;
+        std::vector<TSqlFieldType> types;
+        for (unsigned i = 0; i < columns; ++i) {
+            const MYSQL_FIELD& field = fields[i];
+            names << QString::fromUtf8(field.name, qsizetype(field.name_length));
+            types.push_back({DriverMetaTypeId(field.type, field.flags), int(field.type), int(field.length),
+                             int(field.decimals)});
+            if (!DirectColumn(types.back())) {
+                mysql_free_result(result);
+                DrainResults(mysql);
+                throw ESqlError(QStringLiteral("TSqlQuery: the column \"%1\" cannot be read as a stream (whole numbers "
+                                               "and texts only)")
+                                    .arg(names.back()));
+            }
+        }
+        FFieldNames = names;
+        FFieldLookups.clear();
+        FFieldTypes = std::move(types);
+        FColumns = columns;
+        FStream = result;
+        FStreamConnection = mysql;
+        FConnection.FStreaming = this;
+        FActive = true;
+        FetchStreamedRow();
+    } catch (const ESqlError& e) {
+        Close();
+        ThrowWithStatement(e, false);
+    }
+}
+
+bool TSqlQuery::FetchStreamedRow() {
+    if (!FStream)
+        return false;
+    MYSQL* mysql = FStreamConnection;
+    const MYSQL_ROW values = mysql_fetch_row(FStream);
+    if (!values) {
+        // The end of the rows, or a failure on the way (the connection lost): either ends the read. What follows
+        // the statement's result means the text held another statement.
+        const bool failed = mysql_errno(mysql) != 0;
+        const ESqlError failure = failed ? ClientError(mysql) : ESqlError(QString());
+        mysql_free_result(FStream);
+        FStream = nullptr;
+        const bool more = !failed && mysql_more_results(mysql);
+        if (!failed)
+            DrainResults(mysql);
+        EndStream(); // tells the connection
+        if (failed)
+            throw failure;
+        if (more)
+            throw ESqlError(QStringLiteral("TSqlQuery: a streamed read takes one statement"));
+        return false;
+    }
+    const unsigned long* lengths = mysql_fetch_lengths(FStream);
+    for (std::size_t i = 0; i < FColumns; ++i) {
+        if (!values[i])
+            FCells.emplace_back();
+        else
+            FCells.emplace_back(DirectCell(FFieldTypes[i].MetaTypeId, values[i], lengths[i]));
+    }
+    ++FRowCount;
+    return true;
+}
+
+void TSqlQuery::ReadRest() {
+    try {
+        while (FetchStreamedRow()) {
+        }
+    } catch (const ESqlError& e) {
+        ThrowWithStatement(e, false);
+    }
+}
+
+void TSqlQuery::EndStream() noexcept {
+    // Without a read open the connection is not touched (a query may outlive its connection, which ends the read
+    // when it closes).
+    if (!FStreamConnection)
+        return;
+    if (FStream) {
+        // Freeing a streamed result reads what the server still sends of it; what follows is drained as well.
+        mysql_free_result(FStream);
+        FStream = nullptr;
+        DrainResults(FStreamConnection);
+    }
+    FStreamConnection = nullptr;
+    if (FConnection.FStreaming == this)
+        FConnection.FStreaming = nullptr;
+}
+
 void TSqlQuery::Close() {
+    EndStream();
     FActive = false;
     FFieldNames.clear();
     FFieldLookups.clear();
@@ -545,8 +727,16 @@ bool TSqlQuery::Eof() const {
 }
 
 void TSqlQuery::Next() {
-    if (!Eof())
-        ++FRow;
+    if (Eof())
+        return;
+    ++FRow;
+    if (FStream && std::size_t(FRow) == FRowCount) {
+        try {
+            FetchStreamedRow();
+        } catch (const ESqlError& e) {
+            ThrowWithStatement(e, false);
+        }
+    }
 }
 
 void TSqlQuery::First() {

@@ -14,7 +14,10 @@
 #include <QtCore/QVariant>
 #include <vector>
 
+class ESqlError;
 class TSqlConnection;
+struct st_mysql;
+struct st_mysql_res;
 
 // What the server said about one column of the kept result set: Qt's value type, the client library's column type
 // (MYSQL_TYPE_...), its length as the server reports it (bytes of the connection's character set) and its digits
@@ -67,6 +70,13 @@ public:
     // Runs the text. Failures raise ESqlError whose message carries the server's text, the statement and, for
     // ExecSQL, the parameters; ErrorNumber() of the exception is the server's number.
     void Open();      // reads a result set (the last one with columns; none leaves the query active at EOF)
+    // Opens one SELECT whose rows are read as the server sends them: each Next() takes the next row from the
+    // connection, so that a reader works on the first rows while the server still makes the later ones. Its columns
+    // must be whole numbers and texts (another kind raises ESqlError, as a text of several statements does). Until
+    // its last row is read, any other statement on the connection (a query, a transaction, closing it) first takes
+    // the rest of its rows, which the query keeps for reading. RecordCount() counts the rows read so far; First()
+    // goes back to the first of them.
+    void OpenStreamed();
     qint64 ExecSQL(); // returns the rows affected, summed over all statements
     qint64 RowsAffected() const { return FRowsAffected; }
     QVariant LastInsertId() const { return FLastInsertId; }
@@ -112,6 +122,14 @@ private:
     QString Literal(const TParam& param) const;
     void Run(bool wantResult);
     const QVariant& Field(const QString& name) const;
+    [[noreturn]] void ThrowWithStatement(const ESqlError& error, bool withParams) const;
+    // The streamed read (OpenStreamed): the next row appended to the kept ones (false after the last, when the
+    // read is over); the rest of the rows (the connection asks for it before another statement); the end of the read
+    // (the client library's result freed, the connection told).
+    bool FetchStreamedRow();
+    void ReadRest();
+    void EndStream() noexcept;
+    friend class TSqlConnection;
 
     TSqlConnection& FConnection;
     QString FSQL;
@@ -133,6 +151,8 @@ private:
     std::size_t FColumns = 0;
     std::size_t FRowCount = 0;
     int FRow = 0;
+    st_mysql* FStreamConnection = nullptr;
+    st_mysql_res* FStream = nullptr; // the open streamed read's result; nullptr when none
     bool FActive = false;
     qint64 FRowsAffected = 0;
     QVariant FLastInsertId;

@@ -98,6 +98,13 @@ void TtiQuery::Open() {
     FQuery.Open();
 }
 
+void TtiQuery::OpenStreamed() {
+    LogStatement(QString());
+    FContinueScan = true;
+    ++FOpenCount;
+    FQuery.OpenStreamed();
+}
+
 void TtiQuery::Close() {
     FQuery.Close();
 }

@@ -48,6 +48,9 @@ public:
     QString ParamsAsText() const { return FQuery.ParamsAsText(); }
 
     virtual void Open();
+    // Open with the rows read as the server sends them (TSqlQuery::OpenStreamed): one SELECT of whole numbers and
+    // texts, whose reader works on a row while the later ones are still coming.
+    void OpenStreamed();
     virtual void Close();
     virtual qint64 ExecSQL(); // the rows affected
     qint64 RowsAffected() const { return FQuery.RowsAffected(); }

@@ -7,7 +7,10 @@ void TtiVisitorSelect::Execute(TtiObject*) {
     PrepareStatement();
     FillParams();
     TtiQuery& query = Query();
-    query.Open();
+    if (StreamsRows())
+        query.OpenStreamed();
+    else
+        query.Open();
     try {
         while (!query.Eof() && query.ContinueScan()) {
             BeforeRow();

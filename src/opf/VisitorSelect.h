@@ -13,4 +13,7 @@ protected:
     // Copies the current row into the model; every read visitor overrides it.
     virtual void MapRowToObject();
     virtual void AfterRow();
+    // True: the statement's rows are mapped as the server sends them (TtiQuery::OpenStreamed), for a reader of
+    // many rows whose statement has whole numbers and texts only.
+    virtual bool StreamsRows() const { return false; }
 };

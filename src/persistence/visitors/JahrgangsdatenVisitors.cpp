@@ -406,6 +406,9 @@ private:
 // statement.
 class TVisListenAktiveJahrgangsdatenListe_ReadPK : public TVisListenweise_Read<TVisAktiveJahrgangsdatenListe_ReadPK> {
 protected:
+    // The records of a whole year (thousands of rows, whole numbers and texts): each is made while the server still
+    // joins the later ones, instead of after the last.
+    bool StreamsRows() const override { return true; }
     // "{G}": the keys of the groups whose lists are read (see PrepareStatement).
     QString ListenSQL() const override {
         // The single read's condition keeps a row whose pupil is among the group's pupils (with a pupil row) that
