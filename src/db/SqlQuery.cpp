@@ -714,6 +714,7 @@ void TSqlQuery::EndStream() noexcept {
 void TSqlQuery::Close() {
     EndStream();
     FActive = false;
+    FRowsDropped = 0;
     FFieldNames.clear();
     FFieldLookups.clear();
     FFieldTypes.clear();
@@ -731,6 +732,12 @@ void TSqlQuery::Next() {
         return;
     ++FRow;
     if (FStream && std::size_t(FRow) == FRowCount) {
+        // The rows passed go while the server still sends the later ones (not all at once at the end); their
+        // place is taken by the next.
+        FRowsDropped += FRowCount;
+        FRowCount = 0;
+        FRow = 0;
+        FCells.clear();
         try {
             FetchStreamedRow();
         } catch (const ESqlError& e) {
@@ -740,6 +747,8 @@ void TSqlQuery::Next() {
 }
 
 void TSqlQuery::First() {
+    if (FRowsDropped > 0)
+        throw ESqlError(QStringLiteral("TSqlQuery: a streamed read cannot go back to its first row"));
     FRow = 0;
 }
 

@@ -74,8 +74,8 @@ public:
     // connection, so that a reader works on the first rows while the server still makes the later ones. Its columns
     // must be whole numbers and texts (another kind raises ESqlError, as a text of several statements does). Until
     // its last row is read, any other statement on the connection (a query, a transaction, closing it) first takes
-    // the rest of its rows, which the query keeps for reading. RecordCount() counts the rows read so far; First()
-    // goes back to the first of them.
+    // the rest of its rows, which the query keeps for reading. The rows passed are dropped on the way (First()
+    // raises ESqlError once they are); RecordCount() counts the rows read so far.
     void OpenStreamed();
     qint64 ExecSQL(); // returns the rows affected, summed over all statements
     qint64 RowsAffected() const { return FRowsAffected; }
@@ -87,7 +87,7 @@ public:
     bool Eof() const;
     void Next();
     void First();
-    int RecordCount() const { return int(FRowCount); }
+    int RecordCount() const { return int(FRowsDropped + FRowCount); }
     int FieldCount() const; // 0 at EOF, as the persistence framework expects
     // The columns of the kept result set, also when it has no rows (the report view's structure-only build).
     int ColumnCount() const { return int(FFieldNames.size()); }
@@ -150,6 +150,7 @@ private:
     std::vector<QVariant> FCells;
     std::size_t FColumns = 0;
     std::size_t FRowCount = 0;
+    std::size_t FRowsDropped = 0; // rows of a streamed read passed and dropped before the kept ones
     int FRow = 0;
     st_mysql* FStreamConnection = nullptr;
     st_mysql_res* FStream = nullptr; // the open streamed read's result; nullptr when none

@@ -142,8 +142,7 @@ TEST_F(SqlQueryStream, AnotherStatementOnTheConnectionTakesTheRestFirst) {
         fall.Run(FConnection);
         EXPECT_EQ(ZeilenPruefen(stream, 2), kZeilen - 1);
         EXPECT_EQ(stream.RecordCount(), kZeilen);
-        stream.First();
-        EXPECT_EQ(ZeilenPruefen(stream, 1), kZeilen);
+        EXPECT_THROW(stream.First(), ESqlError);
     }
 }
 
