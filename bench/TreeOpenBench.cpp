@@ -142,7 +142,8 @@ std::vector<TEigeneAnweisung> EigeneAnweisungen(const QStringList& log) {
 std::vector<TEigeneAnweisung> gEigene;
 
 // The second baseline, "x_own_selects": the tree's own statements, sent plainly on one connection and every cell of
-// their rows read, without the framework's objects, visitors and nodes: what the tree's reads cost at the least.
+// their rows read, without the framework's objects, visitors and nodes, each result received whole before its
+// rows are read (the tree maps the year's records while they arrive, so it can come out below 1).
 double EigeneSelects() {
     const TSqlConnectionParams params = verko::test::SqlParamsFor(gDb->Db());
     const auto start = std::chrono::steady_clock::now();
