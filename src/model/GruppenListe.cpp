@@ -17,8 +17,14 @@ void TGruppenListe::Read() {
         if (const auto* gliederung = qobject_cast<const TSchulgliederung*>(Owner()))
             if (auto* gliederungen = qobject_cast<TSchulgliederungsListe*>(gliederung->Owner())) {
                 TtiVisitorManager& manager = TtiOPFManager::Get().VisitorManager();
-                if (manager.IsGroupRegistered(cListenTaskRead))
+                if (manager.IsGroupRegistered(cListenTaskRead)) {
                     manager.Execute(cListenTaskRead, *gliederungen);
+                    // Read with the groups of the other branches: what the single read's run would do after it
+                    // has filled the list (walk every group for each of its readers, none of which reads a fresh
+                    // group or, coming from a group, one of its lists) is nothing here either.
+                    if (ObjectState() == posClean)
+                        return;
+                }
             }
     TTypedObjectList::Read();
 }

@@ -116,10 +116,10 @@ protected:
         return index;
     }
     // The read groups run so far, per class read.
-    int Reads(const QString& className) const {
+    int Reads(const QString& className, const QString& group = QStringLiteral("StandardTask_Read")) const {
         int count = 0;
         for (const QString& line : FLog.Of(lsVisitor))
-            if (line.contains(QStringLiteral("StandardTask_Read")) && line.contains(" on " + className + ","))
+            if (line.contains('"' + group + '"') && line.contains(" on " + className + ","))
                 ++count;
         return count;
     }
@@ -184,7 +184,9 @@ TEST_F(NavigationTreeContentTest, OnlyWhatIsOpenedIsRead) {
     EXPECT_TRUE(AppData().PersonEditable()) << "switched on again after the branch's groups were read";
     Tree.expand(At({0, 2, 0, 0}));
     EXPECT_EQ(Children(At({0, 2, 0, 0})), QStringList({"5a", "5b"}));
-    EXPECT_EQ(Reads("TGruppenListe"), 1);
+    // The groups of all the year's branches in one run, and nothing more for the opened branch's list.
+    EXPECT_EQ(Reads("TSchulgliederungsListe", QStringLiteral("ListenTask_Read")), 1);
+    EXPECT_EQ(Reads("TGruppenListe"), 0);
 
     // Closing and reopening the tree reads nothing again: the objects stay in the application data.
     Content.CloseNavTree();
