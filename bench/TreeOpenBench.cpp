@@ -17,6 +17,7 @@
 #include "model/Options.h"
 #include "model/RechteProvider.h"
 #include "model/SchuelerOhneZuordnungListe.h"
+#include "opf/OPFManager.h"
 #include "opf/OpfLog.h"
 #include "persistence/MySQLTestSupport.h"
 #include "persistence/RegVisitors.h"
@@ -182,6 +183,9 @@ double ProzessCpu() {
 // would. cpu is the processor time of it.
 double TreeOpen(int& knoten, double& cpu) {
     FreeAppData();
+    // A session of its own for each open, as each baseline run has: a session's server thread keeps the processor
+    // it started on, which on a shared machine may be slower than the others for the whole of a benchmark run.
+    TtiOPFManager::Get().ConnectDatabase(gDb->DatabaseName(), gDb->Db().Server().user, gDb->Db().Server().password);
     // The window's tree view is made once with the main window, not by opening the tree.
     TBenchHost host;
     TVirtualObjectTree tree;
