@@ -58,18 +58,20 @@ TDateTime DateTimeFromText(const QString& text) {
     throw EConvertError(QStringLiteral("'%1' ist kein gültiges Datum").arg(text));
 }
 
+// The client library's object in a handle the driver gives out; nullptr when the handle holds something else.
+template <class T> T* ClientHandle(const QVariant& handle) {
+    // The driver's metatype and ours are two registrations of one pointer type: the same name.
+    if (qstrcmp(handle.metaType().name(), QMetaType::fromType<T*>().name()) != 0)
+        return nullptr;
+    return *static_cast<T* const*>(handle.constData());
+}
+
 // The client library's result set behind the MySQL driver's last statement: the driver keeps all its rows there
 // (mysql_store_result) and reads a row's cells from it one by one, each through a QString. nullptr for another
 // driver or a prepared statement.
 MYSQL_RES* ClientResult(const QSqlQuery& query) {
     const QSqlResult* result = query.result();
-    if (!result)
-        return nullptr;
-    const QVariant handle = result->handle();
-    // The driver's metatype and ours are two registrations of one pointer type: the same name.
-    if (qstrcmp(handle.metaType().name(), QMetaType::fromType<MYSQL_RES*>().name()) != 0)
-        return nullptr;
-    return *static_cast<MYSQL_RES* const*>(handle.constData());
+    return result ? ClientHandle<MYSQL_RES>(result->handle()) : nullptr;
 }
 
 // Whether a column's cells can be taken from the client library's row as the driver's own cell reader gives them:
@@ -180,12 +182,7 @@ QVariant DirectCell(int metaTypeId, const char* text, unsigned long length) {
 // The client library's connection behind the Qt connection; nullptr for another driver.
 MYSQL* ClientConnection(const QSqlDatabase& db) {
     const QSqlDriver* driver = db.driver();
-    if (!driver)
-        return nullptr;
-    const QVariant handle = driver->handle();
-    if (qstrcmp(handle.metaType().name(), QMetaType::fromType<MYSQL*>().name()) != 0)
-        return nullptr;
-    return *static_cast<MYSQL* const*>(handle.constData());
+    return driver ? ClientHandle<MYSQL>(driver->handle()) : nullptr;
 }
 
 ESqlError ClientError(MYSQL* mysql) {
