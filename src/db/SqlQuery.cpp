@@ -482,13 +482,17 @@ qint64 TSqlQuery::ExecSQL() {
     return FRowsAffected;
 }
 
-void TSqlQuery::Run(bool wantResult) {
+void TSqlQuery::StartRun() {
     Close();
     FRowsAffected = 0;
     FLastInsertId = QVariant();
+    if (!FConnection.IsOpen())
+        throw ESqlError(QStringLiteral("TSqlQuery: the connection is not open"));
+}
+
+void TSqlQuery::Run(bool wantResult) {
     try {
-        if (!FConnection.IsOpen())
-            throw ESqlError(QStringLiteral("TSqlQuery: the connection is not open"));
+        StartRun();
         const QString text = RenderedSQL();
         QSqlQuery query(FConnection.Database());
         query.setForwardOnly(true);
@@ -595,12 +599,8 @@ void TSqlQuery::ThrowWithStatement(const ESqlError& error, bool withParams) cons
 }
 
 void TSqlQuery::OpenStreamed() {
-    Close();
-    FRowsAffected = 0;
-    FLastInsertId = QVariant();
     try {
-        if (!FConnection.IsOpen())
-            throw ESqlError(QStringLiteral("TSqlQuery: the connection is not open"));
+        StartRun();
         const QByteArray text = RenderedSQL().toUtf8();
         // Another streamed read on the connection takes its rest here.
         MYSQL* mysql = ClientConnection(FConnection.Database());

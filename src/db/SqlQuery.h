@@ -120,6 +120,8 @@ private:
     TParam& Param(const QString& name);
     void Bind(const QString& name, TKind kind, const QVariant& value);
     QString Literal(const TParam& param) const;
+    // The kept result and counts dropped for a new statement; ESqlError when the connection is not open.
+    void StartRun();
     void Run(bool wantResult);
     const QVariant& Field(const QString& name) const;
     [[noreturn]] void ThrowWithStatement(const ESqlError& error, bool withParams) const;
