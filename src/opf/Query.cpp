@@ -91,17 +91,19 @@ void TtiQuery::LogStatement(const QString& kind) const {
     tiLog(lsSQL, ClassName() + QStringLiteral(": [Params] ") + FQuery.ParamsAsText());
 }
 
-void TtiQuery::Open() {
+void TtiQuery::StartOpen() {
     LogStatement(QString());
     FContinueScan = true;
     ++FOpenCount;
+}
+
+void TtiQuery::Open() {
+    StartOpen();
     FQuery.Open();
 }
 
 void TtiQuery::OpenStreamed() {
-    LogStatement(QString());
-    FContinueScan = true;
-    ++FOpenCount;
+    StartOpen();
     FQuery.OpenStreamed();
 }
 

@@ -96,6 +96,9 @@ protected:
     void LogStatement(const QString& kind) const;
 
 private:
+    // What each way of opening does before the statement runs: the log, the scan flag, the count of opens.
+    void StartOpen();
+
     TtiDatabase& FDatabase;
     TSqlQuery FQuery;
     bool FContinueScan = true;

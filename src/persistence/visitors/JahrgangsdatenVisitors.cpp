@@ -415,13 +415,13 @@ protected:
         // are not away today; for a row of the group's own that is: a pupil row and not away. Said so directly: the
         // pupil row joined by its key (one at most per person), and the pupils away today gathered once for the
         // statement instead of once per row (a list without NULL, so that NOT IN means "not among them").
+        const QString auswahl = QStringLiteral(
+            R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID)");
         if (!AppData().AbgaengerAusblenden())
-            return QStringLiteral(
-                R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID WHERE   j.GruppeId IN ({G}) )");
-        return QStringLiteral(
-                   R"(SELECT   j.Id, j.Status, j.Jahrgangsstufe, g.Klassenverbandart,   p.Id PersonId, p.Rufname, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel, p.NamensZusatz, p.Geschlecht, j.GruppeId ListenSchluessel FROM jahrgangsdaten j INNER JOIN person p ON (j.SchuelerId=p.Id) INNER JOIN gruppe g on g.id = GruppeID INNER JOIN schueler s ON s.Id = p.Id WHERE   j.GruppeId IN ({G})
+            return auswahl + QStringLiteral(" WHERE   j.GruppeId IN ({G}) ");
+        return auswahl + QStringLiteral(R"( INNER JOIN schueler s ON s.Id = p.Id WHERE   j.GruppeId IN ({G})
 and p.id not in ( select bv.schuelerid from befristetervorgang bv where bv.schuelerid is not null and %1 ))")
-            .arg(TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
+                             .arg(TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
     }
     QString ListenSQLFuer(const TtiObjectList& liste) const override {
         if (AppData().FilterAktiv())
