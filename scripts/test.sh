@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# No include crosses a layer: each library uses only those it links (scripts/check-layering.py, no compiler).
+python3 scripts/check-layering.py
 
 build=${VERKO_BUILD_DIR:-build}
 type=${VERKO_BUILD_TYPE:-CI}
