@@ -91,6 +91,9 @@ function(verko_library name)
     endif()
     if(VERKO_SHARED_LIBS)
         add_library(${name} SHARED ${ARG_SOURCES})
+        # Every symbol a library uses must come from a library it links: a missing link dependency fails here, not
+        # in whichever program happens to link the provider too.
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
     else()
         add_library(${name} STATIC ${ARG_SOURCES})
     endif()
