@@ -22,11 +22,33 @@ const QString kTitel = QStringLiteral("Anonymisierter Daten-Export");
 // The run holds this lock on its connection while the mark stands; a killed run's session ends and frees it.
 const QString kSperre = QStringLiteral("LEFT(CONCAT('verko_anonymisierung.', DATABASE()), 64)");
 
+// The server frees a closed or killed session's lock only once it has noticed the end of that session, a moment
+// after the client went; a start right after the tool was killed must not take that moment for a run still going.
+// So a held lock counts only when it stays held while the server is asked to wait for it.
+constexpr int kSekundenBisFreigabe = 3;
+
 bool LaeuftNoch(TSqlConnection& connection) {
     TSqlQuery query(connection);
-    query.SetSQL(QStringLiteral("SELECT IS_FREE_LOCK(%1)").arg(kSperre));
+    query.SetSQL(QStringLiteral("SELECT IS_USED_LOCK(%1), CONNECTION_ID()").arg(kSperre));
     query.Open();
-    return query.FieldValueByIndex(0).toInt() == 0;
+    const QVariant halter = query.FieldValueByIndex(0);
+    const bool eigene = !halter.isNull() && halter.toLongLong() == query.FieldValueByIndex(1).toLongLong();
+    query.Close();
+    if (halter.isNull())
+        return false;
+    if (eigene)
+        return true;
+    // GET_LOCK returns as soon as the holder's session has ended (or after the wait, when it lives on).
+    query.SetSQL(QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(kSperre).arg(kSekundenBisFreigabe));
+    query.Open();
+    const bool frei = query.FieldValueByIndex(0).toInt() == 1;
+    query.Close();
+    if (!frei)
+        return true;
+    query.SetSQL(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(kSperre));
+    query.Open();
+    query.Close();
+    return false;
 }
 
 } // namespace
