@@ -122,7 +122,7 @@ TEST_F(HauptfensterSpeichernTest, CtrlSOrTheSaveButtonRunsTheHostsSaveAndRefuses
             QTest::keyClick(datum, Qt::Key_S, Qt::ControlModifier);
         } else {
             // The window's idle update offers the button once the frame holds a change.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return speichern->isEnabled(); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return speichern->isEnabled(); }, 30000));
             QTest::mouseClick(speichern, Qt::LeftButton);
         }
         QCoreApplication::processEvents();

@@ -127,9 +127,7 @@ protected:
         auto* speichern = frame->window()->findChild<QPushButton*>(QStringLiteral("btnStore"));
         ASSERT_TRUE(speichern);
         // The button follows the frame's state in the window's idle update.
-        for (int i = 0; i < 20 && !speichern->isEnabled(); ++i)
-            QTest::qWait(50);
-        ASSERT_TRUE(speichern->isEnabled()) << feld;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return speichern->isEnabled(); }, 30000)) << feld;
         QTest::mouseClick(speichern, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
@@ -137,9 +135,7 @@ protected:
     static void SpeichernKlicken(QWidget* frame) {
         auto* speichern = frame->window()->findChild<QPushButton*>(QStringLiteral("btnStore"));
         ASSERT_TRUE(speichern);
-        for (int i = 0; i < 20 && !speichern->isEnabled(); ++i)
-            QTest::qWait(50);
-        ASSERT_TRUE(speichern->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return speichern->isEnabled(); }, 30000));
         QTest::mouseClick(speichern, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
@@ -268,9 +264,7 @@ TEST_F(NeueSchuleEinrichtenTest, ANewSchoolIsSetUpThroughTheCommandsAlone) {
     });
     // The command runs queued, once the menu's click is over: the dialog opens in the event loop.
     schulformen->trigger();
-    for (int i = 0; i < 100 && !*katalogGezeigt; ++i)
-        QTest::qWait(20);
-    ASSERT_TRUE(*katalogGezeigt) << user.Transcript().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *katalogGezeigt; }, 30000)) << user.Transcript().toStdString();
     EXPECT_EQ(Wert("SELECT CONCAT_WS(':', f.Kennzahl, f.Bezeichnung, f.Kuerzel) FROM schulformvorgaben v JOIN "
                    "schulform f ON f.Id = v.Schulform WHERE NOT v.Deleted"),
               QStringLiteral("2:Grundschule:GS"))

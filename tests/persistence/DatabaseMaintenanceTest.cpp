@@ -5,6 +5,7 @@
 #include "persistence/DatabaseMaintenance.h"
 #include "support/TestDatabase.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QThread>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
@@ -93,12 +94,11 @@ TEST(DatabaseMaintenanceTest, KillEndsOtherConnectionsOfTheSchemaOnly) {
     gone.Open(own.Params(own.Name()));
     const qint64 goneId = gone.ConnectionId();
     gone.Close();
-    for (int i = 0; i < 50 && own.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE "
-                                                        "id = %1")
-                                             .arg(goneId))
-                                      .toInt() > 0;
-         ++i)
+    const QString listed =
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE id = %1").arg(goneId);
+    for (QDeadlineTimer deadline(30000); own.Scalar(listed).toInt() > 0 && !deadline.hasExpired();)
         QThread::msleep(20);
+    ASSERT_EQ(own.Scalar(listed).toInt(), 0) << "the server never ended the closed session";
     EXPECT_NO_THROW(maintenance->KillConnection(goneId));
 }
 

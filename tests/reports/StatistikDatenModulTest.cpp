@@ -94,7 +94,7 @@ TEST_F(StatistikDatenModulTest, TheCommandClosesTheConnectionAlsoOnAnError) {
     // The server drops a session a moment after the client has quit it: the sessions of the copy's last holder
     // (a case before this one) may still be listed.
     const auto ohneAndereSitzungen = [&] {
-        QDeadlineTimer frist(10000);
+        QDeadlineTimer frist(30000);
         while (FDb.Scalar(sitzungen).toInt() != 0 && !frist.hasExpired())
             QThread::msleep(20);
         return FDb.Scalar(sitzungen).toInt() == 0;

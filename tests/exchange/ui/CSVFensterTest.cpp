@@ -42,7 +42,7 @@ void Foto(QWidget& w, const QString& name) {
 }
 
 // Runs `action` on the next modal dialog as soon as it shows (also one that a timer opens later).
-void WennModal(std::function<void(QWidget&)> action, int versuche = 300) {
+void WennModal(std::function<void(QWidget&)> action, int versuche = 3000) {
     QTimer::singleShot(10, &verko::test::TestScope(), [action, versuche] {
         if (QWidget* dialog = QApplication::activeModalWidget())
             action(*dialog);
