@@ -2,20 +2,31 @@
 
 #include "base/CodePage.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QStringList>
+#include <log4cxx/appenderskeleton.h>
+#include <log4cxx/fileappender.h>
 #include <log4cxx/helpers/properties.h>
 #include <log4cxx/logger.h>
 #include <log4cxx/logmanager.h>
 #include <log4cxx/mdc.h>
 #include <log4cxx/propertyconfigurator.h>
+#include <log4cxx/rolling/rollingfileappender.h>
 #include <log4cxx/spi/loggerrepository.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -290,7 +301,211 @@ QList<TProperty> Translate(const QList<TProperty>& input) {
     return out;
 }
 
+// A file appender of the translated properties.
+struct TLogDatei {
+    QString Pfad;         // absolute, as log4cxx resolves it from the working folder
+    int Kopien = 0;       // a rolling appender's numbered copies
+    bool Benutzt = false; // named by a logger: log4cxx opens it
+};
+
+QList<TLogDatei> LogDateien(const QList<TProperty>& properties) {
+    static const QString kAppender = QStringLiteral("log4j.appender.");
+    struct TEintrag {
+        bool Datei = false;
+        bool Rollend = false;
+        QString Pfad;
+        int Kopien = -1;
+    };
+    std::map<QString, TEintrag> eintraege;
+    QSet<QString> benutzt;
+    for (const auto& [key, value] : properties) {
+        if (key == QStringLiteral("log4j.rootLogger") || key.startsWith(QStringLiteral("log4j.logger."))) {
+            const QStringList teile = value.split(',');
+            for (qsizetype k = 1; k < teile.size(); ++k)
+                benutzt.insert(teile[k].trimmed().toLower());
+            continue;
+        }
+        if (!key.startsWith(kAppender))
+            continue;
+        const QString rest = key.mid(kAppender.size());
+        const qsizetype dot = rest.indexOf('.');
+        TEintrag& eintrag = eintraege[(dot < 0 ? rest : rest.left(dot)).toLower()];
+        const QString option = dot < 0 ? QString() : rest.mid(dot + 1);
+        if (option.isEmpty()) {
+            eintrag.Datei = value.endsWith(QStringLiteral("FileAppender"));
+            eintrag.Rollend = value.endsWith(QStringLiteral("RollingFileAppender"));
+        } else if (option == QStringLiteral("File")) {
+            eintrag.Pfad = value;
+        } else if (option == QStringLiteral("MaxBackupIndex")) {
+            eintrag.Kopien = value.toInt();
+        }
+    }
+    QList<TLogDatei> dateien;
+    for (const auto& [name, eintrag] : eintraege) {
+        if (!eintrag.Datei || eintrag.Pfad.isEmpty())
+            continue;
+        // log4cxx's rolling appender keeps one copy unless told otherwise.
+        const int kopien = eintrag.Rollend ? (eintrag.Kopien < 0 ? 1 : eintrag.Kopien) : 0;
+        dateien.append({QFileInfo(eintrag.Pfad).absoluteFilePath(), kopien, benutzt.contains(name)});
+    }
+    return dateien;
+}
+
+std::mutex gAusfallMutex;
+std::function<void(const QString&)> gAusfallMeldung;
+bool gAusfallGemeldet = false;
+
+// log4cxx reports the system's error number as "status code = N".
+QString AusfallGrund(int fehler) {
+    switch (fehler) {
+    case ENOSPC:
+        return QStringLiteral("Der Datenträger ist voll.");
+    case EFBIG:
+        return QStringLiteral("Die Datei hat die größte erlaubte Größe erreicht.");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("Der Zugriff wurde verweigert.");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("Der Ordner der Datei ist nicht vorhanden.");
+    default:
+        return QString();
+    }
+}
+
+QString AusfallGrund(const char* text) {
+    const QRegularExpressionMatch treffer =
+        QRegularExpression(QStringLiteral("status code = (\\d+)")).match(QString::fromUtf8(text));
+    return treffer.hasMatch() ? AusfallGrund(treffer.captured(1).toInt()) : QString();
+}
+
+void ProtokollAusfall(const QString& datei, const QString& grund) noexcept {
+    std::function<void(const QString&)> meldung;
+    {
+        const std::lock_guard<std::mutex> lock(gAusfallMutex);
+        if (gAusfallGemeldet || !gAusfallMeldung)
+            return;
+        gAusfallGemeldet = true;
+        meldung = gAusfallMeldung;
+    }
+    QString text =
+        QStringLiteral("Die Protokolldatei \"%1\" kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(datei));
+    if (!grund.isEmpty())
+        text += u' ' + grund;
+    text += QStringLiteral("\r\nDas Programm arbeitet weiter; was nicht geschrieben werden kann, fehlt im Protokoll.");
+    try {
+        meldung(text);
+    } catch (...) {
+        // The message is a courtesy: logging must not fail because of it.
+    }
+}
+
+// log4cxx's class macros name its helpers without their namespace.
+namespace helpers = log4cxx::helpers;
+
+// Stands in for an appender of the configuration: a failure of the appender's file (log4cxx raises an
+// IOException on every write to a full disk) is reported once and the logging call returns normally; the other
+// appenders of the event still get it. A rolling appender's fresh file becomes private after each rollover.
+class TAusfallsicheresAppender : public log4cxx::AppenderSkeleton {
+public:
+    DECLARE_LOG4CXX_OBJECT(TAusfallsicheresAppender)
+    BEGIN_LOG4CXX_CAST_MAP()
+    LOG4CXX_CAST_ENTRY(TAusfallsicheresAppender)
+    LOG4CXX_CAST_ENTRY_CHAIN(AppenderSkeleton)
+    END_LOG4CXX_CAST_MAP()
+
+    TAusfallsicheresAppender() = default;
+    explicit TAusfallsicheresAppender(log4cxx::AppenderPtr innen) : FInnen(std::move(innen)) {
+        setName(FInnen->getName());
+        FBezeichnung = QString::fromStdString(FInnen->getName());
+        if (const auto datei = std::dynamic_pointer_cast<log4cxx::FileAppender>(FInnen)) {
+            FBezeichnung = QFileInfo(QString::fromStdString(datei->getFile())).absoluteFilePath();
+            FRollend = std::dynamic_pointer_cast<log4cxx::rolling::RollingFileAppender>(FInnen) != nullptr;
+        }
+    }
+
+    void close() override {
+        if (FInnen)
+            FInnen->close();
+    }
+    bool requiresLayout() const override { return false; }
+
+protected:
+    void append(const log4cxx::spi::LoggingEventPtr& event, log4cxx::helpers::Pool& pool) override {
+        if (!FInnen)
+            return;
+        try {
+            FInnen->doAppend(event, pool);
+        } catch (const std::exception& e) {
+            ProtokollAusfall(FBezeichnung, AusfallGrund(e.what()));
+        } catch (...) {
+            ProtokollAusfall(FBezeichnung, QString());
+        }
+        if (FRollend) {
+            // log4cxx creates the new file with the process's default permissions.
+            struct stat st {};
+            const QByteArray pfad = QFile::encodeName(FBezeichnung);
+            if (::stat(pfad.constData(), &st) == 0 && (st.st_mode & 077) != 0)
+                ::chmod(pfad.constData(), 0600);
+        }
+    }
+
+private:
+    log4cxx::AppenderPtr FInnen;
+    QString FBezeichnung;
+    bool FRollend = false;
+};
+
+// Existing log files lose every bit but the owner's; `anlegen`: a file a logger will open is created 0600 first,
+// so that log4cxx opens an existing private file instead of creating one with the default permissions.
+QStringList LogDateienPrivat(const QList<TLogDatei>& dateien, bool anlegen) {
+    QStringList pfade;
+    for (const TLogDatei& datei : dateien) {
+        const QByteArray pfad = QFile::encodeName(datei.Pfad);
+        if (anlegen && datei.Benutzt) {
+            const int fd = ::open(pfad.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                ProtokollAusfall(datei.Pfad, AusfallGrund(errno));
+            } else {
+                ::fchmod(fd, 0600);
+                ::close(fd);
+            }
+        }
+        QStringList alle{datei.Pfad};
+        for (int k = 1; k <= datei.Kopien; ++k)
+            alle << datei.Pfad + u'.' + QString::number(k);
+        for (const QString& p : alle) {
+            if (QFileInfo(p).isFile()) {
+                ::chmod(QFile::encodeName(p).constData(), 0600);
+                pfade << p;
+            }
+        }
+    }
+    return pfade;
+}
+
+// Every appender the configuration attached, in its stand-in; an appender of several loggers gets one stand-in.
+void AppenderAbsichern() {
+    std::map<const log4cxx::Appender*, log4cxx::AppenderPtr> stellvertreter;
+    log4cxx::LoggerList logger = log4cxx::LogManager::getCurrentLoggers();
+    logger.push_back(log4cxx::LogManager::getRootLogger());
+    for (const log4cxx::LoggerPtr& l : logger) {
+        for (const log4cxx::AppenderPtr& appender : l->getAllAppenders()) {
+            if (std::dynamic_pointer_cast<TAusfallsicheresAppender>(appender))
+                continue;
+            log4cxx::AppenderPtr& vertreter = stellvertreter[appender.get()];
+            if (!vertreter)
+                vertreter = std::make_shared<TAusfallsicheresAppender>(appender);
+            l->removeAppender(appender);
+            l->addAppender(vertreter);
+        }
+    }
+}
+
 } // namespace
+
+IMPLEMENT_LOG4CXX_OBJECT(TAusfallsicheresAppender)
 
 TLogger TLogger::Get(const QString& name) {
     EnsureInitialised();
@@ -360,10 +575,26 @@ bool ConfigureLogging(const QString& fileName) {
         SwitchOff();
         return false;
     }
+    const QList<TProperty> translated = Translate(ParseProperties(DecodeFile(file.readAll())));
     log4cxx::helpers::Properties properties;
-    for (const auto& [key, value] : Translate(ParseProperties(DecodeFile(file.readAll()))))
+    for (const auto& [key, value] : translated)
         properties.setProperty(Utf8(key), Utf8(value));
     log4cxx::LogManager::resetConfiguration();
+    LogDateienPrivat(LogDateien(translated), true);
     log4cxx::PropertyConfigurator::configure(properties);
+    AppenderAbsichern();
     return true;
+}
+
+void SetLogFailureHandler(std::function<void(const QString&)> handler) {
+    const std::lock_guard<std::mutex> lock(gAusfallMutex);
+    gAusfallMeldung = std::move(handler);
+    gAusfallGemeldet = false;
+}
+
+QStringList MakeLogFilesPrivate(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return LogDateienPrivat(LogDateien(Translate(ParseProperties(DecodeFile(file.readAll())))), false);
 }

@@ -4,6 +4,8 @@
 // log4d.appender.<name> = TLogFileAppender ...) and hands log4cxx the same configuration in its own terms; until
 // then, and when the file is missing, every logger is off and nothing is printed.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,3 +55,14 @@ bool ConfigureLogging(const QString& fileName = QStringLiteral("log4d.props"));
 // "key=value" lines in the order of the file. Appenders that have no counterpart here (TLogNullAppender, unknown
 // classes) are left out together with every reference to them.
 QStringList TranslateLog4DProperties(const QString& text);
+
+// A log that cannot be written (a full disk, a file-size limit, a folder that cannot hold the file) never stops the
+// program: the logging call returns as if written and logging goes on. The first failure's German message goes to
+// this handler (the program shows it), once per process; setting a handler starts over. Without a handler the
+// failure is dropped. The handler runs on the thread that logged, inside the logging call: it must not log.
+void SetLogFailureHandler(std::function<void(const QString&)> handler);
+
+// The log files the file appenders of the property file name (with a rolling appender's numbered copies), as
+// absolute paths; each that exists is made the user's alone (0600), whatever an earlier version left. A missing
+// property file names none. ConfigureLogging does the same for its file and creates new log files 0600.
+QStringList MakeLogFilesPrivate(const QString& fileName = QStringLiteral("log4d.props"));

@@ -6,6 +6,13 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Runs a test in a fresh temporary folder as the current working folder, where ConfigureLogging looks.
@@ -103,6 +110,161 @@ TEST_F(LogTest, MissingFileLeavesLoggingOffAndSilent) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(ReadLines("before.log"), QStringList({"INFO - eins"}));
+}
+
+int Mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+TEST_F(LogTest, LogFilesAreTheUsersAloneWhateverAnEarlierRunLeft) {
+    // An earlier version's files: the plain log and a rolling log with one copy, all 0644.
+    Write("verko.log", "alt\n");
+    Write("sql.log", "alt\n");
+    Write("sql.log.1", "alt\n");
+    for (const char* name : {"verko.log", "sql.log", "sql.log.1"})
+        ASSERT_EQ(::chmod(name, 0644), 0);
+    Write("log4d.props", "log4d.rootLogger=INFO,Datei\n"
+                         "log4d.logger.OPF=DEBUG,Sql\n"
+                         "log4d.appender.Datei=TLogFileAppender\n"
+                         "log4d.appender.Datei.fileName=verko.log\n"
+                         "log4d.appender.Datei.layout=TLogSimpleLayout\n"
+                         "log4d.appender.Neu=TLogFileAppender\n"
+                         "log4d.appender.Neu.fileName=neu.log\n"
+                         "log4d.appender.Sql=TLogRollingFileAppender\n"
+                         "log4d.appender.Sql.fileName=sql.log\n"
+                         "log4d.appender.Sql.maxFileSize=1KB\n"
+                         "log4d.appender.Sql.maxBackupIndex=2\n"
+                         "log4d.appender.Sql.layout=TLogSimpleLayout\n");
+
+    // A program that does not log (the tool, the converter) only tightens what is there.
+    const QString folder = QDir::currentPath();
+    EXPECT_EQ(MakeLogFilesPrivate(), QStringList({folder + "/verko.log", folder + "/sql.log", folder + "/sql.log.1"}));
+    for (const char* name : {"verko.log", "sql.log", "sql.log.1"})
+        EXPECT_EQ(Mode(name), 0600) << name;
+    EXPECT_FALSE(QFileInfo::exists("neu.log")) << "a file no logger writes was created";
+    for (const char* name : {"verko.log", "sql.log", "sql.log.1"})
+        ASSERT_EQ(::chmod(name, 0644), 0);
+    QFile::remove("sql.log.1");
+
+    // The logging program: the existing files too, and the rolling log's new file after each rollover.
+    ::umask(022);
+    ASSERT_TRUE(ConfigureLogging());
+    const TLogger opf = TLogger::Get("OPF");
+    for (int k = 0; k < 100; ++k)
+        opf.Debug(QStringLiteral("SELECT * FROM person WHERE Nachname = 'Abel' -- %1").arg(k));
+    EXPECT_TRUE(QFileInfo::exists("sql.log.2")) << "the log did not roll over twice";
+    for (const char* name : {"verko.log", "sql.log", "sql.log.1", "sql.log.2"})
+        EXPECT_EQ(Mode(name), 0600) << name;
+    EXPECT_FALSE(QFileInfo::exists("neu.log"));
+    EXPECT_EQ(ReadLines("verko.log").value(0), "alt");
+    EXPECT_EQ(ReadLines("verko.log").value(1), "DEBUG - SELECT * FROM person WHERE Nachname = 'Abel' -- 0")
+        << "the root logger's file lost its appender";
+}
+
+// The log files a new configuration creates are private from their first byte.
+TEST_F(LogTest, ANewLogFileIsCreatedPrivate) {
+    Write("log4d.props", "log4d.rootLogger=INFO,Datei\n"
+                         "log4d.appender.Datei=TLogFileAppender\n"
+                         "log4d.appender.Datei.fileName=protokoll/verko.log\n"
+                         "log4d.appender.Datei.layout=TLogSimpleLayout\n");
+    ASSERT_TRUE(QDir().mkdir("protokoll"));
+    ::umask(022);
+    ASSERT_TRUE(ConfigureLogging());
+    EXPECT_EQ(Mode("protokoll/verko.log"), 0600);
+    TLogger::Get("Main").Info("erste Zeile");
+    EXPECT_EQ(ReadLines("protokoll/verko.log"), QStringList{"INFO - erste Zeile"});
+}
+
+// A log that cannot be written never stops the program: in a child process (its logging and its limits are its
+// own) each logging call returns, the one message tells of the failure, and logging goes on.
+TEST_F(LogTest, ALogThatCannotBeWrittenIsReportedOnceAndLoggingGoesOn) {
+    Write("ordner", "eine Datei, kein Ordner");
+    const QString folder = QDir::currentPath();
+    const struct {
+        const char* name;
+        const char* file;
+        rlim_t limit; // a full disk without mounting one: writes past the limit fail with EFBIG
+        QString message;
+    } cases[] = {
+        {"a file-size limit", "verko.log", 4096,
+         "Die Protokolldatei \"" + folder +
+             "/verko.log\" kann nicht geschrieben werden. Die Datei hat die größte "
+             "erlaubte Größe erreicht.\r\nDas Programm arbeitet weiter; was nicht geschrieben werden kann, fehlt im "
+             "Protokoll."},
+        {"a folder that is a file", "ordner/verko.log", RLIM_INFINITY,
+         "Die Protokolldatei \"" + folder +
+             "/ordner/verko.log\" kann nicht geschrieben werden. Der Ordner der Datei "
+             "ist nicht vorhanden.\r\nDas Programm arbeitet weiter; was nicht geschrieben werden kann, fehlt im "
+             "Protokoll."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove("verko.log");
+        Write("log4d.props", QByteArray("log4d.rootLogger=INFO,Datei,Zweite\n"
+                                        "log4d.appender.Datei=TLogFileAppender\n"
+                                        "log4d.appender.Datei.layout=TLogSimpleLayout\n"
+                                        "log4d.appender.Zweite=TLogFileAppender\n"
+                                        "log4d.appender.Zweite.fileName=zweite.log\n"
+                                        "log4d.appender.Zweite.layout=TLogSimpleLayout\n"
+                                        "log4d.appender.Datei.fileName=") +
+                                 c.file + "\n");
+        QFile::remove("zweite.log");
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe[0]);
+            QStringList messages;
+            SetLogFailureHandler([&messages](const QString& text) { messages << text; });
+            int status = 0;
+            try {
+                ::signal(SIGXFSZ, SIG_IGN);
+                if (c.limit != RLIM_INFINITY) {
+                    // Only the soft limit: raised again below, as a disk that gets room again.
+                    rlimit limit{};
+                    ::getrlimit(RLIMIT_FSIZE, &limit);
+                    limit.rlim_cur = c.limit;
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                }
+                ConfigureLogging();
+                const TLogger main = TLogger::Get("Main");
+                for (int k = 0; k < 200; ++k)
+                    main.Info(QStringLiteral("Schüler %1 gespeichert, eine lange Zeile wie das SQL-Protokoll").arg(k));
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = limit.rlim_max;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                main.Info("danach");
+            } catch (...) {
+                status = 5; // a logging call threw
+            }
+            const QByteArray report = messages.join(QStringLiteral("\n--\n")).toUtf8();
+            if (::write(pipe[1], report.constData(), size_t(report.size())) != ssize_t(report.size()))
+                status = 6;
+            ::_exit(status);
+        }
+        ::close(pipe[1]);
+        QByteArray report;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, n);
+        ::close(pipe[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "a logging call threw";
+        EXPECT_EQ(QString::fromUtf8(report), c.message) << "shown once, in German";
+        // The other appender of each event got it; under the limit both files (each cut at the limit) get the
+        // line logged once it was raised.
+        const QStringList second = ReadLines("zweite.log");
+        if (c.limit == RLIM_INFINITY) {
+            EXPECT_EQ(second.size(), 201);
+        } else {
+            EXPECT_TRUE(ReadLines("verko.log").value(ReadLines("verko.log").size() - 1).endsWith("INFO - danach"));
+        }
+        EXPECT_TRUE(second.value(second.size() - 1).endsWith("INFO - danach"));
+    }
 }
 
 TEST(LogTranslation, KeysClassesAndPatterns) {
