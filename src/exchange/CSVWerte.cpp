@@ -24,7 +24,8 @@ void TCSVWerte::SetFilename(const QString& value) {
     fFile.reset();
     fFilename = value;
     auto datei = std::make_unique<QFile>(value);
-    if (!datei->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered, so that a full disk fails the write of its line and never a close that nobody checks.
+    if (!datei->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw Exception(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(value));
     fFile = std::move(datei);
 }
@@ -60,8 +61,8 @@ void TCSVWerte::SchreibeZeile(const QStringList& werte) {
 }
 
 bool TCSVWerte::SchreibeHeader() {
-    if (fUnicode && fFile)
-        fFile->write("\xEF\xBB\xBF", 3);
+    if (fUnicode && fFile && fFile->write("\xEF\xBB\xBF", 3) != 3)
+        throw Exception(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(fFilename));
     SchreibeZeile(fstrHeader);
     return true;
 }

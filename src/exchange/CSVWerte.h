@@ -22,13 +22,16 @@ public:
     void Clear();
 
     QString Filename() const { return fFilename; }
-    // Creates the file (an existing one is truncated). Exception "Die Datei %s kann nicht angelegt werden."
+    // Creates the file (an existing one is truncated); each line is written through at once. The lending export
+    // hands it the private work file that replaces the target after the run. Exception "Die Datei %s kann nicht
+    // angelegt werden."
     void SetFilename(const QString& value);
     QFile* Datei() const { return fFile.get(); }
     bool Unicode() const { return fUnicode; }
     void SetUnicode(bool value) { fUnicode = value; }
 
-    // The byte-order mark in Unicode mode, then the header line. Always true.
+    // The byte-order mark in Unicode mode, then the header line. True, or Exception "Die Datei %s konnte nicht
+    // geschrieben werden."
     bool SchreibeHeader();
     // The values as one line.
     void SchreibeWerte();

@@ -26,6 +26,14 @@ SAFile ExaktOeffnen(const char* name, const char* access) {
     return reinterpret_cast<SAFile>(std::fopen(tExakterPfad.constData(), access));
 }
 
+// The library writes through stdio and never looks at the close: a full disk shows only there.
+int SchliessenGeprueft(SAFile datei) {
+    const int ergebnis = std::fclose(reinterpret_cast<FILE*>(datei));
+    if (ergebnis != 0)
+        tFehler = true;
+    return ergebnis;
+}
+
 void FehlerMerken(const char*) {
     tFehler = true;
 }
@@ -43,6 +51,7 @@ SAHooks Hooks(const QString& datei) {
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
     hooks.FOpen = ExaktOeffnen;
+    hooks.FClose = SchliessenGeprueft;
     hooks.Error = FehlerMerken;
     hooks.Remove = NichtsEntfernen;
     hooks.Atof = AtofC;

@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 #include "base/ProgramData.h"
 #include "base/UserInteraction.h"
+#include "base/ZielDatei.h"
 #include "model/AbschlussArt.h"
 #include "model/Adresse.h"
 #include "model/AdressenListe.h"
@@ -47,10 +48,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryFile>
 
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -166,13 +165,12 @@ bool THolvanExporter::KopiereVorlage(const QString& vorlage, const QString& ziel
         return false;
     // The copy is the run's work file beside the target; the target itself is replaced only after the run.
     QFile quelle(vorlage);
-    QFile kopie;
     bool ok = quelle.open(QIODevice::ReadOnly);
     if (ok) {
-        kopie.setFileName(NeueArbeitsDatei(ziel));
+        NeueArbeitsDatei(ziel);
         const QByteArray bytes = quelle.readAll();
-        ok = kopie.open(QIODevice::WriteOnly | QIODevice::Truncate) && kopie.write(bytes) == bytes.size() &&
-             kopie.flush();
+        // Unbuffered: the table library opens the same file next.
+        ok = FArbeitsDatei->Datei().write(bytes) == bytes.size();
     }
     if (ok)
         return true;
@@ -184,31 +182,27 @@ bool THolvanExporter::KopiereVorlage(const QString& vorlage, const QString& ziel
 
 QString THolvanExporter::NeueArbeitsDatei(const QString& ziel) {
     ArbeitsDateiVerwerfen();
-    FZielDatei = ziel;
-    const QFileInfo info(ziel);
-    QTemporaryFile datei(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    datei.setAutoRemove(false);
-    if (!datei.open())
+    try {
+        FArbeitsDatei = std::make_unique<TZielDatei>(ziel);
+    } catch (const Exception&) {
         throw Exception(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(ziel));
-    FArbeitsDatei = datei.fileName();
-    return FArbeitsDatei;
+    }
+    return FArbeitsDatei->Pfad();
 }
 
 void THolvanExporter::ArbeitsDateiVerwerfen() {
-    if (!FArbeitsDatei.isEmpty())
-        QFile::remove(FArbeitsDatei);
-    FArbeitsDatei.clear();
+    FArbeitsDatei.reset();
 }
 
 void THolvanExporter::ArbeitsDateiUebernehmen() {
-    if (FArbeitsDatei.isEmpty())
+    if (!FArbeitsDatei)
         return;
-    // rename() replaces the target in one step; an old target stays whole until then.
-    if (std::rename(QFile::encodeName(FArbeitsDatei).constData(), QFile::encodeName(FZielDatei).constData()) != 0) {
-        ArbeitsDateiVerwerfen();
-        throw Exception(QStringLiteral("Die Datei %1 kann nicht überschrieben werden.").arg(FZielDatei));
+    std::unique_ptr<TZielDatei> datei = std::move(FArbeitsDatei);
+    try {
+        datei->Commit();
+    } catch (const Exception&) {
+        throw Exception(QStringLiteral("Die Datei %1 kann nicht überschrieben werden.").arg(datei->Ziel()));
     }
-    FArbeitsDatei.clear();
 }
 
 bool THolvanExporter::VorlageKopieren(const QString& vorlage, const QString& dateiname, const QString& tabellenname) {
@@ -243,7 +237,7 @@ bool THolvanExporter::FuehreExportDurch(const QString& dateiname, const QList<TS
             return false;
         }
         if (FDBArt != daCSV)
-            FTabelle = TDBFTabelle::Oeffnen(FArbeitsDatei, true, TDBFZeichensatz::Windows1252);
+            FTabelle = TDBFTabelle::Oeffnen(FArbeitsDatei->Pfad(), true, TDBFZeichensatz::Windows1252);
         FFortschritt.Oeffnen(QFileInfo(dateiname).fileName());
         offen = true;
         FFortschritt.SetMax(anzahl);

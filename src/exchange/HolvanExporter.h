@@ -19,6 +19,7 @@ class TSchueler;
 class TSchulgliederung;
 class TSchuljahr;
 class TVerantwortlicher;
+class TZielDatei;
 
 enum TDBArt { daUnbekannt, daDBase, daAccess, daAccess2013, daCSV };
 
@@ -87,9 +88,10 @@ protected:
     void OeffneZiel(const QString& dateiname);
     // The template of that name copied for the table file (into the work file).
     bool VorlageKopieren(const QString& vorlage, const QString& dateiname, const QString& tabellenname);
-    // A new empty work file beside `ziel` (readable by its owner only, as the data are personal) that takes the
-    // run's output; after a successful run it replaces `ziel` in one step, after a failure it is removed, so an
-    // existing target stays as it was. Exception "Die Datei %s kann nicht angelegt werden." when it cannot be made.
+    // A new empty work file beside `ziel` (a TZielDatei: readable by its owner only, as the data are personal)
+    // that takes the run's output; after a successful run it is flushed to disk and replaces `ziel` in one step,
+    // after a failure it is wiped, so an existing target stays as it was. Exception "Die Datei %s kann nicht
+    // angelegt werden." when it cannot be made.
     QString NeueArbeitsDatei(const QString& ziel);
     void ArbeitsDateiVerwerfen();
     // Exception "Die Datei %s kann nicht überschrieben werden." when the target cannot be replaced.
@@ -108,7 +110,6 @@ private:
     TDBArt FDBArt = daDBase;
     QString FVorlagenOrdner;
     QString FTabellenDatei;
-    QString FZielDatei;
-    QString FArbeitsDatei;
+    std::unique_ptr<TZielDatei> FArbeitsDatei;
     std::unique_ptr<TDBFTabelle> FTabelle;
 };
