@@ -5,6 +5,7 @@
 #include "base/FileVersion.h"
 #include "base/Log.h"
 #include "base/UserInteraction.h"
+#include "base/ZielDatei.h"
 #include "db/SqlConnection.h"
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
@@ -24,7 +25,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
-#include <QtCore/QTemporaryDir>
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -42,15 +42,10 @@ QString ErrorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-QTemporaryDir* NewPrivateFolder() {
-    // mkdtemp: 0700, so no other user of the machine sees the plain dump.
-    auto* dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/verko-backup-XXXXXX"));
-    if (!dir->isValid()) {
-        const QString reason = dir->errorString();
-        delete dir;
-        throw Exception(QStringLiteral("Temporäres Verzeichnis kann nicht angelegt werden: %1").arg(reason));
-    }
-    return dir;
+// mkdtemp-like 0700 and listed for the next start's clean-up, so no other user of the machine sees the plain dump
+// and a killed run leaves none behind for good.
+std::unique_ptr<TPrivaterOrdner> NewPrivateFolder() {
+    return std::make_unique<TPrivaterOrdner>();
 }
 
 QString WithSqlExtension(const QString& path) {
@@ -148,6 +143,201 @@ bool EnthaeltWort(std::string_view text, std::string_view word) {
             return true;
     }
     return false;
+}
+
+
+
+// What a restore that broke off after the database was marked tells the user; the cause is in the log.
+const QString kUnbenutzbar = QStringLiteral(
+    "Die Datenbank ist nicht vollständig wiederhergestellt und kann erst wieder benutzt werden, wenn eine "
+    "Datenwiederherstellung vollständig abgeschlossen ist. Die genaue Fehlermeldung steht in der Log-Datei.");
+
+// The program's own German reason, followed by a line break, for the box; the texts of the server and the client
+// program (English, with statements of pupils' data) are left to the log.
+QString EigenerGrund(const std::exception& e) {
+    const auto* own = dynamic_cast<const Exception*>(&e);
+    if (!own || dynamic_cast<const ESqlError*>(&e) || dynamic_cast<const ECommandExecException*>(&e) ||
+        dynamic_cast<const ECommandStartError*>(&e))
+        return QString();
+    return own->Message() + QStringLiteral("\r\n");
+}
+
+bool GueltigeVersion(int major, int minor) {
+    return major > 0 && minor >= 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The dump's `info` table, held back: its statements run last, against a table of their own that replaces `info`
+// in one RENAME, so the dump's version reaches `info` only once every other statement went in. Until then `info`
+// keeps the mark -1.-1, whatever stops the restore.
+
+const QString kInfoStufe = QStringLiteral("info_verkoneu");
+const QString kInfoAlt = QStringLiteral("info_verkoalt");
+
+// The heads of the statements that name their target table, with the table as the third group (a schema before
+// it as the second).
+const QRegularExpression& InfoKopf() {
+    static const QRegularExpression kopf(
+        QStringLiteral(R"(^(?:/\*!\d*\s*)?(DROP\s+TABLE(?:\s+IF\s+EXISTS)?|CREATE\s+TABLE(?:\s+IF\s+NOT\s+EXISTS)?|)"
+                       R"(INSERT(?:\s+(?:LOW_PRIORITY|DELAYED|HIGH_PRIORITY|IGNORE))*(?:\s+INTO)?|)"
+                       R"(REPLACE(?:\s+(?:LOW_PRIORITY|DELAYED))*(?:\s+INTO)?|LOCK\s+TABLES?|)"
+                       R"(ALTER(?:\s+(?:ONLINE|IGNORE))*\s+TABLE|UPDATE(?:\s+(?:LOW_PRIORITY|IGNORE))*|)"
+                       R"(DELETE(?:\s+(?:LOW_PRIORITY|QUICK|IGNORE))*\s+FROM|TRUNCATE(?:\s+TABLE)?)\s+)"
+                       R"(((?:`[^`]*`|\w+)\s*\.\s*)?(`info`|info)(?=[\s(;,*/]|$))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kopf;
+}
+
+// Where the statement itself begins: the splitter keeps the comments before it in its text.
+qsizetype AnweisungsBeginn(const QString& statement) {
+    qsizetype at = 0;
+    const qsizetype n = statement.size();
+    for (;;) {
+        while (at < n && statement[at].isSpace())
+            ++at;
+        const QStringView rest = QStringView(statement).mid(at);
+        if (rest.startsWith(QLatin1String("--")) || rest.startsWith('#')) {
+            const qsizetype end = statement.indexOf('\n', at);
+            if (end < 0)
+                return n;
+            at = end + 1;
+        } else if (rest.startsWith(QLatin1String("/*")) && !rest.startsWith(QLatin1String("/*!")) &&
+                   !rest.startsWith(QLatin1String("/*M!"))) {
+            const qsizetype end = statement.indexOf(QLatin1String("*/"), at + 2);
+            if (end < 0)
+                return n;
+            at = end + 2;
+        } else {
+            return at;
+        }
+    }
+}
+
+// The statements of a dump on `info`, aimed at the staging table, and whether they are this program's table.
+struct TInfoAnweisungen {
+    QStringList Stufe;
+    bool Tabelle = false; // CREATE TABLE with the version's columns
+    bool Zeile = false;   // a row inserted
+
+    // Whether the statement works on `info`; such a statement is kept here (LOCK TABLES is left out: the staging
+    // table is the restore's alone).
+    bool Aufnehmen(const QString& statement) {
+        const qsizetype beginn = AnweisungsBeginn(statement);
+        const QRegularExpressionMatch m = InfoKopf().match(statement.mid(beginn, 600));
+        if (!m.hasMatch())
+            return false;
+        const QString art = m.captured(1).toUpper();
+        if (art.startsWith(QLatin1String("LOCK")))
+            return true;
+        if (art.startsWith(QLatin1String("CREATE")))
+            Tabelle = statement.contains(QLatin1String("DBVersionMajor"), Qt::CaseInsensitive) &&
+                      statement.contains(QLatin1String("DBVersionMinor"), Qt::CaseInsensitive);
+        if (art.startsWith(QLatin1String("INSERT")) || art.startsWith(QLatin1String("REPLACE")))
+            Zeile = true;
+        const qsizetype von = beginn + (m.capturedStart(2) >= 0 ? m.capturedStart(2) : m.capturedStart(3));
+        const qsizetype bis = beginn + m.capturedEnd(3);
+        Stufe << statement.left(von) + QLatin1Char('`') + kInfoStufe + QLatin1Char('`') + statement.mid(bis);
+        return true;
+    }
+    bool Gueltig() const { return Tabelle && Zeile; }
+};
+
+bool IstKommentarZeile(const QByteArray& trimmed) {
+    return trimmed.isEmpty() || trimmed.startsWith("--") || trimmed.startsWith('#') ||
+           (trimmed.startsWith("/*") && !trimmed.startsWith("/*!") && !trimmed.startsWith("/*M!") &&
+            trimmed.endsWith("*/"));
+}
+
+// A copy of a client program's dump for the client to run: every line as it stands but the statements on `info`
+// (collected in `info`) and, with `ohneDefiner`, the DEFINER clauses. The client's dumps end every statement at
+// a line's end and hold an insert on one line, so the statements are found line by line and the copy keeps the
+// bytes the client would have read.
+void KopiereOhneInfo(const QString& source, const QString& target, bool ohneDefiner, TInfoAnweisungen& info) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(source, in.errorString()));
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
+    const auto write = [&](const QByteArray& bytes) {
+        if (out.write(bytes) != bytes.size())
+            throw Exception(
+                QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
+    };
+    QByteArray delimiter(";");
+    QByteArray held;
+    bool inStatement = false;
+    bool holding = false;
+    bool first = true;
+    while (!in.atEnd()) {
+        QByteArray line = in.readLine();
+        if (line.isEmpty())
+            throw EFOpenError(QStringLiteral("Datei %1 kann nicht gelesen werden. %2").arg(source, in.errorString()));
+        QByteArray trimmed = line.trimmed();
+        if (first && trimmed.startsWith("\xEF\xBB\xBF"))
+            trimmed = trimmed.mid(3).trimmed();
+        first = false;
+        if (!inStatement) {
+            if (IstKommentarZeile(trimmed)) {
+                write(line);
+                continue;
+            }
+            if (trimmed.size() > 10 && trimmed.left(10).toUpper() == "DELIMITER ") {
+                delimiter = trimmed.mid(10).trimmed();
+                write(line);
+                continue;
+            }
+            inStatement = true;
+            holding = InfoKopf().match(QString::fromUtf8(trimmed.left(600))).hasMatch();
+        }
+        if (holding)
+            held += line;
+        else if (ohneDefiner && (line.contains("DEFINER") || line.contains("definer")))
+            write(TBackupDatenModul::OhneDefiner(QString::fromUtf8(line)).toUtf8());
+        else
+            write(line);
+        if (trimmed.endsWith(delimiter)) {
+            inStatement = false;
+            if (holding) {
+                held = held.trimmed();
+                held.chop(delimiter.size());
+                info.Aufnehmen(QString::fromUtf8(held));
+                held.clear();
+            }
+        }
+    }
+    if (inStatement && holding)
+        info.Aufnehmen(QString::fromUtf8(held.trimmed()));
+    if (!out.flush())
+        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
+}
+
+// The statements on `info` of a dump of the old component (UTF-16, run by TSqlScript, which is told to skip them).
+void SammleInfo(const QString& dumpFile, TInfoAnweisungen& info) {
+    QFile file(dumpFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(dumpFile, file.errorString()));
+    const QByteArray head = file.peek(3);
+    QStringDecoder::Encoding encoding = QStringDecoder::Utf8;
+    if (head.startsWith("\xFF\xFE")) {
+        encoding = QStringDecoder::Utf16LE;
+        file.skip(2);
+    } else if (head.startsWith("\xFE\xFF")) {
+        encoding = QStringDecoder::Utf16BE;
+        file.skip(2);
+    } else if (head.startsWith("\xEF\xBB\xBF")) {
+        file.skip(3);
+    }
+    QStringDecoder decoder(encoding);
+    TSqlStatementSplitter splitter([&info](const QString& statement) { info.Aufnehmen(statement); });
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(1 << 20);
+        if (block.isEmpty())
+            break;
+        const QString text = decoder.decode(block);
+        splitter.Feed(text);
+    }
+    splitter.Finish();
 }
 
 } // namespace
@@ -308,8 +498,8 @@ void TBackupDatenModul::Backup(TbdmSicherungsart kind, const QString& target, bo
     }
     // The plain dump of a ZIP backup never lies in the backup folder: it is written into a private folder under
     // the entry's name, packed and wiped.
-    std::unique_ptr<QTemporaryDir> folder(NewPrivateFolder());
-    const QString dumpFile = QDir(folder->path()).filePath(QFileInfo(WithSqlExtension(target)).fileName());
+    const std::unique_ptr<TPrivaterOrdner> folder = NewPrivateFolder();
+    const QString dumpFile = folder->DateiPfad(QFileInfo(WithSqlExtension(target)).fileName());
     try {
         Dump(kind, dumpFile, password, userName);
         FDialogs.ShowProgress(IBackupDialogs::TProgressStep::Zip);
@@ -381,8 +571,20 @@ QStringList TBackupDatenModul::DumpTableNames(const QStringList& schemaTables) c
 void TBackupDatenModul::Dump(TbdmSicherungsart kind, const QString& dumpFile, const QString& password,
                              const QString& userName) {
     // The table list is read with the options' account, as the tables are the options' schema.
-    const QStringList tables = DumpTableNames(SchemaTableNames(FOptions.UserName(), FOptions.UserPassword()));
+    QStringList tables = DumpTableNames(SchemaTableNames(FOptions.UserName(), FOptions.UserPassword()));
+    // The version goes last, so that even a program that restores the dump as it stands gets it back only after
+    // the data (the restore here holds the `info` statements back in any case).
+    const auto info = std::find_if(tables.begin(), tables.end(),
+                                   [](const QString& t) { return t.compare(QLatin1String("info"), Qt::CaseInsensitive) == 0; });
+    if (info != tables.end()) {
+        const QString name = *info;
+        tables.erase(info);
+        tables << name;
+    }
     const TClientOptionFile account(userName, password);
+    // The client program writes into a private file beside the target, which replaces an earlier dump of that
+    // name only once it is whole: a full disk, a lost server or a killed run leave the earlier one as it was.
+    TZielDatei ziel(dumpFile);
     QStringList arguments{account.Argument()};
     // utf8mb4 throughout: the tables are utf8mb4, and a three-byte client character set would lose characters.
     if (kind == bdmExe) {
@@ -408,18 +610,19 @@ void TBackupDatenModul::Dump(TbdmSicherungsart kind, const QString& dumpFile, co
     arguments << QStringLiteral("--quick") << QStringLiteral("--skip-routines") << QStringLiteral("--skip-dump-date")
               << ClientConnectionArguments(ServerConnectionParams(FOptions, userName, password, QString()).Host,
                                            FOptions.ServerPort())
-              << QStringLiteral("--result-file=") + dumpFile << FOptions.DatabaseName() << QStringLiteral("--tables")
+              << QStringLiteral("--result-file=") + ziel.Pfad() << FOptions.DatabaseName() << QStringLiteral("--tables")
               << tables;
-    // The client program writes into the file as it finds it, so the dump is the user's alone from its first byte.
-    PrivateDateiAnlegen(dumpFile);
     ExecuteCommand(ClientProgram({QStringLiteral("mariadb-dump"), QStringLiteral("mysqldump")}), arguments, true);
-    QFile file(dumpFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
-        file.write((kDumpCompleted + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                    kUtcSuffix + '\n')
-                       .toUtf8()) < 0 ||
-        !file.flush())
+    // The client program has closed the file: the closing line is appended, then the whole is put in place.
+    QFile file(ziel.Pfad());
+    const QByteArray closing = (kDumpCompleted +
+                                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                                kUtcSuffix + '\n')
+                                   .toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(closing) != closing.size() || !file.flush())
         throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(dumpFile, file.errorString()));
+    file.close();
+    ziel.Commit();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -535,9 +738,11 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
     maintenance.SetPassword(password);
 
     bool restoreRunning = false;
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TPrivaterOrdner> folder;
     QStringList ownFiles; // extracted or filtered copies, wiped at the end
     QString dumpFile = fileName;
+    QString sourceDump;   // the dump as read (extracted from the archive), for its closing line
+    QStringList infoStufe; // the dump's statements on `info`, run last
     const auto wipeOwnFiles = [&ownFiles]() {
         for (const QString& file : ownFiles)
             DateiSicherLoeschen(file, 1);
@@ -559,7 +764,7 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
         // The archive is opened before the database is marked and its clients are ended: a wrong password must
         // not leave the database locked for everybody.
         if (IsFileZipped(fileName)) {
-            folder.reset(NewPrivateFolder());
+            folder = NewPrivateFolder();
             QString zipPassword;
             if (TZipArchive::FirstEntryEncrypted(fileName) &&
                 FDialogs.InputPassword(zmUnzip, QStringLiteral("Datensicherung"), zipPassword) == 2) {
@@ -568,7 +773,7 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             }
             FDialogs.ShowProgress(IBackupDialogs::TProgressStep::Unzip);
             try {
-                dumpFile = TZipArchive::ExtractFirst(fileName, folder->path(), zipPassword,
+                dumpFile = TZipArchive::ExtractFirst(fileName, folder->Pfad(), zipPassword,
                                                      [this](int percent) { FDialogs.SetProgress(percent, 100); });
             } catch (...) {
                 FDialogs.HideProgress();
@@ -585,17 +790,12 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
         if (kind == bdmAuto || kind == bdmAsk || kind == bdmUnknown)
             kind = DetectSicherungsart(dumpFile);
         PruefeVollstaendigkeit(dumpFile, fileName);
-        // The client program reads the file as it stands: a dump of another program that names the definer of a
-        // routine, trigger or view is restored from a copy without those clauses (the component's dumps are
-        // filtered statement by statement).
-        if (kind == bdmExe && HatDefiner(dumpFile)) {
-            if (!folder)
-                folder.reset(NewPrivateFolder());
-            const QString copy = QDir(folder->path()).filePath(QStringLiteral("ohne_definer.sql"));
-            ownFiles << copy;
-            KopiereOhneDefiner(dumpFile, copy);
-            dumpFile = copy;
-        }
+        if (!folder)
+            folder = NewPrivateFolder();
+        sourceDump = dumpFile;
+        dumpFile = BereiteDumpVor(kind, dumpFile, fileName, *folder, infoStufe);
+        if (dumpFile != sourceDump)
+            ownFiles << dumpFile;
         PruefeRechte(userName, password);
     } catch (const EZipError& e) {
         wipeOwnFiles();
@@ -622,7 +822,7 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             // The copies of an interrupted restore hold the users from before it and must survive.
             if (!keepBackupUsers && !restoreRunning && !BackupBenutzer())
                 throw Exception(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
-            Restore(kind, dumpFile, password, userName);
+            const int major = Restore(kind, dumpFile, sourceDump, infoStufe, password, userName);
             // Dumps carry no routine, and those of other programs may have dropped it: it is made anew under the
             // restoring account when missing.
             if (!PruefeDBFunktion(QStringLiteral("GetUniqueIdentCount"),
@@ -631,15 +831,20 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             // A database of major version 2 or above needs the copies no more once they are back: they are then
             // renamed into place rather than copied once more and dropped. Older ones keep them for the schema
             // update and the next login.
-            int major = 0, minor = 0;
-            maintenance.GetDBVersion(major, minor);
             const bool putBack = RestoreBenutzer(major > 1);
             Log().Info(putBack ? QStringLiteral("Verko-Benutzer wiederhergestellt")
                                : QStringLiteral("Verko-Benutzer nicht wiederhergestellt"));
+            // The last step: from here on the database opens with the dump's version.
+            InfoEinsetzen();
+            int restoredMajor = 0, restoredMinor = 0;
+            maintenance.GetDBVersion(restoredMajor, restoredMinor);
+            if (!GueltigeVersion(restoredMajor, restoredMinor))
+                throw Exception(QStringLiteral("Die wiederhergestellte Datenbank hat keine gültige Version (%1.%2).")
+                                    .arg(restoredMajor)
+                                    .arg(restoredMinor));
             result = true;
         } catch (const std::exception& e) {
-            // A dump that broke off may already have restored `info` with its version: the database is half
-            // restored and stays marked as such.
+            // Whatever broke off, the database is not what the dump holds and stays marked as such.
             try {
                 maintenance.SetDBVersion(-1, -1);
             } catch (const std::exception& mark) {
@@ -648,9 +853,11 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             throw;
         }
     } catch (const std::exception& e) {
+        // The server's or the client program's text is for the log: the user learns what it means.
         Log().Error(QStringLiteral("Datenwiederherstellung fehlgeschlagen. ") + ErrorText(e));
-        FUser.Error(QString(),
-                    QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") + ErrorText(e));
+        FUser.Error(QString(), QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") +
+                                   EigenerGrund(e) + kUnbenutzbar);
+        VerwerfeInfoStufe();
     }
     FDialogs.HideWait();
     Log().Info(QStringLiteral("Datenwiederherstellung beendet."));
@@ -693,33 +900,38 @@ void TBackupDatenModul::PruefeRechte(const QString& userName, const QString& pas
                             .arg(userName, FOptions.DatabaseName(), QLatin1String(failed->recht), reason));
 }
 
-void TBackupDatenModul::KopiereOhneDefiner(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(source, in.errorString()));
-    PrivateDateiAnlegen(target);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
-    // The client's dumps hold one statement line per insert, so a line that names a definer is a statement head.
-    while (!in.atEnd()) {
-        QByteArray line = in.readLine();
-        if (line.contains("DEFINER") || line.contains("definer"))
-            line = OhneDefiner(QString::fromUtf8(line)).toUtf8();
-        if (out.write(line) != line.size())
-            throw Exception(
-                QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
+QString TBackupDatenModul::BereiteDumpVor(TbdmSicherungsart kind, const QString& dumpFile, const QString& shownName,
+                                          TPrivaterOrdner& folder, QStringList& infoStufe) const {
+    TInfoAnweisungen info;
+    QString run = dumpFile;
+    if (kind == bdmExe) {
+        // The client program reads a file as it stands: it gets a copy without the statements on `info` and,
+        // for a dump of another program that names the definer of a routine, trigger or view, without those
+        // clauses (the component's dumps are filtered statement by statement).
+        run = folder.DateiPfad(QStringLiteral("wiederherstellung.sql"));
+        QFile::remove(run);
+        KopiereOhneInfo(dumpFile, run, HatDefiner(dumpFile), info);
+    } else {
+        SammleInfo(dumpFile, info);
     }
-    if (!out.flush())
-        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(target, out.errorString()));
+    if (!info.Gueltig()) {
+        if (run != dumpFile)
+            DateiSicherLoeschen(run, 1);
+        throw EKeineVerkoSicherung(
+            QStringLiteral("Die Datei \"%1\" ist keine Verko-Datensicherung: ihr fehlt die Tabelle \"info\" mit der "
+                           "Datenbankversion. Die Datenbank wurde nicht verändert.")
+                .arg(shownName));
+    }
+    infoStufe = info.Stufe;
+    return run;
 }
 
-void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& password,
-                                const QString& userName) {
+int TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& sourceDump,
+                               const QStringList& infoStufe, const QString& password, const QString& userName) {
     if (!QFileInfo(dumpFile).isFile())
         throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(dumpFile));
     if (kind == bdmAuto || kind == bdmAsk || kind == bdmUnknown)
-        kind = DetectSicherungsart(dumpFile);
+        kind = DetectSicherungsart(sourceDump);
     if (kind == bdmExe) {
         const TClientOptionFile account(userName, password);
         QStringList arguments{account.Argument(), QStringLiteral("--default-character-set=utf8mb4")};
@@ -744,7 +956,11 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile,
         TSqlConnection connection;
         OpenConnection(connection);
         TSqlScript script(connection);
-        script.SetStatementFilter(&TBackupDatenModul::OhneDefiner);
+        // The statements on `info` were set aside before; "DO 0" is the server's statement that does nothing.
+        script.SetStatementFilter([](const QString& statement) {
+            TInfoAnweisungen info;
+            return info.Aufnehmen(statement) ? QStringLiteral("DO 0") : TBackupDatenModul::OhneDefiner(statement);
+        });
         script.SetProgress([this](qint64 done, qint64 total) {
             if (total > 0)
                 FDialogs.SetProgress(int(done * 100 / total), 100);
@@ -758,23 +974,63 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile,
         }
         FDialogs.HideProgress();
     }
+
+    // The dump's `info` into the staging table; `info` itself still holds what it held before.
+    TSqlConnection connection;
+    OpenConnection(connection);
+    Exec(connection, QStringLiteral("DROP TABLE IF EXISTS ") + kInfoStufe);
+    TSqlScript script(connection);
+    for (const QString& statement : infoStufe)
+        script.ExecuteText(statement);
+    int major = 0, minor = 0;
+    {
+        TSqlQuery query(connection);
+        query.SetSQL(QStringLiteral("SELECT DBVersionMajor, DBVersionMinor FROM ") + kInfoStufe);
+        query.Open();
+        if (!query.Eof()) {
+            major = query.FieldAsInteger(QStringLiteral("DBVersionMajor"));
+            minor = query.FieldAsInteger(QStringLiteral("DBVersionMinor"));
+        }
+        if (query.Eof() || !GueltigeVersion(major, minor))
+            throw Exception(QStringLiteral("Die Sicherungsdatei enthält keine gültige Datenbankversion."));
+    }
     // The restored `info` holds the last backup stamped before this dump was written, or none: the time of the
     // dump itself is what the database's data are as of, and what the close-time warning must compare with.
     fdtBackupZeitpunkt = TDateTime();
-    if (!LeseLetzteZeile(dumpFile).isEmpty()) {
+    if (!LeseLetzteZeile(sourceDump).isEmpty()) {
         try {
-            TSqlConnection connection;
-            OpenConnection(connection);
-            fdtBackupZeitpunkt = ErmittleBackupZeitpunkt(dumpFile, connection);
+            fdtBackupZeitpunkt = ErmittleBackupZeitpunkt(sourceDump, connection, kInfoStufe);
             if (!fdtBackupZeitpunkt.IsEmpty()) {
                 TSqlQuery query(connection);
-                query.SetSQL(QStringLiteral("UPDATE info SET LetztesBackup = :LetztesBackup"));
+                query.SetSQL(QStringLiteral("UPDATE %1 SET LetztesBackup = :LetztesBackup").arg(kInfoStufe));
                 query.SetParamAsDateTime(QStringLiteral("LetztesBackup"), fdtBackupZeitpunkt);
                 query.ExecSQL();
             }
         } catch (const std::exception& e) {
             Log().Warn(QStringLiteral("Ermitteln des Sicherungszeitpunkts fehlgeschlagen: ") + ErrorText(e));
         }
+    }
+    return major;
+}
+
+void TBackupDatenModul::InfoEinsetzen() {
+    TSqlConnection connection;
+    OpenConnection(connection);
+    Exec(connection, QStringLiteral("DROP TABLE IF EXISTS ") + kInfoAlt);
+    // A database without `info` gets an empty one for the moment, so that the swap below stays one statement.
+    Exec(connection, QStringLiteral("CREATE TABLE IF NOT EXISTS info LIKE ") + kInfoStufe);
+    // One statement: `info` holds either the mark or the dump's version, never neither.
+    Exec(connection, QStringLiteral("RENAME TABLE info TO %1, %2 TO info").arg(kInfoAlt, kInfoStufe));
+    Exec(connection, QStringLiteral("DROP TABLE IF EXISTS ") + kInfoAlt);
+}
+
+void TBackupDatenModul::VerwerfeInfoStufe() {
+    try {
+        TSqlConnection connection;
+        OpenConnection(connection);
+        Exec(connection, QStringLiteral("DROP TABLE IF EXISTS %1, %2").arg(kInfoStufe, kInfoAlt));
+    } catch (const std::exception& e) {
+        Log().Warn(ErrorText(e));
     }
 }
 
@@ -783,39 +1039,42 @@ void TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& path, con
     const bool given = !userName.isEmpty() || !password.isEmpty();
     FAdminUserName = given ? userName : QString();
     FAdminPassword = given ? password : QString();
-    std::unique_ptr<QTemporaryDir> folder;
+    const std::unique_ptr<TPrivaterOrdner> folder = NewPrivateFolder();
     QString dumpFile = path;
     try {
         if (IsFileZipped(path)) {
-            folder.reset(NewPrivateFolder());
-            dumpFile = TZipArchive::ExtractFirst(path, folder->path(), zipPassword, [](int) {});
+            dumpFile = TZipArchive::ExtractFirst(path, folder->Pfad(), zipPassword, [](int) {});
             if (dumpFile.isEmpty())
                 throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. Das Archiv ist leer.").arg(path));
         }
         if (!QFileInfo(dumpFile).isFile())
             throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(dumpFile));
         PruefeVollstaendigkeit(dumpFile, path);
-        Restore(kind, dumpFile, given ? password : FOptions.UserPassword(), given ? userName : FOptions.UserName());
+        if (kind == bdmAuto || kind == bdmAsk || kind == bdmUnknown)
+            kind = DetectSicherungsart(dumpFile);
+        QStringList infoStufe;
+        const QString run = BereiteDumpVor(kind, dumpFile, path, *folder, infoStufe);
+        Restore(kind, run, dumpFile, infoStufe, given ? password : FOptions.UserPassword(),
+                given ? userName : FOptions.UserName());
+        InfoEinsetzen();
     } catch (...) {
-        if (folder && dumpFile != path)
-            DateiSicherLoeschen(dumpFile, 1);
+        VerwerfeInfoStufe();
         FAdminUserName.clear();
         FAdminPassword.clear();
         throw;
     }
-    if (folder && dumpFile != path)
-        DateiSicherLoeschen(dumpFile, 1);
     FAdminUserName.clear();
     FAdminPassword.clear();
 }
 
-TDateTime TBackupDatenModul::ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection) {
+TDateTime TBackupDatenModul::ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection,
+                                                    const QString& table) {
     QString time = LeseLetzteZeile(dumpFile);
     const bool utc = time.endsWith(kUtcSuffix, Qt::CaseInsensitive);
     if (utc)
         time = time.chopped(kUtcSuffix.size()).trimmed();
     TSqlQuery query(connection);
-    query.SetSQL(QStringLiteral("insert into info values(999, :letztes_utc, :DBVersionMajor, :DBVersionMinor);"));
+    query.SetSQL(QStringLiteral("insert into %1 values(999, :letztes_utc, :DBVersionMajor, :DBVersionMinor);").arg(table));
     query.SetParamAsString(QStringLiteral("letztes_utc"), time);
     query.SetParamAsInteger(QStringLiteral("DBVersionMajor"), FOptions.DBVersionMajor());
     query.SetParamAsInteger(QStringLiteral("DBVersionMinor"), FOptions.DBVersionMinor());
@@ -823,7 +1082,7 @@ TDateTime TBackupDatenModul::ErmittleBackupZeitpunkt(const QString& dumpFile, TS
     TDateTime result;
     try {
         query.SetSQL(QStringLiteral(
-            "select LetztesBackup, TIMEDIFF(NOW(),UTC_TIMESTAMP()) as zeitdiff from info where id = 999;"));
+            "select LetztesBackup, TIMEDIFF(NOW(),UTC_TIMESTAMP()) as zeitdiff from %1 where id = 999;").arg(table));
         query.Open();
         if (!query.Eof()) {
             const TDateTime stamp = query.FieldAsDateTime(QStringLiteral("LetztesBackup"));
@@ -844,10 +1103,10 @@ TDateTime TBackupDatenModul::ErmittleBackupZeitpunkt(const QString& dumpFile, TS
             }
         }
     } catch (...) {
-        Exec(connection, QStringLiteral("delete from info where id = 999"));
+        Exec(connection, QStringLiteral("delete from %1 where id = 999").arg(table));
         throw;
     }
-    Exec(connection, QStringLiteral("delete from info where id = 999"));
+    Exec(connection, QStringLiteral("delete from %1 where id = 999").arg(table));
     return result;
 }
 

@@ -2,17 +2,22 @@
 // TBackupDatenModul backs the whole school database up into one SQL dump, optionally packed into a ZIP archive
 // with a password, and restores such a file into the database. Across a restore it keeps copies of the program's
 // user tables (benutzer, rolle, recht, rollerecht, konfig) and puts them back; while a restore runs the database
-// is marked -1.-1, which keeps other instances out, and a restore that fails leaves that mark.
+// is marked -1.-1, which keeps other instances out, and a restore that fails leaves that mark. The dump's own
+// statements on `info` are held back and run last, into a staging table that replaces `info` in one RENAME after
+// everything else went in: whatever stops a restore (a crash, a killed client, a lost server), the dump's
+// version never stands in a database that holds only part of the dump. A file without this program's `info`
+// table is refused before the database is touched.
 //
 // Dumps are written by mariadb-dump, without the stored function (an ordinary account may not read it, and its
-// DEFINER clause would bind the restore to one account) and with a closing line of this program's own that names
-// its zone ("-- Dump completed on <time> UTC"). A restore reads the old program's component dumps (recognised by
-// "MyDAC" in their first 30 bytes, UTF-16 LE) with TSqlScript and every other dump with the mariadb client; DEFINER
-// clauses of other programs' dumps are left out, and the stored function is made anew after the data. Before the
-// database is marked, the restore tries every kind of step it runs on scratch objects of its own and refuses when
-// the account lacks a right. The account goes to the client programs through a TClientOptionFile. Plain dumps of
-// a ZIP backup, extracted dumps and filtered copies lie only in a private temporary folder and are wiped
-// afterwards.
+// DEFINER clause would bind the restore to one account), with `info` as the last table and a closing line of this
+// program's own that names its zone ("-- Dump completed on <time> UTC"). Dumps and archives go into a private
+// temporary file beside the target that replaces an earlier file of that name only once whole (TZielDatei). A
+// restore reads the old program's component dumps (recognised by "MyDAC" in their first 30 bytes, UTF-16 LE) with
+// TSqlScript and every other dump with the mariadb client; DEFINER clauses of other programs' dumps are left out,
+// and the stored function is made anew after the data. Before the database is marked, the restore tries every
+// kind of step it runs on scratch objects of its own and refuses when the account lacks a right. The account goes
+// to the client programs through a TClientOptionFile. Plain dumps of a ZIP backup, extracted dumps and filtered
+// copies lie only in a private temporary folder (TPrivaterOrdner) while the run needs them.
 #include "base/DateTime.h"
 #include "base/Exception.h"
 
@@ -22,10 +27,18 @@
 class IUserInteraction;
 class TAdminConnectionFactory;
 class TOptions;
+class TPrivaterOrdner;
 class TSqlConnection;
 
 // A dump that was cut before its end: refused before the database is touched.
 class EDumpUnvollstaendig : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file without this program's `info` table (a dump of another database, a file of comments): refused before the
+// database is touched.
+class EKeineVerkoSicherung : public Exception {
 public:
     using Exception::Exception;
 };
@@ -127,15 +140,15 @@ public:
     // The dump's completion time in the server time of `connection`, through a scratch row 999 of `info`; 0 when
     // it cannot be read. The last line is UTC when it says so (this program's dumps), else local time (the line
     // the client programs write).
-    TDateTime ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection);
+    // `table` is the table with the columns of `info` that takes the scratch row (the restore's staging table).
+    TDateTime ErmittleBackupZeitpunkt(const QString& dumpFile, TSqlConnection& connection,
+                                      const QString& table = QStringLiteral("info"));
 
     // The statement without its DEFINER clauses; inserts stay as they are.
     static QString OhneDefiner(const QString& statement);
     // Whether the file holds the word DEFINER or definer anywhere (false when it cannot be read); read in blocks, as
     // a dump can be of any size.
     static bool HatDefiner(const QString& fileName);
-    // A copy of a client program's dump without DEFINER clauses.
-    static void KopiereOhneDefiner(const QString& source, const QString& target);
 
     bool BenutzerGesichert() const { return FBBenutzerGesichert; }
     TDateTime BackupZeitpunkt() const { return fdtBackupZeitpunkt; }
@@ -146,7 +159,19 @@ private:
     void Backup(TbdmSicherungsart kind, const QString& target, bool zipMode, const QString& zipPassword,
                 const QString& password, const QString& userName);
     void Dump(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
-    void Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& password, const QString& userName);
+    // Checks that `dumpFile` holds this program's `info` table and sets its statements aside in `infoStufe`
+    // (aimed at the staging table); the file to run, for the client program a copy in `folder` without them.
+    // Raises before anything is touched.
+    QString BereiteDumpVor(TbdmSicherungsart kind, const QString& dumpFile, const QString& shownName,
+                           TPrivaterOrdner& folder, QStringList& infoStufe) const;
+    // Runs the prepared dump, then its `info` statements into the staging table, whose version it returns (and
+    // raises when it is not a valid one); `info` itself is left as it was. `sourceDump` is the dump as read.
+    int Restore(TbdmSicherungsart kind, const QString& dumpFile, const QString& sourceDump,
+                const QStringList& infoStufe, const QString& password, const QString& userName);
+    // The staging table becomes `info` in one RENAME: the last step of a restore.
+    void InfoEinsetzen();
+    // Drops the staging tables after a failure (best effort).
+    void VerwerfeInfoStufe();
     void ResetLogNachRestore(TDateTime time);
     // `kopienVerbrauchen`: the copies are renamed into place (and are gone afterwards) instead of copied again.
     bool RestoreBenutzer(bool kopienVerbrauchen);

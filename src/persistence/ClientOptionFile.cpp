@@ -7,12 +7,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
-TClientOptionFile::TClientOptionFile(const QString& userName, const QString& password)
-    : FDir(QDir::tempPath() + QStringLiteral("/verko-XXXXXX")) {
-    if (!FDir.isValid())
-        throw EClientOptionFileError(
-            QStringLiteral("Temporäres Verzeichnis kann nicht angelegt werden: %1").arg(FDir.errorString()));
-    FFileName = FDir.filePath(QStringLiteral("client.cnf"));
+TClientOptionFile::TClientOptionFile(const QString& userName, const QString& password) {
+    try {
+        FDir = std::make_unique<TPrivaterOrdner>();
+    } catch (const Exception& e) {
+        throw EClientOptionFileError(e.Message());
+    }
+    FFileName = FDir->DateiPfad(QStringLiteral("client.cnf"));
     QFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw EClientOptionFileError(

@@ -1,13 +1,15 @@
 #pragma once
 // The account for the server's client programs (mariadb-admin, mariadb-dump, mariadb, mariadb-install-db) never
 // goes on their command line, where every user of the machine can read it: it is written into an option file in
-// a private temporary folder (0700), the file itself 0600, named by "--defaults-extra-file=" as the program's
-// first argument, and wiped (overwritten, then removed) when the object goes, also after a failure.
+// a private temporary folder (0700, TPrivaterOrdner: listed, so the next start wipes what a killed run left), the
+// file itself 0600, named by "--defaults-extra-file=" as the program's first argument, and wiped (overwritten,
+// then removed) when the object goes, also after a failure.
 #include "base/Exception.h"
+#include "persistence/FileUtils.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QTemporaryDir>
+#include <memory>
 
 class EClientOptionFileError : public Exception {
 public:
@@ -32,7 +34,7 @@ public:
     static QString QuoteValue(const QString& value);
 
 private:
-    QTemporaryDir FDir;
+    std::unique_ptr<TPrivaterOrdner> FDir;
     QString FFileName;
 };
 

@@ -1,11 +1,18 @@
 #include "persistence/FileUtils.h"
 
 #include "base/Exception.h"
+#include "base/ZielDatei.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -63,12 +70,32 @@ bool DateiPrivatMachen(const QString& path) {
     return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void PrivateDateiAnlegen(const QString& path) {
-    QFile file(path);
-    const QFileDevice::Permissions privat = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    // An existing file is tightened before it is emptied, so that what is written next is never readable by others.
-    if (file.exists() && !file.setPermissions(privat))
-        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(path, file.errorString()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, privat) || !file.setPermissions(privat))
-        throw Exception(QStringLiteral("Datei %1 kann nicht geschrieben werden. %2").arg(path, file.errorString()));
+TPrivaterOrdner::TPrivaterOrdner() {
+    for (int versuch = 0; versuch < 100 && FPfad.isEmpty(); ++versuch) {
+        const QString pfad = QDir::tempPath() + QStringLiteral("/verko-") +
+                             QString::number(QRandomGenerator::system()->generate64(), 36);
+        // Listed before it exists: a kill between the two leaves a marker of nothing, never an unlisted folder.
+        auto marke = std::make_unique<TVerwaisungsMarke>(pfad);
+        if (::mkdir(QFile::encodeName(pfad).constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            throw Exception(QStringLiteral("Temporäres Verzeichnis kann nicht angelegt werden: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        FPfad = pfad;
+        FMarke = std::move(marke);
+    }
+    if (FPfad.isEmpty())
+        throw Exception(QStringLiteral("Temporäres Verzeichnis kann nicht angelegt werden."));
+}
+
+TPrivaterOrdner::~TPrivaterOrdner() {
+    QDirIterator it(FPfad, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        DateiSicherLoeschen(it.next(), 1);
+    QDir(FPfad).removeRecursively();
+}
+
+QString TPrivaterOrdner::DateiPfad(const QString& name) const {
+    return FPfad + QLatin1Char('/') + name;
 }

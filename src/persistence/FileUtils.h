@@ -3,6 +3,10 @@
 // best effort: journaling and copy-on-write file systems and SSDs may keep older blocks.
 #include <QtCore/QString>
 
+#include <memory>
+
+class TVerwaisungsMarke;
+
 // The file's size in bytes; -1 when there is no such file.
 qint64 DateiGroesse(const QString& path);
 
@@ -12,8 +16,25 @@ qint64 DateiGroesse(const QString& path);
 // the result says whether it is gone. Pending events are processed between blocks.
 bool DateiSicherLoeschen(const QString& path, int passes = 1);
 
-// Files with school data or a secret are the user's alone (0600): creates `path` empty with that mode, or, when it
-// exists, takes every other bit away and empties it. Raises Exception naming the file when it cannot.
-void PrivateDateiAnlegen(const QString& path);
 // Takes every bit but the owner's reading and writing away from an existing file; false when that fails.
 bool DateiPrivatMachen(const QString& path);
+
+// A private folder (0700) in the temporary folder for what one run must keep from other users for a while: the
+// plain dump of an encrypted backup, an extracted or filtered dump, an archive being built, a client option file
+// with the password. It is listed (TVerwaisungsMarke) for as long as it exists, so the next start of any of the
+// programs wipes what a killed run left; the object wipes its files and removes the folder when it goes.
+class TPrivaterOrdner {
+public:
+    // Raises Exception when the folder or its listing cannot be made.
+    TPrivaterOrdner();
+    ~TPrivaterOrdner();
+    TPrivaterOrdner(const TPrivaterOrdner&) = delete;
+    TPrivaterOrdner& operator=(const TPrivaterOrdner&) = delete;
+
+    const QString& Pfad() const { return FPfad; }
+    QString DateiPfad(const QString& name) const;
+
+private:
+    std::unique_ptr<TVerwaisungsMarke> FMarke; // goes after the folder: never unlisted while it exists
+    QString FPfad;
+};

@@ -1,6 +1,7 @@
 #include "persistence/ZipArchive.h"
 
 #include "base/CodePage.h"
+#include "base/ZielDatei.h"
 #include "persistence/FileUtils.h"
 
 #include <QtCore/QDir>
@@ -165,10 +166,13 @@ void TZipArchive::Pack(const QString& sourceFile, const QString& zipFile, const 
 
 void TZipArchive::PackFiles(const QString& rootFolder, const QStringList& relativeNames, const QString& zipFile,
                             const QString& password, const QString& comment, const TProgress& progress) {
-    // An archive holds personal data: made the user's alone before the library writes it, which keeps the mode
-    // of the file it replaces.
-    PrivateDateiAnlegen(zipFile);
-    TArchive archive(zipFile, ZIP_CREATE | ZIP_TRUNCATE);
+    // The library writes into a temporary file of its own beside the archive and renames it: built in a private
+    // folder, so that neither an unencrypted archive nor the library's leftover is ever readable or unlisted in the
+    // target's folder, and then copied into the target as a whole (TZielDatei), so that a full disk or a killed
+    // run leaves an earlier archive of that name as it was.
+    const TPrivaterOrdner ordner;
+    const QString entwurf = ordner.DateiPfad(QStringLiteral("archiv.zip"));
+    TArchive archive(entwurf, ZIP_CREATE | ZIP_TRUNCATE);
     // Windows tools take the password's bytes in the ANSI code page.
     const QByteArray key = ToCp1252(password);
     const QDir root(rootFolder);
@@ -198,9 +202,23 @@ void TZipArchive::PackFiles(const QString& rootFolder, const QStringList& relati
         zip_register_progress_callback_with_state(archive.Get(), 0.01, ReportProgress, nullptr,
                                                   const_cast<TProgress*>(&progress));
     archive.Close(zipFile);
-    DateiPrivatMachen(zipFile);
     if (!comment.isEmpty())
-        WriteRawComment(zipFile, ToCp1252(comment));
+        WriteRawComment(entwurf, ToCp1252(comment));
+    QFile in(entwurf);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EZipError(QStringLiteral("ZIP-Datei %1 kann nicht geschrieben werden. %2").arg(zipFile, in.errorString()));
+    TZielDatei ziel(zipFile);
+    QFile& out = ziel.Datei();
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 n = 0;
+    while ((n = in.read(buffer.data(), buffer.size())) > 0) {
+        if (out.write(buffer.constData(), n) != n)
+            throw EZipError(
+                QStringLiteral("ZIP-Datei %1 kann nicht geschrieben werden. %2").arg(zipFile, out.errorString()));
+    }
+    if (n < 0)
+        throw EZipError(QStringLiteral("ZIP-Datei %1 kann nicht geschrieben werden. %2").arg(zipFile, in.errorString()));
+    ziel.Commit();
 }
 
 QString TZipArchive::ReadComment(const QString& zipFile) {

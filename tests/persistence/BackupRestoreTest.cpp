@@ -2,6 +2,7 @@
 
 #include "PersistenceTestSupport.h"
 #include "base/FileVersion.h"
+#include "base/Log.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "persistence/UserAdministration.h"
@@ -37,6 +38,42 @@ void Fill(OwnDatabase& db, const QString& tag) {
     db.Exec(QStringLiteral("INSERT INTO %1konfig (Eigenschaft, Mitarbeiter, WertString) VALUES ('%2', 0, 'w')")
                 .arg(use, tag));
 }
+
+// What a restore that broke off after the database was marked shows.
+const QString kRestoreAbgebrochen = QStringLiteral(
+    "Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\nDie Datenbank ist nicht vollständig "
+    "wiederhergestellt und kann erst wieder benutzt werden, wenn eine Datenwiederherstellung vollständig "
+    "abgeschlossen ist. Die genaue Fehlermeldung steht in der Log-Datei.");
+
+// The errors of the logger "Main" in a file while the object lives (logging is off again afterwards).
+class LogFile {
+public:
+    explicit LogFile(const QTemporaryDir& dir)
+        : FProps(QDir(dir.path()).filePath("log4d.props")), FLog(QDir(dir.path()).filePath("fehler.log")) {
+        QFile props(FProps);
+        EXPECT_TRUE(props.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        props.write("log4d.rootLogger=OFF\n"
+                    "log4d.logger.Main=ERROR,Datei\n"
+                    "log4d.appender.Datei=TLogFileAppender\n"
+                    "log4d.appender.Datei.fileName=" +
+                    FLog.toUtf8() +
+                    "\n"
+                    "log4d.appender.Datei.append=false\n"
+                    "log4d.appender.Datei.layout=TLogPatternLayout\n"
+                    "log4d.appender.Datei.layout.pattern=%m%n\n");
+        props.close();
+        EXPECT_TRUE(ConfigureLogging(FProps));
+    }
+    ~LogFile() { ConfigureLogging(FProps + ".fehlt"); }
+    QString Text() const {
+        QFile file(FLog);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    }
+
+private:
+    QString FProps;
+    QString FLog;
+};
 
 class BackupRestoreTest : public ::testing::Test {
 protected:
@@ -179,7 +216,8 @@ TEST_F(BackupRestoreTest, ARestoreThatBreaksOffStaysMarkedAndTheNextOnePutsTheFi
     ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, good, 1, false, QString(), QString()));
     const std::string targetUsers = Users(target);
 
-    // A dump that replaces the users, writes its version and breaks off.
+    // A dump that replaces the users, brings its version (in the alphabetical place of older backups, before
+    // the data) and breaks off.
     const QString broken = File("abgebrochen.sql");
     {
         QFile file(broken);
@@ -189,6 +227,10 @@ TEST_F(BackupRestoreTest, ARestoreThatBreaksOffStaysMarkedAndTheNextOnePutsTheFi
                    "CREATE TABLE benutzer (Id INT NOT NULL, Deleted TINYINT(1) NOT NULL DEFAULT 0, Name VARCHAR(100), "
                    "Passwort VARCHAR(255), LastLogin DATETIME, RolleID INT, PRIMARY KEY (Id));\n"
                    "INSERT INTO benutzer (Id, Name) VALUES (99, 'Fremd');\n"
+                   "DROP TABLE IF EXISTS `info`;\n"
+                   "CREATE TABLE `info` (\n  `id` int NOT NULL,\n  `LetztesBackup` datetime DEFAULT NULL,\n"
+                   "  `DBVersionMajor` int NOT NULL,\n  `DBVersionMinor` int NOT NULL,\n  PRIMARY KEY (`id`)\n);\n"
+                   "INSERT INTO `info` VALUES (1,NULL,2,12);\n"
                    "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11;\n");
         // A failing extended insert of a megabyte of pupil data.
         file.write("INSERT INTO no_such_table VALUES ");
@@ -197,13 +239,19 @@ TEST_F(BackupRestoreTest, ARestoreThatBreaksOffStaysMarkedAndTheNextOnePutsTheFi
         // A whole file whose statement fails on the way.
         file.write(";\n-- Dump completed on 2024-03-07 13:15:00\n");
     }
-    EXPECT_FALSE(Module(target)->RestoreFile(bdmAuto, broken, false));
-    ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
-    const QString error = user.Texts(TUserCallKind::Error)[0];
-    EXPECT_TRUE(error.startsWith("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n")) << error.toStdString();
+    QString error;
+    {
+        LogFile log(dir);
+        EXPECT_FALSE(Module(target)->RestoreFile(bdmAuto, broken, false));
+        error = log.Text();
+    }
+    // The client's English text is for the log, cut to its error and the statement's beginning; the user reads
+    // what it means.
+    EXPECT_EQ(user.Texts(TUserCallKind::Error), QStringList{kRestoreAbgebrochen});
+    EXPECT_TRUE(error.startsWith("Datenwiederherstellung fehlgeschlagen. ")) << error.toStdString();
     EXPECT_TRUE(error.contains("ERROR 1146 (42S02) at line ")) << error.toStdString();
     EXPECT_TRUE(error.contains("Anweisung: INSERT INTO no_such_table VALUES (0, 'Schüler 0")) << error.toStdString();
-    EXPECT_LT(error.size(), 1000) << "the whole statement was shown";
+    EXPECT_LT(error.size(), 1000) << "the whole statement was logged";
     EXPECT_EQ(Version(target), "-1.-1") << "a broken restore must not look finished";
     EXPECT_EQ(Users(target), "Fremd");
     EXPECT_EQ(target.Column("SELECT Name FROM benutzerkopie ORDER BY Id").toStdString(), targetUsers);
