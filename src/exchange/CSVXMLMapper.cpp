@@ -1,13 +1,12 @@
 #include "exchange/CSVXMLMapper.h"
 
 #include "base/Exception.h"
+#include "base/ZielDatei.h"
 #include "exchange/SchuelerXMLMapper.h"
 #include "exchange/VerkoXMLMapper.h"
 #include "model/ApplicationData.h"
 #include "model/Schueler.h"
 #include "model/SchuelerOhneZuordnungListe.h"
-
-#include <QtCore/QSaveFile>
 
 namespace {
 
@@ -46,9 +45,11 @@ void TCSVXMLMapper::Write(const QString& AFileName, QString& strMessage, IExport
         }
     }
     const QByteArray bytes = xml->Element().Document()->SaveToBytes();
-    QSaveFile datei(AFileName);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes) != bytes.size() || !datei.commit())
-        throw Exception(
-            QStringLiteral("Fehler beim Analysieren der Datendatei:\r%1").arg(datei.errorString().trimmed()));
+    try {
+        // Personal data: written whole and privately; an existing file stays as it was after a failure.
+        ZielDateiSchreiben(AFileName, bytes);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Fehler beim Analysieren der Datendatei:\r%1").arg(e.Message().trimmed()));
+    }
     strMessage = QStringLiteral("Export abgeschlossen. Es wurden %1 Schüler(innen) exportiert.").arg(liste->Count());
 }

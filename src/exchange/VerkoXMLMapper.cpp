@@ -7,6 +7,7 @@
 #include "base/FileVersion.h"
 #include "base/Log.h"
 #include "base/UserInteraction.h"
+#include "base/ZielDatei.h"
 #include "base/XMLTools.h"
 #include "exchange/SchuelerXMLMapper.h"
 #include "model/AdressenListe.h"
@@ -27,7 +28,6 @@
 #include "model/Verantwortlicher.h"
 #include "opf/OPFManager.h"
 
-#include <QtCore/QSaveFile>
 #include <QtCore/QStringList>
 #include <map>
 
@@ -199,13 +199,13 @@ int SchuelerIndexAnZeile(const QByteArray& bytes, int zeile) {
     return index;
 }
 
-// Writes the file through a temporary file beside it that replaces it only when it is complete; an existing file
-// stays as it was after a failure. The file holds personal data: readable by its owner only.
+// The file holds personal data: written whole and privately, an existing file stays as it was after a failure.
 void SpeichereDatei(const QString& datei, const QByteArray& bytes) {
-    QSaveFile ziel(datei);
-    if (!ziel.open(QIODevice::WriteOnly) || !ziel.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        ziel.write(bytes) != bytes.size() || !ziel.commit())
-        throw Exception(DokumentFehler(ziel.errorString()));
+    try {
+        ZielDateiSchreiben(datei, bytes);
+    } catch (const Exception& e) {
+        throw Exception(DokumentFehler(e.Message()));
+    }
 }
 
 // The stored pupils' ident numbers (the first pupil in key order for each), read once per file and kept up to date

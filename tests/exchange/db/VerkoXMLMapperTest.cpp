@@ -6,7 +6,9 @@
 #include "support/SchulnummerOption.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/Xmllint.h"
+#include "support/ZielDateiFaelle.h"
 
+#include "exchange/CSVXMLMapper.h"
 #include "exchange/SchuelerXMLMapper.h"
 #include "exchange/VerkoXMLMapper.h"
 #include "model/AbschlussArt.h"
@@ -36,6 +38,7 @@
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerListe.h"
+#include "model/SchuelerOhneZuordnungListe.h"
 #include "model/SchuelerVerantwortlicher.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schule.h"
@@ -812,6 +815,31 @@ TEST(VerkoXMLMapperVersionTest, OnlyTheSevenVersionsAreAcceptedAndTheRefusalName
         if (!errors.isEmpty()) {
             EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8(c.start))) << errors[0].toStdString();
         }
+    }
+}
+
+// The exchange file of the export and the converter's: private and whole, or the old file stays.
+TEST_F(VerkoXMLMapperTest, EveryExchangeFileIsPrivateAndWholeOrTheOldOneStays) {
+    const std::vector<TOID> ids = Fixture();
+    for (const TOID& id : ids)
+        AppData().SchuelerListeTemp()->Add(Gelesen(id));
+    const TZielDateiFall faelle[] = {
+        {"the exchange file of the export",
+         [&](const QString& ziel) {
+             QString meldung;
+             TVerkoXMLUmgebung umgebung{FUi, FEntscheidung, FProgress};
+             TVerkoXMLMapper::Write(ids, ziel, meldung, true, ieaExportProgress, umgebung);
+         }},
+        {"the exchange file of the CSV list",
+         [&](const QString& ziel) {
+             QString meldung;
+             TCSVXMLMapper::Write(ziel, meldung, FProgress);
+         }},
+    };
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const QString ordner = FDir.filePath(QString::number(i));
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        PruefeZielDatei(faelle[i], QDir(ordner).filePath(QStringLiteral("schueler.xml")));
     }
 }
 
