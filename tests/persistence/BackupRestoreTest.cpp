@@ -13,8 +13,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -745,6 +749,183 @@ TEST(BackupFileTest, NamesKindsAndTheDumpsLastLine) {
         out.close();
         EXPECT_EQ(TBackupDatenModul::DetectSicherungsart(file), c.kind) << c.name;
         EXPECT_EQ(TBackupDatenModul::LeseLetzteZeile(file).toStdString(), c.lastLine) << c.name;
+    }
+}
+
+
+// Files that hold no Verko backup are refused before the database is touched, on both roads and through the
+// restore without dialogs: every table and the version stay as they were.
+TEST_F(AccountBackupTest, AFileWithoutTheVerkoInfoTableIsRefusedBeforeAnythingIsTouched) {
+    const QString whole = File("ganz.sql");
+    ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, whole, 1, false, QString(), QString()));
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray dump = in.readAll();
+    const QByteArray closing = "-- Dump completed on 2024-03-07 13:15:00\n";
+    const QByteArray foreign = "-- MariaDB dump 10.19\n"
+                               "DROP TABLE IF EXISTS `testdaten`;\n"
+                               "CREATE TABLE `testdaten` (`id` int NOT NULL, `name` varchar(50), PRIMARY KEY (`id`));\n"
+                               "INSERT INTO `testdaten` VALUES (1,'fremd');\n"
+                               "DROP TABLE IF EXISTS `benutzer`;\n" +
+                               closing;
+    const QByteArray otherInfo = "-- MariaDB dump 10.19\n"
+                                 "DROP TABLE IF EXISTS `info`;\n"
+                                 "CREATE TABLE `info` (`id` int NOT NULL, `Text` varchar(50), PRIMARY KEY (`id`));\n"
+                                 "INSERT INTO `info` VALUES (1,'Wiki');\n"
+                                 "DROP TABLE IF EXISTS `testdaten`;\n" +
+                                 closing;
+    const QString noVerko = QStringLiteral("Die Datei \"%1\" ist keine Verko-Datensicherung: ihr fehlt die Tabelle "
+                                           "\"info\" mit der Datenbankversion. Die Datenbank wurde nicht verändert.");
+    const QString cut = QStringLiteral("Die Sicherungsdatei \"%1\" ist nicht vollständig: ihre letzte Zeile \"-- Dump "
+                                       "completed\" fehlt. Die Datenbank wurde nicht verändert.");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const QString& reason;
+    } cases[] = {
+        {"dump of another database", foreign, noVerko},
+        {"the completion line alone", closing, noVerko},
+        {"an info table of another program", otherInfo, noVerko},
+        {"cut dump", dump.left(dump.size() / 2), cut},
+    };
+    const QString file = File("fall.sql");
+    for (const auto& c : cases) {
+        for (const bool component : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (component ? " (component dump)" : " (client dump)"));
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(component ? AsComponentDump(c.bytes) : c.bytes);
+            out.close();
+            const QString checksums = AllChecksums(target);
+            const std::string version = Version(target);
+
+            const size_t first = user.Calls().size();
+            EXPECT_FALSE(Module(target)->RestoreFile(bdmAuto, file, false));
+            QStringList shown;
+            for (size_t i = first; i < user.Calls().size(); ++i)
+                shown << user.Calls()[i].text;
+            EXPECT_EQ(shown, QStringList{QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") +
+                                         c.reason.arg(file)});
+            EXPECT_EQ(AllChecksums(target), checksums) << "a table changed";
+            EXPECT_EQ(Version(target), version);
+
+            // The restore without dialogs (the anonymised export's) refuses alike.
+            EXPECT_THROW(Module(target)->Restore(bdmAuto, file, QString(), QString(), QString()), Exception);
+            EXPECT_EQ(AllChecksums(target), checksums) << "a table changed";
+            EXPECT_EQ(Version(target), version);
+        }
+    }
+}
+
+// A dump in the order of older backups, `info` (alphabetically) before the data, whose run waits on a lock this
+// test holds before its last statement: meanwhile the data of the dump are in, but `info` still carries the mark,
+// so a crash there leaves no database that opens as current. Released, the restore ends with the dump's version;
+// with the restore's connection killed (a lost server or client) the mark stays and the user reads what it means.
+TEST_F(BackupRestoreTest, TheDumpsVersionReachesInfoOnlyAfterItsLastStatement) {
+    const QString lock = QStringLiteral("verko_test_%1").arg(target.Name());
+    const QByteArray dump = "-- MariaDB dump 10.19\n"
+                            "DROP TABLE IF EXISTS `info`;\n"
+                            "CREATE TABLE `info` (\n  `id` int NOT NULL,\n  `LetztesBackup` datetime DEFAULT NULL,\n"
+                            "  `DBVersionMajor` int NOT NULL,\n  `DBVersionMinor` int NOT NULL,\n  PRIMARY KEY (`id`)\n"
+                            ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;\n"
+                            "LOCK TABLES `info` WRITE;\n"
+                            "/*!40000 ALTER TABLE `info` DISABLE KEYS */;\n"
+                            "INSERT INTO `info` (`id`, `LetztesBackup`, `DBVersionMajor`, `DBVersionMinor`) VALUES "
+                            "(1,'2024-03-07 10:00:00',2,12);\n"
+                            "/*!40000 ALTER TABLE `info` ENABLE KEYS */;\n"
+                            "UNLOCK TABLES;\n"
+                            "DROP TABLE IF EXISTS `testdaten`;\n"
+                            "CREATE TABLE `testdaten` (`id` int NOT NULL, `name` varchar(50), `bild` blob, "
+                            "PRIMARY KEY (`id`));\n"
+                            "INSERT INTO `testdaten` VALUES (1,'wiederhergestellt',NULL);\n"
+                            "DO GET_LOCK('" +
+                            lock.toUtf8() +
+                            "', 60);\n"
+                            "INSERT INTO `testdaten` VALUES (2,'Ende',NULL);\n"
+                            "-- Dump completed on 2024-03-07 13:15:00\n";
+    const QString file = File("alt.sql");
+    for (const bool component : {false, true}) {
+        for (const bool killed : {false, true}) {
+            SCOPED_TRACE(std::string(component ? "component dump" : "client dump") + (killed ? ", killed" : ""));
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(component ? AsComponentDump(dump) : dump);
+            out.close();
+            target.Exec(QStringLiteral("UPDATE `%1`.info SET DBVersionMajor = 2, DBVersionMinor = 12").arg(target.Name()));
+            target.Exec(QStringLiteral("UPDATE `%1`.testdaten SET name = 'vorher'").arg(target.Name()));
+
+            // Without a default schema: the restore ends every other connection to the school's database.
+            std::promise<void> held;
+            QString seenVersion, seenData, observerError;
+            std::thread observer([&] {
+                try {
+                    TSqlConnection connection;
+                    connection.Open(target.Params(QString()));
+                    TSqlQuery query(connection);
+                    query.SetSQL(QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(lock));
+                    query.Open();
+                    held.set_value();
+                    QString waiting;
+                    for (QElapsedTimer clock; waiting.isEmpty();) {
+                        if (!clock.isValid())
+                            clock.start();
+                        if (clock.elapsed() > 30000)
+                            throw Exception("the restore never reached the lock");
+                        query.SetSQL(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE "
+                                                    "'DO GET_LOCK(''%1''%%' AND STATE = 'User lock'")
+                                         .arg(lock));
+                        query.Open();
+                        if (!query.Eof())
+                            waiting = query.FieldValueByIndex(0).toString();
+                        else
+                            QThread::msleep(10);
+                    }
+                    query.SetSQL(QStringLiteral("SELECT CONCAT(DBVersionMajor, '.', DBVersionMinor) FROM `%1`.info")
+                                     .arg(target.Name()));
+                    query.Open();
+                    seenVersion = query.FieldValueByIndex(0).toString();
+                    query.SetSQL(QStringLiteral("SELECT name FROM `%1`.testdaten WHERE id = 1").arg(target.Name()));
+                    query.Open();
+                    seenData = query.FieldValueByIndex(0).toString();
+                    query.SetSQL(killed ? QStringLiteral("KILL CONNECTION %1").arg(waiting)
+                                        : QStringLiteral("DO RELEASE_LOCK('%1')").arg(lock));
+                    query.ExecSQL();
+                } catch (const std::exception& e) {
+                    observerError = QString::fromUtf8(e.what());
+                    try {
+                        held.set_value();
+                    } catch (const std::future_error&) {
+                    }
+                }
+            });
+            held.get_future().wait();
+            const size_t first = user.Calls().size();
+            const bool restored = Module(target)->RestoreFile(bdmAuto, file, false);
+            observer.join();
+            ASSERT_EQ(observerError, QString());
+            EXPECT_EQ(seenData, QStringLiteral("wiederhergestellt")) << "the data were not in yet";
+            EXPECT_EQ(seenVersion, QStringLiteral("-1.-1")) << "the dump's version stood before its end";
+            QStringList errors;
+            for (size_t i = first; i < user.Calls().size(); ++i) {
+                if (user.Calls()[i].kind == TUserCallKind::Error)
+                    errors << user.Calls()[i].text;
+            }
+            EXPECT_EQ(Tables(target, "info\\_verko%"), 0) << "the staging table was left";
+            if (killed) {
+                EXPECT_FALSE(restored);
+                EXPECT_EQ(errors, QStringList{kRestoreAbgebrochen});
+                EXPECT_EQ(Version(target), "-1.-1");
+            } else {
+                EXPECT_TRUE(restored) << user.Transcript().toStdString();
+                EXPECT_EQ(errors, QStringList());
+                EXPECT_EQ(Version(target), "2.12");
+                EXPECT_EQ(target.Column("SELECT name FROM testdaten ORDER BY id").toStdString(),
+                          "wiederhergestellt,Ende");
+                // The restored database dates from the dump's closing line, not from the stamp inside it.
+                EXPECT_NE(target.Scalar("SELECT LetztesBackup FROM info").toDateTime().toString("yyyy-MM-dd HH:mm"),
+                          QStringLiteral("2024-03-07 10:00"));
+            }
+        }
     }
 }
 
