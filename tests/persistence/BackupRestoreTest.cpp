@@ -3,6 +3,7 @@
 #include "PersistenceTestSupport.h"
 #include "base/FileVersion.h"
 #include "base/Log.h"
+#include "base/ZielDatei.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "persistence/UserAdministration.h"
@@ -20,7 +21,12 @@
 #include <future>
 #include <thread>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace verko::test {
 namespace {
@@ -926,6 +932,112 @@ TEST_F(BackupRestoreTest, TheDumpsVersionReachesInfoOnlyAfterItsLastStatement) {
                           QStringLiteral("2024-03-07 10:00"));
             }
         }
+    }
+}
+
+
+// A backup into the file of an earlier one, on a full disk (a file-size limit on the child that runs it) or killed
+// with its client program (SIGKILL to the process group while the dump waits for a table): the earlier backup
+// stays byte for byte. What a killed run left (the temporary file beside the target, the private folder with the
+// plain dump of the archive and the client option file) is wiped by the next start's clean-up.
+TEST_F(BackupRestoreTest, AFailedOrKilledBackupLeavesTheEarlierBackupByteForByte) {
+    // Markers and private folders of this test alone.
+    QTemporaryDir data, temp;
+    const QByteArray dataBefore = qgetenv("XDG_DATA_HOME"), tempBefore = qgetenv("TMPDIR");
+    const bool dataSet = qEnvironmentVariableIsSet("XDG_DATA_HOME"), tempSet = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    // A dump far beyond the limit.
+    source.Exec(QStringLiteral("INSERT INTO `%1`.testdaten VALUES (3, 'groß', REPEAT(UNHEX('00FF'), 30000)), "
+                               "(4, 'groß', REPEAT(UNHEX('00FF'), 30000)), (5, 'groß', REPEAT(UNHEX('00FF'), 30000))")
+                    .arg(source.Name()));
+    constexpr rlim_t kLimit = 64 * 1024;
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    dialogs.PasswordResult = 1;
+    dialogs.Password = "geheim1";
+    for (const bool zip : {false, true}) {
+        for (const bool killed : {false, true}) {
+            SCOPED_TRACE(std::string(zip ? "archive" : "plain dump") + (killed ? ", killed" : ", full disk"));
+            // Beside the test's other files, outside the temporary folder that is watched.
+            const QString folder = File(QStringLiteral("ziel%1%2").arg(int(zip)).arg(int(killed)));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString file = QDir(folder).filePath(zip ? "sicherung.zip" : "sicherung.sql");
+            const int filter = zip ? IBackupDialogs::ZipFilter : 1;
+            ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, file, filter, false, QString(), QString()))
+                << user.Transcript().toStdString();
+            QFile earlierFile(file);
+            ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
+            const QByteArray earlier = earlierFile.readAll();
+            earlierFile.close();
+            ASSERT_GT(earlier.size(), 1000);
+
+            // The dump waits for the table while this connection holds it.
+            TSqlConnection locker;
+            locker.Open(source.Params(source.Name()));
+            if (killed) {
+                TSqlQuery lock(locker);
+                lock.SetSQL("LOCK TABLES testdaten WRITE");
+                lock.ExecSQL();
+            }
+            auto module = Module(source);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::setpgid(0, 0);
+                if (!killed) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const rlimit limit{kLimit, kLimit};
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                }
+                const bool done = module->DoBackup(bdmDevart, file, filter, false, QString(), QString());
+                ::_exit(done ? 0 : 1);
+            }
+            ASSERT_GT(child, 0);
+            ::setpgid(child, child);
+            int status = 0;
+            if (killed) {
+                TSqlQuery waiting(locker);
+                waiting.SetSQL(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' "
+                                              "AND STATE LIKE 'Waiting for table metadata lock%'")
+                                   .arg(source.Name()));
+                QElapsedTimer clock;
+                clock.start();
+                for (;;) {
+                    waiting.Open();
+                    if (waiting.FieldValueByIndex(0).toInt() > 0 || clock.elapsed() > 30000)
+                        break;
+                    QThread::msleep(10);
+                }
+                ::kill(-child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                EXPECT_TRUE(WIFSIGNALED(status));
+                TSqlQuery unlock(locker);
+                unlock.SetSQL("UNLOCK TABLES");
+                unlock.ExecSQL();
+                EXPECT_FALSE(entries(folder).size() == 1 && entries(temp.path()).isEmpty())
+                    << "the run was killed before it wrote anything";
+                const QStringList wiped = VerwaisteDateienEntfernen();
+                EXPECT_FALSE(wiped.isEmpty());
+            } else {
+                ::waitpid(child, &status, 0);
+                EXPECT_TRUE(WIFEXITED(status));
+                EXPECT_EQ(WEXITSTATUS(status), 1) << "the backup did not fail on the full disk";
+                EXPECT_EQ(VerwaisteDateienEntfernen(), QStringList()) << "a failed run left its files listed";
+            }
+            earlierFile.open(QIODevice::ReadOnly);
+            EXPECT_TRUE(earlierFile.readAll() == earlier) << "the earlier backup changed";
+            EXPECT_EQ(entries(folder), QStringList{QFileInfo(file).fileName()});
+            EXPECT_EQ(entries(temp.path()), QStringList()) << "a plain dump or an option file was left";
+            EXPECT_EQ(entries(VerwaisungsMarkenOrdner()), QStringList());
+        }
+    }
+    for (const auto& [name, value, set] : {std::tuple{"XDG_DATA_HOME", dataBefore, dataSet},
+                                           std::tuple{"TMPDIR", tempBefore, tempSet}}) {
+        if (set)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
     }
 }
 
