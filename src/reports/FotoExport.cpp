@@ -5,6 +5,7 @@
 #include "base/DelphiDateFormat.h"
 #include "base/Exception.h"
 #include "base/Helper.h"
+#include "base/ZielDatei.h"
 #include "model/ConfigHelper.h"
 #include "model/Filter.h"
 #include "model/Options.h"
@@ -108,12 +109,12 @@ QString FotoExportSchreiben(const IReportDaten& daten, const TFotoExportKonfigur
         bool doppelt = false;
         name = namen.Frei(name, endung, doppelt);
         const QString datei = ordner + QLatin1Char('/') + name + endung;
-        QFile out(datei);
-        if (!QDir().mkpath(QFileInfo(datei).path()) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(bytes) != bytes.size() || !out.flush()) {
+        if (!QDir().mkpath(QFileInfo(datei).path())) {
             ++bilanz.OhneDatei;
             return QString();
         }
+        // A photo is personal data: private, and whole or not there (an earlier file of the name stays).
+        ZielDateiSchreiben(datei, bytes);
         ++bilanz.Exportiert;
         if (doppelt)
             ++bilanz.Doppelt;
@@ -279,20 +280,19 @@ int TReportDatenModul::ExportFotos(const QString& AFileName, bool cDoZip, bool c
     zipListe.move(0, zipListe.size() - 1);
     const QString zipName = basis + QStringLiteral(".zip");
     const QString zipDatei = zielOrdner + QLatin1Char('/') + zipName;
-    QFile::remove(zipDatei);
     const QString kommentar =
         ExportZipComment(Options(), QStringLiteral("Foto-Export"), zielOrdner + QLatin1Char('/') + csvName);
+    // The archive is packed into a private temporary file beside the target that replaces an earlier archive
+    // only when it is complete.
+    TZielDatei archiv(zipDatei);
     if (passwort.isEmpty()) {
-        TZipArchive::PackFiles(ordner, zipListe, zipDatei, QString(), kommentar);
-        return 1;
+        TZipArchive::PackFiles(ordner, zipListe, archiv.Pfad(), QString(), kommentar);
+    } else {
+        const QString innen = ordner + QLatin1Char('/') + zipName;
+        TZipArchive::PackFiles(ordner, zipListe, innen, QString(), kommentar);
+        zipListe << zipName; // wiped with the rest
+        TZipArchive::PackFiles(ordner, {zipName}, archiv.Pfad(), passwort, kommentar);
     }
-    const QString innen = ordner + QLatin1Char('/') + zipName;
-    TZipArchive::PackFiles(ordner, zipListe, innen, QString(), kommentar);
-    zipListe << zipName; // wiped with the rest
-    const QString aussen = zielOrdner + QStringLiteral("/X") + zipName;
-    TZipArchive::PackFiles(ordner, {zipName}, aussen, passwort, kommentar);
-    QFile::remove(zipDatei);
-    if (!QFile::rename(aussen, zipDatei))
-        throw ECSVExportFehler(QStringLiteral("Die Datei %1 kann nicht in %2 umbenannt werden.").arg(aussen, zipDatei));
+    archiv.Commit();
     return 1;
 }

@@ -1,11 +1,12 @@
 #include "reports/ReportExport.h"
 
 #include "base/CodePage.h"
+#include "base/ZielDatei.h"
 #include "reports/PagePainter.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
+#include <QtCore/QBuffer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QPageSize>
@@ -60,9 +61,10 @@ QString TPdfExport::GetDescription() const {
 }
 
 void TPdfExport::Schreibe(const TPageModel& model, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ExportNichtGeschrieben(fileName, file.errorString());
+    // Laid out in memory, then written at once, privately and whole; an earlier file stays after a failure.
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Verko"));
@@ -78,8 +80,11 @@ void TPdfExport::Schreibe(const TPageModel& model, const QString& fileName) {
         TPagePainter::PaintAll(painter, writer, model);
         painter.end();
     }
-    if (!file.commit())
-        throw ExportNichtGeschrieben(fileName, file.errorString());
+    try {
+        ZielDateiSchreiben(fileName, bytes);
+    } catch (const Exception& e) {
+        throw ExportNichtGeschrieben(fileName, e.Message());
+    }
 }
 
 TVerkofrxCSVExport::TVerkofrxCSVExport() : CRLFAnsi("\r\n") {}
@@ -99,12 +104,17 @@ bool TVerkofrxCSVExport::Start(const QString& fileName, QIODevice* stream) {
     }
     if (fileName.isEmpty())
         return false;
-    auto file = std::make_unique<QSaveFile>(fileName);
-    if (!file->open(QIODevice::WriteOnly))
+    // Private and whole: the temporary file replaces an earlier one only at a Finish that wrote everything.
+    try {
+        auto file = std::make_unique<TZielDatei>(fileName);
+        MyExp = &file->Datei();
+        FEigeneDatei = std::move(file);
+    } catch (const Exception& e) {
+        FFehler = e.Message();
+        MyExp = nullptr;
         return false;
+    }
     FDateiName = fileName;
-    MyExp = file.get();
-    FEigeneDatei = std::move(file);
     return true;
 }
 
@@ -167,9 +177,15 @@ bool TVerkofrxCSVExport::Finish() {
     const QString datei = FDateiName;
     bool ok = true;
     if (FEigeneDatei) {
-        ok = static_cast<QSaveFile*>(FEigeneDatei.get())->commit();
-        FFehler = FEigeneDatei->errorString();
-        FEigeneDatei.reset();
+        std::unique_ptr<TZielDatei> file = std::move(FEigeneDatei);
+        MyExp = nullptr;
+        try {
+            file->Commit();
+            FFehler.clear();
+        } catch (const Exception& e) {
+            ok = false;
+            FFehler = e.Message();
+        }
     }
     MyExp = nullptr;
     FDateiName.clear();

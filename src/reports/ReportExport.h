@@ -12,6 +12,7 @@
 #include <vector>
 
 class QIODevice;
+class TZielDatei;
 
 // An export that could not write its file; the message is for the user.
 class EReportExportFehler : public Exception {
@@ -86,7 +87,7 @@ private:
     const QByteArray CRLFAnsi;
     std::vector<TPageText> FMyMatrix; // the texts of the page being finished
     QIODevice* MyExp = nullptr;
-    std::unique_ptr<QIODevice> FEigeneDatei;
+    std::unique_ptr<TZielDatei> FEigeneDatei;
     QString FDateiName;
     QString FFehler;
 };

@@ -2,10 +2,12 @@
 
 #include "base/CodePage.h"
 #include "base/UserInteraction.h"
+#include "base/ZielDatei.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <cmath>
+#include <exception>
 
 TStatistikFileWriter::TStatistikFileWriter(const QString& fileName, IUserInteraction& ui) : FFileName(fileName) {
     if (QFileInfo::exists(fileName) &&
@@ -14,16 +16,20 @@ TStatistikFileWriter::TStatistikFileWriter(const QString& fileName, IUserInterac
                    QStringLiteral(" existiert bereits. Möchten Sie sie überschreiben?"),
                TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes, TUserMessageKind::Warning) != TUserAnswer::Yes)
         throw ECreationCancelled();
-    OutStream = std::make_unique<QFile>(fileName);
-    if (!OutStream->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString reason = OutStream->errorString();
-        OutStream.reset();
+    try {
+        FZiel = std::make_unique<TZielDatei>(fileName);
+        OutStream = &FZiel->Datei();
+    } catch (const Exception& e) {
+        FZiel.reset();
         throw EStatistikFileError(QStringLiteral("Datei ") + fileName +
-                                  QStringLiteral(" kann nicht erstellt werden. ") + reason);
+                                  QStringLiteral(" kann nicht erstellt werden. ") + e.Message());
     }
+    FAusnahmen = std::uncaught_exceptions();
 }
 
 TStatistikFileWriter::~TStatistikFileWriter() {
+    if (std::uncaught_exceptions() > FAusnahmen)
+        return; // a run that failed: FZiel wipes the temporary file
     try {
         Close();
     } catch (...) {
@@ -100,11 +106,14 @@ void TStatistikFileWriter::NewLine() {
 }
 
 void TStatistikFileWriter::Close() {
-    if (!OutStream)
+    if (!FZiel)
         return;
-    std::unique_ptr<QFile> stream = std::move(OutStream);
-    if (!stream->flush())
+    std::unique_ptr<TZielDatei> ziel = std::move(FZiel);
+    OutStream = nullptr;
+    try {
+        ziel->Commit();
+    } catch (const Exception& e) {
         throw EStatistikFileError(QStringLiteral("Fehler beim Schreiben der Datei ") + FFileName +
-                                  QStringLiteral(". ") + stream->errorString());
-    stream->close();
+                                  QStringLiteral(". ") + e.Message());
+    }
 }

@@ -11,6 +11,7 @@
 
 class IUserInteraction;
 class QFile;
+class TZielDatei;
 
 // The user declined to overwrite an existing file.
 class ECreationCancelled : public Exception {
@@ -18,7 +19,8 @@ public:
     ECreationCancelled() : Exception(QStringLiteral("Vorgang durch Anwender abgebrochen.")) {}
 };
 
-// The file cannot be created or written (folder missing, no permission, disk full); what was written stays.
+// The file cannot be created or written (folder missing, no permission, disk full); an existing file stays as it
+// was.
 class EStatistikFileError : public Exception {
 public:
     using Exception::Exception;
@@ -26,9 +28,11 @@ public:
 
 class TStatistikFileWriter {
 public:
-    // Asks before overwriting an existing file (ECreationCancelled unless the answer is Yes); creates or truncates
-    // the file. EStatistikFileError when it cannot be created.
+    // Asks before overwriting an existing file (ECreationCancelled unless the answer is Yes); the bytes go into a
+    // private temporary file beside it (TZielDatei), which replaces the file at the Close. EStatistikFileError
+    // when it cannot be created.
     TStatistikFileWriter(const QString& fileName, IUserInteraction& ui);
+    // Closes as Close does; while an exception unwinds, the temporary file is wiped and the file stays as it was.
     ~TStatistikFileWriter();
     TStatistikFileWriter(const TStatistikFileWriter&) = delete;
     TStatistikFileWriter& operator=(const TStatistikFileWriter&) = delete;
@@ -53,12 +57,14 @@ public:
 
     void Skip(int count);
     void NewLine();
-    // Closes the file; every later write does nothing.
+    // Puts the written file in place (flushed to disk, 0600); every later write does nothing.
     void Close();
 
 private:
     void WriteBytes(const QByteArray& bytes);
 
     QString FFileName;
-    std::unique_ptr<QFile> OutStream;
+    std::unique_ptr<TZielDatei> FZiel;
+    QFile* OutStream = nullptr;
+    int FAusnahmen = 0;
 };

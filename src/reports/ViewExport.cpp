@@ -4,6 +4,7 @@
 #include "base/DateTime.h"
 #include "base/StringList.h"
 #include "base/TextCase.h"
+#include "base/ZielDatei.h"
 #include "model/Filter.h"
 #include "model/ModelHelpers.h"
 #include "model/TempFieldDefs.h"
@@ -138,10 +139,13 @@ QString GetFieldData(const QString& AHolvanAlias, const IReportDaten& daten) {
     throw Exception(QStringLiteral("Feldinhalt für '%1' ist nicht definiert").arg(AHolvanAlias));
 }
 
-TCSVExportDatei::TCSVExportDatei(const QString& fileName, bool unicode) : FDatei(fileName), FUnicode(unicode) {
-    if (!FDatei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ECSVExportFehler(
-            QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2").arg(fileName, FDatei.errorString()));
+TCSVExportDatei::TCSVExportDatei(const QString& fileName, bool unicode) : FName(fileName), FUnicode(unicode) {
+    try {
+        FZiel = std::make_unique<TZielDatei>(fileName);
+        FZiel->Datei();
+    } catch (const Exception& e) {
+        throw ECSVExportFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2").arg(fileName, e.Message()));
+    }
     if (FUnicode)
         Schreibe(QByteArrayLiteral("\xEF\xBB\xBF"));
 }
@@ -151,19 +155,26 @@ void TCSVExportDatei::Zeile(const QStringList& werte) {
     Schreibe(FUnicode ? zeile.toUtf8() : ToCp1252(zeile));
 }
 
+TCSVExportDatei::~TCSVExportDatei() = default;
+
 void TCSVExportDatei::Schreibe(const QByteArray& bytes) {
-    if (FDatei.write(bytes) != bytes.size())
-        throw ECSVExportFehler(QStringLiteral("Die Datei %1 kann nicht geschrieben werden. %2")
-                                   .arg(FDatei.fileName(), FDatei.errorString()));
+    if (!FZiel)
+        throw ECSVExportFehler(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(FName));
+    QFile& datei = FZiel->Datei();
+    if (datei.write(bytes) != bytes.size())
+        throw ECSVExportFehler(
+            QStringLiteral("Die Datei %1 kann nicht geschrieben werden. %2").arg(FName, datei.errorString()));
 }
 
 void TCSVExportDatei::Schliessen() {
-    if (!FDatei.isOpen())
+    if (!FZiel)
         return;
-    const bool ok = FDatei.flush();
-    FDatei.close();
-    if (!ok)
-        throw ECSVExportFehler(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(FDatei.fileName()));
+    std::unique_ptr<TZielDatei> ziel = std::move(FZiel);
+    try {
+        ziel->Commit();
+    } catch (const Exception&) {
+        throw ECSVExportFehler(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(FName));
+    }
 }
 
 int TReportDatenModul::ExportCSV(const QString& AFileName, bool cUnicode, const TExportAuswahl& auswahl) {

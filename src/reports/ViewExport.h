@@ -9,11 +9,13 @@
 #include "base/Exception.h"
 #include "reports/BerichtsAuswahl.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
+
 class IReportDaten;
+class TZielDatei;
 class TFilter;
 
 // A CSV file that cannot be created or written; the message is for the user.
@@ -48,17 +50,20 @@ QStringList ExportFeldWerte(const IReportDaten& daten, const TExportAuswahl& aus
 // Exception "Feldinhalt für '%s' ist nicht definiert" for any other name.
 QString GetFieldData(const QString& AHolvanAlias, const IReportDaten& daten);
 
-// Created or overwritten at once; the byte order mark comes first in UTF-8.
+// Written into a private temporary file beside the target (TZielDatei) that replaces it at Schliessen; without
+// that, or after a failure, an existing file stays as it was. The byte order mark comes first in UTF-8.
 class TCSVExportDatei {
 public:
     TCSVExportDatei(const QString& fileName, bool unicode);
+    ~TCSVExportDatei();
     void Zeile(const QStringList& werte);
-    // Flushes and closes; a failure to write raises.
+    // Flushes to disk and puts the file in place (0600); a failure to write raises.
     void Schliessen();
 
 private:
     void Schreibe(const QByteArray& bytes);
 
-    QFile FDatei;
+    QString FName;
+    std::unique_ptr<TZielDatei> FZiel;
     bool FUnicode;
 };

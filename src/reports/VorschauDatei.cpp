@@ -1,9 +1,12 @@
 #include "reports/VorschauDatei.h"
 
+#include "base/Exception.h"
+#include "base/ZielDatei.h"
+
+#include <QtCore/QBuffer>
 #include <QtCore/QDataStream>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtGui/QImage>
 #include <type_traits>
 
@@ -103,12 +106,13 @@ QString VorschauAnzeige(const QString& fileName) {
 } // namespace
 
 void SpeichereVorschauDatei(const TPageModel& model, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EVorschauDateiFehler(QStringLiteral("Die Vorschau-Datei „%1“ kann nicht geschrieben werden: %2")
-                                       .arg(VorschauAnzeige(fileName), file.errorString()));
-    file.write(VorschauMarke());
-    QDataStream out(&file);
+    // Laid out in memory, then written at once: a prepared report holds personal data, so it goes in place
+    // privately and whole, or an earlier file stays as it was.
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    puffer.write(VorschauMarke());
+    QDataStream out(&puffer);
     out.setVersion(kVorschauStream);
     out << kVorschauVersion << model.PageSize() << quint8(model.Orientation()) << model.Dpi() << quint32(model.Count());
     for (int i = 0; i < model.Count(); ++i) {
@@ -117,9 +121,14 @@ void SpeichereVorschauDatei(const TPageModel& model, const QString& fileName) {
         for (const TPageItem& item : page.Items())
             VorschauSchreibe(out, item);
     }
-    if (out.status() != QDataStream::Ok || !file.commit())
+    try {
+        if (out.status() != QDataStream::Ok)
+            throw Exception(puffer.errorString());
+        ZielDateiSchreiben(fileName, bytes);
+    } catch (const Exception& e) {
         throw EVorschauDateiFehler(QStringLiteral("Die Vorschau-Datei „%1“ kann nicht geschrieben werden: %2")
-                                       .arg(VorschauAnzeige(fileName), file.errorString()));
+                                       .arg(VorschauAnzeige(fileName), e.Message()));
+    }
 }
 
 void LadeVorschauDatei(TPageModel& model, const QString& fileName) {

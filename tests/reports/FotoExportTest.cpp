@@ -12,10 +12,13 @@
 #include "model/Filter.h"
 #include "model/Options.h"
 #include "reports/ReportDatenModul.h"
+#include "reports/StatistikFileWriter.h"
 #include "reports/ViewExport.h"
 #include "support/FileBytes.h"
 #include "support/SchulnummerOption.h"
+#include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
+#include "support/ZielDateiFaelle.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
@@ -404,6 +407,48 @@ TEST_F(FotoExportDatabaseTest, APlainArchiveAndAnEncryptedOneAroundIt) {
     EXPECT_EQ(modul.ExportFotos(leer.filePath("Fotos.zip"), true, true, auswahl, global, dialoge), 2);
     EXPECT_EQ(FotoExportDateien(leer.path()), QStringList());
     EXPECT_EQ(dialoge.Protokoll, QStringList());
+}
+
+// The statistics files, the view's CSV export and the photo export: private and whole, or the old file stays.
+TEST_F(FotoExportDatabaseTest, EveryExportFileIsPrivateAndWholeOrTheOldOneStays) {
+    TExportAuswahl liste = auswahl;
+    liste.ReportArt = raFreieListe;
+    liste.FeldListe = {"SchuelerNachname", "SchuelerRufname", "GruppeBezeichnung", "SchulformBezeichnung"};
+    const TZielDateiFall faelle[] = {
+        {"a statistics file",
+         [&](const QString& ziel) {
+             ScriptedUserInteraction ui;
+             if (QFileInfo::exists(ziel))
+                 ui.Answer(TUserAnswer::Yes);
+             TStatistikFileWriter writer(ziel, ui);
+             writer.Write("HDR.KLIMP.12345");
+             writer.NewLine();
+             for (int i = 0; i < 200; ++i) {
+                 writer.Write(i, 4, true);
+                 writer.Write(QStringLiteral("Klasse %1").arg(i), 30);
+                 writer.Write(true);
+                 writer.NewLine();
+             }
+             writer.Close();
+         }},
+        {"the view's CSV export", [&](const QString& ziel) { modul.ExportCSV(ziel, true, liste); }, 120},
+        {"a photo of the photo export",
+         [&](const QString& ziel) {
+             TFotoExportBilanz bilanz;
+             modul.ExportFotos(QFileInfo(ziel).dir().filePath("Fotos"), false, true, auswahl, global, dialoge,
+                               &bilanz);
+             if (bilanz.OhneDatei != 1) // Dorn has no photo
+                 throw Exception(bilanz.Text());
+         },
+         200,
+         {"Fotos.csv", "Groß_Jörg.bmp", "Cal_Cem.png", "Müller_Anna_2.jpg"}},
+    };
+    const char* namen[] = {"KLIMP.TXT", "liste.csv", "Müller_Anna.jpg"};
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const QString unter = Datei(QString::number(i));
+        ASSERT_TRUE(QDir().mkpath(unter));
+        PruefeZielDatei(faelle[i], QDir(unter).filePath(QString::fromUtf8(namen[i])));
+    }
 }
 
 } // namespace

@@ -29,6 +29,8 @@ struct TZielDateiFall {
     std::function<void(const QString& ziel)> schreiben;
     // The file-size limit of the failing runs: below the file's size, above the marker's and any template's.
     rlim_t grenze = 4096;
+    // Files the writer puts beside the target by design (the photos beside the photo list): private too.
+    QStringList beiseite = {};
 };
 
 inline QByteArray ZielDateiInhalt(const QString& pfad) {
@@ -50,10 +52,12 @@ inline int ZielDateiModus(const QString& pfad) {
     return modus;
 }
 
-// Every entry of the target's folder but the target.
-inline QStringList ZielDateiReste(const QString& ziel) {
+// Every entry of the target's folder but the target and the files beside it by design.
+inline QStringList ZielDateiReste(const QString& ziel, const QStringList& beiseite = {}) {
     QStringList namen = QFileInfo(ziel).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     namen.removeAll(QFileInfo(ziel).fileName());
+    for (const QString& name : beiseite)
+        namen.removeAll(name);
     return namen;
 }
 
@@ -100,7 +104,9 @@ inline void PruefeZielDatei(const TZielDateiFall& fall, const QString& ziel) {
     ASSERT_NO_THROW(fall.schreiben(ziel));
     const QByteArray neu = ZielDateiInhalt(ziel);
     EXPECT_EQ(ZielDateiModus(ziel), 0600) << "a new file";
-    EXPECT_EQ(ZielDateiReste(ziel), QStringList());
+    for (const QString& name : fall.beiseite)
+        EXPECT_EQ(ZielDateiModus(QFileInfo(ziel).dir().filePath(name)), 0600) << name.toStdString();
+    EXPECT_EQ(ZielDateiReste(ziel, fall.beiseite), QStringList());
     ASSERT_GT(quint64(neu.size()), quint64(fall.grenze)) << "the failing runs must stop inside the file";
 
     // (b) An existing file of others' mode and other content.
@@ -110,7 +116,7 @@ inline void PruefeZielDatei(const TZielDateiFall& fall, const QString& ziel) {
     EXPECT_EQ(ersetzt.size(), neu.size()) << "replaced whole";
     EXPECT_FALSE(ersetzt.startsWith(alt));
     EXPECT_EQ(ZielDateiModus(ziel), 0600) << "an existing file";
-    EXPECT_EQ(ZielDateiReste(ziel), QStringList());
+    EXPECT_EQ(ZielDateiReste(ziel, fall.beiseite), QStringList());
 
     // (c) A full disk, then a writer killed at the limit.
     for (const bool voll : {true, false}) {
@@ -124,10 +130,10 @@ inline void PruefeZielDatei(const TZielDateiFall& fall, const QString& ziel) {
         }
         EXPECT_EQ(ZielDateiInhalt(ziel), alt) << "the old file as it was";
         if (voll) {
-            EXPECT_EQ(ZielDateiReste(ziel), QStringList()) << "no temporary file";
+            EXPECT_EQ(ZielDateiReste(ziel, fall.beiseite), QStringList()) << "no temporary file";
         }
         VerwaisteDateienEntfernen();
-        EXPECT_EQ(ZielDateiReste(ziel), QStringList()) << "nothing left after the next start";
+        EXPECT_EQ(ZielDateiReste(ziel, fall.beiseite), QStringList()) << "nothing left after the next start";
         EXPECT_EQ(ZielDateiInhalt(ziel), alt);
     }
 }

@@ -96,21 +96,18 @@ void TStatistikDatenModul::AbsolventenExport(const QString& pj, const QString& p
         if (dialog->exec() == mrOk) {
             const QString folder = WaehleTransferverzeichnis();
             if (!folder.isEmpty()) {
+                // A failure on the way leaves an earlier file as it was: the writer puts the file in place at
+                // its Close only.
                 TStatistikFileWriter writer(folder + QStringLiteral("ABSOLIMP.TXT"), *FUser);
-                try {
-                    FProgress->SetPosition(0);
-                    FProgress->SetModus(pmExport);
-                    FProgress->show();
-                    writer.Write(QStringLiteral("HDR.ABSOLIMP.") + GetSchulnummer());
-                    ErzeugeTmpAbsolventen(pj);
-                    aggregat.Close();
-                    aggregat.Open();
-                    SchreibeAbsolimp(writer);
-                    writer.Close();
-                } catch (...) {
-                    writer.Close();
-                    throw;
-                }
+                FProgress->SetPosition(0);
+                FProgress->SetModus(pmExport);
+                FProgress->show();
+                writer.Write(QStringLiteral("HDR.ABSOLIMP.") + GetSchulnummer());
+                ErzeugeTmpAbsolventen(pj);
+                aggregat.Close();
+                aggregat.Open();
+                SchreibeAbsolimp(writer);
+                writer.Close();
                 FProgress->hide();
                 FUser->Inform(QStringLiteral("Information"), QStringLiteral("Die Absolventendaten für das Schuljahr ") +
                                                                  pj + QStringLiteral(" wurden nach ") +

@@ -3,12 +3,14 @@
 // poppler-utils, and prepared report files written and read back whole, a foreign file refused.
 #include "PdfText.h"
 #include "support/FileBytes.h"
+#include "support/ZielDateiFaelle.h"
 
 #include "base/Exception.h"
 #include "reports/ReportExport.h"
 #include "reports/VorschauDatei.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -199,5 +201,40 @@ TEST(VorschauDatei, ForeignAndDamagedFilesAreRefusedAndTheModelStays) {
         const QString message = ExportFehler([&] { LadeVorschauDatei(model, c.file); });
         EXPECT_TRUE(message.startsWith(c.message)) << message.toStdString();
         EXPECT_EQ(model.Count(), 2);
+    }
+}
+
+// Pages of texts enough for files of several kilobytes in each format.
+TPageModel VieleSeiten() {
+    TPageModel model(QSizeF(4960, 7016), QPageLayout::Portrait, 600);
+    for (int p = 0; p < 5; ++p) {
+        TPage& seite = model.NewPage();
+        for (int z = 0; z < 40; ++z)
+            seite.Add(ExportText(0, z * 10, 200, 10, QStringLiteral("Schüler %1 der Seite %2").arg(z).arg(p)));
+    }
+    return model;
+}
+
+TEST(ReportExportDateien, EveryReportFileIsPrivateAndWholeOrTheOldOneStays) {
+    const TPageModel model = VieleSeiten();
+    const TZielDateiFall faelle[] = {
+        {"the PDF export",
+         [&](const QString& ziel) {
+             TPdfExport pdf;
+             pdf.Export(model, ziel);
+         }},
+        {"the CSV export of a report",
+         [&](const QString& ziel) {
+             TVerkofrxCSVExport csv;
+             csv.Export(model, ziel);
+         }},
+        {"the prepared report", [&](const QString& ziel) { SpeichereVorschauDatei(model, ziel); }},
+    };
+    const char* namen[] = {"liste.pdf", "liste.csv", "liste.fp3"};
+    QTemporaryDir dir;
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const QString ordner = dir.filePath(QString::number(i));
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        PruefeZielDatei(faelle[i], QDir(ordner).filePath(QString::fromLatin1(namen[i])));
     }
 }
