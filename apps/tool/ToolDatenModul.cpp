@@ -449,6 +449,10 @@ void TToolDatenModul::AnonymisiereDaten(bool fotosLoeschen, bool logNichtSichern
           "UPDATE lehrer SET Kuerzel = CONCAT('L', Id), Personalnummer = NULL, Grund = NULL, Bemerkung = NULL",
           "UPDATE attributwert SET Wert = NULL", "UPDATE befristetervorgang SET Vorgang = CONCAT('Vorgang ', Id)",
           "DELETE FROM konfig WHERE Mitarbeiter <> 0",
+          // Secrets of the installation's settings (the proxy password) are kept in a reversible encryption: they
+          // go, whatever key names them.
+          "DELETE FROM konfig WHERE Eigenschaft LIKE '%Passwort%' OR Eigenschaft LIKE '%Kennwort%' OR Eigenschaft "
+          "LIKE '%Password%' OR Eigenschaft LIKE '%Passphrase%'",
           "UPDATE benutzer SET Name = CONCAT('Benutzer', Id), Passwort = ''",
           // Stored filters: their names and clause values may name persons; the school's bank account.
           "DELETE FROM filter", "UPDATE schule SET Bank = NULL"},

@@ -9,6 +9,7 @@
 #include "support/ScriptedUserInteraction.h"
 
 #include "base/Exception.h"
+#include "base/TextEncryption.h"
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "tool/AnonymisiererFrame.h"
@@ -472,6 +473,49 @@ TEST_F(AnonymisiererDbTest, AWholeExportHoldsNoPersonalValueAndLeavesTheLiveData
     EXPECT_EQ(Pruefsummen(), vorher);
     EXPECT_FALSE(daten.AnonymKopieVorhanden());
     EXPECT_TRUE(frame.grab().save(shots.filePath("anonymisierer-fertig.png")));
+}
+
+// Every password the tables hold leaves with the export neither plain nor in the program's reversible encryption:
+// program users' (table benutzer), the proxy's for all, for the administrators and for one user (konfig), and the
+// database account's with which the export ran.
+TEST_F(AnonymisiererDbTest, TheExportHoldsNoStoredPasswordPlainOrEncrypted) {
+    const QString benutzerPasswort = QStringLiteral("Sekretariat!2026");
+    const QString proxyPasswort = QStringLiteral("Proxy#Schule7");
+    const QString adminProxyPasswort = QStringLiteral("Proxy#Admin8");
+    const QString eigenesProxyPasswort = QStringLiteral("Proxy#Eigen9");
+    Exec("INSERT INTO benutzer (Id, Deleted, Name, Passwort, RolleID) VALUES (3, 0, 'Karl Kasse', '" +
+         EncryptString(benutzerPasswort) + "', 3)");
+    Exec("INSERT INTO konfig (Eigenschaft, Mitarbeiter, WertString) VALUES "
+         "('Proxy.Art', 0, '2'), ('ProxyManuell.ProxyIP', 0, '10.1.2.3'), "
+         "('ProxyManuell.ProxyPasswort', 0, '" +
+         EncryptString(proxyPasswort) + "'), ('ProxyManuell.ProxyPasswort', 1, '" + EncryptString(adminProxyPasswort) +
+         "'), ('ProxyManuell.ProxyPasswort', 3, '" + EncryptString(eigenesProxyPasswort) + "')");
+    ASSERT_FALSE(options.UserPassword().isEmpty()) << "the test server's account has no password to look for";
+    QTemporaryDir programm;
+    QFile(QDir(programm.path()).filePath("Verko")).open(QIODevice::WriteOnly);
+    QTemporaryDir ausgabe;
+    ScriptedAdminLogin login;
+    TAdminConnectionFactory admin(options, &login);
+    ScriptedBackupDialogs dialogs;
+    TAnonymisiererSicherung sicherung(options, user, admin, dialogs);
+    TAnonymisiererFrame frame(daten, options, user, dialogs, sicherung);
+    frame.SetProgrammOrdner(programm.path());
+    const QString ziel = QDir(ausgabe.path()).filePath("anonym.sql");
+    Child<QLineEdit>(&frame, "ledDateiname")->setText(ziel);
+    Child<QPushButton>(&frame, "btnExport")->click();
+    EXPECT_EQ(user.Texts(TUserCallKind::Error), QStringList()) << user.Transcript().toStdString();
+    QFile dump(ziel);
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(dump.readAll());
+    ASSERT_TRUE(text.contains("'10.1.2.3'")) << "the installation's other proxy settings stay";
+    for (const QString& geheim :
+         {benutzerPasswort, proxyPasswort, adminProxyPasswort, eigenesProxyPasswort, options.UserPassword()}) {
+        EXPECT_FALSE(text.contains(geheim)) << geheim.toStdString();
+        EXPECT_FALSE(text.contains(EncryptString(geheim))) << geheim.toStdString() << " encrypted";
+    }
+    EXPECT_FALSE(text.contains("ProxyPasswort"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM konfig WHERE Eigenschaft = 'ProxyManuell.ProxyPasswort'"), "3")
+        << "the live settings stay";
 }
 
 // The road of an account that may not create databases: the export anonymises the school database itself,
