@@ -20,7 +20,8 @@ public:
     using TProgress = std::function<void(int percent)>;
 
     // Writes `zipFile` anew with `sourceFile` as its one entry (its base name, compressed), encrypted when
-    // `password` is not empty, and the comment.
+    // `password` is not empty, and the comment. The archive is built in a private folder and replaces an earlier
+    // file of that name (0600) only once whole; a failure or a killed run leaves that file as it was.
     static void Pack(const QString& sourceFile, const QString& zipFile, const QString& password, const QString& comment,
                      const TProgress& progress = {});
     // Writes `zipFile` anew with the files `relativeNames` (paths below `rootFolder` with "/", which the entries
