@@ -24,7 +24,8 @@ struct TKonverterAusgabe {
     static constexpr int cFilterXml = 2;
 
     // The target `AZielName`: its typed extension ".zip" or ".xml" gives the kind, else the save dialog's filter
-    // (1 ZIP, any other XML) does and its extension is appended. After any failure the target is wiped and the
-    // error shown; the intermediate XML of the ZIP road never survives.
+    // (1 ZIP, any other XML) does and its extension is appended. The writer and the packing put the target in
+    // place whole or not at all, so after any failure an earlier file stays as it was; the error is shown. The
+    // intermediate XML of the ZIP road never survives.
     void DoWrite(const QString& AZielName, int cFilterIndex);
 };

@@ -4,6 +4,7 @@
 
 #include "base/Exception.h"
 #include "base/FileVersion.h"
+#include "base/ZielDatei.h"
 #include "csvkonverter/KonverterAusgabe.h"
 #include "csvkonverter/KonverterStart.h"
 
@@ -78,9 +79,12 @@ protected:
         };
         FAusgabe.Schreiben = [this](const QString& datei, QString& meldung) {
             FGeschrieben << datei;
-            Datei(datei, "<verko/>");
+            // As the exchange file's writer: the file is put in place only when it is whole.
+            TZielDatei ziel(datei);
+            ziel.Datei().write("<verko/>");
             if (FSchreibenScheitert)
                 throw Exception(QStringLiteral("Platte voll"));
+            ziel.Commit();
             meldung = QStringLiteral("Export abgeschlossen. Es wurden 2 Schüler(innen) exportiert.");
         };
         FAusgabe.Packen = [this](const QString& xml, const QString& zip, const QString& passwort, bool crypt) {
@@ -182,16 +186,22 @@ TEST_F(KonverterAusgabeTest, TheTypedExtensionGivesTheKind) {
     }
 }
 
-TEST_F(KonverterAusgabeTest, AFailingWriterWipesTheTargetAndSaysSo) {
+TEST_F(KonverterAusgabeTest, AFailingWriterLeavesTheEarlierTargetAndSaysSo) {
     FSchreibenScheitert = true;
     for (int filter : {TKonverterAusgabe::cFilterZip, TKonverterAusgabe::cFilterXml}) {
         const QString ziel = filter == TKonverterAusgabe::cFilterZip ? FZiel : FDir.filePath("liste.xml");
         Datei(ziel, "alt");
         FGeschrieben.clear();
         FAusgabe.DoWrite(ziel, filter);
-        EXPECT_FALSE(QFileInfo::exists(ziel)) << filter;
+        QFile alt(ziel);
+        ASSERT_TRUE(alt.open(QIODevice::ReadOnly)) << filter;
+        EXPECT_EQ(alt.readAll(), "alt") << filter << ": the earlier file as it was";
+        EXPECT_EQ(QDir(FDir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList())
+            << "no temporary file";
         ASSERT_EQ(FGeschrieben.size(), 1);
-        EXPECT_FALSE(QFileInfo::exists(FGeschrieben[0])) << "no half-written file survives";
+        if (filter == TKonverterAusgabe::cFilterZip) {
+            EXPECT_FALSE(QFileInfo::exists(FGeschrieben[0])) << "no half-written intermediate file survives";
+        }
     }
     EXPECT_TRUE(FGepackt.isEmpty());
     EXPECT_EQ(FUI.Texts(TUserCallKind::Error),

@@ -7,8 +7,10 @@
 #include "support/ScriptedUserInteraction.h"
 #include "support/UserInput.h"
 #include "support/Xmllint.h"
+#include "support/ZielDateiFaelle.h"
 
 #include "base/CodePage.h"
+#include "base/Exception.h"
 #include "base/FileVersion.h"
 #include "base/IniFile.h"
 #include "csvkonverter/KonverterForm.h"
@@ -189,6 +191,24 @@ TEST_F(KonverterDbTest, TheClickedButtonConvertsTheListIntoTheChosenFile) {
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains("Muster"));
     EXPECT_EQ(FVorschlaege.size(), 1) << "the save dialog was asked once";
+}
+
+// The converter's exchange file: private and whole, or the old file stays.
+TEST_F(KonverterDbTest, TheConvertersFileIsPrivateAndWholeOrTheOldOneStays) {
+    ASSERT_TRUE(FForm.Lese(FCsv));
+    FForm.ZuordnungLaden(FMapping);
+    const TZielDateiFall fall{"the converter's exchange file",
+                              [&](const QString& ziel) {
+                                  const qsizetype fehler = FUI.Texts(TUserCallKind::Error).size();
+                                  FZiel = ziel;
+                                  FForm.StarteImport(true);
+                                  if (FUI.Texts(TUserCallKind::Error).size() > fehler)
+                                      throw Exception(FUI.Texts(TUserCallKind::Error).last());
+                              },
+                              1024};
+    const QString ordner = FDir.filePath("ziel");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    PruefeZielDatei(fall, QDir(ordner).filePath("ausgabe.xml"));
 }
 
 } // namespace
