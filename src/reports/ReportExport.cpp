@@ -4,9 +4,9 @@
 #include "base/ZielDatei.h"
 #include "reports/PagePainter.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QBuffer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QPageSize>

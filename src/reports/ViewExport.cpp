@@ -144,7 +144,8 @@ TCSVExportDatei::TCSVExportDatei(const QString& fileName, bool unicode) : FName(
         FZiel = std::make_unique<TZielDatei>(fileName);
         FZiel->Datei();
     } catch (const Exception& e) {
-        throw ECSVExportFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2").arg(fileName, e.Message()));
+        throw ECSVExportFehler(
+            QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2").arg(fileName, e.Message()));
     }
     if (FUnicode)
         Schreibe(QByteArrayLiteral("\xEF\xBB\xBF"));

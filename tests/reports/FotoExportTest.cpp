@@ -435,8 +435,7 @@ TEST_F(FotoExportDatabaseTest, EveryExportFileIsPrivateAndWholeOrTheOldOneStays)
         {"a photo of the photo export",
          [&](const QString& ziel) {
              TFotoExportBilanz bilanz;
-             modul.ExportFotos(QFileInfo(ziel).dir().filePath("Fotos"), false, true, auswahl, global, dialoge,
-                               &bilanz);
+             modul.ExportFotos(QFileInfo(ziel).dir().filePath("Fotos"), false, true, auswahl, global, dialoge, &bilanz);
              if (bilanz.OhneDatei != 1) // Dorn has no photo
                  throw Exception(bilanz.Text());
          },

@@ -89,8 +89,8 @@ inline void AlteDateiAnlegen(const QString& ziel, const QByteArray& inhalt) {
     ASSERT_TRUE(alt.open(QIODevice::WriteOnly | QIODevice::Truncate));
     alt.write(inhalt);
     alt.close();
-    ASSERT_TRUE(QFile::setPermissions(ziel, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(ziel, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
 }
 
 // The four checks of one writer on a target in a folder of its own (only the target may stand there).
