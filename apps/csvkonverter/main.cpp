@@ -1,7 +1,8 @@
 // VerkoCSVKonverter: turns a CSV pupil list into an exchange file or a ZIP container for another school. Its kind
 // is the main program's (the kind comes from the file name), so it reads the same configuration and database.
-// Start order: the main window, the backup data module, the pictures, the event loop; the window connects the
-// database before it shows and opens the command line's CSV file a second after it is first activated.
+// Start order: the start steps all three programs share (private log and options files, a killed run's leftovers
+// wiped), the main window, the backup data module, the pictures, the event loop; the window connects the database
+// before it shows and opens the command line's CSV file a second after it is first activated.
 #include "csvkonverter/BeendenBeiSignal.h"
 #include "csvkonverter/KonverterApplication.h"
 #include "csvkonverter/KonverterForm.h"
@@ -14,6 +15,7 @@
 #include "shell/BackupDialogs.h"
 #include "shell/DeutscheOberflaeche.h"
 #include "shell/MessageBoxUserInteraction.h"
+#include "shell/ProgrammStart.h"
 #include "shell/ResDataModule.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     try {
         // Ended by a signal, the program still returns from here: the window's working files go with it.
         TBeendenBeiSignal signale;
+        ProgrammStart(false);
         TtiPersistenceLayerDevartMySQL::Register();
         TMessageBoxUserInteraction ui;
         TBackupDialogs backupDialoge;

@@ -1,4 +1,5 @@
-// Verko: the main program. Start order: logging from "log4d.props" in the working folder, the title, the check
+// Verko: the main program. Start order: logging from "log4d.props" in the working folder with the start steps all
+// three programs share (private log and options files, a killed run's leftovers wiped), the title, the check
 // that the XML library validates schemas, the persistence layer, the bank-code file "/blz" names, the printer and
 // preview of the list report, the options (a workstation without a database login gets the local default), the
 // Edit-menu, report and statistics modules, the main window, the event loop. An error that escapes the start or
@@ -39,6 +40,7 @@
 #include "shell/DeutscheOberflaeche.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
+#include "shell/ProgrammStart.h"
 #include "shell/WartungsBefehle.h"
 
 #include <QtWidgets/QMessageBox>
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
     DeutscheOberflaecheEinrichten(app);
     int result = 1;
     try {
-        ConfigureLogging(QStringLiteral("log4d.props"));
+        ProgrammStart(true);
         QApplication::setApplicationName(QStringLiteral("Verko"));
         // Exchange files and stored filters cannot be read without schema support.
         CheckMSXML6Installed();

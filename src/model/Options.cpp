@@ -20,6 +20,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -164,6 +165,38 @@ QString TOptions::GetLocalConfigFilename() const {
 
 QString TOptions::GetGlobalConfigFilename() const {
     return ConfigFileName(GetGlobalConfigPath());
+}
+
+QStringList TOptions::DateienSchuetzen() const {
+    QStringList fehler;
+    const auto schuetzen = [&fehler](const QString& datei, bool geteilt) {
+        const QByteArray pfad = QFile::encodeName(datei);
+        struct stat st {};
+        if (::stat(pfad.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return;
+        mode_t modus = 0600;
+        if (geteilt) {
+            const QFileDevice::Permissions erlaubt = SharedFilePermissions(QFileInfo(datei).absolutePath());
+            mode_t maske = 0600;
+            for (const auto& [recht, bit] :
+                 {std::pair{QFileDevice::ReadGroup, 040}, std::pair{QFileDevice::WriteGroup, 020},
+                  std::pair{QFileDevice::ReadOther, 004}, std::pair{QFileDevice::WriteOther, 002}})
+                if (erlaubt.testFlag(recht))
+                    maske |= bit;
+            modus = st.st_mode & 0777 & maske;
+        }
+        if ((st.st_mode & 0777) != modus && ::chmod(pfad.constData(), modus) != 0)
+            fehler << datei;
+    };
+    try {
+        const bool geteilt = FConfigParameter || QFileInfo(MachineConfigFolder()).isDir();
+        if (!FConfigParameter)
+            schuetzen(GetLocalConfigFilename(), false);
+        schuetzen(GetGlobalConfigFilename(), geteilt);
+    } catch (const EOptionsError&) {
+        // The "/config=" file is missing: there is nothing to tighten, and the read says so.
+    }
+    return fehler;
 }
 
 void TOptions::CheckFolders() const {

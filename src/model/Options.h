@@ -172,6 +172,11 @@ public:
     QString GetGlobalConfigPath() const;
     QString GetLocalConfigFilename() const;
     QString GetGlobalConfigFilename() const;
+    // At each program start, whatever an earlier version left (it wrote them 0644): the local file and a global file
+    // in the user's own folder become 0600; a global file of the school-wide folder, or the one file "/config="
+    // names, keeps of the group's and the others' bits only those its folder grants them, as a new file gets.
+    // Missing files stay missing; the files that could not be tightened.
+    QStringList DateienSchuetzen() const;
     // The arguments the maintenance tool is started with: all of this process's, when "/config=" was given.
     QStringList GetVerkoToolParamsToSend() const;
     // A freedesktop launcher "Verko<Schulnummer>.desktop" on the user's desktop that starts this program with
