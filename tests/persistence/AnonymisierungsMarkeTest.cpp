@@ -1,6 +1,7 @@
 #include "persistence/AnonymisierungsMarke.h"
 
 #include "db/SqlConnection.h"
+#include "db/SqlTestConnection.h"
 #include "db/SqlQuery.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
@@ -19,16 +20,6 @@
 
 namespace verko::test {
 namespace {
-
-TSqlConnectionParams ParamsOf(const TestDatabase& db) {
-    TSqlConnectionParams params;
-    params.Host = db.Server().host;
-    params.Port = db.Server().port;
-    params.User = db.Server().user;
-    params.Password = db.Server().password;
-    params.Database = db.Name();
-    return params;
-}
 
 const char* const kSperre = "LEFT(CONCAT('verko_anonymisierung.', DATABASE()), 64)";
 
@@ -67,7 +58,7 @@ TEST(AnonymisierungsMarkeTest, ARunCountsAsGoingOnlyWhileTheLocksHolderLives) {
             datei.write("-- Dump completed\n");
         }
         auto halter = std::make_unique<TSqlConnection>();
-        halter->Open(ParamsOf(db));
+        halter->Open(SqlParamsFor(db));
         anonymisierungsmarke::Setze(*halter, dump);
 
         QProcess client;
@@ -110,7 +101,7 @@ TEST(AnonymisierungsMarkeTest, ARunCountsAsGoingOnlyWhileTheLocksHolderLives) {
         if (!c.laeuft)
             user.Answer(TUserAnswer::Yes);
         TSqlConnection start;
-        start.Open(ParamsOf(db));
+        start.Open(SqlParamsFor(db));
         QStringList wiederhergestellt;
         const bool eigeneDaten = anonymisierungsmarke::PruefeNachAnmeldung(
             start, user, [&](const QString& datei) { wiederhergestellt << datei; });
