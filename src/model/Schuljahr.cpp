@@ -36,6 +36,28 @@ void SkipBlanks(const QString& text, qsizetype& pos) {
         ++pos;
 }
 
+// Another year of the application's list, as the list stands, with the start year of the given one.
+const TSchuljahr* GleichesAnfangsjahr(const TSchuljahr& jahr) {
+    const int anfang = jahr.GetSchuljahr();
+    if (anfang == -1)
+        return nullptr;
+    const TSchuljahrListe* liste = AppData().SchuljahrListe();
+    for (int i = 0; i < liste->Count(); ++i) {
+        const TSchuljahr* anderes = liste->Items(i);
+        // The editor's working copy of a listed year carries that year's identifier.
+        if (anderes != &jahr && anderes->OID() != jahr.OID() && !anderes->Deleted() &&
+            anderes->GetSchuljahr() == anfang)
+            return anderes;
+    }
+    return nullptr;
+}
+
+QString DoppeltesJahrText(const TSchuljahr& vorhanden) {
+    return QStringLiteral("Schuljahr: Das Schuljahr \"%1\" mit dem Anfangsjahr %2 ist bereits vorhanden.")
+        .arg(vorhanden.Bezeichnung())
+        .arg(vorhanden.GetSchuljahr());
+}
+
 } // namespace
 
 TSchuljahr::TSchuljahr() : FSchulgliederungen(MakeOwned<TSchulgliederungsListe>()) {}
@@ -112,12 +134,21 @@ bool TSchuljahr::IsValid(TtiObjectErrors& errors) const {
             errors.AddError(QStringLiteral("Bezeichnung"),
                             QStringLiteral("Schuljahr: Die Bezeichnung entspricht nicht dem vorgegebenen Format "
                                            "(YY[YY]/YY[YY])"));
+        else if (const TSchuljahr* vorhanden = GleichesAnfangsjahr(*this))
+            // The start year orders the years and picks the running and the oldest one: two years of one start
+            // year make both choices arbitrary.
+            errors.AddError(QStringLiteral("Bezeichnung"), DoppeltesJahrText(*vorhanden));
     }
     TextLaengenPruefen(*this, DatensatzPraefix(*this, QStringLiteral("Schuljahr"), {"Bezeichnung"}), errors);
     return errors.IsEmpty();
 }
 
 void TSchuljahr::Save() {
+    // Roads that save a new year without asking IsValid are refused too; years already stored keep saving, so a
+    // database that holds two of one start year can still mark its running year.
+    if (ObjectState() == posCreate)
+        if (const TSchuljahr* vorhanden = GleichesAnfangsjahr(*this))
+            throw Exception(DoppeltesJahrText(*vorhanden));
     if (FAktuell) {
         TSchuljahrListe* liste = AppData().SchuljahrListe();
         for (int i = 0; i < liste->Count(); ++i) {

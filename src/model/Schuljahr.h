@@ -44,9 +44,11 @@ public:
     static int Jahr4Stellen(int jahr);
 
     QString Caption() const override { return FBezeichnung; }
-    // Unless marked for deletion: a name is required and must parse (one error under "Bezeichnung").
+    // Unless marked for deletion: a name is required, must parse and must not share its start year with another
+    // year of the application's list as it stands (one error under "Bezeichnung").
     bool IsValid(TtiObjectErrors& errors) const override;
-    // A running year first takes the flag from every other year of the application's school-year list, saving
+    // A new year whose start year another year of the application's list has is refused (Exception naming that
+    // year). A running year first takes the flag from every other year of the application's school-year list, saving
     // each of them on its own, then saves itself. The other years are saved before this one: when this save
     // fails they stay saved without the flag.
     void Save() override;
