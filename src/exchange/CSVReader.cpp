@@ -8,6 +8,8 @@
 #include <QtCore/QStringDecoder>
 #include <QtCore/QStringEncoder>
 
+#include <utility>
+
 namespace {
 
 QByteArray LeseDatei(const QString& dateiName) {
@@ -18,42 +20,64 @@ QByteArray LeseDatei(const QString& dateiName) {
     return file.readAll();
 }
 
-// The records of the text: split at CR LF, LF or CR outside double quotes, so that a quoted cell keeps its line
-// breaks. A doubled quote inside quotes toggles twice and so changes nothing. `startZeilen` receives the line
-// (1-based) on which each record starts.
-QStringList SplitZeilen(const QString& text, QList<int>* startZeilen = nullptr) {
-    QStringList zeilen;
+// The separator candidates of the first physical line decide the separator when the caller gives none: a header
+// cell with a line break is too rare to be worth a second pass.
+QChar TrennzeichenDerErstenZeile(const QString& text) {
+    qsizetype ende = 0;
+    while (ende < text.size() && text.at(ende) != '\r' && text.at(ende) != '\n')
+        ++ende;
+    return TrennzeichenAusZeile(text.left(ende));
+}
+
+// The records of the text: split at CR LF, LF or CR outside quoted cells, so that a quoted cell keeps its line
+// breaks. A quote opens a quoted cell only at the cell's start (as SplitCSVZeile reads it); anywhere else it is
+// text, so one stray quote cannot swallow the rest of the file. `startZeilen` receives the line (1-based) on which
+// each record starts; the result's `OffeneZeile` is the line of a quoted cell never closed, 0 when none.
+void SplitZeilen(const QString& text, QChar trennzeichen, TCSVText& result) {
     qsizetype start = 0;
     int zeile = 1;
     int startZeile = 1;
+    int quoteZeile = 0;
     bool inQuotes = false;
+    bool zellAnfang = true;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c == '"') {
-            inQuotes = !inQuotes;
+            if (inQuotes) {
+                if (i + 1 < n && text.at(i + 1) == '"')
+                    ++i; // a doubled quote is one quote of the cell
+                else
+                    inQuotes = false;
+            } else if (zellAnfang) {
+                inQuotes = true;
+                quoteZeile = zeile;
+            }
+            zellAnfang = false;
             continue;
         }
-        if (c != '\r' && c != '\n')
+        if (c != '\r' && c != '\n') {
+            if (!inQuotes)
+                zellAnfang = c == trennzeichen;
             continue;
+        }
         const qsizetype ende = i;
         if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n')
             ++i;
         ++zeile;
         if (inQuotes)
             continue;
-        zeilen.append(text.mid(start, ende - start));
-        if (startZeilen)
-            startZeilen->append(startZeile);
+        result.Zeilen.append(text.mid(start, ende - start));
+        result.StartZeilen.append(startZeile);
         start = i + 1;
         startZeile = zeile;
+        zellAnfang = true;
     }
     if (start < n) {
-        zeilen.append(text.mid(start));
-        if (startZeilen)
-            startZeilen->append(startZeile);
+        result.Zeilen.append(text.mid(start));
+        result.StartZeilen.append(startZeile);
     }
-    return zeilen;
+    result.OffeneZeile = inQuotes ? quoteZeile : 0;
 }
 
 // Bytes without a byte-order mark are UTF-8 when they hold a byte above 127 and decode without error; plain ASCII
@@ -93,10 +117,10 @@ QChar ErkenneTrennzeichen(const QString& dateiName) {
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return ';';
     const TCSVText text = DekodiereCSV(file.readAll(), true);
-    return text.Zeilen.isEmpty() ? QChar(';') : TrennzeichenAusZeile(text.Zeilen.first());
+    return text.Trennzeichen;
 }
 
-TCSVText DekodiereCSV(const QByteArray& bytes, bool nachByteOrderMark) {
+TCSVText DekodiereCSV(const QByteArray& bytes, bool nachByteOrderMark, QChar trennzeichen) {
     TCSVText result;
     QString text;
     if (nachByteOrderMark && bytes.startsWith("\xEF\xBB\xBF")) {
@@ -116,7 +140,8 @@ TCSVText DekodiereCSV(const QByteArray& bytes, bool nachByteOrderMark) {
     } else {
         text = FromCp1252(bytes);
     }
-    result.Zeilen = SplitZeilen(text, &result.StartZeilen);
+    result.Trennzeichen = trennzeichen.isNull() ? TrennzeichenDerErstenZeile(text) : trennzeichen;
+    SplitZeilen(text, result.Trennzeichen, result);
     return result;
 }
 
@@ -145,9 +170,11 @@ QStringList SplitCSVZeile(const QString& zeile, QChar trennzeichen) {
     QStringList zellen;
     QString zelle;
     bool inQuotes = false;
+    bool zellAnfang = true;
     const qsizetype n = zeile.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = zeile.at(i);
+        const bool amAnfang = std::exchange(zellAnfang, false);
         if (inQuotes) {
             if (c == '"') {
                 if (i + 1 < n && zeile.at(i + 1) == '"') {
@@ -159,11 +186,12 @@ QStringList SplitCSVZeile(const QString& zeile, QChar trennzeichen) {
             } else {
                 zelle += c;
             }
-        } else if (c == '"') {
+        } else if (c == '"' && amAnfang) {
             inQuotes = true;
         } else if (c == trennzeichen) {
             zellen.append(zelle);
             zelle.clear();
+            zellAnfang = true;
         } else {
             zelle += c;
         }
@@ -226,7 +254,12 @@ QChar ErstelleArbeitskopie(const QString& csvDatei, const QString& kopie) {
     TCSVText text = DekodiereCSV(bytes, true);
     if (text.Zeilen.isEmpty())
         throw ECSVException(QStringLiteral("Die CSV-Datei \"%1\" enthält keine Zeile.").arg(csvDatei));
-    const QChar trennzeichen = TrennzeichenAusZeile(text.Zeilen.first());
+    if (text.OffeneZeile > 0)
+        throw ECSVException(QStringLiteral("In Zeile %1 der CSV-Datei \"%2\" beginnt ein Feld in Anführungszeichen, "
+                                           "das nicht geschlossen wird. Die Datei wurde nicht eingelesen.")
+                                .arg(text.OffeneZeile)
+                                .arg(csvDatei));
+    const QChar trennzeichen = text.Trennzeichen;
     PruefeZeilenlaengen(text, trennzeichen, csvDatei);
     AddCalcFields(text.Zeilen, trennzeichen);
     QSaveFile file(kopie);
@@ -244,7 +277,7 @@ QString TCSVTabelle::Zelle(int zeile, int spalte) const {
 }
 
 TCSVTabelle LeseCSVTabelle(const QString& dateiName, QChar trennzeichen, bool nachByteOrderMark) {
-    const TCSVText text = DekodiereCSV(LeseDatei(dateiName), nachByteOrderMark);
+    const TCSVText text = DekodiereCSV(LeseDatei(dateiName), nachByteOrderMark, trennzeichen);
     TCSVTabelle tabelle;
     if (text.Zeilen.isEmpty())
         return tabelle;

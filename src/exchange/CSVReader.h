@@ -22,6 +22,8 @@ struct TCSVText {
     QStringList Zeilen;
     QList<int> StartZeilen; // the line of the file (1-based) on which each record starts
     TCSVKodierung Kodierung = TCSVKodierung::Cp1252;
+    QChar Trennzeichen = ';'; // the one the records were split with
+    int OffeneZeile = 0;      // the line of a quoted cell that is never closed, 0 when none
 };
 
 // The candidate ";", ",", ":" or tab that occurs most often in the line, the earlier one winning a tie; ";" when
@@ -30,13 +32,16 @@ QChar TrennzeichenAusZeile(const QString& zeile);
 // The separator of the file's first line; ";" for a missing or empty file.
 QChar ErkenneTrennzeichen(const QString& dateiName);
 
-// Records split at CR LF, LF or CR outside double quotes; a final line end gives no empty last record.
-TCSVText DekodiereCSV(const QByteArray& bytes, bool nachByteOrderMark);
+// Records split at CR LF, LF or CR outside quoted cells; a final line end gives no empty last record. A quote opens
+// a quoted cell only at a cell's start (the record's or after the separator); elsewhere it is text. Without a
+// separator the first physical line's (TrennzeichenAusZeile) is taken.
+TCSVText DekodiereCSV(const QByteArray& bytes, bool nachByteOrderMark, QChar trennzeichen = QChar());
 // The lines in the encoding (with its mark for UTF-8 and UTF-16), each ended by CR LF.
 QByteArray KodiereCSV(const QStringList& zeilen, TCSVKodierung kodierung);
 
-// The cells of one line: split at the separator outside double quotes, the quotes taken off and a doubled quote
-// inside quotes read as one.
+// The cells of one line: split at the separator outside quoted cells, the quotes taken off and a doubled quote
+// inside quotes read as one. A quote opens a quoted cell only at the cell's start; a quote elsewhere is text, and
+// text after a quoted cell's closing quote is appended as it stands (as Python's csv module reads it).
 QStringList SplitCSVZeile(const QString& zeile, QChar trennzeichen);
 
 // The cells joined by the separator, a cell quoted (its quotes doubled) when it holds a quote, the separator or a
@@ -53,7 +58,9 @@ void AddCalcFields(QStringList& zeilen, QChar trennzeichen);
 
 // Copies the CSV file to the working copy with the selection and value columns added, in the encoding it was read
 // in; result the detected separator. ECSVException when the file cannot be read, holds no line, holds a record
-// longer than the header (PruefeZeilenlaengen), or the copy cannot be written.
+// longer than the header (PruefeZeilenlaengen), holds a quoted cell that is never closed ("In Zeile %d der
+// CSV-Datei "%s" beginnt ein Feld in Anführungszeichen, das nicht geschlossen wird. Die Datei wurde nicht
+// eingelesen."), or the copy cannot be written.
 QChar ErstelleArbeitskopie(const QString& csvDatei, const QString& kopie);
 
 // A file read whole: the header's column names and the data rows, split at the separator.

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QStringEncoder>
 #include <QtCore/QTemporaryDir>
 
@@ -172,6 +176,88 @@ TEST(CSVImport, FilesAgainstTheCellsRead) {
         imp.FillMapping();
         for (int r = 0; r < imp.RecordCount(); ++r)
             EXPECT_EQ(QStringList({imp.GetFeld(0, r), imp.GetFeld(1, r)}), f.zeilen.at(r)) << "record " << r;
+    }
+}
+
+// Python's csv module reading the file with the separator: the records, header included; empty when python3 is
+// missing or fails.
+QList<QStringList> PythonCSV(const QString& csv, QChar sep) {
+    QProcess p;
+    p.start("python3", {"-c",
+                        "import csv, json, sys\n"
+                        "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='cp1252'), "
+                        "delimiter=sys.argv[2]))))",
+                        csv, QString(sep)});
+    if (!p.waitForFinished() || p.exitCode() != 0)
+        return {};
+    QList<QStringList> records;
+    for (const QJsonValue& r : QJsonDocument::fromJson(p.readAllStandardOutput()).array())
+        records.append(r.toVariant().toStringList());
+    return records;
+}
+
+// Quotes by the usual rules: one opens a quoted cell only at the cell's start, elsewhere it is text (quoted cells
+// with doubled quotes and line breaks: FilesAgainstTheCellsRead); a quoted cell never closed is refused with the
+// line it opens on. The cells read are held against fixed expectations and against Python's csv module.
+TEST(CSVImport, QuotesOpenOnlyAtTheCellStart) {
+    QTemporaryDir dir;
+    const struct {
+        const char* fall;
+        QByteArray daten; // after the header "A;B;C;D"
+        QList<QStringList> zeilen;
+        int offeneZeile; // the refusal's line, 0 when the file reads
+    } faelle[] = {
+        {"stray quote in an unquoted cell", "O\"Neil;B;w;01.02.2010\r\nKoch;Kai;m;02.03.2011\r\n",
+         {{"O\"Neil", "B", "w", "01.02.2010"}, {"Koch", "Kai", "m", "02.03.2011"}}, 0},
+        {"quote at a cell's end", "Ab\";x;y;z\r\nC;D;E;F\r\n", {{"Ab\"", "x", "y", "z"}, {"C", "D", "E", "F"}}, 0},
+        {"text after the closing quote", "\"a\"b\"c\";d;e;f\r\n", {{"ab\"c\"", "d", "e", "f"}}, 0},
+        {"space before a quote", " \"a\";b;c;d\r\n", {{" \"a\"", "b", "c", "d"}}, 0},
+        {"stray quotes on two lines", "a\"b;c;d;e\r\nf;g\"h;i;j\r\n", {{"a\"b", "c", "d", "e"}, {"f", "g\"h", "i", "j"}},
+         0},
+        {"quoted cell never closed", "x;y;z;w\r\nO;\"Neil;w;1\r\nKoch;Kai;m;2\r\n", {}, 3},
+        {"never closed after a quoted line break", "\"a\r\nb\";c;d;e\r\n\"offen\r\n", {}, 4},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        const QString csv = dir.filePath(QStringLiteral("liste.csv"));
+        WriteBytes(csv, "A;B;C;D\r\n" + f.daten);
+        TCSVImport imp;
+        if (f.offeneZeile > 0) {
+            try {
+                imp.Lese(csv);
+                ADD_FAILURE() << "read";
+            } catch (const ECSVException& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("In Zeile %1 der CSV-Datei \"%2\" beginnt ein Feld in "
+                                                      "Anführungszeichen, das nicht geschlossen wird. Die Datei "
+                                                      "wurde nicht eingelesen.")
+                                           .arg(f.offeneZeile)
+                                           .arg(csv));
+            }
+            EXPECT_EQ(imp.RecordCount(), 0);
+            continue;
+        }
+        imp.Lese(csv);
+        EXPECT_EQ(imp.CSVSpalten(), QStringList({"A", "B", "C", "D"}));
+        EXPECT_EQ(imp.RecordCount(), f.zeilen.size());
+        if (imp.RecordCount() != f.zeilen.size())
+            continue;
+        for (int s = 0; s < 4; ++s)
+            imp.SetMappingZelle(s, QString(QChar('A' + s)));
+        imp.FillMapping();
+        for (bool utf8 : {true, false}) {
+            imp.SetUTF8Import(utf8);
+            for (int r = 0; r < imp.RecordCount(); ++r)
+                EXPECT_EQ(QStringList({imp.GetFeld(0, r), imp.GetFeld(1, r), imp.GetFeld(2, r), imp.GetFeld(3, r)}),
+                          f.zeilen.at(r))
+                    << "record " << r << (utf8 ? " text reading" : " table reading");
+        }
+        QList<QStringList> python = f.zeilen;
+        python.prepend({"A", "B", "C", "D"});
+        if (QStandardPaths::findExecutable("python3").isEmpty()) {
+            ADD_FAILURE() << "python3 missing";
+            continue;
+        }
+        EXPECT_EQ(PythonCSV(csv, ';'), python);
     }
 }
 
