@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -29,6 +30,42 @@ std::unique_ptr<TVerkoIBAN>& SharedInstance() {
     return instance;
 }
 
+// The central bank's records are 168 characters wide; the searches read the bank code and the BIC by position, so
+// a line of another width or without a bank code would give wrong banks instead of none.
+constexpr int RecordLength = 168;
+
+// The line as a message can show it: control characters (a UTF-16 file read as ANSI is full of NULs) as "?",
+// at most 60 characters.
+QString Zeigbar(const QString& line) {
+    QString text = line.left(60);
+    for (QChar& c : text)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            c = QLatin1Char('?');
+    return line.size() > 60 ? text + QStringLiteral("...") : text;
+}
+
+// Refuses lines that are not the central bank's records, naming the file and the first bad line.
+void PruefeBLZZeilen(const QString& file, const QStringList& lines) {
+    if (lines.isEmpty())
+        throw EBLZFileUngueltig(QStringLiteral("Die Datei mit den Bankleitzahlen \"%1\" ist leer.").arg(file));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        QString fehler;
+        if (line.size() != RecordLength)
+            fehler = QStringLiteral("hat %1 statt %2 Zeichen").arg(line.size()).arg(RecordLength);
+        else if (!std::all_of(line.begin(), line.begin() + BLZLength,
+                              [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+            fehler = QStringLiteral("beginnt nicht mit einer achtstelligen Bankleitzahl");
+        if (!fehler.isEmpty())
+            throw EBLZFileUngueltig(
+                QStringLiteral("Die Datei \"%1\" ist keine Bankleitzahlendatei der Deutschen Bundesbank: Zeile %2 %3:"
+                               "\r\n%4")
+                    .arg(file)
+                    .arg(i + 1)
+                    .arg(fehler, Zeigbar(line)));
+    }
+}
+
 } // namespace
 
 TVerkoIBAN::TVerkoIBAN(const QString& blzFileSwitch, const QStringList& programFolders)
@@ -37,6 +74,7 @@ TVerkoIBAN::TVerkoIBAN(const QString& blzFileSwitch, const QStringList& programF
     if (!IsFile(file))
         throw EBLZFileNotFound(QStringLiteral("Datei mit den Bankleitzahlen nicht gefunden: \"%1\"").arg(file));
     FLines = ReadTextFileLines(file);
+    PruefeBLZZeilen(file, FLines);
 }
 
 QStringList TVerkoIBAN::ProgramDataFolders() {

@@ -20,6 +20,13 @@ public:
     using Exception::Exception;
 };
 
+// The bank-code file is there but holds no bank-code records (empty, another encoding, other data): it names the
+// file and its first bad line. A kind of EBLZFileNotFound, because every caller goes on as without the file.
+class EBLZFileUngueltig : public EBLZFileNotFound {
+public:
+    using EBLZFileNotFound::EBLZFileNotFound;
+};
+
 // Raised by the contact when its text already is a valid IBAN.
 class ECantConvertIsIBAN : public Exception {
 public:
@@ -34,7 +41,8 @@ public:
 
     // `blzFileSwitch` is the file the main program's switch "/blz <file>" names (empty without it); it is used
     // when it exists as named or relative to one of `programFolders`. Otherwise the default file there is used.
-    // Raises EBLZFileNotFound when the file does not exist.
+    // Raises EBLZFileNotFound when the file does not exist, EBLZFileUngueltig when it is empty or a line is not a
+    // record of 168 characters beginning with an eight-digit bank code.
     explicit TVerkoIBAN(const QString& blzFileSwitch = {}, const QStringList& programFolders = ProgramDataFolders());
 
     // Where program data lies: next to the executable, then the installed share/verko folder.
