@@ -15,7 +15,8 @@ namespace {
 
 // Indexed by TMyFieldType and by the attribute type code.
 const std::array<const char*, 5> kViewTypes = {"boolean", "int(11)", "float", "datetime", "varchar(64)"};
-const std::array<const char*, 4> kAttributTypes = {"varchar(64)", "boolean", "int(11)", "float"};
+// A text attribute keeps the whole stored value (its editor allows far more than 64 characters).
+const std::array<const char*, 4> kAttributTypes = {"text", "boolean", "int(11)", "float"};
 
 // A name list: the parts joined by single blanks, NULL parts left out, leading blanks removed.
 QString NameList(const QString& parts) {
@@ -359,10 +360,21 @@ QString AttributAusdruck(const TVerkoAttribut& attribut) {
     switch (attribut.Typ) {
     case 1:
         return QStringLiteral("(IFNULL(%1, '') = 'True')").arg(wert);
+    // Under the strict session mode a text that is no number of the column's kind (empty, "ja", "1.234,5", a
+    // whole number beyond int(11)) would stop the whole view; such a value reads as NULL instead. The pattern
+    // bounds the digits so that the cast itself stays exact and warns of nothing.
     case 2:
-        return QStringLiteral("(%1 + 0)").arg(wert);
-    case 3:
-        return QStringLiteral("(REPLACE(%1, ',', '.') + 0)").arg(wert);
+        return QStringLiteral("(CASE WHEN TRIM(%1) REGEXP '^[+-]?0*[0-9]{1,10}$' THEN CASE WHEN CAST(TRIM(%1) AS "
+                              "SIGNED) BETWEEN -2147483648 AND 2147483647 THEN CAST(TRIM(%1) AS SIGNED) END END)")
+            .arg(wert);
+    case 3: {
+        const QString zahl = QStringLiteral("TRIM(REPLACE(%1, ',', '.'))").arg(wert);
+        return QStringLiteral(
+                   "(CASE WHEN %1 REGEXP '^[+-]?0*([0-9]{1,39}([.][0-9]*)?|[.][0-9]+)([eE][+-]?[0-9]{1,2})?$' "
+                   "THEN CASE WHEN ABS(CAST(%1 AS DOUBLE)) <= 3.402823466e38 THEN CAST(%1 AS DOUBLE) END "
+                   "END)")
+            .arg(zahl);
+    }
     default:
         return QStringLiteral("(%1)").arg(wert);
     }

@@ -148,11 +148,11 @@ TEST(VerkoViewScript, AttributeColumnsAndTypes) {
     for (std::size_t i = 0; i < attribute.size(); ++i)
         EXPECT_EQ(attribute[i].Spalte, QString::fromLatin1(cases[i].column)) << cases[i].name;
 
-    const char* const attributTypes[] = {"varchar(64)", "boolean", "int(11)", "float"};
+    const char* const attributTypes[] = {"text", "boolean", "int(11)", "float"};
     for (int typ = 0; typ < 4; ++typ)
         EXPECT_EQ(AttributSpaltenTyp(typ), QString::fromLatin1(attributTypes[typ]));
-    EXPECT_EQ(AttributSpaltenTyp(-1), QStringLiteral("varchar(64)"));
-    EXPECT_EQ(AttributSpaltenTyp(4), QStringLiteral("varchar(64)"));
+    EXPECT_EQ(AttributSpaltenTyp(-1), QStringLiteral("text"));
+    EXPECT_EQ(AttributSpaltenTyp(4), QStringLiteral("text"));
     const char* const viewTypes[] = {"boolean", "int(11)", "float", "datetime", "varchar(64)"};
     for (int typ = 0; typ < 5; ++typ)
         EXPECT_EQ(ViewSpaltenTyp(typ), QString::fromLatin1(viewTypes[typ]));

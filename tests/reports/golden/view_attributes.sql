@@ -3,17 +3,17 @@
 DROP TEMPORARY TABLE IF EXISTS verko;
 DROP TEMPORARY TABLE IF EXISTS verko1;
 Create Temporary Table verko1 (EigenschaftGeschwister int(11), 
-EigenschaftHobby varchar(64), 
-EigenschaftHobby_2 varchar(64), 
+EigenschaftHobby text, 
+EigenschaftHobby_2 text, 
 EigenschaftNote float, 
 EigenschaftSchwimmer boolean, 
-EigenschaftSonderfeld varchar(64),
+EigenschaftSonderfeld text,
 `SchuelerBildVorhanden` boolean,
 `SchuelerSchulbesuchsjahr` int(11)) (SELECT
-(IFNULL(vwa9001.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9001)) + 0) AS EigenschaftGeschwister,
+(CASE WHEN TRIM(IFNULL(vwa9001.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9001))) REGEXP '^[+-]?0*[0-9]{1,10}$' THEN CASE WHEN CAST(TRIM(IFNULL(vwa9001.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9001))) AS SIGNED) BETWEEN -2147483648 AND 2147483647 THEN CAST(TRIM(IFNULL(vwa9001.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9001))) AS SIGNED) END END) AS EigenschaftGeschwister,
 (IFNULL(vwa9002.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9002))) AS EigenschaftHobby,
 (IFNULL(vwa9003.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9003))) AS EigenschaftHobby_2,
-(REPLACE(IFNULL(vwa9004.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9004)), ',', '.') + 0) AS EigenschaftNote,
+(CASE WHEN TRIM(REPLACE(IFNULL(vwa9004.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9004)), ',', '.')) REGEXP '^[+-]?0*([0-9]{1,39}([.][0-9]*)?|[.][0-9]+)([eE][+-]?[0-9]{1,2})?$' THEN CASE WHEN ABS(CAST(TRIM(REPLACE(IFNULL(vwa9004.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9004)), ',', '.')) AS DOUBLE)) <= 3.402823466e38 THEN CAST(TRIM(REPLACE(IFNULL(vwa9004.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9004)), ',', '.')) AS DOUBLE) END END) AS EigenschaftNote,
 (IFNULL(IFNULL(vwa9005.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9005)), '') = 'True') AS EigenschaftSchwimmer,
 (IFNULL(vwa9006.Wert, (SELECT atv.Vorgabewert FROM attributtyp atv WHERE atv.ID = 9006))) AS EigenschaftSonderfeld,
 -- <the fixed columns and joins of view_first_build>
