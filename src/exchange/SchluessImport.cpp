@@ -89,6 +89,63 @@ bool TabelleAbgleichen(const tSchluessRecList& data, const QString& kz, int laen
     return geaendert;
 }
 
+} // namespace
+
+// What the import changes in the application's lists, as it was before: a failed save puts it back, so that the
+// lists show what the database holds and a later save of a catalogue writes nothing of the failed import.
+class tSchluessImport::TVorherStand {
+public:
+    // The list's items as they are now (once per list; later calls keep the first picture).
+    void Liste(TtiObjectList& liste) {
+        for (const Liste_& l : FListen)
+            if (l.Liste == &liste)
+                return;
+        Liste_& l = FListen.emplace_back();
+        l.Liste = &liste;
+        l.Zustand = liste.ObjectState();
+        for (int i = 0; i < liste.Count(); ++i) {
+            l.Eintraege.push_back(liste.Items(i));
+            l.Kopien.push_back(liste.Items(i)->Clone());
+        }
+    }
+    // A teacher's qualification before the clean-up takes it away (teachers are not copied whole: their child
+    // lists would be replaced by new objects that others may point to).
+    void Lehrer(TLehrer& lehrer) { FLehrer.push_back({&lehrer, lehrer.LehramtId(), lehrer.ObjectState()}); }
+
+    void Zurueck() {
+        for (auto it = FLehrer.rbegin(); it != FLehrer.rend(); ++it) {
+            it->Lehrer->SetLehramtId(it->LehramtId);
+            it->Lehrer->SetObjectState(it->Zustand);
+        }
+        for (Liste_& l : FListen) {
+            // The import only appends: what stands after the old items is its own.
+            for (int i = l.Liste->Count() - 1; i >= 0; --i)
+                if (std::find(l.Eintraege.begin(), l.Eintraege.end(), l.Liste->Items(i)) == l.Eintraege.end())
+                    l.Liste->Remove(l.Liste->Items(i));
+            for (size_t i = 0; i < l.Eintraege.size(); ++i)
+                l.Eintraege[i]->Assign(*l.Kopien[i]);
+            l.Liste->SetObjectState(l.Zustand);
+        }
+    }
+
+private:
+    struct Liste_ {
+        TtiObjectList* Liste = nullptr;
+        TPerObjectState Zustand = posEmpty;
+        std::vector<TtiObject*> Eintraege;
+        std::vector<std::unique_ptr<TtiObject>> Kopien;
+    };
+    struct Lehrer_ {
+        TLehrer* Lehrer;
+        TOID LehramtId;
+        TPerObjectState Zustand;
+    };
+    std::vector<Liste_> FListen;
+    std::vector<Lehrer_> FLehrer;
+};
+
+namespace {
+
 void ZeigeFehler(IUserInteraction& ui, const QString& meldung) {
     ui.Inform(QString(), QStringLiteral("Es ist ein Fehler bei der Verarbeitung der schluess.txt aufgetreten:\r\n") +
                              meldung + QStringLiteral("\r\r") +
@@ -246,8 +303,33 @@ void tSchluessImport::Uebernehmen() {
     TApplicationData& app = AppData();
     TSchluessStore& store = SchluessStore();
     // Every catalogue the import changed is saved in one run: a country re-keyed with its language, a teaching
-    // qualification retired with its teachers, all of it or nothing.
+    // qualification retired with its teachers, all of it or nothing. The lists change in memory first; when the
+    // run fails they are put back as they were, the key store's lists with them.
     FLauf.clear();
+    TVorherStand vorher;
+    FVorher = &vorher;
+    vorher.Liste(*app.Dienstbezeichnungen());
+    vorher.Liste(*app.Laender());
+    vorher.Liste(*app.Lehraemter());
+    vorher.Liste(*app.Konfessionen());
+    vorher.Liste(*store.Dienstbezeichnungen());
+    vorher.Liste(*store.Laender());
+    vorher.Liste(*store.Lehraemter());
+    vorher.Liste(*store.Konfessionen());
+    try {
+        Abgleichen();
+    } catch (...) {
+        FLauf.clear();
+        FVorher = nullptr;
+        vorher.Zurueck();
+        throw;
+    }
+    FVorher = nullptr;
+}
+
+void tSchluessImport::Abgleichen() {
+    TApplicationData& app = AppData();
+    TSchluessStore& store = SchluessStore();
 
     if (TabelleAbgleichen<TDienstbezeichnung>(fData, kADB, 67, *app.Dienstbezeichnungen(),
                                               *store.Dienstbezeichnungen())) {
@@ -271,8 +353,7 @@ void tSchluessImport::Uebernehmen() {
         FLauf.push_back(app.LaenderIso());
 
     TLehraemterListe& lehraemter = *app.Lehraemter();
-    const bool lehraemterGeaendert =
-        TabelleAbgleichen<TLehramt>(fData, kLEH, 64, lehraemter, *store.Lehraemter());
+    const bool lehraemterGeaendert = TabelleAbgleichen<TLehramt>(fData, kLEH, 64, lehraemter, *store.Lehraemter());
     if (lehraemterGeaendert) {
         Aendern(smLehramt);
         LehraemterBereinigen();
@@ -305,6 +386,7 @@ void tSchluessImport::LaenderBereinigen() {
     TLaenderListe& laender = *app.Laender();
     const auto iso = [this, &app]() -> TLaenderIsoListe& {
         FIsoBenutzt = true;
+        FVorher->Liste(*app.LaenderIso());
         return *app.LaenderIso();
     };
     for (int i = laender.Count() - 1; i >= 0; --i) {
@@ -327,6 +409,7 @@ void tSchluessImport::LaenderBereinigen() {
             // The country was re-keyed: it keeps its row under the new key, and so does its language.
             neu->SetDeleted(true);
             if (auto* sprache = static_cast<TSprache*>(app.Sprachen()->FindByKennzahl(kz, true))) {
+                FVorher->Liste(*app.Sprachen());
                 sprache->SetKennzahl(neueKz);
                 Vormerken(sprache);
             }
@@ -356,6 +439,7 @@ void tSchluessImport::LehraemterBereinigen() {
             if (person->ObjectState() == posPK)
                 person->Read();
             if (person->LehramtId() == lehramt->OID()) {
+                FVorher->Lehrer(*person);
                 person->SetLehramt(nullptr);
                 lehrerGeaendert = true;
             }

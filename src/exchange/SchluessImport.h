@@ -67,7 +67,9 @@ public:
 
 private:
     bool LeseDatei(const QString& datei);
+    // Applies the records and saves; on failure the application's lists are as before (TVorherStand).
     void Uebernehmen();
+    void Abgleichen();
     void Aendern(TSchluessModified member) { fsmSet |= 1u << member; }
     bool Geaendert(TSchluessModified member) const { return fsmSet & (1u << member); }
     void LaenderBereinigen();
@@ -83,4 +85,7 @@ private:
     bool FIsoBenutzt = false;
     // The start objects of the save run (not owned).
     std::vector<TtiObject*> FLauf;
+    class TVorherStand;
+    // The picture of the lists while Uebernehmen runs (not owned).
+    TVorherStand* FVorher = nullptr;
 };

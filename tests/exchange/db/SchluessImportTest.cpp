@@ -2,7 +2,7 @@
 // rule of a run (new entry, a name differing in letter case only, the 64 and 67 characters, revival, statistics
 // flag, a re-keyed country with its language, a retired country with its ISO entries, the new Syria entry, a
 // retired qualification with its teachers), the report, a second run that changes and shows nothing, a file
-// without countries, and a failed save that writes no catalogue.
+// without countries, and a failed save that writes no catalogue and leaves the application's lists as they were.
 #include "persistence/CatalogueDbTest.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TabellenStand.h"
@@ -10,10 +10,16 @@
 #include "base/CodePage.h"
 #include "exchange/SchluessImport.h"
 #include "model/Dienstbezeichnung.h"
+#include "model/KennzahlBezeichnung.h"
 #include "model/Konfession.h"
+#include "model/LaenderIsoListe.h"
 #include "model/Land.h"
 #include "model/Lehramt.h"
+#include "model/Lehrer.h"
+#include "model/LehrerListe.h"
 #include "model/SchluessStore.h"
+#include "model/Sprache.h"
+#include "opf/OPFManager.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -235,10 +241,84 @@ TEST_F(SchluessImportTest, AFailedSaveIsShownAndNoCatalogueIsWritten) {
             QStringLiteral("Es ist ein Fehler bei der Verarbeitung der schluess.txt aufgetreten:\r\n")))
             << ui.Calls()[0].text.toStdString();
         EXPECT_TRUE(ui.Calls()[0].text.contains(QString::fromUtf8(c.meldung))) << ui.Calls()[0].text.toStdString();
-        EXPECT_TRUE(
-            ui.Calls()[0].text.endsWith(QStringLiteral("\r\rBitte setzen Sie sich mit dem Verko-Support in Verbindung!")));
+        EXPECT_TRUE(ui.Calls()[0].text.endsWith(
+            QStringLiteral("\r\rBitte setzen Sie sich mit dem Verko-Support in Verbindung!")));
         EXPECT_EQ(TabellenStand(Db()), stand);
     }
+}
+
+// The application's lists as the import may change them: each catalogue entry (key, name, flag, state), the ISO
+// countries' statistics country, the teachers' qualification, and the key store's sizes.
+QStringList ListenBild() {
+    QStringList bild;
+    const auto katalog = [&bild](const char* name, const TtiObjectList& liste) {
+        for (int i = 0; i < liste.Count(); ++i) {
+            const auto* e = static_cast<const TKennzahlBezeichnung*>(liste.Items(i));
+            bild << QStringLiteral("%1 %2:%3:%4:%5 %6")
+                        .arg(QString::fromLatin1(name), e->Kennzahl(), e->Bezeichnung())
+                        .arg(e->StatRel())
+                        .arg(ObjectStateAsString(e->ObjectState()), e->OID().AsString());
+        }
+    };
+    TApplicationData& app = AppData();
+    katalog("Dienstbezeichnung", *app.Dienstbezeichnungen());
+    katalog("Land", *app.Laender());
+    katalog("Lehramt", *app.Lehraemter());
+    katalog("Konfession", *app.Konfessionen());
+    katalog("Sprache", *app.Sprachen());
+    for (TLandIso* iso : *app.LaenderIso())
+        bild << QStringLiteral("LandIso %1:%2:%3")
+                    .arg(iso->Code(), iso->GetLand() ? iso->GetLand()->Kennzahl() : QStringLiteral("-"),
+                         ObjectStateAsString(iso->ObjectState()));
+    for (TLehrer* lehrer : *app.LehrerListe())
+        bild << QStringLiteral("Lehrer %1:%2:%3")
+                    .arg(lehrer->OID().AsString(), lehrer->LehramtId().AsString(),
+                         ObjectStateAsString(lehrer->ObjectState()));
+    bild << QStringLiteral("Schlüssel %1 %2 %3 %4")
+                .arg(SchluessStore().Dienstbezeichnungen()->Count())
+                .arg(SchluessStore().Laender()->Count())
+                .arg(SchluessStore().Lehraemter()->Count())
+                .arg(SchluessStore().Konfessionen()->Count());
+    return bild;
+}
+
+// A save that fails at the third catalogue (the qualifications, after the titles and the countries) leaves the
+// application's lists as they were, not only the database: a later save of the catalogues writes nothing of it.
+TEST_F(SchluessImportTest, AFailedSaveLeavesTheListsAsTheyWere) {
+    Datei(Vollstaendig());
+    Exec("CREATE TRIGGER kein_lehramt BEFORE INSERT ON lehramt FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'gesperrt'");
+    AppData().ReadLehrerListe();
+    for (TLehrer* lehrer : *AppData().LehrerListe())
+        lehrer->Read();
+    const QStringList bild = ListenBild();
+    const QStringList stand = TabellenStand(Db());
+    Writes();
+
+    Import();
+    Exec("DROP TRIGGER kein_lehramt");
+    ASSERT_EQ(FUi.Calls().size(), 1u);
+    EXPECT_TRUE(FUi.Calls()[0].text.contains(QStringLiteral("gesperrt"))) << FUi.Calls()[0].text.toStdString();
+    EXPECT_TRUE(Writes().contains(QStringLiteral("INSERT INTO lehramt"))) << "the third catalogue was reached";
+    EXPECT_EQ(TabellenStand(Db()), stand);
+    EXPECT_EQ(ListenBild(), bild);
+
+    TApplicationData& app = AppData();
+    TtiOPFManager::Get().VisitorManager().Execute(QStringList{cStandardTaskSave, cBezeichnungTaskSave},
+                                                  {app.Dienstbezeichnungen(), app.Laender(), app.LaenderIso(),
+                                                   app.Lehraemter(), app.Konfessionen(), app.Sprachen(),
+                                                   app.LehrerListe()});
+    EXPECT_EQ(Writes(), QStringList());
+    EXPECT_EQ(TabellenStand(Db()), stand);
+
+    // The same file once the server takes it: the lists are whole for the import.
+    ScriptedUserInteraction zweiter;
+    tSchluessImport::CheckImport(FDir.path(), zweiter);
+    ASSERT_EQ(zweiter.Calls().size(), 1u);
+    EXPECT_EQ(zweiter.Calls()[0].caption, QStringLiteral("Information"));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(Kennzahl, ':', Deleted) ORDER BY Kennzahl SEPARATOR '|') FROM "
+                     "lehramt"),
+              QStringLiteral("G:0|R:0|X:1"));
 }
 
 TEST_F(SchluessImportTest, TheKeyFileIsFoundAmongTheProgramsDataFolders) {
