@@ -96,6 +96,41 @@ CALL verko_kollation_umstellen();
 DROP PROCEDURE verko_kollation_pruefen;
 DROP PROCEDURE verko_kollation_umstellen;
 
+-- A view keeps the character set and collation of the session that created it: views made under 2.11 would go on
+-- comparing their literals the old way. Each is made again under the new collation, which the procedure takes
+-- from the session it is created in.
+SET NAMES utf8mb4 COLLATE utf8mb4_german2_ci;
+DROP PROCEDURE IF EXISTS verko_sichten_erneuern;
+DELIMITER //
+CREATE PROCEDURE verko_sichten_erneuern()
+BEGIN
+    DECLARE fertig INT DEFAULT 0;
+    DECLARE sicht VARCHAR(64);
+    DECLARE definition LONGTEXT;
+    DECLARE sicherheit VARCHAR(7);
+    DECLARE pruefung VARCHAR(8);
+    DECLARE sichten CURSOR FOR
+        SELECT TABLE_NAME, VIEW_DEFINITION, SECURITY_TYPE, CHECK_OPTION FROM information_schema.VIEWS
+        WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME;
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET fertig = 1;
+    OPEN sichten;
+    lesen: LOOP
+        FETCH sichten INTO sicht, definition, sicherheit, pruefung;
+        IF fertig THEN
+            LEAVE lesen;
+        END IF;
+        SET @verko_sql = CONCAT('CREATE OR REPLACE SQL SECURITY ', sicherheit, ' VIEW `', sicht, '` AS ', definition,
+                                IF(pruefung = 'NONE', '', CONCAT(' WITH ', pruefung, ' CHECK OPTION')));
+        PREPARE erneuerung FROM @verko_sql;
+        EXECUTE erneuerung;
+        DEALLOCATE PREPARE erneuerung;
+    END LOOP;
+    CLOSE sichten;
+END //
+DELIMITER ;
+CALL verko_sichten_erneuern();
+DROP PROCEDURE verko_sichten_erneuern;
+
 -- The leavers' statistics count a person without nationality with this entry.
 INSERT IGNORE INTO landiso (Id, LandId, UpdateCount, Deleted, Code, Bezeichnung, Bezeichnung2)
 SELECT 999, (SELECT MIN(Id) FROM land WHERE Kennzahl = '998'), 0, 0, NULL, 'ohne Angabe', NULL;

@@ -1,14 +1,15 @@
 #include "persistence/DatabaseUpdate.h"
 
 #include "base/Log.h"
+#include "base/ProgramData.h"
 #include "base/UserInteraction.h"
 #include "db/SqlConnection.h"
 #include "db/SqlError.h"
+#include "db/SqlQuery.h"
 #include "db/SqlScript.h"
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/DatabaseMaintenance.h"
-#include "base/ProgramData.h"
 
 #include <QtCore/QDir>
 
@@ -16,6 +17,39 @@ namespace {
 
 // The server's error for a SIGNAL of SQLSTATE '45000'.
 constexpr int kSignalException = 1644;
+
+// The stored routines of the schema, "PROCEDURE `name`" and "FUNCTION `name`", as DROP takes them.
+QStringList Routinen(TSqlConnection& connection) {
+    TSqlQuery query(connection);
+    query.SetSQL(QStringLiteral("SELECT CONCAT(ROUTINE_TYPE, ' `', REPLACE(ROUTINE_NAME, '`', '``'), '`') AS r "
+                                "FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()"));
+    query.Open();
+    QStringList routinen;
+    for (; !query.Eof(); query.Next())
+        routinen << query.FieldAsString(QStringLiteral("r"));
+    return routinen;
+}
+
+// A script that refuses stops at its check: the helper routines it created for that check are dropped, so the
+// school's database holds nothing of the update that did not run.
+void EigeneRoutinenEntfernen(const QStringList& vorher, const QString& userName, const QString& password,
+                             const TOptions& options) {
+    TSqlConnection connection;
+    connection.Open(ServerConnectionParams(options, userName, password, options.DatabaseName()));
+    for (const QString& routine : Routinen(connection)) {
+        if (vorher.contains(routine))
+            continue;
+        TSqlQuery drop(connection);
+        drop.SetSQL(QStringLiteral("DROP ") + routine);
+        drop.ExecSQL();
+    }
+}
+
+QStringList RoutinenVonHeute(const QString& userName, const QString& password, const TOptions& options) {
+    TSqlConnection connection;
+    connection.Open(ServerConnectionParams(options, userName, password, options.DatabaseName()));
+    return Routinen(connection);
+}
 
 } // namespace
 
@@ -113,7 +147,9 @@ bool RunUpdatePath(const QString& folder, const TFileEntryList& path, TDatabaseU
     maintenance.KillAllExceptOfId(maintenance.GetConnectionId());
 
     for (const TFileEntry& entry : path) {
+        QStringList routinenVorher;
         try {
+            routinenVorher = RoutinenVonHeute(userName, password, options);
             RunUpdateScript(QDir(folder).filePath(entry.Filename()), userName, password, options);
         } catch (const std::exception& e) {
             const QString message = QString::fromUtf8(e.what());
@@ -124,10 +160,12 @@ bool RunUpdatePath(const QString& folder, const TFileEntryList& path, TDatabaseU
             const auto* sql = dynamic_cast<const ESqlError*>(&e);
             const bool refused = sql && sql->ErrorNumber() == kSignalException;
             try {
-                if (refused)
+                if (refused) {
                     maintenance.SetDBVersion(entry.VersionFrom().Major, entry.VersionFrom().Minor);
-                else
+                    EigeneRoutinenEntfernen(routinenVorher, userName, password, options);
+                } else {
                     maintenance.SetDBVersion(-1, -1);
+                }
             } catch (const std::exception& mark) {
                 TLogger::Get(QStringLiteral("Main")).Error(QString::fromUtf8(mark.what()));
             }
