@@ -62,9 +62,14 @@ void MoveIntoOurNamespace(TXmlDocument& doc) {
 
 } // namespace
 
-IXMLVerko LoadVerkoFile(const QString& fileName, const QString& schemaFile) {
+IXMLVerko LoadVerkoFile(const QString& fileName, const QString& schemaFile,
+                        const std::function<void(TXmlDocument&)>& vorPruefung) {
     auto doc = std::make_shared<TXmlDocument>();
-    ValidateXMLFile(*doc, fileName, schemaFile, MoveIntoOurNamespace);
+    ValidateXMLFile(*doc, fileName, schemaFile, [&vorPruefung](TXmlDocument& d) {
+        MoveIntoOurNamespace(d);
+        if (vorPruefung)
+            vorPruefung(d);
+    });
     return GetVerko(doc);
 }
 

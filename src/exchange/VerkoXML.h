@@ -6,6 +6,7 @@
 #include "exchange/VerkoValueHelper.h"
 
 #include <QtCore/QStringList>
+#include <functional>
 #include <memory>
 
 // One fixed URI, shared by writer, reader and "verko.xsd".
@@ -374,6 +375,8 @@ IXMLVerko GetVerko(const std::shared_ptr<TXmlDocument>& doc);
 // "verko.xsd" among the program's data.
 QString VerkoSchemaFile();
 // Loads and validates an exchange file (or its bytes; url names them in errors) and binds it. A root `verko` of an
-// earlier installation's host is moved into our namespace first. EValidateXMLError as ValidateXMLFile raises it.
-IXMLVerko LoadVerkoFile(const QString& fileName, const QString& schemaFile);
+// earlier installation's host is moved into our namespace first; `vorPruefung`, when given, then sees the parsed
+// document before the schema check. EValidateXMLError as ValidateXMLFile raises it.
+IXMLVerko LoadVerkoFile(const QString& fileName, const QString& schemaFile,
+                        const std::function<void(TXmlDocument&)>& vorPruefung = {});
 IXMLVerko LoadVerkoBytes(const QByteArray& bytes, const QString& url, const QString& schemaFile);

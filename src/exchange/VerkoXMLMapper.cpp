@@ -19,6 +19,7 @@
 #include "model/JGDSonderpaedListe.h"
 #include "model/KontakteListe.h"
 #include "model/Options.h"
+#include "model/Person.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
@@ -46,6 +47,42 @@ QString Fundstelle(const QString& datei, const EValidateXMLError& e) {
            QString::number(e.Line()) + QStringLiteral("\r") + QStringLiteral("Spalte:\t") +
            QString::number(e.LinePos()) + QStringLiteral("\r") + QStringLiteral("Text:\t") + e.SrcText() +
            QStringLiteral("\r") + QStringLiteral("Grund:\t") + e.Reason();
+}
+
+// The first pupil of the parsed file whose surname is missing or blank, named by its place, first name and ident
+// number, with the model's message; empty when every pupil has one. The whole file is refused for it: the model
+// refuses such a pupil, and the schema check (which refuses it too) names only a line.
+QString SchuelerOhneNachname(TXmlDocument& doc) {
+    IXMLVerko xml;
+    try {
+        xml = GetVerko(std::shared_ptr<TXmlDocument>(&doc, [](TXmlDocument*) {}));
+    } catch (const Exception&) {
+        return {}; // not an exchange file: the schema check says so
+    }
+    const int anzahl = xml->Count();
+    for (int i = 0; i < anzahl; ++i) {
+        const IXMLSchueler element = xml->Get(i);
+        const IXMLPerson person = element->Person();
+        const QString nachname = person ? person->Nachname() : QString();
+        if (!nachname.trimmed().isEmpty())
+            continue; // other faults of a surname (its length) refuse only its own pupil, when it is saved
+        TPerson probe;
+        probe.SetNachname(nachname);
+        TtiObjectErrors fehler;
+        probe.IsValid(fehler);
+        for (const TtiObjectError& f : fehler) {
+            if (f.ErrorProperty != QLatin1String("Nachname"))
+                continue;
+            const QString ident = element->Identnummer();
+            return QStringLiteral("Schüler(in) %1 von %2 (Rufname \"%3\", %4): %5")
+                .arg(i + 1)
+                .arg(anzahl)
+                .arg(person ? person->Rufname() : QString(),
+                     ident.isEmpty() ? QStringLiteral("ohne Identnummer") : QStringLiteral("Identnummer ") + ident,
+                     f.ErrorMessage);
+        }
+    }
+    return {};
 }
 
 // Open from construction to destruction, also when a failure leaves the loop.
@@ -319,13 +356,26 @@ void TVerkoXMLMapper::ObjToXML(const IXMLVerko& xmlSchuelerList, const std::vect
 
 void TVerkoXMLMapper::Read(TSchuelerListe* ASchuelerListe, const QString& AFileName, TVerkoXMLUmgebung& AUmgebung) {
     IXMLVerko xml;
+    QString ohneNachname;
+    const QString ohneNachnameText = QStringLiteral("Beim Einlesen der XML-Datei ist ein Fehler aufgetreten.\r%1\rEs "
+                                                    "wurden keine Schüler(innen) importiert.");
     try {
-        xml = LoadVerkoFile(AFileName, VerkoSchemaFile());
+        xml = LoadVerkoFile(AFileName, VerkoSchemaFile(),
+                            [&ohneNachname](TXmlDocument& doc) { ohneNachname = SchuelerOhneNachname(doc); });
     } catch (const EValidateXMLError& e) {
-        AUmgebung.UI.Error(QString(), QStringLiteral("Beim Einlesen der XML-Datei ist ein Fehler aufgetreten.\r"
-                                                     "Entweder ist die Datei beschädigt, oder Sie verwenden "
-                                                     "möglicherweise nicht die aktuelle Version von Verko.\r\r") +
-                                          Fundstelle(e.URL(), e));
+        if (!ohneNachname.isEmpty())
+            AUmgebung.UI.Error(QString(),
+                               ohneNachnameText.arg(ohneNachname) + QStringLiteral("\r\r") + Fundstelle(e.URL(), e));
+        else
+            AUmgebung.UI.Error(QString(), QStringLiteral("Beim Einlesen der XML-Datei ist ein Fehler aufgetreten.\r"
+                                                         "Entweder ist die Datei beschädigt, oder Sie verwenden "
+                                                         "möglicherweise nicht die aktuelle Version von Verko.\r\r") +
+                                              Fundstelle(e.URL(), e));
+        return;
+    }
+    // A surname of blanks the schema's pattern lets through (a no-break space) is refused all the same.
+    if (!ohneNachname.isEmpty()) {
+        AUmgebung.UI.Error(QString(), ohneNachnameText.arg(ohneNachname));
         return;
     }
     QString programmversion;

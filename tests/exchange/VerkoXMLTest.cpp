@@ -767,6 +767,11 @@ TEST_F(VerkoXMLTest, TheSchemaTakesWhatTheReaderTakesAndRefusesTheRest) {
         {"a member name that names no member",
          Document("<schueler><person><geschlecht>gSaechlich</geschlecht><nachname>N</nachname></person></schueler>\n"),
          false},
+        {"a pupil's empty surname", Document("<schueler><person><nachname/></person></schueler>\n"), false},
+        {"a pupil's surname of blanks", Document("<schueler><person><nachname> \t\n </nachname></person></schueler>\n"),
+         false},
+        {"a pupil's empty second surname",
+         Document("<schueler><person><nachname>N</nachname><nachname></nachname></person></schueler>\n"), false},
         {"a yes/no that is neither",
          Document("<schueler><person><nachname>N</nachname><adressen><adresse><hauptwohnsitz>ja"
                   "</hauptwohnsitz></adresse></adressen></person></schueler>\n"),
@@ -812,7 +817,7 @@ TEST_F(VerkoXMLTest, TheSchemaTakesWhatTheReaderTakesAndRefusesTheRest) {
                   "<rufname>R</rufname></person></verantwortlicher></verantwortliche></schueler>\n"),
          false},
         {"the surname anywhere among the person's children, the person anywhere among the pupil's",
-         Document("<schueler><identnummer>1</identnummer><person><vorname/><kontakte/><nachname/><rufname>R"
+         Document("<schueler><identnummer>1</identnummer><person><vorname/><kontakte/><nachname>N</nachname><rufname>R"
                   "</rufname></person><aufnahmedatum>2020-08-01</aufnahmedatum></schueler>\n"),
          true},
         {"a German amount",

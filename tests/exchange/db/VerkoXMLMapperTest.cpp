@@ -653,6 +653,60 @@ TEST_F(VerkoXMLMapperTest, BadFilesAreRefusedByTheValidationWithNothingStored) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schueler"), "2");
 }
 
+// A pupil without a surname (empty, blanks, a no-break space) refuses the whole file before any pupil is read,
+// naming the pupil with the model's message; the schema's place follows where the schema refused it too.
+TEST_F(VerkoXMLMapperTest, APupilWithoutASurnameRefusesTheFileNamingThePupil) {
+    const std::vector<TOID> ids = Fixture();
+    QString meldung;
+    Write(ids, meldung);
+    QFile f(FAusgabe);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray gut = f.readAll();
+    f.close();
+    const QString ident = LoadVerkoBytes(gut, QString(), VerkoSchemaFile())->Get(1)->Identnummer();
+    ASSERT_FALSE(ident.isEmpty());
+    // Ben's surname, not his mother's.
+    const qsizetype ben = gut.indexOf("<rufname>Ben</rufname>");
+    ASSERT_GE(ben, 0);
+    const qsizetype nachname = gut.indexOf("<nachname>Beispiel</nachname>", ben);
+    ASSERT_GT(nachname, ben);
+    const struct {
+        const char* fall;
+        QByteArray element;
+        bool schema; // the schema refuses it as well
+    } faelle[] = {
+        {"empty element", "<nachname/>", true},
+        {"empty text", "<nachname></nachname>", true},
+        {"blanks", "<nachname>  \t </nachname>", true},
+        {"a no-break space", "<nachname>\xC2\xA0</nachname>", false},
+    };
+    const QString erwartet =
+        QStringLiteral("Beim Einlesen der XML-Datei ist ein Fehler aufgetreten.\rSchüler(in) 2 von "
+                       "2 (Rufname \"Ben\", Identnummer %1): Person: Es wurde kein Nachname "
+                       "angegeben.\rEs wurden keine Schüler(innen) importiert.")
+            .arg(ident);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        PupilTablesLeeren();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(
+            QByteArray(gut).replace(nachname, qsizetype(sizeof("<nachname>Beispiel</nachname>") - 1), fall.element));
+        f.close();
+        ScriptedUserInteraction ui;
+        TVerkoXMLUmgebung umgebung{ui, FEntscheidung, FProgress};
+        TVerkoXMLMapper::Read(nullptr, FAusgabe, umgebung);
+        const QStringList fehler = ui.Texts(TUserCallKind::Error);
+        ASSERT_EQ(fehler.size(), 1) << ui.Transcript().toStdString();
+        if (fall.schema)
+            EXPECT_TRUE(fehler[0].startsWith(erwartet + QStringLiteral("\r\rDatei:\t") + FAusgabe + "\rZeile:\t"))
+                << fehler[0].toStdString();
+        else
+            EXPECT_EQ(fehler[0], erwartet);
+        EXPECT_TRUE(ui.Texts(TUserCallKind::Inform).isEmpty()) << ui.Transcript().toStdString();
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM person"), "0") << "nothing of the file, not even Anna";
+    }
+}
+
 TEST_F(VerkoXMLMapperTest, APupilThatBreaksTheFormatStopsTheWriteBeforeTheFileIsWritten) {
     std::vector<TOID> ids = Fixture();
     auto kaputt = TtiObject::CreateNew<TSchueler>();
