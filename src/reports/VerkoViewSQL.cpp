@@ -627,9 +627,16 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
         marker = QStringLiteral(" distinct ");
 
     const bool verko1 = BautVerko1(in);
+    // Built straight into verko in an order, the view's select becomes a derived table whose finished rows are
+    // numbered: a window inside it would keep its DISTINCT rows apart and cannot name its column aliases.
+    const bool nummeriert = !verko1 && !in.SortFields.isEmpty();
     s << QStringLiteral("Create Temporary Table %1 (")
                  .arg(verko1 ? QStringLiteral("verko1") : QStringLiteral("verko")) +
-             defs + QStringLiteral(") (SELECT") + marker;
+             defs + QStringLiteral(") (") +
+             (nummeriert ? QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY") + in.SortFields +
+                               QStringLiteral(") AS VerkoReihe, verko0.* FROM (")
+                         : QString()) +
+             QStringLiteral("SELECT") + marker;
     // The two computed columns follow the attributes: the server places a declared column where the select names
     // it.
     QStringList selects = attributSelects;
@@ -677,16 +684,26 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
         if (in.AbgaengerAusblenden)
             s << (berichtsFilter || conditions ? QStringLiteral(" and ") : QString()) + LeaversExclusion();
     }
-    if (!verko1 && !in.SortFields.isEmpty())
-        s << QStringLiteral("Order by ") + in.SortFields;
+    if (nummeriert)
+        s << QStringLiteral(") verko0") << QStringLiteral("Order by ") + in.SortFields;
     if (in.cTemp)
         s << QStringLiteral("Limit 1, 2 ");
     s << QStringLiteral(" ) ; ");
-    if (verko1 && !in.SortFields.isEmpty())
-        s << QStringLiteral("Create Temporary Table verko ( Select * from verko1 Order by ") + in.SortFields +
+    // A table's rows have no order of their own: the chosen order is kept as a number, VerkoReihe, which
+    // templates order by. It is invisible, so that "SELECT *" reads the view's columns as ever; without an order it
+    // is NULL.
+    if (nummeriert) {
+        s << QStringLiteral("ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;");
+    } else if (verko1 && !in.SortFields.isEmpty()) {
+        s << QStringLiteral("Create Temporary Table verko ( Select ROW_NUMBER() OVER (ORDER BY") + in.SortFields +
+                 QStringLiteral(") AS VerkoReihe, verko1.* from verko1 Order by ") + in.SortFields +
                  QStringLiteral(" ) ;");
-    else if (verko1)
-        s << QStringLiteral("Create Temporary Table verko ( Select * from verko1 );");
+        s << QStringLiteral("ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;");
+    } else {
+        if (verko1)
+            s << QStringLiteral("Create Temporary Table verko ( Select * from verko1 );");
+        s << QStringLiteral("ALTER TABLE verko ADD COLUMN VerkoReihe bigint INVISIBLE;");
+    }
     s << QStringLiteral("Select * from verko; ");
     return s.join(kCrLf);
 }

@@ -64,6 +64,18 @@ inline void Klasse(TestDatabase& db) {
     }
 }
 
+// The course "D 7" (Id 801, subject Deutsch) of the branch, which all pupils of the class attend, enrolled in the
+// order of the class's insertion.
+inline void Kurs(TestDatabase& db) {
+    db.Exec(QStringLiteral("INSERT INTO fach (Id, Bezeichnung, Kennzahl) VALUES (71, 'Deutsch', 'D')"));
+    db.Exec(QStringLiteral("INSERT INTO kurs (Id, Bezeichnung, FachId, SchulgliederungId, LehrerId) VALUES "
+                           "(801, 'D 7', 71, 210, NULL)"));
+    for (const TPupil& p : kKlasse)
+        db.Exec(QStringLiteral("INSERT INTO belegung (Id, JahrgangsdatenId, KursId, FachId) VALUES (%1, %2, 801, 71)")
+                    .arg(p.Id + 8000)
+                    .arg(p.Id + 4000));
+}
+
 // Properties as the school settings' "new property" stores them (a whole and a real number without default:
 // an empty default), with values that are no number of their kind beside good ones, and a text property whose
 // default and one value are longer than 64 characters. Column names: EigenschaftAnzahl (whole), EigenschaftFaktor

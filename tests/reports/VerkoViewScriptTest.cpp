@@ -180,7 +180,7 @@ TEST(VerkoViewScript, TheFurtherHelperTablesAndVerko1AreNamedByTheirReaders) {
     }
 
     // A build that knows its readers: the further tables are dropped but not made, guardian 2 comes from the ranked
-    // table itself, and the rows go into verko sorted.
+    // table itself, and the rows go into verko sorted and numbered in that order (an invisible column).
     TVerkoViewInput input;
     input.Zusatztabellen = TVerkoZusatztabellen();
     input.Verantwortliche2Vorhanden = false;
@@ -193,12 +193,19 @@ TEST(VerkoViewScript, TheFurtherHelperTablesAndVerko1AreNamedByTheirReaders) {
     }
     EXPECT_TRUE(script.contains(QLatin1String("LEFT OUTER JOIN temp_verantwortliche1 vp2 ON")));
     EXPECT_TRUE(script.contains(QLatin1String("Create Temporary Table verko (`SchuelerBildVorhanden`")));
-    EXPECT_TRUE(script.endsWith(QLatin1String("\r\nOrder by  SchuelerNachname DESC \r\n ) ; \r\nSelect * from verko; ")));
+    EXPECT_TRUE(script.contains(QLatin1String(
+        "Create Temporary Table verko (`SchuelerBildVorhanden` boolean,\r\n`SchuelerSchulbesuchsjahr` int(11)) (SELECT "
+        "ROW_NUMBER() OVER (ORDER BY SchuelerNachname DESC ) AS VerkoReihe, verko0.* FROM (SELECT\r\n")));
+    EXPECT_TRUE(script.endsWith(QLatin1String("\r\n) verko0\r\nOrder by  SchuelerNachname DESC \r\n ) ; \r\n"
+                                              "ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;\r\n"
+                                              "Select * from verko; ")));
     EXPECT_FALSE(script.contains(QLatin1String("from verko1")));
     // Structure only with an order: the two rows are taken before they are sorted, so through verko1.
     input.cTemp = true;
     EXPECT_TRUE(GetVerkoSQLView(input).contains(
-        QLatin1String("Create Temporary Table verko ( Select * from verko1 Order by  SchuelerNachname DESC  ) ;")));
+        QLatin1String("Create Temporary Table verko ( Select ROW_NUMBER() OVER (ORDER BY SchuelerNachname DESC ) AS "
+                      "VerkoReihe, verko1.* from verko1 Order by  SchuelerNachname DESC  ) ;\r\n"
+                      "ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;")));
     // The view's own tables are there: only the wanted further ones, each after its drop.
     input.MitHilfstabellen = false;
     input.Zusatztabellen->Adr3 = true;

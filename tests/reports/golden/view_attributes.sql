@@ -31,4 +31,5 @@ LEFT OUTER JOIN attributwert vwa9005 ON (vwa9005.TypID = 9005 AND vwa9005.Schuel
 LEFT OUTER JOIN attributwert vwa9006 ON (vwa9006.TypID = 9006 AND vwa9006.SchuelerID = s.Id)
  ) ; 
 Create Temporary Table verko ( Select * from verko1 );
+ALTER TABLE verko ADD COLUMN VerkoReihe bigint INVISIBLE;
 Select * from verko; 

@@ -19,4 +19,5 @@ WHERE (bv.Vorgang COLLATE utf8mb4_bin REGEXP '[Ss][Cc][Hh]ü[Ll][Ee][Rr][Aa][Uu]
 AND bv.schuelerid = p.id )
  ) ; 
 Create Temporary Table verko ( Select * from verko1 );
+ALTER TABLE verko ADD COLUMN VerkoReihe bigint INVISIBLE;
 Select * from verko; 

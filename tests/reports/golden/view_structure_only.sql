@@ -13,5 +13,6 @@ LEFT OUTER JOIN kontakt vwk3 ON (vwk3.Id = vwk.Stufe0Bankverbindung)
 LEFT OUTER JOIN kontakt vwk4 ON (vwk4.Id = vwk.Stufe0Fax)
 Limit 1, 2 
  ) ; 
-Create Temporary Table verko ( Select * from verko1 Order by  SchuelerNachname  ) ;
+Create Temporary Table verko ( Select ROW_NUMBER() OVER (ORDER BY SchuelerNachname ) AS VerkoReihe, verko1.* from verko1 Order by  SchuelerNachname  ) ;
+ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;
 Select * from verko; 

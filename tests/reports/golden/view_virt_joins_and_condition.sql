@@ -19,4 +19,5 @@ Where
 (( v.Art = :F0 ))
  ) ; 
 Create Temporary Table verko ( Select * from verko1 );
+ALTER TABLE verko ADD COLUMN VerkoReihe bigint INVISIBLE;
 Select * from verko; 
