@@ -206,7 +206,7 @@ TEST_F(VerkoViewDatabaseTest, ColumnsInTableOrderAndOneRowPerYearRecord) {
     EXPECT_EQ(types.at(QStringLiteral("EigenschaftGeschwister")).MetaTypeId, QMetaType::Int);
     EXPECT_EQ(types.at(QStringLiteral("EigenschaftNote")).MetaTypeId, QMetaType::Double);
     EXPECT_EQ(types.at(QStringLiteral("EigenschaftSonderfeld")).MetaTypeId, QMetaType::QString);
-    EXPECT_EQ(types.at(QStringLiteral("EigenschaftSonderfeld")).Length, 65535 * 4); // text (the whole stored value) in utf8mb4
+    EXPECT_EQ(types.at(QStringLiteral("EigenschaftSonderfeld")).Length, 65535 * 4); // text in utf8mb4: the whole value
 
     // The attribute lists of the build and their lookups.
     EXPECT_EQ(modul.EigenschaftenListe().Items().join(QLatin1Char('|')),
