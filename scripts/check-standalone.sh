@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Compiles sources of the project on their own (g++ -fsyntax-only, no unity batch), so a source that uses a type
-# only a neighbour in its batch included fails here although the batched build passes. The precompiled Qt headers
-# stay in the commands (every configuration of the project builds with them), read as plain headers: building them
-# would cost more than they save here.
+# Compiles the sources and headers of the project on their own (g++ -fsyntax-only, no unity batch, no precompiled
+# header: CI has neither), so a source that uses a type only a neighbour in its batch, a forced precompiled header or
+# a header's former include gave it fails here although the batched build passes. A header is compiled as the only
+# include of an empty file, with the options of a source of its target that reaches it: as the first include of
+# any source, without GCC's "#pragma once in main file" warning (which -Werror would make an error).
 #
 #   bash scripts/check-standalone.sh [--jobs N] [--build DIR] [--changed] [FILE ...]
 #
@@ -10,10 +11,11 @@
 # --build    the folder for the configuration it needs (default build-standalone; only the moc output of the checked
 #            sources' targets is built there)
 # --changed  check only what changed since the commit in scripts/standalone-checked (the last commit whose whole
-#            tree passed): the sources and headers changed since then, committed or not, and every source that
-#            reaches a header whose includes changed (scripts/standalone-changed.py). Without that commit in the
-#            history: every source.
-# FILE       check only these sources (paths from the repository's root); default: every source of the project
+#            tree passed): the sources and headers changed since then, committed or not, and every source and
+#            header that reaches a header whose include lines changed (scripts/standalone-changed.py). Without that
+#            commit in the history: a whole pass.
+# FILE       check only these sources (paths from the repository's root); default (a whole pass): every source and
+#            every header of the project
 # A whole pass on a clean work tree, or a --changed one there, writes its commit into scripts/standalone-checked;
 # commit that file.
 set -euo pipefail
@@ -29,31 +31,45 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --changed) changed=1; shift ;;
-    -h | --help) sed -n '2,18p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,20p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) files+=("$1"); shift ;;
     esac
 done
 stamp=scripts/standalone-checked
 given=${#files[@]}
+# The commit a pass checks: the work tree must equal it (but for the stamp itself) from start to end.
+start=$(git rev-parse HEAD 2>/dev/null || true)
+clean() { [ -n "$start" ] && git diff --quiet "$start" -- . ":(exclude)$stamp" 2>/dev/null; }
+clean_at_start=0
+if clean; then clean_at_start=1; fi
 
 if [ $changed = 1 ] && [ ${#files[@]} -eq 0 ]; then
     base=$(tr -d '[:space:]' <"$stamp" 2>/dev/null || true)
     if [ -n "$base" ] && git cat-file -e "$base^{commit}" 2>/dev/null; then
-        mapfile -t files < <(python3 scripts/standalone-changed.py "$base")
+        listing=$(python3 scripts/standalone-changed.py "$base")
+        if [ -n "$listing" ]; then mapfile -t files <<<"$listing"; fi
         if [ ${#files[@]} -eq 0 ]; then
             echo "No source changed since $(git log -1 --format=%h "$base") needs a check on its own."
             exit 0
         fi
-        echo "Sources changed since $(git log -1 --format=%h "$base"), or including a changed header: ${#files[@]}"
+        echo "Sources and headers changed since $(git log -1 --format=%h "$base"), or reaching a header whose" \
+            "includes changed: ${#files[@]}"
     else
-        echo "The last whole pass ($stamp) is not in this history: every source is checked."
+        echo "The last whole pass ($stamp) is not in this history: every source and header is checked."
         changed=0
     fi
 fi
+whole=0
+if [ ${#files[@]} -eq 0 ]; then
+    whole=1
+    listing=$(python3 scripts/standalone-changed.py --headers)
+    mapfile -t files <<<"$listing"
+fi
 
-# Unity batches off: each command then names one source with only its own includes.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=CI -DVERKO_UNITY_BUILD=OFF >"$build.configure.log" 2>&1 ||
+# Unity batches and precompiled headers off: each command then names one source with only its own includes.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=CI -DVERKO_UNITY_BUILD=OFF -DVERKO_PRECOMPILED_HEADERS=OFF \
+    >"$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
 rm -f "$build.configure.log"
 
@@ -61,47 +77,68 @@ list=$(mktemp)
 outputs=$(mktemp)
 failed=$(mktemp)
 trap 'rm -f "$list" "$outputs" "$failed"' EXIT
-# One line per source: its folder, a tab, its command; and the moc output those commands need. A header is
-# compiled with the command of the source named beside it ("HEADER<tab>SOURCE").
-python3 - "$build/compile_commands.json" "$root" "$list" "$outputs" "$build" "${files[@]}" <<'PY'
+# One line per check: its folder, a tab, what it checks, a tab, its command; and the moc output those commands
+# need. A header ("HEADER<tab>SOURCE<tab>...") takes the command of the first of its sources that a target compiles.
+python3 - "$build/compile_commands.json" "$root" "$list" "$outputs" "$build" "$whole" "${files[@]}" <<'PY'
 import json, shlex, sys, os
-commands, root, out, outputs, build, wanted = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6:]
+commands, root, out, outputs, build, whole, wanted = sys.argv[1:6] + [sys.argv[6] == "1", sys.argv[7:]]
 build = os.path.abspath(build)
-headers = {}
-for w in wanted:
-    if "\t" in w:
-        header, source = w.split("\t")
-        headers.setdefault(os.path.normpath(os.path.join(root, source)), []).append(os.path.join(root, header))
-wanted = {os.path.normpath(os.path.join(root, w.split("\t")[0])) for w in wanted if "\t" not in w}
-seen, generated = set(), set()
-with open(out, "w") as f:
-    for entry in json.load(open(commands)):
-        src = os.path.normpath(entry["file"])
-        rel = os.path.relpath(src, root)
-        if rel.startswith("..") or "_autogen" in rel or not rel.endswith(".cpp"):
-            continue
-        if (wanted or headers) and src not in wanted and src not in headers:
-            continue
-        if src in seen:  # a source that two targets compile (a test support file): once is enough
-            continue
-        seen.add(src)
-        args = shlex.split(entry["command"])
-        keep, skip = [], False
-        for a in args:
-            if skip:
-                skip = False
-                continue
-            if a in ("-o", "-c"):
-                skip = a == "-o"
-                continue
+wanted = [w.split("\t") for w in wanted]
+entries, generated = {}, set()
+for entry in json.load(open(commands)):
+    src = os.path.normpath(entry["file"])
+    rel = os.path.relpath(src, root)
+    if rel.startswith("..") or "_autogen" in rel or not rel.endswith(".cpp"):
+        continue
+    if src in entries:  # a source that two targets compile (a test support file): once is enough
+        continue
+    args = shlex.split(entry["command"])
+    # A forced include would hand every source what it does not include itself.
+    if any(a.startswith("-include") or "cmake_pch" in a for a in args):
+        sys.exit(f"{rel}: its command still forces a header in (precompiled headers on in {build}?)")
+    keep, skip = [], False
+    for a in args:
+        if skip:
+            skip = False
+        elif a in ("-o", "-c"):
+            skip = a == "-o"
+        else:
             keep.append(a)
-            # The target's moc output, by the include option that names it.
-            if a.startswith("-I") and a.endswith("_autogen/include"):
-                generated.add(os.path.relpath(a[2 : -len("/include")] + "/timestamp", build))
-        if not wanted and not headers or src in wanted:
-            f.write(entry["directory"] + "\t" + shlex.join(keep + ["-fsyntax-only", src]) + "\n")
-        for header in headers.get(src, []):
-            f.write(entry["directory"] + "\t" + shlex.join(keep + ["-fsyntax-only", "-x", "c++", header]) + "\n")
+    entries[src] = (entry["directory"], keep)
+
+
+def use(src):
+    directory, keep = entries[src]
+    for a in keep:
+        # The target's moc output, by the include option that names it.
+        if a.startswith("-I") and a.endswith("_autogen/include"):
+            generated.add(os.path.relpath(a[2 : -len("/include")] + "/timestamp", build))
+    return directory, keep
+
+
+if whole:
+    wanted = [[os.path.relpath(src, root)] for src in sorted(entries)] + wanted
+with open(out, "w") as f:
+    # In the order given: what changed first, then what reaches it, nearest first.
+    for name, *sources in wanted:
+        if not sources:
+            src = os.path.normpath(os.path.join(root, name))
+            if src not in entries:
+                print(f"{name}: no target compiles it, not checked", file=sys.stderr)
+                continue
+            directory, keep = use(src)
+            f.write(f"{directory}\t{name}\t{shlex.join(keep + ['-fsyntax-only', src])}\n")
+            continue
+        sources = [s for s in (os.path.normpath(os.path.join(root, s)) for s in sources) if s in entries]
+        if not sources:
+            print(f"{name}: no source of a target reaches it or shares its folder, not checked", file=sys.stderr)
+            continue
+        directory, keep = use(sources[0])
+        # Read from an empty file that includes it: no "#pragma once in main file", and the warnings any includer
+        # would see.
+        command = shlex.join(keep + ["-fsyntax-only", "-x", "c++", "-"])
+        command += " <<<" + shlex.quote(f'#include "{os.path.join(root, name)}"')
+        f.write(f"{directory}\t{name} (with the options of {os.path.relpath(sources[0], root)})\t{command}\n")
 with open(outputs, "w") as f:
     for g in sorted(generated):
         f.write(g + "\n")
@@ -117,18 +154,24 @@ count=$(wc -l <"$list")
 echo "Checking $count sources and headers on their own ($jobs at a time)"
 export failed
 tr '\n' '\0' <"$list" | xargs -0 -r -P "$jobs" -I{} bash -c '
-    line="$1"; dir=${line%%$'"'"'\t'"'"'*}; cmd=${line#*$'"'"'\t'"'"'}
+    IFS=$'"'"'\t'"'"' read -r dir what cmd <<<"$1"
     if ! out=$(cd "$dir" && eval "$cmd" 2>&1); then
-        printf "%s\n" "$out" >&2
-        echo x >>"$failed"
+        printf "%s does not compile on its own:\n%s\n" "$what" "$out" >&2
+        echo "$what" >>"$failed"
     fi' _ {}
 if [ -s "$failed" ]; then
-    echo "$(wc -l <"$failed") of $count sources and headers do not compile on their own (see above)." >&2
+    echo "$(wc -l <"$failed") of $count sources and headers do not compile on their own:" >&2
+    sort "$failed" | sed 's/^/  /' >&2
     exit 1
 fi
 echo "All $count sources and headers compile on their own."
-# What changed since the last whole pass passing on a clean work tree completes one: the rest passed then.
-if [ "$given" -eq 0 ] && git diff --quiet HEAD 2>/dev/null; then
-    git rev-parse HEAD >"$stamp"
-    echo "Whole pass recorded in $stamp (commit it)."
+# What changed since the last whole pass passing on a clean work tree completes one: the rest passed then. The
+# commit is the one the work tree equalled throughout, even if another was committed on top meanwhile.
+if [ "$given" -eq 0 ] && [ $clean_at_start = 1 ] && clean; then
+    echo "$start" >"$stamp"
+    if [ $whole = 1 ]; then
+        echo "Whole pass recorded in $stamp (commit it)."
+    else
+        echo "Pass completing the last whole one recorded in $stamp (commit it)."
+    fi
 fi
