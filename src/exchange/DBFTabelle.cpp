@@ -9,6 +9,7 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -86,15 +87,22 @@ void HeuteAlsAenderung(DBFHandle handle) {
 }
 
 // Whether the header describes the file: a header of 32 bytes, one descriptor of 32 bytes per field and the
-// terminator; a record of the deletion flag and the fields' widths; and at least as many records as it promises.
-// A table that breaks one of these (a broken or foreign file) would give every field from the wrong bytes.
-bool KopfPasst(DBFHandle handle, qint64 dateigroesse) {
+// terminator; a record of the deletion flag and the fields' widths. A table that breaks one of these (a broken or
+// foreign file) would give every field from the wrong bytes.
+bool KopfPasst(DBFHandle handle) {
     qint64 breiten = 1;
     for (int i = 0; i < handle->nFields; ++i)
         breiten += handle->panFieldSize[i];
     return handle->nFields > 0 && handle->nHeaderLength == 32 + 32 * handle->nFields + 1 &&
-           handle->nRecordLength == breiten &&
-           qint64(handle->nHeaderLength) + qint64(handle->nRecords) * handle->nRecordLength <= dateigroesse;
+           handle->nRecordLength == breiten;
+}
+
+// The whole records the file holds after its header, and whether the header's count says the same (an end mark
+// or a part of a record after the last whole one is no record). A count that falls short would leave the last
+// records unread without a word, one too large reads bytes that are not there.
+bool AnzahlPasst(DBFHandle handle, qint64 dateigroesse, qint64& saetze) {
+    saetze = std::max<qint64>(0, dateigroesse - handle->nHeaderLength) / handle->nRecordLength;
+    return saetze == handle->nRecords;
 }
 
 } // namespace
@@ -120,12 +128,22 @@ std::unique_ptr<TDBFTabelle> TDBFTabelle::Oeffnen(const QString& datei, bool sch
     SAHooks hooks = Hooks(datei);
     tFehler = false;
     DBFHandle handle = QFile::exists(datei) ? DBFOpenLL("x.dbf", schreiben ? "rb+" : "rb", &hooks) : nullptr;
-    if (handle && !KopfPasst(handle, QFileInfo(datei).size())) {
+    if (handle && !KopfPasst(handle)) {
         DBFClose(handle);
         handle = nullptr;
     }
     if (!handle)
         throw Exception(QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden.").arg(datei));
+    qint64 saetze = 0;
+    if (!AnzahlPasst(handle, QFileInfo(datei).size(), saetze)) {
+        const int kopf = handle->nRecords;
+        DBFClose(handle);
+        throw Exception(QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden. Ihr Kopf zählt %2 Datensätze, die "
+                                       "Datei enthält %3.")
+                            .arg(datei)
+                            .arg(kopf)
+                            .arg(saetze));
+    }
     if (schreiben)
         HeuteAlsAenderung(handle);
     return std::unique_ptr<TDBFTabelle>(new TDBFTabelle(handle, datei, schreiben, zeichensatz));

@@ -45,6 +45,7 @@
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
+#include "model/TextLaengen.h"
 #include "opf/OPFManager.h"
 #include "opf/ObjectErrors.h"
 
@@ -70,6 +71,26 @@ QString Fehlertexte(const TtiObjectErrors& fehler) {
     for (int i = 0; i < fehler.Count(); ++i)
         texte << fehler.Items(i).ErrorMessage;
     return texte.join(QStringLiteral("\r"));
+}
+
+// The record as the user knows it in the length messages; what is not named here is part of its parent.
+QString LaengenPraefix(const TtiObject& objekt, const QString& elternPraefix) {
+    if (objekt.inherits("TOrt"))
+        return QStringLiteral("Ort");
+    if (objekt.inherits("TAdresse"))
+        return QStringLiteral("Adresse");
+    if (objekt.inherits("TKontakt"))
+        return QStringLiteral("Kontakt");
+    if (objekt.inherits("TVerantwortlicher"))
+        return QStringLiteral("Verantwortliche(r)");
+    return elternPraefix;
+}
+
+// The column widths of the object and of everything it owns (addresses, contacts, guardians, year records).
+void LaengenPruefen(const TtiObject& objekt, const QString& praefix, TtiObjectErrors& fehler) {
+    TextLaengenPruefen(objekt, praefix, fehler);
+    for (const TtiObject* kind : objekt.Children())
+        LaengenPruefen(*kind, LaengenPraefix(*kind, praefix), fehler);
 }
 
 int RundeZahl(double wert) {
@@ -622,9 +643,15 @@ void THolvanImporter::LeseLehrerDatensaetze() {
     t->Last();
     t->First();
     const int anzahl = t->RecordCount();
+    struct Ende {
+        QString& Datensatz;
+        ~Ende() { Datensatz.clear(); }
+    } ende{FDatensatz};
     for (; !t->Eof();) {
         const QString nachname = t->Text(QStringLiteral("LANGNAME"));
         const QString vorname = t->Text(QStringLiteral("VORNAME"));
+        FDatensatz =
+            QStringLiteral("Datensatz %1 der Tabelle LE_KURZ.DBF (%2, %3)").arg(t->RecNo()).arg(nachname, vorname);
         const QString kuerzel = t->Text(QStringLiteral("LEHRER"));
         const TDateTime geboren = t->Datum(QStringLiteral("GEBOREN"));
         const bool vorhanden =
@@ -716,6 +743,16 @@ void THolvanImporter::LeseLehrerDatensaetze() {
 }
 
 bool THolvanImporter::PruefeGueltigkeit(const TtiObject& objekt, const QString& art, const QString& name) {
+    // A text longer than its column would fail the one save of the whole run with the server's message, naming no
+    // record: the run is refused here, naming the record and the field, and nothing of it is saved.
+    TtiObjectErrors laengen;
+    LaengenPruefen(objekt, art, laengen);
+    if (!laengen.IsEmpty())
+        throw Exception(
+            QStringLiteral("%1 kann nicht übernommen werden:\r%2\rDer Import wurde abgebrochen, es wurde "
+                           "nichts davon gespeichert.")
+                .arg(FDatensatz.isEmpty() ? art + QStringLiteral(" ") + name : QStringLiteral("Der ") + FDatensatz,
+                     Fehlertexte(laengen)));
     TtiObjectErrors fehler;
     if (objekt.IsValid(fehler))
         return true;

@@ -187,6 +187,9 @@ private:
     bool FSchuldatenGelesen = false;
     int FSchuelerAnzahl = 0;
     int FGelesen = 0;
+    // The record being read ("Datensatz 3 der Tabelle S_2017.DBF (Muster, Anna)"), empty between records: a value
+    // the database cannot hold refuses the run naming it.
+    QString FDatensatz;
     // Pupils taken up in this run in their order, and by ident number (case ignored, upper-cased keys).
     std::vector<TSchueler*> FImportierteListe;
     // What Vormerken collected (not owned; objects of the application's lists).

@@ -142,6 +142,7 @@ void THolvanImporter::LeseSchueler(const QString& datei, int bandStart, int band
         ~Ende() {
             I.FSchuelerAnzahl = 0;
             I.FGelesen = 0;
+            I.FDatensatz.clear();
             I.ZeigeFortschritt(-1, Datei);
         }
     } ende{*this, datei};
@@ -154,7 +155,12 @@ void THolvanImporter::LeseSchueler(const QString& datei, int bandStart, int band
             throw EHolvanImportAbbruch(QStringLiteral(
                 "Das Übernehmen von Holvan-Daten wurde während des Lesens von Schülerdaten abgebrochen."));
         ZeigeFortschritt(-1, datei);
+        FDatensatz =
+            QStringLiteral("Datensatz %1 der Tabelle %2 (%3, %4)")
+                .arg(t->RecNo())
+                .arg(QFileInfo(datei).fileName(), t->Text(QStringLiteral("NAME")), t->Text(QStringLiteral("VORNAME")));
         LeseSchuelerDatensatz(*t);
+        FDatensatz.clear();
         FGelesen = t->RecNo();
         t->Next();
         ZeigeFortschritt(bandStart + int(std::lround(double(bandBreite) * (t->RecNo() - 1) / FSchuelerAnzahl)), datei);

@@ -154,16 +154,24 @@ TEST_F(DBFTabelleTest, DamagedTablesAreRefusedWhole) {
     QByteArray gepolstert = le16(gut.left(kopf), 10, satz + 3);
     for (int i = 0; i < 3; ++i)
         gepolstert += gut.mid(kopf + i * satz, satz) + QByteArray(3, ' ');
+    const auto le32 = [](QByteArray b, int pos, quint32 wert) {
+        for (int i = 0; i < 4; ++i)
+            b[pos + i] = char((wert >> (8 * i)) & 0xFF);
+        return b;
+    };
     const struct {
         const char* fall;
         QByteArray bytes;
+        const char* zaehlung; // what the refusal says after "kann nicht geöffnet werden."
     } faelle[] = {
-        {"record length larger", gepolstert},
-        {"record length smaller", le16(gut, 10, satz - 1)},
-        {"header length larger", le16(gut.left(kopf), 8, kopf + 32) + QByteArray(32, '\0') + gut.mid(kopf)},
-        {"header length smaller", le16(gut, 8, kopf - 32)},
-        {"truncated", gut.left(kopf + satz + 4)},
-        {"not a table", QByteArray("NAME;JAHR\r\nAnna;2017\r\n")},
+        {"record length larger", gepolstert, ""},
+        {"record length smaller", le16(gut, 10, satz - 1), ""},
+        {"header length larger", le16(gut.left(kopf), 8, kopf + 32) + QByteArray(32, '\0') + gut.mid(kopf), ""},
+        {"header length smaller", le16(gut, 8, kopf - 32), ""},
+        {"truncated", gut.left(kopf + satz + 4), " Ihr Kopf zählt 3 Datensätze, die Datei enthält 1."},
+        {"the header counts fewer records", le32(gut, 4, 2), " Ihr Kopf zählt 2 Datensätze, die Datei enthält 3."},
+        {"the header counts none", le32(gut, 4, 0), " Ihr Kopf zählt 0 Datensätze, die Datei enthält 3."},
+        {"not a table", QByteArray("NAME;JAHR\r\nAnna;2017\r\n"), ""},
     };
     ASSERT_EQ(TDBFTabelle::Oeffnen(vorlage, false)->DatensatzAnzahl(), 3) << "the undamaged table opens";
     for (const auto& fall : faelle) {
@@ -178,8 +186,17 @@ TEST_F(DBFTabelleTest, DamagedTablesAreRefusedWhole) {
         } catch (const Exception& e) {
             meldung = e.Message();
         }
-        EXPECT_EQ(meldung, QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden.").arg(datei)) << fall.fall;
+        EXPECT_EQ(meldung, QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden.").arg(datei) +
+                               QString::fromUtf8(fall.zaehlung))
+            << fall.fall;
     }
+    // Without the end mark the records are counted all the same.
+    const QString ohneEnde = Datei("OHNEENDE.DBF");
+    QFile o(ohneEnde);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    o.write(gut.left(kopf + 3 * satz));
+    o.close();
+    EXPECT_EQ(TDBFTabelle::Oeffnen(ohneEnde, false)->DatensatzAnzahl(), 3);
 }
 
 TEST_F(DBFTabelleTest, TheFileOfTheGivenLetterCaseIsOpened) {

@@ -452,6 +452,45 @@ TEST_F(HolvanImportDbTest, AFailureAtTheGroupsStoresNothing) {
     EXPECT_EQ(TabellenStand(Db(), ausser), vorher);
 }
 
+// A value longer than its column (a postcode of twelve characters in the second address road too) refuses the run
+// naming the table's record and the field; the one save of the run never starts, nothing is stored.
+TEST_F(HolvanImportDbTest, AValueTooLongForItsColumnRefusesTheRunNamingItsRecordAndField) {
+    const struct {
+        const char* fall;
+        int satz; // the record changed (0-based)
+        const char* feld;
+        const char* meldung;
+    } faelle[] = {
+        {"the pupil's postcode", 0, "PLZ",
+         "Der Datensatz 1 der Tabelle S_2017.DBF (Muster, Anna) kann nicht übernommen werden:\rOrt: Der Text im Feld "
+         "\"PLZ\" ist 12 Zeichen lang, erlaubt sind höchstens 10 Zeichen.\rDer Import wurde abgebrochen, es wurde "
+         "nichts davon gespeichert."},
+        {"the second address's postcode", 2, "PLZ2",
+         "Der Datensatz 3 der Tabelle S_2017.DBF (Ohne, Ben) kann nicht übernommen werden:\rOrt: Der Text im Feld "
+         "\"PLZ\" ist 12 Zeichen lang, erlaubt sind höchstens 10 Zeichen.\rDer Import wurde abgebrochen, es wurde "
+         "nichts davon gespeichert."},
+    };
+    const QStringList ausser{QStringLiteral("log"), QStringLiteral("ident")};
+    const QStringList vorher = TabellenStand(Db(), ausser);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        QList<TDbfZeile> zeilen = SchuelerZeilen();
+        zeilen[fall.satz][fall.feld] = "29221-123456";
+        if (QString::fromLatin1(fall.feld) == "PLZ2") {
+            zeilen[fall.satz]["STRASSE2"] = "Nebenweg 1";
+            zeilen[fall.satz]["ORT2"] = "Celle";
+        }
+        SchreibeSchueler(Pfad("S_2017.DBF"), zeilen);
+        ScriptedUserInteraction ui;
+        RecordingFortschritt fortschritt;
+        Lauf(cAlles, fortschritt, ui);
+        ASSERT_TRUE(fortschritt.Fehler);
+        EXPECT_EQ(fortschritt.Meldung, QString::fromUtf8(fall.meldung));
+        EXPECT_FALSE(fortschritt.Gespeichert);
+        EXPECT_EQ(TabellenStand(Db(), ausser), vorher);
+    }
+}
+
 TEST_F(HolvanImportDbTest, TwoRecordsWithOneIdentAskAndSkipTheSecond) {
     QList<TDbfZeile> zeilen = SchuelerZeilen();
     TDbfZeile zweite = zeilen.at(0);
@@ -532,6 +571,7 @@ TEST_F(HolvanImportDbTest, ADamagedPupilTableIsRefusedWithNothingStored) {
         {"record length smaller", le16(gut, 10, satz - 1)},
         {"header length wrong", le16(gut, 8, kopf + 1)},
         {"truncated", gut.left(kopf + satz + satz / 2)},
+        {"the header counts fewer records than the file holds", le16(gut, 4, 2)},
         {"not a table", QByteArray("IDENT;NAME\r\n1;Muster\r\n")},
     };
     const int personen = Zahl("SELECT COUNT(*) FROM person");
