@@ -2,6 +2,8 @@
 
 #include "base/Exception.h"
 
+#include <QtCore/QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

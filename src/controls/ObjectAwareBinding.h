@@ -7,17 +7,17 @@
 // A control is bound when its controller is set, the controller has a data object and FieldName is not empty.
 // Only exceptions of the project's base class are wrapped; others pass unchanged.
 #include "base/Exception.h"
+#include "controls/ObjectAwarenessController.h"
 #include "opf/PropertyAccess.h"
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtWidgets/QLabel>
 #include <initializer_list>
 
 class IObjectAwareControl;
-class QLabel;
 class QWidget;
-class TObjectAwarenessController;
 class TtiObject;
 
 // Which inner text a refused property kind gives (they differ per control and direction).

@@ -4,6 +4,7 @@
 // and trimmed, a blank field null, a null date the empty date, a null logical false). A missing field raises, as
 // the import's reader did.
 #include "base/DateTime.h"
+#include "base/Exception.h"
 #include "exchange/DBFTabelle.h"
 
 #include <QtCore/QList>

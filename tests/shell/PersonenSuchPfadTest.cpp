@@ -2,6 +2,7 @@
 // and view, and the path of class names and identifiers in the view that holds after them.
 #include "shell/PersonenSuchPfad.h"
 
+#include <QtCore/QStringList>
 #include <gtest/gtest.h>
 
 namespace verko::test {
