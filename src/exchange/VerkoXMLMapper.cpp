@@ -392,10 +392,12 @@ bool TVerkoXMLMapper::CheckVersion(const QString& Version, const QString& progra
     if (VerkoVersions().contains(Version))
         return true;
     if (!programmversion.isEmpty())
-        AUI.Error(QString(), QStringLiteral("Die Import-Datei wurde mit der Verko-Version %1\rerstellt und wird von "
-                                            "Ihrer verwendeten Version\r%2 nicht unterstützt.\rBitte aktualisieren "
-                                            "Sie Verko.")
-                                 .arg(programmversion, GetExeVersion(false)));
+        // The file's format version is what is refused: the program version alone reads "made with 2.11, not
+        // supported by your 2.11" when a file of that version holds an unknown format.
+        AUI.Error(QString(), QStringLiteral("Die Import-Datei hat die Formatversion %1 (erstellt mit der Verko-Version "
+                                            "%2),\rdie Ihre verwendete Version %3 nicht unterstützt.\rBitte "
+                                            "aktualisieren Sie Verko.")
+                                 .arg(Version, programmversion, GetExeVersion(false)));
     else
         AUI.Error(QString(), QStringLiteral("Die Version der Import-Datei wird nicht unterstützt (Version %1).\r"
                                             "Möglicherweise verwenden Sie nicht die aktuelle Version von Verko.")

@@ -8,6 +8,7 @@
 #include "support/Xmllint.h"
 #include "support/ZielDateiFaelle.h"
 
+#include "base/FileVersion.h"
 #include "exchange/CSVXMLMapper.h"
 #include "exchange/SchuelerXMLMapper.h"
 #include "exchange/VerkoXMLMapper.h"
@@ -855,8 +856,8 @@ TEST(VerkoXMLMapperVersionTest, OnlyTheSevenVersionsAreAcceptedAndTheRefusalName
         {"1.6", "", false, "Die Version der Import-Datei wird nicht unterstützt (Version 1.6).\rMöglicherweise"},
         {" 1.5", "", false, "Die Version der Import-Datei wird nicht unterstützt (Version  1.5)."},
         {"2.0", "3.1", false,
-         "Die Import-Datei wurde mit der Verko-Version 3.1\rerstellt und wird von Ihrer "
-         "verwendeten Version\r"},
+         "Die Import-Datei hat die Formatversion 2.0 (erstellt mit der Verko-Version 3.1),\rdie Ihre "
+         "verwendete Version "},
     };
     for (const Case& c : cases) {
         ScriptedUserInteraction ui;
@@ -869,7 +870,14 @@ TEST(VerkoXMLMapperVersionTest, OnlyTheSevenVersionsAreAcceptedAndTheRefusalName
         if (!errors.isEmpty()) {
             EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8(c.start))) << errors[0].toStdString();
         }
-    }
+    } // A file of this program's own version with a format it does not know names that format, not the program twice.
+    ScriptedUserInteraction ui;
+    EXPECT_FALSE(TVerkoXMLMapper::CheckVersion(QStringLiteral("1.6"), GetExeVersion(false), ui));
+    EXPECT_EQ(ui.Texts(TUserCallKind::Error),
+              QStringList{QStringLiteral("Die Import-Datei hat die Formatversion 1.6 (erstellt mit der Verko-Version "
+                                         "%1),\rdie Ihre verwendete Version %1 nicht unterstützt.\rBitte aktualisieren "
+                                         "Sie Verko.")
+                              .arg(GetExeVersion(false))});
 }
 
 // The exchange file of the export and the converter's: private and whole, or the old file stays.
