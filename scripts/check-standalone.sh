@@ -121,7 +121,7 @@ if whole:
 with open(out, "w") as f:
     # In the order given: what changed first, then what reaches it, nearest first.
     for name, *sources in wanted:
-        if not sources:
+        if not name.endswith(".h"):
             src = os.path.normpath(os.path.join(root, name))
             if src not in entries:
                 print(f"{name}: no target compiles it, not checked", file=sys.stderr)
