@@ -96,12 +96,13 @@ for entry in json.load(open(commands)):
     # A forced include would hand every source what it does not include itself.
     if any(a.startswith("-include") or "cmake_pch" in a for a in args):
         sys.exit(f"{rel}: its command still forces a header in (precompiled headers on in {build}?)")
+    # Without its output and its source: the check names what it reads.
     keep, skip = [], False
     for a in args:
         if skip:
             skip = False
         elif a in ("-o", "-c"):
-            skip = a == "-o"
+            skip = True
         else:
             keep.append(a)
     entries[src] = (entry["directory"], keep)
@@ -156,8 +157,9 @@ export failed
 tr '\n' '\0' <"$list" | xargs -0 -r -P "$jobs" -I{} bash -c '
     IFS=$'"'"'\t'"'"' read -r dir what cmd <<<"$1"
     if ! out=$(cd "$dir" && eval "$cmd" 2>&1); then
-        printf "%s does not compile on its own:\n%s\n" "$what" "$out" >&2
-        echo "$what" >>"$failed"
+        # One report at a time: parallel ones would interleave.
+        { flock 9; printf "%s does not compile on its own:\n%s\n" "$what" "$out" >&2; echo "$what" >>"$failed"; } \
+            9>>"$failed"
     fi' _ {}
 if [ -s "$failed" ]; then
     echo "$(wc -l <"$failed") of $count sources and headers do not compile on their own:" >&2
