@@ -15,14 +15,7 @@ namespace {
 class CollationUpdateCleanupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString tables = db.Column("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                         "DATABASE() AND table_type = 'BASE TABLE'");
-        QString sql = QStringLiteral("USE `%1`; ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci; ")
-                          .arg(db.Name());
-        for (const QString& table : tables.split(','))
-            sql += QStringLiteral("ALTER TABLE `%1` CONVERT TO CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci; ")
-                       .arg(table);
-        db.Exec(sql + "SET NAMES utf8mb4 COLLATE utf8mb4_general_ci; "
+        db.Exec(db.AlteSortierung() + "SET NAMES utf8mb4 COLLATE utf8mb4_general_ci; "
                       "CREATE OR REPLACE SQL SECURITY INVOKER VIEW schule_muellers AS SELECT Id FROM person "
                       "WHERE Nachname = 'Müller'; "
 

@@ -200,14 +200,7 @@ TEST_F(DatabaseUpdateTest, ASecondWorkstationNeverRunsAnUpdateAgainThatRanMeanwh
 class CollationUpdateTest : public DatabaseUpdateTest {
 protected:
     void SetUp() override {
-        const QString tables = db.Column("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                         "DATABASE() AND table_type = 'BASE TABLE'");
-        QString sql = QStringLiteral("USE `%1`; ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci; ")
-                          .arg(db.Name());
-        for (const QString& table : tables.split(','))
-            sql += QStringLiteral("ALTER TABLE `%1` CONVERT TO CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci; ")
-                       .arg(table);
-        db.Exec(sql + "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11; "
+        db.Exec(db.AlteSortierung() + "UPDATE info SET DBVersionMajor = 2, DBVersionMinor = 11; "
                       "INSERT INTO person (Id, Nachname, Geschlecht) VALUES (1, 'Müller', 'w'), (2, 'Muller', 'm'), "
                       "(3, 'Mueller', 'w')");
     }

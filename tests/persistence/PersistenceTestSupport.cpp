@@ -85,4 +85,15 @@ void OwnDatabase::Version(int& major, int& minor) const {
     minor = Scalar(QStringLiteral("SELECT DBVersionMinor FROM info")).toInt();
 }
 
+QString OwnDatabase::AlteSortierung() const {
+    const QString tables = Column("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                  "DATABASE() AND table_type = 'BASE TABLE'");
+    QString sql =
+        QStringLiteral("USE `%1`; ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci; ").arg(FName);
+    for (const QString& table : tables.split(','))
+        sql += QStringLiteral("ALTER TABLE `%1` CONVERT TO CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci; ")
+                   .arg(table);
+    return sql;
+}
+
 } // namespace verko::test

@@ -31,6 +31,9 @@ public:
     // "a,b,c": the values of the first column of every row.
     QString Column(const QString& sql) const;
     void Version(int& major, int& minor) const;
+    // The statements that turn the database, its tables and the session back to the previous schema's
+    // accent-blind collation; the caller adds its own and runs them in one Exec.
+    QString AlteSortierung() const;
 
 private:
     QString FName;
