@@ -1,7 +1,7 @@
 // Every shipped template that lists pupils prints them in the order the report dialog asks, for each of its order
 // choices, over a class of twelve whose rows were stored in an order unlike any of them, and also when the server
 // hands the view's rows back in that stored order (as it may: a table's rows have no order).
-#include "AwkwardStoredData.h"
+#include "support/AwkwardStoredData.h"
 #include "ReportsTestSupport.h"
 #include "db/SqlQuery.h"
 #include "db/SqlTestConnection.h"

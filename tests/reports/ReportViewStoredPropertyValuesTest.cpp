@@ -1,7 +1,7 @@
 // The report view under the strict session mode over property values as a school may have stored them: a value
 // that is no number of its property's kind reads as empty in its column, a long text keeps its whole length, and
 // every other column and row is what the view holds without the properties.
-#include "AwkwardStoredData.h"
+#include "support/AwkwardStoredData.h"
 #include "ReportsTestSupport.h"
 #include "db/SqlQuery.h"
 #include "db/SqlTestConnection.h"

@@ -1,6 +1,8 @@
+#include "support/AwkwardStoredData.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 
 using verko::test::TestDatabase;
 
@@ -69,4 +71,21 @@ TEST(TestDatabase, ATriggerLeftOnACopyIsGoneOnTheNextClaim) {
     EXPECT_EQ(again.Scalar("SELECT COUNT(*) FROM information_schema.triggers WHERE trigger_schema = DATABASE()").toInt(),
               0);
     again.Exec("INSERT INTO person (Id, Nachname) VALUES (987655, 'Nach dem Trigger')");
+}
+
+// The fixture of awkward stored data holds what it promises, as the server stores it: the tests that build on it
+// would pass for the wrong reason if a NUL, a zero date or an empty enumeration text were lost on the way in.
+TEST(TestDatabase, TheAwkwardFixtureStoresItsOddValuesUnchanged) {
+    TestDatabase db;
+    verko::test::awkward::Klasse(db);
+    verko::test::awkward::SeltsameKlasse(db);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE GruppeId = 212").toInt(),
+              int(std::size(verko::test::awkward::kSeltsame)));
+    EXPECT_EQ(db.Scalar("SELECT HEX(Nachname) FROM person WHERE Id = 1114").toString(), "4E756C6C0062797465");
+    EXPECT_EQ(db.Scalar("SELECT CAST(Geburtsdatum AS CHAR) FROM person WHERE Id = 1103").toString(),
+              "0000-00-00 00:00:00");
+    EXPECT_EQ(db.Scalar("SELECT CONCAT('[', Geschlecht, ']') FROM person WHERE Id = 1101").toString(), "[]");
+    EXPECT_EQ(db.Scalar("SELECT HEX(Rufname) FROM person WHERE Id = 1104").toString(), "566F72096E616D65");
+    EXPECT_EQ(db.Scalar("SELECT Nachname FROM person WHERE Id = 1205").toString(), "O\"Neil");
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM schuelerverantwortlicher WHERE SchuelerId = 1105").toInt(), 2);
 }
