@@ -6,6 +6,7 @@
 #include "opf/OpfException.h"
 #include "opf/OpfLog.h"
 #include "opf/PersistenceLayer.h"
+#include "opf/UngueltigeWerte.h"
 #include "opf/VisitorSelect.h"
 #include "opf/VisitorUpdate.h"
 
@@ -49,6 +50,8 @@ void TtiVisitorManager::Execute(const QString& groupName, const std::vector<TtiO
 
 void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector<TtiObject*>& objects,
                                 const QString& databaseName, const QString& layerName) {
+    // What the run's readers could not map goes out once, when the run (or the run enclosing it) ends.
+    const TUngueltigeWerteScope ungueltigeWerte;
     std::vector<const TGroup*> groups;
     for (const QString& name : groupNames) {
         const TGroup* group = FindGroup(name);

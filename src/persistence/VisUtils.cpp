@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 #include "opf/Object.h"
 #include "opf/Query.h"
+#include "opf/UngueltigeWerte.h"
 
 namespace {
 
@@ -55,6 +56,42 @@ int GetEnumFieldIndexByIndex(const TtiQuery& query, int fieldIndex, const QStrin
     if (i < 0)
         InvalidEnumValue(text, query.FieldName(fieldIndex));
     return i;
+}
+
+int EnumFeld(const TtiQuery& query, const QString& fieldName, const QStringList& names, const QString& datensatz,
+             int neutral) {
+    const QString text = query.FieldAsString(fieldName);
+    const int i = IndexOf(query.FieldIsNull(fieldName), text, names);
+    if (i >= 0)
+        return i;
+    UngueltigeWerte::Melden(datensatz, fieldName, text);
+    return neutral;
+}
+
+int EnumFeldByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names, const QString& datensatz,
+                    const QString& feld, int neutral) {
+    const QVariant& cell = query.FieldCellByIndex(fieldIndex);
+    const QString text = TtiQuery::CellAsString(cell);
+    const int i = IndexOf(TtiQuery::CellIsNull(cell), text, names);
+    if (i >= 0)
+        return i;
+    UngueltigeWerte::Melden(datensatz, feld.isEmpty() ? query.FieldName(fieldIndex) : feld, text);
+    return neutral;
+}
+
+int EnumZahlByIndex(const TtiQuery& query, int fieldIndex, int first, int last, const QString& datensatz,
+                    const QString& feld, int neutral) {
+    const QVariant& cell = query.FieldCellByIndex(fieldIndex);
+    const qint64 value = TtiQuery::CellAsInteger(cell);
+    if (value >= first && value <= last)
+        return int(value);
+    UngueltigeWerte::Melden(datensatz, feld.isEmpty() ? query.FieldName(fieldIndex) : feld,
+                            TtiQuery::CellAsString(cell));
+    return neutral;
+}
+
+QString PersonDatensatz(const QString& nachname, const QString& rufname, const TOID& id) {
+    return QStringLiteral("%1, %2 (Id %3)").arg(nachname, rufname, id.AsString());
 }
 
 void SetDateParam(TtiQuery& query, const QString& paramName, TDateTime value) {

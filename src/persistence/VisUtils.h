@@ -22,6 +22,17 @@ void SetEnumParam(TtiQuery& query, const QString& paramName, const QStringList& 
 int GetEnumFieldIndex(const TtiQuery& query, const QString& fieldName, const QStringList& names);
 // The same for the field at a position of the row; the message names the query's name of that field.
 int GetEnumFieldIndexByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names);
+// The same read for a row that must load although its stored text fits no entry: such a text gives `neutral` and is
+// noted for the read's message against `datensatz` (PersonDatensatz) and `feld` (the field's name when empty).
+int EnumFeld(const TtiQuery& query, const QString& fieldName, const QStringList& names, const QString& datensatz,
+             int neutral = 0);
+int EnumFeldByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names, const QString& datensatz,
+                    const QString& feld = QString(), int neutral = 0);
+// An enumeration stored as its position (first..last): another number gives `neutral`, noted as above.
+int EnumZahlByIndex(const TtiQuery& query, int fieldIndex, int first, int last, const QString& datensatz,
+                    const QString& feld = QString(), int neutral = 0);
+// A person as such a note names it: "Nachname, Rufname (Id n)".
+QString PersonDatensatz(const QString& nachname, const QString& rufname, const TOID& id);
 // Binds the date-time; 0 binds NULL.
 void SetDateParam(TtiQuery& query, const QString& paramName, TDateTime value);
 

@@ -34,6 +34,7 @@
 #include "network/ProxyEinstellungen.h"
 #include "network/WebDownload.h"
 #include "opf/OPFManager.h"
+#include "opf/UngueltigeWerte.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/AnonymisierungsMarke.h"
 #include "persistence/BackupDatenModul.h"
@@ -141,6 +142,7 @@ TMainForm::TMainForm(TOptions& options, IUserInteraction* user)
     FBildKomprimierung = std::make_unique<TBildKomprimierungDialog>(this);
     ConfigStores().SetUserInteraction(FUser);
     TCustomNumberEdit::SetUserInteraction(FUser);
+    UngueltigeWerte::SetUserInteraction(FUser);
     FUpdater = std::make_unique<TUpdaterModul>(FOptions, *FUser);
     IED = std::make_unique<TWebDownload>();
     IED->OnStreamComplete = [this](const QByteArray& stream, int result) { IEDStreamComplete(stream, result); };
@@ -284,6 +286,7 @@ TMainForm::~TMainForm() {
     SetUpdaterModul(nullptr);
     ConfigStores().SetUserInteraction(nullptr);
     TCustomNumberEdit::SetUserInteraction(nullptr);
+    UngueltigeWerte::SetUserInteraction(nullptr);
     // The connections of the audit log and of the settings stores must not outlive the SQL driver registry at
     // process exit (a crash at the end otherwise).
     SetVerkoLog(nullptr);

@@ -10,6 +10,8 @@
 #include "model/ModelExceptions.h"
 #include "model/Ort.h"
 #include "model/Person.h"
+#include "opf/UngueltigeWerte.h"
+#include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
@@ -200,8 +202,6 @@ TEST_F(PersonVisitorsTest, RowsTheReadRefuses) {
          "Unbekannte Kontaktart 7 für Kontakt 0511 4711"},
         {"report level 10", "UPDATE kontakt SET Berichtsstufe = 10 WHERE Hauptkontakt = 1",
          "Die Berichtsstufe muss zwischen 0 und 9 liegen."},
-        {"sex in capitals", "UPDATE person SET Geschlecht = 'W'",
-         "Die Datenbank enthält den ungültigen Wert \"W\" für Feld \"Geschlecht\"."},
     };
     for (const Case& c : cases) {
         const TOID oid = SaveNewPerson();
@@ -218,6 +218,23 @@ TEST_F(PersonVisitorsTest, RowsTheReadRefuses) {
         Exec("DELETE FROM bild");
         Exec("DELETE FROM person");
     }
+}
+
+// A sex the name table lacks (case matters) no longer refuses the read: the person reads as of no stated sex, and
+// the read's one message names the person and the field.
+TEST_F(PersonVisitorsTest, ASexInCapitalsReadsAsNotGivenWithAMessage) {
+    const TOID oid = SaveNewPerson();
+    Exec("UPDATE person SET Geschlecht = 'W'");
+    ScriptedUserInteraction user;
+    UngueltigeWerte::SetUserInteraction(&user);
+    const std::unique_ptr<TPerson> person = ReadPerson(oid);
+    UngueltigeWerte::SetUserInteraction(nullptr);
+    EXPECT_EQ(person->Geschlecht(), gUnbestimmt);
+    EXPECT_EQ(person->Adressen()->Count(), 2) << "the rest of the person is read";
+    EXPECT_EQ(user.Texts(TUserCallKind::Warn),
+              QStringList{UngueltigeWerte::Meldung(
+                  {QStringLiteral("Meyer, Anna (Id %1): ungültiger Wert \"W\" für Feld \"Geschlecht\"")
+                       .arg(oid.AsString())})});
 }
 
 } // namespace

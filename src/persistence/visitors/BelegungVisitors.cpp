@@ -263,7 +263,10 @@ protected:
         ref->SetNachname(q.FieldAsString(QStringLiteral("Nachname")));
         ref->SetRufname(q.FieldAsString(QStringLiteral("Rufname")));
         ref->SetVornamen(q.FieldAsString(QStringLiteral("Vornamen")));
-        ref->SetGeschlecht(TGeschlecht(GetEnumFieldIndex(q, QStringLiteral("Geschlecht"), GeschlechtNamen())));
+        // The row knows the pupil by the year record only.
+        ref->SetGeschlecht(TGeschlecht(EnumFeld(
+            q, QStringLiteral("Geschlecht"), GeschlechtNamen(),
+            QStringLiteral("%1, %2 (Jahrgangsdaten-Id %3)").arg(ref->Nachname(), ref->Rufname(), ref->JGDID()))));
         ref->SetNiveau(TKursNiveau(q.FieldAsInteger(QStringLiteral("Niveau"))));
         ref->SetVon(int(q.FieldAsInteger(QStringLiteral("Von"))));
         ref->SetBis(int(q.FieldAsInteger(QStringLiteral("Bis"))));

@@ -182,7 +182,8 @@ protected:
         lehrer->SetAdelsTitel(q.FieldAsString(QStringLiteral("AdelsTitel")));
         lehrer->SetAkadTitel(q.FieldAsString(QStringLiteral("AkadTitel")));
         lehrer->SetGeburtsdatum(q.FieldAsDateTime(QStringLiteral("Geburtsdatum")));
-        lehrer->SetGeschlecht(GetEnumFieldIndex(q, QStringLiteral("Geschlecht"), GeschlechtNamen()));
+        lehrer->SetGeschlecht(EnumFeld(q, QStringLiteral("Geschlecht"), GeschlechtNamen(),
+                                       PersonDatensatz(lehrer->Nachname(), lehrer->Rufname(), lehrer->OID())));
         lehrer->SetNamenszusatz(q.FieldAsString(QStringLiteral("Namenszusatz")));
         lehrer->SetZZBeurlaubt(q.FieldAsBoolean(QStringLiteral("zzBeurlaubt")));
         lehrer->SetZugang(q.FieldAsDateTime(QStringLiteral("Zugang")));
@@ -333,8 +334,9 @@ protected:
         referenz->OID().AssignFromTIQuery(q, QStringLiteral("LehrerId"));
         referenz->SetNachname(q.FieldAsString(QStringLiteral("Nachname")));
         referenz->SetRufname(q.FieldAsString(QStringLiteral("Rufname")));
-        referenz->SetGeschlecht(
-            static_cast<TGeschlecht>(GetEnumFieldIndex(q, QStringLiteral("Geschlecht"), GeschlechtNamen())));
+        referenz->SetGeschlecht(static_cast<TGeschlecht>(
+            EnumFeld(q, QStringLiteral("Geschlecht"), GeschlechtNamen(),
+                     PersonDatensatz(referenz->Nachname(), referenz->Rufname(), referenz->OID()))));
         referenz->SetZugang(q.FieldAsDateTime(QStringLiteral("Zugang")));
         referenz->SetAbgang(q.FieldAsDateTime(QStringLiteral("Abgang")));
         referenz->SetzzBeurlaubt(q.FieldAsBoolean(QStringLiteral("zzBeurlaubt")));

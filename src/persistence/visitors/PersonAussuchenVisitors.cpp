@@ -175,7 +175,8 @@ protected:
         person->SetAdelsTitel(q.FieldAsString(QStringLiteral("AdelsTitel")));
         person->SetAkadTitel(q.FieldAsString(QStringLiteral("AkadTitel")));
         person->SetGeburtsdatum(q.FieldAsDateTime(QStringLiteral("Geburtsdatum")).DatePart());
-        person->SetGeschlecht(GetEnumFieldIndex(q, QStringLiteral("Geschlecht"), GeschlechtNamen()));
+        person->SetGeschlecht(EnumFeld(q, QStringLiteral("Geschlecht"), GeschlechtNamen(),
+                                       PersonDatensatz(person->Nachname(), person->Rufname(), person->OID())));
         person->SetNamenszusatz(q.FieldAsString(QStringLiteral("Namenszusatz")));
         person->SetIdentNummer(q.FieldAsString(QStringLiteral("Identnummer")));
         person->SetObjectState(q.FieldAsString(QStringLiteral("Deleted")) == QStringLiteral("1") ? posDeleted : posPK);

@@ -120,7 +120,8 @@ protected:
         person.SetAdelsTitel(q.FieldAsStringByIndex(5));
         person.SetAkadTitel(q.FieldAsStringByIndex(6));
         person.SetGeburtsdatum(q.FieldAsDateTimeByIndex(7).DatePart());
-        person.SetGeschlecht(GetEnumFieldIndexByIndex(q, 8, GeschlechtNamen()));
+        person.SetGeschlecht(EnumFeldByIndex(q, 8, GeschlechtNamen(),
+                                             PersonDatensatz(person.Nachname(), person.Rufname(), person.OID())));
         person.SetIdentNummer(q.FieldAsStringByIndex(9));
 
         TBild& bild = *person.Bild();
@@ -187,7 +188,8 @@ protected:
         person.SetAdelsTitel(q.FieldAsStringByIndex(5));
         person.SetAkadTitel(q.FieldAsStringByIndex(6));
         person.SetGeburtsdatum(q.FieldAsDateTimeByIndex(7));
-        person.SetGeschlecht(GetEnumFieldIndexByIndex(q, 8, GeschlechtNamen()));
+        person.SetGeschlecht(EnumFeldByIndex(q, 8, GeschlechtNamen(),
+                                             PersonDatensatz(person.Nachname(), person.Rufname(), person.OID())));
         person.SetNamenszusatz(q.FieldAsStringByIndex(9));
         person.SetObjectState(q.FieldAsBooleanByIndex(0) ? posDeleted : posPK);
     }

@@ -77,8 +77,10 @@ protected:
         schueler.SetAufnahmedatum(q.FieldAsDateTimeByIndex(1));
         schueler.SetVonSchule(q.FieldAsStringByIndex(2));
         schueler.SetNachSchule(q.FieldAsStringByIndex(3));
-        schueler.SetTrendEmpfehlung(int(q.FieldAsIntegerByIndex(4)));
-        schueler.SetEmpfehlung(int(q.FieldAsIntegerByIndex(5)));
+        // The person's reader ran before: the pupil's name is known.
+        const QString datensatz = PersonDatensatz(schueler.Nachname(), schueler.Rufname(), schueler.OID());
+        schueler.SetTrendEmpfehlung(EnumZahlByIndex(q, 4, empfKeine, empfIGS, datensatz));
+        schueler.SetEmpfehlung(EnumZahlByIndex(q, 5, empfKeine, empfIGS, datensatz));
         schueler.SetElternWunschID(IdFieldByIndex(q, 6));
         schueler.SetElternEntscheidungID(IdFieldByIndex(q, 7));
         schueler.SetAbgangsdatum(q.FieldAsDateTimeByIndex(8));
@@ -176,7 +178,8 @@ protected:
         std::unique_ptr<TSchueler> schueler = NewItemFromRow<TSchueler>();
         schueler->SetRufname(q.FieldAsString(QStringLiteral("Rufname")));
         schueler->SetNachname(q.FieldAsString(QStringLiteral("Nachname")));
-        schueler->SetGeschlecht(GetEnumFieldIndex(q, QStringLiteral("Geschlecht"), GeschlechtNamen()));
+        schueler->SetGeschlecht(EnumFeld(q, QStringLiteral("Geschlecht"), GeschlechtNamen(),
+                                         PersonDatensatz(schueler->Nachname(), schueler->Rufname(), schueler->OID())));
         schueler->SetGeburtsdatum(q.FieldAsDateTime(QStringLiteral("Geburtsdatum")).DatePart());
         schueler->SetIdentNummer(q.FieldAsString(QStringLiteral("Identnummer")));
         schueler->SetJgdCount(MitJgdCount() ? int(q.FieldAsInteger(QStringLiteral("_jgdCount"))) : -1);
@@ -324,8 +327,9 @@ protected:
         referenz->JahrgangsdatenId().AssignFromTIQuery(q, QStringLiteral("JahrgangsdatenId"));
         referenz->SetNachname(q.FieldAsString(QStringLiteral("Nachname")));
         referenz->SetRufname(q.FieldAsString(QStringLiteral("Rufname")));
-        referenz->SetGeschlecht(
-            static_cast<TGeschlecht>(GetEnumFieldIndex(q, QStringLiteral("Geschlecht"), GeschlechtNamen())));
+        referenz->SetGeschlecht(static_cast<TGeschlecht>(
+            EnumFeld(q, QStringLiteral("Geschlecht"), GeschlechtNamen(),
+                     PersonDatensatz(referenz->Nachname(), referenz->Rufname(), referenz->OID()))));
         referenz->SetStatus(static_cast<TJahrgangsdatenStatus>(q.FieldAsInteger(QStringLiteral("Status"))));
         referenz->SetGruppeBezeichnung(q.FieldAsString(QStringLiteral("GruppeBezeichnung")));
         referenz->GruppeId().AssignFromTIQuery(q, QStringLiteral("GruppeId"));

@@ -306,11 +306,16 @@ ORDER BY pv.Nachname, pv.Rufname, v.VerantwortlicherID, ps.Nachname, ps.Rufname)
         referenz->VerantwortlicherID() = IdFieldByIndex(q, 2);
         referenz->SetNachname(q.FieldAsStringByIndex(3));
         referenz->SetRufname(q.FieldAsStringByIndex(4));
-        referenz->SetGeschlecht(static_cast<TGeschlecht>(GetEnumFieldIndexByIndex(q, 5, GeschlechtNamen())));
+        referenz->SetGeschlecht(static_cast<TGeschlecht>(EnumFeldByIndex(
+            q, 5, GeschlechtNamen(),
+            PersonDatensatz(referenz->Nachname(), referenz->Rufname(), referenz->VerantwortlicherID()))));
         referenz->SetSchuelerNachname(q.FieldAsStringByIndex(6));
         referenz->SetSchuelerRufname(q.FieldAsStringByIndex(7));
         referenz->SetSchuelerVornamen(q.FieldAsStringByIndex(8));
-        referenz->SetSchuelerGeschlecht(static_cast<TGeschlecht>(GetEnumFieldIndexByIndex(q, 9, GeschlechtNamen())));
+        referenz->SetSchuelerGeschlecht(static_cast<TGeschlecht>(EnumFeldByIndex(
+            q, 9, GeschlechtNamen(),
+            PersonDatensatz(referenz->SchuelerNachname(), referenz->SchuelerRufname(), referenz->SchuelerID()),
+            QStringLiteral("Geschlecht"))));
         referenz->SetSchuelerStatus(static_cast<TJahrgangsdatenStatus>(q.FieldAsIntegerByIndex(10)));
         referenz->SetGruppe(q.FieldAsStringByIndex(11));
         referenz->SetSchuljahr(q.FieldAsStringByIndex(12));
