@@ -26,10 +26,14 @@
 #include "model/SchuelerListe.h"
 #include "model/SchuelerVerantwortlicher.h"
 #include "model/SchuelerVerantwortlicherListe.h"
+#include "model/Steuerzeichen.h"
 #include "model/Verantwortlicher.h"
 #include "opf/OPFManager.h"
+#include "opf/Object.h"
+#include "opf/ObjectList.h"
 
 #include <QtCore/QStringList>
+#include <functional>
 #include <map>
 
 namespace {
@@ -157,12 +161,45 @@ std::unique_ptr<TSchueler> FuerDieDatei(const TOID& id) {
     return schueler;
 }
 
-// What a write learns on its way: the pupils' captions in file order (to name the pupil of a validation error)
-// and the photos it left out.
+// What a write learns on its way: the pupils' captions in file order (to name the pupil of a validation error),
+// the photos it left out and the fields whose control characters it left out ("caption: fields").
 struct TSchreibBericht {
     QStringList Captions;
     QStringList AusgelasseneFotos;
+    QStringList OhneSteuerzeichen;
+    int SteuerzeichenFelder = 0;
 };
+
+// How a field below the pupil is named in the summary: by the guardian, or by the kind of record it belongs to.
+QString Fundort(const TtiObject& objekt, const QString& bisher) {
+    if (const auto* verantwortlicher = qobject_cast<const TVerantwortlicher*>(&objekt))
+        return QStringLiteral("Verantwortliche(r) %1, ").arg(verantwortlicher->Caption());
+    if (qobject_cast<const TtiObjectList*>(&objekt) || objekt.inherits("TSchuelerVerantwortlicher"))
+        return bisher;
+    QString klasse = QString::fromLatin1(objekt.metaObject()->className());
+    if (klasse.startsWith(u'T') || klasse.startsWith(u't'))
+        klasse.remove(0, 1);
+    return bisher + klasse + QStringLiteral(", ");
+}
+
+// Stored data may hold control characters that no entry road lets in any more: an exchange file cannot hold them
+// (U+0001 makes it invalid, a NUL would cut the rest of the text), and an import would refuse them. They are left
+// out of the pupil's copy for the file, of everything it owns and the file takes (guardians, addresses, contacts,
+// records), and every field changed is named; nothing is written back.
+QStringList SteuerzeichenAuslassen(TSchueler& schueler) {
+    QStringList felder;
+    const std::function<void(TtiObject&, const QString&)> auslassen = [&](TtiObject& objekt, const QString& wo) {
+        if (objekt.ObjectState() == posEmpty)
+            return; // not read, so not in the file
+        for (const QString& feld : SteuerzeichenEntfernen(objekt))
+            felder << wo + feld;
+        for (TtiObject* kind : objekt.Children())
+            if (objekt.Owns(kind))
+                auslassen(*kind, Fundort(*kind, wo));
+    };
+    auslassen(schueler, QString());
+    return felder;
+}
 
 // The person's stored photo that could not be read: "caption: reason" for the summary.
 void MerkeAusgelassenesFoto(const TPerson& person, const QString& wer, TSchreibBericht& bericht) {
@@ -176,6 +213,12 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
     int zaehler = 0;
     for (const TOID& id : ids) {
         std::unique_ptr<TSchueler> schueler = FuerDieDatei(id);
+        const QStringList ohneSteuerzeichen = SteuerzeichenAuslassen(*schueler);
+        if (bericht && !ohneSteuerzeichen.isEmpty()) {
+            bericht->OhneSteuerzeichen << schueler->Caption() + QStringLiteral(": ") +
+                                              ohneSteuerzeichen.join(QStringLiteral(", "));
+            bericht->SteuerzeichenFelder += int(ohneSteuerzeichen.size());
+        }
         if (mitFortschritt)
             fenster->Progress(zaehler, schueler->Caption());
         if (bDoValidateSeparate) {
@@ -317,6 +360,11 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
         strMessage += QStringLiteral("\r%1 beschädigte(s) Foto(s) wurde(n) nicht exportiert:\r")
                           .arg(bericht.AusgelasseneFotos.size()) +
                       bericht.AusgelasseneFotos.join(QStringLiteral("\r"));
+    if (!bericht.OhneSteuerzeichen.isEmpty())
+        strMessage += QStringLiteral("\rIn %1 Feld(ern) wurden Steuerzeichen ausgelassen, die eine Austauschdatei "
+                                     "nicht aufnehmen kann:\r")
+                          .arg(bericht.SteuerzeichenFelder) +
+                      bericht.OhneSteuerzeichen.join(QStringLiteral("\r"));
 }
 
 bool TVerkoXMLMapper::DoValidate(TSchueler& cSchueler, QString& strMessage, bool bDoRaise) {

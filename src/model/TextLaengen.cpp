@@ -32,6 +32,7 @@
 #include "model/Sonderpaed.h"
 #include "model/Sprache.h"
 #include "model/Standort.h"
+#include "model/Steuerzeichen.h"
 #include "opf/Object.h"
 #include "opf/ObjectErrors.h"
 
@@ -154,7 +155,8 @@ bool TextLaengenPruefen(const TtiObject& objekt, const QString& praefix, TtiObje
                                   .arg(ist)
                                   .arg(laenge));
     }
-    return gueltig;
+    // The same roads take no control character either; one call covers them all.
+    return SteuerzeichenPruefen(objekt, praefix, errors) && gueltig;
 }
 
 QString DatensatzPraefix(const TtiObject& objekt, const QString& klasse, std::initializer_list<const char*> kennung) {

@@ -28,7 +28,8 @@ int MaxTextLaenge(const QMetaObject& klasse, const QString& eigenschaft);
 
 // Adds an error naming the field for every text property of the object (not of what it owns) that is longer
 // than its column: "<praefix>: Der Text im Feld "<property>" ist <n> Zeichen lang, erlaubt sind höchstens <m>
-// Zeichen." False when one was found.
+// Zeichen." Then adds the errors of SteuerzeichenPruefen (Steuerzeichen.h) for the same object, so that every
+// road that checks the widths refuses control characters too. False when one was found.
 bool TextLaengenPruefen(const TtiObject& objekt, const QString& praefix, TtiObjectErrors& errors);
 
 // The prefix that names the record as the user finds it in its catalogue: the class, then in double quotes the

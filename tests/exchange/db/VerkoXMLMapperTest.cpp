@@ -712,22 +712,24 @@ TEST_F(VerkoXMLMapperTest, APupilThatBreaksTheFormatStopsTheWriteBeforeTheFileIs
     std::vector<TOID> ids = Fixture();
     auto kaputt = TtiObject::CreateNew<TSchueler>();
     kaputt->SetRufname(QStringLiteral("Carl"));
-    kaputt->SetNachname(QStringLiteral("Steuer\x01zeichen"));
+    // A surname of blanks, as an older program stored it: the save does not validate, the format refuses it.
+    kaputt->SetNachname(QStringLiteral("   "));
     kaputt->SetGeburtsdatum(TDateTime::EncodeDate(2012, 1, 1));
     kaputt->Save(false);
     ids.insert(ids.begin() + 1, kaputt->OID());
 
     QString meldung;
+    const auto analyse = [](const QString& text) {
+        return text.startsWith(QStringLiteral("Fehler bei XML-Analyse der/des Schüler(in/s) '")) &&
+               text.contains(QStringLiteral("Carl'\r\nGrund:\t"));
+    };
     EXPECT_TRUE(TVerkoXMLMapper::DoValidate(*kaputt, meldung, false) == false);
-    EXPECT_TRUE(meldung.startsWith(QStringLiteral("Fehler bei XML-Analyse der/des Schüler(in/s) 'Steuer\x01zeichen, "
-                                                  "Carl'\r\nGrund:\t")))
-        << meldung.toStdString();
+    EXPECT_TRUE(analyse(meldung)) << meldung.toStdString();
     try {
         Write(ids, meldung);
         ADD_FAILURE() << "the write went on";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Fehler bei XML-Analyse der/des Schüler(in/s) 'Steuer")))
-            << e.Message().toStdString();
+        EXPECT_TRUE(analyse(e.Message())) << e.Message().toStdString();
     }
     EXPECT_TRUE(meldung.isEmpty());
     EXPECT_FALSE(QFile::exists(FAusgabe));
