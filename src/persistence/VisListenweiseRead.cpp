@@ -69,11 +69,14 @@ QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql) {
     const QString personen = PersonenDerListe(liste);
     if (personen.isEmpty())
         return QString();
+    // The union as a derived table: the server materialises its few ids once. As a plain "IN (... UNION ...)" it
+    // runs the union as a dependent subquery for every row of the outer table, every address, contact and guardian
+    // the school ever stored.
     const QString mitVerantwortlichen =
-        personen +
+        QStringLiteral("SELECT pv.Id FROM (") + personen +
         QStringLiteral(" UNION SELECT sv.VerantwortlicherId AS Id FROM schuelerverantwortlicher sv WHERE "
                        "sv.SchuelerId IN (") +
-        personen + QLatin1Char(')');
+        personen + QStringLiteral(")) pv");
     QString text = sql;
     text.replace(QStringLiteral("{PV}"), mitVerantwortlichen);
     text.replace(QStringLiteral("{P}"), personen);

@@ -23,6 +23,10 @@
 #include "model/Schulgliederung.h"
 #include "model/SchulvorstandTeilnahmenListe.h"
 #include "model/Verantwortlicher.h"
+#include "persistence/VisListenweiseRead.h"
+
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 
 #include <type_traits>
 
@@ -240,6 +244,104 @@ TEST_F(ListReadStatementsTest, ListReadsFillEveryPersonInAsManyStatementsForMany
         EXPECT_EQ(vier.Mitglieder[i].first(), verantwortlicher) << namen[i + 2];
     for (int i : {3, 4})
         EXPECT_EQ(vier.Mitglieder[i].first(), schueler) << namen[i + 2];
+}
+
+// The rows of a statement on the test database, one line a row, sorted.
+QStringList Zeilen(const TestDatabase& db, const QString& sql) {
+    QSqlQuery query(db.Raw());
+    EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+    QStringList zeilen;
+    while (query.next()) {
+        QStringList zellen;
+        for (int i = 0; i < query.record().count(); ++i)
+            zellen << query.value(i).toString();
+        zeilen << zellen.join(QLatin1Char('|'));
+    }
+    zeilen.sort();
+    return zeilen;
+}
+
+// Years of history do not change what a group's read gives or how many statements it sends: the same pupils in a
+// group of an earlier year and the persons, guardians, addresses and contacts of other pupils of that year leave the
+// read as it was. The statements over the pupils with their guardians give the rows the plain union gave before the
+// ids were materialised.
+TEST_F(ListReadStatementsTest, AGroupsReadIsTheSameWithYearsOfHistoryAsWithout) {
+    SchuelerHinzu(3);
+    const auto lesen = [&](QStringList& personen) {
+        FreeAppData();
+        AppData().LehrerListe()->SetObjectState(posClean);
+        auto gruppe = std::make_unique<TGruppe>();
+        gruppe->OID() = TOID(211);
+        const TZaehlung z = Zaehle([&] { gruppe->Jahrgangsdaten()->Read(); });
+        for (const TAktiveJahrgangsdaten* jgd : *gruppe->Jahrgangsdaten())
+            personen << Abbild(*jgd->GetSchueler());
+        personen.sort();
+        return z.Anzahl;
+    };
+    QStringList ohne;
+    lesen(ohne);
+    ohne.clear();
+    const int anweisungenOhne = lesen(ohne);
+
+    Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2014/15', 0)");
+    Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (11, 0, 31, 10)");
+    Exec("INSERT INTO gruppe (Id, UpdateCount, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES "
+         "(111, 0, '6a', 6, 11)");
+    // The group's pupils a year earlier, and twenty pupils of that year only, each with a guardian of their own
+    // and one guardian shared with a pupil of today's group.
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, EndDatum) SELECT Id + 100000, SchuelerId, "
+         "111, 0, '2015-07-31' FROM jahrgangsdaten WHERE GruppeId = 211");
+    for (int i = 0; i < 20; ++i) {
+        const int s = 3000 + i, v = 3500 + i;
+        Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (%1, 'R', 'Alt%1', 'm'), "
+                            "(%2, 'R', 'Alt%2', 'w')")
+                 .arg(s)
+                 .arg(v));
+        Exec(QStringLiteral("INSERT INTO schueler (Id) VALUES (%1)").arg(s));
+        Exec(QStringLiteral("INSERT INTO verantwortlicher (Id) VALUES (%1)").arg(v));
+        Exec(QStringLiteral("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES "
+                            "(%1, %2, %3), (%4, %2, 1500)")
+                 .arg(s + 20000)
+                 .arg(s)
+                 .arg(v)
+                 .arg(s + 21000));
+        Exec(QStringLiteral("INSERT INTO adresse (Id, PersonId, Strasse) VALUES (%1, %2, 'Alt'), (%3, %4, 'Alt')")
+                 .arg(s + 30000)
+                 .arg(s)
+                 .arg(v + 30000)
+                 .arg(v));
+        Exec(QStringLiteral("INSERT INTO kontakt (Id, PersonId, Art, Adresse) VALUES (%1, %2, 0, '0402')")
+                 .arg(v + 40000)
+                 .arg(v));
+        Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, EndDatum) VALUES (%1, %2, "
+                            "111, 0, '2015-07-31')")
+                 .arg(s + 10000)
+                 .arg(s));
+    }
+    QStringList mit;
+    EXPECT_EQ(lesen(mit), anweisungenOhne);
+    EXPECT_EQ(mit, ohne);
+
+    // The union as it was written before, inside a plain IN, against what the read sends now.
+    TGruppe gruppe;
+    const QString personen = QStringLiteral("SELECT SchuelerId AS Id FROM jahrgangsdaten WHERE GruppeId = %1");
+    for (const char* spalten : {"a.Id, a.Strasse, a.PersonId FROM adresse a WHERE a.PersonId",
+                                "k.Id, k.Adresse, k.PersonId FROM kontakt k WHERE k.PersonId",
+                                "p.Id, p.Nachname FROM person p WHERE p.Id"})
+        for (int gruppeId : {211, 111}) {
+            const QString sql = QStringLiteral("SELECT %1 IN ({PV})").arg(QString::fromLatin1(spalten));
+            QString alt = sql;
+            alt.replace(QStringLiteral("{PV}"),
+                        personen.arg(gruppeId) +
+                            QStringLiteral(" UNION SELECT sv.VerantwortlicherId AS Id FROM schuelerverantwortlicher "
+                                           "sv WHERE sv.SchuelerId IN (%1)")
+                                .arg(personen.arg(gruppeId)));
+            QString neu = ListenPersonenSQL(*gruppe.Jahrgangsdaten(), sql);
+            neu.replace(QStringLiteral(":Id"), QString::number(gruppeId));
+            const QStringList erwartet = Zeilen(Db(), alt);
+            EXPECT_FALSE(erwartet.isEmpty()) << alt.toStdString();
+            EXPECT_EQ(Zeilen(Db(), neu), erwartet) << neu.toStdString();
+        }
 }
 
 } // namespace
