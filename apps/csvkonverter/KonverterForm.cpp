@@ -7,6 +7,7 @@
 #include "exchange/ui/CSVSchuelerSelectForm.h"
 #include "exchange/ui/ExportProgressForm.h"
 #include "model/ApplicationData.h"
+#include "model/ExportOrdner.h"
 #include "model/Options.h"
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "opf/OPFManager.h"
@@ -32,8 +33,8 @@ bool SpeicherDialogZeigen(QWidget* owner, const QString& vorschlag, QString& dat
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filter](const QString& f) {
         dialog.setDefaultSuffix(f == filter.at(1) ? QStringLiteral("xml") : QStringLiteral("zip"));
     });
-    if (!vorschlag.isEmpty())
-        dialog.selectFile(vorschlag);
+    // In the documents folder, never the folder alone, which Return would save as a file.
+    dialog.selectFile(SpeicherVorschlag(vorschlag, QStringLiteral("Schueler.zip")));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     datei = dialog.selectedFiles().constFirst();

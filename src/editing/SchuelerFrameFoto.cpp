@@ -9,6 +9,7 @@
 #include "model/ApplicationData.h"
 #include "model/Bild.h"
 #include "model/BildHelper.h"
+#include "model/ExportOrdner.h"
 #include "model/Options.h"
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
@@ -128,9 +129,7 @@ void TSchuelerFrame::BuildFoto(QWidget* parent) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters(FotoFilter());
-        if (!Options().FotoExportDir().isEmpty())
-            dialog.setDirectory(Options().FotoExportDir());
-        dialog.selectFile(vorschlag);
+        dialog.selectFile(SpeicherVorschlag(vorschlag, QStringLiteral("Foto"), Options().FotoExportDir()));
         // The export asks itself before it overwrites the file with its extension.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()

@@ -12,10 +12,12 @@
 #include "model/ApplicationData.h"
 #include "model/Bild.h"
 #include "model/BildHelper.h"
+#include "model/ExportOrdner.h"
 #include "model/FotoDateiname.h"
 #include "model/Konfession.h"
 #include "model/LaenderIsoListe.h"
 #include "model/LandIso.h"
+#include "model/Options.h"
 #include "model/Ort.h"
 #include "model/OrteListe.h"
 #include "shell/BildKomprimierungDialog.h"
@@ -106,7 +108,7 @@ TSchulePersonEditFrame::TSchulePersonEditFrame(IUserInteraction* user, QWidget* 
         // ExportFoto asks before it overwrites, once it knows the extension.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         dialog.setNameFilters(cFotoFilter);
-        dialog.selectFile(vorschlag);
+        dialog.selectFile(SpeicherVorschlag(vorschlag, QStringLiteral("Foto"), Options().FotoExportDir()));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();

@@ -16,3 +16,10 @@ QString ImStandardExportOrdner(const QString& dateiname) {
         return dateiname;
     return QDir(StandardExportOrdner()).filePath(dateiname);
 }
+
+QString SpeicherVorschlag(const QString& name, const QString& ersatz, const QString& ordner) {
+    const QString datei = name.trimmed().isEmpty() ? ersatz : name;
+    if (!ordner.isEmpty() && QDir(ordner).exists() && !QFileInfo(datei).isAbsolute())
+        return QDir(ordner).filePath(datei);
+    return ImStandardExportOrdner(datei);
+}

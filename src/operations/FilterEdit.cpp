@@ -1,8 +1,10 @@
 #include "operations/FilterEdit.h"
 
 #include "base/Exception.h"
+#include "base/Helper.h"
 #include "base/UserInteraction.h"
 #include "controls/SortedComboBox.h"
+#include "model/ExportOrdner.h"
 #include "model/FilterEnvironment.h"
 #include "model/FilterXML.h"
 #include "operations/FilterFelder.h"
@@ -407,6 +409,15 @@ QString TformFilterEdit::DateiDialog(QWidget* owner, bool speichern) {
     dialog.setFileMode(speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The export asks itself before it replaces a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The documents folder, and for an export the chosen filter's name, not the program's working folder.
+    auto* form = qobject_cast<TformFilterEdit*>(owner);
+    const QString name =
+        speichern && form ? THelper::FilenameStringReplace(form->cbFilter->currentText().trimmed()).replace(u'\\', u'_')
+                          : QString();
+    if (name.isEmpty())
+        dialog.setDirectory(StandardExportOrdner());
+    else
+        dialog.selectFile(SpeicherVorschlag(name + QStringLiteral(".vlx"), QString()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();

@@ -68,6 +68,7 @@ void TPdfExport::Schreibe(const TPageModel& model, const QString& fileName) {
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Verko"));
+        writer.setTitle(Titel);
         writer.setResolution(int(model.Dpi()));
         const QSizeF size = model.PageSize();
         const QSizeF punkte(size.width() * 72.0 / model.Dpi(), size.height() * 72.0 / model.Dpi());

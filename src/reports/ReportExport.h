@@ -35,6 +35,9 @@ public:
 
     // The file name the save dialog proposes: the last export's, without folder; empty after the report changed.
     QString FileName;
+    // The document's title, for the formats that carry one (the PDF's title); the preview sets the shown report's
+    // name before each export.
+    QString Titel;
 
 protected:
     virtual void Schreibe(const TPageModel& model, const QString& fileName) = 0;

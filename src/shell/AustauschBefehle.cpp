@@ -1,5 +1,6 @@
 #include "shell/AustauschBefehle.h"
 
+#include "base/DelphiDateFormat.h"
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "exchange/AustauschDatei.h"
@@ -128,6 +129,18 @@ QString ExportDateinameAus(const QString& text) {
         if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
             c = QLatin1Char('_');
     return name;
+}
+
+QString SchuelerExportName(const QString& schulname, TDateTime heute) {
+    const QString datum = FormatDateTime(QStringLiteral("yyyymmdd"), heute);
+    const QString schule = schulname.trimmed();
+    return schule.isEmpty() ? QStringLiteral("Schueler_%1.zip").arg(datum)
+                            : QStringLiteral("Schueler_%1_%2.zip").arg(schule, datum);
+}
+
+QString SchuelerExportName() {
+    const TSchule* schule = AppData().Schule();
+    return SchuelerExportName(schule ? schule->Name() : QString(), TDateTime::Now());
 }
 
 // The save dialog of the exports to the other programs through the command's file dialogs.
@@ -321,7 +334,7 @@ void TAustauschBefehle::ExportiereSchuelerZip(const std::vector<TOID>& ids, cons
     dialog.Filter = QStringLiteral("Zip-Datei|*.zip|XML-Datei|*.xml");
     dialog.DefaultExt = QStringLiteral("zip");
     dialog.DefaultExtJeFilter = {QStringLiteral("zip"), QStringLiteral("xml")};
-    dialog.Dateiname = ExportDateinameAus(defaultFileName);
+    dialog.Dateiname = ExportDateinameAus(defaultFileName.isEmpty() ? SchuelerExportName() : defaultFileName);
     dialog.UeberschreibenFragen = true;
     if (!FDialoge->Speichern(QStringLiteral("Schüler exportieren"), dialog))
         return;

@@ -90,6 +90,10 @@ enum TImportWeg { iwKeiner, iwZip, iwXml, iwCsv };
 TImportWeg ImportWegFuer(const QString& datei, bool nurCSV);
 // A proposed file name made of free text: every character a file name cannot hold becomes "_".
 QString ExportDateinameAus(const QString& text);
+// The name the export of all pupils proposes: "Schueler_<school>_<yyyymmdd>.zip" (without the school when it has
+// no name); the second form reads the school of the application data and today.
+QString SchuelerExportName(const QString& schulname, TDateTime heute);
+QString SchuelerExportName();
 
 class TAustauschBefehle : public QObject {
     Q_OBJECT

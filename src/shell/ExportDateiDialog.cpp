@@ -36,8 +36,12 @@ void TExportDateiDialogQt::Einrichten(QFileDialog& fileDialog, const TExportDate
                              if (index >= 0)
                                  fileDialog.setDefaultSuffix(endungen.value(index));
                          });
-    // A name without a folder starts in the documents folder, not in the program's working folder.
-    fileDialog.selectFile(ImStandardExportOrdner(dialog.Dateiname));
+    // A name without a folder starts in the documents folder, not in the program's working folder. Without a name
+    // only the folder is set: selected as a file, the folder itself would be proposed and saved by Return.
+    if (dialog.Dateiname.trimmed().isEmpty())
+        fileDialog.setDirectory(StandardExportOrdner());
+    else
+        fileDialog.selectFile(ImStandardExportOrdner(dialog.Dateiname));
 }
 
 bool TExportDateiDialogQt::Speichern(TExportDateiDialog& dialog) {

@@ -2,6 +2,7 @@
 
 #include "base/AktualisierenEvent.h"
 #include "base/Exception.h"
+#include "base/Helper.h"
 #include "base/UserInteraction.h"
 #include "model/ExportOrdner.h"
 #include "reports/FreierReport.h"
@@ -314,7 +315,9 @@ void TFormPreview::OnDrucken() {
 }
 
 void TFormPreview::OnPdf() {
-    QString datei = PdfDateiWahl(ImStandardExportOrdner(fReport.fTitle() + QStringLiteral(".pdf")));
+    const QString titel = THelper::FilenameStringReplace(fReport.fTitle().trimmed()).replace(u'\\', u'_');
+    QString datei = PdfDateiWahl(
+        SpeicherVorschlag(titel.isEmpty() ? QString() : titel + QStringLiteral(".pdf"), QStringLiteral("Bericht.pdf")));
     if (datei.isEmpty())
         return;
     if (!datei.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

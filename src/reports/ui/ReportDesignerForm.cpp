@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
+#include "model/ExportOrdner.h"
 #include "reports/BerichtEngine.h"
 #include "reports/BerichtFunktionen.h"
 #include "reports/BerichtVorlage.h"
@@ -303,8 +304,9 @@ bool TReportDesignerForm::Speichern() {
 }
 
 bool TReportDesignerForm::SpeichernUnter() {
-    const QString vorschlag =
-        QDir(FDatei.isEmpty() ? Ordner : QFileInfo(FDatei).absolutePath()).filePath(VorlagenName());
+    // A new template without a report folder goes to the documents folder, not to the working folder.
+    const QString vorschlag = SpeicherVorschlag(VorlagenName(), QString::fromLatin1(kNeuerBerichtName),
+                                                FDatei.isEmpty() ? Ordner : QFileInfo(FDatei).absolutePath());
     QString datei = SpeichernDialog(QStringLiteral("Vorlage speichern"), vorschlag, QStringLiteral("Bericht (*.fr3)"));
     if (datei.isEmpty())
         return false;

@@ -1,6 +1,7 @@
 #include "reports/ui/ReportPreviewForm.h"
 
 #include "base/Exception.h"
+#include "base/Helper.h"
 #include "base/UserInteraction.h"
 #include "model/ExportOrdner.h"
 #include "model/RechteProvider.h"
@@ -9,6 +10,7 @@
 #include "reports/VorschauDatei.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintDialog>
@@ -249,6 +251,7 @@ TReportPreviewForm::~TReportPreviewForm() = default;
 
 void TReportPreviewForm::SetPreviewFilename(const QString& name) {
     // The hook of the report engine: the old caption with the name in brackets.
+    FName = name;
     setWindowTitle(name.isEmpty() ? QStringLiteral("Vorschau")
                                   : QStringLiteral("%1 [%2]").arg(QStringLiteral("Vorschau"), name));
 }
@@ -315,6 +318,19 @@ QString TReportPreviewForm::StartOrdner() const {
     return Ordner.isEmpty() ? StandardExportOrdner() : Ordner;
 }
 
+QString TReportPreviewForm::Berichtsname() const {
+    // A prepared file is shown by its path; a template by its name alone, which may hold dots.
+    const QString name =
+        FName.endsWith(QLatin1String(".fp3"), Qt::CaseInsensitive) ? QFileInfo(FName).completeBaseName() : FName;
+    return name.trimmed();
+}
+
+QString TReportPreviewForm::Vorschlag(const QString& endung) const {
+    const QString name = THelper::FilenameStringReplace(Berichtsname()).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return SpeicherVorschlag(name.isEmpty() ? QString() : name + endung, QStringLiteral("Bericht") + endung,
+                             StartOrdner());
+}
+
 void TReportPreviewForm::Oeffnen() {
     const QString datei =
         OeffnenDialog(QStringLiteral("Vorschau-Datei öffnen"), StartOrdner(), QStringLiteral("Vorschau (*.fp3)"));
@@ -334,8 +350,8 @@ void TReportPreviewForm::Oeffnen() {
 }
 
 void TReportPreviewForm::Speichern() {
-    QString datei =
-        SpeichernDialog(QStringLiteral("Vorschau-Datei speichern"), StartOrdner(), QStringLiteral("Vorschau (*.fp3)"));
+    QString datei = SpeichernDialog(QStringLiteral("Vorschau-Datei speichern"), Vorschlag(QStringLiteral(".fp3")),
+                                    QStringLiteral("Vorschau (*.fp3)"));
     if (datei.isEmpty())
         return;
     if (!datei.endsWith(QLatin1String(".fp3"), Qt::CaseInsensitive))
@@ -348,14 +364,16 @@ void TReportPreviewForm::Speichern() {
 }
 
 void TReportPreviewForm::PdfSpeichern() {
-    QString datei =
-        SpeichernDialog(QStringLiteral("Als PDF speichern"), StartOrdner(), QStringLiteral("PDF-Datei (*.pdf)"));
+    QString datei = SpeichernDialog(QStringLiteral("Als PDF speichern"), Vorschlag(QStringLiteral(".pdf")),
+                                    QStringLiteral("PDF-Datei (*.pdf)"));
     if (datei.isEmpty())
         return;
     if (!datei.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         datei += QLatin1String(".pdf");
     try {
-        TPdfExport().Export(FModel, datei);
+        TPdfExport pdf;
+        pdf.Titel = Berichtsname();
+        pdf.Export(FModel, datei);
     } catch (const Exception& error) {
         Zeige(error);
     }
@@ -364,14 +382,16 @@ void TReportPreviewForm::PdfSpeichern() {
 void TReportPreviewForm::Exportieren(TReportExportFilter& filter) {
     if (!FDarfExportieren)
         return;
-    const QString ordner = StartOrdner();
-    const QString vorschlag = filter.FileName.isEmpty() ? ordner : QDir(ordner).filePath(filter.FileName);
+    const QString endung = QLatin1Char('.') + filter.Extension();
+    const QString vorschlag =
+        filter.FileName.isEmpty() ? Vorschlag(endung) : SpeicherVorschlag(filter.FileName, QString(), StartOrdner());
     QString datei = SpeichernDialog(QStringLiteral("Exportieren: %1").arg(filter.GetDescription()), vorschlag,
                                     filter.DateiFilter());
     if (datei.isEmpty())
         return;
     if (!datei.endsWith(QLatin1Char('.') + filter.Extension(), Qt::CaseInsensitive))
         datei += QLatin1Char('.') + filter.Extension();
+    filter.Titel = Berichtsname();
     try {
         filter.Export(FModel, datei);
     } catch (const Exception& error) {

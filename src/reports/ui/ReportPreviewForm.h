@@ -72,10 +72,16 @@ protected:
 
 private:
     QString StartOrdner() const;
+    // The shown report's name without folder and extension: the title of its files.
+    QString Berichtsname() const;
+    // The proposal of a save dialog: that name with the extension in the start folder ("Bericht" without a name).
+    QString Vorschlag(const QString& endung) const;
     void Zeige(const Exception& error);
     void Fehler(const QString& text);
 
     TPageModel& FModel;
+    // The shown report's name, as SetPreviewFilename gave it.
+    QString FName;
     IUserInteraction* FUi;
     bool FDarfExportieren;
     TNeuAufbereiten FNeuAufbereiten;

@@ -49,11 +49,12 @@ protected:
     void SetUp() override { InstallFormPreview(&Ui); }
     void TearDown() override { SetFreierReportVorschauFactory({}); }
 
-    std::unique_ptr<tFreierReport> NeuerReport(TReportDrucker& drucker, int zeilen = 70) {
+    std::unique_ptr<tFreierReport> NeuerReport(TReportDrucker& drucker, int zeilen = 70,
+                                               const QString& titel = QStringLiteral("Klassenliste")) {
         Daten = std::make_unique<TTestReportDaten>(SchuelerFelder(), Schueler({zeilen}));
         auto report = std::make_unique<tFreierReport>(
-            QStringLiteral("Klassenliste"), true, QStringList{QStringLiteral("Nachname"), QStringLiteral("Rufname")},
-            *Daten, &Hauptfenster, &drucker);
+            titel, true, QStringList{QStringLiteral("Nachname"), QStringLiteral("Rufname")}, *Daten, &Hauptfenster,
+            &drucker);
         report->fSchule = QStringLiteral("Schule am See");
         return report;
     }
@@ -203,6 +204,34 @@ TEST_F(FormPreviewTest, WithoutPrinterDruckenAndThePdfButtonSaveAPdfFile) {
     QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
     EXPECT_TRUE(Ui.Calls().empty());
     EXPECT_EQ(report->Seiten().Count(), 2);
+}
+
+// The PDF button proposes a file named after the list in the documents folder ("Bericht" for a list without a
+// title, never a file named ".pdf"), and the file carries the list's title.
+TEST_F(FormPreviewTest, ThePdfIsProposedByTheListsTitleAndCarriesIt) {
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const struct {
+        const char* titel;
+        const char* datei;
+    } faelle[] = {{"Klassenliste", "Klassenliste.pdf"}, {"", "Bericht.pdf"}, {"Noten: 5/6", "Noten_ 5_6.pdf"}};
+    QTemporaryDir dir;
+    for (const auto& f : faelle) {
+        TReportDrucker drucker;
+        auto report = NeuerReport(drucker, 3, QString::fromUtf8(f.titel));
+        TFormPreview& form = Gezeigt(*report);
+        QStringList vorschlaege;
+        const QString antwort = dir.filePath(QStringLiteral("liste.pdf"));
+        form.PdfDateiWahl = [&](const QString& vorschlag) {
+            vorschlaege << vorschlag;
+            return antwort;
+        };
+        auto* pdf = Child<QPushButton>(*report, "btnPdf");
+        QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
+        EXPECT_EQ(vorschlaege, QStringList{QDir(dokumente).filePath(QString::fromUtf8(f.datei))}) << f.titel;
+        EXPECT_EQ(PdfTitle(antwort), QString::fromUtf8(f.titel)) << f.titel;
+        form.close();
+    }
+    EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().toStdString();
 }
 
 TEST_F(FormPreviewTest, AListTooWideForPortraitShowsInLandscapeWithTheButtonPressed) {

@@ -26,6 +26,14 @@ inline int PdfPages(const QString& file) {
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+// The document's title as the file's information names it; empty when it has none.
+inline QString PdfTitle(const QString& file) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Title:[ \\t]*(.*)$"), QRegularExpression::MultilineOption)
+            .match(RunTool(QStringLiteral("pdfinfo"), {file}));
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
 // The first needle not found in order, or an empty text when all stand in the text one after the other.
 inline QString FehltInFolge(const QString& text, const QStringList& needles) {
     qsizetype from = 0;

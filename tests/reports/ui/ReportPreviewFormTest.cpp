@@ -143,7 +143,7 @@ TEST_F(ReportPreviewFormTest, ExportsAsPdfAndCsvThroughTheMenu) {
     // Per page a row per edge: the heading's two, two per line (the gap under it is a row), the last the extra row.
     EXPECT_EQ(csv.count("\r\n"), 3 * 42);
     ASSERT_EQ(Dialoge.size(), 2);
-    EXPECT_EQ(Dialoge[0], QStringLiteral("Exportieren: PDF-Datei|%1|PDF-Datei (*.pdf)").arg(Dokumente()));
+    EXPECT_EQ(Dialoge[0], QStringLiteral("Exportieren: PDF-Datei|%1/Bericht.pdf|PDF-Datei (*.pdf)").arg(Dokumente()));
     // The next export proposes the last file; a new report name clears it (the report data module's part).
     Antwort.clear();
     menu->actions().at(0)->trigger();
@@ -186,21 +186,61 @@ TEST_F(ReportPreviewFormTest, EverySaveOpenAndExportDialogStartsInTheDocumentsFo
     ASSERT_FALSE(Dokumente().isEmpty());
     QDir(Dokumente()).removeRecursively();
     Zeigen({3, 4});
-    for (const char* knopf : {"btnPdf", "btnSave", "btnOpen"}) {
-        auto* button = Kind<QToolButton>(knopf);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    const auto alleDialoge = [this] {
+        Dialoge.clear();
+        for (const char* knopf : {"btnPdf", "btnSave", "btnOpen"}) {
+            auto* button = Kind<QToolButton>(knopf);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        }
+        for (QAction* action : Kind<QToolButton>("btnExport")->menu()->actions())
+            action->trigger();
+        QStringList vorschlaege;
+        for (const QString& dialog : Dialoge)
+            vorschlaege << dialog.section(u'|', 1, 1);
+        return vorschlaege;
+    };
+    // A save dialog proposes a file named after the report, never the folder itself (Return would save a file named
+    // like the folder); a report without a name is "Bericht". A name with dots keeps them.
+    const struct {
+        const char* name;
+        const char* datei;
+    } faelle[] = {{"", "Bericht"}, {"Klassenliste 5.a", "Klassenliste 5.a"}, {"Noten: 5/6", "Noten_ 5_6"}};
+    for (const auto& f : faelle) {
+        Form->SetPreviewFilename(QString::fromUtf8(f.name));
+        const QString datei = QDir(Dokumente()).filePath(QString::fromUtf8(f.datei));
+        EXPECT_EQ(alleDialoge(),
+                  (QStringList{datei + ".pdf", datei + ".fp3", Dokumente(), datei + ".pdf", datei + ".csv"}))
+            << f.name;
     }
-    for (QAction* action : Kind<QToolButton>("btnExport")->menu()->actions())
-        action->trigger();
-    ASSERT_EQ(Dialoge.size(), 5);
-    for (const QString& dialog : Dialoge)
-        EXPECT_EQ(dialog.section(u'|', 1, 1), Dokumente()) << dialog.toStdString();
     EXPECT_TRUE(QFileInfo(Dokumente()).isDir());
     // A folder the caller names wins.
     Dialoge.clear();
     Form->Ordner = Dir.path();
+    Form->SetPreviewFilename(QStringLiteral("Klassenliste"));
     Kind<QToolButton>("btnPdf")->click();
-    EXPECT_EQ(Dialoge, QStringList({"Als PDF speichern|" + Dir.path() + "|PDF-Datei (*.pdf)"}));
+    EXPECT_EQ(Dialoge, QStringList({"Als PDF speichern|" + Dir.path() + "/Klassenliste.pdf|PDF-Datei (*.pdf)"}));
+    EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().toStdString();
+}
+
+// The PDF carries the report's name as its title, by the save button and by the export menu; a prepared file shown
+// by its path gives its base name.
+TEST_F(ReportPreviewFormTest, ThePdfsTitleIsTheReportsName) {
+    Zeigen({3, 4});
+    const struct {
+        QString name;
+        const char* titel;
+    } faelle[] = {{QStringLiteral("Klassenliste 5.a"), "Klassenliste 5.a"},
+                  {Dir.filePath(QStringLiteral("Gedruckt.fp3")), "Gedruckt"}};
+    for (const auto& f : faelle) {
+        Form->SetPreviewFilename(f.name);
+        Antwort = Dir.filePath(QStringLiteral("knopf.pdf"));
+        auto* pdf = Kind<QToolButton>("btnPdf");
+        QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
+        EXPECT_EQ(PdfTitle(Antwort), QString::fromUtf8(f.titel)) << f.titel;
+        Antwort = Dir.filePath(QStringLiteral("menu.pdf"));
+        Kind<QToolButton>("btnExport")->menu()->actions().at(0)->trigger();
+        EXPECT_EQ(PdfTitle(Antwort), QString::fromUtf8(f.titel)) << f.titel;
+    }
     EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().toStdString();
 }
 
@@ -277,7 +317,7 @@ TEST_F(ReportPreviewFormTest, AUserWithoutExportRightAndWithoutPrinterSavesAPdf)
         Form->grab().save(qEnvironmentVariable("VERKO_SCREENSHOT_DIR") + QStringLiteral("/vorschau.png"));
     Antwort = Dir.filePath(QStringLiteral("bericht"));
     QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
-    EXPECT_EQ(Dialoge, QStringList({"Als PDF speichern|" + Dokumente() + "|PDF-Datei (*.pdf)"}));
+    EXPECT_EQ(Dialoge, QStringList({"Als PDF speichern|" + Dokumente() + "/Bericht.pdf|PDF-Datei (*.pdf)"}));
     const QString datei = Antwort + QStringLiteral(".pdf");
     ASSERT_TRUE(QFileInfo::exists(datei));
     EXPECT_EQ(PdfPages(datei), Model.Count());

@@ -27,12 +27,18 @@
 #include "shell/MainForm.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 
@@ -134,6 +140,23 @@ public:
     std::deque<std::pair<QString, int>> Ziele;
     std::deque<std::pair<int, QString>> Passwoerter;
     QStringList Titel, Vorschlaege, Zwecke;
+};
+
+// The program's save dialog shown for real; the open and password dialogs from the script.
+class TEchterSpeicherDialog : public IAustauschDialoge {
+public:
+    TEchterSpeicherDialog(QWidget* owner, TDialogSkript& skript) : FEcht(owner), FSkript(skript) {}
+    bool Oeffnen(const QString& titel, const QString& filter, QString& datei) override {
+        return FSkript.Oeffnen(titel, filter, datei);
+    }
+    bool Speichern(const QString& titel, TExportDateiDialog& dialog) override { return FEcht.Speichern(titel, dialog); }
+    int Passwort(TZipModus modus, const QString& zweck, QString& passwort) override {
+        return FSkript.Passwort(modus, zweck, passwort);
+    }
+
+private:
+    TAustauschDialogeQt FEcht;
+    TDialogSkript& FSkript;
 };
 
 // The running year 20 with branch 21 and its group 211 "6a" (grade 6): Dora and Emil; Gerd has no group.
@@ -299,7 +322,8 @@ TEST_F(AustauschBefehleTest, ThePasswordZipOfAllPupilsOpensInUnzipAnd7zAndImport
     dialoge.Passwoerter.push_back({1, QStringLiteral("Ge#heim16")});
     Befehl("actAlleExportieren")->trigger();
     EXPECT_EQ(dialoge.Titel, QStringList{"Schüler exportieren|Zip-Datei|*.zip|XML-Datei|*.xml"});
-    EXPECT_EQ(dialoge.Vorschlaege, QStringList{""});
+    EXPECT_EQ(dialoge.Vorschlaege,
+              QStringList{"Schueler_Testschule_" + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".zip"});
     EXPECT_EQ(dialoge.Zwecke, QStringList{"0 Schülerexport"});
     EXPECT_EQ(user.Texts(TUserCallKind::Inform),
               QStringList{"Export abgeschlossen. Es wurden 3 Schüler(innen) exportiert."});
@@ -330,6 +354,52 @@ TEST_F(AustauschBefehleTest, ThePasswordZipOfAllPupilsOpensInUnzipAnd7zAndImport
     EXPECT_TRUE(form->BenutzerActive());
     EXPECT_TRUE(Knoten("TSchuljahr", 20)) << "the tree is open again";
     EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), QStringList{"SCHUELER.ZIP"});
+}
+
+// The real save dialog of "Alle Schüler exportieren..." proposes a named file in the documents folder (made when the
+// account has none); Return saves it there. It proposed the documents folder itself, which Return saved as a file
+// beside it ("Documents.zip").
+TEST_F(AustauschBefehleTest, TheExportOfAllPupilsProposesANamedFileInTheDocumentsFolderThatReturnSaves) {
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(dokumente.isEmpty());
+    QDir(dokumente).removeRecursively();
+    TEchterSpeicherDialog echt(form.get(), dialoge);
+    form->AustauschBefehle().SetDialoge(&echt);
+    dialoge.Passwoerter.push_back({TFormZipPassword::mrKeinPasswort, QString()});
+    QString ordner, name;
+    bool offenGeblieben = false;
+    // Once the dialog shows: read what it proposes, then Return in its name field as the office presses it.
+    QTimer wache;
+    wache.setInterval(10);
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        wache.stop();
+        auto* feld = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(feld);
+        ordner = dialog->directory().absolutePath();
+        name = feld->text();
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            offenGeblieben = true;
+            dialog->reject();
+        }
+    });
+    wache.start();
+    Befehl("actAlleExportieren")->trigger();
+    form->AustauschBefehle().SetDialoge(&dialoge);
+    const QString erwartet =
+        "Schueler_Testschule_" + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".zip";
+    EXPECT_EQ(ordner, QDir(dokumente).absolutePath());
+    EXPECT_EQ(name, erwartet);
+    EXPECT_FALSE(offenGeblieben);
+    EXPECT_EQ(QDir(dokumente).entryList(QDir::Files), QStringList{erwartet});
+    EXPECT_FALSE(QFileInfo::exists(dokumente + ".zip"));
+    EXPECT_EQ(user.Texts(TUserCallKind::Inform),
+              QStringList{"Export abgeschlossen. Es wurden 3 Schüler(innen) exportiert."});
+    QDir(dokumente).removeRecursively();
 }
 
 // The typed extension decides the kind with either filter; another extension gets the filter's appended. A ZIP named
