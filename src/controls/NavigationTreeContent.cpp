@@ -262,9 +262,18 @@ int TNavigationTreeContent::ErmittleAnsicht() {
 
 void TNavigationTreeContent::OpenNavTree() {
     FTree.SetRootNodeCount(1);
+    if (FGemerkt.Leer())
+        return;
+    // After the filling, which waits while a mapping event runs.
+    const TBaumZustand zustand = FGemerkt;
+    FGemerkt = TBaumZustand();
+    FTree.Model().RunOutsideEvents([this, zustand] { zustand.Herstellen(FTree); });
 }
 
 void TNavigationTreeContent::CloseNavTree() {
+    // An empty tree (closed twice, as a command's bracket around a refresh does) keeps what was kept.
+    if (FTree.RootNodeCount() > 0)
+        FGemerkt = TBaumZustand::Von(FTree);
     FTree.SetRootNodeCount(0);
 }
 

@@ -5,6 +5,7 @@
 // the school years. The view mode of the options decides the root: the school (everything, or only the running
 // school year), one school year, or one branch. The handlers read the objects of the application data lazily and
 // talk to the window through INavigationTreeHost; the tree and the host outlive the content.
+#include "controls/BaumZustand.h"
 #include "controls/NavigationTreeHost.h"
 #include "controls/TreeObjectMapping.h"
 
@@ -43,8 +44,13 @@ public:
     // 3 the running school year only.
     static int ErmittleAnsicht();
     // Root count 1: the tree builds itself through the mappings. 0: every node goes, the objects stay.
+    // Emptying keeps the open nodes and the current node of a filled tree; the next filling opens and selects them
+    // again (the current one through the veto, so its frame shows), so that the office keeps her place across a
+    // refresh, a catalogue dialog or a school-year operation.
     void OpenNavTree();
     void CloseNavTree();
+    // The next filling starts from the top (after a log-off).
+    void ZustandVergessen() { FGemerkt = TBaumZustand(); }
 
     // The handlers, named after their mapping and event.
     void SchuleMappingAcceptParent(TObjectTreeNode* AParent, TObjectTreeNode* ANode, TtiObject* AParentObject,
@@ -146,4 +152,5 @@ private:
     TVirtualObjectTree& FTree;
     INavigationTreeHost& FHost;
     TSchuelerListe* FSchuelerOhneGruppe = nullptr;
+    TBaumZustand FGemerkt;
 };

@@ -84,6 +84,7 @@
 #include <QtGui/QPalette>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QToolButton>
+#include <functional>
 #include <utility>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -1008,8 +1009,19 @@ void TMainForm::NewContentStored(IDetailView* detailView) {
             if (child && child->OID() == oid)
                 found = parent->Child(i);
         }
-        if (found)
+        if (found) {
+            // The new object's node becomes the tree's current one, so that selection and frame agree. The frame
+            // shows it already: the select handlers, which would settle and show it anew, are not asked.
+            struct TOhneHandler {
+                TVirtualObjectTree& tree;
+                std::function<void(TObjectTreeNode*, TObjectTreeNode*, bool&)> alt;
+                ~TOhneHandler() { tree.OnFocusChanging = std::move(alt); }
+            };
+            const auto zulassen = [](TObjectTreeNode*, TObjectTreeNode*, bool& allowed) { allowed = true; };
+            const TOhneHandler ohneHandler{*FTree, std::exchange(FTree->OnFocusChanging, zulassen)};
+            FTree->SetCurrentNode(found);
             FTree->scrollTo(FTree->Model().IndexOf(found), QAbstractItemView::PositionAtCenter);
+        }
         FDetailViewHost->SetzeKnoten(found, parent);
     });
 }
@@ -1272,6 +1284,8 @@ void TMainForm::UseAppData() {
 }
 
 void TMainForm::FreeAppData() {
+    // The next user starts at the top of the tree.
+    FNavContent->ZustandVergessen();
     ::FreeAppData();
 }
 
