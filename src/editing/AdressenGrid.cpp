@@ -2,6 +2,7 @@
 
 #include "base/StringList.h"
 #include "base/TextCase.h"
+#include "base/UserInteraction.h"
 #include "controls/SortedComboBox.h"
 #include "controls/ZellenBreite.h"
 #include "editing/OrteEditForm.h"
@@ -14,9 +15,11 @@
 #include "model/OrteListe.h"
 #include "model/Person.h"
 #include "model/WohnsitzRegeln.h"
+#include "shell/MessageBoxUserInteraction.h"
 #include "shell/ResDataModule.h"
 #include "shell/SetzeRecht.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
@@ -37,11 +40,15 @@ public:
                           const QModelIndex& index) const override {
         switch (index.column()) {
         case TAdressenGrid::colAdrOrt: {
+            // Typed: a postcode or name selects its place; the list completes the caption as it is typed.
             auto* box = new TSortedComboBox(parent);
             box->setObjectName(QStringLiteral("edOrt"));
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
             box->SetSorted(true);
             for (const auto& [caption, id] : FGrid.OrtItems())
                 box->AddItem(caption, id);
+            box->SetAutoCompletion(true);
             return box;
         }
         case TAdressenGrid::colAdrOEPNV: {
@@ -80,8 +87,8 @@ public:
                     FGrid.StrasseGeaendert(index.row(), edit->text());
                 break;
             case TAdressenGrid::colAdrOrt:
-                if (auto* box = qobject_cast<QComboBox*>(editor); box && box->currentIndex() >= 0)
-                    FGrid.OrtGewaehlt(index.row(), box->currentData().toLongLong());
+                if (auto* box = qobject_cast<QComboBox*>(editor))
+                    FGrid.OrtEingegeben(index.row(), box->currentText());
                 break;
             case TAdressenGrid::colAdrOEPNV:
                 if (auto* box = qobject_cast<QComboBox*>(editor);
@@ -173,9 +180,7 @@ TAdressenGrid::TAdressenGrid(TArt art, QWidget* parent) : QTableView(parent), FA
     pmAdressen->addSeparator();
     pmAdressen->addAction(OrtBearbeitenAction);
 
-    OrteDialog = [](TOrteListe* orte) {
-        return TOrteEditForm::Anzeigen(orte, QStringLiteral("Orte bearbeiten"), 0);
-    };
+    OrteDialog = [](TOrteListe* orte) { return TOrteEditForm::Auswaehlen(orte, QStringLiteral("Orte bearbeiten"), 0); };
     OPNVWerteLesen = [] {
         TStringList liste;
         GetOPNVWerte(liste);
@@ -199,6 +204,14 @@ TOrteListe* TAdressenGrid::Orte() const {
 
 TOptions& TAdressenGrid::Optionen() const {
     return FOptionen ? *FOptionen : Options();
+}
+
+IUserInteraction& TAdressenGrid::User() {
+    if (!FUser) {
+        FEigenerUser = std::make_unique<TMessageBoxUserInteraction>(this);
+        FUser = FEigenerUser.get();
+    }
+    return *FUser;
 }
 
 void TAdressenGrid::SetPerson(TPerson* person) {
@@ -371,6 +384,45 @@ void TAdressenGrid::OrtGewaehlt(int row, qint64 ortId) {
         return;
     TWohnsitzRegeln::OrtGewaehlt(*adresse, *ort, Optionen());
     ViewAdr->item(row, colAdrOrt)->setText(ort->Caption());
+}
+
+qint64 TAdressenGrid::OrtZurEingabe(const QString& text) const {
+    // FOrtItems follow the catalogue's order; the choice offers them sorted by caption.
+    std::vector<std::pair<QString, qint64>> sortiert = FOrtItems;
+    std::stable_sort(sortiert.begin(), sortiert.end(),
+                     [](const auto& a, const auto& b) { return AnsiCompareText(a.first, b.first) < 0; });
+    for (const auto& [caption, id] : sortiert)
+        if (AnsiCompareText(caption, text) == 0)
+            return id;
+    TOrteListe* orte = Orte();
+    if (orte)
+        for (const auto& [caption, id] : sortiert)
+            if (const TOrt* ort = orte->Find(TOID(id));
+                ort && (ort->PLZ().trimmed() == text || AnsiCompareText(ort->Name().trimmed(), text) == 0))
+                return id;
+    for (const auto& [caption, id] : sortiert)
+        if (caption.startsWith(text, Qt::CaseInsensitive))
+            return id;
+    return 0;
+}
+
+void TAdressenGrid::OrtEingegeben(int row, const QString& text) {
+    const QString eingabe = text.trimmed();
+    TAdresse* adresse = ZeilenAdresse(row);
+    if (!adresse || eingabe.isEmpty())
+        return;
+    if (const qint64 id = OrtZurEingabe(eingabe)) {
+        OrtGewaehlt(row, id);
+        return;
+    }
+    const TOrt* ort = adresse->Ort();
+    ViewAdr->item(row, colAdrOrt)->setText(ort ? ort->Caption() : QString());
+    const QString meldung =
+        QStringLiteral("Adresse \"%1\", Feld \"Ort\": Der Ort \"%2\" ist nicht im Ortskatalog. Die Adresse behält "
+                       "ihren Ort; neue Orte nehmen Sie mit \"Orte bearbeiten...\" (Strg+O) in den Ortskatalog auf.")
+            .arg(adresse->Strasse(), eingabe);
+    // Told once the cell's editor has gone: a message box inside its commit would end the edit a second time.
+    QTimer::singleShot(0, this, [this, meldung] { User().Error(QString(), meldung); });
 }
 
 void TAdressenGrid::OPNVGeaendert(int row, const QString& text) {

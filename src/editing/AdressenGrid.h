@@ -15,8 +15,10 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QTableView>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class IUserInteraction;
 class QAction;
 class QMenu;
 class QStandardItemModel;
@@ -67,6 +69,11 @@ public:
     // What the place cell, the street cell and the transport cell write back (the in-place editors call these).
     void StrasseGeaendert(int row, const QString& text);
     void OrtGewaehlt(int row, qint64 ortId);
+    // The text typed into the place cell: the place whose caption it is, else the first (in the choice's order)
+    // whose postcode or name it is, else the first whose caption begins with it. A text that names no place of the
+    // catalogue is refused naming the address and the catalogue; the address keeps its place. An empty text
+    // changes nothing.
+    void OrtEingegeben(int row, const QString& text);
     void OPNVGeaendert(int row, const QString& text);
     // The place choice as the editors offer it: caption and identifier of each place not marked deleted.
     const std::vector<std::pair<QString, qint64>>& OrtItems() const { return FOrtItems; }
@@ -74,8 +81,10 @@ public:
 
     // The options and places used (the program's unless set; not owned).
     void SetOptionen(TOptions* optionen) { FOptionen = optionen; }
+    // Who is told of a refused place (not owned; null: message boxes on the grid).
+    void SetUserInteraction(IUserInteraction* ui) { FUser = ui; }
     void SetOrte(TOrteListe* orte) { FOrte = orte; }
-    // The places dialog; by default "Orte bearbeiten" on the places (TOrteEditForm::Anzeigen).
+    // The places dialog; by default the picker "Orte bearbeiten" on the places (TOrteEditForm::Auswaehlen).
     std::function<TOrt*(TOrteListe* orte)> OrteDialog;
     // The public-transport values offered; by default the distinct values of all stored addresses.
     std::function<QStringList()> OPNVWerteLesen;
@@ -91,6 +100,9 @@ protected:
 private:
     TOrteListe* Orte() const;
     TOptions& Optionen() const;
+    IUserInteraction& User();
+    // The identifier of the place a typed text names; 0 for none.
+    qint64 OrtZurEingabe(const QString& text) const;
     void OrteLaden();
     void ZeileSetzen(int row, TAdresse& adresse);
 
@@ -102,4 +114,6 @@ private:
     QStringList fstrlOPNV;
     TOptions* FOptionen = nullptr;
     TOrteListe* FOrte = nullptr;
+    IUserInteraction* FUser = nullptr;
+    std::unique_ptr<IUserInteraction> FEigenerUser;
 };

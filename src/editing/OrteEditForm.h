@@ -1,10 +1,12 @@
 #pragma once
 // TOrteEditForm: the places dialog, both the catalogue editor of the Edit menu and the place picker of the address
-// lists: closed with "Schließen" (or Esc) it hands back the place the user selected in it, once the list's changes
-// are settled, and only when that place is stored. The place the list selects by itself when it takes the focus
-// is no choice: closing without choosing assigns nothing to the address.
+// lists. As picker it hands back a place only when the user chooses one: "Übernehmen" or a double click on the
+// place. "Schließen", Escape and the window's close box choose nothing, whatever is selected, so that an address
+// never gets a place the user merely typed or passed over. The list's changes are settled before the chosen place
+// is handed back, and a place that is not stored afterwards is no result.
 #include "editing/KatalogEditForm.h"
 
+class QPushButton;
 class TOrt;
 class TOrtEditFrame;
 class TOrteListe;
@@ -13,14 +15,19 @@ class TOrteEditForm : public TKatalogEditForm {
     Q_OBJECT
 
 public:
-    explicit TOrteEditForm(IUserInteraction* user = nullptr, QWidget* parent = nullptr);
+    // `auswahl`: the picker, with "Übernehmen"; otherwise the catalogue editor, which hands back nothing.
+    explicit TOrteEditForm(IUserInteraction* user = nullptr, QWidget* parent = nullptr, bool auswahl = false);
 
-    // The place selected when the dialog closed with "Schließen", if it is stored after the list's changes were
-    // settled; nullptr otherwise (closed by the window's close box, nothing selected, a new place discarded or
-    // not saved). An address must never receive the identifier of a place that is not stored.
-    static TOrt* Anzeigen(TOrteListe* AValue, const QString& ACaption, int cHelpID, IUserInteraction* user = nullptr);
+    // The catalogue editor of the Edit menu.
+    static void Anzeigen(TOrteListe* AValue, const QString& ACaption, int cHelpID, IUserInteraction* user = nullptr);
+    // The picker: the place chosen by "Übernehmen" or a double click, if it is stored once the list's changes were
+    // settled; nullptr otherwise (closed without a choice, a new place discarded or not saved). An address must
+    // never receive the identifier of a place that is not stored.
+    static TOrt* Auswaehlen(TOrteListe* AValue, const QString& ACaption, int cHelpID, IUserInteraction* user = nullptr);
 
     TOrtEditFrame& frmOrt() const { return *FFrame; }
+    // "Übernehmen" (the picker only; hidden in the catalogue editor).
+    QPushButton* btnUebernehmen;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,11 +35,12 @@ protected:
     bool SpeichernShortcutFokusZurueck() const override { return false; }
 
 private:
-    // Whether the place selected now was chosen by the user.
-    bool OrtGewaehlt() const;
+    static constexpr int mrUebernehmen = 100;
+
+    // Ends the dialog with the selected place as the choice, when one is selected.
+    void Uebernehmen();
+    void AktualisiereUebernehmen();
 
     TOrtEditFrame* FFrame;
-    // The place the list selected by itself, while the selection stays so.
-    TOrt* FSelbstGewaehlt = nullptr;
-    bool FErsteAuswahl = true;
+    bool FAuswahl;
 };

@@ -101,6 +101,7 @@ TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
     lblAdressen = new QLabel(QStringLiteral("&Adressen"), tsPerson);
     lblAdressen->setObjectName(QStringLiteral("lblAdressen"));
     GridAdr = new TAdressenGrid(TAdressenGrid::agPerson, tsPerson);
+    GridAdr->SetUserInteraction(&User());
     lblAdressen->setBuddy(GridAdr);
     BuildKontakte();
     setTabOrder(oaeTitel, oaeNamenszusatz);

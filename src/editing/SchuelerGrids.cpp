@@ -32,6 +32,7 @@ TSchuelerGrids::TSchuelerGrids(QWidget& adressenBereich, QWidget& kontakteBereic
                                TFrameZugang zugang)
     : FZugang(std::move(zugang)) {
     FAdressen = new TAdressenGrid(TAdressenGrid::agSchueler, &adressenBereich);
+    FAdressen->SetUserInteraction(&FZugang.User());
     FKontakte = new TKontakteGrid(*this, &kontakteBereich);
     FVerantwortliche = new TVerantwortlicheGrid(*this, FKontakte, &verantwortlicheBereich);
     // The address and contact grids keep their heights (the contacts' grows with its rows); the guardians take

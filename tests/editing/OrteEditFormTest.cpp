@@ -1,6 +1,7 @@
-// The places dialog against the test server: the picker's result for each way of closing (with the closing
-// question for a new place), the error lines of a failed validation, and the purge of deleted places that no
-// address uses after each save, whose failure is shown while the save goes on.
+// The places dialog against the test server: the picker hands back a place only when the user chooses it
+// ("Übernehmen" or a double click), never on "Schließen", Escape or the close box (with the closing question for a
+// new place); the error lines of a failed validation; and the purge of deleted places that no address uses after
+// each save, whose failure is shown while the save goes on.
 #include "EditingDbTest.h"
 
 #include "controls/ObjectAwareListTree.h"
@@ -9,6 +10,7 @@
 #include "model/OrteListe.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -43,14 +45,14 @@ protected:
             if (form->isVisible())
                 form->reject();
         });
-        return TOrteEditForm::Anzeigen(liste, QStringLiteral("Orte bearbeiten"), 0, &user);
+        return TOrteEditForm::Auswaehlen(liste, QStringLiteral("Orte bearbeiten"), 0, &user);
     }
     static void Markiere(TOrtEditFrame& frame, TtiObject* ort) {
         TVirtualNode* node = frame.NodeOf(ort);
         frame.Tree().SetFocusedNode(node);
         frame.Tree().SetSelected(node, true);
     }
-    // A new place with postcode and name typed into its first two cells.
+    // A new place with postcode and name typed key by key into its first two cells.
     static TtiObject* NeuerOrt(TOrtEditFrame& frame, const QString& plz, const QString& name) {
         frame.NeuenEintragAnlegen();
         TtiObject* ort = frame.Liste()->Last();
@@ -61,92 +63,123 @@ protected:
             EXPECT_TRUE(edit);
             if (!edit)
                 return ort;
-            edit->insert(text);
-            edit->setModified(true);
+            QTest::keyClicks(edit, text);
             frame.Tree().EndEditNode();
         }
         Markiere(frame, ort);
         return ort;
+    }
+    // The user's click on the place's row (its name cell).
+    static QPoint Zeile(TOrtEditFrame& frame, TtiObject* ort) {
+        auto& tree = frame.Tree();
+        const QModelIndex index = tree.Model().IndexOf(frame.NodeOf(ort), 1);
+        tree.scrollTo(index);
+        return tree.visualRect(index).center();
+    }
+    static void Klicke(TOrtEditFrame& frame, TtiObject* ort) {
+        QTest::mouseClick(frame.Tree().viewport(), Qt::LeftButton, Qt::NoModifier, Zeile(frame, ort));
     }
 
     ScriptedUserInteraction user;
     TOrteListe* liste = nullptr;
 };
 
-TEST_F(OrteEditTest, ThePickersResultForEachWayOfClosing) {
+TEST_F(OrteEditTest, ThePickerHandsBackOnlyThePlaceTheUserChooses) {
+    // Chosen: "Übernehmen" on the clicked place, or a double click on it.
     EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
                   EXPECT_EQ(form.windowTitle(), QStringLiteral("Orte bearbeiten"));
                   EXPECT_EQ(form.frmOrt().SortColumn(), 0) << "sorted by postcode";
-                  Markiere(form.frmOrt(), Ort(22));
+                  Klicke(form.frmOrt(), Ort(22));
                   verko::test::Screenshot(form, QStringLiteral("i33-orte"));
-                  form.btnClose->click();
+                  ClickButton(form.btnUebernehmen);
               }),
               Ort(22));
     EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
-                  Markiere(form.frmOrt(), Ort(22));
-                  QTest::keyClick(&form, Qt::Key_Escape);
-              }),
-              Ort(22))
-        << "Escape is \"Schließen\"";
-    EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
-                  Markiere(form.frmOrt(), Ort(22));
-                  form.close();
-              }),
-              nullptr)
-        << "the window's close box";
-    EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
-                  // Entering the tree selects its first place; the user may deselect it.
-                  EXPECT_EQ(form.frmOrt().AusgewaehlterOrt(), Ort(21));
-                  form.frmOrt().Tree().ClearSelection();
-                  form.btnClose->click();
-              }),
-              nullptr)
-        << "nothing selected";
-    EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
-                  ASSERT_EQ(form.frmOrt().AusgewaehlterOrt(), Ort(21));
-                  form.btnClose->click();
-              }),
-              nullptr)
-        << "the place the list selected by itself on entering is no choice";
-    EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
+                  Klicke(form.frmOrt(), Ort(21));
                   auto& tree = form.frmOrt().Tree();
-                  const QModelIndex zeile = tree.model()->index(0, 1);
-                  ASSERT_EQ(form.frmOrt().AusgewaehlterOrt(), Ort(21));
-                  QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(zeile).center());
-                  form.btnClose->click();
+                  DoubleClickCell(tree, tree.Model().IndexOf(form.frmOrt().NodeOf(Ort(22)), 1));
+                  EXPECT_FALSE(form.frmOrt().Tree().IsEditing()) << "the double click opens no cell";
               }),
-              Ort(21))
-        << "clicked by the user, even the first place is chosen";
-    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+              Ort(22));
 
-    // A new place: Yes saves and hands it back, No discards it and hands back none.
-    user.Answer(TUserAnswer::No);
+    // Not chosen, whatever is selected.
+    struct TFall {
+        const char* name;
+        std::function<void(TOrteEditForm&)> schliessen;
+    } const faelle[] = {
+        {"\"Schließen\"", [](TOrteEditForm& form) { ClickButton(form.btnClose); }},
+        {"Escape", [](TOrteEditForm& form) { QTest::keyClick(&form, Qt::Key_Escape); }},
+        {"the window's close box", [](TOrteEditForm& form) { form.close(); }},
+    };
+    for (const TFall& f : faelle)
+        EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
+                      Klicke(form.frmOrt(), Ort(22));
+                      ASSERT_EQ(form.frmOrt().AusgewaehlterOrt(), Ort(22));
+                      f.schliessen(form);
+                  }),
+                  nullptr)
+            << f.name;
     EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
-                  NeuerOrt(form.frmOrt(), QStringLiteral("31134"), QStringLiteral("Hildesheim"));
-                  form.btnClose->click();
+                  form.frmOrt().Tree().ClearSelection();
+                  EXPECT_FALSE(form.btnUebernehmen->isEnabled()) << "nothing selected, nothing to take";
+                  ClickButton(form.btnClose);
               }),
               nullptr);
-    EXPECT_EQ(liste->Count(), 4);
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+
+    // Two places typed, Ctrl+S, "Schließen": both are stored, and none goes to the address.
+    EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
+                  NeuerOrt(form.frmOrt(), QStringLiteral("31134"), QStringLiteral("Hildesheim"));
+                  NeuerOrt(form.frmOrt(), QStringLiteral("38100"), QStringLiteral("Braunschweig"));
+                  QTest::keyClick(form.frmOrt().Tree().viewport(), Qt::Key_S, Qt::ControlModifier);
+                  EXPECT_FALSE(form.frmOrt().IstGeaendert()) << "Ctrl+S saved";
+                  ClickButton(form.btnClose);
+              }),
+              nullptr);
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Name ORDER BY PLZ) FROM ort WHERE PLZ IN ('31134', '38100')"),
+              QStringLiteral("Hildesheim,Braunschweig"));
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+
+    // A new place taken over: Yes saves and hands it back, No discards it and hands back none.
+    user.Answer(TUserAnswer::No);
+    EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
+                  NeuerOrt(form.frmOrt(), QStringLiteral("37603"), QStringLiteral("Holzminden"));
+                  ClickButton(form.btnUebernehmen);
+              }),
+              nullptr);
+    EXPECT_EQ(liste->Count(), 6);
     user.Answer(TUserAnswer::Yes);
     TOrt* neu = Waehle([&](TOrteEditForm& form) {
-        NeuerOrt(form.frmOrt(), QStringLiteral("31134"), QStringLiteral("Hildesheim"));
-        form.btnClose->click();
+        NeuerOrt(form.frmOrt(), QStringLiteral("37603"), QStringLiteral("Holzminden"));
+        ClickButton(form.btnUebernehmen);
     });
     ASSERT_TRUE(neu);
     EXPECT_EQ(neu->ObjectState(), posClean);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(PLZ, ' ', Name) FROM ort WHERE Id = %1").arg(neu->OID().AsString())),
-              QStringLiteral("31134 Hildesheim"));
+              QStringLiteral("37603 Holzminden"));
 
     // A new place that cannot be saved is no result either.
     user.Answer(TUserAnswer::Yes);
     EXPECT_EQ(Waehle([&](TOrteEditForm& form) {
                   NeuerOrt(form.frmOrt(), QString(), QStringLiteral("Ohne PLZ"));
-                  form.btnClose->click();
+                  ClickButton(form.btnUebernehmen);
               }),
               nullptr);
     ASSERT_EQ(user.Calls().size(), 4u);
     EXPECT_EQ(user.Calls()[3].kind, TUserCallKind::Error);
     EXPECT_EQ(user.Calls()[3].text, QStringLiteral("PLZ: Ort: Es wurde keine Postleitzahl angegeben.\r\n"));
+}
+
+// The catalogue editor of the Edit menu chooses nothing: it has no "Übernehmen", and a double click opens the cell.
+TEST_F(OrteEditTest, TheCatalogueEditorOffersNoChoice) {
+    TOrteEditForm form(&user);
+    form.frmOrt().SetOrteListe(liste);
+    ShowActive(form);
+    EXPECT_TRUE(form.btnUebernehmen->isHidden());
+    DoubleClickCell(form.frmOrt().Tree(), form.frmOrt().Tree().Model().IndexOf(form.frmOrt().NodeOf(Ort(22)), 1));
+    EXPECT_TRUE(form.frmOrt().Tree().IsEditing());
+    form.frmOrt().Tree().CancelEditNode();
+    form.InhaltAbschliessen();
 }
 
 TEST_F(OrteEditTest, EachSavePurgesTheDeletedPlacesNoAddressUses) {

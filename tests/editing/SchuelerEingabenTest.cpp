@@ -350,6 +350,61 @@ TEST_F(SchuelerEingabenTest, PassingThroughAnAddressPlaceChangesNothing) {
     EXPECT_EQ(Scalar("SELECT OrtId FROM adresse WHERE Id = 403"), QStringLiteral("71"));
 }
 
+// The place cell takes what is typed into it: a postcode or a name (any case) selects its place, the caption's
+// beginning completes to it; a place the catalogue lacks is refused naming the address and the catalogue, and the
+// address keeps its place.
+TEST_F(SchuelerEingabenTest, APlaceTypedIntoTheAddressIsFoundOrRefusedByName) {
+    Exec("INSERT INTO ort (Id, Name, PLZ) VALUES (71, 'Laatzen', '30880'), (72, 'Langenhagen', '30851')");
+    TSchueler* tom = Lesen(101);
+    frame.SetContent(tom);
+    Zeigen();
+    Child<QTabWidget>("pcSchueler")->setCurrentIndex(0);
+    QApplication::setActiveWindow(&frame);
+    auto* grid = Child<QTableView>("GridAdr");
+    const QModelIndex ort = grid->model()->index(0, 1);
+    struct TFall {
+        const char* eingabe;
+        const char* ortId; // expected place of the address afterwards
+        bool refused;
+    } const faelle[] = {
+        {"30880", "71", false},       // postcode
+        {"langenhagen", "72", false}, // name, any case
+        {"3085", "72", false},        // the caption's beginning
+        {"Xdorf", "70", true},        // not in the catalogue
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.eingabe);
+        frame.Zuruecksetzen();
+        const std::size_t vorher = user.Calls().size();
+        const QPoint zelle = grid->visualRect(ort).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, zelle);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, zelle);
+        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(ort));
+        ASSERT_TRUE(box && box->lineEdit()) << "the double click opens the place's editor";
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QString::fromUtf8(f.eingabe));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(grid->indexWidget(ort), nullptr) << "Tab ended the edit";
+        const auto* adresse = static_cast<const TAdresse*>(tom->Adressen()->Items(0));
+        EXPECT_EQ(adresse->OrtId().AsString(), QString::fromLatin1(f.ortId));
+        EXPECT_EQ(frame.IstGeaendert(), !f.refused);
+        EXPECT_EQ(grid->model()->data(ort).toString(), adresse->Ort()->Caption()) << "the cell shows the place";
+        if (f.refused) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return user.Calls().size() > vorher; })) << "told after the edit";
+            EXPECT_EQ(user.Calls().back().kind, TUserCallKind::Error);
+            EXPECT_EQ(user.Calls().back().text,
+                      QString(QStringLiteral(
+                          "Adresse \"Am Markt 1\", Feld \"Ort\": Der Ort \"Xdorf\" ist nicht im Ortskatalog. Die "
+                          "Adresse behält ihren Ort; neue Orte nehmen Sie mit \"Orte bearbeiten...\" (Strg+O) in den "
+                          "Ortskatalog auf.")));
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(user.Calls().size(), vorher) << user.Transcript().toStdString();
+        }
+    }
+    frame.Zuruecksetzen();
+}
+
 // "Zurücksetzen" resets whatever a date field holds, and leaving a bad date shows no error on its way.
 TEST_F(SchuelerEingabenTest, AResetAlwaysResetsAndLeavingABadDateRaisesNothing) {
     TSchueler* tom = Lesen(101);
