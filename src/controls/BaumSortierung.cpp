@@ -1,6 +1,6 @@
 #include "controls/BaumSortierung.h"
 
-#include "base/TextCase.h"
+#include "base/NamensOrdnung.h"
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/Gruppe.h"
 #include "model/Jahrgangsdaten.h"
@@ -25,7 +25,7 @@ TBaumSchluessel PersonenSchluessel(const TPerson& person, int sortOrder) {
         key.Zahl = -int(person.Geschlecht());
     else if (sortOrder == psJungenZuerst)
         key.Zahl = int(person.Geschlecht());
-    key.Erster = AnsiSortKey(person.Nachname());
+    key.Erster = NamensSchluessel(person.Nachname());
     key.Weitere = {person.Rufname(), person.Vornamen()};
     return key;
 }
@@ -58,10 +58,10 @@ TBaumSchluessel BaumSchluessel(const TtiObject* object, int sortOrder) {
     if (const auto* gruppe = qobject_cast<const TGruppe*>(object)) {
         key.Art = artGruppe;
         key.Zahl = gruppe->Jahrgangsstufe();
-        key.Erster = AnsiSortKey(gruppe->Caption());
+        key.Erster = NamensSchluessel(gruppe->Caption());
     } else if (const auto* gliederung = qobject_cast<const TSchulgliederung*>(object)) {
         key.Art = artGliederung;
-        key.Erster = AnsiSortKey(gliederung->Caption());
+        key.Erster = NamensSchluessel(gliederung->Caption());
         key.Weitere[0] = SchulformBezeichnung(*gliederung);
     } else if (const auto* jahr = qobject_cast<const TSchuljahr*>(object)) {
         key.Art = artSchuljahr;
@@ -76,10 +76,10 @@ int BaumSchluesselVergleich(const TBaumSchluessel& a, const TBaumSchluessel& b) 
     if (a.Zahl != b.Zahl)
         return a.Zahl < b.Zahl ? -1 : 1;
     if (a.Erster && b.Erster)
-        if (const int result = a.Erster->compare(*b.Erster); result != 0)
-            return result < 0 ? -1 : 1;
+        if (const int result = NamensVergleich(*a.Erster, *b.Erster); result != 0)
+            return result;
     for (std::size_t i = 0; i < a.Weitere.size(); ++i)
-        if (const int result = AnsiCompareText(a.Weitere[i], b.Weitere[i]); result != 0)
+        if (const int result = NamensVergleich(a.Weitere[i], b.Weitere[i]); result != 0)
             return result;
     return 0;
 }

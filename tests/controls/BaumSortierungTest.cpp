@@ -1,8 +1,8 @@
 // The order of the navigation tree's siblings: persons by gender as "SortOrder" says, then surname, first name used
-// and given names in German collation without case; groups by grade level before caption; school years by start
-// year; year records by their pupils; other pairs keep their order. And sorting a node's children in the tree
-// model: rows move, the objects stay bound to their list positions, so a re-initialisation after a sort gives
-// every node its own object again.
+// and given names as the database orders names (umlauts as their two letters, without case); groups by grade level
+// before caption; school years by start year; year records by their pupils; other pairs keep their order. And
+// sorting a node's children in the tree model: rows move, the objects stay bound to their list positions, so a
+// re-initialisation after a sort gives every node its own object again.
 #include "TreeTestObjects.h"
 
 #include "controls/BaumSortierung.h"
@@ -167,8 +167,9 @@ TEST(BaumSortierungTest, ANodesYearRecordsSortByTheirPupilsAndASecondSortSeesRen
         }
         return list;
     };
-    // Girls first; "Meier" and "meier" tie without case and their given names decide; o comes before ö.
-    EXPECT_EQ(order(), QStringList({"Bauer/Zoe", "meier/Anna AAnna", "Meier/Anna BAnna", "Ozkan/Ada", "özkan/Ada",
+    // Girls first; "Meier" and "meier" tie without case and their given names decide; "özkan" counts as "oezkan",
+    // before "Ozkan".
+    EXPECT_EQ(order(), QStringList({"Bauer/Zoe", "meier/Anna AAnna", "Meier/Anna BAnna", "özkan/Ada", "Ozkan/Ada",
                                     "Zander/Bert", "Adler/"}));
     for (int row = 0; row + 1 < root->ChildCount(); ++row)
         EXPECT_LE(BaumVergleich(root->Child(row)->Object(), root->Child(row + 1)->Object(), psMaedchenZuerst), 0)
@@ -176,7 +177,7 @@ TEST(BaumSortierungTest, ANodesYearRecordsSortByTheirPupilsAndASecondSortSeesRen
 
     schueler.at(6)->SetNachname(QStringLiteral("Zimmer")); // Bauer, Zoe
     tree.SortNode(root);
-    EXPECT_EQ(order(), QStringList({"meier/Anna AAnna", "Meier/Anna BAnna", "Ozkan/Ada", "özkan/Ada", "Zimmer/Zoe",
+    EXPECT_EQ(order(), QStringList({"meier/Anna AAnna", "Meier/Anna BAnna", "özkan/Ada", "Ozkan/Ada", "Zimmer/Zoe",
                                     "Zander/Bert", "Adler/"}));
     for (auto& jgd : jahrgaenge)
         jgd->SetSchueler(nullptr);

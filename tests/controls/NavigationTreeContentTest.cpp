@@ -2,9 +2,11 @@
 // which reads the tree makes and when (only what is opened is read), teachers by visibility with their captions,
 // the select road through the window (settle, close, show, quick reports) and its refusal, and the images.
 #include "persistence/CatalogueDbTest.h"
+#include "support/AwkwardStoredData.h"
 #include "support/SchulnummerOption.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include "controls/BaumSortierung.h"
 #include "controls/NavigationTreeContent.h"
 #include "controls/VirtualObjectTree.h"
 #include "model/AdressenListe.h"
@@ -23,6 +25,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaProperty>
 #include <QtTest/QTest>
+
+#include <map>
+#include <utility>
 
 namespace verko::test {
 namespace {
@@ -499,6 +504,53 @@ TEST(NavigationTreeImagesTest, GenderAndStatusPickTheImages) {
     const int expected[] = {-1, 13, 13, 13, 16, 14, 14, 14, 15, 15, -1, 15, 15, -1, -1};
     for (int status = 0; status < 15; ++status)
         EXPECT_EQ(TNavigationTreeContent::StatusStateImage(status), expected[status]) << status;
+}
+
+// The pupils of a class stand in the tree as the server's ORDER BY of surname, first name and given names puts
+// them (umlauts as their two letters, ß as ss, case and control characters not counting); pupils the server takes
+// for equal may stand in either order.
+TEST_F(NavigationTreeContentTest, AClassesPupilsStandInTheServersOrderOfNames) {
+    // The shared fixture takes the database as its own tests hold it; it only runs statements on it.
+    TestDatabase& db = const_cast<TestDatabase&>(Db());
+    awkward::Klasse(db);
+    awkward::SeltsameKlasse(db);
+    awkward::Namensvarianten(db);
+    Tree.OnCompareNodes = [] { return BaumSortierung(psAlphabetisch); };
+    Content.OpenNavTree();
+    const auto kind = [&](const QModelIndex& parent, const QString& caption) {
+        Tree.expand(parent);
+        for (int row = 0; row < Tree.Model().rowCount(parent); ++row)
+            if (Tree.Model().data(Tree.Model().index(row, 0, parent)).toString() == caption)
+                return Tree.Model().index(row, 0, parent);
+        ADD_FAILURE() << "no " << caption.toStdString() << " among " << Children(parent).join('|').toStdString();
+        return QModelIndex();
+    };
+    const QModelIndex zweig = kind(kind(At({0, 2}), QStringLiteral("2025/26")), QStringLiteral("OBS"));
+    for (const auto& [gruppe, caption] : {std::pair{211, "7c"}, std::pair{212, "7d"}}) {
+        const QModelIndex klasse = kind(zweig, QString::fromLatin1(caption));
+        Tree.expand(klasse);
+        std::map<QString, int> rang; // pupil -> the server's rank (equal names share one)
+        for (const QString& paar :
+             Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Id, ':', r)) FROM (SELECT p.Id, DENSE_RANK() OVER "
+                                   "(ORDER BY p.Nachname, p.Rufname, p.Vornamen) AS r FROM jahrgangsdaten j JOIN "
+                                   "person p ON p.Id = j.SchuelerId WHERE j.GruppeId = %1) x")
+                        .arg(gruppe))
+                 .split(','))
+            rang[paar.section(':', 0, 0)] = paar.section(':', 1, 1).toInt();
+        ASSERT_EQ(Tree.Model().rowCount(klasse), int(rang.size())) << caption;
+        QStringList reihe;
+        int vorher = 0;
+        for (int row = 0; row < Tree.Model().rowCount(klasse); ++row) {
+            auto* jgd = qobject_cast<TAktiveJahrgangsdaten*>(
+                Tree.GetDataObject(Tree.Model().NodeOf(Tree.Model().index(row, 0, klasse))));
+            ASSERT_TRUE(jgd && jgd->GetSchueler());
+            const int r = rang[jgd->GetSchueler()->OID().AsString()];
+            reihe << QStringLiteral("%1 %2").arg(r).arg(jgd->GetSchueler()->Nachname());
+            EXPECT_LE(vorher, r) << caption << " row " << row;
+            vorher = r;
+        }
+        EXPECT_TRUE(!HasFailure()) << caption << ": " << reihe.join('|').toStdString();
+    }
 }
 
 } // namespace
