@@ -114,9 +114,11 @@ QString SerienbriefFrauHerrn() {
     return Reduced(QStringLiteral("CONCAT(%1, %2)").arg(first, second));
 }
 
+// The guardians share one surname only when it is spelt the same: the collation takes "Oelberg" for "Ölberg" and
+// "Weiss" for "Weiß", and the letter would greet one of them by the other's name.
 QString SerienbriefAnredeNamen() {
-    return QStringLiteral("CASE WHEN NOT %1 THEN %3 WHEN NOT %2 THEN %4 WHEN vp.Nachname = vp2.Nachname THEN %5 ELSE "
-                          "%6 END")
+    return QStringLiteral("CASE WHEN NOT %1 THEN %3 WHEN NOT %2 THEN %4 WHEN CAST(vp.Nachname AS BINARY) = "
+                          "CAST(vp2.Nachname AS BINARY) THEN %5 ELSE %6 END")
         .arg(Present(QStringLiteral("vp")), Present(QStringLiteral("vp2")),
              NameList(QStringLiteral("p.Rufname, p.Namenszusatz, p.Nachname")),
              NameList(QStringLiteral("vp.AkadTitel, vp.Rufname, vp.Namenszusatz, vp.Nachname")),
