@@ -70,8 +70,29 @@ bool IsTextType(TFilterFeldTyp typ) {
     return typ == fftString || typ == fftReferenz || typ == fftRefUndString;
 }
 
-QString Pattern(TOperation op, const QString& text) {
-    const QString escaped = LikeEscape(text);
+// "beginnt mit" and "enthält" are to find what "ist gleich" finds: the collation takes "ü" for "ue" and "ß" for
+// "ss", but LIKE weighs one character against one, so that "Ueckermann" would not begin with "Ü". The column and
+// the pattern both get the two letters (REPLACE matches case-sensitively, hence each case on its own).
+constexpr const char16_t* kAusgeschrieben[][2] = {{u"ä", u"ae"}, {u"Ä", u"Ae"}, {u"ö", u"oe"}, {u"Ö", u"Oe"},
+                                                  {u"ü", u"ue"}, {u"Ü", u"Ue"}, {u"ß", u"ss"}};
+
+QString AusgeschriebenSpalte(const QString& column) {
+    QString sql = column;
+    for (const auto& [zeichen, letters] : kAusgeschrieben)
+        sql = QStringLiteral("REPLACE(%1, '%2', '%3')")
+                  .arg(sql, QString::fromUtf16(zeichen), QString::fromUtf16(letters));
+    return sql;
+}
+
+QString AusgeschriebenText(QString text) {
+    for (const auto& [zeichen, letters] : kAusgeschrieben)
+        text.replace(QString::fromUtf16(zeichen), QString::fromUtf16(letters));
+    return text;
+}
+
+// The pattern of a text column is spelt out as the column is (AusgeschriebenSpalte); numbers hold no umlauts.
+QString Pattern(TOperation op, const QString& text, bool ausgeschrieben) {
+    const QString escaped = LikeEscape(ausgeschrieben ? AusgeschriebenText(text) : text);
     return op == opBeginntMit ? escaped + QLatin1Char('%') : QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
@@ -219,7 +240,8 @@ QString TFilterKlausel::GetOriginalFilter(int cFilterIx, bool isForFilter, TFilt
     case opEnthaelt:
         if (datum)
             return {};
-        P = QStringLiteral("( %1 LIKE %2 AND %1 IS NOT NULL)").arg(F, V);
+        P = QStringLiteral("( %1 LIKE %2 AND %3 IS NOT NULL)")
+                .arg(IsTextType(FFeldTyp) ? AusgeschriebenSpalte(F) : F, V, F);
         break;
     case opLeer:
         if (datum)
@@ -246,7 +268,7 @@ QString TFilterKlausel::GetOriginalFilter(int cFilterIx, bool isForFilter, TFilt
     // The value of the general form; the special forms below may replace it.
     QVariant wert;
     if (IsPattern(op))
-        wert = Pattern(op, FInhalt);
+        wert = Pattern(op, FInhalt, IsTextType(FFeldTyp));
     else if (!CompareOp(op).isEmpty())
         wert = SQLWert(FInhalt);
     if (FFeldTyp == fftAufzaehlung && wert.isValid() && F.endsWith(kGeschlecht))
@@ -303,7 +325,7 @@ QString TFilterKlausel::AttributFilter(int cFilterIx, bool isForFilter, const QS
     QString opPart;
     bool withValue = true;
     if (IsPattern(op)) {
-        opPart = QStringLiteral("Like ") + C;
+        opPart = QStringLiteral("Like ") + C; // the value spelt out as the pattern is, below
     } else if (!CompareOp(op).isEmpty()) {
         opPart = CompareOp(op) + QLatin1Char(' ') + C;
     } else {
@@ -322,17 +344,20 @@ QString TFilterKlausel::AttributFilter(int cFilterIx, bool isForFilter, const QS
     if (isForFilter) {
         const QString T = AttributTypAlias(cFilterIx);
         const QString W = AttributWertAlias(cFilterIx);
-        P = QStringLiteral("(IF(not %1.Wert is null, %1.Wert, %2.VorgabeWert ) %3)").arg(W, T, opPart);
+        const QString value = QStringLiteral("IF(not %1.Wert is null, %1.Wert, %2.VorgabeWert )").arg(W, T);
+        P = QStringLiteral("(%1 %2)").arg(IsPattern(op) && text ? AusgeschriebenSpalte(value) : value, opPart);
     } else {
-        P = QStringLiteral("( Select IfNull( (Select Wert from attributwert aw left outer join attributtyp at on "
-                           "at.id = aw.typID where (at.Deleted = false) and (at.Bezeichnung = %1 or at.Bezeichnung = "
-                           "%2 ) and SchuelerID = p.id), (Select vorgabewert from attributtyp where (Deleted = false) "
-                           "and (Bezeichnung = %1 or Bezeichnung = %2) ) ) %3 )")
-                .arg(A, A2, opPart);
+        const QString value =
+            QStringLiteral("IfNull( (Select Wert from attributwert aw left outer join attributtyp at on at.id = "
+                           "aw.typID where (at.Deleted = false) and (at.Bezeichnung = %1 or at.Bezeichnung = %2 ) and "
+                           "SchuelerID = p.id), (Select vorgabewert from attributtyp where (Deleted = false) and "
+                           "(Bezeichnung = %1 or Bezeichnung = %2) ) )")
+                .arg(A, A2);
+        P = QStringLiteral("( Select %1 %2 )").arg(IsPattern(op) && text ? AusgeschriebenSpalte(value) : value, opPart);
     }
     AddParam(params, AttributParam(cFilterIx), name);
     AddParam(params, AttributRauteParam(cFilterIx), name + QLatin1Char('#'));
     if (withValue)
-        AddParam(params, WertParam(cFilterIx), IsPattern(op) ? QVariant(Pattern(op, wert)) : QVariant(wert));
+        AddParam(params, WertParam(cFilterIx), IsPattern(op) ? QVariant(Pattern(op, wert, text)) : QVariant(wert));
     return P;
 }

@@ -9,6 +9,12 @@
 
 #include <map>
 
+// A text column as "beginnt mit" and "enthält" compare it: umlauts and ß spelt out as their two letters, so that
+// LIKE finds what "=" finds under the German collation.
+#define AUSGESCHRIEBEN(spalte)                                                                                          \
+    "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(" spalte ", 'ä', 'ae'), 'Ä', 'Ae'), 'ö', 'oe'), 'Ö', " \
+    "'Oe'), 'ü', 'ue'), 'Ü', 'Ue'), 'ß', 'ss')"
+
 namespace verko::test {
 namespace {
 
@@ -62,9 +68,11 @@ TEST(FilterSQLTest, ClausePredicates) {
     };
     const Case cases[] = {
         {"begins with escapes percent", 0, "SchuelerNachname", opBeginntMit, fftString, "Mül%",
-         "( p.Nachname LIKE :Filter0Wert AND p.Nachname IS NOT NULL)", "Filter0Wert=QString:Mül\\%%"},
+         "( " AUSGESCHRIEBEN("p.Nachname") " LIKE :Filter0Wert AND p.Nachname IS NOT NULL)",
+         "Filter0Wert=QString:Muel\\%%"},
         {"contains escapes backslash and underscore", 1, "SchuelerNachname", opEnthaelt, fftString, "a_b\\c",
-         "( p.Nachname LIKE :Filter1Wert AND p.Nachname IS NOT NULL)", "Filter1Wert=QString:%a\\_b\\\\c%"},
+         "( " AUSGESCHRIEBEN("p.Nachname") " LIKE :Filter1Wert AND p.Nachname IS NOT NULL)",
+         "Filter1Wert=QString:%a\\_b\\\\c%"},
         {"string equal keeps quotes as data", 0, "SchuelerRufname", opGleich, fftString, "O'Neil",
          "( p.Rufname = :Filter0Wert AND p.Rufname IS NOT NULL)", "Filter0Wert=QString:O'Neil"},
         {"gender preset compares the stored letter", 0, "VerantwGeschlecht", opUngleich, fftAufzaehlung, "2",
@@ -76,7 +84,8 @@ TEST(FilterSQLTest, ClausePredicates) {
         {"integer empty", 0, "GruppeJahrgangsstufe", opLeer, fftInteger, "", "( g.Jahrgangsstufe IS NULL)", ""},
         {"integer not empty", 0, "GruppeJahrgangsstufe", opNichtLeer, fftInteger, "",
          "(NOT ( g.Jahrgangsstufe IS NULL))", ""},
-        {"string empty", 3, "SchuelerNachname", opLeer, fftString, "", "( p.Nachname IS NULL OR CAST(p.Nachname AS CHAR) = '')", ""},
+        {"string empty", 3, "SchuelerNachname", opLeer, fftString, "",
+         "( p.Nachname IS NULL OR CAST(p.Nachname AS CHAR) = '')", ""},
         {"reference not empty", 0, "SchuelerKonfession", opNichtLeer, fftReferenz, "",
          "(NOT ( p.KonfessionID IS NULL OR CAST(p.KonfessionID AS CHAR) = ''))", ""},
         {"decimal", 0, "LernmittelausleiheProzent", opGroesserGleich, fftDezimal, "12,95",
@@ -118,7 +127,9 @@ TEST(FilterSQLTest, ClausePredicates) {
          "ja.Profil2ID IS NULL) AND NOT (ja.ProfilID IS NULL AND ja.Profil2ID IS NULL))",
          "Filter0Wert=qlonglong:7"},
         {"profile empty", 0, "JahrgangsdatenProfil", opLeer, fftReferenz, "",
-         "(( ( ja.ProfilID IS NULL OR CAST(ja.ProfilID AS CHAR) = '') ) AND ( ( ja.Profil2ID IS NULL OR CAST(ja.Profil2ID AS CHAR) = '') ))", ""},
+         "(( ( ja.ProfilID IS NULL OR CAST(ja.ProfilID AS CHAR) = '') ) AND ( ( ja.Profil2ID IS NULL OR "
+         "CAST(ja.Profil2ID AS CHAR) = '') ))",
+         ""},
         {"extra condition", 0, "SchuelerBankverbindung", opGleich, fftString, "x",
          "(( ( skb.Adresse = :Filter0Wert AND skb.Adresse IS NOT NULL) ) and ( skb.art = 2))", "Filter0Wert=QString:x"},
         {"extra condition left out for empty", 0, "SchuelerBankverbindung", opLeer, fftString, "",
@@ -130,7 +141,8 @@ TEST(FilterSQLTest, ClausePredicates) {
          "ja.LehrmittelausleiheID IS NOT NULL) and ( ja.LehrmittelausleiheID != 500)))",
          "Filter0Wert=QString:2020-01-01"},
         {"guardian by second name", 0, "VerantwTelefon", opEnthaelt, fftString, "0815",
-         "( vkt.Adresse LIKE :Filter0Wert AND vkt.Adresse IS NOT NULL)", "Filter0Wert=QString:%0815%"},
+         "( " AUSGESCHRIEBEN("vkt.Adresse") " LIKE :Filter0Wert AND vkt.Adresse IS NOT NULL)",
+         "Filter0Wert=QString:%0815%"},
         {"special needs contains", 0, "SchuelerSonderpaedBedarf", opEnthaelt, fftReferenz, "5",
          "(spae.SonderpaedBedarf LIKE :Filter0Wert AND spae.SonderpaedBedarf IS NOT NULL)",
          "Filter0Wert=QString:%Lern\\_en%"},
@@ -147,7 +159,7 @@ TEST(FilterSQLTest, ClausePredicates) {
          "(IF(not atw2.Wert is null, atw2.Wert, at2.VorgabeWert ) = :Filter2Wert)",
          "Filter2Attribut=QString:Hobby; Filter2AttributRaute=QString:Hobby#; Filter2Wert=QString:Schach"},
         {"attribute begins with", 0, "Eigenschaft: \"Hobby\"", opBeginntMit, fftString, "S%",
-         "(IF(not atw.Wert is null, atw.Wert, at.VorgabeWert ) Like :Filter0Wert)",
+         "(" AUSGESCHRIEBEN("IF(not atw.Wert is null, atw.Wert, at.VorgabeWert )") " Like :Filter0Wert)",
          "Filter0Attribut=QString:Hobby; Filter0AttributRaute=QString:Hobby#; Filter0Wert=QString:S\\%%"},
         {"attribute boolean compared as text", 1, "Eigenschaft: \"Bus\"", opGleich, fftBoolean, "1",
          "(IF(not atw1.Wert is null, atw1.Wert, at1.VorgabeWert ) = :Filter1Wert)",
@@ -229,20 +241,22 @@ TEST(FilterSQLTest, WholeCondition) {
 
     SetClause(filter, 0, "SchuelerNachname", opBeginntMit, fftString, QStringLiteral("Mül%"));
     EXPECT_EQ(filter.GetFeldConditions(true),
-              QStringLiteral("(( p.Nachname LIKE :Filter0Wert AND p.Nachname IS NOT NULL))"));
+              QStringLiteral("(( " AUSGESCHRIEBEN("p.Nachname") " LIKE :Filter0Wert AND p.Nachname IS NOT NULL))"));
     filter.SetMitAbgaengern(false);
-    EXPECT_EQ(filter.GetFeldConditions(true),
-              QStringLiteral("( (( p.Nachname LIKE :Filter0Wert AND p.Nachname IS NOT NULL)) ) AND (ja.Status = 0)"));
+    EXPECT_EQ(filter.GetFeldConditions(true), QStringLiteral("( (( " AUSGESCHRIEBEN(
+                                                  "p.Nachname") " LIKE :Filter0Wert AND p.Nachname IS NOT NULL)) ) AND "
+                                                                "(ja.Status = 0)"));
 
     // Clause 1 is empty; clauses 0 and 2 join on their own lines.
     SetClause(filter, 1, "SchuelerNachname", opOhne, fftString);
     SetClause(filter, 2, "GruppeJahrgangsstufe", opGroesserAls, fftInteger, QStringLiteral("5"));
     filter.SetUnd(false);
     filter.SetMitAbgaengern(true);
-    EXPECT_EQ(filter.GetFeldConditions(true), CrLf("(( p.Nachname LIKE :Filter0Wert AND p.Nachname IS NOT NULL)\n"
-                                                   " OR ( g.Jahrgangsstufe > :Filter2Wert AND g.Jahrgangsstufe IS "
-                                                   "NOT NULL))"));
-    EXPECT_EQ(ParamsText(filter.Params()), QStringLiteral("Filter0Wert=QString:Mül\\%%; Filter2Wert=qlonglong:5"));
+    EXPECT_EQ(filter.GetFeldConditions(true),
+              CrLf("(( " AUSGESCHRIEBEN("p.Nachname") " LIKE :Filter0Wert AND p.Nachname IS NOT NULL)\n"
+                                                      " OR ( g.Jahrgangsstufe > :Filter2Wert AND g.Jahrgangsstufe IS "
+                                                      "NOT NULL))"));
+    EXPECT_EQ(ParamsText(filter.Params()), QStringLiteral("Filter0Wert=QString:Muel\\%%; Filter2Wert=qlonglong:5"));
 }
 
 // The pieces every list script shares.
@@ -277,7 +291,8 @@ TEST(FilterSQLTest, ScriptOfEveryListKind) {
     TFilter filter;
     SetClause(filter, 0, "SchuelerNachname", opBeginntMit, fftString, QStringLiteral("M"));
     const QString c =
-        QStringLiteral("( (( p.Nachname LIKE :Filter0Wert AND p.Nachname IS NOT NULL)) ) AND (ja.Status = 0)");
+        QStringLiteral("( (( " AUSGESCHRIEBEN("p.Nachname") " LIKE :Filter0Wert AND p.Nachname IS NOT NULL)) ) AND "
+                                                            "(ja.Status = 0)");
     ASSERT_EQ(filter.GetFeldConditions(true), c);
     const struct {
         tFilterBereich bereich;
