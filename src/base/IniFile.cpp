@@ -4,15 +4,13 @@
 #include "base/Format.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QStringDecoder>
 
 #include <limits>
 
 namespace {
-
-bool SameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 bool IsSectionLine(const QString& line, QString* name = nullptr) {
     const QString t = line.trimmed();
@@ -48,31 +46,9 @@ bool IsKeyLine(const QString& line, QString* key = nullptr, QString* value = nul
     return true;
 }
 
-qsizetype FindSection(const QStringList& lines, const QString& section, qsizetype from = 0) {
-    QString name;
-    for (qsizetype i = from; i < lines.size(); ++i)
-        if (IsSectionLine(lines[i], &name) && SameName(name, section))
-            return i;
-    return -1;
-}
-
-qsizetype SectionEnd(const QStringList& lines, qsizetype header) {
-    qsizetype i = header + 1;
-    while (i < lines.size() && !IsSectionLine(lines[i]))
-        ++i;
-    return i;
-}
-
-qsizetype FindKey(const QStringList& lines, const QString& section, const QString& ident, QString* value = nullptr) {
-    const qsizetype header = FindSection(lines, section);
-    if (header < 0)
-        return -1;
-    const qsizetype end = SectionEnd(lines, header);
-    QString key;
-    for (qsizetype i = header + 1; i < end; ++i)
-        if (IsKeyLine(lines[i], &key, value) && SameName(key, ident))
-            return i;
-    return -1;
+// The key of a section or key name in the index: the case the Windows rules ignore taken off.
+QString Folded(const QString& name) {
+    return name.toCaseFolded();
 }
 
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
@@ -148,6 +124,68 @@ bool ParseInteger(const QString& text, int& result) {
 
 } // namespace
 
+struct TIniFile::TIndex {
+    struct TSection {
+        qsizetype End = 0;                // the line after the section's last
+        QHash<QString, qsizetype> Keys;   // folded key -> line of its first occurrence
+    };
+    QHash<QString, qsizetype> Sections;   // folded name -> header line of its first section
+    QHash<qsizetype, TSection> ByHeader;  // header line -> its section
+    qsizetype Last = -1;                  // the last header or key line
+    qsizetype LastHeader = -1;            // the header of the last section
+};
+
+const TIniFile::TIndex& TIniFile::Index() const {
+    if (FIndex)
+        return *FIndex;
+    auto index = std::make_unique<TIndex>();
+    TIndex::TSection* current = nullptr;
+    QString name;
+    for (qsizetype i = 0; i < FLines.size(); ++i) {
+        if (IsSectionLine(FLines[i], &name)) {
+            if (current)
+                current->End = i;
+            const QString key = Folded(name);
+            if (!index->Sections.contains(key)) // the first of two equal sections wins
+                index->Sections.insert(key, i);
+            current = &index->ByHeader[i];
+            index->Last = i;
+            index->LastHeader = i;
+        } else if (current && IsKeyLine(FLines[i], &name)) {
+            const QString key = Folded(name);
+            if (!current->Keys.contains(key))
+                current->Keys.insert(key, i);
+            index->Last = i;
+        }
+    }
+    if (current)
+        current->End = FLines.size();
+    FIndex = std::move(index);
+    return *FIndex;
+}
+
+void TIniFile::LinesChanged() {
+    FIndex.reset();
+}
+
+qsizetype TIniFile::FindSection(const QString& section) const {
+    return Index().Sections.value(Folded(section), -1);
+}
+
+qsizetype TIniFile::SectionEnd(qsizetype header) const {
+    return Index().ByHeader.value(header).End;
+}
+
+qsizetype TIniFile::FindKey(const QString& section, const QString& ident, QString* value) const {
+    const qsizetype header = FindSection(section);
+    if (header < 0)
+        return -1;
+    const qsizetype line = Index().ByHeader.value(header).Keys.value(Folded(ident), -1);
+    if (line >= 0 && value)
+        IsKeyLine(FLines[line], nullptr, value);
+    return line;
+}
+
 TIniFile::TIniFile(QString fileName) : FFileName(std::move(fileName)), FLines(LoadLines(FFileName)) {}
 
 TIniFile::~TIniFile() {
@@ -160,7 +198,7 @@ TIniFile::~TIniFile() {
 
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const {
     QString value;
-    if (FindKey(FLines, section, ident, &value) < 0)
+    if (FindKey(section, ident, &value) < 0)
         return defaultValue;
     return value;
 }
@@ -225,32 +263,38 @@ void TIniFile::WriteDateTime(const QString& section, const QString& ident, TDate
 }
 
 bool TIniFile::SectionExists(const QString& section) const {
-    return FindSection(FLines, section) >= 0;
+    return FindSection(section) >= 0;
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& ident) const {
-    return FindKey(FLines, section, ident) >= 0;
+    return FindKey(section, ident) >= 0;
 }
 
 QStringList TIniFile::ReadSections() const {
     QStringList result;
     QString name;
+    QSet<QString> seen;
     for (const QString& line : FLines)
-        if (IsSectionLine(line, &name) && !result.contains(name, Qt::CaseInsensitive))
+        if (IsSectionLine(line, &name) && !seen.contains(Folded(name))) {
+            seen.insert(Folded(name));
             result.append(name);
+        }
     return result;
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const {
     QStringList result;
-    const qsizetype header = FindSection(FLines, section);
+    const qsizetype header = FindSection(section);
     if (header < 0)
         return result;
-    const qsizetype end = SectionEnd(FLines, header);
+    const qsizetype end = SectionEnd(header);
+    QSet<QString> seen;
     QString key;
     for (qsizetype i = header + 1; i < end; ++i)
-        if (IsKeyLine(FLines[i], &key) && !result.contains(key, Qt::CaseInsensitive))
+        if (IsKeyLine(FLines[i], &key) && !seen.contains(Folded(key))) {
+            seen.insert(Folded(key));
             result.append(key);
+        }
     return result;
 }
 
@@ -279,37 +323,73 @@ void TIniFile::Apply(const TChange& change) {
     switch (change.Kind) {
     case TChangeKind::Write: {
         const QString line = change.Ident + u'=' + change.Value;
-        const qsizetype header = FindSection(lines, change.Section);
+        const qsizetype header = FindSection(change.Section);
         if (header < 0) {
             if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
                 lines.append(QString());
             lines.append(u'[' + change.Section + u']');
             lines.append(line);
+            // A new last section: the index grows by it instead of being built again.
+            TIndex& index = *FIndex;
+            const qsizetype neu = lines.size() - 2;
+            if (index.LastHeader >= 0)
+                index.ByHeader[index.LastHeader].End = neu;
+            // Names as a new reading of the lines takes them (trimmed, a key line only when it is one).
+            QString name;
+            if (!IsSectionLine(lines[neu], &name)) {
+                LinesChanged();
+                return;
+            }
+            index.Sections.insert(Folded(name), neu);
+            TIndex::TSection& eintrag = index.ByHeader[neu];
+            eintrag.End = lines.size();
+            index.LastHeader = neu;
+            index.Last = neu;
+            if (IsKeyLine(line, &name)) {
+                eintrag.Keys.insert(Folded(name), neu + 1);
+                index.Last = neu + 1;
+            }
             return;
         }
-        const qsizetype key = FindKey(lines, change.Section, change.Ident);
+        const qsizetype key = FindKey(change.Section, change.Ident);
         if (key >= 0) {
-            lines[key] = line;
+            lines[key] = line; // the same key on the same line: the index stays right
             return;
         }
         // After the last line of the section that is not blank, so the blank line before the next section stays.
-        qsizetype at = SectionEnd(lines, header);
+        qsizetype at = SectionEnd(header);
         while (at > header + 1 && lines[at - 1].trimmed().isEmpty())
             --at;
         lines.insert(at, line);
+        TIndex& index = *FIndex;
+        QString name;
+        if (at > index.Last && IsKeyLine(line, &name) && !IsSectionLine(line)) {
+            // Nothing the index points to moved: only this (the last) section grew.
+            TIndex::TSection& eintrag = index.ByHeader[header];
+            ++eintrag.End;
+            if (!eintrag.Keys.contains(Folded(name)))
+                eintrag.Keys.insert(Folded(name), at);
+            index.Last = at;
+        } else {
+            LinesChanged();
+        }
         return;
     }
     case TChangeKind::DeleteKey: {
-        const qsizetype key = FindKey(lines, change.Section, change.Ident);
-        if (key >= 0)
+        const qsizetype key = FindKey(change.Section, change.Ident);
+        if (key >= 0) {
             lines.removeAt(key);
+            LinesChanged();
+        }
         return;
     }
     case TChangeKind::EraseSection: {
         // Every section of that name, so that the section is gone afterwards even in a file that repeats it.
         qsizetype header;
-        while ((header = FindSection(lines, change.Section)) >= 0)
-            lines.remove(header, SectionEnd(lines, header) - header);
+        while ((header = FindSection(change.Section)) >= 0) {
+            lines.remove(header, SectionEnd(header) - header);
+            LinesChanged();
+        }
         return;
     }
     }
@@ -331,6 +411,7 @@ void TIniFile::UpdateFile() {
     const QStringList held = FLines;
     TForm form = TForm::Cp1252;
     FLines = LoadLines(FFileName, &form);
+    LinesChanged();
     for (const TChange& change : FChanges)
         Apply(change);
     const QString text = FLines.join(QStringLiteral("\r\n")) + (FLines.isEmpty() ? QString() : QStringLiteral("\r\n"));
@@ -346,6 +427,7 @@ void TIniFile::UpdateFile() {
     // Tightened before it is written, so that the new content is never readable by others.
     if (!created && FPrivate && !file.setPermissions(*FNewFilePermissions)) {
         FLines = held;
+        LinesChanged();
         throw EIniFileException(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(FFileName));
     }
     if (created && FNewFilePermissions)
@@ -356,6 +438,7 @@ void TIniFile::UpdateFile() {
         opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (!opened || file.write(bytes) != bytes.size() || !file.flush()) {
         FLines = held;
+        LinesChanged();
         throw EIniFileException(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(FFileName));
     }
     FChanges.clear();

@@ -17,8 +17,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
 #include <optional>
-
 #include <vector>
 
 class EIniFileException : public Exception {
@@ -80,10 +80,20 @@ private:
 
     void Apply(const TChange& change);
     void Change(TChange change);
+    // Where sections and keys are, built on the first lookup and kept while the lines stay, so that reading or
+    // writing every key of a file of many lines takes time in proportion to its lines (mapping files hold tens
+    // of thousands).
+    struct TIndex;
+    const TIndex& Index() const;
+    qsizetype FindSection(const QString& section) const;
+    qsizetype SectionEnd(qsizetype header) const;
+    qsizetype FindKey(const QString& section, const QString& ident, QString* value = nullptr) const;
+    void LinesChanged();
 
     QString FFileName;
     std::optional<QFileDevice::Permissions> FNewFilePermissions;
     bool FPrivate = false;
     QStringList FLines;
     std::vector<TChange> FChanges;
+    mutable std::unique_ptr<TIndex> FIndex;
 };
