@@ -1,5 +1,6 @@
 #include "db/SqlConnection.h"
 
+#include "base/Log.h"
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
 
@@ -30,6 +31,19 @@ QString ServerText(const QSqlError& error) {
 
 int ErrorNumber(const QSqlError& error) {
     return error.nativeErrorCode().toInt();
+}
+
+// A transaction the server did not start or commit: the German sentence for the user, the server's text for the
+// log.
+ESqlError TransactionError(const QSqlError& error) {
+    const QString serverText = ServerText(error);
+    QString field;
+    const QString reason = SqlRefusalReason(ErrorNumber(error), serverText, &field);
+    const QString message = SqlRefusalMessage(QStringLiteral("Die Änderungen wurden nicht gespeichert"), reason);
+    TLogger::Get(QStringLiteral("Main"))
+        .Error(message + QStringLiteral("\r\n") + serverText +
+               QStringLiteral(" (Fehlernummer %1)").arg(ErrorNumber(error)));
+    return ESqlError(message, ErrorNumber(error), serverText, field, reason);
 }
 
 } // namespace
@@ -145,7 +159,7 @@ void TSqlConnection::StartTransaction() {
         throw ESqlError(QStringLiteral("Attempt to start a transaction but transaction already exists."));
     EndStream();
     if (!FDb.transaction())
-        throw ESqlError(ServerText(FDb.lastError()), ErrorNumber(FDb.lastError()));
+        throw TransactionError(FDb.lastError());
     FInTransaction = true;
 }
 
@@ -158,7 +172,7 @@ void TSqlConnection::Commit() {
         const QSqlError error = FDb.lastError();
         // Whatever the server kept of the transaction goes; the caller sees the failure.
         FDb.rollback();
-        throw ESqlError(ServerText(error), ErrorNumber(error));
+        throw TransactionError(error);
     }
 }
 

@@ -1,10 +1,12 @@
 #include "db/SqlQuery.h"
 
 #include "base/Exception.h"
+#include "base/Log.h"
 #include "db/SqlConnection.h"
 #include "db/SqlError.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlField>
@@ -185,8 +187,27 @@ MYSQL* ClientConnection(const QSqlDatabase& db) {
     return driver ? ClientHandle<MYSQL>(driver->handle()) : nullptr;
 }
 
+// The server's refusal as the query first raises it: its text in both places, until ThrowWithStatement puts the
+// German sentence in the message.
+ESqlError ServerError(const QString& text, int number) {
+    return ESqlError(text, number, text, QString(), QString());
+}
+
 ESqlError ClientError(MYSQL* mysql) {
-    return ESqlError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
+    return ServerError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
+}
+
+// What a refused statement did not do, by its first word.
+QString NotDone(const QString& sql) {
+    static const QRegularExpression firstWord(QStringLiteral("^[\\s(]*([A-Za-z]+)"));
+    const QString word = firstWord.match(sql).captured(1).toUpper();
+    if (word == QLatin1String("SELECT") || word == QLatin1String("WITH") || word == QLatin1String("SHOW"))
+        return QStringLiteral("Die Daten wurden nicht gelesen");
+    if (word == QLatin1String("DELETE") || word == QLatin1String("TRUNCATE"))
+        return QStringLiteral("Die Daten wurden nicht gelöscht");
+    if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("REPLACE"))
+        return QStringLiteral("Die Daten wurden nicht gespeichert");
+    return QStringLiteral("Die Anweisung wurde nicht ausgeführt");
 }
 
 // The results of the statements after the first of a text, read and dropped, so that the connection is free again.
@@ -580,8 +601,8 @@ void TSqlQuery::Run(bool wantResult) {
             FFieldTypes.clear();
             FCells.clear();
             FRowCount = 0;
-            throw ESqlError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
-                            error.nativeErrorCode().toInt());
+            throw ServerError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
+                              error.nativeErrorCode().toInt());
         }
         FRow = 0;
         FActive = wantResult || hasResult;
@@ -591,11 +612,24 @@ void TSqlQuery::Run(bool wantResult) {
 }
 
 void TSqlQuery::ThrowWithStatement(const ESqlError& error, bool withParams) const {
-    QString message =
-        error.Message() + QStringLiteral("\r\n\r\n") + FMessageClassName + QStringLiteral(": [Prepare] ") + FSQL;
+    // The statement and its values go to the log only: the message is shown in dialogs, import logs and the tool's
+    // output, which others may read.
+    QString statement = FMessageClassName + QStringLiteral(": [Prepare] ") + FSQL;
     if (withParams)
-        message += QStringLiteral("\r\n[Params]\r\n") + ParamsAsText();
-    throw ESqlError(message, error.ErrorNumber());
+        statement += QStringLiteral("\r\n[Params]\r\n") + ParamsAsText();
+    const TLogger log = TLogger::Get(QStringLiteral("Main"));
+    if (error.ServerText().isEmpty() && error.ErrorNumber() == 0) {
+        // A failure of the program's own (a parameter without a value, no connection): its text as it is.
+        log.Error(error.Message() + QStringLiteral("\r\n\r\n") + statement);
+        throw ESqlError(error.Message());
+    }
+    const QString serverText = error.ServerText().isEmpty() ? error.Message() : error.ServerText();
+    QString field;
+    const QString reason = SqlRefusalReason(error.ErrorNumber(), serverText, &field);
+    const QString message = SqlRefusalMessage(NotDone(FSQL), reason);
+    log.Error(message + QStringLiteral("\r\n") + serverText +
+              QStringLiteral(" (Fehlernummer %1)").arg(error.ErrorNumber()) + QStringLiteral("\r\n\r\n") + statement);
+    throw ESqlError(message, error.ErrorNumber(), serverText, field, reason);
 }
 
 void TSqlQuery::OpenStreamed() {

@@ -35,7 +35,7 @@ public:
     ~TSqlQuery();
 
     void SetSQL(const QString& sql); // clears the parameter values and the result
-    // The class name that failure messages name before ": [Prepare] " (default "TSqlQuery"); a wrapping query
+    // The class name that the log of a failure names before ": [Prepare] " (default "TSqlQuery"); a wrapping query
     // class gives its own.
     void SetMessageClassName(const QString& name) { FMessageClassName = name; }
     const QString& SQL() const { return FSQL; }
@@ -67,8 +67,10 @@ public:
     // its literal; parameters whose name holds "Passwort" or "Password" show "***" (audit log and error texts).
     QString ParamsAsText() const;
 
-    // Runs the text. Failures raise ESqlError whose message carries the server's text, the statement and, for
-    // ExecSQL, the parameters; ErrorNumber() of the exception is the server's number.
+    // Runs the text. A statement the server refuses raises ESqlError whose message is a German sentence of what was
+    // not done and why (naming the column where the server does), with no statement and no value in it; its
+    // ErrorNumber() is the server's number. The server's text, the statement and, for ExecSQL, the parameters go
+    // to the log "Main" at error level.
     void Open();      // reads a result set (the last one with columns; none leaves the query active at EOF)
     // Opens one SELECT whose rows are read as the server sends them: each Next() takes the next row from the
     // connection, so that a reader works on the first rows while the server still makes the later ones. Its columns

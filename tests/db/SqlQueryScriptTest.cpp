@@ -1,8 +1,9 @@
 // Texts of several statements: the last result set is the one read, rows affected add up, and a failure anywhere
-// raises with the statement while the connection stays usable.
+// raises (the statement in the log) while the connection stays usable.
 #include "SqlTestConnection.h"
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
+#include "support/CapturedLog.h"
 
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST_F(SqlQueryScript, LastInsertIdIsThatOfTheLastInsert) {
     EXPECT_EQ(query.LastInsertId().toLongLong(), FDb.Scalar("SELECT a FROM t WHERE id = 11").toLongLong());
 }
 
-TEST_F(SqlQueryScript, AFailingStatementRaisesWithTheTextAndLeavesTheConnectionUsable) {
+TEST_F(SqlQueryScript, AFailingStatementRaisesLogsTheTextAndLeavesTheConnectionUsable) {
     struct TCase {
         const char* Name;
         const char* Sql;
@@ -93,6 +94,7 @@ TEST_F(SqlQueryScript, AFailingStatementRaisesWithTheTextAndLeavesTheConnectionU
          {2, 3}},
     };
     for (const TCase& c : cases) {
+        CapturedLog log;
         TSqlQuery query(FConnection);
         query.SetSQL(c.Sql);
         query.SetParamAsInteger("Id", 20);
@@ -101,10 +103,12 @@ TEST_F(SqlQueryScript, AFailingStatementRaisesWithTheTextAndLeavesTheConnectionU
             ADD_FAILURE() << c.Name << ": no exception";
         } catch (const ESqlError& e) {
             EXPECT_EQ(e.ErrorNumber(), 1146) << c.Name;
-            EXPECT_TRUE(e.Message().contains("missing_table' doesn't exist")) << c.Name << ": " << e.what();
-            EXPECT_TRUE(e.Message().endsWith(QStringLiteral("\r\n\r\nTSqlQuery: [Prepare] ") + c.Sql +
-                                             "\r\n[Params]\r\nId := 20"))
-                << c.Name << ": " << e.what();
+            EXPECT_TRUE(e.ServerText().contains("missing_table' doesn't exist")) << c.Name << ": " << e.what();
+            EXPECT_FALSE(e.Message().contains("missing_table")) << c.Name << ": " << e.what();
+            EXPECT_TRUE(
+                log.Text().contains("missing_table' doesn't exist (Fehlernummer 1146)\r\n\r\nTSqlQuery: [Prepare] " +
+                                    QString::fromUtf8(c.Sql) + "\r\n[Params]\r\nId := 20"))
+                << c.Name << ": " << log.Text().toStdString();
         }
         EXPECT_EQ(Ids(), c.IdsAfter) << c.Name;
         TSqlQuery next(FConnection);
@@ -114,33 +118,41 @@ TEST_F(SqlQueryScript, AFailingStatementRaisesWithTheTextAndLeavesTheConnectionU
     }
 }
 
-TEST_F(SqlQueryScript, ErrorTextShowsNoPasswordAndOpenShowsNoParameters) {
+TEST_F(SqlQueryScript, ErrorTextShowsNoStatementAndTheLogNoPasswordAndForOpenNoParameters) {
     const QString sql = QStringLiteral("UPDATE benutzer_fehlt SET pw = :NeuesPasswort, pw2 = :password WHERE id = :Id");
     TSqlQuery query(FConnection);
     query.SetSQL(sql);
     query.SetParamAsString("NeuesPasswort", "geheim1");
     query.SetParamAsString("Password", "geheim2");
     query.SetParamAsInteger("Id", 5);
-    try {
-        query.ExecSQL();
-        ADD_FAILURE() << "no exception";
-    } catch (const ESqlError& e) {
-        EXPECT_EQ(e.Message().toStdString(),
-                  ("Table '" + FDb.Name() + ".benutzer_fehlt' doesn't exist\r\n\r\nTSqlQuery: [Prepare] " + sql +
-                   "\r\n[Params]\r\nNeuesPasswort := ***\r\npassword := ***\r\nId := 5")
-                      .toStdString());
+    {
+        CapturedLog log;
+        try {
+            query.ExecSQL();
+            ADD_FAILURE() << "no exception";
+        } catch (const ESqlError& e) {
+            EXPECT_EQ(e.Message().toStdString(), "Die Daten wurden nicht gespeichert: der Datenbankserver hat die "
+                                                 "Anweisung abgelehnt (Fehlernummer 1146).");
+        }
+        EXPECT_TRUE(log.Text().contains((
+            "Table '" + FDb.Name() + ".benutzer_fehlt' doesn't exist (Fehlernummer 1146)\r\n\r\nTSqlQuery: [Prepare] " +
+            sql + "\r\n[Params]\r\nNeuesPasswort := ***\r\npassword := ***\r\nId := 5")))
+            << log.Text().toStdString();
+        EXPECT_FALSE(log.Text().contains("geheim")) << log.Text().toStdString();
     }
+    CapturedLog log;
     query.SetSQL("SELECT * FROM benutzer_fehlt WHERE pw = :Passwort");
     query.SetParamAsString("Passwort", "geheim");
     try {
         query.Open();
         ADD_FAILURE() << "no exception";
     } catch (const ESqlError& e) {
-        EXPECT_TRUE(
-            e.Message().endsWith("\r\n\r\nTSqlQuery: [Prepare] SELECT * FROM benutzer_fehlt WHERE pw = :Passwort"))
-            << e.what();
-        EXPECT_FALSE(e.Message().contains("geheim")) << e.what();
+        EXPECT_EQ(e.Message().toStdString(), "Die Daten wurden nicht gelesen: der Datenbankserver hat die Anweisung "
+                                             "abgelehnt (Fehlernummer 1146).");
     }
+    EXPECT_TRUE(log.Text().contains("\r\n\r\nTSqlQuery: [Prepare] SELECT * FROM benutzer_fehlt WHERE pw = :Passwort\n"))
+        << log.Text().toStdString();
+    EXPECT_FALSE(log.Text().contains("geheim")) << log.Text().toStdString();
 }
 
 TEST_F(SqlQueryScript, FieldsByNameIgnoreCaseAndTakeTheFirstMatch) {

@@ -1,8 +1,9 @@
 // A streamed read (TSqlQuery::OpenStreamed) gives what the stored read gives for the same statement, leaves the
-// connection in step whatever runs on it before its last row, and fails with the statement named.
+// connection in step whatever runs on it before its last row, and fails with the statement named in the log.
 #include "SqlTestConnection.h"
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
+#include "support/CapturedLog.h"
 
 #include <QtSql/QSqlQuery>
 #include <functional>
@@ -184,12 +185,13 @@ TEST_F(SqlQueryStream, FailuresNameTheStatementAndLeaveTheConnectionInStep) {
         const char* Text;
     };
     for (const TFall& fall : {
-             TFall{"SELECT id FROM gibtsnicht", 1146, "gibtsnicht"},
+             TFall{"SELECT id FROM gibtsnicht", 1146, "Die Daten wurden nicht gelesen"},
              TFall{"SELECT id, CURDATE() AS heute FROM n", 0, "\"heute\" cannot be read as a stream"},
              TFall{"SELECT id, 1.5 AS anteil FROM n", 0, "\"anteil\" cannot be read as a stream"},
              TFall{"SELECT id FROM n WHERE id < 3; SELECT 2", 0, "takes one statement"},
          }) {
         SCOPED_TRACE(fall.Sql);
+        CapturedLog log;
         TSqlQuery query(FConnection);
         query.SetSQL(QString::fromUtf8(fall.Sql));
         try {
@@ -200,8 +202,9 @@ TEST_F(SqlQueryStream, FailuresNameTheStatementAndLeaveTheConnectionInStep) {
         } catch (const ESqlError& e) {
             EXPECT_EQ(e.ErrorNumber(), fall.Nummer);
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(fall.Text))) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("TSqlQuery: [Prepare] ") + QString::fromUtf8(fall.Sql)))
-                << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QString::fromUtf8(fall.Sql))) << e.Message().toStdString();
+            EXPECT_TRUE(log.Text().contains(QStringLiteral("TSqlQuery: [Prepare] ") + QString::fromUtf8(fall.Sql)))
+                << log.Text().toStdString();
         }
         TSqlQuery danach(FConnection);
         danach.SetSQL("SELECT COUNT(*) AS anzahl FROM n");

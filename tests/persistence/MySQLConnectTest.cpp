@@ -4,6 +4,7 @@
 #include "opf/OpfException.h"
 #include "persistence/DatabaseMySQL.h"
 #include "persistence/QueryMySQL.h"
+#include "support/CapturedLog.h"
 
 #include <QtCore/QBuffer>
 #include <arpa/inet.h>
@@ -381,20 +382,22 @@ TEST_F(MySQLQueryTest, TransactionsAreCheckedAndLogged) {
                                           "TtiDatabaseMySQL: [Commit Trans]"}));
 }
 
-TEST_F(MySQLQueryTest, FailedStatementNamesItselfAndItsParameters) {
+TEST_F(MySQLQueryTest, FailedStatementNamesItselfAndItsParametersInTheLog) {
     std::unique_ptr<TtiQuery> query = FDatabase.CreateQuery();
     query->SetSQLText("UPDATE keine_tabelle SET a = :Wert");
     query->SetParamAsInteger("Wert", (qint64(1) << 32) + 5);
     EXPECT_EQ(query->ParamAsInteger("Wert"), 5) << "2^32 + 5 is bound by its low 32 bits";
+    CapturedLog log;
     try {
         query->ExecSQL();
         ADD_FAILURE() << "ran";
     } catch (const ESqlError& e) {
         EXPECT_EQ(e.ErrorNumber(), 1146);
-        EXPECT_TRUE(e.Message().contains(
-            "\r\n\r\nTtiQueryMySQL: [Prepare] UPDATE keine_tabelle SET a = :Wert\r\n[Params]\r\nWert := 5"))
-            << e.what();
+        EXPECT_FALSE(e.Message().contains("keine_tabelle")) << e.what();
     }
+    EXPECT_TRUE(log.Text().contains(
+        "\r\n\r\nTtiQueryMySQL: [Prepare] UPDATE keine_tabelle SET a = :Wert\r\n[Params]\r\nWert := 5"))
+        << log.Text().toStdString();
 }
 
 TEST_F(MySQLQueryTest, FieldKindsSizesAndStreams) {

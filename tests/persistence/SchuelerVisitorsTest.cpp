@@ -3,6 +3,7 @@
 // picker's lists over a small school.
 #include "CatalogueDbTest.h"
 #include "db/SqlConnection.h"
+#include "db/SqlError.h"
 #include "db/SqlQuery.h"
 #include "support/SchulnummerOption.h"
 
@@ -162,8 +163,8 @@ TEST_F(SchuelerVisitorsTest, NumbersIssuedWhileAnImportPushesTheSequenceAreNever
             try {
                 schritt();
                 return;
-            } catch (const std::exception& e) {
-                if (versuch == 20 || !QString::fromUtf8(e.what()).contains(QLatin1String("Deadlock")))
+            } catch (const ESqlError& e) {
+                if (versuch == 20 || e.ErrorNumber() != 1213)
                     throw;
             }
         }
