@@ -111,9 +111,10 @@ TfoFoto::TfoFoto(QWidget* mainForm) : QWidget(mainForm, Qt::Window | Qt::WindowS
     btnAktualisieren = new QPushButton(QStringLiteral("Aktualisieren"), this);
     btnAktualisieren->setObjectName("btnAktualisieren");
     auto* filterLabel = new QLabel(QStringLiteral("Dateifilter:"), this);
-    edFilter = new QLineEdit(QStringLiteral("*.jpg;*.bmp"), this);
+    // PNG files are offered too: a photo taken from one is stored as JPEG.
+    edFilter = new QLineEdit(QStringLiteral("*.jpg;*.jpeg;*.bmp;*.png"), this);
     edFilter->setObjectName("edFilter");
-    edFilter->setMaximumWidth(140);
+    edFilter->setMaximumWidth(180);
     filterLabel->setBuddy(edFilter);
     kopf->addWidget(edDirectory, 1);
     kopf->addWidget(btnDirectory);

@@ -19,12 +19,15 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -38,10 +41,36 @@ QString OhneBildEndung(const QString& pfad) {
     return pfad;
 }
 
+// Every format a photo is loaded from; the ones besides JPEG and bitmaps are stored as JPEG.
 QStringList FotoFilter() {
-    return {QStringLiteral("Alle Bilder (*.jpg *.jpeg *.bmp)"), QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)"),
-            QStringLiteral("Bitmaps (*.bmp)")};
+    return {QStringLiteral("Alle Bilder (%1)").arg(TBildHelper::FotoMuster()),
+            QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)"),
+            QStringLiteral("PNG-Grafikdatei (*.png)")};
 }
+
+// A double click on the photo box: the box and the labels on it.
+class TFotoDoppelklick : public QObject {
+public:
+    TFotoDoppelklick(QWidget& box, std::function<void()> doppelklick)
+        : QObject(&box), FDoppelklick(std::move(doppelklick)) {
+        box.installEventFilter(this);
+        for (QWidget* kind : box.findChildren<QWidget*>())
+            kind->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            FDoppelklick();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FDoppelklick;
+};
 
 } // namespace
 
@@ -97,8 +126,14 @@ void TSchuelerFrame::BuildFoto(QWidget* parent) {
         if (!GetSchueler() || !FotoDateiWaehlen)
             return;
         const QString datei = FotoDateiWaehlen();
-        if (!datei.isEmpty())
+        if (datei.isEmpty())
+            return;
+        // A file that is no photo is refused with the formats a photo may have; the pupil stays as he was.
+        try {
             FotoLaden(datei);
+        } catch (const EInvalidGraphic& e) {
+            User().Error(QString(), e.Message());
+        }
     });
     connect(FotoExportierenAction, &QAction::triggered, this, [this] {
         TSchueler* schueler = GetSchueler();
@@ -138,6 +173,12 @@ void TSchuelerFrame::BuildFoto(QWidget* parent) {
 
     // Files dropped from the desktop.
     new TFotoAblage(*pnlFoto, [this](const QStringList& dateien) { FotoDateienAbgelegt(dateien); });
+    // A double click on the box is "Foto auswählen...", under the command's right.
+    new TFotoDoppelklick(*pnlFoto, [this] {
+        SetzeRecht(*FotoWaehlenAction);
+        if (FotoWaehlenAction->isEnabled() && FotoWaehlenAction->isVisible())
+            FotoWaehlenAction->trigger();
+    });
 }
 
 void TSchuelerFrame::FotoMenueZeigen(const QPoint& pos) {
@@ -185,7 +226,8 @@ void TSchuelerFrame::FotoLaden(const QString& datei) {
         AppData().LoadFoto(datei, *schueler, User(), &BildKomprimierung(),
                            [this](const QImage& image) { FotoAnzeigen(image); });
     } catch (...) {
-        if (bild && !vorherDaten.isEmpty()) {
+        // Also a pupil without photo: the failed load must not leave him marked changed.
+        if (bild) {
             bild->SetBild(vorherDaten, vorherTyp);
             bild->SetObjectState(vorherZustand);
             if (!vorherDirty && bild->Dirty())

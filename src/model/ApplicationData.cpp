@@ -403,13 +403,18 @@ void TApplicationData::LoadFoto(const QString& datei, TPerson& person, IUserInte
     }
     TBild& bild = *person.Bild();
     const QString personId = person.OID().AsString();
+    const QString endung = QFileInfo(datei).suffix().toLower();
+    bool jpeg = endung == QLatin1String("jpg") || endung == QLatin1String("jpeg");
+    // Photos are stored as JPEG or bitmap: a file of another format Qt reads becomes a JPEG; one it cannot read
+    // is refused before the person's picture is touched.
+    QByteArray umgewandelt;
+    if (!jpeg && endung != QLatin1String("bmp")) {
+        umgewandelt = TBildHelper::DateiAlsJpeg(datei);
+        jpeg = true;
+    }
     try {
         bild.Clear();
-        const QString endung = QFileInfo(datei).suffix().toLower();
-        const bool jpeg = endung == QLatin1String("jpg") || endung == QLatin1String("jpeg");
-        if (!jpeg && endung != QLatin1String("bmp"))
-            throw EInvalidGraphic(QStringLiteral("Unbekanntes Grafikformat."));
-        const QByteArray daten = LiesDatei(datei);
+        const QByteArray daten = umgewandelt.isEmpty() ? LiesDatei(datei) : umgewandelt;
         if (jpeg && daten.size() < kFotoGrenze) {
             TBildHelper::ReadFromStream(daten, bild, personId);
         } else {

@@ -284,8 +284,8 @@ public:
     // ".jpg"/".jpeg" under 200 KB (204800 bytes) as they are, larger ones and ".bmp" files through `komprimierung`
     // (may be null: nothing is compressed); a bitmap the user does not compress stays a bitmap when it is under
     // 200 KB, anything else over the limit is refused with a message and leaves the person without picture.
-    // Another extension raises "Unbekanntes Grafikformat.". Any failure leaves the person without picture and is
-    // raised again. `anzeigen` (may be empty) is handed the picture the person then has.
+    // Other formats Qt reads become JPEG; an unreadable file raises "Unbekanntes Grafikformat." with the formats
+    // and changes nothing; later failures empty the picture and are raised. `anzeigen` (may be empty) gets it.
     void LoadFoto(const QString& datei, TPerson& person, IUserInteraction& ui, IBildKomprimierung* komprimierung,
                   const std::function<void(const QImage&)>& anzeigen = {});
     // Writes the person's picture to `pfadOhneEndung` + ".jpg" or ".bmp" after asking before overwriting; needs

@@ -1,5 +1,11 @@
 #include "model/BildHelper.h"
 
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtGui/QImageReader>
+#include <QtGui/QImageWriter>
+#include <QtGui/QPainter>
+
 namespace {
 
 const QByteArray PngSignature("\x89PNG\r\n\x1A\n", 8);
@@ -75,4 +81,49 @@ TDefekteBilderUebergehen::~TDefekteBilderUebergehen() {
 
 bool TDefekteBilderUebergehen::Aktiv() {
     return tDefekteBilderUebergehen;
+}
+
+QStringList TBildHelper::FotoEndungen() {
+    QStringList endungen{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp")};
+    // PNG, the most common of the others, first of them; it is read whenever Qt runs.
+    endungen << QStringLiteral("png");
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString endung = QString::fromLatin1(format).toLower();
+        if (!endungen.contains(endung))
+            endungen << endung;
+    }
+    return endungen;
+}
+
+QString TBildHelper::FotoMuster() {
+    QStringList muster;
+    for (const QString& endung : FotoEndungen())
+        muster << QStringLiteral("*.") + endung;
+    return muster.join(u' ');
+}
+
+QByteArray TBildHelper::DateiAlsJpeg(const QString& datei) {
+    QImageReader reader(datei);
+    reader.setAutoTransform(true);
+    const QImage gelesen = reader.read();
+    if (gelesen.isNull())
+        throw EInvalidGraphic(QStringLiteral("Unbekanntes Grafikformat.\r\nDie Datei \"%1\" kann nicht als Foto "
+                                             "übernommen werden. Möglich sind Bilder der Formate %2.")
+                                  .arg(QDir::toNativeSeparators(datei), FotoMuster()));
+    // JPEG has no transparency: what shows through is the white of a passport photo's background.
+    QImage bild(gelesen.size(), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter painter(&bild);
+        painter.drawImage(0, 0, gelesen);
+    }
+    QByteArray jpeg;
+    QBuffer puffer(&jpeg);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&puffer, "JPG");
+    writer.setQuality(90);
+    if (!writer.write(bild))
+        throw EInvalidGraphic(QStringLiteral("Das Bild der Datei \"%1\" kann nicht als JPEG gespeichert werden.")
+                                  .arg(QDir::toNativeSeparators(datei)));
+    return jpeg;
 }

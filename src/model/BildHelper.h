@@ -1,10 +1,12 @@
 #pragma once
 // Reading a picture from bytes: JPEG and BMP are told apart by their signature; PNG and anything else are refused.
+// Photo files of the other formats Qt reads are converted to JPEG, the form photos are stored in.
 #include "base/Exception.h"
 #include "model/Bild.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 
 // Picture data of a kind the program does not take, or that cannot be decoded.
@@ -24,6 +26,15 @@ public:
     // While a TDefekteBilderUebergehen lives on this thread, the exception is not raised: the picture is left
     // empty (btLeer) with the message in its LeseFehler, and the result is btLeer.
     static TBildTyp ReadFromStream(const QByteArray& stream, TBild& bild, const QString& personId);
+
+    // The extensions (lower case, without dot) of the files a photo is loaded from: "jpg", "jpeg" and "bmp", kept
+    // as they are, then "png" and every other format the installed Qt reads, converted to JPEG.
+    static QStringList FotoEndungen();
+    // The same as patterns for a file dialog: "*.jpg *.jpeg *.bmp *.png ...".
+    static QString FotoMuster();
+    // The picture of the file as JPEG bytes (transparent parts white). A file Qt cannot read raises
+    // EInvalidGraphic: "Unbekanntes Grafikformat.", the file, and the formats a photo may have.
+    static QByteArray DateiAlsJpeg(const QString& datei);
 };
 
 // For the export of pupils: while one lives (on this thread), a stored picture that cannot be taken does not fail

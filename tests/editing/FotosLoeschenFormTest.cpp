@@ -2,8 +2,8 @@
 // pupils), the filter button's caption, the warning, and two deletions in one dialog against the test server with
 // the counts and the report; and the photo picker over a folder of pictures.
 #include "shell/accounts/ProgrammBenutzerDbTest.h"
-#include "support/ScriptedUserInteraction.h"
 #include "support/Screenshot.h"
+#include "support/ScriptedUserInteraction.h"
 #include "support/UserInput.h"
 
 #include "editing/FotoForm.h"
@@ -164,14 +164,15 @@ TEST(FotoFormTest, ShowsThePicturesOfTheFolderByMaskAndDragsTheFile) {
 
     TfoFoto foto;
     EXPECT_EQ(foto.windowTitle(), QStringLiteral("Foto-Zuordnung"));
-    EXPECT_EQ(foto.findChild<QLineEdit*>(QStringLiteral("edFilter"))->text(), QStringLiteral("*.jpg;*.bmp"));
+    EXPECT_EQ(foto.findChild<QLineEdit*>(QStringLiteral("edFilter"))->text(),
+              QStringLiteral("*.jpg;*.jpeg;*.bmp;*.png"));
     foto.findChild<QLineEdit*>(QStringLiteral("edDirectory"))->setText(ordner.path());
     foto.findChild<QPushButton*>(QStringLiteral("btnAktualisieren"))->click();
     QAbstractItemModel* model = foto.ITV()->model();
     QStringList namen;
     for (int i = 0; i < model->rowCount(); ++i)
         namen << model->index(i, 0).data().toString();
-    EXPECT_EQ(namen, (QStringList{"anna.jpg", "BERT.JPG", "carl.bmp"}));
+    EXPECT_EQ(namen, (QStringList{"anna.jpg", "BERT.JPG", "carl.bmp", "dora.png"})) << "PNG files are photos too";
     EXPECT_FALSE(model->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
     EXPECT_TRUE(foto.AusgewaehlteDatei().isEmpty());
 

@@ -25,6 +25,7 @@
 #include "shell/MainView.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
@@ -537,6 +538,69 @@ TEST_F(SchuelerSeitenTest, PhotosComeFromFilesAndDropsAndGoToExportNames) {
     frame.SetContent(nullptr);
     Ablegen({jpg, jpg});
     EXPECT_TRUE(user.Texts(TUserCallKind::Inform).filter(QStringLiteral("2 Dateien")).isEmpty());
+}
+
+// A double click on the photo box opens the picker. A PNG is taken and stored as a JPEG; a file Qt cannot read is
+// refused naming the formats a photo may have, and the pupil stays as he was, unchanged.
+TEST_F(SchuelerSeitenTest, ADoubleClickPicksAPhotoPngIsStoredAsJpegAndARefusedFileChangesNothing) {
+    Anmelden();
+    TSchueler* ben = Lesen(1002);
+    frame.SetContent(ben);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    Child<QTabWidget>(QStringLiteral("pcSchueler"))->setCurrentIndex(0);
+    auto* keinFoto = Child<QLabel>(QStringLiteral("lblKeinFoto"));
+    const QString png = dir.filePath(QStringLiteral("ben.png"));
+    QImage bild(30, 40, QImage::Format_ARGB32);
+    bild.fill(Qt::darkCyan);
+    ASSERT_TRUE(bild.save(png, "PNG"));
+    const QString text = dir.filePath(QStringLiteral("ben.tif"));
+    {
+        QFile datei(text);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("kein Bild");
+    }
+    QString gewaehlt;
+    int geoeffnet = 0;
+    frame.FotoDateiWaehlen = [&] {
+        ++geoeffnet;
+        return gewaehlt;
+    };
+
+    gewaehlt = text;
+    QTest::mouseDClick(keinFoto, Qt::LeftButton, Qt::NoModifier, keinFoto->rect().center());
+    EXPECT_EQ(geoeffnet, 1) << "the double click opens the picker";
+    ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1) << user.Transcript().toStdString();
+    const QString meldung = user.Texts(TUserCallKind::Error)[0];
+    EXPECT_TRUE(meldung.startsWith(QStringLiteral("Unbekanntes Grafikformat.\r\nDie Datei \"") + text))
+        << meldung.toStdString();
+    for (const char* format : {"*.jpg", "*.jpeg", "*.bmp", "*.png"})
+        EXPECT_TRUE(meldung.contains(QLatin1String(format))) << format;
+    EXPECT_FALSE(ben->Bild()->HasData());
+    EXPECT_FALSE(ben->Bild()->Dirty());
+    EXPECT_FALSE(frame.IstGeaendert()) << "a refused file changes nothing";
+    EXPECT_FALSE(keinFoto->isHidden());
+
+    gewaehlt = png;
+    QTest::mouseDClick(keinFoto, Qt::LeftButton, Qt::NoModifier, keinFoto->rect().center());
+    EXPECT_EQ(geoeffnet, 2);
+    EXPECT_EQ(user.Texts(TUserCallKind::Error).size(), 1) << user.Transcript().toStdString();
+    ASSERT_TRUE(ben->Bild()->HasData());
+    EXPECT_EQ(ben->Bild()->BildTyp(), btJPG);
+    EXPECT_TRUE(ben->Bild()->Data().startsWith("\xFF\xD8")) << "stored as JPEG";
+    EXPECT_EQ(ben->Bild()->Image().size(), QSize(30, 40));
+    EXPECT_TRUE(keinFoto->isHidden());
+    EXPECT_TRUE(frame.IstGeaendert());
+
+    // With the photo shown, a double click on it opens the picker as well; a refused file keeps the photo.
+    const QByteArray vorher = ben->Bild()->Data();
+    gewaehlt = text;
+    auto* foto = Child<QLabel>(QStringLiteral("imgFoto"));
+    QTest::mouseDClick(foto, Qt::LeftButton, Qt::NoModifier, foto->rect().center());
+    EXPECT_EQ(geoeffnet, 3);
+    EXPECT_EQ(ben->Bild()->Data(), vorher);
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT HEX(LEFT(Data, 2)) FROM bild WHERE Id = 1002"), QStringLiteral("FFD8"));
 }
 
 TEST_F(SchuelerSeitenTest, TheWebcamDialogFollowsThePupilAndLetsGoOfTheFrame) {

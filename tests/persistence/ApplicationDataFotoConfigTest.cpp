@@ -158,7 +158,6 @@ TEST_F(AppDataBenutzerTest, PhotosThatAreNotTakenLeaveThePersonWithoutPicture) {
     } const cases[] = {
         {"PNG under a JPEG name", "bild.jpg", Encoded("PNG"),
          "Bildtyp PNG für Person mit der Id 4711 wird nicht unterstützt."},
-        {"PNG file", "bild.png", Encoded("PNG"), "Unbekanntes Grafikformat."},
         {"large PNG under a JPEG name", "gross.jpg", Encoded("PNG") + QByteArray(210 * 1024, '\0'),
          "Bildtyp PNG für Person mit der Id 4711 wird nicht unterstützt."},
         {"text as bitmap", "text.bmp", QByteArray("kein Bild"), "Unbekannter Bildtyp für Person mit der Id 4711."},
@@ -175,6 +174,37 @@ TEST_F(AppDataBenutzerTest, PhotosThatAreNotTakenLeaveThePersonWithoutPicture) {
         EXPECT_EQ(FPerson.Bild()->BildTyp(), btLeer) << c.name;
     }
     EXPECT_TRUE(FKomprimierung.Angeboten.isEmpty()) << "nothing that is no picture reaches the dialog";
+}
+
+// A file of another format Qt reads goes in as a JPEG made of it; one it cannot read is refused before the person's
+// picture is touched, naming the formats a photo may have.
+TEST_F(AppDataBenutzerTest, OtherFormatsBecomeJpegAndAnUnreadableFileLeavesThePictureAsItWas) {
+    Login("Bernd");
+    for (const char* format : {"PNG", "PPM"}) {
+        const QString datei = Datei(QStringLiteral("bild.") + QString::fromLatin1(format).toLower(), Encoded(format));
+        FPerson.Bild()->Clear();
+        AppData().LoadFoto(datei, FPerson, FUi, &FKomprimierung);
+        EXPECT_EQ(FPerson.Bild()->BildTyp(), btJPG) << format;
+        QImage gespeichert;
+        EXPECT_EQ(TBildHelper::ReadFromStream(FPerson.Bild()->Data(), gespeichert), btJPG) << format;
+        EXPECT_EQ(gespeichert.size(), QSize(16, 16)) << format;
+    }
+    EXPECT_TRUE(FKomprimierung.Angeboten.isEmpty()) << "a small converted picture needs no compression";
+
+    const QByteArray jpeg = Encoded("JPG");
+    FPerson.Bild()->SetBild(jpeg, btJPG);
+    FPerson.Bild()->SetDirty(false);
+    const QString datei = Datei(QStringLiteral("bild.tif"), QByteArray("kein Bild"));
+    try {
+        AppData().LoadFoto(datei, FPerson, FUi, &FKomprimierung);
+        ADD_FAILURE() << "no error";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Unbekanntes Grafikformat.\r\nDie Datei \"") + datei))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("*.jpg *.jpeg *.bmp *.png"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(FPerson.Bild()->Data(), jpeg);
+    EXPECT_FALSE(FPerson.Bild()->Dirty());
 }
 
 TEST_F(AppDataBenutzerTest, FilesFrom200KilobytesOnGoThroughTheCompressionDialog) {
