@@ -8,6 +8,11 @@
 
 namespace {
 
+// The zero date of the Windows world, which older databases and the program's own empty dates hold: no date.
+bool IsZeroDate(const QDate& date) {
+    return date == QDate(1899, 12, 30);
+}
+
 QString Truth(bool value) {
     return value ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
 }
@@ -22,13 +27,15 @@ QString ViewValueText(const QVariant& value, bool truthValue) {
         return Truth(value.toBool());
     case QMetaType::QDateTime: {
         const QDateTime stamp = value.toDateTime();
-        if (!stamp.isValid())
+        if (!stamp.isValid() || (IsZeroDate(stamp.date()) && stamp.time() == QTime(0, 0)))
             return QString();
         return stamp.time() == QTime(0, 0) ? stamp.date().toString(QStringLiteral("dd.MM.yyyy"))
                                            : stamp.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     }
     case QMetaType::QDate:
-        return value.toDate().isValid() ? value.toDate().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+        return value.toDate().isValid() && !IsZeroDate(value.toDate())
+                   ? value.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                   : QString();
     case QMetaType::QTime:
         return value.toTime().isValid() ? value.toTime().toString(QStringLiteral("hh:mm:ss")) : QString();
     case QMetaType::Double:

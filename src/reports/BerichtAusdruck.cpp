@@ -457,7 +457,10 @@ QVariant Funktion(const TKnoten& k, const IBerichtKontext& kontext) {
         return qint64(Text(arg(0)).size());
     if (k.Eigene == TEigene::FormatDateTime) {
         const QVariant datum = arg(1);
-        if (datum.isNull())
+        // A date column's zero date (the server's 0000-00-00 or 1899-12-30) is no date: "geboren am 30.12.1899"
+        // must not stand on a certificate. A number or a time of day keeps its value.
+        const int art = datum.metaType().id();
+        if (datum.isNull() || ((art == QMetaType::QDate || art == QMetaType::QDateTime) && AlsDatum(datum).IsEmpty()))
             return QString();
         return FormatDateTime(Text(arg(0)), AlsDatum(datum));
     }

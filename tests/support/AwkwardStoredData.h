@@ -245,4 +245,15 @@ inline void Namensvarianten(TestDatabase& db) {
     }
 }
 
+// A pupil of class 7d whose birth date is the zero date of the Windows world, 1899-12-30, as older programs stored
+// an empty date (person and pupil 1141, year record 5141). SeltsameKlasse() must have run first.
+inline void Epochendatum(const TestDatabase& db) {
+    db.Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht, Geburtsdatum) VALUES "
+                           "(1141, 'Vera', 'Epoche', 'w', '1899-12-30 00:00:00')"));
+    db.Exec(QStringLiteral("INSERT INTO schueler (Id, Fahrschueler) VALUES (1141, 0)"));
+    db.Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5141, 1141, 212, 0)"));
+    db.Exec(QStringLiteral("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES "
+                           "(6141, 1141, 'Gasse 41', 1, 700)"));
+}
+
 } // namespace verko::test::awkward
