@@ -1,8 +1,23 @@
 #include "opf/PersistenceLayer.h"
 
+#include "opf/Object.h"
 #include "opf/OpfException.h"
 
 TtiPersistenceLayer::~TtiPersistenceLayer() = default;
+
+QString TtiPersistenceLayer::RecordName(const TtiObject& object) const {
+    return RecordText(QStringLiteral("Der Datensatz"), object);
+}
+
+QString TtiPersistenceLayer::RecordText(const QString& kind, const TtiObject& object) {
+    QString text = kind;
+    const QString caption = object.Caption();
+    if (!caption.isEmpty() && caption != object.ClassName())
+        text += QStringLiteral(" \"%1\"").arg(caption);
+    if (!object.OID().IsNull())
+        text += QStringLiteral(" (Id %1)").arg(object.OID().AsString());
+    return text;
+}
 
 void TtiPersistenceLayer::AssignPersistenceLayerDefaults(TtiPersistenceLayerDefaults& defaults) const {
     defaults = TtiPersistenceLayerDefaults();

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class TtiObject;
+
 // What a layer proposes for a new connection (a login dialog's defaults) and what it can do.
 struct TtiPersistenceLayerDefaults {
     QString PersistenceLayerName;
@@ -35,6 +37,12 @@ public:
 
     const QString& Name() const { return FName; }
     const TtiDatabaseFactory& Factory() const { return FFactory; }
+
+    // How the message of a statement the server refused names the object it was for, as the subject of a German
+    // sentence ("Der Datensatz "7c" (Id 211)"). Default: the object's caption and identifier (RecordText).
+    virtual QString RecordName(const TtiObject& object) const;
+    // kind, the caption in quotes (when it is more than the class name) and "(Id n)" (when the object has one).
+    static QString RecordText(const QString& kind, const TtiObject& object);
 
     TtiDatabasePool* FindPool(const QString& databaseName) const;
     TtiDatabasePool& AddPool(const QString& databaseName, const QString& userName, const QString& password);

@@ -130,10 +130,25 @@ void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector
             } scope{objectVisitor};
             if (objectVisitor)
                 objectVisitor->SetRunContext(database, layer);
-            if (plan)
-                TtiObject::Iterate(*made.Visitor, *plan);
-            else
-                TtiObject::Iterate(*made.Visitor, objects);
+            try {
+                if (plan)
+                    TtiObject::Iterate(*made.Visitor, *plan);
+                else
+                    TtiObject::Iterate(*made.Visitor, objects);
+            } catch (const ESqlError& e) {
+                // A statement the server refused: the visitor knows which object it was for, and the user reads it.
+                const TtiObject* visited = made.Visitor->Visited();
+                if (!visited || e.Reason().isEmpty())
+                    throw;
+                const QString notDone =
+                    FLayers.Layer(layer).RecordName(*visited) + QLatin1Char(' ') +
+                    (made.Select                           ? QStringLiteral("wurde nicht gelesen")
+                     : visited->ObjectState() == posDelete ? QStringLiteral("wurde nicht gelöscht")
+                                                           : QStringLiteral("wurde nicht gespeichert"));
+                const QString message = SqlRefusalMessage(notDone, e.Reason());
+                tiLog(lsError, QStringLiteral("%1 (%2)").arg(message, made.Visitor->ClassName()));
+                throw ESqlError(message, e.ErrorNumber(), e.ServerText(), e.Field(), e.Reason());
+            }
         }
     };
     if (nurLesen) {

@@ -10,7 +10,9 @@
 //      children again;
 //   4. commit, then Final once for every (visitor, object) pair the walks touched, in the order they were touched;
 //      the connection goes back to the pool;
-//   5. on any exception: roll back, give the connection back, no Final, and the exception goes on unchanged.
+//   5. on any exception: roll back, give the connection back, no Final, and the exception goes on unchanged in
+//      class; a statement the server refused (ESqlError with a Reason) says which object was not read, saved or
+//      deleted, as the layer names it (TtiPersistenceLayer::RecordName).
 // A group run started while another runs (a getter reading a catalogue on first use) gets a second pooled
 // connection with its own transaction.
 #include "opf/Visitor.h"

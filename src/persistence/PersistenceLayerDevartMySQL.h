@@ -15,6 +15,10 @@ public:
     // Layer "MySQL", database "Demo" (not a file path), user "root", empty password; can create databases,
     // supports several users and SQL.
     void AssignPersistenceLayerDefaults(TtiPersistenceLayerDefaults& defaults) const override;
+    // The record a user knows: the object itself or the nearest of its owners that is a pupil, teacher, guardian,
+    // group, course, subject, school year ... ("Der Schüler "Müller, Anna" (Id 1004)" also for the pupil's address),
+    // else the object as a "Datensatz".
+    QString RecordName(const TtiObject& object) const override;
 
     // Registers the layer with the framework (replacing an earlier "MySQL" layer and its connections).
     static void Register(TMySQLProgramVersionCheck check = pvcCompareAndRecord);

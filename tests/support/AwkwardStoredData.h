@@ -36,7 +36,7 @@ inline constexpr TPupil kKlasse[] = {
     {1011, "Finn", "Richter", "m", "2013-07-07"}, {1012, "Ida", "Krause", "w", "2013-05-05"},
 };
 
-inline void Klasse(TestDatabase& db) {
+inline void Klasse(const TestDatabase& db) {
     db.Exec(
         QStringLiteral("UPDATE schule SET Name = 'Lindenschule', Adresse = 'Schulweg 1', PLZ = 12345, Ort = 'Brelstad' "
                        "WHERE Id = 1"));
@@ -251,7 +251,8 @@ inline void Epochendatum(const TestDatabase& db) {
     db.Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht, Geburtsdatum) VALUES "
                            "(1141, 'Vera', 'Epoche', 'w', '1899-12-30 00:00:00')"));
     db.Exec(QStringLiteral("INSERT INTO schueler (Id, Fahrschueler) VALUES (1141, 0)"));
-    db.Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5141, 1141, 212, 0)"));
+    db.Exec(QStringLiteral(
+        "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (5141, 1141, 212, 0)"));
     db.Exec(QStringLiteral("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES "
                            "(6141, 1141, 'Gasse 41', 1, 700)"));
 }
