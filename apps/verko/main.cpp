@@ -1,10 +1,10 @@
 // Verko: the main program. Start order: logging from "log4d.props" in the working folder with the start steps all
 // three programs share (private log and options files, a killed run's leftovers wiped), the title, the check
 // that the XML library validates schemas, the persistence layer, the bank-code file "/blz" names, the printer and
-// preview of the list report, the options (a workstation without a database login gets the local default), the
-// Edit-menu, report and statistics modules, the main window, the event loop. An error that escapes the start or
-// the event loop ends the program after the "Programmfehler" box; the local database server of this run is
-// stopped in any case.
+// preview of the list report, the options (a workstation without a database login gets the local default, and the
+// first start asks for the school number), the Edit-menu, report and statistics modules, the main window, the
+// event loop. An error that escapes the start or the event loop ends the program after the "Programmfehler" box;
+// the local database server of this run is stopped in any case.
 #include "AustauschModul.h"
 #include "FilterMenuModul.h"
 #include "HolvanImportAktion.h"
@@ -41,6 +41,7 @@
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
 #include "shell/ProgrammStart.h"
+#include "shell/SchulnummerDialog.h"
 #include "shell/WartungsBefehle.h"
 
 #include <QtWidgets/QMessageBox>
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
         RegisterEditingFrames();
         TOptions& options = Options();
         TErsteEinrichtung::Einrichten(options);
+        // The school's number, which the installation asks elsewhere: once, at the first start.
+        TSchulnummerDialog::BeimErstenStart(options);
         {
             // The catalogue commands before the report module and the main window, which places them.
             TBearbeitenDatenModul bearbeiten;

@@ -46,6 +46,11 @@ QString HomeFolder() {
     return WithSlash(QDir::homePath());
 }
 
+// The statistics folder of a school number padded for paths, where the state's program looks for the files.
+QString StandardStatistikVerzeichnis(const QString& schulnummerFuerPfad) {
+    return HomeFolder() + QStringLiteral("EXC") + schulnummerFuerPfad + u'/';
+}
+
 QString DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? HomeFolder() : WithSlash(documents);
@@ -245,6 +250,7 @@ void TOptions::ReadGlobal() {
     FGlobalDatabasePath = ini.ReadString(QStringLiteral("Server"), QStringLiteral("Datenbankpfad"), QString());
 
     FSchulnummer = ini.ReadString(QStringLiteral("Schule"), QStringLiteral("Schulnummer"), QString());
+    FSchulnummerErfasst = ini.ValueExists(QStringLiteral("Schule"), QStringLiteral("Schulnummer"));
     FSchulregisterAdresse = ini.ReadString(QStringLiteral("Schule"), QStringLiteral("SchulregisterAdresse"), QString());
     FForumAdresse = ini.ReadString(QStringLiteral("Hilfe"), QStringLiteral("ForumAdresse"), QString());
     FSchulverwaltungAdresse =
@@ -315,7 +321,7 @@ void TOptions::ReadLocal() {
             FBenutzerPassword = DecryptString(ini.ReadString(benutzer, QStringLiteral("Passwort"), QString()));
         FBenutzerAutoLogon = ini.ReadBool(benutzer, QStringLiteral("AutoVerkoAnmelden"), false);
         FStatistikExportDir = ini.ReadString(QStringLiteral("Statistik"), QStringLiteral("StatistikExportDir"),
-                                             HomeFolder() + QStringLiteral("EXC") + GetSchulnummerForPfad() + u'/');
+                                             StandardStatistikVerzeichnis(GetSchulnummerForPfad()));
     }
     ReadBerichteVersion();
 }
@@ -436,10 +442,28 @@ void TOptions::WriteGlobal() {
     ini.WriteString(login, QStringLiteral("Kennwort"), EncryptString(FGlobalUserPassword));
     ini.WriteInteger(QStringLiteral("Datenschutz"), QStringLiteral("LogBereinigenMonate"), FLogBereinigenMonate);
     ini.WriteBool(QStringLiteral("Datenschutz"), QStringLiteral("LogMitsichern"), FLogMitsichern);
+    // Left out until it is known, so that the first start still asks for it.
+    if (FSchulnummerErfasst)
+        ini.WriteString(QStringLiteral("Schule"), QStringLiteral("Schulnummer"), FSchulnummer);
     ini.UpdateFile();
 }
 
 // Setters: string and flag setters store and mark the local file changed, unless their comment says otherwise.
+
+void TOptions::SetSchulnummer(const QString& value) {
+    const QString altesStatistikVerzeichnis = StandardStatistikVerzeichnis(GetSchulnummerForPfad());
+    if (value != FSchulnummer || !FSchulnummerErfasst)
+        FGlobalChanged = true;
+    FSchulnummer = value;
+    FSchulnummerErfasst = true;
+    if (FStatistikExportDir == altesStatistikVerzeichnis) {
+        const QString neu = StandardStatistikVerzeichnis(GetSchulnummerForPfad());
+        if (neu != FStatistikExportDir) {
+            FStatistikExportDir = neu;
+            FChanged = true;
+        }
+    }
+}
 
 void TOptions::SetServerName(const QString& value) {
     FServerName = value;

@@ -57,8 +57,15 @@ public:
     const QString& UserPassword() const { return FUserPassword; } // clear text in memory only
     void SetUserPassword(const QString& value);
 
-    // Installation values (global file, never written by the program).
+    // The school's number (global file, [Schule] Schulnummer): asked at the first start and changed in the options
+    // dialog, as the installation did elsewhere. Setting it marks the global file changed; a statistics folder that
+    // still is the default of the old number becomes the new number's.
     const QString& Schulnummer() const { return FSchulnummer; }
+    void SetSchulnummer(const QString& value);
+    // The global file carries the number (also an empty one) or it was set: the first start has nothing to ask.
+    bool SchulnummerErfasst() const { return FSchulnummerErfasst; }
+
+    // Installation values (global file, never written by the program).
     // The state school register's web server, scheme and host ("[Schule] SchulregisterAdresse"); empty: none is
     // configured, and nothing is asked of the register.
     const QString& SchulregisterAdresse() const { return FSchulregisterAdresse; }
@@ -207,6 +214,7 @@ private:
     bool FGlobalDatabaseIsService = false;
 
     QString FSchulnummer;
+    bool FSchulnummerErfasst = false;
     QString FSchulregisterAdresse;
     QString FForumAdresse, FSchulverwaltungAdresse;
     TVerkoInstallArt FVerkoInstallArt = diaVerkoInstaller;

@@ -5,6 +5,7 @@
 #include "model/Options.h"
 #include "shell/FrameProxyConf.h"
 #include "shell/MessageBoxUserInteraction.h"
+#include "shell/SchulnummerDialog.h"
 #include "shell/ZusatzWarnungForm.h"
 
 #include <QtCore/QDir>
@@ -34,6 +35,8 @@ const char* const kErklaerungen[] = {
     "Die folgenden Einstellungen betreffen die Konfiguration der Verko-Internetverbindung. Änderungen sollten mit "
     "Bedacht erfolgen.",
     "Die folgenden Einstellungen betreffen weitere Optionen. Änderungen sollten mit Bedacht erfolgen.",
+    "Die Schulnummer bestimmt die Identnummern neuer Schüler, die Namen der Statistikdateien und die Angaben der "
+    "Datensicherungen. Änderungen sollten daher mit Bedacht erfolgen.",
 };
 
 } // namespace
@@ -146,6 +149,20 @@ TOptionenForm::TOptionenForm(TOptions& options, QWidget* owner, IUserInteraction
     optionen->addWidget(datenschutz);
     optionen->addStretch();
 
+    // The school's number, which an installation would set: kept in the global file for every program.
+    seite = Seite(QStringLiteral("tsSchule"), QStringLiteral("Schule"), 1);
+    auto* schule = new QFormLayout(seite);
+    schule->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    edtSchulnummer = new QLineEdit(seite);
+    TSchulnummerDialog::NurZiffern(*edtSchulnummer);
+    edtSchulnummer->setMaximumWidth(120);
+    zeile(seite, schule, edtSchulnummer, QStringLiteral("Schul&nummer"), "edtSchulnummer");
+    auto* hinweis3 = new QLabel(QStringLiteral("(Nur Ziffern. Sie gilt für alle Benutzer dieses Rechners und für "
+                                               "Verko-Tool und CSV-Konverter.)"),
+                                seite);
+    hinweis3->setWordWrap(true);
+    schule->addRow(hinweis3);
+
     auto* ok = new QPushButton(QStringLiteral("Ok"), this);
     ok->setObjectName("btnOk");
     QPushButton* abbrechen = AddResultButton(QStringLiteral("Abbrechen"), "btnAbbrechen", mrCancel);
@@ -217,6 +234,7 @@ void TOptionenForm::Laden() {
     // The spin edit itself shows at least 2.
     seLogBereinigenMonate->setValue(std::clamp(FOptions.LogBereinigenMonate(), 0, 24));
     cbLogMitsichern->setChecked(FOptions.LogMitsichern());
+    edtSchulnummer->setText(FOptions.Schulnummer());
     CheckRechte();
     frameProxyConf1->Laden();
 }
@@ -235,6 +253,7 @@ void TOptionenForm::CheckRechte() {
         feld->setEnabled(verbindung);
     cbDatabaseIsService->setEnabled(pcOptionen->isTabEnabled(3));
     edtDatabasePath->setEnabled(pcOptionen->isTabEnabled(3));
+    edtSchulnummer->setEnabled(pcOptionen->isTabEnabled(6));
 }
 
 void TOptionenForm::SeiteGewechselt(int index) {
@@ -284,7 +303,11 @@ void TOptionenForm::OkClick() {
         FOptions.SetBenutzerAutoLogon(cbBenutzerAutoLogon->isChecked());
     if (cbDatabaseIsService->isChecked() != FOptions.DatabaseIsService())
         FOptions.SetDatabaseIsService(cbDatabaseIsService->isChecked());
-    if (FOptions.Changed())
+    // The number reaches the global file at once: the tool and the converter read it from there.
+    const bool schulnummer = edtSchulnummer->isEnabled() && edtSchulnummer->text() != FOptions.Schulnummer();
+    if (schulnummer)
+        FOptions.SetSchulnummer(edtSchulnummer->text());
+    if (FOptions.Changed() || schulnummer)
         FOptions.Write();
     frameProxyConf1->Speichern();
     done(mrOk);

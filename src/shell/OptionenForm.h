@@ -1,9 +1,10 @@
 #pragma once
-// TOptionenForm ("Einstellungen"): the workstation's program options on six pages, each guarded by the right in
+// TOptionenForm ("Einstellungen"): the workstation's program options on seven pages, each guarded by the right in
 // its Tag (0 none): folders, login preferences, the database connection, the local database server, the internet
-// and proxy settings (TframeProxyConf), and the audit log's retention. Every page but the first asks the expert
-// question before the user works on it. "Ok" checks the template folder, takes over what changed and writes the
-// options when they report a change; the proxy frame saves in every case, also when the folder was refused.
+// and proxy settings (TframeProxyConf), the audit log's retention, and the school's number (global file). Every
+// page but the first asks the expert question before the user works on it. "Ok" checks the template folder, takes
+// over what changed and writes the options when they report a change (a new school number at once); the proxy
+// frame saves in every case, also when the folder was refused.
 #include "shell/ModalDialog.h"
 
 #include <functional>
@@ -68,4 +69,5 @@ private:
     TframeProxyConf* frameProxyConf1;
     QSpinBox* seLogBereinigenMonate;
     QCheckBox* cbLogMitsichern;
+    QLineEdit* edtSchulnummer;
 };

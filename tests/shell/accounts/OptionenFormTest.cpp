@@ -1,6 +1,7 @@
 // The options dialog offscreen on an options file of its own, with the program users of the test server: the pages
 // each user may open, the expert question, the audit-log retention as shown, "Ok" refusing a missing template
-// folder while the proxy settings are still stored, and "Ok" without a change writing no file.
+// folder while the proxy settings are still stored, "Ok" without a change writing no file, and the school page
+// changing the school number in the global file.
 #include "shell/accounts/ProgrammBenutzerDbTest.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedUserInteraction.h"
@@ -63,24 +64,25 @@ protected:
 TEST_F(OptionenFormTest, PagesFollowTheRightsInTheirTags) {
     struct Case {
         const char* name;
-        bool seiten[6];
+        bool seiten[7];
         bool proxyAdmin;
     };
     const Case cases[] = {
-        {"Anna", {true, true, true, true, true, true}, true},
-        {"Bert", {true, true, false, false, false, true}, false},
-        {"Lea", {true, true, false, false, false, true}, false},
-        {"Sofia", {true, true, false, false, false, true}, false},
+        {"Anna", {true, true, true, true, true, true, true}, true},
+        {"Bert", {true, true, false, false, false, true, false}, false},
+        {"Lea", {true, true, false, false, false, true, false}, false},
+        {"Sofia", {true, true, false, false, false, true, false}, false},
     };
     const std::unique_ptr<TOptions> options = Optionen();
     for (const Case& c : cases) {
         Login(QString::fromLatin1(c.name));
         const auto form = Dialog(*options);
         QTabWidget& seiten = Seiten(*form);
-        ASSERT_EQ(seiten.count(), 6);
-        for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(seiten.count(), 7);
+        for (int i = 0; i < 7; ++i)
             EXPECT_EQ(seiten.isTabEnabled(i), c.seiten[i]) << c.name << " page " << i;
         EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("edtServerName"))->isEnabled(), c.seiten[2]) << c.name;
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("edtSchulnummer"))->isEnabled(), c.seiten[6]) << c.name;
         EXPECT_EQ(form->ProxyFrame().AdminModus(), c.proxyAdmin) << c.name;
         // A disabled page asks nothing.
         seiten.setCurrentIndex(2);
@@ -90,10 +92,10 @@ TEST_F(OptionenFormTest, PagesFollowTheRightsInTheirTags) {
     Login(QStringLiteral("Anna"));
     const auto form = Dialog(*options);
     QStringList titel;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         titel << Seiten(*form).tabText(i);
     EXPECT_EQ(titel, (QStringList{"Datenpfade &1", "Anmeldung &2", "Datenbankverbindung &3", "Datenbankserver &4",
-                                  "Internetverbindung", "Protokolldaten"}));
+                                  "Internetverbindung", "Protokolldaten", "Schule"}));
     // Pictures to look at when VERKO_SCREENSHOT_DIR names a folder.
     const QString bilder = qEnvironmentVariable("VERKO_SCREENSHOT_DIR");
     if (!bilder.isEmpty())
@@ -203,6 +205,43 @@ TEST_F(OptionenFormTest, AFolderTypedOnTheClickedPageIsWrittenByTheButton) {
     EXPECT_EQ(form->result(), int(mrOk));
     EXPECT_EQ(options->SerienBriefPath(), QStringLiteral("/srv/briefe"));
     EXPECT_TRUE(ReadAll(FDatei).contains("/srv/briefe"));
+    EXPECT_TRUE(FUi.Calls().empty()) << FUi.Transcript().toStdString();
+}
+
+// The school page, reached by a click on its tab past the expert question: it shows the number of the global file,
+// takes only digits typed, and "Ok" writes the number there at once, for the tool as well; the statistics folder
+// that was the old number's default follows.
+TEST_F(OptionenFormTest, TheSchoolPageChangesTheSchoolNumberInTheGlobalFile) {
+    {
+        TIniFile ini(FDatei);
+        ini.WriteString(QStringLiteral("Schule"), QStringLiteral("Schulnummer"), QStringLiteral("123"));
+        ini.UpdateFile();
+    }
+    Login(QStringLiteral("Anna"));
+    const std::unique_ptr<TOptions> options = Optionen();
+    ASSERT_EQ(options->StatistikExportDir(), QDir::homePath() + QStringLiteral("/EXC00123/"));
+    const auto form = Dialog(*options);
+    ShowActive(*form);
+    QTabWidget& seiten = Seiten(*form);
+    QTest::mouseClick(seiten.tabBar(), Qt::LeftButton, Qt::NoModifier, seiten.tabBar()->tabRect(6).center());
+    ASSERT_EQ(seiten.currentIndex(), 6);
+    ASSERT_EQ(FWarnungen.size(), 1);
+    EXPECT_TRUE(FWarnungen[0].startsWith(QStringLiteral("Experten Optionen|Die Schulnummer bestimmt")));
+    auto* nummer = form->findChild<QLineEdit*>(QStringLiteral("edtSchulnummer"));
+    EXPECT_EQ(nummer->text(), QStringLiteral("123"));
+    SaveShot(*form, QStringLiteral("optionen-schule"));
+    ClickAndType(nummer, QStringLiteral("44x404"));
+    EXPECT_EQ(nummer->text(), QStringLiteral("44404")) << "only digits are taken";
+    ClickButton(form->findChild<QPushButton*>(QStringLiteral("btnOk")));
+    EXPECT_EQ(form->result(), int(mrOk));
+    EXPECT_EQ(options->Schulnummer(), QStringLiteral("44404"));
+    EXPECT_TRUE(options->Testschulnummer());
+    EXPECT_EQ(TIniFile(FDatei).ReadString(QStringLiteral("Schule"), QStringLiteral("Schulnummer"), QString()),
+              QStringLiteral("44404"));
+    EXPECT_EQ(options->StatistikExportDir(), QDir::homePath() + QStringLiteral("/EXC44404/"));
+    TOptions werkzeug(npVerkoTool, QStringList{QStringLiteral("/config=") + FDatei});
+    werkzeug.Read();
+    EXPECT_EQ(werkzeug.Schulnummer(), QStringLiteral("44404"));
     EXPECT_TRUE(FUi.Calls().empty()) << FUi.Transcript().toStdString();
 }
 
