@@ -27,6 +27,7 @@
 #include "model/SchuelerVerantwortlicher.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Steuerzeichen.h"
+#include "opf/UngueltigeWerte.h"
 #include "model/Verantwortlicher.h"
 #include "opf/OPFManager.h"
 #include "opf/Object.h"
@@ -327,6 +328,8 @@ IXMLVerko TVerkoXMLMapper::NeuesDokument() {
 void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString& AFileName, QString& strMessage,
                             bool bValidateOutput, TImportExportArt cImportExport, TVerkoXMLUmgebung& AUmgebung) {
     strMessage.clear();
+    // Stored values the model cannot map are written as not given; the export's user hears of all of them once.
+    const TUngueltigeWerteScope ungueltigeWerte(&AUmgebung.UI);
     IXMLVerko xml = NeuesDokument();
     // The output is validated once, as a whole and before the file is written, instead of each pupil on its own
     // and then the file again: a pupil that breaks the schema is found by the line of the error and stops the
