@@ -491,6 +491,44 @@ TEST_F(HolvanImportDbTest, AValueTooLongForItsColumnRefusesTheRunNamingItsRecord
     }
 }
 
+// A control character in a text of the file (a broken export, a hand-edited table) refuses the run naming the
+// table's record and the field, as a too-long value does; nothing is stored.
+TEST_F(HolvanImportDbTest, AControlCharacterRefusesTheRunNamingItsRecordAndField) {
+    const struct {
+        const char* fall;
+        int satz;
+        const char* feld;
+        const char* wert;
+        const char* meldung; // the part that names record and field
+    } faelle[] = {
+        {"U+0001 in the pupil's surname", 0, "NAME", "Mus\x01ter",
+         "Der Datensatz 1 der Tabelle S_2017.DBF (Mus\x01ter, Anna) kann nicht übernommen werden:\rSchueler(in): Der "
+         "Text im Feld \"Nachname\" enthält an Stelle 4 ein Steuerzeichen (U+0001), das nicht gespeichert werden "
+         "kann."},
+        {"a tab in the mother's first name", 0, "VORNAME_W", "Ri\tta",
+         "Der Datensatz 1 der Tabelle S_2017.DBF (Muster, Anna) kann nicht übernommen werden:\r"
+         "Verantwortliche(r): Der Text im Feld \"Rufname\" enthält an Stelle 3 ein Steuerzeichen (Tabulator), das "
+         "nicht gespeichert werden kann."},
+    };
+    const QStringList ausser{QStringLiteral("log"), QStringLiteral("ident")};
+    const QStringList vorher = TabellenStand(Db(), ausser);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        QList<TDbfZeile> zeilen = SchuelerZeilen();
+        zeilen[fall.satz][fall.feld] = fall.wert;
+        SchreibeSchueler(Pfad("S_2017.DBF"), zeilen);
+        ScriptedUserInteraction ui;
+        RecordingFortschritt fortschritt;
+        Lauf(cAlles, fortschritt, ui);
+        ASSERT_TRUE(fortschritt.Fehler);
+        EXPECT_EQ(fortschritt.Meldung, QString::fromUtf8(fall.meldung) +
+                                           QStringLiteral("\rDer Import wurde abgebrochen, es wurde nichts davon "
+                                                          "gespeichert."));
+        EXPECT_FALSE(fortschritt.Gespeichert);
+        EXPECT_EQ(TabellenStand(Db(), ausser), vorher);
+    }
+}
+
 TEST_F(HolvanImportDbTest, TwoRecordsWithOneIdentAskAndSkipTheSecond) {
     QList<TDbfZeile> zeilen = SchuelerZeilen();
     TDbfZeile zweite = zeilen.at(0);
