@@ -72,7 +72,13 @@ TDBControl::TDBControl(TOptions& options, IUserInteraction& user, TAdminConnecti
     try {
         int exitCode = 0;
         QString output;
-        bool starten = !PingServer(DatabaseFolder(), FOptions.ServerName(), 2, exitCode, output, FOptions.ServerPort());
+        // A running server answers the first ping at once. Only a process of this folder's own that does not
+        // answer yet is starting up (a parallel run of the program started it) and is given time; a server that
+        // is not running is started without two seconds of pings first.
+        bool starten = !PingServer(DatabaseFolder(), FOptions.ServerName(), 0, exitCode, output, FOptions.ServerPort());
+        if (starten && TLocalServerFolder::IstLokal(FOptions.ServerName()) &&
+            TLocalServerFolder(DatabaseFolder()).OwnServerPid(FOptions.ServerPort()) > 0)
+            starten = !PingServer(DatabaseFolder(), FOptions.ServerName(), 2, exitCode, output, FOptions.ServerPort());
         if (!starten)
             starten = FremderServerAntwortet();
         if (starten) {
@@ -295,8 +301,10 @@ void TDBControl::RunMySQLAdmin(const QString& folder, const QStringList& command
 bool TDBControl::PingServer(const QString& folder, const QString& server, int seconds, int& exitCode, QString& output,
                             int port) {
     exitCode = -1;
-    for (int attempt = 0; attempt < seconds * 5; ++attempt) {
-        Pause(200);
+    // The first ping at once: a server that runs answers it, and one just started is rarely ready sooner.
+    for (int attempt = 0; attempt <= seconds * 5; ++attempt) {
+        if (attempt > 0)
+            Pause(200);
         RunMySQLAdmin(folder, {QStringLiteral("--silent"), QStringLiteral("ping")}, port, server, QString(), QString(),
                       exitCode, output);
         if (exitCode == 0)

@@ -70,7 +70,7 @@ public:
     // Raises when the program cannot be started.
     void RunMySQLAdmin(const QString& folder, const QStringList& command, int port, const QString& server,
                        const QString& password, const QString& user, int& exitCode, QString& output);
-    // Up to seconds x 5 pings, 200 ms apart; true when the last one answered.
+    // One ping, then up to seconds x 5 more, 200 ms apart; true when the last one answered.
     bool PingServer(const QString& folder, const QString& server, int seconds, int& exitCode, QString& output,
                     int port);
     void ShutdownServer(const QString& folder, const QString& user, int port, const QString& server,
