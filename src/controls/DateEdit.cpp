@@ -1,11 +1,14 @@
 #include "controls/DateEdit.h"
 
 #include "base/Exception.h"
+#include "base/UserInteraction.h"
 #include "controls/ControlExit.h"
+#include "controls/FeldZeigen.h"
 #include "controls/PaletteColor.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QSizePolicy>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionFrame>
 #include <cmath>
@@ -335,4 +338,21 @@ void TDateEdit::ExitProcessing() {
 
 void TDateEdit::DoExit() {
     Q_EMIT OnExit();
+}
+
+void DialogDatumEinrichten(TDateEdit& edit) {
+    edit.SetZeroDateIsValid(false);
+    edit.SetMinDate(TDateTime::EncodeDate(1900, 1, 1));
+    edit.SetMaxDate(TDateTime::EncodeDate(9999, 12, 31));
+    edit.OnInvalidDate = [](TDateEdit*) {};
+    // As wide as a date, also in a form layout that widens its fields.
+    edit.setSizePolicy(QSizePolicy::Fixed, edit.sizePolicy().verticalPolicy());
+}
+
+bool DatumPruefen(TDateEdit& edit, const QString& feld, IUserInteraction& user) {
+    if (edit.IsValidDate())
+        return true;
+    user.Error(QString(), QStringLiteral("%1: Ungültiges Datum: \"%2\"").arg(feld, edit.text()));
+    FeldZeigen(edit);
+    return false;
 }

@@ -12,6 +12,8 @@
 #include <QtWidgets/QLineEdit>
 #include <functional>
 
+class IUserInteraction;
+
 class TDateEdit : public QLineEdit {
     Q_OBJECT
 
@@ -103,3 +105,11 @@ private:
     TDateTime FMaxDate;
     bool FCheckingDate = false;
 };
+
+// The edit as the date field of a dialog or wizard, where a date is always given: the empty text is no date, and
+// any day from 1900 to 9999 is taken (the dialogs' dates have no year range of the frames' fields). Leaving it with
+// a bad text raises nothing: the text stays red, and the step that reads the date refuses it with DatumPruefen.
+void DialogDatumEinrichten(TDateEdit& edit);
+// True when the edit's text is a valid date. Otherwise the error "<feld>: Ungültiges Datum: "<text>"", the edit
+// brought to the front (its page shown) with the focus in it, and false.
+bool DatumPruefen(TDateEdit& edit, const QString& feld, IUserInteraction& user);

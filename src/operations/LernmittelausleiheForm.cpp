@@ -1,14 +1,13 @@
 #include "operations/LernmittelausleiheForm.h"
 
 #include "base/UserInteraction.h"
-#include "controls/DatumTasten.h"
+#include "controls/DateEdit.h"
 #include "model/ApplicationData.h"
 #include "model/Filter.h"
 #include "model/Gruppe.h"
 #include "model/Schulgliederung.h"
 #include "shell/MessageBoxUserInteraction.h"
 
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPlainTextEdit>
@@ -46,11 +45,10 @@ void TfoLernmittelausleihe::Aufbauen() {
     }
     FAktionen[aLoeschen]->setChecked(true);
 
-    dtpDatum = new QDateEdit(QDate::currentDate(), this);
+    dtpDatum = new TDateEdit(this);
     dtpDatum->setObjectName("dtpDatum");
-    dtpDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dtpDatum->setCalendarPopup(true);
-    DatumTastenWieGetippt(*dtpDatum);
+    DialogDatumEinrichten(*dtpDatum);
+    dtpDatum->SetDate(TDateTime::Today());
     dtpDatum->setEnabled(false);
     connect(FAktionen[aDatum], &QRadioButton::toggled, dtpDatum, &QWidget::setEnabled);
     aktionLayout->addWidget(dtpDatum);
@@ -166,6 +164,8 @@ QString TfoLernmittelausleihe::Bestaetigung(TAktion aktion, TLernmittelGlobalOpt
 
 void TfoLernmittelausleihe::Ausfuehren() {
     const TAktion aktion = GewaehlteAktion();
+    if (aktion == aDatum && !DatumPruefen(*dtpDatum, FAktionen[aDatum]->text(), *FUi))
+        return;
     if (aktion != aDatum) {
         const QString titel =
             aktion == aLoeschen ? QStringLiteral("Ausleihdaten löschen") : QStringLiteral("Lernmittel markieren");
@@ -185,11 +185,11 @@ void TfoLernmittelausleihe::Ausfuehren() {
         Protokoll(QStringLiteral("%1 Lernmittelausleihen sind nun leer.").arg(anzahl));
         break;
     case aDatum: {
-        const QDate datum = dtpDatum->date();
-        anzahl = LernmittelDatumSetzenGlobal(FOptionen, FId, TDateTime::FromDate(datum), *FUi, filter, params);
+        const TDateTime datum = dtpDatum->Date();
+        anzahl = LernmittelDatumSetzenGlobal(FOptionen, FId, datum, *FUi, filter, params);
         Protokoll(QStringLiteral("Bei %1 Lernmittelausleihen ist nun das Ausleihdatum auf den %2 gesetzt.")
                       .arg(anzahl)
-                      .arg(datum.toString(QStringLiteral("dd.MM.yyyy"))));
+                      .arg(dtpDatum->FormatDate(datum)));
         break;
     }
     case aBezahlt:

@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-class QDateEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class TDateEdit;
 class TFilter;
 class TtiObject;
 
@@ -65,6 +65,6 @@ private:
     int FId = -1;
     int FAnzahlUpdated = 0;
     QRadioButton* FAktionen[3];
-    QDateEdit* dtpDatum;
+    TDateEdit* dtpDatum;
     QPlainTextEdit* memoLog;
 };

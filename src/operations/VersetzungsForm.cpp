@@ -2,7 +2,7 @@
 
 #include "base/Exception.h"
 #include "base/UserInteraction.h"
-#include "controls/DatumTasten.h"
+#include "controls/DateEdit.h"
 #include "controls/SortedComboBox.h"
 #include "model/AbschlussArt.h"
 #include "model/AktiveJahrgangsdaten.h"
@@ -34,7 +34,6 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -93,12 +92,10 @@ protected:
     }
 };
 
-QDateEdit* DatumFeld(const char* name, QWidget* parent) {
-    auto* feld = new QDateEdit(parent);
+TDateEdit* DatumFeld(const char* name, QWidget* parent) {
+    auto* feld = new TDateEdit(parent);
     feld->setObjectName(QLatin1String(name));
-    feld->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    feld->setCalendarPopup(true);
-    DatumTastenWieGetippt(*feld);
+    DialogDatumEinrichten(*feld);
     return feld;
 }
 
@@ -109,8 +106,8 @@ QCheckBox* Haken(const QString& text, const char* name, QWidget* parent, bool an
     return box;
 }
 
-QDate AlsQDate(TDateTime datum) {
-    return datum == TDateTime() ? QDate::currentDate() : datum.ToDate();
+TDateTime OderHeute(TDateTime datum) {
+    return datum == TDateTime() ? TDateTime::Today() : datum;
 }
 
 // Writes the wizard's tree to the debug log: class, state and identifier of every object, indented by depth.
@@ -147,8 +144,8 @@ TVersetzungsForm::TVersetzungsForm(QWidget* owner, TAssistentUmgebung umgebung)
         FEigeneMeldungen = std::make_unique<TMessageBoxUserInteraction>(this);
     Aufbauen();
 
-    dtpWechselDatum->setDate(AlsQDate(AppData().GlobalWechseldatum()));
-    dtpAbgangsdatum->setDate(AlsQDate(AppData().GlobalAbgangsdatum()));
+    dtpWechselDatum->SetDate(OderHeute(AppData().GlobalWechseldatum()));
+    dtpAbgangsdatum->SetDate(OderHeute(AppData().GlobalAbgangsdatum()));
     for (int code = jgdsVersetzung; code <= jgdsUeberweisungInnerhalbSchule; ++code)
         cbUebergangsArt->AddItem(JahrgangsdatenStatusCaption(TJahrgangsdatenStatus(code)), code);
     TVersetzungsEinstellungen& einstellungen = VersetzungsEinstellungen();
@@ -259,7 +256,10 @@ QWidget* TVersetzungsForm::SeiteOptionen() {
     btnPruefenOptionen = new QPushButton(QStringLiteral("Prüfen"), seite);
     btnPruefenOptionen->setObjectName("btnPruefenOptionen");
     btnPruefenOptionen->setAutoDefault(false);
-    connect(btnPruefenOptionen, &QPushButton::clicked, this, [this] { PruefeSchullaufbahn(GewaehlteArt(), true); });
+    connect(btnPruefenOptionen, &QPushButton::clicked, this, [this] {
+        if (DatumGueltig(GewaehlteArt()))
+            PruefeSchullaufbahn(GewaehlteArt(), true);
+    });
 
     auto* form = new QFormLayout;
     form->addRow(lblArt, cbUebergangsArt);
@@ -388,7 +388,10 @@ QWidget* TVersetzungsForm::SeiteNaechsteSchule() {
     btnPruefenAbgang = new QPushButton(QStringLiteral("Prüfen"), box);
     btnPruefenAbgang->setObjectName("btnPruefenAbgang");
     btnPruefenAbgang->setAutoDefault(false);
-    connect(btnPruefenAbgang, &QPushButton::clicked, this, [this] { PruefeSchullaufbahn(GewaehlteArt(), true); });
+    connect(btnPruefenAbgang, &QPushButton::clicked, this, [this] {
+        if (DatumGueltig(GewaehlteArt()))
+            PruefeSchullaufbahn(GewaehlteArt(), true);
+    });
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Name der Schule"), cbNachschule);
@@ -554,6 +557,8 @@ void TVersetzungsForm::Weiter() {
     if (Seite() == sSchueler) {
         ZeigeSeite(sOptionen);
     } else if (Seite() == sOptionen) {
+        if (!IstAbgangsArt(GewaehlteArt()) && !DatumGueltig(GewaehlteArt()))
+            return;
         if (IstAbgangsArt(GewaehlteArt())) {
             ZeigeSeite(sNaechsteSchule);
         } else {
@@ -670,7 +675,7 @@ void TVersetzungsForm::EinstellungenMerken() {
     e.Kurse = cbKurse->isChecked();
     e.Fachbelegungen = cbFachbelegungen->isChecked();
     e.Verantwortliche = cbVerantwortliche->isChecked();
-    e.WechselDatum = TDateTime::FromDate(dtpWechselDatum->date());
+    e.WechselDatum = dtpWechselDatum->Date();
 }
 
 void TVersetzungsForm::EinstellungenWiederherstellen() {
@@ -680,7 +685,7 @@ void TVersetzungsForm::EinstellungenWiederherstellen() {
     cbKurse->setChecked(e.Kurse);
     cbFachbelegungen->setChecked(e.Fachbelegungen);
     cbVerantwortliche->setChecked(e.Verantwortliche);
-    dtpWechselDatum->setDate(AlsQDate(e.WechselDatum));
+    dtpWechselDatum->SetDate(OderHeute(e.WechselDatum));
     ArtGewaehlt();
 }
 
@@ -705,8 +710,8 @@ int TVersetzungsForm::PruefeSchullaufbahn(int art, bool nurAnzeige) {
             schueler->Read();
         eintraege.append({schueler->ShortCaption(), GetLetztesEndDatum(int(schueler->OID().AsInteger()), Params())});
     }
-    const TDateTime wechsel = TDateTime::FromDate(dtpWechselDatum->date());
-    const TDateTime abgang = TDateTime::FromDate(dtpAbgangsdatum->date());
+    const TDateTime wechsel = dtpWechselDatum->Date();
+    const TDateTime abgang = dtpAbgangsdatum->Date();
     const QStringList zeilen = SchullaufbahnKonflikte(eintraege, art, wechsel, abgang);
     const QString titel = QStringLiteral("Schullaufbahn prüfen auf Enddatum");
     if (zeilen.isEmpty()) {
@@ -730,10 +735,22 @@ int TVersetzungsForm::PruefeSchullaufbahn(int art, bool nurAnzeige) {
     return antwort == mrOk ? 3 : 2;
 }
 
+bool TVersetzungsForm::DatumGueltig(int art) {
+    // The kind decides which of the two dates the run takes: the leaving date for a leaving kind.
+    const bool abgang = IstAbgangsArt(art);
+    TDateEdit& feld = abgang ? *dtpAbgangsdatum : *dtpWechselDatum;
+    if (feld.IsValidDate())
+        return true;
+    ZeigeSeite(abgang ? sNaechsteSchule : sOptionen);
+    return DatumPruefen(feld, abgang ? QStringLiteral("Abgangsdatum") : lblWechselDatum->text(), Ui());
+}
+
 void TVersetzungsForm::Wechseln() {
-    AppData().SetGlobalWechseldatum(TDateTime::FromDate(dtpWechselDatum->date()));
-    AppData().SetGlobalAbgangsdatum(TDateTime::FromDate(dtpAbgangsdatum->date()));
     const int art = GewaehlteArt();
+    if (!DatumGueltig(art))
+        return;
+    AppData().SetGlobalWechseldatum(dtpWechselDatum->Date());
+    AppData().SetGlobalAbgangsdatum(dtpAbgangsdatum->Date());
     if (art > 0) {
         const int pruefung = PruefeSchullaufbahn(art, false);
         if (pruefung == 1 || pruefung == 2)
@@ -860,8 +877,8 @@ void TVersetzungsForm::Durchfuehren(int art) {
         ZielVersionenPruefen(zielGruppe, zielGliederung);
     }
 
-    const TDateTime wechselDatum = TDateTime::FromDate(dtpWechselDatum->date());
-    const TDateTime abgangsDatum = TDateTime::FromDate(dtpAbgangsdatum->date());
+    const TDateTime wechselDatum = dtpWechselDatum->Date();
+    const TDateTime abgangsDatum = dtpAbgangsdatum->Date();
     TSchulform* nachSchulform =
         cbNachSchulform->currentIndex() > 0
             ? static_cast<TSchulform*>(cbNachSchulform->itemData(cbNachSchulform->currentIndex()).value<QObject*>())

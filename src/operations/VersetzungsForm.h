@@ -14,7 +14,6 @@
 #include <memory>
 
 class QCheckBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +21,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class TDateEdit;
 class TGruppe;
 class TJahrgangsdaten;
 class TSchulgliederung;
@@ -85,6 +85,8 @@ private:
     void EinstellungenMerken();
     void EinstellungenWiederherstellen();
     void Warnung(const QString& text);
+    // The date the run takes for the kind is a valid one; else its refusal, on its page.
+    bool DatumGueltig(int art);
     // The run and the parts of it.
     void FuehreGruppenwechselDurch();
     void Durchfuehren(int art);
@@ -107,7 +109,7 @@ private:
     // Optionen
     TSortedComboBox* cbUebergangsArt;
     QLabel* lblWechselDatum;
-    QDateEdit* dtpWechselDatum;
+    TDateEdit* dtpWechselDatum;
     QCheckBox* cbSchuelerfunktionen;
     QCheckBox* cbKurse;
     QCheckBox* cbFachbelegungen;
@@ -138,7 +140,7 @@ private:
     // nächste Schule
     TSortedComboBox* cbNachschule;
     TSortedComboBox* cbNachSchulform;
-    QDateEdit* dtpAbgangsdatum;
+    TDateEdit* dtpAbgangsdatum;
     QCheckBox* cbWerteEintragen;
     QPushButton* btnPruefenAbgang;
 };

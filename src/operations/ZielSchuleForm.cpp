@@ -1,6 +1,6 @@
 #include "operations/ZielSchuleForm.h"
 
-#include "controls/DatumTasten.h"
+#include "controls/DateEdit.h"
 #include "controls/SortedComboBox.h"
 #include "model/AbschlussArt.h"
 #include "model/ApplicationData.h"
@@ -13,7 +13,6 @@
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -58,11 +57,9 @@ TZielSchuleForm::TZielSchuleForm(QWidget* owner, IUserInteraction* user) : TModa
     cbNachSchulform->setObjectName("cbNachSchulform");
     lblNachSchulform = new QLabel(QStringLiteral("Schulform der Schule"), gruppe);
     lblNachSchulform->setBuddy(cbNachSchulform);
-    dtpAbgangsdatum = new QDateEdit(gruppe);
+    dtpAbgangsdatum = new TDateEdit(gruppe);
     dtpAbgangsdatum->setObjectName("dtpAbgangsdatum");
-    dtpAbgangsdatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dtpAbgangsdatum->setCalendarPopup(true);
-    DatumTastenWieGetippt(*dtpAbgangsdatum);
+    DialogDatumEinrichten(*dtpAbgangsdatum);
     lblAbgangsdatum = new QLabel(QStringLiteral("Abgangsdatum"), gruppe);
     lblAbgangsdatum->setBuddy(dtpAbgangsdatum);
     cbWerteEintragen = new QCheckBox(
@@ -105,7 +102,7 @@ TZielSchuleForm::TZielSchuleForm(QWidget* owner, IUserInteraction* user) : TModa
     for (TSchulform* schulform : *daten.Schulformen())
         if (!schulform->Deleted())
             cbNachSchulform->addItem(schulform->Kuerzel(), QVariant::fromValue(static_cast<QObject*>(schulform)));
-    dtpAbgangsdatum->setDate(TDateTime::Today().ToDate());
+    dtpAbgangsdatum->SetDate(TDateTime::Today());
     cbNachSchulform->setCurrentIndex(0);
     cbWerteEintragen->setChecked(false);
     for (tNachbarschule* schule : *daten.NachbarschulenListe())
@@ -151,11 +148,11 @@ void TZielSchuleForm::SetNachSchulform(const TSchulform* value) {
 }
 
 TDateTime TZielSchuleForm::Abgangsdatum() const {
-    return TDateTime::FromDate(dtpAbgangsdatum->date());
+    return dtpAbgangsdatum->Date();
 }
 
 void TZielSchuleForm::SetAbgangsdatum(TDateTime value) {
-    dtpAbgangsdatum->setDate(value == TDateTime() ? TDateTime::Today().ToDate() : value.ToDate());
+    dtpAbgangsdatum->SetDate(value == TDateTime() ? TDateTime::Today() : value);
 }
 
 void TZielSchuleForm::SetSchuelerName(const QString& value) {
@@ -216,5 +213,9 @@ void TZielSchuleForm::done(int result) {
         cbNachSchulform->setFocus();
         return;
     }
+    // OK takes the date as typed; a bad one keeps the dialog open.
+    if (result == mrOk && dtpAbgangsdatum->isEnabled() &&
+        !DatumPruefen(*dtpAbgangsdatum, lblAbgangsdatum->text(), *FUser))
+        return;
     TModalDialog::done(result);
 }

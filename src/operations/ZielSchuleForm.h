@@ -11,9 +11,9 @@
 class IUserInteraction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class TAbschlussArt;
+class TDateEdit;
 class TSchulform;
 class TSortedComboBox;
 struct TZielSchuleAngaben;
@@ -61,7 +61,7 @@ private:
     IUserInteraction* FUser;
     TSortedComboBox* cbNachschule;
     QComboBox* cbNachSchulform;
-    QDateEdit* dtpAbgangsdatum;
+    TDateEdit* dtpAbgangsdatum;
     QCheckBox* cbWerteEintragen;
     QComboBox* cbAbschluss;
     QLabel* lblNachschule;

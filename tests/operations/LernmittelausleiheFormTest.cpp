@@ -3,6 +3,7 @@
 // and the result of "Schließen".
 #include "operations/LernmittelausleiheForm.h"
 #include "OperationsTestSupport.h"
+#include "controls/DateEdit.h"
 #include "model/Gruppe.h"
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
@@ -12,7 +13,6 @@
 #include "support/ScriptedUserInteraction.h"
 #include "support/UserInput.h"
 
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QRadioButton>
 
@@ -165,7 +165,7 @@ TEST_F(LernmittelausleiheFormTest, ActionsAskByScopeLogTheirCountAndCountIt) {
         const std::unique_ptr<TfoLernmittelausleihe> dialog = Form(c.bereich, antworten);
         TfoLernmittelausleihe& form = *dialog;
         Aktion(form, c.radio);
-        Child<QDateEdit>(&form, "dtpDatum")->setDate(QDate(2024, 8, 15));
+        Child<TDateEdit>(&form, "dtpDatum")->SetDate(TDateTime::EncodeDate(2024, 8, 15));
 
         Click(&form, "btnAusfuehren");
 
@@ -187,8 +187,8 @@ TEST_F(LernmittelausleiheFormTest, ActionsAskByScopeLogTheirCountAndCountIt) {
 
 TEST_F(LernmittelausleiheFormTest, RunsAddUpAndSchliessenSaysWhetherAnythingChanged) {
     auto form = Form(lbGruppe5a, ui);
-    auto* datum = Child<QDateEdit>(form.get(), "dtpDatum");
-    EXPECT_EQ(datum->date(), QDate::currentDate());
+    auto* datum = Child<TDateEdit>(form.get(), "dtpDatum");
+    EXPECT_EQ(datum->Date(), TDateTime::Today());
     EXPECT_FALSE(datum->isEnabled());
     EXPECT_TRUE(Child<QRadioButton>(form.get(), "rbLoeschen")->isChecked());
     EXPECT_EQ(Child<QRadioButton>(form.get(), "rbBezahlt")->text(), QStringLiteral("als \"Bezahlt\" markieren"));
@@ -201,7 +201,7 @@ TEST_F(LernmittelausleiheFormTest, RunsAddUpAndSchliessenSaysWhetherAnythingChan
 
     Aktion(*form, "rbDatum");
     EXPECT_TRUE(datum->isEnabled());
-    datum->setDate(QDate(2024, 9, 2));
+    datum->SetDate(TDateTime::EncodeDate(2024, 9, 2));
     Click(form.get(), "btnAusfuehren");
     Click(form.get(), "btnAusfuehren");
     EXPECT_EQ(form->AnzahlUpdated(), 6);
@@ -222,7 +222,7 @@ TEST_F(LernmittelausleiheFormTest, TheDateTypedAfterTheClickedActionIsWhatTheBut
     auto form = Form(lbGruppe5a, ui);
     ShowActive(*form);
     ClickButton(Child<QRadioButton>(form.get(), "rbDatum"));
-    auto* datum = Child<QDateEdit>(form.get(), "dtpDatum");
+    auto* datum = Child<TDateEdit>(form.get(), "dtpDatum");
     ASSERT_TRUE(datum->isEnabled());
     datum->setFocus(Qt::TabFocusReason);
     TypeIntoFocus(QStringLiteral("02.09.2024"));

@@ -6,6 +6,7 @@
 #include "OperationsTestSupport.h"
 #include "persistence/CatalogueDbTest.h"
 
+#include "controls/DateEdit.h"
 #include "controls/SortedComboBox.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/Gruppe.h"
@@ -25,7 +26,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -108,7 +108,7 @@ protected:
         combo->setCurrentIndex(combo->findData(int(art)));
     }
     static void Datum(TVersetzungsForm& form, const char* name, int y, int m, int d) {
-        Kind<QDateEdit>(form, name)->setDate(QDate(y, m, d));
+        Kind<TDateEdit>(form, name)->SetDate(TDateTime::EncodeDate(y, m, d));
     }
     // Page 1 with every pupil chosen, then "Optionen".
     void AlleWaehlen(TVersetzungsForm& form) {
@@ -308,7 +308,7 @@ TEST_F(VersetzungsFormTest, ALeavingKindWritesTheNextSchoolAndNoTargetRecord) {
     Art(form, jgdsAbgang);
     OperationsScreenshot(form, "VersetzungsFormOptionen");
     EXPECT_FALSE(Kind<QCheckBox>(form, "cbKurse")->isEnabled());
-    EXPECT_FALSE(Kind<QDateEdit>(form, "dtpWechselDatum")->isEnabled());
+    EXPECT_FALSE(Kind<TDateEdit>(form, "dtpWechselDatum")->isEnabled());
     form.Weiter();
     ASSERT_EQ(form.Seite(), TVersetzungsForm::sNaechsteSchule);
     auto* schule = Kind<TSortedComboBox>(form, "cbNachschule");
@@ -427,7 +427,7 @@ TEST_F(VersetzungsFormTest, SettingsAreRememberedFromOneWizardToTheNext) {
     EXPECT_EQ(Kind<TSortedComboBox>(zweite, "cbUebergangsArt")->currentText(), QStringLiteral("Wiederholung"));
     EXPECT_FALSE(Kind<QCheckBox>(zweite, "cbFachbelegungen")->isChecked());
     EXPECT_TRUE(Kind<QCheckBox>(zweite, "cbKurse")->isChecked());
-    EXPECT_EQ(Kind<QDateEdit>(zweite, "dtpWechselDatum")->date(), QDate(2016, 8, 2));
+    EXPECT_EQ(Kind<TDateEdit>(zweite, "dtpWechselDatum")->Date(), TDateTime::EncodeDate(2016, 8, 2));
 
     zweite.Oeffnen(Gruppe7a(212));
     EXPECT_EQ(Kind<TSortedComboBox>(zweite, "cbUebergangsArt")->currentText(), QStringLiteral("Aufrücken"))
@@ -436,6 +436,70 @@ TEST_F(VersetzungsFormTest, SettingsAreRememberedFromOneWizardToTheNext) {
     TVersetzungsForm dritte(nullptr, umgebung);
     EXPECT_EQ(Kind<TSortedComboBox>(dritte, "cbUebergangsArt")->currentText(), QStringLiteral("Aufrücken"))
         << "and so does every later wizard of the program run";
+}
+
+// The change date typed as the user types it over the date the field shows (17.12.2026): the date the wizard
+// takes is the one its check names, Tab leaves the field, and an impossible date is refused naming the field.
+TEST_F(VersetzungsFormTest, TheTypedChangeDateIsTheDateTheWizardTakes) {
+    // Ben's earlier record ends after every typed date, so the check lists the date it took.
+    Exec("UPDATE jahrgangsdaten SET EndDatum = '2029-07-31' WHERE Id = 4002");
+    TVersetzungsForm form(nullptr, umgebung);
+    AlleWaehlen(form);
+    ShowActive(form);
+    auto* art = Kind<TSortedComboBox>(form, "cbUebergangsArt");
+    auto* feld = Kind<QWidget>(form, "dtpWechselDatum");
+    auto* pruefen = Kind<QPushButton>(form, "btnPruefenOptionen");
+    // Into the field as the keyboard gets there, with its text selected.
+    const auto hinein = [&] {
+        art->setFocus(Qt::OtherFocusReason);
+        KeyIntoFocus(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), feld) << "Tab from the kind reaches the date";
+    };
+    const struct {
+        const char* name;
+        Qt::Key taste; // pressed before typing; Qt::Key_unknown: none
+        const char* getippt;
+        const char* datum; // nullptr: refused
+    } faelle[] = {
+        {"short form over the selection", Qt::Key_unknown, "1.8.27", "01.08.2027"},
+        {"full date from Home", Qt::Key_Home, "01.08.2027", "01.08.2027"},
+        {"day, month and year one after the other", Qt::Key_unknown, "01082027", "01.08.2027"},
+        {"six digits", Qt::Key_unknown, "030727", "03.07.2027"},
+        {"one-digit day and month, four-digit year", Qt::Key_unknown, "3.7.2027", "03.07.2027"},
+        {"impossible day", Qt::Key_unknown, "31.02.27", nullptr},
+    };
+    for (const auto& f : faelle) {
+        hinein();
+        TypeIntoFocus(QStringLiteral("17.12.2026"));
+        KeyIntoFocus(Qt::Key_Tab);
+        hinein();
+        if (f.taste != Qt::Key_unknown)
+            KeyIntoFocus(f.taste);
+        TypeIntoFocus(QString::fromLatin1(f.getippt));
+        KeyIntoFocus(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), feld) << f.name << ": Tab leaves the field";
+        gezeigt.clear();
+        const size_t vorher = ui.Calls().size();
+        ClickButton(pruefen);
+        if (f.datum) {
+            EXPECT_EQ(ui.Calls().size(), vorher) << f.name << ui.Transcript().toStdString();
+            ASSERT_GE(gezeigt.size(), 2) << f.name;
+            EXPECT_TRUE(gezeigt[1].startsWith(
+                QStringLiteral("Das gewählte Datum \"%1\" für den Wechsel").arg(QLatin1String(f.datum))))
+                << f.name << ": " << gezeigt[1].toStdString();
+        } else {
+            EXPECT_TRUE(gezeigt.isEmpty()) << f.name << ": nothing checked";
+            ASSERT_EQ(ui.Calls().size(), vorher + 1) << f.name << ui.Transcript().toStdString();
+            EXPECT_EQ(ui.Calls().back().kind, TUserCallKind::Error) << f.name;
+            EXPECT_EQ(ui.Calls().back().text,
+                      QStringLiteral("Datum des Wechsels: Ungültiges Datum: \"%1\"").arg(QLatin1String(f.getippt)))
+                << f.name;
+            EXPECT_EQ(QApplication::focusWidget(), feld) << f.name << ": the focus is back in the field";
+            form.Weiter();
+            EXPECT_EQ(form.Seite(), TVersetzungsForm::sOptionen) << f.name << ": the wizard stays";
+        }
+    }
+    OperationsScreenshot(form, "VersetzungsFormOptionen");
 }
 
 TEST_F(VersetzungsFormTest, TheLauncherRefusesARecordThatChangedGroupAlready) {

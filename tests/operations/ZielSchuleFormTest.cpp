@@ -4,6 +4,7 @@
 #include "OperationsTestSupport.h"
 #include "persistence/CatalogueDbTest.h"
 
+#include "controls/DateEdit.h"
 #include "model/AbschlussArt.h"
 #include "model/Schulform.h"
 #include "model/SchulformenListe.h"
@@ -14,7 +15,6 @@
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -193,7 +193,7 @@ TEST_F(ZielSchuleFormTest, TheNameAndTheDateTypedAfterTheClickedCheckBoxAreTaken
     RetypeIntoFocus(QStringLiteral("RS Am Wall"));
     KeyIntoFocus(Qt::Key_Tab);
     EXPECT_EQ(Kind<QComboBox>("cbNachSchulform")->currentText(), "RS") << "found from the typed name";
-    Kind<QDateEdit>("dtpAbgangsdatum")->setFocus(Qt::TabFocusReason);
+    Kind<TDateEdit>("dtpAbgangsdatum")->setFocus(Qt::TabFocusReason);
     TypeIntoFocus(QStringLiteral("31.07.2016"));
     KeyIntoFocus(Qt::Key_Return);
     EXPECT_FALSE(form->isVisible()) << "Enter is OK";
@@ -202,6 +202,30 @@ TEST_F(ZielSchuleFormTest, TheNameAndTheDateTypedAfterTheClickedCheckBoxAreTaken
     EXPECT_EQ(form->NachSchulform(), Schulform(32));
     EXPECT_EQ(form->Abgangsdatum(), TDateTime::EncodeDate(2016, 7, 31));
     EXPECT_TRUE(ui.Calls().empty()) << ui.Transcript().toStdString();
+}
+
+// The leaving date reached by Tab and typed over the shown one, ended by Enter (OK): an impossible date keeps the
+// dialog open with the field's message and the focus in it; a short form is read as the frames read it.
+TEST_F(ZielSchuleFormTest, TheTypedLeavingDateIsRefusedOrTakenAsTyped) {
+    ShowActive(*form);
+    ClickButton(Kind<QCheckBox>("cbWerteEintragen"));
+    QTest::mouseClick(Kind<QComboBox>("cbNachschule")->lineEdit(), Qt::LeftButton);
+    RetypeIntoFocus(QStringLiteral("RS Am Wall"));
+    KeyIntoFocus(Qt::Key_Tab);
+    KeyIntoFocus(Qt::Key_Tab);
+    auto* datum = Kind<QWidget>("dtpAbgangsdatum");
+    ASSERT_EQ(QApplication::focusWidget(), datum) << "Tab past the school form reaches the date";
+    TypeIntoFocus(QStringLiteral("31.06.16"));
+    KeyIntoFocus(Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible()) << "no date, no OK";
+    EXPECT_EQ(ui.Texts(TUserCallKind::Error),
+              QStringList{QStringLiteral("Abgangsdatum: Ungültiges Datum: \"31.06.16\"")});
+    EXPECT_EQ(QApplication::focusWidget(), datum);
+    RetypeIntoFocus(QStringLiteral("31.7.16"));
+    KeyIntoFocus(Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), mrOk);
+    EXPECT_EQ(form->Abgangsdatum(), TDateTime::EncodeDate(2016, 7, 31));
 }
 
 } // namespace
