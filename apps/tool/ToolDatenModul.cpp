@@ -8,6 +8,8 @@
 #include "editing/FormIBAN.h"
 #include "model/Adresse.h"
 #include "model/Options.h"
+#include "model/Schueler.h"
+#include "model/Steuerzeichen.h"
 #include "model/TextLaengen.h"
 #include "model/VerkoIBAN.h"
 #include "persistence/AdminConnectionFactory.h"
@@ -182,6 +184,14 @@ std::vector<TOrtEintrag> TToolDatenModul::HoleOrtsListe() {
     return orte;
 }
 
+bool TToolDatenModul::SteuerzeichenAblehnen(const QString& meldung) {
+    if (meldung.isEmpty())
+        return false;
+    qryAendernAfterExecute(false, 0);
+    FUser.Error(QString(), meldung + QStringLiteral(" Es wurde nichts geändert."));
+    return true;
+}
+
 qint64 TToolDatenModul::PLZAendern(int ortId, const QString& plz) {
     qryAendern->SetSQL(QStringLiteral("UPDATE ort SET    PLZ = :PLZ,        UpdateCount = UpdateCount + 1 WHERE Id = "
                                       ":Id"));
@@ -251,6 +261,11 @@ qint64 TToolDatenModul::StrasseAendern(int ortId, const QString& alt, const QStr
                             .arg(laenge));
             return -1;
         }
+    // The same for a control character, from the new text or already in the rest of a street.
+    for (const TAenderung& aenderung : aenderungen)
+        if (SteuerzeichenAblehnen(SteuerzeichenMeldung(QStringLiteral("Adresse %1").arg(aenderung.Id),
+                                                       QStringLiteral("Strasse"), aenderung.Strasse, false)))
+            return -1;
     const QString frage = (aenderungen.size() == 1
                                ? QStringLiteral("1 Straßenname wird geändert.")
                                : QStringLiteral("%1 Straßennamen werden geändert.").arg(aenderungen.size())) +
@@ -282,6 +297,12 @@ qint64 TToolDatenModul::StrasseAendern(int ortId, const QString& alt, const QStr
 }
 
 qint64 TToolDatenModul::BemerkungenAendern(const QString& muster, const QString& neu) {
+    // A remark keeps its line breaks and tabs, as the pupil's validation does.
+    if (SteuerzeichenAblehnen(SteuerzeichenMeldung(QStringLiteral("Schüler(innen)"), QStringLiteral("Bemerkungen"),
+                                                   neu,
+                                                   MehrzeiligerText(TSchueler::staticMetaObject,
+                                                                    QStringLiteral("Bemerkungen")))))
+        return -1;
     qryAendern->SetSQL(QStringLiteral("UPDATE schueler s, person p SET    s.Bemerkungen = :NeueBemerkung,        "
                                       "p.UpdateCount = p.UpdateCount + 1 WHERE  s.Id = p.Id AND s.Bemerkungen Like "
                                       ":AlteBemerkung"));

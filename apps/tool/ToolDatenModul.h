@@ -149,6 +149,9 @@ private:
     bool MyConnectionAfterConnect();
     // `zeilenJeDatensatz`: the rows the statement changes for each record it reports.
     qint64 AendernAusfuehren(int zeilenJeDatensatz = 1);
+    // A control character the field cannot take (the message of SteuerzeichenMeldung, empty for none) refuses the
+    // change with that message before anything is written: true when it did.
+    bool SteuerzeichenAblehnen(const QString& meldung);
     // A connection to the copy; raises when the copy's name would be the live database's.
     std::unique_ptr<TSqlConnection> VerbindeAnonymKopie() const;
     static QString NameInBackticks(const QString& name);
