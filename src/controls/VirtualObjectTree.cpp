@@ -1,5 +1,6 @@
 #include "controls/VirtualObjectTree.h"
 
+#include "controls/EntfTaste.h"
 #include "opf/Object.h"
 
 #include <QtCore/QItemSelectionModel>
@@ -8,6 +9,7 @@
 #include <QtGui/QDragMoveEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QHelpEvent>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QMenu>
 
 namespace {
@@ -230,6 +232,20 @@ void TVirtualObjectTree::ShowPopup(const QPoint& pos) {
     const QPoint global = viewport()->mapToGlobal(pos);
     FPopupPoints.insert(menu, global);
     menu->popup(global);
+}
+
+void TVirtualObjectTree::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        TObjectTreeNode* node = CurrentNode();
+        if (QMenu* menu = node ? PopupMenuOf(node) : nullptr) {
+            // The entry finds its node where the popup would have been opened for it.
+            FPopupPoints.insert(menu, viewport()->mapToGlobal(visualRect(currentIndex()).center()));
+            EntfAusPopup(*menu);
+        }
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void TVirtualObjectTree::dragEnterEvent(QDragEnterEvent* event) {

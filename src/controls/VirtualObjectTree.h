@@ -110,6 +110,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // Delete runs the removal entry of the current node's popup (EntfAusPopup), as the popup opened on that node.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RowsInserted(const QModelIndex& parent, int first, int last);

@@ -725,9 +725,13 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
         JGDLernmittelUndFoerderungEditFrame1->SetContent(nullptr);
     }
 
-    // 7. The remembered page, else page 3 for a hidden page above it, else page 1.
+    // 7. The remembered page, else page 3 for a hidden page above it, else page 1. A new pupil starts with its
+    // name on the first page, whatever page the last pupil was left on.
     TZaehlerScope steuerung(FSeitenSteuerung);
-    if (gemerkteSeite >= 0 && gemerkteSeite < pcSchueler->count() && pcSchueler->isTabVisible(gemerkteSeite))
+    if (IstNeu()) {
+        SeiteAktivieren(0);
+        edNachname->setFocus(Qt::OtherFocusReason);
+    } else if (gemerkteSeite >= 0 && gemerkteSeite < pcSchueler->count() && pcSchueler->isTabVisible(gemerkteSeite))
         SeiteAktivieren(gemerkteSeite);
     else if (gemerkteSeite > 3 && pcSchueler->isTabVisible(3))
         SeiteAktivieren(3);

@@ -1,8 +1,10 @@
 #include "editing/SchulgliederungEditFrame.h"
 
+#include "base/Exception.h"
 #include "base/StringList.h"
 #include "base/UserInteraction.h"
 #include "controls/EditLinks.h"
+#include "controls/EntfTaste.h"
 #include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareListTree.h"
 #include "controls/ObjectAwarenessController.h"
@@ -62,13 +64,19 @@
 #include "shell/ResDataModule.h"
 #include "shell/SetzeRecht.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +101,103 @@ TtiObject* SGKnotenObjekt(TObjectAwareVirtualIdTree& tree, TVirtualNode* node) {
 bool SGSchreibrecht() {
     return RechtErlaubt(RechteProvider(), 3);
 }
+
+// "von" and "bis" of a course: half-years 1 or 2, "von" not after "bis". A value outside is refused naming the
+// course and the field, and the editor stays open with it; the model's setters would pull it into the range.
+class TKursHalbjahrEditLink : public TStringEditLink {
+public:
+    TKursHalbjahrEditLink(TKurs* kurs, bool von)
+        : TStringEditLink(kurs, von ? QStringLiteral("Von") : QStringLiteral("Bis")), FVon(von) {}
+
+protected:
+    bool DoEndEdit() override {
+        return EndTextEdit([this] {
+            auto* kurs = qobject_cast<TKurs*>(Object());
+            if (!kurs)
+                return;
+            const QString feld = FVon ? QStringLiteral("von") : QStringLiteral("bis");
+            const QString vorne = QStringLiteral("Kurs \"%1\", Spalte \"%2\": ").arg(kurs->Bezeichnung(), feld);
+            bool ok = false;
+            const int wert = EditorText().trimmed().toInt(&ok);
+            if (!ok || wert < 1 || wert > 2)
+                throw EConvertError(vorne + QStringLiteral("\"%1\" ist kein Halbjahr der Schulgliederung, erlaubt "
+                                                           "sind 1 und 2.")
+                                                .arg(EditorText().trimmed()));
+            if (FVon && wert > kurs->Bis())
+                throw EConvertError(vorne + QStringLiteral("Der Kurs kann nicht im %1. Halbjahr beginnen, er endet "
+                                                           "im %2. Halbjahr.")
+                                                .arg(wert)
+                                                .arg(kurs->Bis()));
+            if (!FVon && wert < kurs->Von())
+                throw EConvertError(vorne + QStringLiteral("Der Kurs kann nicht im %1. Halbjahr enden, er beginnt "
+                                                           "im %2. Halbjahr.")
+                                                .arg(wert)
+                                                .arg(kurs->Von()));
+            if (FVon)
+                kurs->SetVon(wert);
+            else
+                kurs->SetBis(wert);
+        });
+    }
+
+private:
+    bool FVon;
+};
+
+// The subject of a course: each entry shows the key number with the subject's name, and typing finds a subject by
+// the beginning of either.
+class TKursFachEditLink : public TQueryComboListEditLink {
+public:
+    using TQueryComboListEditLink::TQueryComboListEditLink;
+
+protected:
+    bool DoPrepareEdit(TObjectAwareVirtualIdTree* tree, PVirtualNode node, int column) override {
+        if (!TQueryComboListEditLink::DoPrepareEdit(tree, node, column))
+            return false;
+        auto* box = qobject_cast<QComboBox*>(FEdit.data());
+        int breite = 0;
+        for (int i = 0; i < box->count(); ++i)
+            if (const TFach* fach = FachAn(*box, i)) {
+                box->setItemText(i, fach->Kennzahl() + QStringLiteral("  ") + fach->Bezeichnung());
+                breite = std::max(breite, box->fontMetrics().horizontalAdvance(box->itemText(i)) + 24);
+            }
+        box->view()->setMinimumWidth(std::max(breite, box->width()));
+        FGetippt.clear();
+        return true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QComboBox*>(FEdit.data());
+        if (box && watched == box && event->type() == QEvent::KeyPress) {
+            const auto* taste = static_cast<QKeyEvent*>(event);
+            const QString text = taste->text();
+            if (!text.isEmpty() && text.at(0).isPrint() &&
+                !(taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                if (!FUhr.isValid() || FUhr.elapsed() > QApplication::keyboardInputInterval())
+                    FGetippt.clear();
+                FUhr.start();
+                FGetippt += text;
+                for (int i = 0; i < box->count(); ++i)
+                    if (const TFach* fach = FachAn(*box, i);
+                        fach && (fach->Kennzahl().startsWith(FGetippt, Qt::CaseInsensitive) ||
+                                 fach->Bezeichnung().startsWith(FGetippt, Qt::CaseInsensitive))) {
+                        box->setCurrentIndex(i);
+                        break;
+                    }
+                return true;
+            }
+        }
+        return TQueryComboListEditLink::eventFilter(watched, event);
+    }
+
+private:
+    static const TFach* FachAn(const QComboBox& box, int i) {
+        return qobject_cast<const TFach*>(box.itemData(i).value<QObject*>());
+    }
+
+    QString FGetippt;
+    QElapsedTimer FUhr;
+};
 
 bool IstFremdsprache(const TKurs& kurs) {
     TFach* fach = kurs.GetFach();
@@ -202,6 +307,11 @@ TSchulgliederungEditFrame::TSchulgliederungEditFrame(IUserInteraction* user)
         neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
         neu->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         liste->addAction(neu);
+        EntfTasteFuerListe(*liste, *weg, [liste, weg] {
+            auto* teilnahme = qobject_cast<TKonferenzteilnahme*>(liste->GetNodeObject(liste->GetFirstSelected()));
+            weg->setEnabled(teilnahme && !teilnahme->Deleted());
+            SetzeRecht(*weg);
+        });
         connect(liste, &QWidget::customContextMenuRequested, this, [this, liste, popup, neu, weg](const QPoint& at) {
             auto* teilnahme = qobject_cast<TKonferenzteilnahme*>(liste->GetNodeObject(liste->GetFirstSelected()));
             neu->setEnabled(Schulgliederung() != nullptr);
@@ -446,15 +556,13 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
                     if (fach->Ausgewaehlt())
                         static_cast<TtiObjectList*>(FFaecher.get())->Add(static_cast<TtiObject*>(fach));
             }
-            link = std::make_shared<TQueryComboListEditLink>(FFaecher.get(), QStringLiteral("Kennzahl"), kurs,
-                                                             QStringLiteral("Fach"), false);
+            link = std::make_shared<TKursFachEditLink>(FFaecher.get(), QStringLiteral("Kennzahl"), kurs,
+                                                       QStringLiteral("Fach"), false);
             break;
         }
         case 3:
-            link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Von"));
-            break;
         case 4:
-            link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Bis"));
+            link = std::make_shared<TKursHalbjahrEditLink>(kurs, column == 3);
             break;
         case 5:
             link = std::make_shared<TStringEditLink>(kurs, QStringLiteral("Spezial"));
@@ -615,15 +723,16 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
     };
     miNeuerKurs = eintrag("miNeuerKurs", QStringLiteral("Neuer Kurs"), true);
     miNeuerKurs->setProperty("HelpContext", 92);
-    miNeuerKurs->setShortcut(QKeySequence(16462));
+    miNeuerKurs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     miNeuerKurs->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     vstKurse->addAction(miNeuerKurs);
     miKursLoeschen = eintrag("miKursLoeschen", QStringLiteral("Kurs löschen"), true);
+    EntfTasteFuerListe(*vstKurse, *miKursLoeschen, [this] { KursPopupVorbereiten(); });
     miKursbelegungZeigen = eintrag("miKursbelegungZeigen", QStringLiteral("Kursbelegung zeigen"), false);
     miKursniveauReset =
         eintrag("miKursniveauReset", QStringLiteral("Kursniveau der Belegungen auf Niveau des Kurses setzen"), true);
     miKursKopieren = eintrag("miKursKopieren", QStringLiteral("Kurs kopieren"), true);
-    miKursKopieren->setShortcut(QKeySequence(16459));
+    miKursKopieren->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     miKursKopieren->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     vstKurse->addAction(miKursKopieren);
     miHalbjahreskursKopieren =

@@ -273,6 +273,8 @@ void TPersonenSuchenForm::TabGewechselt(int index) {
     FEingabe.Zuruecksetzen();
     lblSuche->setText(FEingabe.Anzeige());
     OkFreigeben();
+    // Typing searches in the list: it has the focus when the dialog opens and after a change of page.
+    AktiveListe()->setFocus();
 }
 
 void TPersonenSuchenForm::AktuellerJahrgangGeklickt() {

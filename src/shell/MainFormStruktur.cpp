@@ -3,6 +3,7 @@
 #include "shell/MainForm.h"
 
 #include "base/UserInteraction.h"
+#include "controls/EntfTaste.h"
 #include "controls/NavigationTreeContent.h"
 #include "controls/VirtualObjectTree.h"
 #include "db/SqlConnection.h"
@@ -147,6 +148,12 @@ void TMainForm::BuildStrukturBefehle() {
         NewAction(QStringLiteral("acSchuelerEntfernen"), QStringLiteral("Schüler(in) entfernen"), 3, 88);
     acSchuelerEntfernen->setProperty("Category", QStringLiteral("Schueler"));
     BefehlVerbinden(acSchuelerEntfernen, [this] { acSchuelerEntfernenExecute(); });
+    // Entf on a node runs its popup's removal, with the removal's questions.
+    EntfEintrag(*acSchuelerEntfernen);
+    for (const char* name : {"miSchuljahrEntfernen", "miSchulgliederungEntfernen", "miGruppeEntfernen",
+                             "miJahrgangsdatenEntfernen", "miLehrerEntfernen"})
+        if (auto* eintrag = findChild<QAction*>(QLatin1String(name)))
+            EntfEintrag(*eintrag);
 
     acSchuljahrLoeschen =
         NewAction(QStringLiteral("acSchuljahrLoeschen"), QStringLiteral("Ältestes Schuljahr &löschen"), 12);

@@ -11,8 +11,11 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
 
@@ -196,6 +199,28 @@ TEST_F(PersonenSuchenFormTest, TeachersAndGuardians) {
     EXPECT_EQ(lv->sortColumn(), 1);
     EXPECT_EQ(lvLehrer->sortColumn(), 2);
     OperationsScreenshot(*form, "PersonenSuchenFormVerantwortliche");
+}
+
+TEST_F(PersonenSuchenFormTest, TypingSearchesAtOnceWhenTheDialogOpensAndAfterAClickOnAPage) {
+    auto form = Oeffnen(false);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* lvSchueler = Child<QTreeWidget>(form.get(), "lvSchueler");
+    EXPECT_EQ(QApplication::focusWidget(), lvSchueler) << "the pupils' list has the focus";
+    // What the user types goes where the focus is.
+    QTest::keyClicks(QApplication::focusWidget(), "be");
+    ASSERT_NE(lvSchueler->currentItem(), nullptr) << "typing selects";
+    EXPECT_EQ(lvSchueler->currentItem()->text(2), QStringLiteral("Berg"));
+    EXPECT_EQ(Child<QLabel>(form.get(), "lblSuche")->text(), QStringLiteral("be"));
+
+    auto* tabs = Child<QTabWidget>(form.get(), "pcPersonen");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(1).center());
+    auto* lvLehrer = Child<QTreeWidget>(form.get(), "lvLehrer");
+    EXPECT_EQ(QApplication::focusWidget(), lvLehrer);
+    QTest::keyClicks(QApplication::focusWidget(), "zo");
+    ASSERT_NE(lvLehrer->currentItem(), nullptr);
+    EXPECT_EQ(lvLehrer->currentItem()->text(2), QStringLiteral("Zorn"));
+    EXPECT_TRUE(Child<QPushButton>(form.get(), "btnOK")->isEnabled());
 }
 
 } // namespace

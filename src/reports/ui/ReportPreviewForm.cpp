@@ -12,7 +12,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
+#include <QtGui/QShortcut>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QComboBox>
@@ -215,6 +217,9 @@ TReportPreviewForm::TReportPreviewForm(TPageModel& model, QWidget* parent, const
     SpeichernDialog = [datei](const QString& c, const QString& d, const QString& f) { return datei(c, d, f, true); };
 
     connect(btnPrint, &QToolButton::clicked, this, &TReportPreviewForm::Drucken);
+    // Strg+P anywhere in the preview, as in every program that prints.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
+            &TReportPreviewForm::Drucken);
     connect(btnPdf, &QToolButton::clicked, this, &TReportPreviewForm::PdfSpeichern);
     connect(btnOpen, &QToolButton::clicked, this, &TReportPreviewForm::Oeffnen);
     connect(btnSave, &QToolButton::clicked, this, &TReportPreviewForm::Speichern);

@@ -8,6 +8,7 @@
 #include "model/RechteProvider.h"
 #include "reports/ReportExport.h"
 #include "reports/ui/ReportPreviewForm.h"
+#include "shell/DialogTestSupport.h"
 #include "support/Screenshot.h"
 
 #include <QtCore/QDir>
@@ -15,6 +16,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -326,4 +328,32 @@ TEST_F(ReportPreviewFormTest, AUserWithoutExportRightAndWithoutPrinterSavesAPdf)
     Antwort.clear();
     QTest::mouseClick(pdf, Qt::LeftButton, Qt::NoModifier, pdf->rect().center());
     EXPECT_TRUE(Ui.Calls().empty());
+}
+
+TEST_F(ReportPreviewFormTest, CtrlPOpensThePrintDialogAndPrintsEveryPage) {
+    Zeigen({3});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    const QString datei = Dir.filePath(QStringLiteral("gedruckt.pdf"));
+    bool druckDialog = false;
+    // The print dialog's own file target stands in for a printer.
+    OnModal([&](QDialog* dialog) {
+        druckDialog = qobject_cast<QPrintDialog*>(dialog) != nullptr;
+        auto* drucker = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!druckDialog || !drucker || !name) {
+            ADD_FAILURE() << "no print dialog with a file target";
+            dialog->reject();
+            return;
+        }
+        drucker->setCurrentIndex(drucker->count() - 1);
+        name->setText(datei);
+        dialog->accept();
+    });
+    QWidget* fokus = QApplication::focusWidget();
+    ASSERT_TRUE(fokus && Form->isAncestorOf(fokus));
+    QTest::keyClick(fokus, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(druckDialog) << "Strg+P opens the print dialog";
+    ASSERT_TRUE(QFileInfo::exists(datei));
+    EXPECT_EQ(PdfPages(datei), Model.Count());
+    EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().toStdString();
 }

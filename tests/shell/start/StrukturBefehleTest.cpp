@@ -31,6 +31,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
+#include <QtGui/QKeySequence>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -459,6 +460,56 @@ TEST_F(StrukturBefehleTest, ATeacherStillNamedByAGroupIsNotRemovedAFreeOneIs) {
     EXPECT_EQ(warnungen.value(0).section(u'|', 0, 0), QStringLiteral("Lehrer löschen"));
     EXPECT_EQ(Ids(QStringLiteral("SELECT Id FROM lehrer ORDER BY Id")), QStringLiteral("501 503"));
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM person WHERE Id = 505")).toInt(), 0);
+    Schliessen(*form);
+}
+
+TEST_F(StrukturBefehleTest, EntfOnATreeNodeRunsItsPopupsRemovalWithItsQuestionsAndOnlyWhereItIsOffered) {
+    auto form = Fenster();
+    TVirtualObjectTree& tree = form->Tree();
+    const auto entf = [&](const char* klasse, int id) {
+        TObjectTreeNode* node = Knoten(*form, klasse, id);
+        EXPECT_TRUE(node) << klasse << " " << id;
+        if (!node)
+            return;
+        tree.scrollTo(tree.Model().IndexOf(node));
+        tree.SetCurrentNode(node);
+        tree.setFocus();
+        QTest::keyClick(&tree, Qt::Key_Delete);
+        QCoreApplication::processEvents();
+    };
+    const QString gruppen = QStringLiteral("SELECT Id FROM gruppe WHERE Id > 0 ORDER BY Id");
+    // 6a holds pupils: its popup offers no removal, so Entf asks nothing.
+    entf("TGruppe", 211);
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+    EXPECT_EQ(Ids(gruppen), QStringLiteral("111 211 212"));
+    // 6b: the removal's box; Cancel keeps it.
+    user.Answer(TUserAnswer::Cancel);
+    entf("TGruppe", 212);
+    ASSERT_EQ(user.Calls().size(), 1u);
+    EXPECT_EQ(user.Calls()[0].text, QStringLiteral("Wollen Sie wirklich die Gruppe 6b löschen?"));
+    EXPECT_TRUE(warnungen.isEmpty());
+    EXPECT_EQ(Ids(gruppen), QStringLiteral("111 211 212"));
+    // OK in the box and in the warning: 6b goes.
+    user.Answer(TUserAnswer::Ok);
+    entf("TGruppe", 212);
+    EXPECT_EQ(warnungen.size(), 1);
+    EXPECT_EQ(Ids(gruppen), QStringLiteral("111 211"));
+    // The pupil's and the teacher's removals ask their own questions.
+    user.Answer(TUserAnswer::Cancel);
+    entf("TSchueler", 606);
+    user.Answer(TUserAnswer::Cancel);
+    entf("TLehrer", 505);
+    ASSERT_EQ(user.Calls().size(), 4u) << user.Transcript().toStdString();
+    EXPECT_EQ(user.Calls()[2].text, QStringLiteral("Wollen Sie wirklich den Schüler Ohne, Gerd löschen?"));
+    EXPECT_EQ(user.Calls()[3].text, QStringLiteral("Wollen Sie wirklich den Lehrer Frei, Carla löschen?"));
+    EXPECT_EQ(Ids(QStringLiteral("SELECT Id FROM schueler WHERE Id = 606")), QStringLiteral("606"));
+    // The entries show their key in the popups.
+    for (const char* name : {"miGruppeEntfernen", "acSchuelerEntfernen", "miLehrerEntfernen",
+                             "miSchulgliederungEntfernen", "miSchuljahrEntfernen", "miJahrgangsdatenEntfernen"}) {
+        auto* action = form->findChild<QAction*>(QLatin1String(name));
+        ASSERT_TRUE(action) << name;
+        EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_Delete)) << name;
+    }
     Schliessen(*form);
 }
 
