@@ -1,6 +1,5 @@
 #include "editing/DatumFelder.h"
 
-#include "base/UserInteraction.h"
 #include "controls/DateEdit.h"
 
 #include <QtCore/QObject>
@@ -40,11 +39,8 @@ bool TDatumFelder::Offen() const {
 
 bool TDatumFelder::Uebernehmen(IUserInteraction& user) {
     for (const auto& feld : FFelder)
-        if (feld->Offen && !feld->Edit->IsValidDate()) {
-            user.Error(QString(), QStringLiteral("%1: Ungültiges Datum: \"%2\"").arg(feld->Name, feld->Edit->text()));
-            feld->Edit->setFocus(Qt::OtherFocusReason);
+        if (feld->Offen && !DatumPruefen(*feld->Edit, feld->Name, user))
             return false;
-        }
     for (const auto& feld : FFelder)
         Schreiben(*feld);
     return true;

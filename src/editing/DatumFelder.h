@@ -25,7 +25,8 @@ public:
     // A field holds typed text not yet written (valid or not).
     bool Offen() const;
     // Writes every pending date; while a field holds an invalid text, the error "<field>: Ungültiges Datum:
-    // "<text>"" for the first such field, the focus into it, and false, with none of the dates written.
+    // "<text>"" for the first such field, its page shown with the focus in it, and false, with none of the dates
+    // written.
     bool Uebernehmen(IUserInteraction& user);
 
 private:

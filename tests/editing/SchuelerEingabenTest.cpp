@@ -24,6 +24,7 @@
 #include "shell/DetailViewHost.h"
 #include "shell/MainView.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -311,6 +312,32 @@ TEST_F(SchuelerEingabenTest, TypedDatesAreTakenWhenTheEditEndsAndABadOneRefusesE
                 host->CloseDetailView(cdvSelect, true);
             frame.SetContent(nullptr);
         }
+}
+
+// A save refused for a bad date on another page brings that page to the front with the focus in the field, so
+// that the next keys correct it.
+TEST_F(SchuelerEingabenTest, ASaveRefusedForADateShowsItsPageWithTheFocusInIt) {
+    TSchueler* tom = Lesen(101);
+    frame.SetContent(tom);
+    Zeigen();
+    ShowActive(frame);
+    auto* seiten = Child<QTabWidget>("pcSchueler");
+    const auto seiteKlicken = [&](int index) {
+        QTest::mouseClick(seiten->tabBar(), Qt::LeftButton, Qt::NoModifier, seiten->tabBar()->tabRect(index).center());
+        ASSERT_EQ(seiten->currentIndex(), index);
+    };
+    seiteKlicken(1);
+    auto* datum = Child<TDateEdit>("edAufnahmeDatum");
+    ClickAndType(datum, QStringLiteral("31.02.2020"));
+    seiteKlicken(0);
+    EXPECT_FALSE(frame.Speichern());
+    EXPECT_EQ(user.Texts(TUserCallKind::Error),
+              QStringList{QStringLiteral("Aufnahmedatum: Ungültiges Datum: \"31.02.2020\"")});
+    EXPECT_EQ(seiten->currentIndex(), 1) << "the page of the refused field";
+    EXPECT_EQ(QApplication::focusWidget(), datum);
+    RetypeIntoFocus(QStringLiteral("01.08.2020"));
+    EXPECT_TRUE(frame.Speichern()) << user.Transcript().toStdString();
+    EXPECT_EQ(Scalar("SELECT Aufnahmedatum FROM schueler WHERE Id = 101").left(10), QStringLiteral("2020-08-01"));
 }
 
 // Tab through the place cell of an address leaves its own place chosen: nothing changes; a place picked by key is
