@@ -124,7 +124,7 @@ void TJGDLernmittelFrameBasis::BuildControls() {
             FJahrgangsdaten->SetLehrmittelGezahlterBetrag(oaceLehrmittelBezahlt->Value());
     });
     connect(oacbAuslFoerderung, &TObjectAwareComboBox::OnChange, this, [this] {
-        oadtpFoerderbedarfAb->setEnabled(FJahrgangsdaten && FJahrgangsdaten->Foerderung());
+        FoerderungAbFreigeben();
         Q_EMIT FoerderungGeaendert();
     });
     for (QWidget* control :
@@ -243,12 +243,10 @@ void TJGDLernmittelFrameBasis::SetJahrgangsdaten(TJahrgangsdaten* value) {
         }
         Binden();
         oacbLehrmittelausleihe->setEnabled(lernmittel);
-        oadtpFoerderbedarfAb->setEnabled(value->Foerderung() != nullptr);
     }
     for (QWidget* control : std::initializer_list<QWidget*>{oacbAuslFoerderung, oadtpFoerderbedarfDeutschAb})
         control->setEnabled(value != nullptr);
-    if (!value)
-        oadtpFoerderbedarfAb->setEnabled(false);
+    FoerderungAbFreigeben();
     // 6.
     NachAnzeigen();
     UpdateLehrmittelausleihe();
@@ -256,6 +254,13 @@ void TJGDLernmittelFrameBasis::SetJahrgangsdaten(TJahrgangsdaten* value) {
 
 void TJGDLernmittelFrameBasis::Binden() {
     FController->SetDataObject(FJahrgangsdaten);
+    FoerderungAbFreigeben();
+}
+
+void TJGDLernmittelFrameBasis::FoerderungAbFreigeben() {
+    // The binding enables every bound field; the start date belongs to a support kind and follows it, so that no
+    // date is stored for a record without one.
+    oadtpFoerderbedarfAb->setEnabled(FJahrgangsdaten && FJahrgangsdaten->Foerderung());
 }
 
 void TJGDLernmittelFrameBasis::UpdateLehrmittelausleihe() {

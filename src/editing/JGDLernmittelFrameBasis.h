@@ -69,7 +69,10 @@ protected:
     virtual void UpdateLehrmittelausleihe();
     // Whether the shown record's kind lends textbooks.
     bool LeihtAus() const;
+    // Binds the shown record; "ab" of the support follows its kind.
     void Binden();
+    // "ab" of the support is enabled exactly while the shown record has a support kind.
+    void FoerderungAbFreigeben();
     IUserInteraction& User();
 
     TObjectAwarenessController* FController;

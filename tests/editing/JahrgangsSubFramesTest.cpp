@@ -27,12 +27,15 @@
 #include "model/SchuljahrListe.h"
 #include "model/VerkoLog.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QToolButton>
 
@@ -173,6 +176,34 @@ TEST_F(JahrgangsSubFramesTest, AKindThatLendsNothingClearsTheLendingWithoutAChan
     EXPECT_FALSE(Child<QWidget>("oacbLehrmittelausleihe")->isEnabled());
     EXPECT_EQ(Child<QComboBox>("oacbLehrmittelausleihe")->count(), 0);
     EXPECT_EQ(Child<QComboBox>("oacbAuslFoerderung")->count(), 0);
+}
+
+// "ab" of the support belongs to a support kind: without one it is disabled and empty, also after a reset binds
+// the record again; a kind chosen by key enables it.
+TEST_F(JahrgangsSubFramesTest, TheSupportDateFollowsTheSupportKindAlsoAfterAReset) {
+    Exec("INSERT INTO foerderung (Id, Bezeichnung) VALUES (801, 'Sprachförderung')");
+    TAktiveJahrgangsdaten* ben = Jahr(621, 5002);
+    lernmittel.SetContent(ben);
+    ShowActive(lernmittel);
+    auto* art = Child<QComboBox>("oacbAuslFoerderung");
+    auto* ab = Child<QLineEdit>("oadtpFoerderbedarfAb");
+    EXPECT_FALSE(ab->isEnabled());
+    EXPECT_EQ(ab->text(), QString());
+    for (int runde = 0; runde < 2; ++runde) {
+        SCOPED_TRACE(runde);
+        art->setFocus(Qt::TabFocusReason);
+        KeyIntoFocus(Qt::Key_Down);
+        ASSERT_NE(ben->Foerderung(), nullptr) << "the kind chosen by key";
+        ASSERT_TRUE(ab->isEnabled());
+        QTest::mouseClick(ab, Qt::LeftButton);
+        RetypeIntoFocus(QStringLiteral("01.09.2024"));
+        KeyIntoFocus(Qt::Key_Tab);
+        EXPECT_EQ(ben->FoerderungAb(), TDateTime::EncodeDate(2024, 9, 1));
+        lernmittel.Zuruecksetzen();
+        EXPECT_EQ(ben->Foerderung(), nullptr);
+        EXPECT_FALSE(ab->isEnabled()) << "no date without a kind";
+        EXPECT_EQ(ab->text(), QString());
+    }
 }
 
 // The BUT check on 15 March 2025 at 10:00, by what the pupil holds and what the user does.
