@@ -18,12 +18,21 @@ class TNurLesenFilter : public QObject {
 public:
     explicit TNurLesenFilter(QObject* parent) : QObject(parent) {}
 
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
+            return true;
+        // The mnemonic of the text ("&Erziehungsberechtigt") would click the box or open the list: it only
+        // moves the focus there, as a label's mnemonic does.
+        case QEvent::Shortcut:
+            if (auto* control = qobject_cast<QWidget*>(watched))
+                control->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        // With the focus here, the control claims no key from the window's shortcuts (its keys change nothing).
+        case QEvent::ShortcutOverride:
             return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {

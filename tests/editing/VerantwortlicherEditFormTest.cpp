@@ -10,8 +10,10 @@
 #include "model/Verantwortlicher.h"
 #include "shell/DialogTestSupport.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtGui/QShortcut>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 #include <set>
 
@@ -112,6 +114,42 @@ TEST_F(VerantwortlicherEditFormTest, TheWaysOutByTheUsersRights) {
         }
         EXPECT_EQ(v.Rufname(), f.behalten ? QStringLiteral("Anne") : QStringLiteral("Anna"));
         EXPECT_EQ(v.Nachname(), QStringLiteral("Meyer"));
+        SetRechteProvider(nullptr);
+    }
+}
+
+// Alt+E, the mnemonic of "Erziehungsberechtigt": a writer's key ticks the box and the guardian takes it; a
+// reader's only moves the focus there.
+TEST_F(VerantwortlicherEditFormTest, TheCustodyMnemonicChangesNothingForAReader) {
+    const struct {
+        const char* name;
+        std::set<int> rechte;
+        bool erziehungsberechtigt;
+    } faelle[] = {{"writer", {3, 4}, true}, {"reader", {4}, false}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TRechteMenge rechte(f.rechte);
+        SetRechteProvider(&rechte);
+        ScriptedUserInteraction user;
+        TVerantwortlicher v;
+        v.OID().SetAsInteger(700);
+        v.SetNachname(QStringLiteral("Meyer"));
+        v.SetErziehungsberechtigt(false);
+        v.SetObjectState(posClean);
+        {
+            TVerantwortlicherEditForm form(nullptr, &user);
+            form.SetVerantwortlicher(&v);
+            ShowActive(form);
+            auto* box = Child<QCheckBox>(&form, "oacbErziehungsberechtigt");
+            ASSERT_FALSE(box->isChecked());
+            QTest::keyClick(&form, Qt::Key_E, Qt::AltModifier);
+            // A mnemonic presses the box and clicks it once it comes up again.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isDown(); }));
+            EXPECT_EQ(box->isChecked(), f.erziehungsberechtigt);
+            EXPECT_EQ(v.Erziehungsberechtigt(), f.erziehungsberechtigt);
+            EXPECT_EQ(QApplication::focusWidget(), box) << "the mnemonic leads to the box";
+            form.reject();
+        }
         SetRechteProvider(nullptr);
     }
 }
