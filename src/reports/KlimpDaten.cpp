@@ -84,11 +84,18 @@ WHERE %bedingung% AND NOT EXISTS (
     WHERE b.JahrgangsdatenId = j.Id AND (b.Von = :H OR b.Bis = :H)
         AND f.Kennzahl IN ('RE', 'RK', 'KR', 'WN', 'IS', 'PL')))";
 
+// The career records of the running year and of the year before, read once from the career view into an indexed
+// table: the view unites two selections and cannot be merged into a statement, so every statement that read it
+// built it whole again, for every group.
+const char* const cLaufbahnSQL = R"(DROP TEMPORARY TABLE IF EXISTS klimp_laufbahn;
+CREATE TEMPORARY TABLE klimp_laufbahn (KEY Ix_SchuelerId (SchuelerId))
+SELECT * FROM laufbahndaten WHERE Schuljahr = :SJ OR Schuljahr LIKE :P)";
+
 // A previous-year career record of the pupil of j with the latest end date (a missing end date as the earliest);
 // "%lb%" is the further condition on it.
-const char* const cVorjahr = R"(EXISTS (SELECT 1 FROM laufbahndaten l
+const char* const cVorjahr = R"(EXISTS (SELECT 1 FROM klimp_laufbahn l
     WHERE l.SchuelerId = j.SchuelerId AND l.Schuljahr LIKE :P AND %lb%
-        AND IFNULL(l.Enddatum, '1000-01-01') = (SELECT MAX(IFNULL(l2.Enddatum, '1000-01-01')) FROM laufbahndaten l2
+        AND IFNULL(l.Enddatum, '1000-01-01') = (SELECT MAX(IFNULL(l2.Enddatum, '1000-01-01')) FROM klimp_laufbahn l2
                                                 WHERE l2.SchuelerId = j.SchuelerId AND l2.Schuljahr LIKE :P)))";
 
 // Section WJG without the fields 5 to 7 (religion-type subjects) and 13 to 22 (leavers, arrivals): one row,
@@ -155,13 +162,13 @@ ORDER BY Anzahl DESC, Schluessel)";
 // Per pupil what the four stages of the origin key read.
 const char* const cHerkunftSQL = R"(SELECT j.Id AS Id, IFNULL(p.Geschlecht = 'w', 0) AS Weiblich,
     la.Kennzahl AS Land, s.HerkunftId AS HerkunftId, h.Kennzahl AS Herkunft, s.VonSchule AS VonSchule,
-    (SELECT l.Status FROM laufbahndaten l WHERE l.SchuelerId = j.SchuelerId AND l.Schuljahr = :SJ
+    (SELECT l.Status FROM klimp_laufbahn l WHERE l.SchuelerId = j.SchuelerId AND l.Schuljahr = :SJ
      ORDER BY IFNULL(l.Enddatum, '1000-01-01') DESC, l.Status IN (5, 6, 7) DESC, l.Id LIMIT 1) AS AktStatus,
-    (SELECT l.SGL FROM laufbahndaten l WHERE l.SchuelerId = j.SchuelerId AND l.Schuljahr = :SJ
+    (SELECT l.SGL FROM klimp_laufbahn l WHERE l.SchuelerId = j.SchuelerId AND l.Schuljahr = :SJ
      ORDER BY IFNULL(l.Enddatum, '1000-01-01') DESC, l.Status IN (5, 6, 7) DESC, l.Id LIMIT 1) AS AktSGL,
-    (SELECT l.Status FROM laufbahndaten l WHERE l.SchuelerId = j.SchuelerId AND l.Schuljahr LIKE :P
+    (SELECT l.Status FROM klimp_laufbahn l WHERE l.SchuelerId = j.SchuelerId AND l.Schuljahr LIKE :P
      ORDER BY IFNULL(l.Enddatum, '1000-01-01') DESC, l.Id LIMIT 1) AS VjStatus,
-    (SELECT l.SGL FROM laufbahndaten l WHERE l.SchuelerId = j.SchuelerId AND l.Schuljahr LIKE :P
+    (SELECT l.SGL FROM klimp_laufbahn l WHERE l.SchuelerId = j.SchuelerId AND l.Schuljahr LIKE :P
      ORDER BY IFNULL(l.Enddatum, '1000-01-01') DESC, l.Id LIMIT 1) AS VjSGL
 FROM %schueler% LEFT JOIN herkunft h ON h.Id = s.HerkunftId
 WHERE %bedingung%
@@ -332,10 +339,20 @@ void TKlimpDaten::Vorbereiten(const QString& sj, const QString& sj4, int h, TDat
     FSJ4 = sj4;
     FH = h;
     FP = KlimpVorjahresMuster(sj);
+    FLaufbahnGelesen = false;
     FLetzterStichtag = statistik::LetzterStichtag(heute);
     FStichtag = statistik::Stichtag(heute);
     FTestVorjahr->SetSQL(QString::fromUtf8(cTestVorjahrSQL));
     FTestVorjahr->SetParamAsString(QStringLiteral("P"), FP);
+}
+
+void TKlimpDaten::LiesLaufbahn() {
+    TSqlQuery query(FConnection);
+    query.SetSQL(QString::fromUtf8(cLaufbahnSQL));
+    query.SetParamAsString(QStringLiteral("SJ"), FSJ);
+    query.SetParamAsString(QStringLiteral("P"), FP);
+    query.ExecSQL();
+    FLaufbahnGelesen = true;
 }
 
 QHash<QString, QString> TKlimpDaten::GeburtsjahrgaengeLabels() {
@@ -344,6 +361,7 @@ QHash<QString, QString> TKlimpDaten::GeburtsjahrgaengeLabels() {
 
 void TKlimpDaten::OeffneGruppen() {
     FMain->Close();
+    LiesLaufbahn();
     FMain->SetSQL(QString::fromUtf8(cKlimpMainSQL));
     FMain->SetParamAsString(QStringLiteral("SJ"), FSJ);
     FMain->SetParamAsString(QStringLiteral("SJ4"), FSJ4);
@@ -400,6 +418,8 @@ void TKlimpDaten::Oeffne(TSqlQuery& query, const char* sql, const QString& where
 }
 
 void TKlimpDaten::OeffneZaehlungen(int gruppeId, int abwStufe) {
+    if (!FLaufbahnGelesen)
+        LiesLaufbahn();
     FGruppeId = gruppeId;
     int gruppenStufe = 0;
     {

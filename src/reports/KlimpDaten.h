@@ -1,8 +1,9 @@
 #pragma once
 // TKlimpDaten: the selections of the group statistics file KLIMP.TXT and the writing of its group lines. The
-// group query rebuilds the temporary table `klimp` on the statistics module's connection; every count runs per
-// row of it, for one group and grade condition. The review dialog shows the same selections. Nothing here needs a
-// window: the file can be written headless.
+// group query rebuilds the temporary table `klimp` on the statistics module's connection, and `klimp_laufbahn` with
+// the career records the counts compare with; every count runs per row of `klimp`, for one group and grade
+// condition. The review dialog shows the same selections. Nothing here needs a window: the file can be written
+// headless.
 #include "base/DateTime.h"
 
 #include <QtCore/QHash>
@@ -121,12 +122,15 @@ public:
 
 private:
     void Oeffne(TSqlQuery& query, const char* sql, const QString& whereClause);
+    // Rebuilds the temporary table `klimp_laufbahn`: the career records of the year and the year before.
+    void LiesLaufbahn();
 
     TSqlConnection& FConnection;
     QString FSJ, FSJ4, FP;
     int FH = 1;
     TDateTime FLetzterStichtag, FStichtag;
     int FGruppeId = 0;
+    bool FLaufbahnGelesen = false;
     std::unique_ptr<TSqlQuery> FMain, FReligion, FKeinReligion, FStaaten, FGeburt, FFremd, FFremd1, FHerkunft,
         FHerkunftKatalog, FAbgaenger, FZugaenger, FWeitere, FZusatz, FTestVorjahr;
 };

@@ -505,6 +505,141 @@ TEST_F(KlimpExportTest, LeaversAndArrivalsCountInTheReportingWindowOfTheDay) {
     }
 }
 
+// Beside the fixture school: four more groups of this year with 48 pupils whose careers run through the year
+// before (groups of the previous grade or the same one, repeating or not, two records of which the later counts,
+// a stay at another school without group, with and without end date), through a year two back that must not count,
+// and through a second record of this year (the latest stay of the year counts); denominations, countries,
+// recommendations, religion and language enrolments, special needs and moves in the window vary by pupil.
+void BaueVerlauf(TestDatabase& db) {
+    db.Exec(QStringLiteral("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (50, '15/16', 0)"));
+    db.Exec(QStringLiteral("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (51, 1, 50)"));
+    db.Exec(QStringLiteral(
+        "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId, StandortID, Integrationsklasse, "
+        "Kombiklasse, Eingangsstufe, Sprachlernklasse) VALUES (131, '6b', 6, 11, NULL, 0, 0, 0, 0), "
+        "(132, '7c', 7, 11, 801, 0, 0, 0, 1), (133, '2a', 2, 12, NULL, 0, 0, 1, 0), (134, '5b', 5, 11, NULL, 1, 0, 0, 0), "
+        "(313, '6b', 6, 31, NULL, 0, 0, 0, 0), (322, '1a', 1, 32, NULL, 0, 0, 0, 0), (512, '5x', 5, 51, NULL, 0, 0, 0, 0)"));
+    struct TGruppe {
+        int id, stufe, vorgruppe, wiederholgruppe;
+    };
+    const TGruppe gruppen[] = {{131, 6, 312, 313}, {132, 7, 313, 313}, {133, 2, 322, 322}, {134, 5, 321, 312}};
+    const char* const vonSchulen[] = {"GS Nord", "HS West", "AUSLAND Polen", "Kita Mond", "FÖS Hof", "SPÄTAUS x"};
+    const char* const faecher[] = {"101", "102", "103", "104", "105", "NULL"};
+    QStringList personen, schueler, jahre, belegungen, sonder;
+    for (int i = 0; i < 48; ++i) {
+        const int p = 700 + i;
+        const TGruppe& g = gruppen[i % 4];
+        const int verlauf = (i / 4) % 4;
+        personen << QStringLiteral("(%1, '%2', %3, %4, '%5-0%6-1%7')")
+                        .arg(p)
+                        .arg(i % 2 ? "m" : "w")
+                        .arg(i % 7 == 6 ? QStringLiteral("NULL") : QString::number(i % 6 + 1))
+                        .arg(i % 5 == 0 ? 2 : (i % 11 == 3 ? 3 : 1))
+                        .arg(2005 + i % 4)
+                        .arg(1 + i % 9)
+                        .arg(i % 10);
+        const bool imFenster = i % 10 == 7;
+        schueler << QStringLiteral("(%1, %2, %3, %4, %5, %6, %7, %8)")
+                        .arg(p)
+                        .arg(i % 5)
+                        .arg(i % 17 == 0 ? QStringLiteral("1") : QStringLiteral("NULL"))
+                        .arg(i % 8 == 3 ? QStringLiteral("99060") : (i % 13 == 5 ? QStringLiteral("99004") : "NULL"))
+                        .arg(QLatin1Char('\'') + QString::fromUtf8(vonSchulen[i % 6]) + QLatin1Char('\''))
+                        .arg(imFenster ? QStringLiteral("'RS Ost'") : QStringLiteral("NULL"))
+                        .arg(i % 10 == 2 ? QStringLiteral("'2017-09-12'") : QStringLiteral("NULL"))
+                        .arg(imFenster ? QStringLiteral("'2017-10-12'") : QStringLiteral("NULL"));
+        const QString eigeneStufe =
+            i % 7 == 0 ? QStringLiteral("NULL") : QString::number(i % 11 == 0 ? g.stufe + 1 : g.stufe);
+        jahre << QStringLiteral("(%1, %2, %3, %4, %5, %6, %7)")
+                     .arg(8000 + i)
+                     .arg(p)
+                     .arg(g.id)
+                     .arg(eigeneStufe)
+                     .arg(i % 13 == 0 ? 4 : 0)
+                     .arg(i % 13 == 0 ? QStringLiteral("'2017-10-20'") : QStringLiteral("NULL"))
+                     .arg(i % 6 == 1 ? QStringLiteral("'2017-08-01'") : QStringLiteral("NULL"));
+        if (i % 9 == 0) // moved within the year: the later stay's repetition counts
+            jahre << QStringLiteral("(%1, %2, 111, NULL, %3, '2017-09-0%4', NULL)").arg(8100 + i).arg(p).arg(5 + i % 3).arg(
+                         1 + i % 8);
+        if (verlauf == 0) {
+            const bool wiederholt = i % 8 == 0;
+            jahre << QStringLiteral("(%1, %2, %3, NULL, %4, '2017-07-15', NULL)")
+                         .arg(8200 + i)
+                         .arg(p)
+                         .arg(wiederholt ? g.wiederholgruppe : g.vorgruppe)
+                         .arg(wiederholt ? 5 + i % 3 : 1);
+        } else if (verlauf == 1) {
+            // A stay at another school, kept without group, with or without end date.
+            jahre << QStringLiteral("(%1, %2, NULL, %3, %4, %5, NULL)")
+                         .arg(8200 + i)
+                         .arg(p)
+                         .arg(g.stufe - 1)
+                         .arg(i % 3 == 0 ? 6 : 2)
+                         .arg(i % 2 ? QStringLiteral("NULL") : QStringLiteral("'2017-07-10'"));
+        } else if (verlauf == 2) {
+            jahre << QStringLiteral("(%1, %2, %3, NULL, 0, '2017-01-31', NULL)").arg(8200 + i).arg(p).arg(g.vorgruppe)
+                  << QStringLiteral("(%1, %2, %3, NULL, %4, '2017-07-15', NULL)")
+                         .arg(8300 + i)
+                         .arg(p)
+                         .arg(g.wiederholgruppe)
+                         .arg(i % 2 ? 7 : 3);
+        }
+        if (i % 6 == 0) // two years back: counts for nothing
+            jahre << QStringLiteral("(%1, %2, 512, NULL, 6, '2016-07-15', NULL)").arg(8400 + i).arg(p);
+        belegungen << QStringLiteral("(%1, %2, %3, NULL, 1, %4, 0, 0)")
+                          .arg(9000 + i)
+                          .arg(8000 + i)
+                          .arg(QString::fromLatin1(faecher[i % 6]))
+                          .arg(i % 4 == 0 ? 1 : 2);
+        if (i % 3 == 0)
+            belegungen << QStringLiteral("(%1, %2, 107, NULL, 1, 2, 0, 1)").arg(9100 + i).arg(8000 + i);
+        if (i % 5 == 1)
+            belegungen << QStringLiteral("(%1, %2, NULL, %3, 1, 2, %4, %5)")
+                              .arg(9200 + i)
+                              .arg(8000 + i)
+                              .arg(i % 2 ? 401 : 402)
+                              .arg(i % 3)
+                              .arg(i % 2 ? 0 : 2);
+        if (i % 7 == 2)
+            belegungen << QStringLiteral("(%1, %2, 109, NULL, 1, 2, 0, 0)").arg(9300 + i).arg(8000 + i);
+        if (i % 4 == 1)
+            sonder << QStringLiteral("(%1, %2, %3)").arg(100 + i).arg(8000 + i).arg(99101 + i % 7);
+    }
+    db.Exec(QStringLiteral("INSERT INTO person (Id, Geschlecht, KonfessionId, StaatsangehoerigkeitId, Geburtsdatum) "
+                           "VALUES ") +
+            personen.join(u','));
+    db.Exec(QStringLiteral("INSERT INTO schueler (Id, Empfehlung, VerkehrsspracheId, HerkunftId, VonSchule, "
+                           "NachSchule, Aufnahmedatum, Abgangsdatum) VALUES ") +
+            schueler.join(u','));
+    db.Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Jahrgangsstufe, Status, EndDatum, "
+                           "FoerderbedarfDeutschAb) VALUES ") +
+            jahre.join(u','));
+    db.Exec(QStringLiteral("UPDATE jahrgangsdaten SET Schulgliederungbezeichnung = '2016/2017', Schulform = 2 "
+                           "WHERE GruppeId IS NULL"));
+    db.Exec(QStringLiteral("INSERT INTO belegung (Id, JahrgangsdatenId, FachId, KursId, Von, Bis, Art, "
+                           "FremdsprachenTyp) VALUES ") +
+            belegungen.join(u','));
+    db.Exec(QStringLiteral("INSERT INTO jgdsonderpaed (Id, JahrgangsdatenID, SonderpaedID) VALUES ") +
+            sonder.join(u','));
+}
+
+// The file of a school with careers over three years and six groups, byte for byte as the statements over the
+// career view wrote it (kept in golden/).
+TEST_F(KlimpExportTest, TheFileOfGroupsWithCareersOverThreeYearsStaysAsItWas) {
+    BaueVerlauf(FDb);
+    TKlimpDaten& daten = FModul.KlimpDaten();
+    for (int h : {1, 2}) {
+        daten.Vorbereiten(QStringLiteral("17/18"), QStringLiteral("2017/2018"), h, kHeute);
+        const QString datei = FTransfer.filePath(QStringLiteral("KLIMP_H%1.TXT").arg(h));
+        {
+            TStatistikFileWriter writer(datei, FUser);
+            SchreibeKlimpDatei(daten, writer, QStringLiteral("04711"));
+            writer.Close();
+        }
+        const QString golden = QStringLiteral(VERKO_REPORTS_FIXTURES "/../golden/KLIMP_verlauf_H%1.TXT").arg(h);
+        EXPECT_EQ(ReadAll(datei).toStdString(), ReadAll(golden).toStdString()) << "half-year " << h;
+    }
+}
+
 TEST_F(KlimpExportTest, TheClickedHalfYearAndEnterInTheReviewWriteTheFile) {
     OnModal([](QDialog* dialog) {
         ShowActive(*dialog);
