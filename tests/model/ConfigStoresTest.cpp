@@ -106,7 +106,10 @@ TEST_F(ConfigStoresTest, ProxyDeleteRemovesTheUsersProxyRowsAndFreesTheStores) {
     FDb.Exec(QStringLiteral("RENAME TABLE konfig TO konfig_weg"));
     FStores.ProxyEinstellungenLoeschen();
     ASSERT_EQ(FUser.Texts(TUserCallKind::Inform).size(), 1) << FUser.Transcript().toStdString();
-    EXPECT_TRUE(FUser.Texts(TUserCallKind::Inform).first().contains(QStringLiteral("konfig")));
+    EXPECT_EQ(FUser.Texts(TUserCallKind::Inform).first(),
+              QStringLiteral("Die Daten wurden nicht gelöscht: der Datenbankserver hat die Anweisung abgelehnt "
+                             "(Fehlernummer 1146)."))
+        << "in German, without the statement";
 }
 
 } // namespace
