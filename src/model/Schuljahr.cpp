@@ -133,7 +133,7 @@ bool TSchuljahr::IsValid(TtiObjectErrors& errors) const {
         else if (GetSchuljahr() == -1)
             errors.AddError(QStringLiteral("Bezeichnung"),
                             QStringLiteral("Schuljahr: Die Bezeichnung entspricht nicht dem vorgegebenen Format "
-                                           "(YY[YY]/YY[YY])"));
+                                           "(JJ[JJ]/JJ[JJ])"));
         else if (const TSchuljahr* vorhanden = GleichesAnfangsjahr(*this))
             // The start year orders the years and picks the running and the oldest one: two years of one start
             // year make both choices arbitrary.

@@ -86,7 +86,7 @@ TEST(SchuljahrNameTest, IsValidNamesTheMissingOrMalformedName) {
     } cases[] = {
         {"   ", posUpdate, "Schuljahr: Es wurde keine Bezeichnung angegeben."},
         {"Schuljahr 17", posCreate,
-         "Schuljahr: Die Bezeichnung entspricht nicht dem vorgegebenen Format (YY[YY]/YY[YY])"},
+         "Schuljahr: Die Bezeichnung entspricht nicht dem vorgegebenen Format (JJ[JJ]/JJ[JJ])"},
         {"17/18", posUpdate, ""},
         {"", posDelete, ""},
     };
