@@ -10,7 +10,7 @@ const std::vector<TCSVZielfeld>& CSVZielfelder() {
                                       "Schüler.Ersteinschulung",  "Schüler.Bemerkung",
                                       "Schüler.Adresse.Strasse",  "Schüler.Adresse.PLZ",
                                       "Schüler.Adresse.Ort",      "Schüler.Adresse.Ortsteil",
-                                      "Schüler.Adresse.Landkres", "Schüler.Adresse.OPNV",
+                                      "Schüler.Adresse.Landkreis", "Schüler.Adresse.OPNV",
                                       "Schüler.Telefon",          "Schüler.Telefon2",
                                       "Schüler.Telefon3",         "Schüler.EMail"};
         const QStringList verantw = {"Nachname",
@@ -21,7 +21,7 @@ const std::vector<TCSVZielfeld>& CSVZielfelder() {
                                      "Adresse.PLZ",
                                      "Adresse.Ort",
                                      "Adresse.Ortsteil",
-                                     "Adresse.Landkres",
+                                     "Adresse.Landkreis",
                                      "Telefon",
                                      "Telefon2",
                                      "Telefon3",
@@ -81,6 +81,17 @@ QString BerechnetesFeld(int feld) {
     default:
         return {};
     }
+}
+
+QString CSVFeldnameHeute(const QString& name) {
+    // Earlier versions named the county fields "...Adresse.Landkres"; their mapping files keep that name.
+    static const QString alt = QStringLiteral(".Adresse.Landkres");
+    if (name.endsWith(alt, Qt::CaseInsensitive)) {
+        const QString heute = name.left(name.size() - 3) + QStringLiteral("reis");
+        if (CSVZielfeldNummer(heute) >= 0)
+            return heute;
+    }
+    return name;
 }
 
 int CSVZielfeldNummer(const QString& name) {

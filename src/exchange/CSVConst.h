@@ -19,6 +19,8 @@ const QStringList& CSVBerechneteFelder();
 QString BerechnetesFeld(int feld);
 // The number of the field with that name, or -1.
 int CSVZielfeldNummer(const QString& name);
+// A field's name as it is now for a name an earlier version stored in a mapping file; any other name unchanged.
+QString CSVFeldnameHeute(const QString& name);
 
 inline constexpr int CSVZielfeldAnzahl = 52;
 // The name of an empty CSV value in the value maps and the mapping file.

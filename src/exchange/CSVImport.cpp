@@ -2,6 +2,7 @@
 
 #include "base/IniFile.h"
 #include "exchange/CSVConst.h"
+#include "model/ModelHelpers.h"
 #include "model/Schueler.h"
 
 #include <QtCore/QDir>
@@ -53,6 +54,14 @@ const char* const SektionOptionen = "Optionen";
 const char* const SchluesselSameAdress = "Identische Adresse, wenn leer";
 
 } // namespace
+
+QString CSVWertAnzeige(const QString& verkoWert) {
+    if (const int g = GeschlechtWerte().indexOf(verkoWert); g >= 0)
+        return GeschlechtCaption(TGeschlecht(gMaennlich + g));
+    if (const int a = VerantwortlichenArtWerte().indexOf(verkoWert); a >= 0)
+        return VerantwortlichenArtCaption(TVerantwortlichenArt(a));
+    return verkoWert;
+}
 
 TCSVImport::TCSVImport() : FKatalogWerte(CSVKatalogWerte) {}
 
@@ -295,6 +304,13 @@ void TCSVImport::ZuordnungLaden(const QString& fileName) {
         liste->Clear();
         for (const QString& zeile : ini.ReadSectionValues(name))
             liste->Add(zeile);
+    }
+    // A field stored under its earlier name takes its present one, unless the file has that too.
+    for (int i = 0; i < FMapping.Count(); ++i) {
+        const QString name = FMapping.Names(i);
+        const QString heute = CSVFeldnameHeute(name);
+        if (heute != name && FMapping.IndexOfName(heute) < 0)
+            FMapping.Put(i, heute + QLatin1Char('=') + FMapping.ValueFromIndex(i));
     }
     FMappingFilename = fileName;
     FSameAdress = ini.SectionExists(SektionOptionen) && ini.ReadBool(SektionOptionen, SchluesselSameAdress, false);

@@ -38,6 +38,10 @@ enum class TCSVImportOption { cioSameAdress };
 
 // The catalogue designations a catalogue field offers, from the application data.
 QStringList CSVKatalogWerte(int feld);
+// What the user sees of a program value: an enumeration identifier ("gWeiblich", "vaMutter") by the German name the
+// program gives it elsewhere ("weiblich", "Mutter"); a catalogue designation as it is. The maps and mapping files
+// keep the identifier.
+QString CSVWertAnzeige(const QString& verkoWert);
 
 class TCSVImport {
 public:

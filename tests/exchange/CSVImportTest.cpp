@@ -38,7 +38,8 @@ TEST(CSVConst, CatalogueAndValueColumns) {
     ASSERT_EQ(felder.size(), 52u);
     EXPECT_EQ(felder[0].Name, "Schüler.Nachname");
     EXPECT_EQ(felder[5].Name, "Schüler.Staatsangehörigkeit");
-    EXPECT_EQ(felder[14].Name, "Schüler.Adresse.Landkres");
+    EXPECT_EQ(felder[14].Name, "Schüler.Adresse.Landkreis");
+    EXPECT_EQ(felder[28].Name, "Verantw1.Adresse.Landkreis");
     EXPECT_EQ(felder[20].Name, "Verantw1.Nachname");
     EXPECT_EQ(felder[33].Name, "Verantw1.Art");
     EXPECT_EQ(felder[34].Name, "Verantw2.Nachname");
@@ -467,6 +468,22 @@ TEST(CSVImport, MappingFileEdgeCases) {
     EXPECT_EQ(TIniFile(datei).ReadString("Zuordnung_Verko_CSV", "Unbekannt.Feld", ""), "X"); // kept
     imp.ZuordnungLaden(dir.filePath("fehlt.txt"));                                           // ignored
     EXPECT_EQ(imp.MappingFilename(), datei);
+}
+
+// Mapping files of earlier versions name the county fields "...Landkres": they map the same fields, and the next
+// save writes the present names.
+TEST(CSVImport, MappingFileWithTheEarlierCountyNames) {
+    QTemporaryDir dir;
+    const QString datei = dir.filePath("z.txt");
+    WriteBytes(datei, ToCp1252("[Zuordnung_Verko_CSV]\r\nSch\u00fcler.Adresse.Landkres=Kreis\r\n"
+                               "Verantw2.Adresse.Landkres=Kreis2\r\nUnbekannt.Landkres=X\r\n"));
+    TCSVImport imp;
+    imp.ZuordnungLaden(datei);
+    EXPECT_EQ(imp.MappingZelle(14), "Kreis");
+    EXPECT_EQ(imp.MappingZelle(42), "Kreis2");
+    imp.ZuordnungSpeichern();
+    EXPECT_EQ(TIniFile(datei).ReadSection("Zuordnung_Verko_CSV"),
+              QStringList({"Schüler.Adresse.Landkreis", "Verantw2.Adresse.Landkreis", "Unbekannt.Landkres"}));
 }
 
 TEST(CSVPhonetik, Vectors) {

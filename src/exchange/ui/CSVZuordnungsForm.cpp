@@ -31,7 +31,7 @@ TfoCSVZuordnung::TfoCSVZuordnung(QWidget* AOwner) : QDialog(AOwner) {
     sg->Abgelegt = [this](int zeile, TCSVZiehQuelle quelle, int quellZeile, bool kopieren) {
         if (quelle == TCSVZiehQuelle::Liste) {
             if (lbVerkoWerte->currentItem())
-                WertAblegen(zeile, lbVerkoWerte->currentItem()->text());
+                WertAblegen(zeile, lbVerkoWerte->currentItem()->data(Qt::UserRole).toString());
         } else {
             ZelleAblegen(quellZeile, zeile, kopieren);
         }
@@ -137,7 +137,10 @@ void TfoCSVZuordnung::Init(const QStringList& cVerkoWerte, const QStringList& cC
 
 void TfoCSVZuordnung::FuelleListen() {
     lbVerkoWerte->clear();
-    lbVerkoWerte->addItems(fVerkoWerte);
+    for (const QString& wert : fVerkoWerte) {
+        auto* eintrag = new QListWidgetItem(CSVWertAnzeige(wert), lbVerkoWerte);
+        eintrag->setData(Qt::UserRole, wert);
+    }
     sg->setRowCount(0);
     sg->setRowCount(static_cast<int>(fCSVWerte.size()));
     for (int r = 0; r < fCSVWerte.size(); ++r) {
@@ -218,7 +221,7 @@ void TfoCSVZuordnung::AehnlichkeitsZuordnen() {
 void TfoCSVZuordnung::WertAllenZuordnen() {
     if (!lbVerkoWerte->currentItem())
         return;
-    ::WertAllenZuordnen(fCSVWerte, lbVerkoWerte->currentItem()->text(), fmapping);
+    ::WertAllenZuordnen(fCSVWerte, lbVerkoWerte->currentItem()->data(Qt::UserRole).toString(), fmapping);
     ZeigeMapping();
 }
 

@@ -1,5 +1,7 @@
 #include "exchange/ui/CSVZuordnungsWidgets.h"
 
+#include "exchange/CSVImport.h"
+
 #include <QtCore/QMimeData>
 #include <QtGui/QDrag>
 #include <QtGui/QDropEvent>
@@ -44,7 +46,7 @@ TCSVZuordnungsGrid::TCSVZuordnungsGrid(QWidget* parent) : QTableWidget(parent) {
 
 QString TCSVZuordnungsGrid::Zelle(int zeile) const {
     const QTableWidgetItem* i = item(zeile, 1);
-    return i ? i->text() : QString();
+    return i ? i->data(Qt::UserRole).toString() : QString();
 }
 
 void TCSVZuordnungsGrid::SetZelle(int zeile, const QString& text) {
@@ -56,7 +58,8 @@ void TCSVZuordnungsGrid::SetZelle(int zeile, const QString& text) {
         i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         setItem(zeile, 1, i);
     }
-    i->setText(text);
+    i->setData(Qt::UserRole, text);
+    i->setText(CSVWertAnzeige(text));
 }
 
 void TCSVZuordnungsGrid::mousePressEvent(QMouseEvent* event) {
@@ -142,7 +145,7 @@ void TCSVWerteListe::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     auto* mime = new QMimeData;
-    mime->setData(TCSVZuordnungsGrid::cMimeListe, currentItem()->text().toUtf8());
+    mime->setData(TCSVZuordnungsGrid::cMimeListe, currentItem()->data(Qt::UserRole).toString().toUtf8());
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);

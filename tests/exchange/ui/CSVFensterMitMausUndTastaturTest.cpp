@@ -189,7 +189,7 @@ TEST_F(CSVWertzuordnungMitMausUndTastatur, KontextmenuesUndKnoepfeMitDerMaus) {
     ShowActive(dialog);
     EXPECT_TRUE(Screenshot(dialog, QStringLiteral("CSVZuordnung-Maus")));
     ClickCell(Werte(), Werte().model()->index(1, 0));
-    EXPECT_EQ(Werte().currentItem()->text(), QStringLiteral("gWeiblich"));
+    EXPECT_EQ(Werte().currentItem()->text(), QStringLiteral("weiblich"));
     ContextMenuOnCell(Werte(), Werte().model()->index(1, 0));
     ClickMenuEntry(QStringLiteral("Verko-Wert allen CSV-Werten zuordnen"));
     EXPECT_EQ(Zellen(), (QStringList{"gWeiblich", "gWeiblich", "gWeiblich"}));

@@ -124,11 +124,12 @@ TEST_F(CSVZuordnungsDialogTest, InitShowsTheTextsAndTheValuesAndTheMapByExactNam
     EXPECT_EQ(sg->item(3, 0)->text(), CSVLeeresFeld);
     auto* liste = FDialog.findChild<QListWidget*>("lbVerkoWerte");
     ASSERT_EQ(liste->count(), 2);
-    EXPECT_EQ(liste->item(1)->text(), "gWeiblich");
+    EXPECT_EQ(liste->item(1)->text(), "weiblich") << "the identifier by its German name";
     EXPECT_EQ(FDialog.findChild<QPushButton*>("btAutoZuordnung")->toolTip(), "Automatische Zuordnung...");
     FDialog.SetMapping(TStringList(QStringList{"M=gMaennlich", "w=gWeiblich"}));
     EXPECT_EQ(Zelle(0), "") << "the grid shows entries of exactly equal names";
     EXPECT_EQ(Zelle(1), "gWeiblich");
+    EXPECT_EQ(sg->item(1, 1)->text(), "weiblich") << "the map keeps the identifier, the grid shows the name";
     Foto(FDialog, QStringLiteral("CSVZuordnung"));
 }
 
