@@ -404,9 +404,21 @@ private:
         for (QString& zeile : zeilen) {
             zeile = metrics.elidedText(zeile, Qt::ElideRight, breite);
             // The cut is found by the letters' own advances: kerned pairs and ligatures can leave the cut line a
-            // little wider than its box, which then loses one more letter.
-            while (zeile.size() > 1 && metrics.horizontalAdvance(zeile) > breite)
-                zeile = zeile.chopped(zeile.endsWith(auslassung) ? 2 : 1) + auslassung;
+            // little wider than its box. Then the longest shorter cut with "..." that fits is taken, "..." alone at
+            // the least; a cut's width grows with its letters, so it is found by halving, measuring a few cuts
+            // instead of every one.
+            if (zeile.size() > 1 && metrics.horizontalAdvance(zeile) > breite) {
+                const QString vorne = zeile.endsWith(auslassung) ? zeile.chopped(1) : zeile;
+                qsizetype passt = 0, zuBreit = vorne.size(); // passt fits (or is 0), zuBreit does not
+                while (zuBreit - passt > 1) {
+                    const qsizetype mitte = passt + (zuBreit - passt) / 2;
+                    if (metrics.horizontalAdvance(vorne.left(mitte) + auslassung) <= breite)
+                        passt = mitte;
+                    else
+                        zuBreit = mitte;
+                }
+                zeile = vorne.left(passt) + auslassung;
+            }
         }
         text.Text = zeilen.join(QLatin1Char('\n'));
     }
