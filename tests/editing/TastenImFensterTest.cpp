@@ -18,6 +18,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -150,38 +151,43 @@ TEST_F(TastenImFensterTest, CtrlNInAListWithItsOwnNewCommandRunsThatCommandOnly)
         ASSERT_TRUE(view);
         auto* frame = dynamic_cast<QWidget*>(view);
         ASSERT_TRUE(frame);
-        for (QAction* neu : frame->findChildren<QAction*>()) {
-            if (!neu->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_N)) ||
-                neu->shortcutContext() != Qt::WidgetWithChildrenShortcut)
+        // A list's own "new" command: a key that acts in the list, on the one command of the list named for
+        // adding (a list with several, such as the contacts' kinds, has a key for each).
+        static const QRegularExpression hinzufuegen(QStringLiteral("Neu|Hinzufuegen|Add"));
+        std::map<QAbstractItemView*, std::vector<QAction*>> befehle;
+        for (QAction* neu : frame->findChildren<QAction*>())
+            if (!neu->shortcut().isEmpty() && neu->shortcutContext() == Qt::WidgetWithChildrenShortcut &&
+                hinzufuegen.match(neu->objectName()).hasMatch())
+                for (QObject* objekt : neu->associatedObjects())
+                    if (auto* liste = qobject_cast<QAbstractItemView*>(objekt); liste && frame->isAncestorOf(liste))
+                        befehle[liste].push_back(neu);
+        for (auto& [liste, neue] : befehle) {
+            if (neue.size() != 1)
                 continue;
-            for (QObject* objekt : neu->associatedObjects()) {
-                auto* liste = qobject_cast<QAbstractItemView*>(objekt);
-                if (!liste || !frame->isAncestorOf(liste))
-                    continue;
-                SeiteMit(*liste);
-                if (!liste->isVisible() || !neu->isEnabled())
-                    continue;
-                const std::string wo = QString::number(id).toStdString() + " " + liste->objectName().toStdString() +
-                                       " " + neu->objectName().toStdString();
-                QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-                liste->setFocus();
-                ASSERT_TRUE(liste->hasFocus()) << wo;
-                int eigene = 0;
-                const auto verbindung = QObject::connect(neu, &QAction::triggered, [&eigene] { ++eigene; });
-                {
-                    TDialogeAbbrechen abbrechen;
-                    QTest::keyClick(liste, Qt::Key_N, Qt::ControlModifier);
-                    QCoreApplication::processEvents();
-                }
-                QObject::disconnect(verbindung);
-                EXPECT_EQ(eigene, 1) << wo;
-                EXPECT_EQ(schuelerNeu, 0) << wo << ": the window's new pupil ran";
-                ++listen;
-                // An editor the command opened is closed before the next list.
-                if (QWidget* fokus = QApplication::focusWidget(); fokus && frame->isAncestorOf(fokus))
-                    QTest::keyClick(fokus, Qt::Key_Escape);
-                Aktivieren();
+            QAction* neu = neue.front();
+            SeiteMit(*liste);
+            if (!liste->isVisible() || !neu->isEnabled())
+                continue;
+            const std::string wo = QString::number(id).toStdString() + " " + liste->objectName().toStdString() + " " +
+                                   neu->objectName().toStdString();
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            liste->setFocus();
+            ASSERT_TRUE(liste->hasFocus()) << wo;
+            int eigene = 0;
+            const auto verbindung = QObject::connect(neu, &QAction::triggered, [&eigene] { ++eigene; });
+            {
+                TDialogeAbbrechen abbrechen;
+                QTest::keyClick(liste, Qt::Key_N, Qt::ControlModifier);
+                QCoreApplication::processEvents();
             }
+            QObject::disconnect(verbindung);
+            EXPECT_EQ(eigene, 1) << wo;
+            EXPECT_EQ(schuelerNeu, 0) << wo << ": the window's new pupil ran";
+            ++listen;
+            // An editor the command opened is closed before the next list.
+            if (QWidget* fokus = QApplication::focusWidget(); fokus && frame->isAncestorOf(fokus))
+                QTest::keyClick(fokus, Qt::Key_Escape);
+            Aktivieren();
         }
     }
     EXPECT_GE(listen, 5) << "the lists of the school, branch, group, teacher and pupil frames";
