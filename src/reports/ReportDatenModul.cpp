@@ -155,6 +155,7 @@ void TReportDatenModul::SetTempTablesExists(bool value) {
     if (!value) {
         FZusatztabellen = TVerkoZusatztabellen();
         FVerkoVorhanden = false;
+        FHilfstabellenUmfang.clear();
     }
 }
 
@@ -196,7 +197,6 @@ QString TReportDatenModul::GetVerkoSQLView(bool cTemp, bool cCond) {
         input.VirtJoins = filter.BuildFilterSQLForVirt();
         // On the session itself: a connection of its own would cost a connect per build.
         input.Version = AppData().VersionAsString(FMyConnection.Connection());
-        input.MitHilfstabellen = !FTempTablesExists;
         LeseAttribute(input.Attribute);
         input.WhereJoins = filter.WhereJoins().join(kCrLf);
         input.Conditions = filter.Conditions().join(kCrLf);
@@ -205,6 +205,18 @@ QString TReportDatenModul::GetVerkoSQLView(bool cTemp, bool cCond) {
         input.SortFields = FSortFields;
         input.cTemp = cTemp;
         input.cCond = cCond;
+        // The helper tables hold the rows of the pupils this build chooses; tables of other pupils are built anew.
+        input.AufAuswahl = true;
+        QString umfang = ::GetAuswahlSQL(input);
+        if (!umfang.isEmpty()) {
+            for (const TFilterParam& param : filter.Params())
+                umfang += kCrLf + param.Name + QLatin1Char('=') + param.Value.toString();
+        }
+        if (FTempTablesExists && umfang != FHilfstabellenUmfang) {
+            FTempTablesExists = false;
+            FZusatztabellen = TVerkoZusatztabellen();
+        }
+        input.MitHilfstabellen = !FTempTablesExists;
         // With known readers only the further tables that they and the view's own joins and conditions name (a
         // template asks for its own through ZusatztabellenBereitstellen, which also copies verko1); else all.
         TVerkoZusatztabellen gewuenscht = TVerkoZusatztabellen::Alle();
@@ -219,6 +231,7 @@ QString TReportDatenModul::GetVerkoSQLView(bool cTemp, bool cCond) {
         input.Verantwortliche2Vorhanden = FZusatztabellen.Verantwortliche2 || fehlend.Verantwortliche2;
         const QString script = ::GetVerkoSQLView(input);
         FTempTablesExists = true;
+        FHilfstabellenUmfang = umfang;
         FZusatztabellen |= fehlend;
         FZusatztabellen.Verko1 = BautVerko1(input);
         if (Options().DebugParam())
@@ -258,7 +271,7 @@ void TReportDatenModul::ZusatztabellenBereitstellen(const QStringList& sqlTexte)
         if (!FTempTablesExists)
             script << ::GetTempTablesSQL(tabellen);
         else if (!tabellen.Keine())
-            script << GetZusatztabellenSQL(tabellen);
+            script << GetZusatztabellenSQL(tabellen, !FHilfstabellenUmfang.isEmpty());
         if (fehlend.Verko1)
             script << GetVerko1KopieSQL();
         TSqlQuery query(FMyConnection.Connection());

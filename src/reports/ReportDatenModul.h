@@ -189,6 +189,9 @@ private:
     TStringList FAttributTypTypListe;
     bool FTempTablesExists = false;
     TVerkoZusatztabellen FZusatztabellen;
+    // The pupils the session's helper tables are limited to: the statements that chose them with the values of the
+    // filter's parameters; empty: the whole school.
+    QString FHilfstabellenUmfang;
     std::optional<QStringList> FVerkoLeser;
     bool FVerkoVorhanden = false; // a view was built on the session since the helper tables were
     QString FSortFields;

@@ -46,7 +46,7 @@ QString Anrede(const QString& alias) {
 // copying them for every person. Both counts run over one window (one sort): a row's number among the level-0 rows
 // is the count of level-0 rows up to it, and it is read only for a row of level 0. Every row has a person: keyed by
 // it, a lookup reads one tree instead of an index and the rows.
-QString KontaktTabelle() {
+QString KontaktTabelle(bool aufAuswahl) {
     struct Slot {
         const char* name;
         int art;
@@ -71,10 +71,13 @@ QString KontaktTabelle() {
     return QStringLiteral(
                "CREATE TEMPORARY TABLE temp_kontakt ( PRIMARY KEY (PersonId) ) ( SELECT k.PersonId, %1 FROM ( SELECT "
                "kx.Id, kx.PersonId, kx.Art, kx.Berichtsstufe, ROW_NUMBER() OVER w AS Nr, SUM(kx.Berichtsstufe = 0) "
-               "OVER (w ROWS UNBOUNDED PRECEDING) AS NrStufe0 FROM kontakt kx WHERE kx.NurIntern = 0 AND kx.PersonId "
-               "IS NOT NULL WINDOW w AS (PARTITION BY kx.PersonId, kx.Art ORDER BY kx.Id) ) k WHERE k.Nr <= 2 OR "
-               "(k.Berichtsstufe = 0 AND k.NrStufe0 <= 2) GROUP BY k.PersonId );")
-        .arg(ids.join(QStringLiteral(", ")));
+               "OVER (w ROWS UNBOUNDED PRECEDING) AS NrStufe0 FROM %2 WINDOW w AS (PARTITION BY kx.PersonId, kx.Art "
+               "ORDER BY kx.Id) ) k WHERE k.Nr <= 2 OR (k.Berichtsstufe = 0 AND k.NrStufe0 <= 2) GROUP BY k.PersonId "
+               ");")
+        .arg(ids.join(QStringLiteral(", ")),
+             aufAuswahl ? QStringLiteral("temp_auswahlperson ap INNER JOIN kontakt kx ON (kx.PersonId = ap.PersonId) "
+                                         "WHERE kx.NurIntern = 0")
+                        : QStringLiteral("kontakt kx WHERE kx.NurIntern = 0 AND kx.PersonId IS NOT NULL"));
 }
 
 // The first address of a kind (1 main residence, 2 secondary) of every person: the one with the smallest
@@ -82,7 +85,10 @@ QString KontaktTabelle() {
 // and the unique index keeps the first of each person (IGNORE passes over the later ones) instead of a grouped
 // pass over all addresses; the index lets rows without a person through, of which the first is kept as one
 // group.
-QString ErsteAdresse(const QString& spalten, int hauptwohnsitz) {
+QString ErsteAdresse(const QString& spalten, int hauptwohnsitz, bool aufAuswahl) {
+    // The persons of the selection have no address row without a person among theirs.
+    if (aufAuswahl)
+        return QStringLiteral("IGNORE ( SELECT %1 WHERE a.Hauptwohnsitz = %2 ORDER BY a.Id )").arg(spalten).arg(hauptwohnsitz);
     return QStringLiteral("IGNORE ( SELECT %1 WHERE a.Hauptwohnsitz = %2 AND (a.PersonId IS NOT NULL OR a.Id = ( "
                           "SELECT MIN(y.Id) FROM adresse y WHERE y.PersonId IS NULL AND y.Hauptwohnsitz = %2 )) ORDER "
                           "BY a.Id )")
@@ -93,6 +99,15 @@ QString ErsteAdresse(const QString& spalten, int hauptwohnsitz) {
 const QString kAdrColumns =
     QStringLiteral("a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name AS Ortsname, o.Ortsteil, o.PLZ, o.Landkreis "
                    "FROM adresse a LEFT OUTER JOIN ort o ON (a.OrtId = o.Id)");
+// The same columns of the addresses of the selection's persons, found through the person index.
+const QString kAdrColumnsAuswahl =
+    QStringLiteral("a.PersonId, a.Strasse, a.Hauptwohnsitz, a.OPNV, o.Name AS Ortsname, o.Ortsteil, o.PLZ, o.Landkreis "
+                   "FROM temp_auswahlperson ap INNER JOIN adresse a ON (a.PersonId = ap.PersonId) LEFT OUTER JOIN ort "
+                   "o ON (a.OrtId = o.Id)");
+
+QString AdrColumns(bool aufAuswahl) {
+    return aufAuswahl ? kAdrColumnsAuswahl : kAdrColumns;
+}
 
 const QString kPersonColumns = QStringLiteral(
     "v.Id AS ID, v.Erziehungsberechtigt, v.Umgangsberechtigt, v.Art, p.Rufname, p.Nachname, p.Titel, p.AkadTitel, "
@@ -390,6 +405,51 @@ QString LeaversExclusion() {
         .join(kCrLf);
 }
 
+// The view's condition as its select states it: the selection, the filter's condition and the leavers' exclusion
+// joined by "and" (without brackets, as ever), one line each.
+QStringList WhereZeilen(const QString& berichtsFilter, const QString& conditions, bool abgaengerAusblenden) {
+    QStringList s;
+    const bool berichtsFilterDa = !berichtsFilter.isEmpty();
+    const bool conditionsDa = !conditions.isEmpty();
+    if (berichtsFilterDa || conditionsDa || abgaengerAusblenden)
+        s << QStringLiteral("Where ");
+    if (berichtsFilterDa)
+        s << berichtsFilter;
+    if (conditionsDa)
+        s << (berichtsFilterDa ? QStringLiteral(" and ") : QString()) + conditions;
+    if (abgaengerAusblenden)
+        s << (berichtsFilterDa || conditionsDa ? QStringLiteral(" and ") : QString()) + LeaversExclusion();
+    return s;
+}
+
+// Whether a text names a helper table or one of the view's aliases of them: such a condition cannot choose the
+// pupils before the helper tables exist.
+bool NenntHilfstabelle(const QString& text) {
+    static const QRegularExpression hilfe(
+        QStringLiteral("\\btemp_\\w+|\\b(a|a2|vp|vp2|spae|vwk[0-4]?)\\s*\\."),
+        QRegularExpression::CaseInsensitiveOption);
+    return hilfe.match(text).hasMatch();
+}
+
+// Whether an "or" (or "xor", "||") stands outside every bracket of the text, or its brackets do not pair: then
+// " and " before it would not bind the whole text, and a condition without it chose no wider set of rows.
+bool HatOderAussen(const QString& text) {
+    static const QRegularExpression oder(QStringLiteral("^(or|xor)\\b|^\\|\\|"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    int tiefe = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('('))
+            ++tiefe;
+        else if (c == QLatin1Char(')') && --tiefe < 0)
+            return true;
+        else if (tiefe == 0 && (i == 0 || !text.at(i - 1).isLetterOrNumber()) &&
+                 oder.match(QStringView(text).mid(i)).hasMatch())
+            return true;
+    }
+    return tiefe != 0;
+}
+
 QString CatalogueType(const char* name) {
     const TTempFieldDef* def = FindTempFieldDef(QString::fromLatin1(name));
     return ViewSpaltenTyp(def ? def->MyFieldType : ftmyString);
@@ -422,33 +482,45 @@ QString ViewSpaltenTyp(int myFieldType) {
 
 namespace {
 
-QString Adr3SQL() {
-    return QStringLiteral("CREATE TEMPORARY TABLE temp_adr3 ( SELECT a.ID, %1 );").arg(kAdrColumns);
+QString Adr3SQL(bool aufAuswahl) {
+    return QStringLiteral("CREATE TEMPORARY TABLE temp_adr3 ( SELECT a.ID, %1 );").arg(AdrColumns(aufAuswahl));
 }
 
 // Every guardian link, once per contact row: for templates only. Each joined set holds distinct rows already (the
 // links, each kind's contact texts, the contact kinds), and the person, the guardian and the address are one row
 // each, so the product is distinct without a DISTINCT over its long rows.
-QString VerantwortlicheSQL() {
+QString VerantwortlicheSQL(bool aufAuswahl) {
+    // Limited to the selection, the contact sets hold the rows of its persons only.
+    const auto kontakte = [aufAuswahl](const QString& spalten, const QString& bedingung) {
+        return aufAuswahl ? QStringLiteral("SELECT DISTINCT kx.%1 FROM temp_auswahlperson ap INNER JOIN kontakt kx ON "
+                                           "(kx.PersonId = ap.PersonId)%2")
+                                .arg(QString(spalten).replace(QLatin1String(", "), QLatin1String(", kx.")),
+                                     bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE kx.") + bedingung)
+                          : QStringLiteral("SELECT DISTINCT %1 FROM kontakt%2")
+                                .arg(spalten, bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + bedingung);
+    };
     QStringList kontaktJoins;
     for (const auto& [alias, art] : {std::pair{"kt", 0}, {"km", 1}, {"kb", 2}, {"kf", 3}})
-        kontaktJoins << QStringLiteral("LEFT OUTER JOIN ( SELECT DISTINCT PersonId, Adresse FROM kontakt WHERE Art = "
-                                       "%1 ) %2 ON (%2.PersonId = p.Id)")
-                            .arg(art)
-                            .arg(QLatin1String(alias));
+        kontaktJoins << QStringLiteral("LEFT OUTER JOIN ( %1 ) %2 ON (%2.PersonId = p.Id)")
+                            .arg(kontakte(QStringLiteral("PersonId, Adresse"), QStringLiteral("Art = %1").arg(art)),
+                                 QLatin1String(alias));
     // The links carry the order's keys, so that the server sorts them before the long columns are joined.
     return QStringLiteral(
                "CREATE TEMPORARY TABLE temp_verantwortliche ( INDEX SchuelerID (SchuelerId) ) ( SELECT "
                "sv.SchuelerId, %1, kt.Adresse AS Telefon, km.Adresse AS EMail, kf.Adresse AS Fax, "
                "kb.Adresse AS Bankverbindung, ka.Art AS KontaktArt, %2 AS SerienBriefAnrede FROM ( SELECT "
                "DISTINCT l.SchuelerId, l.VerantwortlicherId, lv.Erziehungsberechtigt, lv.Umgangsberechtigt, "
-               "lp.Geschlecht FROM schuelerverantwortlicher l INNER JOIN verantwortlicher lv ON "
-               "(l.VerantwortlicherId = lv.Id) INNER JOIN person lp ON (lv.Id = lp.Id) ) sv STRAIGHT_JOIN "
+               "lp.Geschlecht FROM %4 INNER JOIN verantwortlicher lv ON (l.VerantwortlicherId = lv.Id) INNER JOIN "
+               "person lp ON (lv.Id = lp.Id) ) sv STRAIGHT_JOIN "
                "verantwortlicher v ON (sv.VerantwortlicherId = v.Id) STRAIGHT_JOIN person p ON (v.Id = p.Id) "
-               "LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) %3 LEFT OUTER JOIN ( SELECT DISTINCT "
-               "PersonId, Art FROM kontakt ) ka ON (ka.PersonId = p.Id) ORDER BY sv.SchuelerId, "
+               "LEFT OUTER JOIN temp_adr a ON (a.PersonId = p.Id) %3 LEFT OUTER JOIN ( %5 ) ka ON (ka.PersonId = "
+               "p.Id) ORDER BY sv.SchuelerId, "
                "sv.Erziehungsberechtigt DESC, sv.Umgangsberechtigt DESC, sv.Geschlecht DESC );")
-        .arg(kPersonColumns, Anrede(QStringLiteral("p")), kontaktJoins.join(QLatin1Char(' ')));
+        .arg(kPersonColumns, Anrede(QStringLiteral("p")), kontaktJoins.join(QLatin1Char(' ')),
+             aufAuswahl ? QStringLiteral("temp_auswahl t INNER JOIN schuelerverantwortlicher l ON (l.SchuelerId = "
+                                         "t.SchuelerId)")
+                        : QStringLiteral("schuelerverantwortlicher l"),
+             kontakte(QStringLiteral("PersonId, Art"), QString()));
 }
 
 // The guardians with custody or access rights, ranked over their links alone before their long columns are joined,
@@ -459,7 +531,7 @@ QString VerantwortlicheSQL() {
 // kept, and a kind is kept or dropped whole, so ix2 is the same rank as among the kept ones. The guardian's own
 // columns come along from the ranking instead of a second lookup. The declared columns fix the types templates
 // read: taken from the ranking, they would come out with other widths and NULL rules.
-QString Verantwortliche1SQL() {
+QString Verantwortliche1SQL(bool aufAuswahl) {
     return QStringLiteral(
                "CREATE TEMPORARY TABLE temp_verantwortliche1 ( ix bigint(22) DEFAULT 0, ID int(11) NOT NULL, "
                "Erziehungsberechtigt tinyint(1) NOT NULL DEFAULT 0, Umgangsberechtigt tinyint(1) NOT NULL DEFAULT 0, "
@@ -472,14 +544,17 @@ QString Verantwortliche1SQL() {
                "v.Umgangsberechtigt, v.Art, DENSE_RANK() OVER (PARTITION BY sv.SchuelerId ORDER BY v.Art, "
                "sv.VerantwortlicherId) - 1 AS ix2, DENSE_RANK() OVER (PARTITION BY sv.SchuelerId, v.Art ORDER BY "
                "sv.VerantwortlicherId) - 1 AS NrArt, ROW_NUMBER() OVER (PARTITION BY sv.SchuelerId, v.Art, "
-               "sv.VerantwortlicherId) AS Kopie FROM schuelerverantwortlicher sv INNER JOIN verantwortlicher v ON "
-               "(sv.VerantwortlicherId = v.Id) INNER JOIN person p ON (v.Id = p.Id) WHERE (v.Erziehungsberechtigt OR "
+               "sv.VerantwortlicherId) AS Kopie FROM %2 INNER JOIN verantwortlicher v ON (sv.VerantwortlicherId = v.Id) "
+               "INNER JOIN person p ON (v.Id = p.Id) WHERE (v.Erziehungsberechtigt OR "
                "v.Umgangsberechtigt) ) r INNER JOIN person p ON (p.Id = r.VerantwortlicherId) LEFT OUTER JOIN "
                "temp_adr a ON (a.PersonId = p.Id) LEFT OUTER JOIN temp_kontakt k ON (k.PersonId = p.Id) LEFT OUTER "
                "JOIN kontakt k0 ON (k0.Id = k.Telefon1) LEFT OUTER JOIN kontakt k1 ON (k1.Id = k.Telefon2) LEFT "
                "OUTER JOIN kontakt k2 ON (k2.Id = k.EMail1) LEFT OUTER JOIN kontakt k3 ON (k3.Id = k.Bankverbindung) "
                "LEFT OUTER JOIN kontakt k4 ON (k4.Id = k.Fax) WHERE r.Kopie = 1 AND r.ix2 - r.NrArt <= 1 );")
-        .arg(Anrede(QStringLiteral("p")));
+        .arg(Anrede(QStringLiteral("p")),
+             aufAuswahl ? QStringLiteral("temp_auswahl t INNER JOIN schuelerverantwortlicher sv ON (sv.SchuelerId = "
+                                         "t.SchuelerId)")
+                        : QStringLiteral("schuelerverantwortlicher sv"));
 }
 
 // The ranked rows without ix2, for templates.
@@ -543,7 +618,14 @@ QString GetTempTablesSQL() {
 }
 
 QString GetTempTablesSQL(const TVerkoZusatztabellen& zusatz) {
+    return GetTempTablesSQL(zusatz, QString());
+}
+
+QString GetTempTablesSQL(const TVerkoZusatztabellen& zusatz, const QString& auswahl) {
+    const bool aufAuswahl = !auswahl.isEmpty();
     QStringList s;
+    if (aufAuswahl)
+        s << auswahl;
     // Every helper table goes, also those not built again: one left from before would hold old rows.
     for (const char* table : {"temp_adr", "temp_adr2", "temp_adr3", "temp_sonderpaed", "temp_kontakt",
                               "temp_verantwortliche0", "temp_verantwortliche1", "temp_verantwortliche2"})
@@ -552,22 +634,25 @@ QString GetTempTablesSQL(const TVerkoZusatztabellen& zusatz) {
     // two main residences, and the unique index must not fail on them; two secondary addresses must not double the
     // pupil's rows).
     s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr ( UNIQUE INDEX PersonId (PersonId) ) %1;")
-             .arg(ErsteAdresse(kAdrColumns, 1));
+             .arg(ErsteAdresse(AdrColumns(aufAuswahl), 1, aufAuswahl));
     s << QStringLiteral("CREATE TEMPORARY TABLE temp_adr2 ( UNIQUE INDEX PersonId (PersonId) ) %1;")
-             .arg(ErsteAdresse(QStringLiteral("a.ID, ") + kAdrColumns, 2));
+             .arg(ErsteAdresse(QStringLiteral("a.ID, ") + AdrColumns(aufAuswahl), 2, aufAuswahl));
     if (zusatz.Adr3)
-        s << Adr3SQL();
+        s << Adr3SQL(aufAuswahl);
     s << QStringLiteral(
         "CREATE TEMPORARY TABLE temp_sonderpaed ( INDEX jahrgangsdatenid (jahrgangsdatenid) ) ( SELECT "
         "i.jahrgangsdatenid, GROUP_CONCAT(DISTINCT i.SonderpaedID) AS SonderpaedBedarfIDs, GROUP_CONCAT(DISTINCT "
         "sp.bezeichnung) AS SonderpaedBedarf, GROUP_CONCAT(DISTINCT Quote(i.SonderPaedID)) AS "
         "QuotedSonderPaedBedarfIDs, GROUP_CONCAT(DISTINCT Quote(sp.bezeichnung)) AS QuotedSonderPaedBedarf FROM "
-        "jgdsonderpaed i INNER JOIN sonderpaed sp ON (i.SonderpaedID = sp.id) GROUP BY i.jahrgangsdatenid );");
-    s << KontaktTabelle();
+        "%1 INNER JOIN sonderpaed sp ON (i.SonderpaedID = sp.id) GROUP BY i.jahrgangsdatenid );")
+             .arg(aufAuswahl ? QStringLiteral("temp_auswahl t INNER JOIN jahrgangsdaten j ON (j.SchuelerId = "
+                                              "t.SchuelerId) INNER JOIN jgdsonderpaed i ON (i.jahrgangsdatenid = j.Id)")
+                             : QStringLiteral("jgdsonderpaed i"));
+    s << KontaktTabelle(aufAuswahl);
     s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS temp_verantwortliche;");
     if (zusatz.Verantwortliche)
-        s << VerantwortlicheSQL();
-    s << Verantwortliche1SQL();
+        s << VerantwortlicheSQL(aufAuswahl);
+    s << Verantwortliche1SQL(aufAuswahl);
     if (zusatz.Verantwortliche0)
         s << Verantwortliche0SQL();
     if (zusatz.Verantwortliche2)
@@ -575,7 +660,7 @@ QString GetTempTablesSQL(const TVerkoZusatztabellen& zusatz) {
     return s.join(kCrLf);
 }
 
-QString GetZusatztabellenSQL(const TVerkoZusatztabellen& zusatz) {
+QString GetZusatztabellenSQL(const TVerkoZusatztabellen& zusatz, bool aufAuswahl) {
     QStringList s;
     const auto add = [&](bool gewuenscht, const char* tabelle, const QString& sql) {
         if (!gewuenscht)
@@ -583,10 +668,49 @@ QString GetZusatztabellenSQL(const TVerkoZusatztabellen& zusatz) {
         s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1;").arg(QLatin1String(tabelle));
         s << sql;
     };
-    add(zusatz.Adr3, "temp_adr3", Adr3SQL());
-    add(zusatz.Verantwortliche, "temp_verantwortliche", VerantwortlicheSQL());
+    add(zusatz.Adr3, "temp_adr3", Adr3SQL(aufAuswahl));
+    add(zusatz.Verantwortliche, "temp_verantwortliche", VerantwortlicheSQL(aufAuswahl));
     add(zusatz.Verantwortliche0, "temp_verantwortliche0", Verantwortliche0SQL());
     add(zusatz.Verantwortliche2, "temp_verantwortliche2", Verantwortliche2SQL());
+    return s.join(kCrLf);
+}
+
+QString GetAuswahlSQL(const TVerkoViewInput& in) {
+    if (!in.cCond || NenntHilfstabelle(in.BerichtsFilter))
+        return QString();
+    // The filter takes part when its condition and joins read no helper table; else the selection alone chooses,
+    // which is the wider set as long as the condition holds no "or" that the view's " and " would not bind.
+    const bool mitFilter = !in.Conditions.isEmpty() && !NenntHilfstabelle(in.Conditions) &&
+                           !NenntHilfstabelle(in.WhereJoins) && !NenntHilfstabelle(in.VirtJoins);
+    if (!mitFilter && !in.Conditions.isEmpty() && HatOderAussen(in.Conditions))
+        return QString();
+    if (in.BerichtsFilter.isEmpty() && !mitFilter)
+        return QString();
+    QStringList s;
+    s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS temp_auswahl;")
+      << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS temp_auswahlperson;");
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_auswahl ( PRIMARY KEY (SchuelerId) ) ( SELECT DISTINCT s.Id AS "
+                        "SchuelerId");
+    for (const char* join : kJoins) {
+        const QString text = QString::fromLatin1(join);
+        if (!NenntHilfstabelle(text))
+            s << text;
+    }
+    if (mitFilter) {
+        for (const TVerkoAttribut& attribut : in.Attribute)
+            s << AttributJoin(attribut);
+        if (!in.WhereJoins.isEmpty())
+            s << in.WhereJoins;
+        if (!in.VirtJoins.isEmpty())
+            s << in.VirtJoins;
+    }
+    s << WhereZeilen(in.BerichtsFilter, mitFilter ? in.Conditions : QString(), in.AbgaengerAusblenden);
+    s << QStringLiteral(" );");
+    // The pupils and every guardian linked to them: the persons whose addresses and contacts the view reads.
+    s << QStringLiteral("CREATE TEMPORARY TABLE temp_auswahlperson ( PRIMARY KEY (PersonId) ) ( SELECT t.SchuelerId "
+                        "AS PersonId FROM temp_auswahl t UNION SELECT sv.VerantwortlicherId FROM temp_auswahl t "
+                        "INNER JOIN schuelerverantwortlicher sv ON (sv.SchuelerId = t.SchuelerId) WHERE "
+                        "sv.VerantwortlicherId IS NOT NULL );");
     return s.join(kCrLf);
 }
 
@@ -605,9 +729,10 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
     s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS verko;");
     s << QStringLiteral("DROP TEMPORARY TABLE IF EXISTS verko1;");
     if (in.MitHilfstabellen)
-        s << (in.Zusatztabellen ? GetTempTablesSQL(*in.Zusatztabellen) : GetTempTablesSQL());
-    else if (in.Zusatztabellen && !GetZusatztabellenSQL(*in.Zusatztabellen).isEmpty())
-        s << GetZusatztabellenSQL(*in.Zusatztabellen);
+        s << GetTempTablesSQL(in.Zusatztabellen ? *in.Zusatztabellen : TVerkoZusatztabellen::Alle(),
+                              in.AufAuswahl ? GetAuswahlSQL(in) : QString());
+    else if (in.Zusatztabellen && !GetZusatztabellenSQL(*in.Zusatztabellen, in.AufAuswahl).isEmpty())
+        s << GetZusatztabellenSQL(*in.Zusatztabellen, in.AufAuswahl);
 
     QStringList attributDefs;
     QStringList attributSelects;
@@ -675,16 +800,7 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
         } else {
             s << QStringLiteral("-- keine zusätzliche Joins aufgrund Filter (BuildFilterSQLForVirt)");
         }
-        const bool berichtsFilter = !in.BerichtsFilter.isEmpty();
-        const bool conditions = !in.Conditions.isEmpty();
-        if (berichtsFilter || conditions || in.AbgaengerAusblenden)
-            s << QStringLiteral("Where ");
-        if (berichtsFilter)
-            s << in.BerichtsFilter;
-        if (conditions)
-            s << (berichtsFilter ? QStringLiteral(" and ") : QString()) + in.Conditions;
-        if (in.AbgaengerAusblenden)
-            s << (berichtsFilter || conditions ? QStringLiteral(" and ") : QString()) + LeaversExclusion();
+        s << WhereZeilen(in.BerichtsFilter, in.Conditions, in.AbgaengerAusblenden);
     }
     if (nummeriert)
         s << QStringLiteral(") verko0") << QStringLiteral("Order by ") + in.SortFields;

@@ -11,6 +11,12 @@
 // readers builds them only for those that name them (TVerkoZusatztabellen), and a later reader gets them then.
 // Without that knowledge every table is built, as the designer needs it (its datasets are free text).
 //
+// A view of fewer pupils than the school (a selection, or a filter whose condition reads no helper table) can have
+// its helper tables limited to them (TVerkoViewInput::AufAuswahl): temp_auswahl holds the pupils its condition takes
+// (in every year they attended), temp_auswahlperson them and each guardian linked to them, and every helper table
+// holds the rows of those alone, so that one group's view does not read the addresses, contacts and guardians of the
+// whole school and of every year kept. The view's rows are the same.
+//
 // Statements are joined by CR LF. The view pastes no value: the filter's clause values stay parameters of its
 // condition, which the module binds; the selection (BerichtsFilter) is built from identifiers by the selection
 // dialog and the sort order from the view's column names.
@@ -73,14 +79,24 @@ struct TVerkoViewInput {
     // one they go into verko straight, sorted by the select; the structure-only build with an order keeps the
     // two steps, because its two rows are taken before they are sorted.
     bool Verko1 = true;
+    // The helper tables are limited to the pupils of GetAuswahlSQL (when it chooses any): built so with the helper
+    // script, and the further ones built on their own follow the session's tables.
+    bool AufAuswahl = false;
 };
 
 // The helper script: the view's own tables and every further one.
 QString GetTempTablesSQL();
 // The view's own helper tables and the wanted further ones (Verko1 aside).
 QString GetTempTablesSQL(const TVerkoZusatztabellen& zusatz);
-// The wanted further tables alone, for a session that holds the view's own (Verko1 aside).
-QString GetZusatztabellenSQL(const TVerkoZusatztabellen& zusatz);
+// The same limited to the pupils that `auswahl` (the statements of GetAuswahlSQL) chooses; empty: the whole school.
+QString GetTempTablesSQL(const TVerkoZusatztabellen& zusatz, const QString& auswahl);
+// The wanted further tables alone, for a session that holds the view's own (Verko1 aside), limited to the
+// session's temp_auswahl when its tables are.
+QString GetZusatztabellenSQL(const TVerkoZusatztabellen& zusatz, bool aufAuswahl = false);
+// The statements that build temp_auswahl and temp_auswahlperson for the input's condition, or empty when it takes
+// the whole school or nothing narrower can be said before the helper tables exist (no selection, and a filter that
+// reads them or whose "or" the selection would not bind). They name the filter's parameters as the view does.
+QString GetAuswahlSQL(const TVerkoViewInput& input);
 // verko1 as a copy of verko, for a reader that names it after a build that went straight into verko.
 QString GetVerko1KopieSQL();
 // Whether the view script of this input builds verko1.
