@@ -1,6 +1,6 @@
 #include "controls/SortedComboBox.h"
 
-#include "base/TextCase.h"
+#include "base/NamensOrdnung.h"
 
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QLineEdit>
@@ -16,15 +16,16 @@ void TSortedComboBox::SetSorted(bool value) {
     struct TItem {
         QString text;
         QVariant data;
+        TNamensSchluessel key;
     };
     std::vector<TItem> items;
     for (int i = 0; i < count(); ++i)
-        items.push_back({itemText(i), itemData(i)});
+        items.push_back({itemText(i), itemData(i), NamensSchluessel(itemText(i))});
     const QVariant current = currentIndex() >= 0 ? QVariant(currentIndex()) : QVariant();
     const QString currentText = currentIndex() >= 0 ? itemText(currentIndex()) : QString();
     const QVariant currentData = currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
     std::stable_sort(items.begin(), items.end(),
-                     [](const TItem& a, const TItem& b) { return AnsiCompareText(a.text, b.text) < 0; });
+                     [](const TItem& a, const TItem& b) { return NamensVergleich(a.key, b.key) < 0; });
     const bool blocked = blockSignals(true);
     clear();
     for (const TItem& item : items)
@@ -59,10 +60,19 @@ void TSortedComboBox::ApplyAutoCompletion() {
 int TSortedComboBox::AddItem(const QString& text, const QVariant& value) {
     int index = count();
     if (FSorted) {
-        // After the last item that does not sort behind the new one: equal texts keep their order.
-        index = 0;
-        while (index < count() && AnsiCompareText(itemText(index), text) <= 0)
-            ++index;
+        // After the last item that does not sort behind the new one: equal texts keep their order. The items are
+        // in order already (every item came through here or through the sort), so halving finds the place.
+        const TNamensSchluessel key = NamensSchluessel(text);
+        int unten = 0;
+        int oben = count();
+        while (unten < oben) {
+            const int mitte = unten + (oben - unten) / 2;
+            if (NamensVergleich(NamensSchluessel(itemText(mitte)), key) <= 0)
+                unten = mitte + 1;
+            else
+                oben = mitte;
+        }
+        index = unten;
     }
     insertItem(index, text, value);
     return index;

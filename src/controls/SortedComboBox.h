@@ -1,8 +1,8 @@
 #pragma once
 // TSortedComboBox: the combo box the labelled and object-aware combo boxes build on. Each item carries a text and
 // an associated value in its item data (an ordinal, a model object, or nothing). With Sorted the items are kept in
-// AnsiCompareText order of their texts: AddItem inserts at the sorted place, and switching Sorted on sorts the
-// items there are. AutoCompletion completes typed text inline from the items (editable boxes).
+// the database's order of names (NamensVergleich), so that places and persons stand as in every list the server
+// sorted: AddItem inserts at the sorted place, and switching Sorted on sorts the items there are. AutoCompletion completes typed text inline from the items (editable boxes).
 #include <QtCore/QVariant>
 #include <QtWidgets/QComboBox>
 

@@ -1,5 +1,6 @@
 #include "editing/PersonSelectForm.h"
 
+#include "base/NamensOrdnung.h"
 #include "base/TextCase.h"
 #include "controls/ObjectAwareListTree.h"
 #include "controls/ObjectAwarenessController.h"
@@ -193,9 +194,9 @@ int TPersonSelectForm::Vergleiche(const TPerson& a, const TPerson& b, int column
     if (column == 0)
         if (const int rang = ArtRang(a) - ArtRang(b))
             return rang;
-    if (const int nachname = AnsiCompareText(a.Nachname(), b.Nachname()))
+    if (const int nachname = NamensVergleich(a.Nachname(), b.Nachname()))
         return nachname;
-    return AnsiCompareText(a.Rufname(), b.Rufname());
+    return NamensVergleich(a.Rufname(), b.Rufname());
 }
 
 void TPersonSelectForm::SortiereNach(int column) {

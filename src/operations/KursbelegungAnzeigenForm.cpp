@@ -1,5 +1,6 @@
 #include "operations/KursbelegungAnzeigenForm.h"
 
+#include "base/NamensOrdnung.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
 #include "db/SqlConnection.h"
@@ -32,16 +33,16 @@ int Vergleich(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // The order of two enrolments by a column: its value, then the surname (the names: each other).
 int BelegungVergleich(const TKursBelegungRef& a, const TKursBelegungRef& b, int spalte) {
-    const int nachname = AnsiCompareText(a.Nachname(), b.Nachname());
+    const int nachname = NamensVergleich(a.Nachname(), b.Nachname());
     int ergebnis = 0;
     switch (spalte) {
     case bsGeschlecht:
         ergebnis = Vergleich(int(a.Geschlecht()), int(b.Geschlecht()));
         break;
     case bsNachname:
-        return nachname != 0 ? nachname : AnsiCompareText(a.Rufname(), b.Rufname());
+        return nachname != 0 ? nachname : NamensVergleich(a.Rufname(), b.Rufname());
     case bsRufname:
-        ergebnis = AnsiCompareText(a.Rufname(), b.Rufname());
+        ergebnis = NamensVergleich(a.Rufname(), b.Rufname());
         break;
     case bsGruppe:
         ergebnis = AnsiCompareText(a.GruppenName(), b.GruppenName());

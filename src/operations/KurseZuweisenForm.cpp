@@ -1,5 +1,6 @@
 #include "operations/KurseZuweisenForm.h"
 
+#include "base/NamensOrdnung.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
 #include "db/SqlConnection.h"
@@ -79,8 +80,8 @@ public:
         const TAktiveJahrgangsdaten* b = ZeigerVon<TAktiveJahrgangsdaten>(&other);
         const TSchueler* sa = a->GetSchueler();
         const TSchueler* sb = b->GetSchueler();
-        const int nachname = AnsiCompareText(sa ? sa->Nachname() : QString(), sb ? sb->Nachname() : QString());
-        const int rufname = AnsiCompareText(sa ? sa->Rufname() : QString(), sb ? sb->Rufname() : QString());
+        const int nachname = NamensVergleich(sa ? sa->Nachname() : QString(), sb ? sb->Nachname() : QString());
+        const int rufname = NamensVergleich(sa ? sa->Rufname() : QString(), sb ? sb->Rufname() : QString());
         if (treeWidget() && treeWidget()->sortColumn() == 1) {
             const TGruppe* ga = a->GetGruppe();
             const TGruppe* gb = b->GetGruppe();
@@ -96,11 +97,21 @@ public:
     }
 };
 
+// The surname and first name of an enrolled pupil's row: its name column sorts by them as the server does.
+constexpr int kNachnameRolle = Qt::UserRole + 10;
+constexpr int kRufnameRolle = Qt::UserRole + 11;
+
 class TTextEintrag : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override {
         const int spalte = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (spalte == 0 && data(0, kNachnameRolle).isValid() && other.data(0, kNachnameRolle).isValid()) {
+            if (const int nachname = NamensVergleich(data(0, kNachnameRolle).toString(),
+                                                     other.data(0, kNachnameRolle).toString()))
+                return nachname < 0;
+            return NamensVergleich(data(0, kRufnameRolle).toString(), other.data(0, kRufnameRolle).toString()) < 0;
+        }
         return AnsiCompareText(text(spalte), other.text(spalte)) < 0;
     }
 };
@@ -540,6 +551,8 @@ void TKurseZuweisenForm::BelegungAnzeigen() {
                     name = QStringLiteral("%1 (%2. Hj.)").arg(name).arg(zeile.von);
                 auto* eintrag = new TTextEintrag(extBelegung);
                 eintrag->setText(0, name);
+                eintrag->setData(0, kNachnameRolle, query.FieldAsString(QStringLiteral("nachname")));
+                eintrag->setData(0, kRufnameRolle, query.FieldAsString(QStringLiteral("Rufname")));
                 eintrag->setText(1, query.FieldAsString(QStringLiteral("Bezeichnung")));
                 eintrag->setData(0, kDatenRolle, int(FBelegung.size()));
                 FBelegung.push_back(zeile);

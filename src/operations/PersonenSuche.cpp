@@ -1,5 +1,6 @@
 #include "operations/PersonenSuche.h"
 
+#include "base/NamensOrdnung.h"
 #include "base/StringList.h"
 #include "base/TextCase.h"
 #include "model/LehrerReferenz.h"
@@ -91,8 +92,8 @@ std::vector<TVerantwortlichenGruppe> VerantwortlichenBaum(const TVerantwortliche
 }
 
 int SchuelerVergleich(const TSchuelerReferenz& a, const TSchuelerReferenz& b, TSchuelerSpalte spalte) {
-    const int nach = AnsiCompareText(a.Nachname(), b.Nachname());
-    const int ruf = AnsiCompareText(a.Rufname(), b.Rufname());
+    const int nach = NamensVergleich(a.Nachname(), b.Nachname());
+    const int ruf = NamensVergleich(a.Rufname(), b.Rufname());
     switch (spalte) {
     case ssStatus:
         return PersonenSucheReihe({PersonenSucheZahl(a.Status(), b.Status()), nach, ruf});
@@ -108,15 +109,15 @@ int SchuelerVergleich(const TSchuelerReferenz& a, const TSchuelerReferenz& b, TS
     case ssGruppe:
         return AnsiCompareText(a.GruppeBezeichnung(), b.GruppeBezeichnung());
     case ssKlassenlehrer:
-        return AnsiCompareText(a.KlassenLehrer(), b.KlassenLehrer());
+        return NamensVergleich(a.KlassenLehrer(), b.KlassenLehrer());
     }
     return 0;
 }
 
 int LehrerVergleich(const TLehrerReferenz& a, const QString& dienstA, const TLehrerReferenz& b, const QString& dienstB,
                     TLehrerSpalte spalte) {
-    const int nach = AnsiCompareText(a.Nachname(), b.Nachname());
-    const int ruf = AnsiCompareText(a.Rufname(), b.Rufname());
+    const int nach = NamensVergleich(a.Nachname(), b.Nachname());
+    const int ruf = NamensVergleich(a.Rufname(), b.Rufname());
     switch (spalte) {
     case lsStatus:
         return PersonenSucheReihe({PersonenSucheZahl(LehrerStatusBild(a), LehrerStatusBild(b)), nach, ruf});
@@ -139,8 +140,8 @@ int LehrerVergleich(const TLehrerReferenz& a, const QString& dienstA, const TLeh
 
 int VerantwortlichenVergleich(const TVerantwortlicherReferenz& a, const TVerantwortlicherReferenz& b,
                               TVerantwortlichenSpalte spalte) {
-    const int nach = AnsiCompareText(a.Nachname(), b.Nachname());
-    const int ruf = AnsiCompareText(a.Rufname(), b.Rufname());
+    const int nach = NamensVergleich(a.Nachname(), b.Nachname());
+    const int ruf = NamensVergleich(a.Rufname(), b.Rufname());
     switch (spalte) {
     case vsGeschlecht:
         return PersonenSucheReihe({PersonenSucheZahl(a.Geschlecht(), b.Geschlecht()), nach, ruf});

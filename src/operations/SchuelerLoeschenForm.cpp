@@ -1,5 +1,6 @@
 #include "operations/SchuelerLoeschenForm.h"
 
+#include "base/NamensOrdnung.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
 #include "model/AktiveJahrgangsdaten.h"
@@ -27,12 +28,23 @@ namespace {
 // The object an entry carries: the pupil (delete mode) or the year record (undo mode).
 constexpr int kTraegerRolle = Qt::UserRole;
 
-// Sorts by the clicked column with the program's case-insensitive text order.
+// The pupil's surname and first name: the name column sorts by them as the server orders names.
+constexpr int kLoeschenNachnameRolle = Qt::UserRole + 1;
+constexpr int kLoeschenRufnameRolle = Qt::UserRole + 2;
+
+// Sorts by the clicked column: the names as the database orders them, the remark with the program's
+// case-insensitive text order.
 class TLoeschenEintrag : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override {
         const int spalte = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (spalte == 0) {
+            if (const int nachname = NamensVergleich(data(0, kLoeschenNachnameRolle).toString(),
+                                                     other.data(0, kLoeschenNachnameRolle).toString()))
+                return nachname < 0;
+            return NamensVergleich(data(0, kLoeschenRufnameRolle).toString(), other.data(0, kLoeschenRufnameRolle).toString()) < 0;
+        }
         return AnsiCompareText(text(spalte), other.text(spalte)) < 0;
     }
 };
@@ -157,6 +169,8 @@ void TSchuelerLoeschenForm::Oeffnen(TSchuelerLoeschenArten csla, TGruppe* cGrupp
 void TSchuelerLoeschenForm::Eintrag(TtiObject* traeger, const TSchueler& schueler) {
     auto* eintrag = new TLoeschenEintrag(lvSchueler);
     eintrag->setText(0, schueler.Caption());
+    eintrag->setData(0, kLoeschenNachnameRolle, schueler.Nachname());
+    eintrag->setData(0, kLoeschenRufnameRolle, schueler.Rufname());
     eintrag->setText(1, schueler.Bemerkungen());
     eintrag->setIcon(0, SchuelerBild(int(schueler.Geschlecht())));
     eintrag->setFlags(eintrag->flags() | Qt::ItemIsUserCheckable);

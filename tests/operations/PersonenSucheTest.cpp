@@ -117,11 +117,12 @@ TEST(PersonenSucheTest, SortOrders) {
         r->SetGruppeBezeichnung(QString::fromLatin1(s.gruppe));
         refs.push_back(std::move(r));
     }
+    // Names in the server's order: "Ärne" as "Aerne", before "Anna".
     const struct {
         TSchuelerSpalte spalte;
         const char* reihe; // groups of the sorted references
     } faelle[] = {
-        {ssNachname, "5a,5c,7b,9a"},   {ssRufname, "7b,5c,9a,5a"},   {ssStatus, "7b,9a,5c,5a"},
+        {ssNachname, "5a,5c,7b,9a"},   {ssRufname, "9a,7b,5c,5a"},   {ssStatus, "7b,9a,5c,5a"},
         {ssGeschlecht, "5a,5c,7b,9a"}, {ssSchuljahr, "5a,5c,7b,9a"}, {ssGruppe, "5a,5c,7b,9a"},
     };
     for (const auto& f : faelle) {
