@@ -27,8 +27,8 @@ const TModeTexts& TextsOf(TProgressMode mode) {
         {"Daten werden gepackt...", "%1%2 gepackt", true},
         {"Daten werden entpackt...", "%1%2 entpackt", true},
         {"Fotos werden exportiert...", "%1 von %2 Fotos exporiert", false},
-        {"MySQL-Dump wird erstellt...", "%1%2 erstellt", true},
-        {"MySQL-Dump wird eingelesen...", "%1%2 eingelesen", true},
+        {"Sicherung wird erstellt...", "%1%2 erstellt", true},
+        {"Sicherung wird eingelesen...", "%1%2 eingelesen", true},
     };
     return texts[mode];
 }

@@ -23,8 +23,8 @@ TEST(ProgressDialog, ModeSetsCaptionAndPositionText) {
         {pmZip, 40, 100, "Daten werden gepackt...", "40% gepackt"},
         {pmUnzip, 5, 100, "Daten werden entpackt...", "5% entpackt"},
         {pmExportFoto, 3, 10, "Fotos werden exportiert...", "3 von 10 Fotos exporiert"},
-        {pmMySQLDump, 99, 100, "MySQL-Dump wird erstellt...", "99% erstellt"},
-        {pmMySQLRestore, 0, 100, "MySQL-Dump wird eingelesen...", "0% eingelesen"},
+        {pmMySQLDump, 99, 100, "Sicherung wird erstellt...", "99% erstellt"},
+        {pmMySQLRestore, 0, 100, "Sicherung wird eingelesen...", "0% eingelesen"},
     };
     for (const Case& c : cases) {
         TProgressDialog dialog;
