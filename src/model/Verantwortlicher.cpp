@@ -8,6 +8,8 @@
 #include "model/VerantwortlicherElternschaftRef.h"
 #include "model/VerantwortlicherSchuelerRef.h"
 
+#include <QtCore/QStringList>
+
 TVerantwortlicher::TVerantwortlicher()
     : FElternschaftsReferenzen(MakeOwned<TVerantwortlicherElternschaftRefListe>()),
       FSchuelerReferenzen(MakeOwned<TVerantwortlicherSchuelerRefListe>()) {
@@ -75,11 +77,14 @@ void TVerantwortlicher::AssignClassProps(const TtiObject& source) {
 
 QString TVerantwortlicher::ZeilenText(TPerson& schueler) {
     TVerantwortlicher& v = *this;
-    QString text = v.Nachname() + QStringLiteral(", ") + v.Rufname() + QStringLiteral(", ");
-    for (const QString& teil : {v.Namenszusatz(), v.AdelsTitel(), v.AkadTitel()})
-        if (!teil.isEmpty())
-            text += teil + QStringLiteral(", ");
-    text += QStringLiteral(" (") + VerantwortlichenArtCaption(v.Art()) + QStringLiteral("), ");
+    // "Schmidt, Claudia (Mutter), Hauptstr. 1, 12345 Ort": the name's parts that are given, the kind, and an address
+    // only when it is not the pupil's.
+    QStringList namen;
+    for (const QString& teil : {v.Nachname(), v.Rufname(), v.Namenszusatz(), v.AdelsTitel(), v.AkadTitel()})
+        if (!teil.trimmed().isEmpty())
+            namen << teil.trimmed();
+    QString text = namen.join(QStringLiteral(", "));
+    text += QStringLiteral(" (") + VerantwortlichenArtCaption(v.Art()) + QLatin1Char(')');
     if (!v.Adressen()->IsEmpty() || v.Adressen()->ObjectState() == posEmpty) {
         for (TAdressenListe* liste : {v.Adressen(), schueler.Adressen()})
             if (liste->ObjectState() == posEmpty)
@@ -92,12 +97,9 @@ QString TVerantwortlicher::ZeilenText(TPerson& schueler) {
             const bool gleich = seinOrt && ort && ort->PLZ().compare(seinOrt->PLZ(), Qt::CaseInsensitive) == 0 &&
                                 eigene->Strasse().compare(seine->Strasse(), Qt::CaseInsensitive) == 0;
             if (!gleich)
-                text += ort ? QStringLiteral(" %1, %2 %3").arg(eigene->Strasse(), ort->PLZ(), ort->Name())
-                            : QStringLiteral(" %1").arg(eigene->Strasse());
+                text += ort ? QStringLiteral(", %1, %2 %3").arg(eigene->Strasse(), ort->PLZ(), ort->Name())
+                            : QStringLiteral(", %1").arg(eigene->Strasse());
         }
     }
-    text = text.trimmed();
-    if (text.endsWith(QLatin1Char(',')))
-        text.chop(1);
-    return text;
+    return text.trimmed();
 }

@@ -132,8 +132,8 @@ protected:
 
 TEST_F(SchuelerFamilieTest, TheGuardianRowsNameTheKindAndAnAddressElsewhere) {
     EXPECT_EQ(VerantwortlicheZeilen(),
-              (QStringList{"Meyer, Anna,  (Mutter)", "Meyer, Bernd,  (Vater),  Bahnhofstr. 2, 29221 Celle",
-                           "Jugendamt, Celle,  (Jugendamt)"}));
+              (QStringList{"Meyer, Anna (Mutter)", "Meyer, Bernd (Vater), Bahnhofstr. 2, 29221 Celle",
+                           "Jugendamt, Celle (Jugendamt)"}));
     EXPECT_TRUE(grids->Verantwortliche().model()->index(2, 0).data(Qt::DecorationRole).isValid())
         << "a guardian without custody is marked";
     EXPECT_FALSE(grids->Verantwortliche().model()->index(0, 0).data(Qt::DecorationRole).isValid());
@@ -141,7 +141,7 @@ TEST_F(SchuelerFamilieTest, TheGuardianRowsNameTheKindAndAnAddressElsewhere) {
     // A first address without place shows its street alone.
     Guardian(202)->Adressen()->First()->SetOrtId(TOID());
     EXPECT_EQ(TVerantwortlicheGrid::VerantwortlichenBezeichnung(*tom, *Guardian(202)),
-              QStringLiteral("Meyer, Bernd,  (Vater),  Bahnhofstr. 2"));
+              QStringLiteral("Meyer, Bernd (Vater), Bahnhofstr. 2"));
 }
 
 TEST_F(SchuelerFamilieTest, TheContactGridShowsTheGuardiansContactsGreyAndReadOnly) {
@@ -210,7 +210,7 @@ TEST_F(SchuelerFamilieTest, AddingOffersTheFamilysGuardiansAndTakesOneOver) {
         Click(dialog, "btnOk");
     });
     grids->Verantwortliche().actVerantwHinzufuegen->trigger();
-    EXPECT_EQ(VerantwortlicheZeilen().last(), QStringLiteral("Meyer, Anna,  (Mutter)")) << "a new link comes last";
+    EXPECT_EQ(VerantwortlicheZeilen().last(), QStringLiteral("Meyer, Anna (Mutter)")) << "a new link comes last";
     ASSERT_TRUE(Guardian(201));
     EXPECT_EQ(Guardian(201)->Rufname(), QStringLiteral("Anna")) << "the taken-over guardian is read in full";
     EXPECT_FALSE(Guardian(201)->Erziehungsberechtigt()) << "two guardians had custody already";
