@@ -425,12 +425,13 @@ TEST_F(AnsichtBefehleTest, PhotosDroppedFromTheAssignmentWindowOntoPupilsAndTeac
     EXPECT_TRUE(user.Texts(TUserCallKind::Ask).at(1).startsWith("Dem Lehrer \""))
         << user.Texts(TUserCallKind::Ask).at(1).toStdString();
 
-    // A photo that could not be loaded leaves the teacher changed, never as if it were stored.
+    // A file that is no picture is refused before the teacher's photo is touched: it stays, and nothing changed.
     fenster.Datei = ordner.filePath(QStringLiteral("foto.gif"));
     user.Answer(TUserAnswer::Yes);
     auto* person = qobject_cast<TPerson*>(lehrer->Object());
     EXPECT_ANY_THROW(z.FotoAblegen(&fenster.Betrachter, lehrer));
-    EXPECT_TRUE(person->Dirty()) << "the removed photo is an unsaved change";
+    EXPECT_TRUE(person->Bild()->HasData()) << "the photo stays";
+    EXPECT_FALSE(person->Dirty()) << "a refused file changes nothing";
 
     fenster.Fenster.hide();
     EXPECT_FALSE(z.pnlFoto->isVisibleTo(form.get())) << "the panel goes with the window";
