@@ -65,18 +65,18 @@ const char* const cSchuelerBedingung = "j.GruppeId = :GruppeId AND j.Status = 0 
 // Pupils per religion-type subject in half-year H: the enrolment's own subject or its course's.
 const char* const cReligionSQL = R"(SELECT x.Fach AS Fach, COUNT(DISTINCT x.JId) AS Anzahl
 FROM (SELECT j.Id AS JId, f.Kennzahl AS Fach
-      FROM %schueler% JOIN belegung b ON b.JahrgangsdatenId = j.Id JOIN fach f ON f.Id = b.FachId
+      FROM %schueler% STRAIGHT_JOIN belegung b ON b.JahrgangsdatenId = j.Id JOIN fach f ON f.Id = b.FachId
       WHERE %bedingung% AND (b.Von = :H OR b.Bis = :H)
       UNION
       SELECT j.Id, f.Kennzahl
-      FROM %schueler% JOIN belegung b ON b.JahrgangsdatenId = j.Id JOIN kurs ku ON ku.Id = b.KursId
+      FROM %schueler% STRAIGHT_JOIN belegung b ON b.JahrgangsdatenId = j.Id JOIN kurs ku ON ku.Id = b.KursId
           JOIN fach f ON f.Id = ku.FachId
       WHERE %bedingung% AND (b.Von = :H OR b.Bis = :H)) x
 WHERE x.Fach IN ('RE', 'RK', 'WN', 'PL', 'IS', 'KR')
 GROUP BY x.Fach
 ORDER BY x.Fach)";
 
-const char* const cKeinReligionSQL = R"(SELECT COUNT(*) AS Anzahl
+const char* const cKeinReligionSQL = R"(SET STATEMENT optimizer_switch = 'exists_to_in=off' FOR SELECT COUNT(*) AS Anzahl
 FROM %schueler%
 WHERE %bedingung% AND NOT EXISTS (
     SELECT 1 FROM belegung b LEFT JOIN kurs ku ON ku.Id = b.KursId
@@ -142,7 +142,8 @@ WHERE j.GruppeId = :GruppeId %where_clause%
 // Special-needs entries per catalogue entry.
 const char* const cZusatzSQL = R"(SELECT sp.Bezeichnung AS Bezeichnung, COUNT(x.Id) AS Anzahl
 FROM sonderpaed sp
-    LEFT JOIN (SELECT js.Id, js.SonderpaedID FROM jgdsonderpaed js JOIN jahrgangsdaten j ON j.Id = js.JahrgangsdatenID
+    LEFT JOIN (SELECT js.Id, js.SonderpaedID FROM jahrgangsdaten j
+                   STRAIGHT_JOIN jgdsonderpaed js ON js.JahrgangsdatenID = j.Id
                WHERE %bedingung%) x ON x.SonderpaedID = sp.Id
 GROUP BY sp.Id, sp.Bezeichnung
 ORDER BY sp.Bezeichnung, sp.Id)";
@@ -179,13 +180,13 @@ const char* const cHerkunftKatalogSQL = "SELECT Kennzahl, Bezeichnung FROM herku
 // Language subjects: heritage-language instruction without course, and subjects with their language type.
 const char* const cFremdSQL = R"(SELECT fs.Kennzahl AS Schluessel, COUNT(*) AS Anzahl,
     COUNT(CASE WHEN p.Geschlecht = 'w' THEN 1 END) AS Weiblich, fs.Bezeichnung AS Bezeichnung
-FROM %schueler% JOIN belegung b ON b.JahrgangsdatenId = j.Id
+FROM %schueler% STRAIGHT_JOIN belegung b ON b.JahrgangsdatenId = j.Id
     JOIN fremdsprachen fs ON fs.FachId = b.FachId AND fs.Fremdsprachentyp = 4
 WHERE %bedingung% AND (b.Von = :H OR b.Bis = :H) AND b.KursId IS NULL AND b.FremdsprachenTyp = 0
 GROUP BY fs.Kennzahl, fs.Bezeichnung
 UNION
 SELECT fs.Kennzahl, COUNT(*), COUNT(CASE WHEN p.Geschlecht = 'w' THEN 1 END), fs.Bezeichnung
-FROM %schueler% JOIN belegung b ON b.JahrgangsdatenId = j.Id
+FROM %schueler% STRAIGHT_JOIN belegung b ON b.JahrgangsdatenId = j.Id
     JOIN fremdsprachen fs ON fs.FachId = b.FachId AND fs.Fremdsprachentyp = b.FremdsprachenTyp
 WHERE %bedingung% AND (b.Von = :H OR b.Bis = :H)
 GROUP BY fs.Kennzahl, fs.Bezeichnung)";
@@ -194,7 +195,7 @@ GROUP BY fs.Kennzahl, fs.Bezeichnung)";
 const char* const cFremd1SQL = R"(SELECT b.Id AS BelegungId, fs.Kennzahl AS Schluessel,
     IFNULL(p.Geschlecht = 'w', 0) AS Weiblich, fs.Bezeichnung AS Bezeichnung, b.Art AS Art,
     b.FremdsprachenTyp AS FremdsprachenTyp
-FROM %schueler% JOIN belegung b ON b.JahrgangsdatenId = j.Id JOIN kurs ku ON ku.Id = b.KursId
+FROM %schueler% STRAIGHT_JOIN belegung b ON b.JahrgangsdatenId = j.Id JOIN kurs ku ON ku.Id = b.KursId
     LEFT JOIN fremdsprachen fs ON fs.FachId = ku.FachId AND fs.Fremdsprachentyp = b.FremdsprachenTyp
 WHERE %bedingung% AND (b.Von = :H OR b.Bis = :H) AND b.FremdsprachenTyp > 0
 ORDER BY b.Id)";
