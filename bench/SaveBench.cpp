@@ -1,202 +1,291 @@
-// Saving 2,000 new pupils with one address each through the framework's visitors (one save run, one
-// transaction), against the baseline of the same INSERT statements (person, schueler, adresse per pupil) run
-// through src/db on one connection in one transaction; the counter "x_direct" says how many times as long the
-// framework's save takes. Building the objects and taking their identifiers is not timed, nor is removing the
-// rows between the runs.
+// Saving new pupils into the shared benchmark school (BenchSchule.h) at 500, 2,000 and 8,000 pupils and at 2,000
+// pupils with ten school years kept: N/4 new pupils at the size N (125, 500, 2,000 and 500), each with an address,
+// a telephone and an e-mail contact and two new guardians, each guardian with an address and a telephone contact
+// (per pupil 15 rows: three person rows, the pupil's, two guardians', two links, three addresses, four contacts).
+// The framework's save is one save run of all the new pupils (TBaseObject::Save of the list, one transaction).
+//
+// Baselines, both on one connection of src/db in one transaction, with the rows the framework's save wrote:
+//  - "the same INSERTs" (the goal's measure, the ratio of the growth table): the INSERT statements of the
+//    framework's save as its SQL log shows them (captured once, in an untimed run, with their values), sent one by
+//    one as plain texts; the ratio is the framework's own work beside the statements.
+//  - "multi-row": the same rows in one INSERT per table of up to 1,000 rows each (parents first), the physical
+//    limit of writing them; printed as a second ratio.
+// Building the objects and taking their identifiers is not timed, nor is removing the new rows between the runs.
+// The goal: the save at most 1.2 times the same INSERTs at every size, the save's time growing at most with the
+// exponent 1.15 per four times the pupils (the rows saved grow with them) and ten years at most 1.2 times one.
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
 //   cmake --build build --target save_bench
 //   build/bench/save_bench
-//   bash tests/support/testdb.sh stop $PWD/build/testdb
-#include "base/DateTime.h"
+//   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
+#include "BenchSchule.h"
+
 #include "db/SqlConnection.h"
+#include "db/SqlParams.h"
 #include "db/SqlQuery.h"
+#include "db/SqlTestConnection.h"
 #include "model/Adresse.h"
 #include "model/AdressenListe.h"
 #include "model/ApplicationData.h"
+#include "model/Kontakt.h"
+#include "model/KontakteListe.h"
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
+#include "model/SchuelerVerantwortlicher.h"
+#include "model/SchuelerVerantwortlicherListe.h"
+#include "model/Verantwortlicher.h"
+#include "opf/OpfLog.h"
 #include "persistence/MySQLTestSupport.h"
 #include "persistence/RegVisitors.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
-constexpr int kSchueler = 2000;
+using Clock = std::chrono::steady_clock;
+
+double Seit(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double Median(std::vector<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
+}
 
 class TSchreibrecht : public IRechteProvider {
 public:
     bool HatRecht(int recht) const override { return recht == 3; }
 };
 
-verko::test::MySQLTestDatabase* gDb = nullptr;
+// The tables the save writes, children first (the order of removing the new rows).
+const char* const kTabellen[] = {"schuelerverantwortlicher", "kontakt", "adresse", "verantwortlicher", "schueler",
+                                 "person"};
+constexpr int kZeilenJeSchueler = 15;
 
-QString Nachname(int i) {
-    return QStringLiteral("Nachname%1").arg(i);
-}
-QString Rufname(int i) {
-    return QStringLiteral("Vorname%1").arg(i);
-}
-QString Strasse(int i) {
-    return QStringLiteral("Lindenweg %1").arg(i);
-}
+// Identifiers of the fixture lie below the generator's first block (BenchSchule.cpp); everything above is new.
+constexpr int kErsteNeueId = 110000 * 100;
 
-void Aufraeumen() {
-    const verko::test::TestDatabase& db = gDb->Db();
-    db.Exec("DELETE FROM adresse");
-    db.Exec("DELETE FROM schueler");
-    db.Exec("DELETE FROM person");
+void NeueZeilenEntfernen(const verko::test::TestDatabase& db) {
+    for (const char* tabelle : kTabellen)
+        db.Exec(QStringLiteral("DELETE FROM %1 WHERE Id >= %2").arg(QString::fromLatin1(tabelle)).arg(kErsteNeueId));
 }
 
-void PruefeZeilen() {
-    const verko::test::TestDatabase& db = gDb->Db();
-    const int personen = db.Scalar("SELECT COUNT(*) FROM person").toInt();
-    const int schueler = db.Scalar("SELECT COUNT(*) FROM schueler").toInt();
-    const int adressen = db.Scalar("SELECT COUNT(*) FROM adresse").toInt();
-    if (personen != kSchueler || schueler != kSchueler || adressen != kSchueler)
-        throw std::runtime_error("the run did not write one person, pupil and address row per pupil");
+int NeueZeilen(const verko::test::TestDatabase& db) {
+    int zeilen = 0;
+    for (const char* tabelle : kTabellen)
+        zeilen += db.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id >= %2")
+                                .arg(QString::fromLatin1(tabelle))
+                                .arg(kErsteNeueId))
+                      .toInt();
+    return zeilen;
 }
 
-// The baseline: the visitors' three INSERT texts with the values the pupils carry (unset texts empty, unset
-// identifiers and dates NULL, the pupil's three talk and fee dates 0 as the visitor writes them, numbers 0).
-double DirectInserts(TSqlConnection& connection) {
-    Aufraeumen();
-    const auto start = std::chrono::steady_clock::now();
-    connection.StartTransaction();
-    TSqlQuery person(connection);
-    TSqlQuery schueler(connection);
-    TSqlQuery adresse(connection);
-    for (int i = 0; i < kSchueler; ++i) {
-        const int id = 1000000 + 2 * i;
-        person.SetSQL(QStringLiteral(
-            R"(INSERT INTO person (   Id, UpdateCount, Vornamen, Rufname, Nachname, Titel, AkadTitel, Geburtsdatum,  Geschlecht, IdentNummer, Namenszusatz, KonfessionId, Geburtsort, StaatsangehoerigkeitId , guid ) VALUES (  :Id, :UpdateCount, :Vornamen, :Rufname, :Nachname, :AdelsTitel, :AkadTitel, :Geburtsdatum,  :Geschlecht, :IdentNummer, :Namenszusatz, :KonfessionId, :Geburtsort, :StaatsangehoerigkeitId , uuid()))"));
-        person.SetParamAsInteger(QStringLiteral("Id"), id);
-        person.SetParamAsInt64(QStringLiteral("UpdateCount"), 0);
-        for (const char* leer : {"Vornamen", "AdelsTitel", "AkadTitel", "IdentNummer", "Namenszusatz", "Geburtsort"})
-            person.SetParamAsString(QString::fromLatin1(leer), QString());
-        person.SetParamAsString(QStringLiteral("Rufname"), Rufname(i));
-        person.SetParamAsString(QStringLiteral("Nachname"), Nachname(i));
-        person.SetParamAsString(QStringLiteral("Geschlecht"), i % 2 ? QStringLiteral("m") : QStringLiteral("w"));
-        for (const char* null : {"Geburtsdatum", "KonfessionId", "StaatsangehoerigkeitId"})
-            person.SetParamIsNull(QString::fromLatin1(null));
-        person.ExecSQL();
-
-        schueler.SetSQL(QStringLiteral(
-            R"(INSERT INTO schueler (  Id, FoerderbedarfAb, Aufnahmedatum, VonSchule, NachSchule,  TrendEmpfehlung, Empfehlung, ElternEntscheidung, Elternwunsch, Abgangsdatum,  AbschlussId, ErstEinschulJahr, Zuzugsjahr,  Berufswunsch, VerkehrsspracheId, GeburtslandId, KrankenkasseId,  Fahrschueler, Bemerkungen, NachSchulformId, HerkunftId, Wiederholer,  LehrmittelBUT, LehrmittelBUTDatum, GespraechsDatum, GespraechsDatum2 ) VALUES (  :Id, :FoerderbedarfAb, :Aufnahmedatum, :VonSchule, :NachSchule,  :TrendEmpfehlung, :Empfehlung, :ElternEntscheidung, :Elternwunsch, :Abgangsdatum,  :AbschlussId, :ErstEinschulJahr, :Zuzugsjahr,  :Berufswunsch, :VerkehrsspracheId, :GeburtslandId, :KrankenkasseId,  :Fahrschueler, :Bemerkungen, :NachSchulformId, :HerkunftId, :Wiederholer,  :LehrmittelBUT, :LehrmittelBUTDatum, :GespraechsDatum, :GespraechsDatum2 ))"));
-        schueler.SetParamAsInteger(QStringLiteral("Id"), id);
-        for (const char* leer : {"VonSchule", "NachSchule", "Berufswunsch", "Bemerkungen", "Wiederholer"})
-            schueler.SetParamAsString(QString::fromLatin1(leer), QString());
-        for (const char* zahl : {"TrendEmpfehlung", "Empfehlung", "ErstEinschulJahr", "Zuzugsjahr", "LehrmittelBUT"})
-            schueler.SetParamAsInteger(QString::fromLatin1(zahl), 0);
-        schueler.SetParamAsBoolean(QStringLiteral("Fahrschueler"), false);
-        for (const char* null :
-             {"FoerderbedarfAb", "Aufnahmedatum", "ElternEntscheidung", "Elternwunsch", "Abgangsdatum", "AbschlussId",
-              "VerkehrsspracheId", "GeburtslandId", "KrankenkasseId", "NachSchulformId", "HerkunftId"})
-            schueler.SetParamIsNull(QString::fromLatin1(null));
-        for (const char* datum : {"LehrmittelBUTDatum", "GespraechsDatum", "GespraechsDatum2"})
-            schueler.SetParamAsDateTime(QString::fromLatin1(datum), TDateTime());
-        schueler.ExecSQL();
-
-        adresse.SetSQL(QStringLiteral(
-            R"(INSERT INTO adresse (  Id, UpdateCount, Strasse, Hauptwohnsitz, OPNV, OrtId, PersonId ) VALUES (  :Id, :UpdateCount, :Strasse, :Hauptwohnsitz, :OPNV, :OrtId, :PersonId ))"));
-        adresse.SetParamAsInteger(QStringLiteral("Id"), id + 1);
-        adresse.SetParamAsInteger(QStringLiteral("UpdateCount"), 0);
-        adresse.SetParamAsString(QStringLiteral("Strasse"), Strasse(i));
-        adresse.SetParamAsInteger(QStringLiteral("Hauptwohnsitz"), 0);
-        adresse.SetParamAsString(QStringLiteral("OPNV"), QString());
-        adresse.SetParamIsNull(QStringLiteral("OrtId"));
-        adresse.SetParamAsInteger(QStringLiteral("PersonId"), id);
-        adresse.ExecSQL();
-    }
-    connection.Commit();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    PruefeZeilen();
-    return seconds;
+void PruefeZeilen(const verko::test::TestDatabase& db, int schueler, const char* lauf) {
+    const int zeilen = NeueZeilen(db);
+    if (zeilen != schueler * kZeilenJeSchueler)
+        throw std::runtime_error(QStringLiteral("%1 wrote %2 rows, not %3")
+                                     .arg(QString::fromLatin1(lauf))
+                                     .arg(zeilen)
+                                     .arg(schueler * kZeilenJeSchueler)
+                                     .toStdString());
 }
 
-double FrameworkSave() {
-    Aufraeumen();
+std::unique_ptr<TAdresse> Adresse(TAdressenListe* liste, int nummer) {
+    auto adresse = TtiObject::CreateNew<TAdresse>(liste);
+    adresse->SetStrasse(QStringLiteral("Lindenstraße %1").arg(1 + nummer % 120));
+    adresse->SetHauptwohnsitz(true);
+    return adresse;
+}
+
+template <class T> void Kontakt(TKontakteListe* liste, const QString& text, bool haupt) {
+    auto kontakt = TtiObject::CreateNew<T>(liste);
+    kontakt->SetAdresse(text);
+    kontakt->SetHauptkontakt(haupt);
+    liste->Add(std::move(kontakt));
+}
+
+std::vector<std::unique_ptr<TSchueler>> NeueSchueler(int anzahl, int lauf) {
     std::vector<std::unique_ptr<TSchueler>> schueler;
-    std::vector<TtiObject*> starts;
-    for (int i = 0; i < kSchueler; ++i) {
+    for (int i = 0; i < anzahl; ++i) {
+        const int n = lauf * 100000 + i;
         auto neu = TtiObject::CreateNew<TSchueler>();
-        neu->SetNachname(Nachname(i));
-        neu->SetRufname(Rufname(i));
+        neu->SetNachname(i % 7 == 3 ? QStringLiteral("Schäfer-Öztürk") : QStringLiteral("Neumann"));
+        neu->SetRufname(i % 2 ? QStringLiteral("Jürgen") : QStringLiteral("Zoë"));
         neu->SetGeschlecht(i % 2 ? gMaennlich : gWeiblich);
-        auto adresse = TtiObject::CreateNew<TAdresse>(neu->Adressen());
-        adresse->SetStrasse(Strasse(i));
-        neu->Adressen()->Add(std::move(adresse));
-        starts.push_back(neu.get());
+        neu->Adressen()->Add(Adresse(neu->Adressen(), n));
+        Kontakt<TTelefonKontakt>(neu->Kontakte(), QStringLiteral("0511 %1").arg(400000 + n), true);
+        Kontakt<TEMailKontakt>(neu->Kontakte(), QStringLiteral("neu%1@example.org").arg(n), false);
+        for (int e = 0; e < 2; ++e) {
+            auto verantwortlicher = TtiObject::CreateNew<TVerantwortlicher>();
+            verantwortlicher->SetNachname(neu->Nachname());
+            verantwortlicher->SetRufname(e == 0 ? QStringLiteral("Hannah") : QStringLiteral("Maximilian"));
+            verantwortlicher->SetGeschlecht(e == 0 ? gWeiblich : gMaennlich);
+            verantwortlicher->SetArt(e == 0 ? vaMutter : vaVater);
+            verantwortlicher->SetErziehungsberechtigt(true);
+            verantwortlicher->Adressen()->Add(Adresse(verantwortlicher->Adressen(), n));
+            Kontakt<TTelefonKontakt>(verantwortlicher->Kontakte(), QStringLiteral("0170 %1").arg(2 * n + e), true);
+            auto link = TtiObject::CreateNew<TSchuelerVerantwortlicher>();
+            link->SetVerantwortlicher(std::move(verantwortlicher));
+            neu->Verantwortliche()->Add(std::move(link));
+        }
         schueler.push_back(std::move(neu));
     }
-    const auto start = std::chrono::steady_clock::now();
+    return schueler;
+}
+
+double FrameworkSave(std::vector<std::unique_ptr<TSchueler>>& schueler) {
+    std::vector<TtiObject*> starts;
+    for (const auto& s : schueler)
+        starts.push_back(s.get());
+    const auto start = Clock::now();
     TBaseObject::Save(starts);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    PruefeZeilen();
-    return seconds;
+    return Seit(start);
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Each iteration runs the baseline and then the framework's save, so that both see the same load of the machine;
-// the time shown is the framework's. "x_direct" is the median of the iterations' ratios, "x_direct_min" the ratio
-// of the fastest runs.
-void BM_SaveAgainstDirect(benchmark::State& state) {
-    const verko::test::TestDatabase& db = gDb->Db();
-    TSqlConnectionParams params;
-    params.Host = db.Server().host;
-    params.Port = db.Server().port;
-    params.User = db.Server().user;
-    params.Password = db.Server().password;
-    params.Database = db.Name();
-    TSqlConnection connection;
-    connection.Open(params);
-    std::vector<double> direkt, framework, verhaeltnis;
-    for (auto _ : state) {
-        direkt.push_back(DirectInserts(connection));
-        framework.push_back(FrameworkSave());
-        verhaeltnis.push_back(framework.back() / direkt.back());
-        state.SetIterationTime(framework.back());
+// The INSERT texts of a save run as its SQL log shows them, each with its parameters' literals in place.
+QStringList Inserts(const QStringList& log) {
+    QStringList inserts;
+    const QString prepare = QStringLiteral(": [Prepare] ");
+    const QString params = QStringLiteral(": [Params] ");
+    QString sql;
+    for (const QString& line : log) {
+        if (const qsizetype p = line.indexOf(prepare); p >= 0) {
+            sql = line.mid(p + prepare.size());
+            continue;
+        }
+        const qsizetype p = line.indexOf(params);
+        if (p < 0 || !sql.startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive)) {
+            sql.clear();
+            continue;
+        }
+        QHash<QString, QString> literale;
+        for (const QString& zeile : line.mid(p + params.size()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const qsizetype zu = zeile.indexOf(QStringLiteral(" := "));
+            if (zu > 0)
+                literale.insert(zeile.left(zu).toLower(), zeile.mid(zu + 4));
+        }
+        const std::vector<TSqlParamToken> tokens = FindSqlParams(sql);
+        inserts << RenderSqlParams(sql, tokens, [&](std::size_t i) {
+            const auto it = literale.constFind(tokens[i].Name.toLower());
+            if (it == literale.constEnd())
+                throw std::runtime_error("a parameter of the log has no value: " + tokens[i].Name.toStdString());
+            return *it;
+        });
+        sql.clear();
     }
-    state.counters["direct_ms"] = 1000 * Median(direkt);
-    state.counters["x_direct"] = Median(verhaeltnis);
-    state.counters["x_direct_min"] =
-        *std::min_element(framework.begin(), framework.end()) / *std::min_element(direkt.begin(), direkt.end());
+    return inserts;
 }
 
-BENCHMARK(BM_SaveAgainstDirect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+// The same rows as multi-row INSERTs: one head per table and column list, in the order of their first statement
+// (which puts parents before the rows that refer to them), at most 1,000 rows a statement.
+QStringList MehrzeilenInserts(const QStringList& inserts) {
+    QStringList koepfe;
+    QHash<QString, QStringList> zeilen;
+    const QString values = QStringLiteral(" VALUES ");
+    for (const QString& insert : inserts) {
+        const qsizetype v = insert.indexOf(values, 0, Qt::CaseInsensitive);
+        if (v < 0)
+            throw std::runtime_error("an INSERT without VALUES: " + insert.toStdString());
+        const QString kopf = insert.left(v);
+        if (!zeilen.contains(kopf))
+            koepfe << kopf;
+        zeilen[kopf] << insert.mid(v + values.size()).trimmed();
+    }
+    QStringList statements;
+    for (const QString& kopf : koepfe) {
+        const QStringList& alle = zeilen[kopf];
+        for (qsizetype i = 0; i < alle.size(); i += 1000)
+            statements << kopf + values + alle.mid(i, 1000).join(QLatin1Char(','));
+    }
+    return statements;
+}
+
+double Senden(TSqlConnection& connection, const QStringList& statements) {
+    const auto start = Clock::now();
+    connection.StartTransaction();
+    TSqlQuery query(connection);
+    for (const QString& sql : statements) {
+        query.SetSQL(sql);
+        query.ExecSQL();
+    }
+    connection.Commit();
+    return Seit(start);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    constexpr int kLaeufe = 7;
+    verko::bench::TWachstum wachstum(
+        QStringLiteral("save N/4 new pupils with two guardians each against the same INSERTs (goal <= 1.2)"));
+    verko::bench::TWachstum mehrzeilig(
+        QStringLiteral("the same save against multi-row INSERTs of the same rows (the physical limit)"));
     TSchreibrecht rechte;
+    SetRechteProvider(&rechte);
     try {
-        verko::test::MySQLTestDatabase db;
-        RegisterVisitors();
-        SetRechteProvider(&rechte);
-        gDb = &db;
-        benchmark::RunSpecifiedBenchmarks();
-        gDb = nullptr;
-        FreeAppData();
-        SetRechteProvider(nullptr);
+        for (const verko::bench::TBenchGroesse& groesse : verko::bench::Groessen()) {
+            verko::test::MySQLTestDatabase db;
+            verko::bench::BaueSchule(db.Db(), groesse);
+            RegisterVisitors();
+            const int anzahl = groesse.Schueler / 4;
+            TSqlConnection connection;
+            connection.Open(verko::test::SqlParamsFor(db.Db()));
+
+            QStringList einzeln;
+            {
+                auto schueler = NeueSchueler(anzahl, 0);
+                verko::test::CapturedOpfLog log;
+                FrameworkSave(schueler);
+                einzeln = Inserts(log.Of(lsSQL));
+            }
+            if (einzeln.size() != anzahl * kZeilenJeSchueler)
+                throw std::runtime_error("the save's log does not show one INSERT per row");
+            PruefeZeilen(db.Db(), anzahl, "the first save");
+            const QStringList mehrzeilen = MehrzeilenInserts(einzeln);
+
+            // Each run sends both baselines and then the save, so that all see the same load of the machine.
+            std::vector<double> save, direkt, mehr, verhaeltnis, verhaeltnisMehr;
+            for (int lauf = 1; lauf <= kLaeufe; ++lauf) {
+                NeueZeilenEntfernen(db.Db());
+                direkt.push_back(Senden(connection, einzeln));
+                PruefeZeilen(db.Db(), anzahl, "the same INSERTs");
+                NeueZeilenEntfernen(db.Db());
+                mehr.push_back(Senden(connection, mehrzeilen));
+                PruefeZeilen(db.Db(), anzahl, "the multi-row INSERTs");
+                NeueZeilenEntfernen(db.Db());
+                auto schueler = NeueSchueler(anzahl, lauf);
+                save.push_back(FrameworkSave(schueler));
+                PruefeZeilen(db.Db(), anzahl, "the save");
+                verhaeltnis.push_back(save.back() / direkt.back());
+                verhaeltnisMehr.push_back(save.back() / mehr.back());
+            }
+            NeueZeilenEntfernen(db.Db());
+            wachstum.Messung(groesse, Median(save), Median(direkt));
+            mehrzeilig.Messung(groesse, Median(save), Median(mehr));
+            std::printf("%s: %d pupils saved in %.1f ms; same INSERTs %.1f ms (ratio of the runs: median %.2f, "
+                        "min/min %.2f); multi-row %.1f ms (median ratio %.2f)\n",
+                        qPrintable(groesse.Name()), anzahl, 1000 * Median(save), 1000 * Median(direkt),
+                        Median(verhaeltnis),
+                        *std::min_element(save.begin(), save.end()) / *std::min_element(direkt.begin(), direkt.end()),
+                        1000 * Median(mehr), Median(verhaeltnisMehr));
+            std::fflush(stdout);
+            FreeAppData();
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
+        SetRechteProvider(nullptr);
         return 1;
     }
-    benchmark::Shutdown();
+    SetRechteProvider(nullptr);
+    wachstum.Drucken();
+    mehrzeilig.Drucken();
     return 0;
 }
