@@ -474,7 +474,7 @@ void TVersetzungsForm::Oeffnen(TGruppe& gruppe) {
     TSchuljahr* jahr = gliederung ? gliederung->GetSchuljahr() : nullptr;
     if (!jahr)
         throw Exception(QStringLiteral("Der Schuljahr der jahrgangsbezogenen Daten konnte nicht gefunden werden."));
-    setWindowTitle(QStringLiteral("Gruppenwechsel \"%1 \"").arg(gruppe.Bezeichnung()));
+    setWindowTitle(QStringLiteral("Gruppenwechsel \"%1\"").arg(gruppe.Bezeichnung()));
     if (gruppe.Jahrgangsstufe() == 1) {
         VersetzungsEinstellungen().ArtIndex = cbUebergangsArt->findData(int(jgdsAufruecken));
         EinstellungenWiederherstellen();

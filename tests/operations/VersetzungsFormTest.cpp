@@ -136,7 +136,7 @@ protected:
 TEST_F(VersetzungsFormTest, OpeningAGroupOffersItsCurrentPupils) {
     TVersetzungsForm form(nullptr, umgebung);
     form.Oeffnen(Gruppe7a());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Gruppenwechsel \"7a \""));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Gruppenwechsel \"7a\""));
     EXPECT_NE(form.Gruppe(), &Gruppe7a()) << "the wizard works on its own copy";
     auto* quelle = Kind<QTreeWidget>(form, "SrcList");
     ASSERT_EQ(quelle->topLevelItemCount(), 2) << "Cem has left already";
