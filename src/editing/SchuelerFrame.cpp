@@ -2,6 +2,7 @@
 #include "editing/FormSuchenErsetzen.h"
 
 #include "base/AktualisierenEvent.h"
+#include "base/NamensOrdnung.h"
 #include "editing/AdressenGrid.h"
 #include "editing/DatumFelder.h"
 #include "editing/KontakteGrid.h"
@@ -18,6 +19,7 @@
 #include "editing/JGDLernmittelUndFoerderungEditFrame.h"
 #include "editing/JahrgangsdatenEditFrame.h"
 #include "editing/JahrgangsdatenGruppeNullEditFrame.h"
+#include "editing/Werteabbild.h"
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/ApplicationData.h"
 #include "model/AttributWerteListe.h"
@@ -120,6 +122,22 @@ QLabel* FeldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
+}
+
+
+// A place into the birthplaces at its place in the database's order of names (the list stays in that order).
+void GeburtsortEinfuegen(QComboBox& liste, const QString& ort) {
+    const TNamensSchluessel schluessel = NamensSchluessel(ort);
+    int unten = 0;
+    int oben = liste.count();
+    while (unten < oben) {
+        const int mitte = unten + (oben - unten) / 2;
+        if (NamensVergleich(NamensSchluessel(liste.itemText(mitte)), schluessel) <= 0)
+            unten = mitte + 1;
+        else
+            oben = mitte;
+    }
+    liste.insertItem(unten, ort);
 }
 
 } // namespace
@@ -612,6 +630,10 @@ TSchueler* TSchuelerFrame::GetSchueler() const {
 bool TSchuelerFrame::IstGeaendert() {
     if (FDatumFelder->Offen())
         return true;
+    // A new pupil nobody typed into has nothing to save; it is dropped without a question.
+    if (IstNeu() && !FNeuAbbild.isEmpty() && FNeuAbbild == Werteabbild(*fPerson) &&
+        !BelegungenEditFrame1->IstGeaendert())
+        return false;
     if (const TSchueler* schueler = GetSchueler(); schueler ? schueler->MitFamilieGeaendert() : fPerson && fPerson->Dirty())
         return true;
     if (fJahrgangsdatenRef && fJahrgangsdatenRef->Dirty())
@@ -647,6 +669,7 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
     // The old pupil is settled with its year record still in place, so that a discard restores both.
     FKommenderSchueler = jahrgangsdaten ? jahrgangsdaten->GetSchueler() : schueler;
     DoBeforeSetPerson();
+    FNeuAbbild.clear();
 
     // 1.
     bSchuelerToForm = false;
@@ -737,6 +760,8 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
         SeiteAktivieren(3);
     else
         SeiteAktivieren(1);
+    if (IstNeu())
+        FNeuAbbild = Werteabbild(*fPerson);
 }
 
 void TSchuelerFrame::SetSchueler(TSchueler* value) {
@@ -980,11 +1005,13 @@ void TSchuelerFrame::CheckRechte() {
 int TSchuelerFrame::ShowMessageModified(bool bRemember) {
     if (fModifiedHandling == mhUnknown) {
         const QString caption = fPerson ? fPerson->Caption() : QString();
+        // A new pupil typed into before any name has none to show.
+        const QString wessen = caption.trimmed().isEmpty() && IstNeu()
+                                   ? QStringLiteral("des neuen Schülers")
+                                   : QStringLiteral("des Schülers \"%1\"").arg(caption);
         const TUserAnswer answer =
             User().Ask(QString(),
-                       QStringLiteral("Es wurden Daten des Schülers \"%1\" geändert. Wollen Sie die Änderungen "
-                                      "speichern?")
-                           .arg(caption),
+                       QStringLiteral("Es wurden Daten %1 geändert. Wollen Sie die Änderungen speichern?").arg(wessen),
                        TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes, TUserMessageKind::Confirmation);
         if (bRemember)
             fModifiedHandling = ModalResultToModifiedHandling(answer);
@@ -1070,9 +1097,8 @@ void TSchuelerFrame::KatalogeLaden() {
             TOrt* ort = orte->Items(i);
             if (!ort->Deleted() &&
                 cbGeburtsort->findText(ort->Name(), Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
-                cbGeburtsort->addItem(ort->Name());
+                GeburtsortEinfuegen(*cbGeburtsort, ort->Name());
         }
-        cbGeburtsort->model()->sort(0);
     }
 
     cbKonfession->clear();
@@ -1168,7 +1194,7 @@ void TSchuelerFrame::PersonalienToForm() {
     lbAlter->setText(QString::number(schueler->Alter()));
     const QString geburtsort = schueler->Geburtsort().trimmed();
     if (!geburtsort.isEmpty() && cbGeburtsort->findText(geburtsort, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
-        cbGeburtsort->addItem(geburtsort);
+        GeburtsortEinfuegen(*cbGeburtsort, geburtsort);
     const int ortIndex =
         geburtsort.isEmpty() ? -1 : cbGeburtsort->findText(geburtsort, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     cbGeburtsort->setCurrentIndex(ortIndex);

@@ -27,6 +27,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QVariantList>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
@@ -387,6 +388,8 @@ private:
     // The pupil SetContent is about to show: a new pupil handed again is not dropped.
     TPerson* FKommenderSchueler = nullptr;
     std::unique_ptr<TPerson> fPersonKopie;
+    // What a new pupil held when it was shown: while it still holds just that, nobody typed anything into it.
+    QVariantList FNeuAbbild;
     TJahrgangsdaten* fJahrgangsdatenRef = nullptr;
     std::unique_ptr<TJahrgangsdaten> fJahrgangsdatenRefKopie;
     TJahrgangsdaten* fGruppeNullJahrgangsdatenRef = nullptr;

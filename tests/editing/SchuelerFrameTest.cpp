@@ -22,6 +22,7 @@
 #include "model/AktiveBelegung.h"
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/AktiveJahrgangsdatenListe.h"
+#include "model/AttributWerteListe.h"
 #include "model/BelegungenListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
@@ -586,8 +587,8 @@ TEST_F(SchuelerFrameTest, TheVetoOfTheGlobalLendingActionsIsAnsweredByTheSave) {
     frame.Zuruecksetzen();
 }
 
-// A new pupil left unsaved is dropped; a saved one joins its list, the main window hears of it, and its birthplace
-// becomes the next default.
+// A new pupil left unsaved is dropped, without a question while nobody typed into it; a saved one joins its list,
+// the main window hears of it, and its birthplace becomes the next default.
 TEST_F(SchuelerFrameTest, ANewPupilIsDroppedUnsavedOrAddedWhenSaved) {
     SchulnummerOption schulnummer{QStringLiteral("123")};
     OptionenAufTestdatenbank();
@@ -597,8 +598,9 @@ TEST_F(SchuelerFrameTest, ANewPupilIsDroppedUnsavedOrAddedWhenSaved) {
     QPointer<TSchueler> verworfen = neu.get();
     frame.SetContent(neu.release());
     EXPECT_TRUE(frame.IstNeu());
-    user.Answer(TUserAnswer::No);
+    EXPECT_FALSE(frame.IstGeaendert());
     frame.SetContent(nullptr);
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
     EXPECT_TRUE(verworfen.isNull()) << "the unsaved new pupil was freed";
 
     auto zweiter = TtiObject::CreateNew<TSchueler>(&liste);
@@ -617,6 +619,52 @@ TEST_F(SchuelerFrameTest, ANewPupilIsDroppedUnsavedOrAddedWhenSaved) {
               QStringLiteral("1"));
     EXPECT_EQ(frame.GruppeNullJahrgangsdatenRef(), schueler->Jahrgangsdaten()->GetLast());
     frame.SetContent(nullptr);
+}
+
+// A new pupil as the main window makes it (attribute defaults, the last birthplace): what is typed into it, and
+// taken back, decides whether leaving it asks, and the question names it by what it has of a name.
+TEST_F(SchuelerFrameTest, LeavingANewPupilAsksOnlyAfterTypingAndNamesIt) {
+    Exec("INSERT INTO attributtyp (Id, Bezeichnung, Typ, Vorgabewert) VALUES (51, 'Schwimmer', 0, 'nein')");
+    const struct {
+        const char* Editor;
+        const char* Getippt;
+        bool Zurueck; // the text typed is deleted again
+        const char* Frage;
+    } cases[] = {
+        {"edRufname", "Nina", false, "Es wurden Daten des Schülers \"Nina\" geändert. Wollen Sie die Änderungen "
+                                      "speichern?"},
+        {"edBemerkung", "ruhig", false, "Es wurden Daten des neuen Schülers geändert. Wollen Sie die Änderungen "
+                                        "speichern?"},
+        {"edNachname", "Neu", true, ""},
+    };
+    TPersonenListe liste;
+    liste.SetObjectState(posClean);
+    for (const auto& c : cases) {
+        auto neu = TtiObject::CreateNew<TSchueler>(&liste);
+        neu->Attribute()->SetObjectState(posCreate);
+        neu->Attribute()->Read();
+        neu->Attribute()->SetObjectState(posCreate);
+        neu->SetGeburtsort(QStringLiteral("Celle"));
+        neu->SetObjectState(posCreate);
+        QPointer<TSchueler> verworfen = neu.get();
+        const std::size_t vorher = user.Calls().size();
+        frame.SetContent(neu.release());
+        ASSERT_EQ(verworfen->Attribute()->Count(), 1) << c.Editor;
+        auto* editor = Child<QLineEdit>(c.Editor);
+        QTest::keyClicks(editor, QString::fromUtf8(c.Getippt));
+        if (c.Zurueck)
+            for (int i = 0; i < int(qstrlen(c.Getippt)); ++i)
+                QTest::keyClick(editor, Qt::Key_Backspace);
+        EXPECT_EQ(frame.IstGeaendert(), !c.Zurueck) << c.Editor;
+        if (!c.Zurueck)
+            user.Answer(TUserAnswer::No);
+        frame.SetContent(nullptr);
+        QStringList fragen;
+        for (std::size_t i = vorher; i < user.Calls().size(); ++i)
+            fragen << user.Calls()[i].text;
+        EXPECT_EQ(fragen.join(QString()), QString::fromUtf8(c.Frage)) << c.Editor;
+        EXPECT_TRUE(verworfen.isNull()) << c.Editor;
+    }
 }
 
 TEST_F(SchuelerFrameTest, OtherContentIsRefused) {
