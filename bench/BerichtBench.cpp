@@ -1,134 +1,160 @@
-// Preparing a class list template of 2,000 pupils in 80 groups (a group header with a new page, four texts per
-// row, a group footer with COUNT, the page footer with the page count) against the baseline of reading the same
-// rows with one SELECT; the counter "x_plain_select" says how many times as long the preparation takes. One
-// untimed preparation goes before the timed ones: the first of a process loads Qt's font database, which the
-// program has loaded once its window is up ("--warmup=false" counts it, as the first preparation after start).
+// Preparing every shipped report template (Berichte/, the class list first) on the shared school fixture at 500,
+// 2,000 and 8,000 pupils and at 2,000 pupils with ten school years kept, with every fifth name too long for a
+// list's column (TBenchOptionen::LangeNamen) and the courses the enrolment template lists. The report view of all
+// pupils is built once per size on the report data module's session, as a report run builds it before its
+// templates; the time is the preparation alone (its datasets and the layout, both passes). Baseline: the template's
+// own SELECTs on the same session: each master dataset once, each detail dataset once per row of its master with
+// the master's fields bound, every field of every row read. The goal: each template within 3 times its SELECTs at
+// every size. One untimed preparation goes before the timed ones: the first of a process loads Qt's font database,
+// which the program has loaded once its window is up.
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
 //   cmake --build build --target bericht_bench
 //   build/bench/bericht_bench
-//   bash tests/support/testdb.sh stop $PWD/build/testdb
+//   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
+#include "BenchSchule.h"
+
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlTestConnection.h"
+#include "model/Filter.h"
 #include "reports/BerichtEngine.h"
-#include "support/TestDatabase.h"
+#include "reports/BerichtVorlage.h"
+#include "reports/ReportConnection.h"
+#include "reports/ReportDatenModul.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtGui/QGuiApplication>
-#include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <map>
 
 namespace {
 
-constexpr int kGruppen = 80;
-constexpr int kSchuelerJeGruppe = 25;
+using Clock = std::chrono::steady_clock;
 
-TSqlConnection* gConnection = nullptr;
-double gPlainSeconds = 0;
-bool gWarmUp = true;
+double Seit(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-const char* kSelect = "SELECT * FROM klasse ORDER BY GruppeID, Nachname, Rufname";
-
-void Fixture(TSqlConnection& connection) {
-    TSqlQuery q(connection);
-    QStringList zeilen;
-    for (int g = 0; g < kGruppen; ++g)
-        for (int s = 0; s < kSchuelerJeGruppe; ++s)
-            zeilen << QStringLiteral("(%1, '%2%3', 'Nachname%4', 'Rufname%4', %5, '2010-04-0%6')")
-                          .arg(1000 + g)
-                          .arg(5 + g % 6)
-                          .arg(QChar('a' + g / 6))
-                          .arg(g * 100 + s)
-                          .arg(1 + s % 2)
-                          .arg(1 + s % 9);
-    q.SetSQL(QStringLiteral("CREATE TABLE klasse (GruppeID int, Gruppe varchar(10), Nachname varchar(30), Rufname "
-                            "varchar(30), Geschlecht int, Geburtsdatum date);"
-                            "INSERT INTO klasse VALUES ") +
-             zeilen.join(QLatin1Char(',')));
-    q.ExecSQL();
+double Median(std::vector<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
 }
 
-void BM_PlainSelect(benchmark::State& state) {
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        TSqlQuery query(*gConnection);
-        query.SetSQL(QString::fromLatin1(kSelect));
+// The shipped templates, the class list first.
+QStringList Vorlagen() {
+    QStringList dateien;
+    QDirIterator it(QStringLiteral("Berichte"), {QStringLiteral("*.fr3")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dateien << it.next();
+    std::sort(dateien.begin(), dateien.end(), [](const QString& a, const QString& b) {
+        const bool ka = a.endsWith(QLatin1String("/Klassenliste.fr3")), kb = b.endsWith(QLatin1String("/Klassenliste.fr3"));
+        return ka != kb ? ka : a < b;
+    });
+    return dateien;
+}
+
+// The template's datasets as the engine runs them: a master once, a detail once per row of its master.
+double EigeneSelects(TSqlConnection& connection, const TReportTemplate& vorlage) {
+    struct TZeilen {
+        QStringList Spalten;
+        std::vector<std::vector<QVariant>> Zeilen;
+    };
+    const auto start = Clock::now();
+    std::map<QString, TZeilen> gelesen;
+    const auto lies = [&connection](const QString& sql, const TZeilen* master, const QVector<QVariant>* werte,
+                                    TZeilen* ziel) {
+        TSqlQuery query(connection);
+        query.SetSQL(sql);
+        if (master)
+            for (const QString& parameter : query.ParamNames())
+                for (int i = 0; i < master->Spalten.size(); ++i)
+                    if (master->Spalten[i].compare(parameter, Qt::CaseInsensitive) == 0)
+                        query.SetParam(parameter, (*werte)[i]);
         query.Open();
-        for (; !query.Eof(); query.Next())
+        if (ziel)
             for (int i = 0; i < query.ColumnCount(); ++i)
-                benchmark::DoNotOptimize(query.FieldValueByIndex(i));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                ziel->Spalten << query.FieldName(i);
+        for (; !query.Eof(); query.Next()) {
+            std::vector<QVariant> zeile;
+            for (int i = 0; i < query.ColumnCount(); ++i)
+                zeile.push_back(query.FieldValueByIndex(i));
+            if (ziel)
+                ziel->Zeilen.push_back(std::move(zeile));
+        }
+    };
+    for (const TBerichtDatenmenge& d : vorlage.Datenmengen)
+        if (d.Master.isEmpty())
+            lies(d.SQL, nullptr, nullptr, &gelesen[d.Name.toLower()]);
+    for (const TBerichtDatenmenge& d : vorlage.Datenmengen) {
+        if (d.Master.isEmpty())
+            continue;
+        const TZeilen& master = gelesen[d.Master.toLower()];
+        for (const std::vector<QVariant>& zeile : master.Zeilen) {
+            const QVector<QVariant> werte(zeile.begin(), zeile.end());
+            lies(d.SQL, &master, &werte, nullptr);
+        }
     }
-    gPlainSeconds = seconds / double(state.iterations());
+    return Seit(start);
 }
-
-void BM_PrepareClassList(benchmark::State& state) {
-    const QByteArray xml =
-        QStringLiteral(
-            "<?xml version=\"1.0\"?><bericht xmlns=\"http://www.verko-schulverwaltung.de/Verkobericht\"><seite/>"
-            "<datenmenge name=\"S\">%1</datenmenge><stammdaten daten=\"S\"><gruppe ausdruck=\"S.GruppeID\" "
-            "neueseite=\"true\"><kopf hoehe=\"8\"><text x=\"0\" y=\"0\" breite=\"100\" hoehe=\"6\" fett=\"true\">"
-            "Klasse [S.Gruppe]</text></kopf><fuss hoehe=\"6\"><text x=\"0\" y=\"0\" breite=\"100\" hoehe=\"5\">"
-            "[COUNT] Schüler</text></fuss></gruppe><zeile hoehe=\"5\"><text x=\"0\" y=\"0\" breite=\"8\" hoehe=\"5\" "
-            "ausrichtung=\"rechts\">[Line]</text><text x=\"10\" y=\"0\" breite=\"50\" hoehe=\"5\">[S.Nachname], "
-            "[S.Rufname]</text><text x=\"62\" y=\"0\" breite=\"20\" hoehe=\"5\">[d_Geschlecht(S.Geschlecht)]</text>"
-            "<text x=\"85\" y=\"0\" breite=\"25\" hoehe=\"5\">[FormatDateTime('dd.mm.yyyy', S.Geburtsdatum)]</text>"
-            "</zeile></stammdaten><seitenfuss hoehe=\"5\"><text x=\"0\" y=\"0\" breite=\"190\" hoehe=\"5\" "
-            "ausrichtung=\"rechts\">Seite [Page]/[TotalPages]</text></seitenfuss></bericht>")
-            .arg(QString::fromLatin1(kSelect))
-            .toUtf8();
-    const TReportTemplate vorlage = TReportTemplate::LoadFromBytes(xml, QStringLiteral("Klassenliste.fr3"));
-    TReportEngine engine(*gConnection, TFunctions({[] { return QString(); }, [] { return QString(); },
-                                                   [] { return QStringLiteral("abc"); }}));
-    double seconds = 0;
-    TPageModel model;
-    if (gWarmUp)
-        engine.Prepare(vorlage, model);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        engine.Prepare(vorlage, model);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["pages"] = model.Count();
-    if (gPlainSeconds > 0)
-        state.counters["x_plain_select"] = seconds / double(state.iterations()) / gPlainSeconds;
-}
-
-// The baseline first, so that the preparation can state its ratio.
-BENCHMARK(BM_PlainSelect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_PrepareClassList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--warmup=false") == 0) {
-            gWarmUp = false;
-            std::memmove(argv + i, argv + i + 1, sizeof(char*) * std::size_t(argc - i));
-            --argc;
-            break;
-        }
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    constexpr int kLaeufe = 3;
+    const QStringList dateien = Vorlagen();
+    if (dateien.isEmpty()) {
+        std::fprintf(stderr, "no templates under Berichte/ in %s\n", qPrintable(QDir::currentPath()));
         return 1;
+    }
+    std::vector<verko::bench::TWachstum> wachstum;
+    for (const QString& datei : dateien)
+        wachstum.emplace_back(QStringLiteral("prepare %1 with overflowing names (goal <= 3 x its SELECTs)")
+                                  .arg(QFileInfo(datei).completeBaseName()));
     try {
-        verko::test::TestDatabase db;
-        TSqlConnection connection;
-        connection.Open(verko::test::SqlParamsFor(db));
-        Fixture(connection);
-        gConnection = &connection;
-        benchmark::RunSpecifiedBenchmarks();
-        gConnection = nullptr;
+        for (const verko::bench::TBenchGroesse& groesse : verko::bench::Groessen()) {
+            verko::test::TestDatabase db;
+            verko::bench::TBenchOptionen optionen;
+            optionen.LangeNamen = true;
+            optionen.Kurse = true;
+            verko::bench::BaueSchule(db, groesse, optionen);
+            const TSqlConnectionParams params = verko::test::SqlParamsFor(db);
+            TReportDatenModul modul([params] { return params; });
+            TFilter filter;
+            modul.SetFilterD(&filter);
+            modul.SetSortFields(QStringLiteral(" GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerNachname "));
+            modul.MyConnection().Connect();
+            modul.OpenVerkoSQLView(false, true);
+            for (int v = 0; v < dateien.size(); ++v) {
+                const TReportTemplate vorlage = TReportTemplate::LoadFromFile(dateien[v]);
+                TReportEngine engine(modul);
+                TPageModel model;
+                engine.Prepare(vorlage, model);
+                std::vector<double> zeiten, basis;
+                for (int lauf = 0; lauf < kLaeufe; ++lauf) {
+                    basis.push_back(EigeneSelects(modul.MyConnection().Connection(), vorlage));
+                    const auto start = Clock::now();
+                    engine.Prepare(vorlage, model);
+                    zeiten.push_back(Seit(start));
+                }
+                wachstum[std::size_t(v)].Messung(groesse, Median(zeiten), Median(basis));
+                std::printf("%s %s: %.1f ms (its SELECTs %.1f ms), %d pages\n", qPrintable(groesse.Name()),
+                            qPrintable(QFileInfo(dateien[v]).completeBaseName()), 1000 * Median(zeiten),
+                            1000 * Median(basis), model.Count());
+                std::fflush(stdout);
+            }
+            modul.SetFilterD(nullptr);
+            modul.MyConnection().Disconnect();
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    benchmark::Shutdown();
+    for (const verko::bench::TWachstum& w : wachstum)
+        w.Drucken();
     return 0;
 }
