@@ -95,6 +95,8 @@ PROGRAMS = {
     "bench_reports":           (["reports"],                        ["Sql"]),
     "bench_exchange":          (["exchange", "persistence"],        ["Sql"]),
     "bench_editing":           (["editing", "persistence"],         ["Sql"]),
+    "bench_base":              (["base"],                           []),
+    "bench_operations":        (["operations", "persistence"],      ["Sql"]),
 }
 
 # Which program a test or benchmark file belongs to; the first matching pattern decides. A header of tests/ shared
@@ -147,6 +149,12 @@ PROGRAM_FILES = [
     ("bench/BerichtFotoBench.cpp", "bench_reports"),
     ("bench/ExchangeFileBench.cpp", "bench_exchange"),
     ("bench/PersonSelectBench.cpp", "bench_editing"),
+    # The shared benchmark school is compiled into benchmarks of several layers: it needs only the test database.
+    ("bench/BenchSchule.*", "bench_persistence"),
+    ("bench/ServerStartBench.cpp", "bench_persistence"),
+    ("bench/IniBench.cpp", "bench_base"),
+    ("bench/GruppeLesenBench.cpp", "bench_operations"),
+    ("bench/KlimpBench.cpp", "bench_reports"),
 ]
 
 # What a Qt module brings along (Qt's own link dependencies).
