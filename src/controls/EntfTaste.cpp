@@ -2,9 +2,9 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QKeySequence>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -12,6 +12,8 @@
 #include <utility>
 
 namespace {
+
+constexpr char kEntfEintrag[] = "EntfEintrag";
 
 bool IstEntf(const QKeyEvent& taste) {
     return taste.key() == Qt::Key_Delete && (taste.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -44,15 +46,17 @@ private:
 } // namespace
 
 void EntfEintrag(QAction& eintrag) {
-    eintrag.setShortcut(QKeySequence(Qt::Key_Delete));
-    // Only where the entry is shown: the open menu (or the list, by the filter below).
-    eintrag.setShortcutContext(Qt::WidgetShortcut);
+    eintrag.setProperty(kEntfEintrag, true);
+}
+
+bool IstEntfEintrag(const QAction& eintrag) {
+    return eintrag.property(kEntfEintrag).toBool();
 }
 
 bool EntfAusPopup(QMenu& popup) {
     QAction* eintrag = nullptr;
     for (QAction* action : popup.actions())
-        if (action->shortcut() == QKeySequence(Qt::Key_Delete))
+        if (IstEntfEintrag(*action))
             eintrag = action;
     if (!eintrag)
         return false;

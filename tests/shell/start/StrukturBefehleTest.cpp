@@ -31,7 +31,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
-#include <QtGui/QKeySequence>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -503,13 +502,6 @@ TEST_F(StrukturBefehleTest, EntfOnATreeNodeRunsItsPopupsRemovalWithItsQuestionsA
     EXPECT_EQ(user.Calls()[2].text, QStringLiteral("Wollen Sie wirklich den Schüler Ohne, Gerd löschen?"));
     EXPECT_EQ(user.Calls()[3].text, QStringLiteral("Wollen Sie wirklich den Lehrer Frei, Carla löschen?"));
     EXPECT_EQ(Ids(QStringLiteral("SELECT Id FROM schueler WHERE Id = 606")), QStringLiteral("606"));
-    // The entries show their key in the popups.
-    for (const char* name : {"miGruppeEntfernen", "acSchuelerEntfernen", "miLehrerEntfernen",
-                             "miSchulgliederungEntfernen", "miSchuljahrEntfernen", "miJahrgangsdatenEntfernen"}) {
-        auto* action = form->findChild<QAction*>(QLatin1String(name));
-        ASSERT_TRUE(action) << name;
-        EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_Delete)) << name;
-    }
     Schliessen(*form);
 }
 
