@@ -1,8 +1,9 @@
 // Preparing every shipped report template (Berichte/, the class list first) on the shared school fixture at 500,
 // 2,000 and 8,000 pupils and at 2,000 pupils with ten school years kept, with every fifth name too long for a
-// list's column (TBenchOptionen::LangeNamen) and the courses the enrolment template lists. The report view of all
-// pupils is built once per size on the report data module's session, as a report run builds it before its
-// templates; the time is the preparation alone (its datasets and the layout, both passes). Baseline: the template's
+// list's column (TBenchOptionen::LangeNamen) and the courses the enrolment template lists. The report view without
+// a selection is built once per size on the report data module's session, as a report run builds it before its
+// templates (with ten years kept it holds every year's records: ten times the rows, so the ten-years factor of
+// the table is that of the rows); the time is the preparation alone (its datasets and the layout, both passes). Baseline: the template's
 // own SELECTs on the same session: each master dataset once, each detail dataset once per row of its master with
 // the master's fields bound, every field of every row read. The goal: each template within 3 times its SELECTs at
 // every size. One untimed preparation goes before the timed ones: the first of a process loads Qt's font database,
