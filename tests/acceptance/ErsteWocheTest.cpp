@@ -1,0 +1,400 @@
+// A school office's first week through the real main window, assembled as the program's main() joins it, on an
+// empty test database: the first start's school number, the school's data, a school year, a school form, a branch,
+// two groups, a teacher, a subject, a course, three pupils with address, guardian and photo, a person search, a
+// filter, the class list, the next school year with the promotion, an admission, an export, a backup and its
+// restore. Every step is keys and clicks on the windows the user sees; its rows are read back from the database.
+#include "FilterMenuModul.h"
+#include "PersonenSuchDialog.h"
+
+#include "controls/ObjectAwareEdit.h"
+#include "controls/ObjectAwareListTree.h"
+#include "controls/VirtualObjectTree.h"
+#include "editing/BearbeitenDatenModul.h"
+#include "editing/EditingFrames.h"
+#include "editing/SchulformenEditForm.h"
+#include "editing/SchulformenEditFrame.h"
+#include "model/ApplicationData.h"
+#include "model/Options.h"
+#include "model/RechteProvider.h"
+#include "model/Schulform.h"
+#include "operations/AssistentenModul.h"
+#include "operations/AufnahmeForm.h"
+#include "operations/FormAufnahmeDatum.h"
+#include "operations/SchuljahrDialoge.h"
+#include "opf/OPFManager.h"
+#include "persistence/PersistenceLayerDevartMySQL.h"
+#include "reports/ReportDatenModul.h"
+#include "reports/ui/ReportAktionen.h"
+#include "reports/ui/StatistikDatenModul.h"
+#include "shell/AnsichtBefehle.h"
+#include "shell/BenutzerEditForm.h"
+#include "shell/DetailViewHost.h"
+#include "shell/ErsteEinrichtung.h"
+#include "shell/MainForm.h"
+#include "shell/SchulnummerDialog.h"
+#include "support/AdminAnmeldung.h"
+#include "support/ScriptedUserInteraction.h"
+#include "support/TestDatabase.h"
+#include "support/WidgetTestScope.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace verko::test {
+namespace {
+
+// The modal dialog of class T, as soon as it is the active modal widget, handed to `schritte`; a dialog the steps
+// leave open is rejected as a failure, so that a broken step never leaves the test waiting. The flag tells whether
+// the dialog came.
+template <class T> std::shared_ptr<bool> ImDialog(std::function<void(T&)> schritte) {
+    auto gezeigt = std::make_shared<bool>(false);
+    auto* timer = new QTimer(&TestScope());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, schritte, gezeigt] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        *gezeigt = true;
+        timer->stop();
+        timer->deleteLater();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog)) << T::staticMetaObject.className();
+        schritte(*dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << T::staticMetaObject.className() << " left open";
+            dialog->reject();
+        }
+    });
+    timer->start();
+    return gezeigt;
+}
+
+class ErsteWocheTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QTemporaryDir& home = Home();
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        qputenv("VERKO_MACHINE_CONFIG_DIR", home.filePath("machine/Verko").toUtf8());
+        TtiPersistenceLayerDevartMySQL::Register();
+        RegisterEditingFrames();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(FTemp.isValid());
+        FreeAppData();
+        SetRechteProvider(nullptr);
+        db.Exec(AdminKennwortSQL());
+    }
+
+    void TearDown() override {
+        // The window closes while the objects it shows still live.
+        if (FForm) {
+            user.Answer(TUserAnswer::Yes);
+            FForm->close();
+        }
+        FSchuljahrDialoge.reset();
+        FAssistenten.reset();
+        FForm.reset();
+        FreeAppData();
+        TtiOPFManager::Get().PersistenceLayers().DisconnectDatabase();
+    }
+
+    // --- the user's hands -------------------------------------------------------------------------------------
+
+    TObjectTreeNode* Knoten(const char* klasse, const QString& text = QString()) {
+        TVirtualObjectTree& tree = Form().Tree();
+        return tree.FindNode([&tree, klasse, text](TObjectTreeNode* node) -> bool {
+            return node->Object() && node->Object()->ClassName() == QLatin1String(klasse) &&
+                   (text.isEmpty() || tree.Model().IndexOf(node).data().toString() == text);
+        });
+    }
+    void Aktivieren() {
+        Form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    }
+    // A left click on the node's row, as the user selects it.
+    void Klick(TObjectTreeNode* node) {
+        ASSERT_TRUE(node);
+        Aktivieren();
+        TVirtualObjectTree& tree = Form().Tree();
+        tree.scrollTo(tree.Model().IndexOf(node));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree.visualRect(tree.Model().IndexOf(node)).center());
+        QCoreApplication::processEvents();
+    }
+    // The node's popup as a right click opens it, the entry chosen with Return.
+    void Popup(TObjectTreeNode* node, const char* eintrag) {
+        ASSERT_TRUE(node) << eintrag;
+        Aktivieren();
+        TVirtualObjectTree& tree = Form().Tree();
+        tree.scrollTo(tree.Model().IndexOf(node));
+        Q_EMIT tree.customContextMenuRequested(tree.visualRect(tree.Model().IndexOf(node)).center());
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(popup) << eintrag;
+        QAction* action = popup->findChild<QAction*>(QLatin1String(eintrag));
+        if (!action)
+            action = Form().findChild<QAction*>(QLatin1String(eintrag));
+        ASSERT_TRUE(action && popup->actions().contains(action) && action->isEnabled()) << eintrag;
+        popup->setActiveAction(action);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // The menu bar's menu clicked, then the entry (and the entries of its submenus) by their texts without "&".
+    void Menue(const QStringList& pfad) {
+        Aktivieren();
+        QMenuBar* leiste = Form().menuBar();
+        QAction* oben = nullptr;
+        for (QAction* a : leiste->actions())
+            if (a->text().remove(u'&') == pfad.first())
+                oben = a;
+        ASSERT_TRUE(oben && oben->isVisible()) << pfad.join(u'>').toStdString();
+        QTest::mouseClick(leiste, Qt::LeftButton, Qt::NoModifier, leiste->actionGeometry(oben).center());
+        for (qsizetype i = 1; i < pfad.size(); ++i) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu) << pfad.join(u'>').toStdString();
+            QAction* eintrag = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && a->text().remove(u'&') == pfad[i])
+                    eintrag = a;
+            if (!eintrag) {
+                QStringList da;
+                for (QAction* a : menu->actions())
+                    da << a->text();
+                menu->close();
+                FAIL() << pfad.join(u'>').toStdString() << ": no entry " << pfad[i].toStdString() << " in "
+                       << da.join(u'|').toStdString();
+            }
+            ASSERT_TRUE(eintrag->isEnabled()) << pfad.join(u'>').toStdString() << " is disabled";
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(eintrag).center());
+            QCoreApplication::processEvents();
+        }
+    }
+    // Types into the frame's object-aware edit, ends the entry with Return.
+    static void TippenOae(QWidget* frame, const char* feld, const QString& text) {
+        auto* edit = frame->findChild<TObjectAwareLabeledEdit*>(QLatin1String(feld));
+        ASSERT_TRUE(edit && edit->isEnabled()) << feld;
+        frame->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window()));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // Types into a plain edit and leaves it with Tab, as the user goes to the next field.
+    static void Tippen(QWidget* frame, const char* feld, const QString& text) {
+        auto* edit = frame->findChild<QLineEdit*>(QLatin1String(feld));
+        ASSERT_TRUE(edit && edit->isEnabled()) << feld;
+        frame->window()->activateWindow();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    // Waits until the window's "Speichern" follows the frame's state, then clicks it.
+    void Speichern() {
+        auto* speichern = Form().findChild<QPushButton*>(QStringLiteral("btnStore"));
+        ASSERT_TRUE(speichern);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return speichern->isEnabled(); }, 30000)) << Protokoll();
+        QTest::mouseClick(speichern, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    QWidget* Frame() { return Form().DetailViewHost().Frame(); }
+    // A click on the check box of the row's first cell, where the style draws it.
+    static void HakenKlicken(QTreeView& tree, const QModelIndex& index) {
+        QStyleOptionViewItem option;
+        option.initFrom(&tree);
+        option.rect = tree.visualRect(index);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.viewItemPosition = QStyleOptionViewItem::Beginning;
+        const QRect haken = tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &tree);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, haken.center());
+        QCoreApplication::processEvents();
+    }
+    static void CtrlTaste(QWidget* ziel, Qt::Key taste) {
+        QTest::keyClick(ziel, taste, Qt::ControlModifier);
+        // Qt Test leaves the application's modifier state at Ctrl after the click; the release ends it.
+        QTest::keyRelease(ziel, Qt::Key_Control, Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+
+    QString Wert(const QString& sql) { return db.Scalar(sql).toString(); }
+    std::string Protokoll() const { return user.Transcript().toStdString(); }
+    TMainForm& Form() { return *FForm; }
+
+    // --- the steps ----------------------------------------------------------------------------------------------
+
+    // The first start asks for the school number: digits typed, OK clicked; it lands in the global options file
+    // and in the ident numbers of new persons.
+    void ErsterStartUndSchulnummer() {
+        TOptions& options = Options();
+        options.Read();
+        AdminAnmeldungEinstellen(options, db.Server(), db.Name());
+        options.SetFilterName(QString());
+        options.SetAbgaengerAusblenden(false);
+        ASSERT_FALSE(options.SchulnummerErfasst());
+        TErsteEinrichtung::Einrichten(options);
+        const auto gefragt = ImDialog<TSchulnummerDialog>([](TSchulnummerDialog& dialog) {
+            auto* feld = dialog.findChild<QLineEdit*>(QStringLiteral("edSchulnummer"));
+            ASSERT_TRUE(feld);
+            QTest::keyClicks(feld, QStringLiteral("123456"));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+        });
+        EXPECT_TRUE(TSchulnummerDialog::BeimErstenStart(options));
+        ASSERT_TRUE(*gefragt) << "the school number question did not come";
+        EXPECT_EQ(options.Schulnummer(), QStringLiteral("123456"));
+        QFile global(Home().filePath(QStringLiteral("data/Verko/Verko.ini")));
+        ASSERT_TRUE(global.open(QIODevice::ReadOnly)) << global.fileName().toStdString();
+        EXPECT_TRUE(global.readAll().contains("Schulnummer=123456"));
+    }
+
+    void FensterStarten() {
+        FBearbeiten = std::make_unique<TBearbeitenDatenModul>();
+        FBearbeiten->BenutzerDialog = &TBenutzerEditForm::BenutzerBearbeiten;
+        FReport = std::make_unique<TReportDatenModulScope>();
+        FStatistik = std::make_unique<TStatistikDatenModul>(Options());
+        FForm = std::make_unique<TMainForm>(Options(), &user);
+        FForm->SetStatistikModul(FStatistik.get());
+        FForm->SetFilterModul(&FFilter);
+        FAssistenten = std::make_unique<TAssistentenModul>(*FForm);
+        FForm->SetAssistentenModul(FAssistenten.get());
+        FSchuljahrDialoge = std::make_unique<TSchuljahrDialoge>(*FForm);
+        FForm->SetSchuljahrDialogeModul(FSchuljahrDialoge.get());
+        FBearbeiten->SetMainForm(*FForm);
+        FForm->SetBearbeitenModul(FBearbeiten.get());
+        auto* reportAktionen = new TReportAktionen(ReportDatenModul(), FForm.get());
+        SetReportAktionen(reportAktionen);
+        FForm->SetBerichtModul(reportAktionen);
+        FForm->AnsichtBefehle().SetPersonenSuchDialog(&PersonenSuchDialog);
+        FForm->show();
+        Aktivieren();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(FForm->BenutzerActive()) << Protokoll();
+    }
+
+    void Schuldaten() {
+        Klick(Knoten("TSchule"));
+        ASSERT_TRUE(Frame()) << "the school's frame";
+        TippenOae(Frame(), "oaeName", QStringLiteral("Grundschule am See"));
+        Speichern();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT Name FROM schule WHERE Id = 1")), QStringLiteral("Grundschule am See"))
+            << Protokoll();
+    }
+
+    void Schuljahr(const QString& bezeichnung) {
+        Popup(Knoten("TSchuljahrListe"), "miNeuesSchuljahr");
+        ASSERT_TRUE(Frame()) << Protokoll();
+        TippenOae(Frame(), "oaeBezeichnung", bezeichnung);
+        Speichern();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT COUNT(*) FROM schuljahr WHERE Bezeichnung = '%1'").arg(bezeichnung)),
+                  QStringLiteral("1"))
+            << Protokoll();
+    }
+
+    void Schulform() {
+        QAction* schulformen = FBearbeiten->Action(bkSchulformen);
+        ASSERT_TRUE(schulformen && schulformen->isEnabled());
+        const auto gezeigt = ImDialog<TSchulformenEditForm>([](TSchulformenEditForm& dialog) {
+            TSchulformenEditFrame& katalog = dialog.frmSchulformen();
+            TObjectAwareVirtualStringTree& tree = katalog.Tree();
+            tree.setFocus();
+            CtrlTaste(&tree, Qt::Key_N);
+            ASSERT_EQ(katalog.Liste()->Count(), 1);
+            for (const QString& text : {QStringLiteral("02"), QStringLiteral("Grundschule"), QStringLiteral("GS")}) {
+                auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_TRUE(edit) << text.toStdString();
+                QTest::keyClicks(edit, text);
+                QTest::keyClick(edit, text == QLatin1String("GS") ? Qt::Key_Return : Qt::Key_Tab);
+                QCoreApplication::processEvents();
+            }
+            auto* schulform = static_cast<TSchulform*>(katalog.Liste()->Items(0));
+            HakenKlicken(tree, tree.Model().IndexOf(katalog.NodeOf(schulform), 0));
+            ASSERT_TRUE(dialog.btnSpeichern->isEnabled());
+            QTest::mouseClick(dialog.btnSpeichern, Qt::LeftButton);
+            QTest::mouseClick(dialog.btnClose, Qt::LeftButton);
+        });
+        Menue({QStringLiteral("Bearbeiten"), schulformen->text().remove(u'&')});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *gezeigt; }, 30000)) << Protokoll();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT_WS(':', f.Kennzahl, f.Bezeichnung, f.Kuerzel) FROM "
+                                      "schulformvorgaben v JOIN schulform f ON f.Id = v.Schulform WHERE NOT v.Deleted")),
+                  QStringLiteral("2:Grundschule:GS"))
+            << Protokoll();
+    }
+
+    void Schulgliederung() {
+        Popup(Knoten("TSchuljahr"), "miNeueSchulgliederung");
+        ASSERT_TRUE(Frame()) << Protokoll();
+        Speichern();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT(j.Bezeichnung, ':', f.Kuerzel) FROM schulgliederung g JOIN "
+                                      "schuljahr j ON j.Id = g.SchuljahrId JOIN schulform f ON f.Id = g.SchulformId "
+                                      "WHERE g.Id > 0")),
+                  QStringLiteral("2026/27:GS"))
+            << Protokoll();
+    }
+
+    void Gruppe(const QString& bezeichnung) {
+        Popup(Knoten("TSchulgliederung"), "miNeueGruppe");
+        ASSERT_TRUE(Frame()) << Protokoll();
+        TippenOae(Frame(), "oaeBezeichnung", bezeichnung);
+        Speichern();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT COUNT(*) FROM gruppe g JOIN schulgliederung s ON s.Id = "
+                                      "g.SchulgliederungId WHERE g.Bezeichnung = '%1'")
+                           .arg(bezeichnung)),
+                  QStringLiteral("1"))
+            << Protokoll();
+    }
+
+    // The user's folders of the run: the options files, the program's data.
+    static QTemporaryDir& Home() {
+        static QTemporaryDir home;
+        return home;
+    }
+
+    TestDatabase db;
+    ScriptedUserInteraction user;
+    QTemporaryDir FTemp;
+
+    // The program's modules in main()'s order; the window last made, first freed.
+    std::unique_ptr<TBearbeitenDatenModul> FBearbeiten;
+    std::unique_ptr<TReportDatenModulScope> FReport;
+    std::unique_ptr<TStatistikDatenModul> FStatistik;
+    TFilterMenuModul FFilter;
+    std::unique_ptr<TMainForm> FForm;
+    std::unique_ptr<TAssistentenModul> FAssistenten;
+    std::unique_ptr<TSchuljahrDialoge> FSchuljahrDialoge;
+};
+
+TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
+    ErsterStartUndSchulnummer();
+    FensterStarten();
+    ASSERT_FALSE(HasFatalFailure());
+    Schuldaten();
+    Schuljahr(QStringLiteral("2026/27"));
+    Schulform();
+    Schulgliederung();
+}
+
+} // namespace
+} // namespace verko::test
