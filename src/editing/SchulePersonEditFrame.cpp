@@ -40,6 +40,7 @@ QAction* FotoAktion(QWidget* owner, const char* name, const QString& caption, in
     return action;
 }
 
+// What an exported photo is written as (its stored kind).
 const QStringList cFotoFilter = {QStringLiteral("Alle Bilder (*.jpg *.jpeg *.bmp)"),
                                  QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")};
 
@@ -96,7 +97,10 @@ TSchulePersonEditFrame::TSchulePersonEditFrame(IUserInteraction* user, QWidget* 
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("opdFoto"));
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters(cFotoFilter);
+        // Every format a photo is loaded from; the ones besides JPEG and bitmaps are stored as JPEG.
+        dialog.setNameFilters({QStringLiteral("Alle Bilder (%1)").arg(TBildHelper::FotoMuster()),
+                               QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)"),
+                               QStringLiteral("PNG-Grafikdatei (*.png)")});
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();

@@ -35,6 +35,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
 #include <QtGui/QContextMenuEvent>
@@ -43,8 +44,10 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
 namespace verko::test {
@@ -474,6 +477,51 @@ TEST_F(LehrerEditFrameTest, PhotosFromFilesAndDrops) {
     EXPECT_FALSE(loeschen->isEnabled());
     user.Answer(TUserAnswer::No);
     Frame().SetContent(nullptr);
+}
+
+// The teacher's photo dialog offers every format a photo is loaded from, PNG among them, and a PNG typed into it
+// is taken as a JPEG (it offered JPG and BMP only, as the pupil's dialog did).
+TEST_F(LehrerEditFrameTest, ThePhotoDialogOffersPngAndTakesItAsJpeg) {
+    Anmelden();
+    auto meyer = Meyer();
+    Frame().SetContent(meyer.get());
+    const QString png = FOrdner.filePath(QStringLiteral("meyer.png"));
+    QImage bild(30, 40, QImage::Format_ARGB32);
+    bild.fill(Qt::darkCyan);
+    ASSERT_TRUE(bild.save(png, "PNG"));
+    QStringList filter;
+    bool offenGeblieben = false;
+    QTimer wache;
+    wache.setInterval(10);
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        wache.stop();
+        filter = dialog->nameFilters();
+        auto* feld = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!feld) {
+            dialog->reject();
+            return;
+        }
+        // The file chosen as the dialog's own list chooses it (typing a path into the offscreen dialog's field
+        // makes it browse instead), then Return as the office presses it.
+        dialog->selectFile(png);
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            offenGeblieben = true;
+            dialog->reject();
+        }
+    });
+    wache.start();
+    Frame().FotoWaehlen();
+    ASSERT_FALSE(filter.isEmpty());
+    EXPECT_TRUE(filter.first().contains(QStringLiteral("*.png"))) << filter.join('|').toStdString();
+    EXPECT_FALSE(offenGeblieben);
+    ASSERT_TRUE(meyer->Bild()->HasData());
+    EXPECT_EQ(meyer->Bild()->BildTyp(), btJPG);
+    EXPECT_TRUE(meyer->Bild()->Data().startsWith("\xFF\xD8")) << "stored as JPEG";
 }
 
 TEST_F(LehrerEditFrameTest, WithoutTheWriteRightThePhotoAndHoursCommandsAreHidden) {
