@@ -102,7 +102,8 @@ TEST_F(FilterBranchReadTest, ActiveFilterNarrowsTheBranchesWithItsClauses) {
 }
 
 // One pupil per branch: Müller (21), Muller (22), Mueller (23), Özdemir (24), Obermann (25). The database's German
-// collation tells "ü" from "u" and takes "ue" for "ü", as a school office reads names.
+// collation tells "ü" from "u" and takes "ue" for "ü", as a school office reads names: a name with "ö" begins with
+// "O", and "Mü" begins Mueller as well.
 class FilterGermanCollationTest : public FilterBranchReadTest {
 protected:
     FilterGermanCollationTest() {
@@ -134,8 +135,8 @@ TEST_F(FilterGermanCollationTest, NamesCompareAsGermanDoes) {
         const char* branches;
     } cases[] = {
         {opGleich, "Müller", "21,23"},    {opGleich, "müller", "21,23"}, {opGleich, "Mueller", "21,23"},
-        {opGleich, "Muller", "22"},       {opBeginntMit, "Ö", "24"},     {opBeginntMit, "O", "25"},
-        {opBeginntMit, "Mü", "21"},       {opEnthaelt, "ül", "21"},
+        {opGleich, "Muller", "22"},       {opBeginntMit, "Ö", "24"},     {opBeginntMit, "O", "24,25"},
+        {opBeginntMit, "Mü", "21,23"},    {opEnthaelt, "ül", "21,23"},   {opBeginntMit, "Mul", "22"},
     };
     for (const auto& c : cases) {
         filter.Clear();
