@@ -13,6 +13,7 @@
 #include "reports/ReportDatenModul.h"
 #include "reports/ReportExport.h"
 #include "reports/ui/VorlagenVorschau.h"
+#include "support/CapturedLog.h"
 #include "support/TestDatabase.h"
 
 #include <QtCore/QBuffer>
@@ -417,11 +418,15 @@ TEST_F(BerichtEngineTest, AFileOfTheReportFolderPreparesOnTheModulesConnectionWi
 }
 
 TEST_F(BerichtEngineTest, RefusesDatasetsAndExpressionsThatFailWithTheTemplateNamed) {
+    // The server's refusal reads as the German sentence; its own text, naming the table, goes to the log only.
     const struct {
         const char* rumpf;
         const char* grund;
+        const char* protokoll = ""; // what the log holds besides
     } faelle[] = {
-        {"<datenmenge name=\"S\">SELECT * FROM gibtsnicht</datenmenge>", "gibtsnicht"},
+        {"<datenmenge name=\"S\">SELECT * FROM gibtsnicht</datenmenge>",
+         "Die Daten wurden nicht gelesen: der Datenbankserver hat die Anweisung abgelehnt (Fehlernummer 1146).",
+         ".gibtsnicht' doesn't exist"},
         {"<datenmenge name=\"S\">SELECT * FROM verko</datenmenge><stammdaten daten=\"S\"><zeile hoehe=\"5\"><text "
          "x=\"0\" y=\"0\" breite=\"5\" hoehe=\"5\">[S.Fehlt]</text></zeile></stammdaten>",
          "Das Feld \"S.Fehlt\" ist unbekannt."},
@@ -436,6 +441,7 @@ TEST_F(BerichtEngineTest, RefusesDatasetsAndExpressionsThatFailWithTheTemplateNa
     };
     for (const auto& fall : faelle) {
         TPageModel model;
+        CapturedLog log;
         try {
             const TReportTemplate vorlage =
                 TReportTemplate::LoadFromBytes(Vorlage(QString::fromUtf8(fall.rumpf)), "/tmp/v/Fehler.fr3");
@@ -446,6 +452,10 @@ TEST_F(BerichtEngineTest, RefusesDatasetsAndExpressionsThatFailWithTheTemplateNa
                 QStringLiteral("Die Berichtsvorlage \"Fehler.fr3\" kann nicht verwendet werden: ")))
                 << e.Message().toStdString();
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(fall.grund))) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("SELECT"))) << e.Message().toStdString();
+        }
+        if (*fall.protokoll) {
+            EXPECT_TRUE(log.Text().contains(QString::fromUtf8(fall.protokoll))) << log.Text().toStdString();
         }
         EXPECT_EQ(model.Count(), 0);
     }

@@ -4,6 +4,7 @@
 #include "controls/ControlTestSupport.h"
 #include "persistence/CatalogueDbTest.h"
 #include "shell/DialogTestSupport.h"
+#include "support/CapturedLog.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include "model/AdressenListe.h"
@@ -372,11 +373,15 @@ TEST_F(GlobalesAendernTest, RemarksAreSetAndClearedAndTheProgramsOldCopyIsRefuse
 
 TEST_F(GlobalesAendernTest, AFailedStatementIsReportedAndChangesNothing) {
     Exec("DROP TABLE ort");
+    CapturedLog log;
     EXPECT_EQ(daten.PLZAendern(70, QStringLiteral("30161")), -1);
     const QStringList fehler = user.Texts(TUserCallKind::Error);
     ASSERT_EQ(fehler.size(), 2) << user.Transcript().toStdString();
     EXPECT_EQ(fehler[0], QStringLiteral("Änderung fehlgeschlagen"));
-    EXPECT_TRUE(fehler[1].contains(QStringLiteral("ort"))) << fehler[1].toStdString();
+    // The user reads what was not done and why; the server's text, naming the table, goes to the log.
+    EXPECT_EQ(fehler[1], QStringLiteral("Die Daten wurden nicht gespeichert: der Datenbankserver hat die Anweisung "
+                                        "abgelehnt (Fehlernummer 1146)."));
+    EXPECT_TRUE(log.Text().contains(QStringLiteral(".ort' doesn't exist"))) << log.Text().toStdString();
 }
 
 } // namespace
