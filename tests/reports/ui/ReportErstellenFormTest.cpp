@@ -11,6 +11,7 @@
 #include "model/FilterXML.h"
 #include "opf/Oid.h"
 #include "shell/DialogTestSupport.h"
+#include "support/CapturedLog.h"
 #include "support/Screenshot.h"
 
 #include <QtCore/QBuffer>
@@ -326,10 +327,11 @@ TEST_F(ReportErstellenFormTest, TestdatenTakeUpToThreeYearRecordsPerGroupOnAConn
               QStringLiteral(" GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerNachname, SchuelerRufname "));
     EXPECT_EQ(ViewIds().split(',').size(), 4);
 
-    // A database without the tables: the error reworded.
+    // A database without the tables: the error reworded; the server's text, naming the table, goes to the log.
     testdatenLogin.Database = QStringLiteral("information_schema");
     auto zweites = NeuesFormular();
     QString fehler;
+    CapturedLog log;
     Zeige(*zweites, [&](TReportErstellenForm& f) {
         try {
             f.Testdaten();
@@ -338,7 +340,10 @@ TEST_F(ReportErstellenFormTest, TestdatenTakeUpToThreeYearRecordsPerGroupOnAConn
         }
     });
     EXPECT_TRUE(fehler.startsWith(QStringLiteral("Fehler beim Öffnen der Query. "))) << fehler.toStdString();
-    EXPECT_TRUE(fehler.contains(QStringLiteral("gruppe"), Qt::CaseInsensitive)) << fehler.toStdString();
+    EXPECT_TRUE(fehler.endsWith(QStringLiteral(". Die Daten wurden nicht gelesen: der Datenbankserver hat die "
+                                               "Anweisung abgelehnt (Fehlernummer 1109).")))
+        << fehler.toStdString();
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("table 'gruppe'"), Qt::CaseInsensitive)) << log.Text().toStdString();
 }
 
 TEST_F(ReportErstellenFormTest, FieldListsSavedOverwrittenAndDeletedByRight) {
