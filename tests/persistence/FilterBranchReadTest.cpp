@@ -134,9 +134,9 @@ TEST_F(FilterGermanCollationTest, NamesCompareAsGermanDoes) {
         const char* inhalt;
         const char* branches;
     } cases[] = {
-        {opGleich, "Müller", "21,23"},    {opGleich, "müller", "21,23"}, {opGleich, "Mueller", "21,23"},
-        {opGleich, "Muller", "22"},       {opBeginntMit, "Ö", "24"},     {opBeginntMit, "O", "24,25"},
-        {opBeginntMit, "Mü", "21,23"},    {opEnthaelt, "ül", "21,23"},   {opBeginntMit, "Mul", "22"},
+        {opGleich, "Müller", "21,23"}, {opGleich, "müller", "21,23"}, {opGleich, "Mueller", "21,23"},
+        {opGleich, "Muller", "22"},    {opBeginntMit, "Ö", "24"},     {opBeginntMit, "O", "24,25"},
+        {opBeginntMit, "Mü", "21,23"}, {opEnthaelt, "ül", "21,23"},   {opBeginntMit, "Mul", "22"},
     };
     for (const auto& c : cases) {
         filter.Clear();
