@@ -4,8 +4,10 @@
 #include "controls/ControlTestSupport.h"
 #include "persistence/CatalogueDbTest.h"
 #include "shell/DialogTestSupport.h"
+#include "support/AwkwardStoredData.h"
 #include "support/CapturedLog.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include "model/AdressenListe.h"
 #include "model/ModelExceptions.h"
@@ -20,6 +22,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -369,6 +373,70 @@ TEST_F(GlobalesAendernTest, RemarksAreSetAndClearedAndTheProgramsOldCopyIsRefuse
     Click(&frame, "btnLoeschen");
     EXPECT_EQ(Bericht(), QStringLiteral("Keine entsprechenden Datensätze gefunden."));
     EXPECT_EQ(user.Calls().back().kind, TUserCallKind::Warn);
+}
+
+// A control character in the new text of a street or a remark, with the shared awkward classes stored: the record
+// and the field are named, nothing is changed, nothing is asked. A remark's line break is text and is written.
+TEST_F(GlobalesAendernTest, AControlCharacterInANewTextIsRefusedNamingRecordAndField) {
+    auto& db = const_cast<TestDatabase&>(Db());
+    awkward::Klasse(db);
+    awkward::SeltsameKlasse(db);
+    TActiveWindow window;
+    auto* strasse = new TStrasseAendernFrame(daten, user, &window);
+    auto* bemerkung = new TBemerkungAendernFrame(daten, user, &window);
+    strasse->show(); // the place list is read when the frame is shown
+    bemerkung->show();
+    WaehleOrt(*strasse, "12345 Brelstad");
+    const struct {
+        const char* name;
+        QWidget* frame;
+        const char* feld; // the edit of the new text; the street frame's old beginning is "Weg"
+        QString neu;
+        QString fehler; // empty: the change is written
+    } faelle[] = {
+        {"a tab in the new street", strasse, "ledStrasseNeu", QStringLiteral("Ring\t"),
+         QStringLiteral("Adresse 6001: Der Text im Feld \"Strasse\" enthält an Stelle 5 ein Steuerzeichen "
+                        "(Tabulator), das nicht gespeichert werden kann. Es wurde nichts geändert.")},
+        {"U+0001 in the new remark", bemerkung, "ledBemerkungNeu", QStringLiteral("Attest\x01"),
+         QStringLiteral("Schüler(innen): Der Text im Feld \"Bemerkungen\" enthält an Stelle 7 ein Steuerzeichen "
+                        "(U+0001), das nicht gespeichert werden kann. Es wurde nichts geändert.")},
+        {"a NUL in the new remark", bemerkung, "ledBemerkungNeu",
+         QStringLiteral("Att") + QChar(0) + QStringLiteral("est"),
+         QStringLiteral("Schüler(innen): Der Text im Feld \"Bemerkungen\" enthält an Stelle 4 ein Steuerzeichen "
+                        "(Nullzeichen), das nicht gespeichert werden kann. Es wurde nichts geändert.")},
+        {"a line break in the new remark", bemerkung, "ledBemerkungNeu", QStringLiteral("Zeile 1\nZeile 2"), QString()},
+    };
+    Child<QLineEdit>(strasse, "ledStrasse")->setText(QStringLiteral("Weg"));
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString strassen = Strassen();
+        const QString bemerkungen = Bemerkungen();
+        const int fehler = user.Texts(TUserCallKind::Error).size();
+        const int fragen = user.Texts(TUserCallKind::Ask).size();
+        // Pasted with Ctrl+V over the edit's text: a control character cannot be typed.
+        fall.frame->raise();
+        auto* edit = Child<QLineEdit>(fall.frame, fall.feld);
+        ASSERT_TRUE(edit);
+        QGuiApplication::clipboard()->setText(fall.neu);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(edit->text(), fall.neu) << "the edit holds the pasted text";
+        ClickButton(Child<QPushButton>(fall.frame, "btnAendern"));
+        if (fall.fehler.isEmpty()) {
+            // The pattern "%" matches every remark that is not NULL: the four of this test's own pupils.
+            EXPECT_EQ(Bericht(), QStringLiteral("4 Datensätze wurden geändert."));
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schueler WHERE Bemerkungen = CONCAT('Zeile 1', CHAR(10), "
+                             "'Zeile 2')"),
+                      "4");
+            continue;
+        }
+        EXPECT_EQ(user.Texts(TUserCallKind::Error).mid(fehler),
+                  (QStringList{QStringLiteral("Änderung fehlgeschlagen"), fall.fehler}));
+        EXPECT_EQ(user.Texts(TUserCallKind::Ask).size(), fragen);
+        EXPECT_EQ(Strassen(), strassen);
+        EXPECT_EQ(Bemerkungen(), bemerkungen);
+    }
 }
 
 TEST_F(GlobalesAendernTest, AFailedStatementIsReportedAndChangesNothing) {
