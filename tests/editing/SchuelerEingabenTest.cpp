@@ -16,6 +16,7 @@
 #include "model/AdressenListe.h"
 #include "model/Kontakt.h"
 #include "model/KontakteListe.h"
+#include "model/Ort.h"
 #include "model/Schueler.h"
 #include "model/SchuelerVerantwortlicher.h"
 #include "model/SchuelerVerantwortlicherListe.h"

@@ -4,6 +4,7 @@
 #include "ReportsTestSupport.h"
 #include "support/AwkwardStoredData.h"
 
+#include "db/SqlTestConnection.h"
 #include "model/Filter.h"
 #include "reports/BerichtEngine.h"
 #include "reports/BerichtVorlage.h"
