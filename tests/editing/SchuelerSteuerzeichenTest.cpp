@@ -2,6 +2,7 @@
 // pasted with Ctrl+V into an edit, or one already stored (pupil 1104's tab and U+0001), refuses the save naming the
 // field, and the stored rows stay as they were.
 #include "EditingDbTest.h"
+#include "base/StringList.h"
 #include "editing/SchuelerFrame.h"
 #include "model/Schueler.h"
 #include "shell/MainView.h"
@@ -14,6 +15,9 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
+
+#include <memory>
+#include <vector>
 
 namespace verko::test {
 namespace {
