@@ -997,12 +997,22 @@ void TMainForm::NewContentStored(IDetailView* detailView) {
     if (!parent || !object)
         return;
     const TOID oid = object->OID();
-    TObjectTreeModel& model = FTree->Model();
-    model.ReinitChildren(parent);
-    model.RunOutsideEvents([this, parent] { FTree->SortNode(parent); });
     // The saved object among the parent's new children; one that the view hides (a filter, a leaver) is not
     // there, and then no node is current.
-    model.RunOutsideEvents([this, parent, oid] {
+    FTree->Model().RunOutsideEvents([this, parent, oid] {
+        // The select handlers are not asked while the children are made anew and the new node becomes current:
+        // the view moves the current node off a removed row (a sibling saved or selected before) to its neighbour
+        // or the parent, whose handler would show that node and free the frame that is saving; and the new node,
+        // made current so that selection and frame agree, is shown by the frame already.
+        struct TOhneHandler {
+            TVirtualObjectTree& tree;
+            std::function<void(TObjectTreeNode*, TObjectTreeNode*, bool&)> alt;
+            ~TOhneHandler() { tree.OnFocusChanging = std::move(alt); }
+        };
+        const auto zulassen = [](TObjectTreeNode*, TObjectTreeNode*, bool& allowed) { allowed = true; };
+        const TOhneHandler ohneHandler{*FTree, std::exchange(FTree->OnFocusChanging, zulassen)};
+        FTree->Model().ReinitChildren(parent);
+        FTree->SortNode(parent);
         TObjectTreeNode* found = nullptr;
         for (int i = 0; i < parent->ChildCount() && !found; ++i) {
             TtiObject* child = parent->Child(i)->Object();
@@ -1010,15 +1020,6 @@ void TMainForm::NewContentStored(IDetailView* detailView) {
                 found = parent->Child(i);
         }
         if (found) {
-            // The new object's node becomes the tree's current one, so that selection and frame agree. The frame
-            // shows it already: the select handlers, which would settle and show it anew, are not asked.
-            struct TOhneHandler {
-                TVirtualObjectTree& tree;
-                std::function<void(TObjectTreeNode*, TObjectTreeNode*, bool&)> alt;
-                ~TOhneHandler() { tree.OnFocusChanging = std::move(alt); }
-            };
-            const auto zulassen = [](TObjectTreeNode*, TObjectTreeNode*, bool& allowed) { allowed = true; };
-            const TOhneHandler ohneHandler{*FTree, std::exchange(FTree->OnFocusChanging, zulassen)};
             FTree->SetCurrentNode(found);
             FTree->scrollTo(FTree->Model().IndexOf(found), QAbstractItemView::PositionAtCenter);
         }

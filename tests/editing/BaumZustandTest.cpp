@@ -1,10 +1,13 @@
 // The navigation tree keeps the office's place: after F5 the nodes she opened are open again and the node she chose is
-// current with its frame; a new group saved becomes the tree's current node, so that selection and frame agree.
+// current with its frame; a new group saved becomes the tree's current node, so that selection and frame agree, and
+// the next new group is saved in its frame while the node of the one before (or of a group chosen) is current.
 #include "HauptfensterTest.h"
 
 #include "model/Gruppe.h"
 
 #include <QtWidgets/QLineEdit>
+#include <QtCore/QPointer>
+#include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QMenu>
 #include <functional>
 
@@ -43,6 +46,35 @@ protected:
         IDetailView* view = form->DetailViewHost().DetailView();
         const TtiObject* object = view ? view->GetContent() : nullptr;
         return object ? object->OID().AsInteger() : -1;
+    }
+
+    // "Neue Gruppe" from the branch's popup, the name typed; the new group, or nullptr without its frame. The popup
+    // comes from the keyboard's context-menu key over the branch's row, so that (unlike a right click) the current
+    // node stays where it is.
+    TGruppe* NeueGruppe(const QString& bezeichnung) {
+        TVirtualObjectTree& tree = form->Tree();
+        TObjectTreeNode* gliederung = Knoten(21);
+        EXPECT_TRUE(gliederung);
+        if (!gliederung)
+            return nullptr;
+        const QPoint at = CellCenter(tree, tree.Model().IndexOf(gliederung));
+        QContextMenuEvent taste(QContextMenuEvent::Keyboard, at, tree.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree.viewport(), &taste);
+        ClickMenuEntry(QStringLiteral("Neue Gruppe"));
+        QCoreApplication::processEvents();
+        IDetailView* view = form->DetailViewHost().DetailView();
+        auto* gruppe = view ? qobject_cast<TGruppe*>(view->GetContent()) : nullptr;
+        auto* feld = form->DetailViewHost().Frame()->findChild<QWidget*>(QStringLiteral("oaeBezeichnung"));
+        auto* edit = qobject_cast<QLineEdit*>(feld);
+        if (!edit && feld)
+            edit = feld->findChild<QLineEdit*>();
+        EXPECT_TRUE(gruppe && edit) << bezeichnung.toStdString();
+        if (!gruppe || !edit)
+            return nullptr;
+        Aktivieren();
+        edit->setFocus();
+        QTest::keyClicks(edit, bezeichnung);
+        return gruppe;
     }
 };
 
@@ -104,6 +136,50 @@ TEST_F(BaumZustandTest, ANewGroupSavedBecomesTheTreesCurrentNodeBesideItsFrame) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return tree.CurrentObject() == gruppe; }));
     EXPECT_EQ(form->DetailViewHost().CurrentNode(), tree.CurrentNode());
     EXPECT_EQ(form->DetailViewHost().DetailView()->GetContent(), static_cast<TtiObject*>(gruppe));
+}
+
+// Saving a new group makes the branch's children anew, so the row of the current node under it goes: the tree's
+// move off that row must leave the saving frame alone (it used to show the branch's frame in its place, freeing the
+// group's frame and group in the middle of their save).
+TEST_F(BaumZustandTest, ANewGroupIsSavedWhileASiblingsNodeIsCurrent) {
+    Starten();
+    TVirtualObjectTree& tree = form->Tree();
+    const struct {
+        const char* aktuell;
+        std::function<void()> vorher;
+        const char* bezeichnung;
+    } faelle[] = {
+        {"the new group saved before",
+         [this] {
+             ASSERT_TRUE(NeueGruppe(QStringLiteral("5c")));
+             Speichern();
+         },
+         "5d"},
+        {"a group chosen in the tree", [this] { ASSERT_TRUE(Waehlen(211)); }, "5e"},
+    };
+    for (const auto& fall : faelle) {
+        fall.vorher();
+        ASSERT_FALSE(HasFatalFailure()) << fall.aktuell;
+        ASSERT_TRUE(tree.CurrentNode() && tree.CurrentNode()->Parent() == Knoten(21)) << fall.aktuell;
+        const QString bezeichnung = QString::fromLatin1(fall.bezeichnung);
+        TGruppe* gruppe = NeueGruppe(bezeichnung);
+        ASSERT_TRUE(gruppe) << fall.aktuell;
+        const QPointer<QWidget> frame = form->DetailViewHost().Frame();
+        Speichern();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM gruppe WHERE Bezeichnung = '%1' AND "
+                                        "SchulgliederungId = 21")
+                             .arg(bezeichnung)),
+                  QStringLiteral("1"))
+            << fall.aktuell << "\n"
+            << user.Transcript().toStdString();
+        ASSERT_TRUE(frame) << fall.aktuell << ": the group's frame went in its save";
+        EXPECT_EQ(form->DetailViewHost().Frame(), frame.data()) << fall.aktuell;
+        EXPECT_EQ(form->DetailViewHost().DetailView()->GetContent(), static_cast<TtiObject*>(gruppe))
+            << fall.aktuell;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tree.CurrentObject() == gruppe; })) << fall.aktuell;
+        EXPECT_EQ(form->DetailViewHost().CurrentNode(), tree.CurrentNode()) << fall.aktuell;
+    }
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
 }
 
 } // namespace
