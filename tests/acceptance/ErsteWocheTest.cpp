@@ -394,6 +394,8 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
     Schuljahr(QStringLiteral("2026/27"));
     Schulform();
     Schulgliederung();
+    Gruppe(QStringLiteral("1a"));
+    Gruppe(QStringLiteral("1b"));
 }
 
 } // namespace
