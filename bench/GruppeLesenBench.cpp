@@ -11,6 +11,7 @@
 //   build/bench/gruppe_lesen_bench
 //   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
 #include "BenchSchule.h"
+#include "BenchZeit.h"
 
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -37,14 +38,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seit(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    return werte[werte.size() / 2];
-}
+using verko::bench::Clock;
+using verko::bench::Median;
+using verko::bench::Seit;
 
 // The group as the wizard finds it: the school years, the year's branches and its groups read as keys first.
 TGruppe& FindeGruppe(TSchuljahrListe& jahre, int jahrId, int zweigId, int gruppeId) {

@@ -4,6 +4,8 @@
 // lines in at most 1 s, the time growing with the lines, not with their square.
 //
 //   cmake --build build --target ini_bench && build/bench/ini_bench
+#include "BenchZeit.h"
+
 #include "base/IniFile.h"
 
 #include <QtCore/QFile>
@@ -16,14 +18,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seit(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    return werte[werte.size() / 2];
-}
+using verko::bench::Clock;
+using verko::bench::Median;
+using verko::bench::Seit;
 
 void Schreibe(const QString& datei, int zeilen) {
     QFile file(datei);

@@ -13,6 +13,7 @@
 //   build/bench/klimp_bench
 //   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
 #include "BenchSchule.h"
+#include "BenchZeit.h"
 
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -30,14 +31,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seit(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    return werte[werte.size() / 2];
-}
+using verko::bench::Clock;
+using verko::bench::Median;
+using verko::bench::Seit;
 
 const TDateTime kHeute = TDateTime::EncodeDate(2025, 11, 15);
 

@@ -12,6 +12,7 @@
 //   build/bench/report_view_bench
 //   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
 #include "BenchSchule.h"
+#include "BenchZeit.h"
 
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -29,14 +30,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seit(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    return werte[werte.size() / 2];
-}
+using verko::bench::Clock;
+using verko::bench::Median;
+using verko::bench::Seit;
 
 // The plain SELECT of the view's main joins; `gruppe` 0 reads the whole school's current year.
 double PlainSelect(const TSqlConnectionParams& params, int jahr, int gruppe) {

@@ -4,6 +4,8 @@
 // answer, with no pings of a server that is not running before it is started.
 //
 //   cmake --build build --target server_start_bench && build/bench/server_start_bench
+#include "BenchZeit.h"
+
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/DBControl.h"
@@ -23,14 +25,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seit(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    return werte[werte.size() / 2];
-}
+using verko::bench::Clock;
+using verko::bench::Median;
+using verko::bench::Seit;
 
 bool Antwortet(const QString& socket) {
     QProcess ping;

@@ -155,6 +155,7 @@ PROGRAM_FILES = [
     ("bench/BenchSchule.*", "bench_persistence"),
     ("bench/ServerStartBench.cpp", "bench_persistence"),
     ("bench/IniBench.cpp", "bench_base"),
+    ("bench/BenchZeit.h", "bench_base"),
     ("bench/GruppeLesenBench.cpp", "bench_operations"),
     ("bench/KlimpBench.cpp", "bench_reports"),
 ]
