@@ -325,6 +325,37 @@ bool SchuelerJahrgangsdatenLoeschen(const QString& schuelerId, IUserInteraction&
     return true;
 }
 
+namespace {
+
+// The repeated levels as read, with the given level added when it is above 0 and not there yet, sorted as text.
+QString WiederholerText(TStringList& stufen, int jahrgangsstufe) {
+    const QString gegeben = QString::number(jahrgangsstufe);
+    if (jahrgangsstufe > 0 && stufen.IndexOf(gegeben) < 0)
+        stufen.Add(gegeben);
+    stufen.Sort();
+    return stufen.CommaText();
+}
+
+const QString kWiederholungenSql = QStringLiteral(
+    "Select j.SchuelerID, j.Status, g.Jahrgangsstufe from jahrgangsdaten j left outer join gruppe g on (j.GruppeID = "
+    "g.id) where j.SchuelerID %1 order by j.SchuelerID, IFNULL(Enddatum,99999) asc, j.id");
+
+// "in (:S0, :S1, ...)" for the pupils, each bound as a parameter: one statement for the whole selection.
+QString SchuelerInListe(int anzahl) {
+    QStringList namen;
+    namen.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i)
+        namen << QStringLiteral(":S%1").arg(i);
+    return QStringLiteral("in (%1)").arg(namen.join(QStringLiteral(", ")));
+}
+
+void SchuelerBinden(TSqlQuery& query, const QList<int>& schuelerIds) {
+    for (int i = 0; i < schuelerIds.size(); ++i)
+        query.SetParamAsInteger(QStringLiteral("S%1").arg(i), schuelerIds[i]);
+}
+
+} // namespace
+
 bool GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe, QString& ergebnis,
                                    IUserInteraction& ui, const TSqlConnectionParams& params) {
     std::unique_ptr<TSqlConnection> connection;
@@ -338,9 +369,7 @@ bool GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe
     bool gelesen = true;
     try {
         TSqlQuery query(*connection);
-        query.SetSQL(QStringLiteral("Select j.Status, g.Jahrgangsstufe from jahrgangsdaten j left outer join gruppe g "
-                                    "on (j.GruppeID = g.id) where j.SchuelerID = :SchuelerID order by "
-                                    "IFNULL(Enddatum,99999) asc"));
+        query.SetSQL(kWiederholungenSql.arg(QStringLiteral("= :SchuelerID")));
         query.SetParamAsString(QStringLiteral("SchuelerID"), schuelerId);
         query.Open();
         for (; !query.Eof(); query.Next())
@@ -351,12 +380,41 @@ bool GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe
         ui.Inform(QString(), Meldung(e));
         gelesen = false;
     }
-    const QString gegeben = QString::number(jahrgangsstufe);
-    if (jahrgangsstufe > 0 && stufen.IndexOf(gegeben) < 0)
-        stufen.Add(gegeben);
-    stufen.Sort();
-    ergebnis = stufen.CommaText();
+    ergebnis = WiederholerText(stufen, jahrgangsstufe);
     return gelesen;
+}
+
+bool GetWiederholteJahrgangsstufen(const QList<int>& schuelerIds, int jahrgangsstufe,
+                                   QHash<int, QString>& ergebnisse, IUserInteraction& ui,
+                                   const TSqlConnectionParams& params) {
+    ergebnisse.clear();
+    if (schuelerIds.isEmpty())
+        return true;
+    std::unique_ptr<TSqlConnection> connection;
+    try {
+        connection = OpenDirectConnection(params);
+    } catch (const std::exception& e) {
+        ui.Inform(QString(), kVerbinden + Meldung(e));
+        return false;
+    }
+    QHash<int, TStringList> stufen;
+    try {
+        TSqlQuery query(*connection);
+        query.SetSQL(kWiederholungenSql.arg(SchuelerInListe(int(schuelerIds.size()))));
+        SchuelerBinden(query, schuelerIds);
+        query.Open();
+        for (; !query.Eof(); query.Next())
+            if (IstWiederholung(query.FieldAsInteger(QStringLiteral("Status"))) &&
+                !query.FieldIsNull(QStringLiteral("Jahrgangsstufe")))
+                stufen[query.FieldAsInteger(QStringLiteral("SchuelerID"))].Add(
+                    query.FieldAsString(QStringLiteral("Jahrgangsstufe")));
+    } catch (const std::exception& e) {
+        ui.Inform(QString(), Meldung(e));
+        return false;
+    }
+    for (const int id : schuelerIds)
+        ergebnisse.insert(id, WiederholerText(stufen[id], jahrgangsstufe));
+    return true;
 }
 
 TDateTime GetLetztesEndDatum(int schuelerId, const TSqlConnectionParams& params) {
@@ -367,6 +425,25 @@ TDateTime GetLetztesEndDatum(int schuelerId, const TSqlConnectionParams& params)
     query.SetParamAsInteger(QStringLiteral("SchuelerID"), schuelerId);
     query.Open();
     return query.Eof() ? TDateTime() : query.FieldAsDateTime(QStringLiteral("MaxEnddatum"));
+}
+
+QHash<int, TDateTime> GetLetzteEndDaten(const QList<int>& schuelerIds, const TSqlConnectionParams& params) {
+    QHash<int, TDateTime> ergebnis;
+    if (schuelerIds.isEmpty())
+        return ergebnis;
+    const std::unique_ptr<TSqlConnection> connection = OpenDirectConnection(params);
+    TSqlQuery query(*connection);
+    query.SetSQL(QStringLiteral("SELECT SchuelerId, MAX(EndDatum) as MaxEnddatum FROM jahrgangsdaten WHERE "
+                                "SchuelerId %1 GROUP BY SchuelerId")
+                     .arg(SchuelerInListe(int(schuelerIds.size()))));
+    SchuelerBinden(query, schuelerIds);
+    query.Open();
+    for (const int id : schuelerIds)
+        ergebnis.insert(id, TDateTime());
+    for (; !query.Eof(); query.Next())
+        ergebnis.insert(query.FieldAsInteger(QStringLiteral("SchuelerId")),
+                        query.FieldAsDateTime(QStringLiteral("MaxEnddatum")));
+    return ergebnis;
 }
 
 void GetMyJGDList(int schuelerId, TMyJGDList& liste, IUserInteraction& ui, const TSqlConnectionParams& params) {

@@ -10,6 +10,8 @@
 #include "base/DateTime.h"
 #include "model/DirectConnection.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 class IUserInteraction;
@@ -46,8 +48,20 @@ bool GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe
                                    IUserInteraction& ui,
                                    const TSqlConnectionParams& params = CurrentDirectConnectionParams());
 
+// The same for many pupils at once, in one statement on one connection: `ergebnisse` gets an entry for every
+// pupil given. Any failure (shown as above) gives false and leaves `ergebnisse` empty, so that a caller keeps what
+// each pupil had.
+bool GetWiederholteJahrgangsstufen(const QList<int>& schuelerIds, int jahrgangsstufe,
+                                   QHash<int, QString>& ergebnisse, IUserInteraction& ui,
+                                   const TSqlConnectionParams& params = CurrentDirectConnectionParams());
+
 // The latest end date of the pupil's year records; 0 when there is none. Every failure raises.
 TDateTime GetLetztesEndDatum(int schuelerId, const TSqlConnectionParams& params = CurrentDirectConnectionParams());
+
+// The latest end date of each pupil given (0 when there is none), in one statement on one connection. Every failure
+// raises.
+QHash<int, TDateTime> GetLetzteEndDaten(const QList<int>& schuelerIds,
+                                        const TSqlConnectionParams& params = CurrentDirectConnectionParams());
 
 // Fills `liste` with the pupil's year records, newest first. A failed read is shown with its text; the list keeps
 // what was added.

@@ -699,7 +699,8 @@ void TVersetzungsForm::Warnung(const QString& text) {
 int TVersetzungsForm::PruefeSchullaufbahn(int art, bool nurAnzeige) {
     if (art <= 0)
         return 0;
-    QList<TEnddatumEintrag> eintraege;
+    QStringList namen;
+    QList<int> ids;
     for (TtiObject* objekt : FAuswahl->ZielObjekte()) {
         auto* jgd = static_cast<TJahrgangsdaten*>(objekt);
         AssistentLesen(*jgd);
@@ -708,8 +709,14 @@ int TVersetzungsForm::PruefeSchullaufbahn(int art, bool nurAnzeige) {
             continue;
         if (schueler->ObjectState() == posEmpty)
             schueler->Read();
-        eintraege.append({schueler->ShortCaption(), GetLetztesEndDatum(int(schueler->OID().AsInteger()), Params())});
+        namen << schueler->ShortCaption();
+        ids << int(schueler->OID().AsInteger());
     }
+    // One read for the whole selection: a year of a school is too many pupils for a statement each.
+    const QHash<int, TDateTime> endDaten = GetLetzteEndDaten(ids, Params());
+    QList<TEnddatumEintrag> eintraege;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        eintraege.append({namen[i], endDaten.value(ids[i])});
     const TDateTime wechsel = dtpWechselDatum->Date();
     const TDateTime abgang = dtpAbgangsdatum->Date();
     const QStringList zeilen = SchullaufbahnKonflikte(eintraege, art, wechsel, abgang);
@@ -883,6 +890,16 @@ void TVersetzungsForm::Durchfuehren(int art) {
         cbNachSchulform->currentIndex() > 0
             ? static_cast<TSchulform*>(cbNachSchulform->itemData(cbNachSchulform->currentIndex()).value<QObject*>())
             : nullptr;
+    QHash<int, QString> wiederholer;
+    bool wiederholerGelesen = false;
+    if (IstVersetztArt(art) || IstNichtVersetztArt(art)) {
+        QList<int> ids;
+        for (TJahrgangsdaten* jgd : liste)
+            ids << int(static_cast<TAktiveJahrgangsdaten&>(*jgd).GetSchueler()->OID().AsInteger());
+        // A failed read keeps what the pupils' records of repeated grades say.
+        wiederholerGelesen = GetWiederholteJahrgangsstufen(ids, IstNichtVersetztArt(art) ? zielStufe : 0,
+                                                           wiederholer, Ui(), Params());
+    }
     QList<TtiObject*> schuelerListe;
     for (TJahrgangsdaten* jgd : liste) {
         auto& aktive = static_cast<TAktiveJahrgangsdaten&>(*jgd);
@@ -915,13 +932,8 @@ void TVersetzungsForm::Durchfuehren(int art) {
                         break;
                     }
         }
-        if (IstVersetztArt(art) || IstNichtVersetztArt(art)) {
-            QString wiederholer;
-            // A failed read keeps what the pupil's record of repeated grades says.
-            if (GetWiederholteJahrgangsstufen(schueler.OID().AsString(), IstNichtVersetztArt(art) ? zielStufe : 0,
-                                              wiederholer, Ui(), Params()))
-                schueler.SetWiederholer(wiederholer);
-        }
+        if (wiederholerGelesen)
+            schueler.SetWiederholer(wiederholer.value(int(schueler.OID().AsInteger())));
         schuelerListe << &schueler;
     }
     Speichern(schuelerListe);
