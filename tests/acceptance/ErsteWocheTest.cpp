@@ -11,9 +11,12 @@
 #include "controls/VirtualObjectTree.h"
 #include "editing/BearbeitenDatenModul.h"
 #include "editing/EditingFrames.h"
+#include "editing/FaecherEditForm.h"
+#include "editing/FaecherEditFrame.h"
 #include "editing/SchulformenEditForm.h"
 #include "editing/SchulformenEditFrame.h"
 #include "model/ApplicationData.h"
+#include "model/FaecherListe.h"
 #include "model/Options.h"
 #include "model/RechteProvider.h"
 #include "model/Schulform.h"
@@ -35,6 +38,7 @@
 #include "support/AdminAnmeldung.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
+#include "support/UserInput.h"
 #include "support/WidgetTestScope.h"
 
 #include <QtCore/QDate>
@@ -213,6 +217,15 @@ protected:
         QTest::keyClick(edit, Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
+    // The person's sex by its key, as the frame's box takes M and W.
+    static void Geschlecht(QWidget* frame, Qt::Key taste) {
+        auto* box = frame->findChild<QComboBox*>(QStringLiteral("oacbGeschlecht"));
+        ASSERT_TRUE(box && box->isEnabled());
+        frame->window()->activateWindow();
+        box->setFocus();
+        QTest::keyClick(box, taste);
+        QCoreApplication::processEvents();
+    }
     // Waits until the window's "Speichern" follows the frame's state, then clicks it.
     void Speichern() {
         auto* speichern = Form().findChild<QPushButton*>(QStringLiteral("btnStore"));
@@ -366,6 +379,48 @@ protected:
             << Protokoll();
     }
 
+    // A teacher through the teacher list's popup: name, sex and short name typed, saved.
+    void Lehrer() {
+        Popup(Knoten("TLehrerListe"), "miNeuerLehrer");
+        ASSERT_TRUE(Frame()) << Protokoll();
+        TippenOae(Frame(), "oaeNachname", QStringLiteral("Meyer"));
+        TippenOae(Frame(), "oaeRufname", QStringLiteral("Anna"));
+        Geschlecht(Frame(), Qt::Key_W);
+        TippenOae(Frame(), "oaleKuerzel", QStringLiteral("MEY"));
+        Speichern();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT_WS(':', p.Nachname, p.Rufname, p.Geschlecht, l.Kuerzel) FROM "
+                                      "lehrer l JOIN person p ON p.Id = l.Id WHERE NOT p.Deleted")),
+                  QStringLiteral("Meyer:Anna:w:MEY"))
+            << Protokoll();
+    }
+
+    // A subject in the subjects' dialog: Strg+N opens the new row's name, its code typed into its cell after a
+    // double click, saved.
+    void Fach() {
+        QAction* faecher = FBearbeiten->Action(bkFaecher);
+        ASSERT_TRUE(faecher && faecher->isEnabled());
+        const auto gezeigt = ImDialog<TFaecherEditForm>([](TFaecherEditForm& dialog) {
+            TFaecherEditFrame& katalog = dialog.frmFaecher();
+            TObjectAwareVirtualStringTree& tree = katalog.Tree();
+            tree.setFocus();
+            CtrlTaste(&tree, Qt::Key_N);
+            ASSERT_EQ(katalog.FaecherListe()->Count(), 1);
+            TtiObject* fach = katalog.FaecherListe()->Items(0);
+            TypeKeys(QApplication::focusWidget(), QStringLiteral("Deutsch"));
+            KeyIntoFocus(Qt::Key_Return);
+            DoubleClickCell(tree, tree.Model().IndexOf(katalog.NodeOf(fach), 1));
+            RetypeIntoFocus(QStringLiteral("D"));
+            KeyIntoFocus(Qt::Key_Return);
+            ClickButton(dialog.btnSpeichern);
+            ClickButton(dialog.btnClose);
+        });
+        Menue({QStringLiteral("Bearbeiten"), faecher->text().remove(u'&')});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *gezeigt; }, 30000)) << Protokoll();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT_WS(':', Kennzahl, Bezeichnung) FROM fach WHERE NOT Deleted")),
+                  QStringLiteral("D:Deutsch"))
+            << Protokoll();
+    }
+
     // The user's folders of the run: the options files, the program's data.
     static QTemporaryDir& Home() {
         static QTemporaryDir home;
@@ -396,6 +451,8 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
     Schulgliederung();
     Gruppe(QStringLiteral("1a"));
     Gruppe(QStringLiteral("1b"));
+    Lehrer();
+    Fach();
 }
 
 } // namespace
