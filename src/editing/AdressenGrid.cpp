@@ -4,6 +4,7 @@
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
 #include "controls/SortedComboBox.h"
+#include "controls/EntfTaste.h"
 #include "controls/ZellenBreite.h"
 #include "editing/OrteEditForm.h"
 #include "model/Adresse.h"
@@ -179,6 +180,7 @@ TAdressenGrid::TAdressenGrid(TArt art, QWidget* parent) : QTableView(parent), FA
     pmAdressen->addAction(AdresseEntfernenAction);
     pmAdressen->addSeparator();
     pmAdressen->addAction(OrtBearbeitenAction);
+    EntfTasteFuerListe(*this, *AdresseEntfernenAction, [this] { AktualisierePopup(); });
 
     OrteDialog = [](TOrteListe* orte) { return TOrteEditForm::Auswaehlen(orte, QStringLiteral("Orte bearbeiten"), 0); };
     OPNVWerteLesen = [] {

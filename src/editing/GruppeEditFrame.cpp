@@ -2,6 +2,7 @@
 
 #include "base/UserInteraction.h"
 #include "controls/EditLinks.h"
+#include "controls/EntfTaste.h"
 #include "controls/ObjectAwareCheckBox.h"
 #include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareEdit.h"
@@ -338,6 +339,12 @@ void TGruppeEditFrame::BuildAllgemein(QWidget* page) {
     miFachvorgabeEntfernen->setProperty("Tag", 3);
     connect(miNeueFachvorgabe, &QAction::triggered, this, &TGruppeEditFrame::NeueFachvorgabe);
     connect(miFachvorgabeEntfernen, &QAction::triggered, this, &TGruppeEditFrame::FachvorgabeEntfernen);
+    EntfTasteFuerListe(*vstFachVorgaben, *miFachvorgabeEntfernen, [this] {
+        auto* vorgabe =
+            qobject_cast<TFachVorgabe*>(vstFachVorgaben->GetNodeObject(vstFachVorgaben->GetFirstSelected()));
+        miFachvorgabeEntfernen->setEnabled(vorgabe && !vorgabe->Deleted());
+        SetzeRecht(*miFachvorgabeEntfernen);
+    });
     connect(vstFachVorgaben, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         auto* vorgabe =
             qobject_cast<TFachVorgabe*>(vstFachVorgaben->GetNodeObject(vstFachVorgaben->GetFirstSelected()));
@@ -425,6 +432,7 @@ void TGruppeEditFrame::BuildKlassenkonferenz(QWidget* page) {
     miTeilnehmerEntfernen->setProperty("Tag", 3);
     connect(miTeilnehmerHinzufuegen, &QAction::triggered, this, &TGruppeEditFrame::KonferenzTeilnehmerHinzufuegen);
     connect(miTeilnehmerEntfernen, &QAction::triggered, this, &TGruppeEditFrame::KonferenzTeilnehmerEntfernen);
+    EntfTasteFuerListe(*vstKlassenkonferenz, *miTeilnehmerEntfernen, [this] { TeilnehmerRechte(); });
     connect(vstKlassenkonferenz, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         TeilnehmerRechte();
         pmKlassenkonferenz->popup(vstKlassenkonferenz->viewport()->mapToGlobal(at));

@@ -2,6 +2,7 @@
 
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
+#include "controls/EntfTaste.h"
 #include "controls/ZellenBreite.h"
 #include "editing/FormIBAN.h"
 #include "editing/SchuelerGridHost.h"
@@ -166,6 +167,7 @@ TKontakteGrid::TKontakteGrid(ISchuelerGridHost& host, QWidget* parent) : QTableV
     pmKontakte->addAction(actEMailSchreiben);
     pmKontakte->addSeparator();
     pmKontakte->addAction(actKontaktEntfernen);
+    EntfTasteFuerListe(*this, *actKontaktEntfernen, [this] { AktualisierePopup(); });
     pmKontakte->addSeparator();
     pmKontakte->addAction(actBankToIBANConvert);
 

@@ -5,6 +5,7 @@
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
 #include "controls/EditLinks.h"
+#include "controls/EntfTaste.h"
 #include "controls/ObjectAwareCheckBox.h"
 #include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareDateTimePicker.h"
@@ -386,11 +387,13 @@ void TLehrerEditFrame::BuildFachStunden() {
     pmFachStunden = new QMenu(this);
     pmFachStunden->setObjectName(QStringLiteral("pmFachStunden"));
     pmFachStunden->addActions(alFachStunden);
-    connect(pmFachStunden, &QMenu::aboutToShow, this, [this] {
+    auto entfernenVorbereiten = [this] {
         const TFachStunden* zeile = FachStundenVon(vstFachStunden->GetFirstSelected());
         actFachStundenEntfernen->setEnabled(zeile && !zeile->Deleted());
         SetzeRecht(*actFachStundenEntfernen);
-    });
+    };
+    connect(pmFachStunden, &QMenu::aboutToShow, this, entfernenVorbereiten);
+    EntfTasteFuerListe(*vstFachStunden, *actFachStundenEntfernen, entfernenVorbereiten);
     vstFachStunden->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vstFachStunden, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         // A right click selects the row under the pointer first.

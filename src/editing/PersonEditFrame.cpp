@@ -4,6 +4,7 @@
 #include "base/StringList.h"
 #include "base/UserInteraction.h"
 #include "controls/EditLinks.h"
+#include "controls/EntfTaste.h"
 #include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareDateTimePicker.h"
 #include "controls/ObjectAwareEdit.h"
@@ -250,6 +251,7 @@ void TPersonEditFrame::BuildKontakte() {
     pmKontakte->addAction(actKontaktEntfernen);
     pmKontakte->addSeparator();
     pmKontakte->addAction(actBankToIBANConvert);
+    EntfTasteFuerListe(*vstKontakte, *actKontaktEntfernen, [this] { AktualisiereKontaktePopup(); });
     vstKontakte->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vstKontakte, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         AktualisiereKontaktePopup();

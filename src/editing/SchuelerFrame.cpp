@@ -15,6 +15,7 @@
 #include "controls/CurrEdit.h"
 #include "controls/CxHelper.h"
 #include "controls/DateEdit.h"
+#include "controls/EntfTaste.h"
 #include "editing/BelegungenEditFrame.h"
 #include "editing/JGDLernmittelUndFoerderungEditFrame.h"
 #include "editing/JahrgangsdatenEditFrame.h"
@@ -568,9 +569,18 @@ void TSchuelerFrame::BuildAllgemein2(QWidget* page) {
     pmBefristeteVorgaenge->addAction(actVorgangHinzufuegen);
     pmBefristeteVorgaenge->addAction(actVorgangEntfernen);
     TcxHelper::GridKurzbefehl(*actVorgangHinzufuegen, *GridVorgang);
+    // Removal needs a procedure in the current row; the popup and the Delete key check it alike.
+    auto entfernenVorbereiten = [this] {
+        actVorgangEntfernen->setEnabled(VorgangAn(GridVorgang->currentIndex().row()) != nullptr);
+        if (actVorgangEntfernen->isEnabled())
+            SetzeRecht(*actVorgangEntfernen);
+    };
+    EntfTasteFuerListe(*GridVorgang, *actVorgangEntfernen, entfernenVorbereiten);
     GridVorgang->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridVorgang, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { pmBefristeteVorgaenge->exec(GridVorgang->viewport()->mapToGlobal(pos)); });
+    connect(GridVorgang, &QWidget::customContextMenuRequested, this, [this, entfernenVorbereiten](const QPoint& pos) {
+        entfernenVorbereiten();
+        pmBefristeteVorgaenge->exec(GridVorgang->viewport()->mapToGlobal(pos));
+    });
     connect(actVorgangHinzufuegen, &QAction::triggered, this, &TSchuelerFrame::VorgangHinzufuegen);
     connect(actVorgangEntfernen, &QAction::triggered, this, &TSchuelerFrame::VorgangEntfernen);
     connect(btnInfoBefristeteVorgaenge, &QToolButton::clicked, this, &TSchuelerFrame::BefristeteVorgaengeInfo);

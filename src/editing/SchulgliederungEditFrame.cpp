@@ -861,10 +861,9 @@ void TSchulgliederungEditFrame::BuildFachkonferenz(QWidget* page) {
             &TSchulgliederungEditFrame::FachkonferenzTeilnehmerHinzufuegen);
     connect(miTeilnehmerEntfernen, &QAction::triggered, this,
             &TSchulgliederungEditFrame::FachkonferenzTeilnehmerEntfernen);
-    connect(vstFachkonferenz, &QWidget::customContextMenuRequested, this, [this, zeile](const QPoint& at) {
-        TVirtualNode* node = vstFachkonferenz->Model().NodeOf(vstFachkonferenz->indexAt(at));
-        if (node)
-            vstFachkonferenz->SetFocusedNode(node);
+    // The entries act on the focused row: a right click focuses the row under the pointer, the Delete key keeps
+    // the current one.
+    auto vorbereiten = [this, zeile](TVirtualNode* node) {
         const TFachkonferenzZeile* z = zeile(node);
         TSchulform* schulform = Schulgliederung() ? Schulgliederung()->GetSchulform() : nullptr;
         miSGTeilnehmerHinzufuegen->setText(
@@ -873,6 +872,14 @@ void TSchulgliederungEditFrame::BuildFachkonferenz(QWidget* page) {
         miTeilnehmerEntfernen->setEnabled(z && z->Teilnahme);
         SetzeRecht(*miSGTeilnehmerHinzufuegen);
         SetzeRecht(*miTeilnehmerEntfernen);
+    };
+    EntfTasteFuerListe(*vstFachkonferenz, *miTeilnehmerEntfernen,
+                       [this, vorbereiten] { vorbereiten(vstFachkonferenz->FocusedNode()); });
+    connect(vstFachkonferenz, &QWidget::customContextMenuRequested, this, [this, vorbereiten](const QPoint& at) {
+        TVirtualNode* node = vstFachkonferenz->Model().NodeOf(vstFachkonferenz->indexAt(at));
+        if (node)
+            vstFachkonferenz->SetFocusedNode(node);
+        vorbereiten(node);
         pmFachkonferenz->popup(vstFachkonferenz->viewport()->mapToGlobal(at));
     });
     layout->addWidget(vstFachkonferenz);

@@ -1,6 +1,7 @@
 #include "editing/VerantwortlicheGrid.h"
 
 #include "base/UserInteraction.h"
+#include "controls/EntfTaste.h"
 #include "controls/ObjectAwareCheckBox.h"
 #include "controls/ObjectAwareComboBox.h"
 #include "editing/KontakteGrid.h"
@@ -77,6 +78,7 @@ TVerantwortlicheGrid::TVerantwortlicheGrid(ISchuelerGridHost& host, TKontakteGri
     connect(actVerantwBearbeiten, &QAction::triggered, this, [this] { VerantwortlichenDialogZeigen(0); });
     connect(actVerantwGremienteilnahme, &QAction::triggered, this, [this] { VerantwortlichenDialogZeigen(1); });
     connect(actVerantwEntfernen, &QAction::triggered, this, &TVerantwortlicheGrid::Entfernen);
+    EntfTasteFuerListe(*this, *actVerantwEntfernen, [this] { AktualisierePopup(); });
     connect(actVerantwAnzeigen, &QAction::triggered, this, [this] { VerantwortlichenDialogZeigen(0); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { VerantwortlichenDialogZeigen(0); });
     pmVerantwortliche = new QMenu(this);
