@@ -34,28 +34,54 @@ protected:
             db.Exec(QString::fromUtf8(sql));
     }
 
-    // The server's counters of connections and of statements received, for the difference around a call.
-    QList<qint64> Zaehler() const {
+    ~JahrgangsdatenMengenTest() override {
+        for (const char* host : {"localhost", "127.0.0.1", "%"})
+            db.Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(FZaehlKonto, QLatin1String(host)));
+    }
+
+    // The connections of the reads under count go through an account of this case's own, so that the server's
+    // statistics of that account count them alone while other test programs use the same server.
+    TSqlConnectionParams Gezaehlt() {
+        if (FZaehlKonto.isEmpty()) {
+            FZaehlKonto = QStringLiteral("zaehl_") + db.Name();
+            db.Exec(QStringLiteral("SET GLOBAL userstat = 1"));
+            for (const char* host : {"localhost", "127.0.0.1", "%"}) {
+                db.Exec(QStringLiteral("CREATE USER IF NOT EXISTS '%1'@'%2' IDENTIFIED BY 'zaehlen'")
+                            .arg(FZaehlKonto, QLatin1String(host)));
+                db.Exec(QStringLiteral("GRANT ALL ON `%1`.* TO '%2'@'%3'")
+                            .arg(db.Name(), FZaehlKonto, QLatin1String(host)));
+            }
+        }
+        TSqlConnectionParams params = SqlParamsFor(db);
+        params.User = FZaehlKonto;
+        params.Password = QStringLiteral("zaehlen");
+        return params;
+    }
+
+    // The account's connections and statements so far.
+    QList<qint64> Zaehler() {
+        Gezaehlt();
         const QStringList rows =
-            Rows(db, QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN ('Connections', 'Questions')"));
-        QList<qint64> werte;
-        for (const QString& row : rows)
-            werte << row.section(QLatin1Char('|'), 1).toLongLong();
-        return werte;
+            Rows(db, QStringLiteral("SELECT TOTAL_CONNECTIONS, SELECT_COMMANDS + UPDATE_COMMANDS + OTHER_COMMANDS FROM "
+                                    "information_schema.USER_STATISTICS WHERE USER = '%1'")
+                         .arg(FZaehlKonto));
+        if (rows.isEmpty())
+            return {0, 0};
+        return {rows.first().section(QLatin1Char('|'), 0, 0).toLongLong(),
+                rows.first().section(QLatin1Char('|'), 1, 1).toLongLong()};
     }
 
     // Connections and statements used by reading both for the pupils given.
     QList<qint64> Verbrauch(const QList<int>& schueler) {
         const QList<qint64> vorher = Zaehler();
         QHash<int, QString> wiederholer;
-        EXPECT_TRUE(GetWiederholteJahrgangsstufen(schueler, 7, wiederholer, ui, SqlParamsFor(db)));
-        EXPECT_EQ(GetLetzteEndDaten(schueler, SqlParamsFor(db)).size(), schueler.size());
+        EXPECT_TRUE(GetWiederholteJahrgangsstufen(schueler, 7, wiederholer, ui, Gezaehlt()));
+        EXPECT_EQ(GetLetzteEndDaten(schueler, Gezaehlt()).size(), schueler.size());
         const QList<qint64> nachher = Zaehler();
-        EXPECT_EQ(vorher.size(), 2);
-        EXPECT_EQ(nachher.size(), 2);
         return {nachher.value(0) - vorher.value(0), nachher.value(1) - vorher.value(1)};
     }
 
+    QString FZaehlKonto;
     TestDatabase db;
     ScriptedUserInteraction ui;
 };
@@ -107,9 +133,9 @@ TEST_F(JahrgangsdatenMengenTest, ConnectionsAndStatementsDoNotGrowWithThePupils)
 TEST_F(JahrgangsdatenMengenTest, NoPupilsNeedNoConnection) {
     const QList<qint64> vorher = Zaehler();
     QHash<int, QString> wiederholer{{1, QStringLiteral("alt")}};
-    EXPECT_TRUE(GetWiederholteJahrgangsstufen(QList<int>{}, 7, wiederholer, ui, SqlParamsFor(db)));
+    EXPECT_TRUE(GetWiederholteJahrgangsstufen(QList<int>{}, 7, wiederholer, ui, Gezaehlt()));
     EXPECT_TRUE(wiederholer.isEmpty());
-    EXPECT_TRUE(GetLetzteEndDaten({}, SqlParamsFor(db)).isEmpty());
+    EXPECT_TRUE(GetLetzteEndDaten({}, Gezaehlt()).isEmpty());
     const QList<qint64> nachher = Zaehler();
     EXPECT_EQ(nachher.value(0), vorher.value(0));
 }
