@@ -41,13 +41,6 @@ QString OhneBildEndung(const QString& pfad) {
     return pfad;
 }
 
-// Every format a photo is loaded from; the ones besides JPEG and bitmaps are stored as JPEG.
-QStringList FotoFilter() {
-    return {QStringLiteral("Alle Bilder (%1)").arg(TBildHelper::FotoMuster()),
-            QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)"),
-            QStringLiteral("PNG-Grafikdatei (*.png)")};
-}
-
 // A double click on the photo box: the box and the labels on it.
 class TFotoDoppelklick : public QObject {
 public:
@@ -154,7 +147,7 @@ void TSchuelerFrame::BuildFoto(QWidget* parent) {
         dialog.setObjectName(QStringLiteral("opdFoto"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters(FotoFilter());
+        dialog.setNameFilters(TBildHelper::FotoDateiFilter());
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                        : QString();
     };
@@ -163,7 +156,7 @@ void TSchuelerFrame::BuildFoto(QWidget* parent) {
         dialog.setObjectName(QStringLiteral("svdFoto"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilters(FotoFilter());
+        dialog.setNameFilters(TBildHelper::FotoDateiFilter());
         dialog.selectFile(SpeicherVorschlag(vorschlag, QStringLiteral("Foto"), Options().FotoExportDir()));
         // The export asks itself before it overwrites the file with its extension.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);

@@ -98,9 +98,7 @@ TSchulePersonEditFrame::TSchulePersonEditFrame(IUserInteraction* user, QWidget* 
         dialog.setObjectName(QStringLiteral("opdFoto"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         // Every format a photo is loaded from; the ones besides JPEG and bitmaps are stored as JPEG.
-        dialog.setNameFilters({QStringLiteral("Alle Bilder (%1)").arg(TBildHelper::FotoMuster()),
-                               QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)"),
-                               QStringLiteral("PNG-Grafikdatei (*.png)")});
+        dialog.setNameFilters(TBildHelper::FotoDateiFilter());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();

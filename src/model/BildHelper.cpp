@@ -102,6 +102,11 @@ QString TBildHelper::FotoMuster() {
     return muster.join(u' ');
 }
 
+QStringList TBildHelper::FotoDateiFilter() {
+    return {QStringLiteral("Alle Bilder (%1)").arg(FotoMuster()), QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)"),
+            QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("PNG-Grafikdatei (*.png)")};
+}
+
 QByteArray TBildHelper::DateiAlsJpeg(const QString& datei) {
     QImageReader reader(datei);
     reader.setAutoTransform(true);

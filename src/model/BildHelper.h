@@ -32,6 +32,8 @@ public:
     static QStringList FotoEndungen();
     // The same as patterns for a file dialog: "*.jpg *.jpeg *.bmp *.png ...".
     static QString FotoMuster();
+    // The name filters of a file dialog that picks a photo: all of them first, then JPEG, bitmaps and PNG.
+    static QStringList FotoDateiFilter();
     // The picture of the file as JPEG bytes (transparent parts white). A file Qt cannot read raises
     // EInvalidGraphic: "Unbekanntes Grafikformat.", the file, and the formats a photo may have.
     static QByteArray DateiAlsJpeg(const QString& datei);
