@@ -4,8 +4,8 @@
 // ends, and a bad one refuses every save road; a text longer than its column is refused by name; a reader's frame
 // takes no input.
 #include "EditingDbTest.h"
+#include "StillerMainView.h"
 
-#include "base/StringList.h"
 #include "controls/DateEdit.h"
 #include "controls/ObjectAwareEdit.h"
 #include "editing/PersonEditFrame.h"
@@ -23,7 +23,6 @@
 #include "model/Verantwortlicher.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/DetailViewHost.h"
-#include "shell/MainView.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/UserInput.h"
 
@@ -41,18 +40,6 @@
 
 namespace verko::test {
 namespace {
-
-class TEingabenMainView : public IMainView {
-public:
-    void NewContentStored(IDetailView*) override {}
-    void ContentStored(IDetailView*) override {}
-    void SetClientCaption(const QString&) override {}
-    QString GetClientCaption() override { return QString(); }
-    TStringList& GetActiveColumns() override { return Columns; }
-    bool GetAutoSave() override { return false; }
-    bool CheckDetailViewModified() override { return true; }
-    TStringList Columns;
-};
 
 class SchuelerEingabenTest : public EditingDbTest {
 protected:
@@ -94,7 +81,7 @@ protected:
     }
     std::vector<std::unique_ptr<TSchueler>> gelesen;
     ScriptedUserInteraction user;
-    TEingabenMainView mainView;
+    TStillerMainView mainView;
     TSchuelerFrame frame{&user};
 };
 

@@ -2,6 +2,7 @@
 // year record in group 4a of school year 2014/15 and two earlier records at other schools, and the pupil Ben
 // without year record.
 #include "EditingDbTest.h"
+#include "StillerMainView.h"
 #include "Lesefolge.h"
 
 #include "base/TextEncryption.h"
@@ -22,7 +23,6 @@
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
-#include "shell/MainView.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QFile>
@@ -48,18 +48,6 @@
 
 namespace verko::test {
 namespace {
-
-class TSeitenMainView : public IMainView {
-public:
-    void NewContentStored(IDetailView*) override {}
-    void ContentStored(IDetailView*) override {}
-    void SetClientCaption(const QString&) override {}
-    QString GetClientCaption() override { return QString(); }
-    TStringList& GetActiveColumns() override { return Columns; }
-    bool GetAutoSave() override { return false; }
-    bool CheckDetailViewModified() override { return true; }
-    TStringList Columns;
-};
 
 // The user closes the compression dialog without taking a picture.
 class TKeineKomprimierung : public IBildKomprimierung {
@@ -226,7 +214,7 @@ protected:
     QTemporaryDir dir;
     std::vector<std::unique_ptr<TSchueler>> gelesen;
     ScriptedUserInteraction user;
-    TSeitenMainView mainView;
+    TStillerMainView mainView;
     TKeineKomprimierung komprimierung;
     TWebcamProtokoll webcam;
     TSchuelerFrame frame{&user};

@@ -2,10 +2,9 @@
 // pasted with Ctrl+V into an edit, or one already stored (pupil 1104's tab and U+0001), refuses the save naming the
 // field, and the stored rows stay as they were.
 #include "EditingDbTest.h"
-#include "base/StringList.h"
+#include "StillerMainView.h"
 #include "editing/SchuelerFrame.h"
 #include "model/Schueler.h"
-#include "shell/MainView.h"
 #include "support/AwkwardStoredData.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -21,18 +20,6 @@
 
 namespace verko::test {
 namespace {
-
-class TSteuerzeichenMainView : public IMainView {
-public:
-    void NewContentStored(IDetailView*) override {}
-    void ContentStored(IDetailView*) override {}
-    void SetClientCaption(const QString&) override {}
-    QString GetClientCaption() override { return QString(); }
-    TStringList& GetActiveColumns() override { return Columns; }
-    bool GetAutoSave() override { return false; }
-    bool CheckDetailViewModified() override { return true; }
-    TStringList Columns;
-};
 
 class SchuelerSteuerzeichenTest : public EditingDbTest {
 protected:
@@ -70,7 +57,7 @@ protected:
 
     std::vector<std::unique_ptr<TSchueler>> gelesen;
     ScriptedUserInteraction user;
-    TSteuerzeichenMainView mainView;
+    TStillerMainView mainView;
     TSchuelerFrame frame{&user};
 };
 
