@@ -32,6 +32,7 @@
 #include "shell/AnsichtBefehle.h"
 #include "shell/BenutzerEditForm.h"
 #include "shell/DetailViewHost.h"
+#include "shell/DialogTestSupport.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/MainForm.h"
 #include "shell/SchulnummerDialog.h"
@@ -65,32 +66,6 @@
 
 namespace verko::test {
 namespace {
-
-// The modal dialog of class T, as soon as it is the active modal widget, handed to `schritte`; a dialog the steps
-// leave open is rejected as a failure, so that a broken step never leaves the test waiting. The flag tells whether
-// the dialog came.
-template <class T> std::shared_ptr<bool> ImDialog(std::function<void(T&)> schritte) {
-    auto gezeigt = std::make_shared<bool>(false);
-    auto* timer = new QTimer(&TestScope());
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, schritte, gezeigt] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        *gezeigt = true;
-        timer->stop();
-        timer->deleteLater();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog)) << T::staticMetaObject.className();
-        schritte(*dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << T::staticMetaObject.className() << " left open";
-            dialog->reject();
-        }
-    });
-    timer->start();
-    return gezeigt;
-}
 
 class ErsteWocheTest : public ::testing::Test {
 protected:
@@ -269,7 +244,7 @@ protected:
         options.SetAbgaengerAusblenden(false);
         ASSERT_FALSE(options.SchulnummerErfasst());
         TErsteEinrichtung::Einrichten(options);
-        const auto gefragt = ImDialog<TSchulnummerDialog>([](TSchulnummerDialog& dialog) {
+        const auto gefragt = ImModalenDialog<TSchulnummerDialog>([](TSchulnummerDialog& dialog) {
             auto* feld = dialog.findChild<QLineEdit*>(QStringLiteral("edSchulnummer"));
             ASSERT_TRUE(feld);
             QTest::keyClicks(feld, QStringLiteral("123456"));
@@ -329,7 +304,7 @@ protected:
     void Schulform() {
         QAction* schulformen = FBearbeiten->Action(bkSchulformen);
         ASSERT_TRUE(schulformen && schulformen->isEnabled());
-        const auto gezeigt = ImDialog<TSchulformenEditForm>([](TSchulformenEditForm& dialog) {
+        const auto gezeigt = ImModalenDialog<TSchulformenEditForm>([](TSchulformenEditForm& dialog) {
             TSchulformenEditFrame& katalog = dialog.frmSchulformen();
             TObjectAwareVirtualStringTree& tree = katalog.Tree();
             tree.setFocus();
@@ -399,7 +374,7 @@ protected:
     void Fach() {
         QAction* faecher = FBearbeiten->Action(bkFaecher);
         ASSERT_TRUE(faecher && faecher->isEnabled());
-        const auto gezeigt = ImDialog<TFaecherEditForm>([](TFaecherEditForm& dialog) {
+        const auto gezeigt = ImModalenDialog<TFaecherEditForm>([](TFaecherEditForm& dialog) {
             TFaecherEditFrame& katalog = dialog.frmFaecher();
             TObjectAwareVirtualStringTree& tree = katalog.Tree();
             tree.setFocus();

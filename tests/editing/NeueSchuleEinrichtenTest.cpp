@@ -24,6 +24,7 @@
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "shell/BenutzerEditForm.h"
 #include "shell/DetailViewHost.h"
+#include "shell/DialogTestSupport.h"
 #include "shell/MainForm.h"
 #include "support/AdminAnmeldung.h"
 #include "support/QStringPrinter.h"
@@ -150,31 +151,6 @@ protected:
         QTest::keyClick(edit, Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
-    // Runs `schritte` on the modal dialog of class T as soon as it shows; a dialog the steps leave open is closed
-    // as a failure, so a broken step never leaves the test waiting.
-    // Its result tells whether the dialog was shown.
-    template <class T> static std::shared_ptr<bool> ImDialog(std::function<void(T&)> schritte) {
-        auto gezeigt = std::make_shared<bool>(false);
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [timer, schritte, gezeigt] {
-            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            *gezeigt = true;
-            timer->stop();
-            timer->deleteLater();
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog)) << T::staticMetaObject.className();
-            schritte(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << T::staticMetaObject.className() << " left open";
-                dialog->reject();
-            }
-        });
-        timer->start();
-        return gezeigt;
-    }
     // A click on the check box of the row's first cell, where the style draws it.
     static void HakenKlicken(QTreeView& tree, const QModelIndex& index) {
         QStyleOptionViewItem option;
@@ -235,7 +211,7 @@ TEST_F(NeueSchuleEinrichtenTest, ANewSchoolIsSetUpThroughTheCommandsAlone) {
     // and the short name; the check box chooses it for the school, "Speichern" and "Schließen" end the dialog.
     QAction* schulformen = bearbeiten.Action(bkSchulformen);
     ASSERT_TRUE(schulformen && schulformen->isEnabled() && schulformen->isVisible());
-    const auto katalogGezeigt = ImDialog<TSchulformenEditForm>([](TSchulformenEditForm& dialog) {
+    const auto katalogGezeigt = ImModalenDialog<TSchulformenEditForm>([](TSchulformenEditForm& dialog) {
         TSchulformenEditFrame& katalog = dialog.frmSchulformen();
         TObjectAwareVirtualStringTree& tree = katalog.Tree();
         tree.setFocus();
@@ -312,7 +288,7 @@ TEST_F(NeueSchuleEinrichtenTest, ANewSchoolIsSetUpThroughTheCommandsAlone) {
 
     // Admitted into the group: the pupil's popup opens the wizard on its target page; a click on the group, then
     // "Aufnehmen" and the date question's OK.
-    const auto assistentGezeigt = ImDialog<TAufnahmeForm>([](TAufnahmeForm& wizard) {
+    const auto assistentGezeigt = ImModalenDialog<TAufnahmeForm>([](TAufnahmeForm& wizard) {
         ASSERT_EQ(wizard.Seite(), TAufnahmeForm::sZiel);
         auto* gruppen = wizard.findChild<QListWidget*>("GruppenListe");
         ASSERT_TRUE(gruppen && gruppen->count() == 1);
@@ -320,7 +296,7 @@ TEST_F(NeueSchuleEinrichtenTest, ANewSchoolIsSetUpThroughTheCommandsAlone) {
                           gruppen->visualItemRect(gruppen->item(0)).center());
         auto* aufnehmen = wizard.findChild<QPushButton*>("btnAufnehmen");
         ASSERT_TRUE(aufnehmen && aufnehmen->isEnabled());
-        const auto datumGezeigt = ImDialog<TFormAufnahmeDatum>([](TFormAufnahmeDatum& datum) {
+        const auto datumGezeigt = ImModalenDialog<TFormAufnahmeDatum>([](TFormAufnahmeDatum& datum) {
             auto* edit = datum.findChild<QLineEdit*>("DateEdit1");
             ASSERT_TRUE(edit);
             edit->setFocus();

@@ -3,12 +3,14 @@
 // the focused control, find children by the object names the dialogs give them.
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "support/WidgetTestScope.h"
 
@@ -29,6 +31,33 @@ inline void OnModal(std::function<void(QDialog*)> action) {
         }
         action(dialog);
     });
+}
+
+// The modal dialog of class T, as soon as it is the active modal widget (also one that a later step opens, after
+// other dialogs), handed to `schritte` once it has the focus; a dialog the steps leave open is rejected as a
+// failure, so that a broken step never leaves the test waiting. The flag tells whether the dialog came; a dialog
+// that never comes stops being waited for when the test ends.
+template <class T> std::shared_ptr<bool> ImModalenDialog(std::function<void(T&)> schritte) {
+    auto gezeigt = std::make_shared<bool>(false);
+    auto* timer = new QTimer(&TestScope());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, schritte, gezeigt] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        *gezeigt = true;
+        timer->stop();
+        timer->deleteLater();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog)) << T::staticMetaObject.className();
+        schritte(*dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << T::staticMetaObject.className() << " left open";
+            dialog->reject();
+        }
+    });
+    timer->start();
+    return gezeigt;
 }
 
 // A key pressed on the control that has the focus (or the window), as the user presses it.
