@@ -44,11 +44,13 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 
 namespace verko::test {
 namespace {
@@ -508,6 +510,11 @@ TEST_F(LehrerEditFrameTest, ThePhotoDialogOffersPngAndTakesItAsJpeg) {
         // makes it browse instead), then Return as the office presses it.
         dialog->selectFile(png);
         feld->setFocus();
+        // Return only once the dialog takes it: its Open button waits for the folder it lists, which its own
+        // thread reads.
+        auto* knoepfe = dialog->findChild<QDialogButtonBox*>();
+        QPushButton* oeffnen = knoepfe ? knoepfe->button(QDialogButtonBox::Open) : nullptr;
+        EXPECT_TRUE(oeffnen && QTest::qWaitFor([oeffnen] { return oeffnen->isEnabled(); }));
         QTest::keyClick(feld, Qt::Key_Return);
         if (dialog->isVisible()) {
             offenGeblieben = true;
