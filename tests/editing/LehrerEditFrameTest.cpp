@@ -508,10 +508,12 @@ TEST_F(LehrerEditFrameTest, ThePhotoDialogOffersPngAndTakesItAsJpeg) {
         }
         // The file chosen as the dialog's own list chooses it (typing a path into the offscreen dialog's field
         // makes it browse instead), then Return as the office presses it.
+        // The dialog writes a chosen file into its name field only while the field has no focus, which it has
+        // as soon as the dialog is the active window.
+        feld->clearFocus();
         dialog->selectFile(png);
         feld->setFocus();
-        // Return only once the dialog takes it: its Open button waits for the folder it lists, which its own
-        // thread reads.
+        // Return only once the dialog takes it: its Open button waits for the file to be known.
         auto* knoepfe = dialog->findChild<QDialogButtonBox*>();
         QPushButton* oeffnen = knoepfe ? knoepfe->button(QDialogButtonBox::Open) : nullptr;
         EXPECT_TRUE(oeffnen && QTest::qWaitFor([oeffnen] { return oeffnen->isEnabled(); }));
