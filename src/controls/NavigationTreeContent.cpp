@@ -51,12 +51,11 @@ private:
     INavigationTreeHost& FHost;
 };
 
-// The application data's switch PersonEditable off while the branch's data are read for the tree, on again
-// afterwards, also on failure.
-class TPersonNichtEditierbar {
+// The read mode PersonEditable off while the branch's data are read for the tree, as it was afterwards, also on
+// failure.
+class TPersonNichtEditierbar : TLesemodus {
 public:
-    TPersonNichtEditierbar() { AppData().SetPersonEditable(false); }
-    ~TPersonNichtEditierbar() { AppData().SetPersonEditable(true); }
+    TPersonNichtEditierbar() : TLesemodus(ELesemodus::PersonEditable, false) {}
 };
 
 bool IsRoot(const TObjectTreeNode* parent) {

@@ -580,14 +580,10 @@ void TGruppeEditFrame::SeiteGezeigt(int index) {
     QWidget* seite = pcKlasse->widget(index);
     if (seite == tsElternschaft) {
         if (gruppe->Elternschaften()->ObjectState() == posEmpty && !IstNeu()) {
-            AppData().SetAdressenKontakte(false);
-            try {
+            {
+                const TLesemodus ohneAdressen(ELesemodus::AdressenKontakte, false);
                 gruppe->Elternschaften()->Read();
-            } catch (...) {
-                AppData().SetAdressenKontakte(true);
-                throw;
             }
-            AppData().SetAdressenKontakte(true);
             if (auto* kopie = static_cast<TGruppe*>(ContentCopy()))
                 kopie->Elternschaften()->Assign(*gruppe->Elternschaften());
         }
@@ -778,14 +774,10 @@ bool TGruppeEditFrame::Speichern() {
         gruppe->GetSchulgliederung()->Elternschaften()->Save();
     // The parent body is read again, so that the members' other bodies show what was saved.
     gruppe->Elternschaften()->Clear();
-    AppData().SetAdressenKontakte(false);
-    try {
+    {
+        const TLesemodus ohneAdressen(ELesemodus::AdressenKontakte, false);
         gruppe->Elternschaften()->Read();
-    } catch (...) {
-        AppData().SetAdressenKontakte(true);
-        throw;
     }
-    AppData().SetAdressenKontakte(true);
     ContentCopy()->Assign(*gruppe);
     if (neu)
         if (TSchulgliederung* gliederung = gruppe->GetSchulgliederung())

@@ -1105,19 +1105,14 @@ void TSchulgliederungEditFrame::KurseLaden() {
     if (!gliederung || IstNeu() || gliederung->Kurse()->ObjectState() != posEmpty)
         return;
     BindControls(nullptr);
-    TApplicationData& app = AppData();
-    app.SetPersonEditable(true);
-    app.SetNachKursWeiter(false);
     try {
+        const TLesemodus personen(ELesemodus::PersonEditable, true);
+        const TLesemodus nurKurse(ELesemodus::NachKursWeiter, false);
         gliederung->Kurse()->Read();
     } catch (...) {
-        app.SetPersonEditable(true);
-        app.SetNachKursWeiter(true);
         BindControls(gliederung);
         throw;
     }
-    app.SetPersonEditable(true);
-    app.SetNachKursWeiter(true);
     ++FGeleseneListen;
     if (auto* kopie = static_cast<TSchulgliederung*>(ContentCopy()))
         kopie->Kurse()->Assign(*gliederung->Kurse());

@@ -91,19 +91,9 @@ void TStrukturSortierung::Faerben(const TObjectAwareVirtualIdTree& tree, TVTPain
 }
 
 void MitPersonenFlagsLesen(const std::function<void()>& lesen) {
-    TApplicationData& app = AppData();
-    const bool editierbar = app.PersonEditable();
-    app.SetAdressenKontakte(false);
-    app.SetPersonEditable(true);
-    try {
-        lesen();
-    } catch (...) {
-        app.SetAdressenKontakte(true);
-        app.SetPersonEditable(editierbar);
-        throw;
-    }
-    app.SetAdressenKontakte(true);
-    app.SetPersonEditable(editierbar);
+    const TLesemodus ohneAdressen(ELesemodus::AdressenKontakte, false);
+    const TLesemodus personen(ELesemodus::PersonEditable, true);
+    lesen();
 }
 
 TKursSpeicherSammlung KursObjekteSammeln(TSchulgliederung& gliederung) {

@@ -52,8 +52,8 @@ private:
     QHash<const TObjectAwareVirtualIdTree*, std::pair<int, bool>> FSortierung;
 };
 
-// Runs `lesen` with AdressenKontakte off and PersonEditable on, and afterwards, also after an error, AdressenKontakte
-// on and PersonEditable as it was.
+// Runs `lesen` with the read modes AdressenKontakte off and PersonEditable on; afterwards, also after an error,
+// both are as they were.
 void MitPersonenFlagsLesen(const std::function<void()>& lesen);
 
 // What a branch's save makes stale elsewhere in its school year, gathered in one walk before the save: the

@@ -748,6 +748,28 @@ void TApplicationData::Uebernehmen(std::unique_ptr<TtiObject> objekt) {
                             .arg(QString::fromLatin1(objekt->metaObject()->className())));
 }
 
+bool& TApplicationData::Modus(ELesemodus modus) {
+    switch (modus) {
+    case ELesemodus::PersonEditable:
+        return FPersonEditable;
+    case ELesemodus::NachKursWeiter:
+        return FNachKursWeiter;
+    case ELesemodus::NachGruppeWeiter:
+        return FNachGruppeWeiter;
+    case ELesemodus::AdressenKontakte:
+        return FAdressenKontakte;
+    }
+    throw Exception(QStringLiteral("Unbekannter Lesemodus %1.").arg(static_cast<int>(modus)));
+}
+
+TLesemodus::TLesemodus(ELesemodus modus, bool wert) : FModus(AppData().Modus(modus)), FVorher(FModus) {
+    FModus = wert;
+}
+
+TLesemodus::~TLesemodus() {
+    FModus = FVorher;
+}
+
 TApplicationData& AppData() {
     std::unique_ptr<TApplicationData>& instance = Instance();
     if (!instance) {
