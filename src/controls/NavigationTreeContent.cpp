@@ -239,7 +239,7 @@ TNavigationTreeContent::TNavigationTreeContent(TVirtualObjectTree& tree, INaviga
                         inner(node, object, allowed);
                     } catch (const std::exception& e) {
                         allowed = false;
-                        FHost.UserInteraction().Error(QString(), QString::fromUtf8(e.what()));
+                        FHost.UserInteraction().Error(QString(), ExceptionText(e));
                     }
                 };
 }

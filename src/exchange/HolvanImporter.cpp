@@ -1,6 +1,7 @@
 #include "exchange/HolvanImporter.h"
 
 #include "base/CodePage.h"
+#include "base/Exception.h"
 #include "base/Format.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
@@ -472,9 +473,7 @@ void THolvanImporter::Importieren(const QString& verzeichnis, THolvanImportOptio
             FFenster->Fertig(false, QString());
         AppData().SchuljahrListe()->SetzeLaufendesSchuljahr();
     } catch (const std::exception& e) {
-        const QString meldung = QString::fromUtf8(e.what());
-        const auto* verko = dynamic_cast<const Exception*>(&e);
-        const QString text = verko ? verko->Message() : meldung;
+        const QString text = ExceptionText(e);
         FLog.Error(text);
         if (FFenster)
             FFenster->Fertig(true, text);
@@ -625,7 +624,7 @@ void THolvanImporter::LeseLehrer() {
             const QString art = verko ? QStringLiteral("Exception") : QStringLiteral("std::exception");
             const QString text = QStringLiteral("Das Einlesen der Lehrerdaten aus Tabelle LE_KURZ ist fehlgeschlagen. "
                                                 "Details:#13%1: %2")
-                                     .arg(art, verko ? verko->Message() : QString::fromUtf8(e.what()));
+                                     .arg(art, ExceptionText(e));
             const TUserAnswer antwort = FUI.Ask(
                 QString(), text + QStringLiteral("\rMöchten Sie den Import abbrechen oder den Fehler ignorieren?"),
                 TUserAnswer::Abort | TUserAnswer::Ignore, TUserAnswer::Abort, TUserMessageKind::Error);

@@ -252,7 +252,7 @@ void tSchluessImport::CheckImport(const QString& cPfad, IUserInteraction& ui) {
     } catch (const Exception& e) {
         ZeigeFehler(ui, e.Message());
     } catch (const std::exception& e) {
-        ZeigeFehler(ui, QString::fromUtf8(e.what()));
+        ZeigeFehler(ui, ExceptionText(e));
     }
 }
 

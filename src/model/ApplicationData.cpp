@@ -516,7 +516,7 @@ QString TApplicationData::VersionAsString(const TSqlConnectionParams& params) co
         const std::unique_ptr<TSqlConnection> connection = OpenDirectConnection(params);
         return VersionAsString(*connection);
     } catch (const std::exception& e) {
-        Log().Warn(QString::fromUtf8(e.what()));
+        Log().Warn(ExceptionText(e));
         return QStringLiteral("Version ") + GetExeVersion(true);
     }
 }
@@ -534,7 +534,7 @@ QString TApplicationData::VersionAsString(TSqlConnection& connection) const {
             .arg(query.FieldAsInteger(QStringLiteral("DBVersionMajor")))
             .arg(query.FieldAsInteger(QStringLiteral("DBVersionMinor")));
     } catch (const std::exception& e) {
-        Log().Warn(QString::fromUtf8(e.what()));
+        Log().Warn(ExceptionText(e));
         return QStringLiteral("Version ") + programm;
     }
 }

@@ -1,5 +1,6 @@
 #include "model/JahrgangsdatenGremien.h"
 
+#include "base/Exception.h"
 #include "base/Log.h"
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/Fach.h"
@@ -462,7 +463,7 @@ void TJahrgangsdatenGremien::SpeichernNachVersetzung(std::initializer_list<TtiOb
         for (const TtiObject* objekt : lauf)
             namen << QStringLiteral("%1 \"%2\"").arg(objekt->ClassName(), objekt->Caption());
         Log().Error(QStringLiteral("Versetzung: %1 wurden nicht gespeichert: %2")
-                        .arg(namen.join(QStringLiteral(", ")), QString::fromUtf8(e.what())));
+                        .arg(namen.join(QStringLiteral(", ")), ExceptionText(e)));
         throw;
     }
 }

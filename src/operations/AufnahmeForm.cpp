@@ -365,9 +365,7 @@ void TAufnahmeForm::FuehreAufnahmeDurch() {
         ZielVersionenPruefen(ziel, gliederung);
         TSchuelerListe::AufnahmeSpeichern(*ziel, liste);
     } catch (const std::exception& e) {
-        const auto* eigene = dynamic_cast<const Exception*>(&e);
-        Ui().Error(QString(), QStringLiteral("Bei der Aufnahme ist ein Fehler aufgetreten.\r\n") +
-                                  (eigene ? eigene->Message() : QString::fromUtf8(e.what())));
+        Ui().Error(QString(), QStringLiteral("Bei der Aufnahme ist ein Fehler aufgetreten.\r\n") + ExceptionText(e));
         done(mrAbort);
         return;
     }

@@ -1,5 +1,6 @@
 #include "operations/JahrgangsdatenGruppeRoutinen.h"
 
+#include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "db/SqlQuery.h"
 #include "model/Gruppe.h"
@@ -23,7 +24,7 @@ bool SetzeJahrgangsdatenGruppe(const TGruppe& gruppe, bool cSetzeWertDerGruppe, 
         query.ExecSQL();
         return true;
     } catch (const std::exception& e) {
-        ui.Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + QString::fromUtf8(e.what()));
+        ui.Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "operations/KursBelegungRoutinen.h"
 
+#include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "db/SqlQuery.h"
 #include "model/Kurs.h"
@@ -11,16 +12,12 @@ namespace {
 
 const QString kKursVerbinden = QStringLiteral("Fehler beim Verbinden: ");
 
-QString KursMeldung(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
-
 // The connection, or nullptr after the failure was shown.
 std::unique_ptr<TSqlConnection> KursVerbindung(const TSqlConnectionParams& params, IUserInteraction& ui) {
     try {
         return OpenDirectConnection(params);
     } catch (const std::exception& e) {
-        ui.Error(QString(), kKursVerbinden + KursMeldung(e));
+        ui.Error(QString(), kKursVerbinden + ExceptionText(e));
         return nullptr;
     }
 }
@@ -42,7 +39,7 @@ bool KursNiveauInBelegungenSetzen(const TKurs& kurs, IUserInteraction& ui, const
         query.ExecSQL();
         return true;
     } catch (const std::exception& e) {
-        ui.Error(QString(), KursMeldung(e));
+        ui.Error(QString(), ExceptionText(e));
         return false;
     }
 }
@@ -71,7 +68,7 @@ bool KursZeitraumInBelegungenSetzen(const TSchulgliederung*, const TKurs& kurs, 
         query.ExecSQL();
         return true;
     } catch (const std::exception& e) {
-        ui.Error(QString(), KursMeldung(e));
+        ui.Error(QString(), ExceptionText(e));
         return false;
     }
 }
@@ -91,7 +88,7 @@ int AnzahlBelegungenMitAnderemNiveau(const TKurs* kurs, IUserInteraction& ui, co
         query.Open();
         return query.Eof() ? 0 : query.FieldValue(QStringLiteral("Anzahl")).toInt();
     } catch (const std::exception& e) {
-        ui.Error(QString(), KursMeldung(e));
+        ui.Error(QString(), ExceptionText(e));
         return -1;
     }
 }

@@ -1,5 +1,6 @@
 #include "operations/KursbelegungAnzeigenForm.h"
 
+#include "base/Exception.h"
 #include "base/NamensOrdnung.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
@@ -261,6 +262,6 @@ void TKursbelegungAnzeigenForm::Drucken() {
         else
             bericht.Show();
     } catch (const std::exception& e) {
-        ui.Inform(QString(), QStringLiteral("Fehler beim Verbinden: ") + QString::fromUtf8(e.what()));
+        ui.Inform(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
     }
 }

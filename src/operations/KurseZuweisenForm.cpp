@@ -1,5 +1,6 @@
 #include "operations/KurseZuweisenForm.h"
 
+#include "base/Exception.h"
 #include "base/NamensOrdnung.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
@@ -524,7 +525,7 @@ void TKurseZuweisenForm::BelegungAnzeigen() {
         try {
             verbindung = OpenDirectConnection(Params());
         } catch (const std::exception& e) {
-            Ui().Inform(QString(), QStringLiteral("Fehler beim Verbinden: ") + QString::fromUtf8(e.what()));
+            Ui().Inform(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
         }
         try {
             if (!verbindung)
@@ -563,7 +564,7 @@ void TKurseZuweisenForm::BelegungAnzeigen() {
             }
         } catch (const std::exception& e) {
             if (verbindung)
-                Ui().Inform(QString(), QString::fromUtf8(e.what()));
+                Ui().Inform(QString(), ExceptionText(e));
         }
     }
     extBelegung->sortItems(0, Qt::AscendingOrder);
@@ -752,7 +753,7 @@ void TKurseZuweisenForm::BelegungKopieren(TKurs& ziel) {
         ::BelegungKopieren(int(quelle->OID().AsInteger()), quelle->OffenerKurs(), daten,
                            GliederungsId(ziel.GetSchulgliederung()), Params());
     } catch (const std::exception& e) {
-        Ui().Error(QString(), QString::fromUtf8(e.what()));
+        Ui().Error(QString(), ExceptionText(e));
     }
     for (TAktiveJahrgangsdaten* jgd : JahrgangsdatenImBereich()) {
         jgd->Belegungen()->Clear();

@@ -812,9 +812,8 @@ void TVersetzungsForm::FuehreGruppenwechselDurch() {
     try {
         Durchfuehren(GewaehlteArt());
     } catch (const std::exception& e) {
-        const auto* eigene = dynamic_cast<const Exception*>(&e);
-        Ui().Error(QString(), QStringLiteral("Bei dem Gruppenwechsel ist ein Fehler aufgetreten.\r\n") +
-                                  (eigene ? eigene->Message() : QString::fromUtf8(e.what())));
+        Ui().Error(QString(),
+                   QStringLiteral("Bei dem Gruppenwechsel ist ein Fehler aufgetreten.\r\n") + ExceptionText(e));
         done(mrAbort);
         throw;
     }

@@ -3,6 +3,7 @@
 // of a branch, and the launchers of the school-year wizards.
 #include "shell/MainForm.h"
 
+#include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "controls/NavigationTreeContent.h"
 #include "controls/VirtualObjectTree.h"
@@ -177,7 +178,7 @@ void TMainForm::miFachvorgabenZuweisenClick() {
                 form.FNavContent->GruppeMappingSelectNode(form.FTree->CurrentNode(), &gruppe, allowed);
             } catch (const std::exception& e) {
                 // The failure of the enforcement, if any, is the one the user hears of.
-                form.FLog.Error(FehlerText(e));
+                form.FLog.Error(ExceptionText(e));
             }
         }
     } danach{*this, node, *gruppe};

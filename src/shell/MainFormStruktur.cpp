@@ -2,6 +2,7 @@
 // popups (and "Neue(r) Schüler(in)..." with Ctrl+N), and the deletion of the oldest school year.
 #include "shell/MainForm.h"
 
+#include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "controls/EntfTaste.h"
 #include "controls/NavigationTreeContent.h"
@@ -28,14 +29,14 @@
 #include "model/SchuelerVerantwortlicher.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schule.h"
+#include "model/Schulform.h"
 #include "model/SchulformVorgaben.h"
 #include "model/SchulformVorgabensListe.h"
-#include "model/Schulform.h"
 #include "model/Schulgliederung.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
-#include "model/VerantwortlicherElternschaftRef.h"
 #include "model/Verantwortlicher.h"
+#include "model/VerantwortlicherElternschaftRef.h"
 #include "model/VerkoLog.h"
 #include "shell/DetailViewHost.h"
 
@@ -419,7 +420,7 @@ void TMainForm::acSchuelerEntfernenExecute() {
                     form.FTree->SetCurrentNode(eltern);
                 form.Aktualisieren(true);
             } catch (const std::exception& e) {
-                form.FLog.Error(FehlerText(e));
+                form.FLog.Error(ExceptionText(e));
             }
         }
     } danach{*this, node->Parent()};
@@ -527,7 +528,7 @@ void TMainForm::miLehrerEntfernenClick() {
             try {
                 form.Aktualisieren(true);
             } catch (const std::exception& e) {
-                form.FLog.Error(FehlerText(e));
+                form.FLog.Error(ExceptionText(e));
             }
         }
     } danach{*this};
@@ -585,7 +586,7 @@ void TMainForm::SchuljahrDatenLoeschen(qint64 schuljahrId, int startJahr) {
     try {
         verbindung = OpenDirectConnection(DirectConnectionParams(FOptions));
     } catch (const std::exception& e) {
-        FUser->Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + FehlerText(e));
+        FUser->Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
         return;
     }
     if (!FZusatzWarnung(QStringLiteral("Schuljahr löschen"),
@@ -608,6 +609,6 @@ void TMainForm::SchuljahrDatenLoeschen(qint64 schuljahrId, int startJahr) {
         DataQueries().SchuljahrLoeschen(*verbindung, schuljahrId, startJahr, VerkoLog());
         FUser->Inform(QString(), QStringLiteral("Der Jahrgang wurde gelöscht"));
     } catch (const std::exception& e) {
-        FUser->Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + FehlerText(e));
+        FUser->Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
     }
 }
