@@ -492,10 +492,7 @@ bool TBelegungenEditFrame::Speichern() {
         return false;
     TtiObjectErrors errors;
     if (!FBelegungenListe->IsValid(errors)) {
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        User().Error(QString(), lines.join(QStringLiteral("\r\n")));
+        User().Error(QString(), errors.Text());
         return false;
     }
     FBelegungenListe->Save();

@@ -742,10 +742,7 @@ bool TGruppeEditFrame::Speichern() {
         return false;
     TtiObjectErrors errors;
     if (!gruppe->IsValid(errors)) {
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        User().Error(QString(), lines.join(QStringLiteral("\r\n")));
+        User().Error(QString(), errors.Text());
         return false;
     }
     const bool neu = IstNeu();

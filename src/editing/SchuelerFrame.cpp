@@ -852,10 +852,7 @@ bool TSchuelerFrame::Speichern() {
         // 3.3
         TtiObjectErrors errors;
         if (!schueler->IsValid(errors)) {
-            QStringList lines;
-            for (const TtiObjectError& error : errors)
-                lines << error.ErrorMessage;
-            flErrorMessage = lines.join(QStringLiteral("\r\n"));
+            flErrorMessage = errors.Text();
             User().Error(QString(), flErrorMessage);
             return false;
         }

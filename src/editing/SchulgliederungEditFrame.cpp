@@ -704,10 +704,7 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
                 TtiObjectErrors errors;
                 if (kurs->IsValid(errors))
                     return;
-                QStringList lines;
-                for (const TtiObjectError& error : errors)
-                    lines << error.ErrorMessage;
-                User().Error(QString(), lines.join(QStringLiteral("\r\n")));
+                User().Error(QString(), errors.Text());
                 vstKurse->SetFocusedNode(vstKurse->Model().NodeOf(vorher));
             });
 
@@ -1696,10 +1693,7 @@ bool TSchulgliederungEditFrame::Speichern() {
         return false;
     TtiObjectErrors errors;
     if (!gliederung->IsValid(errors)) {
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        User().Error(QString(), lines.join(QStringLiteral("\r\n")));
+        User().Error(QString(), errors.Text());
         return false;
     }
     auto* kopie = static_cast<TSchulgliederung*>(ContentCopy());

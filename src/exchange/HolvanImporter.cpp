@@ -67,13 +67,6 @@ QString& GemerktesVerzeichnis() {
     return verzeichnis;
 }
 
-QString Fehlertexte(const TtiObjectErrors& fehler) {
-    QStringList texte;
-    for (int i = 0; i < fehler.Count(); ++i)
-        texte << fehler.Items(i).ErrorMessage;
-    return texte.join(QStringLiteral("\r"));
-}
-
 // The record as the user knows it in the length messages; what is not named here is part of its parent.
 QString LaengenPraefix(const TtiObject& objekt, const QString& elternPraefix) {
     if (objekt.inherits("TOrt"))
@@ -751,13 +744,13 @@ bool THolvanImporter::PruefeGueltigkeit(const TtiObject& objekt, const QString& 
             QStringLiteral("%1 kann nicht übernommen werden:\r%2\rDer Import wurde abgebrochen, es wurde "
                            "nichts davon gespeichert.")
                 .arg(FDatensatz.isEmpty() ? art + QStringLiteral(" ") + name : QStringLiteral("Der ") + FDatensatz,
-                     Fehlertexte(laengen)));
+                     laengen.Text(QStringLiteral("\r"))));
     TtiObjectErrors fehler;
     if (objekt.IsValid(fehler))
         return true;
     Warnung(QStringLiteral("%1 %2 trotz Fehlern bzw. unvollständigen Daten gespeichert. Bitte korrigieren Sie die "
                            "Daten!\rDetails:\r%3")
-                .arg(art, name, Fehlertexte(fehler)));
+                .arg(art, name, fehler.Text(QStringLiteral("\r"))));
     return true;
 }
 

@@ -287,11 +287,8 @@ bool TGruppe::IsGruppenfunktionenValid(TtiObjectErrors& errors) const {
 bool TGruppe::IsGruppenfunktionenValid(QString& meldungen) const {
     TtiObjectErrors errors;
     const bool gueltig = IsGruppenfunktionenValid(errors);
-    for (const TtiObjectError& error : errors) {
-        if (!meldungen.isEmpty())
-            meldungen += QLatin1Char('\n');
-        meldungen += error.ErrorMessage;
-    }
+    if (!errors.IsEmpty())
+        meldungen += (meldungen.isEmpty() ? QString() : QStringLiteral("\n")) + errors.Text(QStringLiteral("\n"));
     return gueltig;
 }
 

@@ -202,10 +202,7 @@ bool TSchulgliederung::SchulgliederungsfunktionenSpeichern(QString* meldungen) {
     TtiObjectErrors errors;
     if (!IsValid(errors)) {
         if (meldungen) {
-            QStringList texte;
-            for (const TtiObjectError& error : errors)
-                texte << error.ErrorMessage;
-            *meldungen = texte.join(QLatin1Char('\n'));
+            *meldungen = errors.Text(QStringLiteral("\n"));
         }
         return false;
     }
