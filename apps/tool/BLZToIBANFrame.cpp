@@ -18,10 +18,6 @@
 
 #include <algorithm>
 
-namespace {
-
-} // namespace
-
 // The rows of qryBankdaten as the view shows them.
 class TBLZToIBANFrame::TModel : public QAbstractTableModel {
 public:

@@ -11,6 +11,7 @@
 #include "model/Gruppenelternschaft.h"
 #include "model/GruppenelternschaftenListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/PersonenListe.h"
 #include "model/RechteProvider.h"
 #include "model/Schulelternschaft.h"
@@ -286,8 +287,7 @@ QString TElternschaftenFrame::ZellenText(TElternschaft& elternschaft, int column
                 return QString();
             TGruppe* gruppe = schulelternschaft->GruppeID();
             if (gruppe && !gruppe->OID().IsNull()) {
-                if (gruppe->ObjectState() == posEmpty || gruppe->ObjectState() == posPK)
-                    gruppe->Read();
+                ReadIfIncomplete(*gruppe);
                 return gruppe->Bezeichnung();
             }
             return schulelternschaft->GruppenBezeichnung();

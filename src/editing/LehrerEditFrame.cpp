@@ -29,6 +29,7 @@
 #include "model/LehrerListe.h"
 #include "model/LehrerRoutinen.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/RechteProvider.h"
 #include "model/Schule.h"
 #include "model/Schulform.h"
@@ -424,8 +425,8 @@ void TLehrerEditFrame::SetContent(TtiObject* AValue) {
             throw EInvalidCast();
     }
     // Read before the frame takes its comparison copy, which a reset assigns back.
-    if (lehrer && lehrer->ObjectState() != posCreate && lehrer->EinsatzInListe()->ObjectState() == posEmpty)
-        lehrer->EinsatzInListe()->Read();
+    if (lehrer && lehrer->ObjectState() != posCreate)
+        ReadIfEmpty(*lehrer->EinsatzInListe());
     SetLehrer(lehrer);
     FbEinsatzIn = false;
     tsPersonResize();
@@ -658,8 +659,8 @@ void TLehrerEditFrame::StoreEinsatzIn() {
         return;
     TEinsatzInListe* liste = lehrer->EinsatzInListe();
     // Entries stored already must be known, or a ticked one would be inserted a second time.
-    if (liste->ObjectState() == posEmpty && lehrer->ObjectState() != posCreate)
-        liste->Read();
+    if (lehrer->ObjectState() != posCreate)
+        ReadIfEmpty(*liste);
     for (QCheckBox* item : FEinsatzInItems) {
         TSchulform* form = SchulformDes(item);
         if (!form)
@@ -817,8 +818,7 @@ void TLehrerEditFrame::FachkonferenzteilnahmenAnlegen() {
     if (!lehrer || !schuljahr || FFachStundenNeu.empty())
         return;
     TSchulgliederungsListe* gliederungen = schuljahr->Schulgliederungen();
-    if (gliederungen->ObjectState() == posEmpty)
-        gliederungen->Read();
+    ReadIfEmpty(*gliederungen);
     for (const TFachStunden* zeile : FFachStundenNeu) {
         const TSchulformVorgaben* regel = zeile->SchulformVorgabe();
         TFach* fach = zeile->Fach();
@@ -830,8 +830,7 @@ void TLehrerEditFrame::FachkonferenzteilnahmenAnlegen() {
             if (gliederung->SchulformId() != form->OID())
                 continue;
             TFachkonferenzteilnahmenListe* liste = gliederung->GetFachkonferenzteilnahmen();
-            if (liste->ObjectState() == posEmpty)
-                liste->Read();
+            ReadIfEmpty(*liste);
             if (!liste->ExistiertUndNimmtNichtTeil(lehrer, fach))
                 continue;
             // A teacher comes into the conference through no group.

@@ -372,8 +372,8 @@ TObjectAwareVirtualStringTreeDynFilter* TSchulgliederungEditFrame::BuildTeilnahm
             text = TeilnehmerCaption(teilnahme->Person());
         } else if (column == 1) {
             if (auto* gruppe = qobject_cast<TGruppe*>(teilnahme->property("GruppeID").value<TtiObject*>())) {
-                if (gruppe->ObjectState() == posPK && !gruppe->OID().IsNull())
-                    gruppe->Read();
+                if (!gruppe->OID().IsNull())
+                    ReadIfIncomplete(*gruppe);
                 text = gruppe->Bezeichnung();
             }
         } else if (column == 2) {
@@ -550,8 +550,7 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
             FFaecher = std::make_unique<TFaecherListe>();
             FFaecher->SetOwnsObjects(false);
             if (TSchule* schule = AppData().Schule()) {
-                if (schule->Faecher()->ObjectState() == posEmpty)
-                    schule->Faecher()->Read();
+                ReadIfEmpty(*schule->Faecher());
                 for (TFach* fach : *schule->Faecher())
                     if (fach->Ausgewaehlt())
                         static_cast<TtiObjectList*>(FFaecher.get())->Add(static_cast<TtiObject*>(fach));
@@ -779,8 +778,8 @@ void TSchulgliederungEditFrame::BuildFachkonferenz(QWidget* page) {
         if (column == 0) {
             text = QStringLiteral("    ") + TeilnehmerCaption(t->Person());
         } else if (column == 1 && t->GruppeID()) {
-            if (t->GruppeID()->ObjectState() == posPK && !t->GruppeID()->OID().IsNull())
-                t->GruppeID()->Read();
+            if (!t->GruppeID()->OID().IsNull())
+                ReadIfIncomplete(*t->GruppeID());
             text = t->GruppeID()->Bezeichnung();
         } else if (column == 2) {
             text = StrukturFunktionsNamen().value(int(t->Funktion()));
@@ -1060,8 +1059,7 @@ void TSchulgliederungEditFrame::SeiteGezeigt(int index) {
     if (seite == tsAllgemein) {
         KurseLaden();
     } else if (seite == tsElternschaft) {
-        if (gliederung->Elternschaften()->ObjectState() == posEmpty && !neu) {
-            MitPersonenFlagsLesen([&] { gliederung->Elternschaften()->Read(); });
+        if (!neu && MitPersonenFlagsLesen(*gliederung->Elternschaften())) {
             ++FGeleseneListen;
             if (kopie)
                 kopie->Elternschaften()->Assign(*gliederung->Elternschaften());
@@ -1069,24 +1067,21 @@ void TSchulgliederungEditFrame::SeiteGezeigt(int index) {
         frmElternschaft->SetSchulgliederung(gliederung);
         frmElternschaft->Aktualisieren();
     } else if (seite == tsFachkonferenz) {
-        if (gliederung->GetFachkonferenzteilnahmen()->ObjectState() == posEmpty && !neu) {
-            MitPersonenFlagsLesen([&] { gliederung->GetFachkonferenzteilnahmen()->Read(); });
+        if (!neu && MitPersonenFlagsLesen(*gliederung->GetFachkonferenzteilnahmen())) {
             ++FGeleseneListen;
             if (kopie)
                 kopie->GetFachkonferenzteilnahmen()->Assign(*gliederung->GetFachkonferenzteilnahmen());
         }
         FachkonferenzAufbauen();
     } else if (seite == tsGesamtkonferenz) {
-        if (gliederung->GetGesamtkonferenzteilnahmen()->ObjectState() == posEmpty && !neu) {
-            MitPersonenFlagsLesen([&] { gliederung->GetGesamtkonferenzteilnahmen()->Read(); });
+        if (!neu && MitPersonenFlagsLesen(*gliederung->GetGesamtkonferenzteilnahmen())) {
             ++FGeleseneListen;
             if (kopie)
                 kopie->GetGesamtkonferenzteilnahmen()->Assign(*gliederung->GetGesamtkonferenzteilnahmen());
         }
         vstGesamtkonferenz->SetData();
     } else if (seite == tsSchulvorstand) {
-        if (gliederung->GetSchulvorstandteilnahmen()->ObjectState() == posEmpty && !neu) {
-            MitPersonenFlagsLesen([&] { gliederung->GetSchulvorstandteilnahmen()->Read(); });
+        if (!neu && MitPersonenFlagsLesen(*gliederung->GetSchulvorstandteilnahmen())) {
             ++FGeleseneListen;
         }
         vstSchulvorstand->SetData();
@@ -1575,8 +1570,7 @@ void TSchulgliederungEditFrame::KopiereElternschaftZurGruppe() {
         if (e->ObjectState() != posCreate || !e->GruppeID() || !e->Verantwortlicher())
             continue;
         TGruppe* gruppe = e->GruppeID();
-        if (gruppe->ObjectState() == posPK)
-            gruppe->Read();
+        ReadIfIncomplete(*gruppe);
         if (gruppe->OID().AsInteger() <= 0)
             continue;
         TGruppe frisch;
@@ -1604,8 +1598,7 @@ void TSchulgliederungEditFrame::KurslehrerInFachkonferenzen() {
     TSchulgliederung* gliederung = Schulgliederung();
     auto mitgliedEintragen = [](TSchulgliederung& ziel, TLehrer& lehrer, TFach& fach) {
         TFachkonferenzteilnahmenListe* liste = ziel.GetFachkonferenzteilnahmen();
-        if (liste->ObjectState() == posEmpty)
-            MitPersonenFlagsLesen([&] { liste->Read(); });
+        MitPersonenFlagsLesen(*liste);
         if (!liste->ExistiertUndNimmtNichtTeil(&lehrer, &fach))
             return false;
         std::unique_ptr<TFachkonferenzteilnahme> teilnahme = TBaseObject::CreateNew<TFachkonferenzteilnahme>();
@@ -1653,10 +1646,8 @@ void TSchulgliederungEditFrame::LehrerFachstundeSicherstellen(TLehrer& lehrer, T
         }
         if (!vorgaben)
             return;
-        if (lehrer.FachStunden()->ObjectState() == posEmpty)
-            lehrer.FachStunden()->Read();
-        if (lehrer.EinsatzInListe()->ObjectState() == posEmpty)
-            lehrer.EinsatzInListe()->Read();
+        ReadIfEmpty(*lehrer.FachStunden());
+        ReadIfEmpty(*lehrer.EinsatzInListe());
         if (lehrer.FachStunden()->FindFachstunde(&fach, vorgaben))
             return;
         std::unique_ptr<TFachStunden> stunden = TBaseObject::CreateNew<TFachStunden>();

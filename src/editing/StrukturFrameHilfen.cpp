@@ -48,8 +48,7 @@ QString TeilnehmerCaption(TPerson* person) {
         return QString();
     if (auto* verantwortlicher = qobject_cast<TVerantwortlicher*>(person))
         return verantwortlicher->CaptionMitSchueler();
-    if (person->ObjectState() == posPK)
-        person->Read();
+    ReadIfIncomplete(*person);
     return person->Caption();
 }
 
@@ -90,10 +89,10 @@ void TStrukturSortierung::Faerben(const TObjectAwareVirtualIdTree& tree, TVTPain
         paint.Option->backgroundBrush = TResDataModule::FromBGR(16250871);
 }
 
-void MitPersonenFlagsLesen(const std::function<void()>& lesen) {
+bool MitPersonenFlagsLesen(TtiObject& liste) {
     const TLesemodus ohneAdressen(ELesemodus::AdressenKontakte, false);
     const TLesemodus personen(ELesemodus::PersonEditable, true);
-    lesen();
+    return ReadIfEmpty(liste);
 }
 
 TKursSpeicherSammlung KursObjekteSammeln(TSchulgliederung& gliederung) {

@@ -52,9 +52,9 @@ private:
     QHash<const TObjectAwareVirtualIdTree*, std::pair<int, bool>> FSortierung;
 };
 
-// Runs `lesen` with the read modes AdressenKontakte off and PersonEditable on; afterwards, also after an error,
-// both are as they were.
-void MitPersonenFlagsLesen(const std::function<void()>& lesen);
+// Reads the list when nothing of it is loaded yet (ReadIfEmpty), with the read modes AdressenKontakte off and
+// PersonEditable on; afterwards, also after an error, both are as they were. Says whether it read.
+bool MitPersonenFlagsLesen(TtiObject& liste);
 
 // What a branch's save makes stale elsewhere in its school year, gathered in one walk before the save: the
 // enrolment objects of the enrolments of courses marked for deletion, and the other objects of each changed

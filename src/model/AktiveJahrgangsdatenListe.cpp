@@ -6,6 +6,7 @@
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
 #include "model/ListenPersonen.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
@@ -61,8 +62,7 @@ int TAktiveJahrgangsdatenListe::Add(std::unique_ptr<TAktiveJahrgangsdaten> item,
         return index;
     if (auto* gruppe = qobject_cast<TGruppe*>(Owner())) {
         TFachVorgabenListe& vorgaben = *gruppe->FachVorgaben();
-        if (vorgaben.ObjectState() == posEmpty)
-            vorgaben.Read();
+        ReadIfEmpty(vorgaben);
         for (const TFachVorgabe* vorgabe : vorgaben)
             if (!vorgabe->Deleted())
                 jahrgangsdaten->FachvorgabeDurchsetzen(*vorgabe);
@@ -78,12 +78,10 @@ void TAktiveJahrgangsdatenListe::FachvorgabeDurchsetzen(const TFachVorgabe& vorg
 }
 
 bool TAktiveJahrgangsdatenListe::BewertungenVorhanden() {
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     for (TAktiveJahrgangsdaten* jahrgangsdaten : *this) {
         TBelegungenListe& belegungen = *jahrgangsdaten->Belegungen();
-        if (belegungen.ObjectState() == posEmpty)
-            belegungen.Read();
+        ReadIfEmpty(belegungen);
         for (const TBelegung* belegung : belegungen)
             if (belegung->Bewertung(0).IsSet() || belegung->Bewertung(1).IsSet())
                 return true;

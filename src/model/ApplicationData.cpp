@@ -27,6 +27,7 @@
 #include "model/LehrmittelausleihenListe.h"
 #include "model/NachbarschulenListe.h"
 #include "model/OIDIndex.h"
+#include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/OrteListe.h"
 #include "model/Person.h"
@@ -284,8 +285,7 @@ TStandortListe* TApplicationData::StandortListe() {
 }
 
 TSchuljahr* TApplicationData::AktuellesSchuljahr() {
-    if (FSchuljahrListe->ObjectState() == posEmpty)
-        FSchuljahrListe->Read();
+    ReadIfEmpty(*FSchuljahrListe);
     return FSchuljahrListe->LaufendesSchuljahr();
 }
 
@@ -636,8 +636,7 @@ void TApplicationData::Flush(bool mitBenutzern) {
 }
 
 tRollenListe* TApplicationData::Rollen() {
-    if (FRollen->ObjectState() == posEmpty)
-        FRollen->Read();
+    ReadIfEmpty(*FRollen);
     return FRollen.get();
 }
 
@@ -679,8 +678,7 @@ tRechteListe* TApplicationData::Rechte() {
     if (!benutzer)
         return nullptr;
     tRechteListe* rechte = benutzer->Rechte();
-    if (rechte->ObjectState() == posEmpty || rechte->ObjectState() == posPK) {
-        rechte->Read();
+    if (ReadIfIncomplete(*rechte)) {
         // A user that was never saved has no row the rights could be joined through.
         if (benutzer->ObjectState() == posCreate)
             rechte->Clear();
@@ -719,8 +717,7 @@ TLehrerListeSichtbar* TApplicationData::LehrerListeSichtbar() {
 
 void TApplicationData::AktualisiereLehrerListeSichtbar() {
     FLehrerListeSichtbar->Clear();
-    if (FLehrerListe->ObjectState() == posEmpty)
-        FLehrerListe->Read();
+    ReadIfEmpty(*FLehrerListe);
     const bool ausblenden = AbgaengerAusblenden();
     for (TLehrer* lehrer : *FLehrerListe)
         if (lehrer->Sichtbar(ausblenden))

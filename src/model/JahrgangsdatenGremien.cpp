@@ -37,11 +37,6 @@ bool GleichePerson(const TPerson* a, const TPerson* b) {
     return a && b && a->OID() == b->OID();
 }
 
-void LeseWennLeer(TtiObject& objekt) {
-    if (objekt.ObjectState() == posEmpty)
-        objekt.Read();
-}
-
 // The items as they are now: the walks below add to lists that may be the walked one.
 template <class TListe> auto Schnappschuss(const TListe& liste) {
     std::vector<decltype(*liste.begin())> items;
@@ -90,7 +85,7 @@ TSchulgliederung& TJahrgangsdatenGremien::Schulgliederung() const {
 }
 
 void TJahrgangsdatenGremien::LeseVerantwortliche() {
-    LeseWennLeer(*FSchueler.Verantwortliche());
+    ReadIfEmpty(*FSchueler.Verantwortliche());
 }
 
 TVerantwortlicher* TJahrgangsdatenGremien::VerantwortlicherVon(const TPerson* mitglied) const {
@@ -112,7 +107,7 @@ bool TJahrgangsdatenGremien::IstOffen(TDateTime bis) const {
 }
 
 void TJahrgangsdatenGremien::BeendeElternschaften(TElternschaftenListe& liste) {
-    LeseWennLeer(liste);
+    ReadIfEmpty(liste);
     LeseVerantwortliche();
     for (TElternschaft* elternschaft : liste)
         if (!elternschaft->Deleted() && IstOffen(elternschaft->Bis()) &&
@@ -121,7 +116,7 @@ void TJahrgangsdatenGremien::BeendeElternschaften(TElternschaftenListe& liste) {
 }
 
 void TJahrgangsdatenGremien::BeendeKonferenz(TKonferenzteilnahmenListe& liste) {
-    LeseWennLeer(liste);
+    ReadIfEmpty(liste);
     LeseVerantwortliche();
     for (TKonferenzteilnahme* teilnahme : liste)
         if (!teilnahme->Deleted() && IstOffen(teilnahme->Bis()) &&
@@ -131,7 +126,7 @@ void TJahrgangsdatenGremien::BeendeKonferenz(TKonferenzteilnahmenListe& liste) {
 
 TSchulgliederung& TJahrgangsdatenGremien::GelesenesSchulgliederung() const {
     TSchulgliederung& gliederung = Schulgliederung();
-    LeseWennLeer(gliederung);
+    ReadIfEmpty(gliederung);
     return gliederung;
 }
 
@@ -192,9 +187,8 @@ namespace {
 // Loading of the school-board and overall-conference take-over: the target list first; false when the source was
 // already loaded and no committee option is set.
 bool LadeQuelleUndZiel(TtiObject& quelle, TtiObject& ziel, TVersetzungsOptionen o) {
-    LeseWennLeer(ziel);
-    if (quelle.ObjectState() == posEmpty) {
-        quelle.Read();
+    ReadIfEmpty(ziel);
+    if (ReadIfEmpty(quelle)) {
         return true;
     }
     return o.Enthaelt(voSchuelerGremien) || o.Enthaelt(voVerantwortlichenGremien);
@@ -282,9 +276,8 @@ void TJahrgangsdatenGremien::GesamtkonferenzteilnahmenUebernehmen(
 void TJahrgangsdatenGremien::FachkonferenzteilnahmenUebernehmen(TFachkonferenzteilnahmenListe& AFachkonferenzteilnahmen,
                                                                 TGruppe& AQuellGruppe, TVersetzungsOptionen AOptionen) {
     TFachkonferenzteilnahmenListe& ziel = *Schulgliederung().GetFachkonferenzteilnahmen();
-    LeseWennLeer(AFachkonferenzteilnahmen);
-    if (ziel.ObjectState() == posEmpty)
-        ziel.Read();
+    ReadIfEmpty(AFachkonferenzteilnahmen);
+    ReadIfEmpty(ziel);
     else if (!AOptionen.Enthaelt(voSchuelerGremien) && !AOptionen.Enthaelt(voVerantwortlichenGremien))
         return;
     const std::unique_ptr<TGruppe> referenz = GruppenReferenz(Gruppe());
@@ -351,10 +344,10 @@ void TJahrgangsdatenGremien::KlassenKonferenzTeilnahmenUebernehmen(TGruppe& aGru
                                                                    const TJahrgangsdaten& AJGDatenSource,
                                                                    TVersetzungsOptionen AOptionen) {
     Q_UNUSED(AJGDatenSource);
-    LeseWennLeer(aKlassenkonferenz);
+    ReadIfEmpty(aKlassenkonferenz);
     TKlassenkonferenzTeilnahmenListe& quelle = *aGruppe.Klassenkonferenzteilnahmen();
     // An unread source list would hide every membership.
-    LeseWennLeer(quelle);
+    ReadIfEmpty(quelle);
     // The old function comes along; a failure there is dropped.
     const auto funktionUebernehmen = [](TKonferenzteilnahme* neu, const TKonferenzteilnahme& alt) {
         try {
@@ -397,7 +390,7 @@ void TJahrgangsdatenGremien::GruppenelternschaftenUebernehmen(TGruppenelternscha
         !AOptionen.Enthaelt(voElternschaftenUebernehmen))
         return;
     TGruppenelternschaftenListe& ziel = *Gruppe().Elternschaften();
-    LeseWennLeer(ziel);
+    ReadIfEmpty(ziel);
     for (const TGruppenelternschaft* elternschaft : Schnappschuss(AElternschaftenListe)) {
         if (elternschaft->Deleted())
             continue;
@@ -423,7 +416,7 @@ void TJahrgangsdatenGremien::GruppenelternschaftenUebernehmen(TGruppenelternscha
 void TJahrgangsdatenGremien::SchulelternschaftenUebernehmen(TSchulelternschaftenListe& AQuellElternschaftenListe,
                                                             TGruppe& AQuellGruppe) {
     TSchulelternschaftenListe& ziel = *Schulgliederung().Elternschaften();
-    LeseWennLeer(ziel);
+    ReadIfEmpty(ziel);
     const std::unique_ptr<TGruppe> referenz = GruppenReferenz(Gruppe());
     for (const TSchulelternschaft* elternschaft : Schnappschuss(AQuellElternschaftenListe)) {
         if (elternschaft->Deleted())

@@ -10,6 +10,7 @@
 #include "model/Filter.h"
 #include "model/Kurs.h"
 #include "model/KursBelegungRefListe.h"
+#include "model/ObjectHelpers.h"
 #include "reports/FreierReport.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ResDataModule.h"
@@ -101,8 +102,7 @@ TKursbelegungAnzeigenForm::TKursbelegungAnzeigenForm(QWidget* owner, TKurs& AKur
     : TModalDialog(owner), FKurs(AKurs), FUmgebung(std::move(umgebung)) {
     setObjectName("KursbelegungAnzeigenForm");
     setWindowTitle(QStringLiteral("Kursbelegung "));
-    if (FKurs.BelegungsReferenzen()->ObjectState() == posEmpty)
-        FKurs.BelegungsReferenzen()->Read();
+    ReadIfEmpty(*FKurs.BelegungsReferenzen());
 
     lvBelegung = new TBelegungListe(this);
     lvBelegung->setObjectName("lvBelegung");

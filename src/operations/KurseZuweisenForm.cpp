@@ -19,6 +19,7 @@
 #include "model/KursbelegungKopie.h"
 #include "model/KurseListe.h"
 #include "model/Lehrer.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/Schulform.h"
 #include "model/Schulgliederung.h"
@@ -47,10 +48,6 @@ enum TKursSpalte { ksBezeichnung, ksFach, ksVon, ksBis, ksNiveau, ksLehrer, ksSc
 
 template <class T> T* ZeigerVon(const QTreeWidgetItem* eintrag) {
     return eintrag ? static_cast<T*>(eintrag->data(0, kDatenRolle).value<void*>()) : nullptr;
-}
-
-bool NochZuLesen(const TtiObject& objekt) {
-    return objekt.ObjectState() == posEmpty || objekt.ObjectState() == posPK;
 }
 
 // A list read again from the database: emptied and set back, then read.
@@ -130,8 +127,8 @@ TAktiveBelegung* BelegungDesKurses(const TAktiveJahrgangsdaten& jgd, const TKurs
 TKurs* KursDerGliederung(const TAktiveJahrgangsdaten& jgd, TKurs& kurs) {
     TSchulgliederung* gliederung = jgd.GetSchulgliederung();
     TKurseListe* kurse = gliederung ? gliederung->Kurse() : nullptr;
-    if (kurse && kurse->ObjectState() == posEmpty)
-        kurse->Read();
+    if (kurse)
+        ReadIfEmpty(*kurse);
     TKurs* eigener = kurse ? kurse->Find(kurs.OID()) : nullptr;
     return eigener ? eigener : &kurs;
 }
@@ -324,8 +321,7 @@ bool TKurseZuweisenForm::Oeffnen(TtiObject& AObject) {
     // Each open course once, whichever branch lists it.
     const auto kurseAufnehmen = [this](TSchulgliederung& gliederung) {
         TKurseListe* kurse = gliederung.Kurse();
-        if (kurse->ObjectState() == posEmpty)
-            kurse->Read();
+        ReadIfEmpty(*kurse);
         for (TKurs* kurs : *kurse) {
             const bool doppelt = kurs->OffenerKurs() &&
                                  std::any_of(FKurse.begin(), FKurse.end(), [kurs](const TKurs* k) {
@@ -420,16 +416,15 @@ void TKurseZuweisenForm::SchuelerAnzeigen() {
     extSchueler->clear();
     FAnzSchueler = 0;
     for (TAktiveJahrgangsdaten* jgd : JahrgangsdatenImBereich()) {
-        if (NochZuLesen(*jgd))
-            jgd->Read();
+        ReadIfIncomplete(*jgd);
         if (jgd->Deleted() || jgd->Status() != jgdsNormal)
             continue;
         ++FAnzSchueler;
         if (!jgd->Visible())
             continue;
         TSchueler* schueler = jgd->GetSchueler();
-        if (schueler && NochZuLesen(*schueler))
-            schueler->Read();
+        if (schueler)
+            ReadIfIncomplete(*schueler);
         const TGruppe* gruppe = jgd->GetGruppe();
         auto* eintrag = new TSchuelerEintrag(extSchueler);
         eintrag->setText(0, schueler ? schueler->Caption() : QString());
@@ -632,8 +627,7 @@ void TKurseZuweisenForm::Zuweisen() {
         if (!kurs->OffenerKurs() && GliederungsId(jgd->GetSchulgliederung()) != kursGliederung)
             continue;
         TBelegungenListe* belegungen = jgd->Belegungen();
-        if (belegungen->ObjectState() == posEmpty)
-            belegungen->Read();
+        ReadIfEmpty(*belegungen);
         TKurs* eigenerKurs = KursDerGliederung(*jgd, *kurs);
         TAktiveBelegung* vorhanden = BelegungDesKurses(*jgd, *kurs, false);
         if (!vorhanden || vorhanden->Deleted()) {
@@ -686,8 +680,7 @@ void TKurseZuweisenForm::Entfernen() {
         if (std::find(ids.begin(), ids.end(), int(jgd->OID().AsInteger())) == ids.end())
             continue;
         TBelegungenListe* belegungen = jgd->Belegungen();
-        if (belegungen->ObjectState() == posEmpty)
-            belegungen->Read();
+        ReadIfEmpty(*belegungen);
         TAktiveBelegung* belegung = BelegungDesKurses(*jgd, *kurs, true);
         if (!belegung)
             continue;

@@ -13,6 +13,7 @@
 #include "model/FachVorgabe.h"
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerOhneZuordnungListe.h"
@@ -116,11 +117,9 @@ void TMainForm::miFachvorgabenEinfuegenClick() {
     // replaced presets back from its copy while the database holds the new ones.
     if (!AenderungenPruefen(*this))
         return;
-    if (gruppe->ObjectState() == posEmpty)
-        gruppe->Read();
+    ReadIfEmpty(*gruppe);
     TFachVorgabenListe* liste = gruppe->FachVorgaben();
-    if (liste->ObjectState() == posEmpty)
-        liste->Read();
+    ReadIfEmpty(*liste);
     if (AnzahlVorgaben(*liste) > 0) {
         if (FUser->Ask(QString(),
                        QStringLiteral("Durch das Einfügen werden die bestehenden Fachvorgaben ersetzt. Wollen Sie "
@@ -223,11 +222,9 @@ void TMainForm::miGruppenwechselZuruecknehmenClick() {
     if (!jgd || !jgd->GetSchueler())
         return;
     TSchueler* schueler = jgd->GetSchueler();
-    if (schueler->ObjectState() == posPK || schueler->ObjectState() == posEmpty)
-        schueler->Read();
-    if (TtiObject* liste = schueler->Jahrgangsdaten();
-        liste && (liste->ObjectState() == posPK || liste->ObjectState() == posEmpty))
-        liste->Read();
+    ReadIfIncomplete(*schueler);
+    if (TtiObject* liste = schueler->Jahrgangsdaten())
+        ReadIfIncomplete(*liste);
     if (!DetailViewFreigeben(*this))
         return;
     bool aktualisieren = false;

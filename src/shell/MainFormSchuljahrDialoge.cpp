@@ -6,6 +6,7 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/Gruppe.h"
+#include "model/ObjectHelpers.h"
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/Schulgliederung.h"
 #include "shell/ModalDialog.h"
@@ -71,11 +72,9 @@ void TMainForm::miGruppenwechselZuruecknehmenGruppenweiseClick() {
         *this, findChild<QAction*>(QStringLiteral("miGruppenwechselZuruecknehmenGruppenweise")));
     if (!gruppe || !FSchuljahrDialoge || !AenderungenPruefen(*this))
         return;
-    if (gruppe->ObjectState() == posEmpty || gruppe->ObjectState() == posPK)
-        gruppe->Read();
+    ReadIfIncomplete(*gruppe);
     TAktiveJahrgangsdatenListe* jahrgangsdaten = gruppe->Jahrgangsdaten();
-    if (jahrgangsdaten->ObjectState() == posEmpty || jahrgangsdaten->ObjectState() == posPK)
-        jahrgangsdaten->Read();
+    ReadIfIncomplete(*jahrgangsdaten);
     if (jahrgangsdaten->Count() == 0 || !DetailViewFreigeben(*this))
         return;
     if (FSchuljahrDialoge->GruppenwechselZuruecknehmen(this, *gruppe, gruppe->SindAlleAbgegangen()) == mrOk)

@@ -19,6 +19,7 @@
 #include "model/LehrerListe.h"
 #include "model/LehrerRoutinen.h"
 #include "model/ModelExceptions.h"
+#include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/PersonFachkonferenzteilnahmeRefListe.h"
 #include "model/PersonGesamtkonferenzteilnahmeRefListe.h"
@@ -67,8 +68,7 @@ bool SchuleGueltig() {
     TSchule* schule = AppData().Schule();
     if (!schule)
         return false;
-    if (schule->ObjectState() == posEmpty)
-        schule->Read();
+    ReadIfEmpty(*schule);
     TtiObjectErrors errors;
     return schule->IsValid(errors);
 }
@@ -84,8 +84,7 @@ TSchulform* ErsteSchulform() {
     TSchule* schule = AppData().Schule();
     if (!schule)
         return nullptr;
-    if (schule->ObjectState() == posEmpty)
-        schule->Read();
+    ReadIfEmpty(*schule);
     if (TSchulformVorgabensListe* vorgaben = schule->SchulformVorgaben())
         for (TSchulformVorgaben* vorgabe : *vorgaben)
             if (!vorgabe->Deleted())
@@ -104,12 +103,6 @@ void PersonenZeilen(QStringList& zeilen, TPerson& person, const QString& wer, bo
     if (klassenkonferenz)
         Zeile(zeilen, QStringLiteral("Klassenkonferenzteilnahmen %1: ").arg(wer),
               AnzahlAktiv(person.KlassenkonferenzteilnahmeReferenzen()));
-}
-
-// The tree reads persons with their keys and captions only; the questions name them in full.
-void ReadIfKeyOnly(TtiObject& objekt) {
-    if (objekt.ObjectState() == posEmpty || objekt.ObjectState() == posPK)
-        objekt.Read();
 }
 
 } // namespace
@@ -402,7 +395,7 @@ void TMainForm::acSchuelerEntfernenExecute() {
     auto* schueler = node ? qobject_cast<TSchueler*>(node->Object()) : nullptr;
     if (!schueler)
         return;
-    ReadIfKeyOnly(*schueler);
+    ReadIfIncomplete(*schueler);
     if (!EntfernenBestaetigt(QStringLiteral("Wollen Sie wirklich den Schüler ") + schueler->Nachname() +
                                  QStringLiteral(", ") + schueler->Vornamen() + QStringLiteral(" löschen?"),
                              QStringLiteral("Schüler löschen"),
@@ -472,11 +465,11 @@ void TMainForm::miJahrgangsdatenEntfernenClick() {
     auto* jgd = node ? qobject_cast<TJahrgangsdaten*>(node->Object()) : nullptr;
     if (!jgd)
         return;
-    ReadIfKeyOnly(*jgd);
+    ReadIfIncomplete(*jgd);
     TSchueler* schueler = jgd->GetSchueler();
     if (!schueler)
         return;
-    ReadIfKeyOnly(*schueler);
+    ReadIfIncomplete(*schueler);
     const QString anzeigename =
         QStringLiteral("%1, %2")
             .arg((schueler->Namenszusatz() + u' ' + schueler->Nachname()).trimmed(), schueler->Vornamen());
@@ -508,7 +501,7 @@ void TMainForm::miLehrerEntfernenClick() {
     auto* lehrer = node ? qobject_cast<TLehrer*>(node->Object()) : nullptr;
     if (!lehrer)
         return;
-    ReadIfKeyOnly(*lehrer);
+    ReadIfIncomplete(*lehrer);
     const int id = int(lehrer->OID().AsInteger());
     if (!LehrerReferenzenZaehlen(id, *FUser)) {
         FUser->Inform(QString(), QStringLiteral("Der Lehrer \"%1\" kann nicht entfernt werden. \r\nDurch Eintragung "

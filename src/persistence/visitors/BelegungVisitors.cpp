@@ -56,8 +56,8 @@ TKurseListe* KurseDerJahrgangsdaten(const TtiObject* jahrgangsdaten) {
     const TGruppe* gruppe = aktiv ? aktiv->GetGruppe() : nullptr;
     const TSchulgliederung* schulgliederung = gruppe ? gruppe->GetSchulgliederung() : nullptr;
     TKurseListe* kurse = schulgliederung ? schulgliederung->Kurse() : nullptr;
-    if (kurse && kurse->ObjectState() == posEmpty)
-        kurse->Read();
+    if (kurse)
+        ReadIfEmpty(*kurse);
     return kurse;
 }
 
