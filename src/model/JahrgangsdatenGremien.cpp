@@ -277,8 +277,7 @@ void TJahrgangsdatenGremien::FachkonferenzteilnahmenUebernehmen(TFachkonferenzte
                                                                 TGruppe& AQuellGruppe, TVersetzungsOptionen AOptionen) {
     TFachkonferenzteilnahmenListe& ziel = *Schulgliederung().GetFachkonferenzteilnahmen();
     ReadIfEmpty(AFachkonferenzteilnahmen);
-    ReadIfEmpty(ziel);
-    else if (!AOptionen.Enthaelt(voSchuelerGremien) && !AOptionen.Enthaelt(voVerantwortlichenGremien))
+    if (!ReadIfEmpty(ziel) && !AOptionen.Enthaelt(voSchuelerGremien) && !AOptionen.Enthaelt(voVerantwortlichenGremien))
         return;
     const std::unique_ptr<TGruppe> referenz = GruppenReferenz(Gruppe());
     const auto fachText = [](const TFachkonferenzteilnahme& t) {

@@ -209,8 +209,7 @@ bool TSchulgliederung::SchulgliederungsfunktionenSpeichern(QString* meldungen) {
             eintrag->Save();
             continue;
         }
-        ReadIfEmpty(*jahrgangsdaten);
-        else if (jahrgangsdaten->ObjectState() == posPK)
+        if (!ReadIfEmpty(*jahrgangsdaten) && jahrgangsdaten->ObjectState() == posPK)
             jahrgangsdaten->ReadThis();
         jahrgangsdaten->SetSchuelersprecher(eintrag->Schuelersprecher());
         jahrgangsdaten->SetKreisschuelerrat(eintrag->Kreisschuelerrat());
