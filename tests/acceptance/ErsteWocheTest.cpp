@@ -37,6 +37,7 @@
 #include "shell/MainForm.h"
 #include "shell/SchulnummerDialog.h"
 #include "support/AdminAnmeldung.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
 #include "support/UserInput.h"
@@ -58,6 +59,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -396,6 +399,53 @@ protected:
             << Protokoll();
     }
 
+    // A course in the branch frame's course list: the page's tab clicked, Strg+N in the list opens the new row's
+    // name, its subject typed into its cell after a double click, saved.
+    void Kurs() {
+        Klick(Knoten("TSchulgliederung"));
+        QWidget* frame = Frame();
+        ASSERT_TRUE(frame) << Protokoll();
+        auto* seiten = frame->findChild<QTabWidget*>(QStringLiteral("pcSchulgliederung"));
+        ASSERT_TRUE(seiten);
+        Seite(*seiten, QStringLiteral("Allgemein &1"));
+        auto* kurse = frame->findChild<TObjectAwareVirtualStringTree*>(QStringLiteral("vstKurse"));
+        ASSERT_TRUE(kurse && kurse->isVisible());
+        QTest::mouseClick(kurse->viewport(), Qt::LeftButton, Qt::NoModifier, kurse->viewport()->rect().center());
+        ASSERT_TRUE(kurse->hasFocus());
+        CtrlTaste(kurse, Qt::Key_N);
+        ASSERT_TRUE(kurse->IsEditing()) << "the new course's name is open";
+        RetypeIntoFocus(QStringLiteral("D1"));
+        KeyIntoFocus(Qt::Key_Return);
+        TVirtualNode* zeile = kurse->GetLastVisible();
+        ASSERT_TRUE(zeile);
+        DoubleClickCell(*kurse, kurse->Model().IndexOf(zeile, 2));
+        auto* faecher = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(faecher) << "the subject's editor";
+        ASSERT_EQ(faecher->count(), 1) << "the subject chosen for the school";
+        TypeIntoFocus(QStringLiteral("Deu"));
+        EXPECT_EQ(faecher->currentText(), QStringLiteral("D  Deutsch"));
+        KeyIntoFocus(Qt::Key_Return);
+        EXPECT_EQ(kurse->Model().IndexOf(zeile, 2).data().toString(), QStringLiteral("D")) << "the course's subject";
+        EXPECT_EQ(kurse->Model().IndexOf(zeile, 0).data().toString(), QStringLiteral("D1"));
+        Speichern();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT_WS(':', k.Bezeichnung, f.Bezeichnung, j.Bezeichnung) FROM kurs k "
+                                      "JOIN fach f ON f.Id = k.FachId JOIN schulgliederung g ON g.Id = "
+                                      "k.SchulgliederungId JOIN schuljahr j ON j.Id = g.SchuljahrId")),
+                  QStringLiteral("D1:Deutsch:2026/27"))
+            << Protokoll();
+    }
+
+    static void Seite(QTabWidget& seiten, const QString& titel) {
+        for (int i = 0; i < seiten.count(); ++i)
+            if (seiten.tabText(i) == titel) {
+                QTest::mouseClick(seiten.tabBar(), Qt::LeftButton, Qt::NoModifier, seiten.tabBar()->tabRect(i).center());
+                ASSERT_EQ(seiten.currentIndex(), i) << titel.toStdString();
+                QCoreApplication::processEvents();
+                return;
+            }
+        FAIL() << "no page " << titel.toStdString();
+    }
+
     // The user's folders of the run: the options files, the program's data.
     static QTemporaryDir& Home() {
         static QTemporaryDir home;
@@ -428,6 +478,7 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
     Gruppe(QStringLiteral("1b"));
     Lehrer();
     Fach();
+    Kurs();
 }
 
 } // namespace
