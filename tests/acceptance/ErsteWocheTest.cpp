@@ -6,6 +6,7 @@
 #include "FilterMenuModul.h"
 #include "PersonenSuchDialog.h"
 
+#include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareEdit.h"
 #include "controls/ObjectAwareListTree.h"
 #include "controls/VirtualObjectTree.h"
@@ -13,8 +14,12 @@
 #include "editing/EditingFrames.h"
 #include "editing/FaecherEditForm.h"
 #include "editing/FaecherEditFrame.h"
+#include "editing/OrtEditFrame.h"
+#include "editing/OrteEditForm.h"
 #include "editing/SchulformenEditForm.h"
 #include "editing/SchulformenEditFrame.h"
+#include "editing/VerantwortlicherEditForm.h"
+#include "editing/VerantwortlicherEditFrame.h"
 #include "model/ApplicationData.h"
 #include "model/FaecherListe.h"
 #include "model/Options.h"
@@ -52,6 +57,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
@@ -61,6 +69,8 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
+#include <QtGui/QImage>
 
 #include <functional>
 #include <memory>
@@ -250,15 +260,15 @@ protected:
         const auto gefragt = ImModalenDialog<TSchulnummerDialog>([](TSchulnummerDialog& dialog) {
             auto* feld = dialog.findChild<QLineEdit*>(QStringLiteral("edSchulnummer"));
             ASSERT_TRUE(feld);
-            QTest::keyClicks(feld, QStringLiteral("123456"));
+            QTest::keyClicks(feld, QStringLiteral("12345"));
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
         });
         EXPECT_TRUE(TSchulnummerDialog::BeimErstenStart(options));
         ASSERT_TRUE(*gefragt) << "the school number question did not come";
-        EXPECT_EQ(options.Schulnummer(), QStringLiteral("123456"));
+        EXPECT_EQ(options.Schulnummer(), QStringLiteral("12345"));
         QFile global(Home().filePath(QStringLiteral("data/Verko/Verko.ini")));
         ASSERT_TRUE(global.open(QIODevice::ReadOnly)) << global.fileName().toStdString();
-        EXPECT_TRUE(global.readAll().contains("Schulnummer=123456"));
+        EXPECT_TRUE(global.readAll().contains("Schulnummer=12345"));
     }
 
     void FensterStarten() {
@@ -435,6 +445,199 @@ protected:
             << Protokoll();
     }
 
+    // The file dialog the next step opens, the file chosen as its own list chooses it (typing a path into the
+    // offscreen dialog's field makes it browse instead), then Return once its Open button takes it.
+    std::shared_ptr<bool> DateiImDialog(const QString& datei) {
+        auto gewaehlt = std::make_shared<bool>(false);
+        auto* wache = new QTimer(&TestScope());
+        wache->setInterval(10);
+        QObject::connect(wache, &QTimer::timeout, [wache, datei, gewaehlt] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            wache->stop();
+            wache->deleteLater();
+            auto* feld = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!feld) {
+                ADD_FAILURE() << "the file dialog has no name field";
+                dialog->reject();
+                return;
+            }
+            // The dialog writes a chosen file into its name field only while the field has no focus.
+            feld->clearFocus();
+            dialog->selectFile(datei);
+            feld->setFocus();
+            auto* knoepfe = dialog->findChild<QDialogButtonBox*>();
+            QPushButton* oeffnen = knoepfe ? knoepfe->button(QDialogButtonBox::Open) : nullptr;
+            EXPECT_TRUE(oeffnen && QTest::qWaitFor([oeffnen] { return oeffnen->isEnabled(); }));
+            QTest::keyClick(feld, Qt::Key_Return);
+            *gewaehlt = !dialog->isVisible();
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the file dialog stayed open";
+                dialog->reject();
+            }
+        });
+        wache->start();
+        return gewaehlt;
+    }
+
+    // A pupil: Strg+N in the tree, name, sex and birth date typed; an address's street typed into the address
+    // grid after its Strg+N, its place made in the places catalogue (Strg+O) the first time, then typed
+    // into its cell; a photo by a double click on the empty photo, chosen in the file dialog; a guardian
+    // through the guardian grid's Strg+N, whose dialog comes preset as the mother of the pupil's name; then
+    // admitted into the group by the pupil's popup.
+    void Schueler(const QString& nachname, const QString& rufname, Qt::Key geschlecht, const QString& geburtsdatum,
+                  const QString& strasse, const QString& mutter, bool neuerOrt = false) {
+        Aktivieren();
+        Form().Tree().setFocus();
+        CtrlTaste(&Form().Tree(), Qt::Key_N);
+        QWidget* frame = Frame();
+        ASSERT_TRUE(frame && frame->findChild<QLineEdit*>(QStringLiteral("edNachname"))) << Protokoll();
+        Seite(*frame->findChild<QTabWidget*>(QStringLiteral("pcSchueler")), QStringLiteral("Allgemein &1"));
+        Tippen(frame, "edNachname", nachname);
+        Tippen(frame, "edRufname", rufname);
+        auto* sex = frame->findChild<QComboBox*>(QStringLiteral("cbGeschlecht"));
+        ASSERT_TRUE(sex);
+        sex->setFocus();
+        QTest::keyClick(sex, geschlecht);
+        Tippen(frame, "edGeburtsdatum", geburtsdatum);
+
+        auto* adressen = frame->findChild<QTableView*>(QStringLiteral("GridAdr"));
+        ASSERT_TRUE(adressen && adressen->isVisible());
+        QTest::mouseClick(adressen->viewport(), Qt::LeftButton, Qt::NoModifier, adressen->viewport()->rect().center());
+        CtrlTaste(adressen, Qt::Key_N);
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the new address's street is open";
+        TypeIntoFocus(strasse);
+        KeyIntoFocus(Qt::Key_Return);
+        if (neuerOrt) {
+            // The place is new to the catalogue: Strg+O in the grid opens it, the place is typed into a new row,
+            // saved with Strg+S, clicked and taken over.
+            const auto orte = ImModalenDialog<TOrteEditForm>([](TOrteEditForm& dialog) {
+                TObjectAwareVirtualStringTree& tree = dialog.frmOrt().Tree();
+                tree.setFocus();
+                CtrlTaste(&tree, Qt::Key_N);
+                for (const QString& text : {QStringLiteral("30880"), QStringLiteral("Seestadt")}) {
+                    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    ASSERT_TRUE(edit) << text.toStdString();
+                    QTest::keyClicks(edit, text);
+                    QTest::keyClick(edit, text == QLatin1String("Seestadt") ? Qt::Key_Return : Qt::Key_Tab);
+                    QCoreApplication::processEvents();
+                }
+                CtrlTaste(tree.viewport(), Qt::Key_S);
+                ASSERT_FALSE(dialog.frmOrt().IstGeaendert()) << "Strg+S saved the place";
+                TtiObject* ort = dialog.frmOrt().Liste()->Last();
+                ClickCell(tree, tree.Model().IndexOf(dialog.frmOrt().NodeOf(ort), 1));
+                ClickButton(dialog.btnUebernehmen);
+            });
+            CtrlTaste(adressen, Qt::Key_O);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return *orte; }, 30000)) << Protokoll();
+            Aktivieren();
+        } else {
+            // The place of the catalogue typed into the place cell by its postcode.
+            const QModelIndex ort = adressen->model()->index(adressen->model()->rowCount() - 1, 1);
+            DoubleClickCell(*adressen, ort);
+            auto* box = qobject_cast<QComboBox*>(adressen->indexWidget(ort));
+            ASSERT_TRUE(box && box->lineEdit()) << "the double click opens the place's editor";
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("30880"));
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+        EXPECT_EQ(adressen->model()->index(adressen->model()->rowCount() - 1, 1).data().toString(),
+                  QStringLiteral("30880 Seestadt"))
+            << "the address's place";
+
+        const QString png = FTemp.filePath(nachname + QStringLiteral(".png"));
+        QImage bild(30, 40, QImage::Format_ARGB32);
+        bild.fill(Qt::darkCyan);
+        ASSERT_TRUE(bild.save(png, "PNG"));
+        const auto foto = DateiImDialog(png);
+        auto* keinFoto = frame->findChild<QLabel*>(QStringLiteral("lblKeinFoto"));
+        ASSERT_TRUE(keinFoto && keinFoto->isVisible());
+        QTest::mouseDClick(keinFoto, Qt::LeftButton, Qt::NoModifier, keinFoto->rect().center());
+        ASSERT_TRUE(*foto) << "the photo was chosen in the file dialog";
+        EXPECT_TRUE(keinFoto->isHidden()) << "the photo is shown";
+
+        auto* verantwortliche = frame->findChild<QTableView*>(QStringLiteral("GridVerantw"));
+        ASSERT_TRUE(verantwortliche && verantwortliche->isVisible());
+        // The window is active again once the file dialog has gone.
+        Aktivieren();
+        const auto elternteil = ImModalenDialog<TVerantwortlicherEditForm>([&](TVerantwortlicherEditForm& dialog) {
+            EXPECT_EQ(dialog.Frame().oacbVerantwortlichenArt->currentText(), QStringLiteral("Mutter"));
+            TippenOae(&dialog, "oaeRufname", mutter);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+        });
+        QTest::mouseClick(verantwortliche->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          verantwortliche->viewport()->rect().center());
+        CtrlTaste(verantwortliche, Qt::Key_N);
+        // The guardian's dialog saves the pupil before it opens and after its OK.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *elternteil; }, 30000)) << Protokoll();
+
+        const QString id = Wert(QStringLiteral("SELECT p.Id FROM person p JOIN schueler s ON s.Id = p.Id WHERE "
+                                               "p.Nachname = '%1' AND p.Rufname = '%2' AND NOT p.Deleted")
+                                    .arg(nachname, rufname));
+        ASSERT_FALSE(id.isEmpty()) << Protokoll();
+        EXPECT_TRUE(Wert(QStringLiteral("SELECT IdentNummer FROM person WHERE Id = %1").arg(id))
+                        .startsWith(QStringLiteral("100012345")))
+            << "the ident number carries the school number";
+        EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT_WS(':', p.Geschlecht, DATE(p.Geburtsdatum), a.Strasse, o.Name) FROM person p "
+                                      "JOIN adresse a ON a.PersonId = p.Id JOIN ort o ON o.Id = a.OrtId WHERE p.Id = %1")
+                           .arg(id)),
+                  QStringLiteral("%1:%2:%3:Seestadt")
+                      .arg(geschlecht == Qt::Key_W ? QStringLiteral("w") : QStringLiteral("m"),
+                           QDate::fromString(geburtsdatum, QStringLiteral("dd.MM.yyyy")).toString(Qt::ISODate),
+                           strasse))
+            << Protokoll();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT_WS(':', p.Nachname, p.Rufname, v.Art) FROM schuelerverantwortlicher "
+                                      "sv JOIN verantwortlicher v ON v.Id = sv.VerantwortlicherId JOIN person p ON "
+                                      "p.Id = v.Id WHERE sv.SchuelerId = %1")
+                           .arg(id)),
+                  QStringLiteral("%1:%2:0").arg(nachname, mutter))
+            << Protokoll();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT HEX(LEFT(Data, 2)) FROM bild WHERE Id = %1").arg(id)),
+                  QStringLiteral("FFD8"))
+            << "the photo stored as JPEG";
+        Aufnehmen(id, QStringLiteral("1a"), QStringLiteral("01.08.2026"));
+    }
+
+    // The pupil's popup opens the admission wizard on its target page; a click on the group, "Aufnehmen" and the
+    // date typed into the date question.
+    void Aufnehmen(const QString& id, const QString& gruppe, const QString& datum) {
+        const auto gezeigt = ImModalenDialog<TAufnahmeForm>([gruppe, datum](TAufnahmeForm& wizard) {
+            ASSERT_EQ(wizard.Seite(), TAufnahmeForm::sZiel);
+            auto* gruppen = wizard.findChild<QListWidget*>(QStringLiteral("GruppenListe"));
+            ASSERT_TRUE(gruppen);
+            const QList<QListWidgetItem*> treffer = gruppen->findItems(gruppe, Qt::MatchStartsWith);
+            ASSERT_EQ(treffer.size(), 1) << gruppe.toStdString();
+            gruppen->scrollToItem(treffer.first());
+            QTest::mouseClick(gruppen->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              gruppen->visualItemRect(treffer.first()).center());
+            auto* aufnehmen = wizard.findChild<QPushButton*>(QStringLiteral("btnAufnehmen"));
+            ASSERT_TRUE(aufnehmen && aufnehmen->isEnabled());
+            const auto datumGezeigt = ImModalenDialog<TFormAufnahmeDatum>([datum](TFormAufnahmeDatum& frage) {
+                auto* edit = frage.findChild<QLineEdit*>(QStringLiteral("DateEdit1"));
+                ASSERT_TRUE(edit);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, datum);
+                QTest::mouseClick(frage.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+            });
+            QTest::mouseClick(aufnehmen, Qt::LeftButton);
+            EXPECT_TRUE(*datumGezeigt);
+        });
+        TObjectTreeNode* knoten = Form().Tree().FindNode([id](TObjectTreeNode* node) {
+            return node->Object() && node->Object()->ClassName() == QLatin1String("TSchueler") &&
+                   node->Object()->OID().AsString() == id;
+        });
+        Popup(knoten, "actAufnahme");
+        ASSERT_TRUE(*gezeigt) << Protokoll();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT g.Bezeichnung FROM jahrgangsdaten j JOIN gruppe g ON g.Id = j.GruppeId "
+                                      "WHERE j.SchuelerId = %1 ORDER BY j.Id DESC LIMIT 1")
+                           .arg(id)),
+                  gruppe)
+            << Protokoll();
+    }
+
     static void Seite(QTabWidget& seiten, const QString& titel) {
         for (int i = 0; i < seiten.count(); ++i)
             if (seiten.tabText(i) == titel) {
@@ -479,6 +682,12 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
     Lehrer();
     Fach();
     Kurs();
+    Schueler(QStringLiteral("Sommer"), QStringLiteral("Lena"), Qt::Key_W, QStringLiteral("14.05.2020"),
+             QStringLiteral("Seeweg 3"), QStringLiteral("Jana"), true);
+    Schueler(QStringLiteral("Adler"), QStringLiteral("Tim"), Qt::Key_M, QStringLiteral("02.11.2019"),
+             QStringLiteral("Lindenallee 12"), QStringLiteral("Paula"));
+    Schueler(QStringLiteral("Berg"), QStringLiteral("Mia"), Qt::Key_W, QStringLiteral("30.01.2020"),
+             QStringLiteral("Am Hafen 7"), QStringLiteral("Olga"));
 }
 
 } // namespace
