@@ -28,6 +28,7 @@
 #include "operations/AssistentenModul.h"
 #include "operations/AufnahmeForm.h"
 #include "operations/FormAufnahmeDatum.h"
+#include "operations/PersonenSuchenForm.h"
 #include "operations/SchuljahrDialoge.h"
 #include "opf/OPFManager.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
@@ -70,6 +71,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QTreeWidget>
 #include <QtGui/QImage>
 
 #include <functional>
@@ -638,6 +640,42 @@ protected:
             << Protokoll();
     }
 
+    // Strg+F in the tree opens the person search, the name's beginning typed into the pupils' list, Return: the
+    // pupil's year record in the group is current in the tree and its frame shows the pupil stored under that name.
+    void PersonSuchen(const QString& getippt, const QString& nachname) {
+        Klick(Knoten("TSchule"));
+        const auto gesucht = ImModalenDialog<TPersonenSuchenForm>([getippt, nachname](TPersonenSuchenForm& dialog) {
+            auto* schueler = dialog.findChild<QTreeWidget*>(QStringLiteral("lvSchueler"));
+            ASSERT_TRUE(schueler);
+            ASSERT_EQ(QApplication::focusWidget(), schueler) << "the pupils' list has the focus";
+            QTest::keyClicks(schueler, getippt);
+            ASSERT_TRUE(schueler->currentItem()) << "typing selects";
+            EXPECT_EQ(schueler->currentItem()->text(2), nachname);
+            QTest::keyClick(schueler, Qt::Key_Return);
+        });
+        Form().Tree().setFocus();
+        CtrlTaste(&Form().Tree(), Qt::Key_F);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *gesucht; }, 30000)) << Protokoll();
+        TObjectTreeNode* aktuell = nullptr;
+        const bool gefunden = QTest::qWaitFor([&] {
+            aktuell = Form().Tree().CurrentNode();
+            return aktuell && aktuell->Object() &&
+                   aktuell->Object()->ClassName() == QLatin1String("TAktiveJahrgangsdaten");
+        });
+        ASSERT_TRUE(gefunden) << "the found pupil is current in the tree, not "
+                              << (aktuell && aktuell->Object() ? aktuell->Object()->ClassName().toStdString() : "-")
+                              << Protokoll();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT_WS(':', p.Nachname, g.Bezeichnung) FROM jahrgangsdaten j JOIN "
+                                      "person p ON p.Id = j.SchuelerId JOIN gruppe g ON g.Id = j.GruppeId WHERE j.Id = %1")
+                           .arg(aktuell->Object()->OID().AsString())),
+                  nachname + QStringLiteral(":1a"))
+            << "the pupil's year record in the group is current";
+        ASSERT_TRUE(Frame());
+        auto* name = Frame()->findChild<QLineEdit*>(QStringLiteral("edNachname"));
+        ASSERT_TRUE(name) << "the pupil's frame is shown";
+        EXPECT_EQ(name->text(), nachname);
+    }
+
     static void Seite(QTabWidget& seiten, const QString& titel) {
         for (int i = 0; i < seiten.count(); ++i)
             if (seiten.tabText(i) == titel) {
@@ -688,6 +726,7 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
              QStringLiteral("Lindenallee 12"), QStringLiteral("Paula"));
     Schueler(QStringLiteral("Berg"), QStringLiteral("Mia"), Qt::Key_W, QStringLiteral("30.01.2020"),
              QStringLiteral("Am Hafen 7"), QStringLiteral("Olga"));
+    PersonSuchen(QStringLiteral("ad"), QStringLiteral("Adler"));
 }
 
 } // namespace
