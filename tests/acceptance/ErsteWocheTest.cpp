@@ -28,6 +28,8 @@
 #include "operations/AssistentenModul.h"
 #include "operations/AufnahmeForm.h"
 #include "operations/FormAufnahmeDatum.h"
+#include "operations/FilterEdit.h"
+#include "operations/FilterForm.h"
 #include "operations/PersonenSuchenForm.h"
 #include "operations/SchuljahrDialoge.h"
 #include "opf/OPFManager.h"
@@ -60,6 +62,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -89,6 +92,8 @@ protected:
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
         qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
         qputenv("VERKO_MACHINE_CONFIG_DIR", home.filePath("machine/Verko").toUtf8());
+        // The program's data (the schemas of stored filters) from the source tree, as a run from the build does.
+        qputenv("VERKO_DATA_DIR", SourcePath(QStringLiteral("xsd")).toUtf8());
         TtiPersistenceLayerDevartMySQL::Register();
         RegisterEditingFrames();
     }
@@ -676,6 +681,62 @@ protected:
         EXPECT_EQ(name->text(), nachname);
     }
 
+    // The pupils the tree shows in the group, by their captions.
+    QStringList SchuelerImBaum() {
+        QStringList namen;
+        TVirtualObjectTree& tree = Form().Tree();
+        tree.FindNode([&](TObjectTreeNode* node) {
+            if (node->Object() && node->Object()->ClassName() == QLatin1String("TAktiveJahrgangsdaten"))
+                namen << tree.Model().IndexOf(node).data().toString();
+            return false;
+        });
+        namen.sort();
+        return namen;
+    }
+
+    // A new filter made in the filter dialog ("Ansicht", "Filter wählen/bearbeiten ..."): Strg+N opens the clause
+    // dialog, the field's name typed into the first field list, Tab, Tab, the surname typed as its operand, OK;
+    // the name asked for typed, OK; "Aktivieren". It is stored; the tree shows only the pupil it keeps, until
+    // "Filter deaktivieren".
+    void Filter() {
+        const QStringList alle = SchuelerImBaum();
+        ASSERT_EQ(alle.size(), 3) << alle.join(u'|').toStdString();
+        const auto gezeigt = ImModalenDialog<TformFilterEdit>([](TformFilterEdit& dialog) {
+            const auto klausel = ImModalenDialog<TFilterForm>([](TFilterForm& form) {
+                auto* feld = form.findChild<QComboBox*>(QStringLiteral("cbFeld1"));
+                ASSERT_TRUE(feld);
+                // The clause dialog opens over the filter dialog, which keeps the activation offscreen.
+                ShowActive(form);
+                TypeIntoFocus(QStringLiteral("SchuelerNachn"));
+                EXPECT_EQ(feld->currentText(), QStringLiteral("SchuelerNachname"));
+                KeyIntoFocus(Qt::Key_Tab);
+                KeyIntoFocus(Qt::Key_Tab);
+                TypeIntoFocus(QStringLiteral("Berg"));
+                ClickButton(form.findChild<QPushButton*>(QStringLiteral("btnOk")));
+            });
+            const auto name = ImModalenDialog<QInputDialog>([](QInputDialog& frage) {
+                EXPECT_EQ(frage.labelText(), QStringLiteral("Filtername"));
+                TypeIntoFocus(QStringLiteral("Nur Berg"));
+                KeyIntoFocus(Qt::Key_Return);
+            });
+            CtrlTaste(&dialog, Qt::Key_N);
+            EXPECT_TRUE(*klausel) << "the clause dialog came";
+            EXPECT_TRUE(*name) << "the filter's name was asked for";
+            ASSERT_EQ(dialog.AktiverFilter(), QStringLiteral("Nur Berg"));
+            ClickButton(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")));
+        });
+        Menue({QStringLiteral("Ansicht"), QStringLiteral("Filter wählen/bearbeiten ...")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *gezeigt; }, 30000)) << Protokoll();
+        EXPECT_TRUE(Wert(QStringLiteral("SELECT Text FROM filter WHERE Bezeichnung = 'Nur Berg'")).contains(u"Berg"))
+            << Protokoll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return SchuelerImBaum().size() == 1; }))
+            << SchuelerImBaum().join(u'|').toStdString() << Protokoll();
+        EXPECT_TRUE(SchuelerImBaum().first().contains(QStringLiteral("Berg"))) << SchuelerImBaum().first().toStdString();
+        Menue({QStringLiteral("Ansicht"), QStringLiteral("Filter deaktivieren")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return SchuelerImBaum() == alle; }))
+            << SchuelerImBaum().join(u'|').toStdString() << Protokoll();
+    }
+
     static void Seite(QTabWidget& seiten, const QString& titel) {
         for (int i = 0; i < seiten.count(); ++i)
             if (seiten.tabText(i) == titel) {
@@ -727,6 +788,7 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
     Schueler(QStringLiteral("Berg"), QStringLiteral("Mia"), Qt::Key_W, QStringLiteral("30.01.2020"),
              QStringLiteral("Am Hafen 7"), QStringLiteral("Olga"));
     PersonSuchen(QStringLiteral("ad"), QStringLiteral("Adler"));
+    Filter();
 }
 
 } // namespace
