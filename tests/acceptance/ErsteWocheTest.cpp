@@ -35,7 +35,10 @@
 #include "opf/OPFManager.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "reports/ReportDatenModul.h"
+#include "reports/ui/PdfText.h"
 #include "reports/ui/ReportAktionen.h"
+#include "reports/ui/ReportErstellenForm.h"
+#include "reports/ui/ReportPreviewForm.h"
 #include "reports/ui/StatistikDatenModul.h"
 #include "shell/AnsichtBefehle.h"
 #include "shell/BenutzerEditForm.h"
@@ -53,10 +56,12 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -262,6 +267,8 @@ protected:
         AdminAnmeldungEinstellen(options, db.Server(), db.Name());
         options.SetFilterName(QString());
         options.SetAbgaengerAusblenden(false);
+        // The shipped report templates, where an installation has them beside the program.
+        options.SetReportPath(SourcePath(QStringLiteral("Berichte")));
         ASSERT_FALSE(options.SchulnummerErfasst());
         TErsteEinrichtung::Einrichten(options);
         const auto gefragt = ImModalenDialog<TSchulnummerDialog>([](TSchulnummerDialog& dialog) {
@@ -453,8 +460,8 @@ protected:
     }
 
     // The file dialog the next step opens, the file chosen as its own list chooses it (typing a path into the
-    // offscreen dialog's field makes it browse instead), then Return once its Open button takes it.
-    std::shared_ptr<bool> DateiImDialog(const QString& datei) {
+    // offscreen dialog's field makes it browse instead), then Return once its Open or Save button takes it.
+    static std::shared_ptr<bool> DateiImDialog(const QString& datei) {
         auto gewaehlt = std::make_shared<bool>(false);
         auto* wache = new QTimer(&TestScope());
         wache->setInterval(10);
@@ -475,7 +482,10 @@ protected:
             dialog->selectFile(datei);
             feld->setFocus();
             auto* knoepfe = dialog->findChild<QDialogButtonBox*>();
-            QPushButton* oeffnen = knoepfe ? knoepfe->button(QDialogButtonBox::Open) : nullptr;
+            QPushButton* oeffnen = !knoepfe ? nullptr
+                                   : dialog->acceptMode() == QFileDialog::AcceptOpen
+                                       ? knoepfe->button(QDialogButtonBox::Open)
+                                       : knoepfe->button(QDialogButtonBox::Save);
             EXPECT_TRUE(oeffnen && QTest::qWaitFor([oeffnen] { return oeffnen->isEnabled(); }));
             QTest::keyClick(feld, Qt::Key_Return);
             *gewaehlt = !dialog->isVisible();
@@ -702,10 +712,12 @@ protected:
         const QStringList alle = SchuelerImBaum();
         ASSERT_EQ(alle.size(), 3) << alle.join(u'|').toStdString();
         const auto gezeigt = ImModalenDialog<TformFilterEdit>([](TformFilterEdit& dialog) {
+            ShowActive(dialog);
             const auto klausel = ImModalenDialog<TFilterForm>([](TFilterForm& form) {
                 auto* feld = form.findChild<QComboBox*>(QStringLiteral("cbFeld1"));
                 ASSERT_TRUE(feld);
-                // The clause dialog opens over the filter dialog, which keeps the activation offscreen.
+                // The dialogs over the filter dialog are made active as the window manager would; offscreen the
+                // filter dialog keeps the activation.
                 ShowActive(form);
                 TypeIntoFocus(QStringLiteral("SchuelerNachn"));
                 EXPECT_EQ(feld->currentText(), QStringLiteral("SchuelerNachname"));
@@ -716,6 +728,7 @@ protected:
             });
             const auto name = ImModalenDialog<QInputDialog>([](QInputDialog& frage) {
                 EXPECT_EQ(frage.labelText(), QStringLiteral("Filtername"));
+                ShowActive(frage);
                 TypeIntoFocus(QStringLiteral("Nur Berg"));
                 KeyIntoFocus(Qt::Key_Return);
             });
@@ -735,6 +748,70 @@ protected:
         Menue({QStringLiteral("Ansicht"), QStringLiteral("Filter deaktivieren")});
         ASSERT_TRUE(QTest::qWaitFor([&] { return SchuelerImBaum() == alle; }))
             << SchuelerImBaum().join(u'|').toStdString() << Protokoll();
+    }
+
+    // The node's popup as a right click opens it, then the entries of its submenus clicked by their texts.
+    void PopupPfad(TObjectTreeNode* node, const QStringList& pfad) {
+        ASSERT_TRUE(node) << pfad.join(u'>').toStdString();
+        Aktivieren();
+        TVirtualObjectTree& tree = Form().Tree();
+        tree.scrollTo(tree.Model().IndexOf(node));
+        Q_EMIT tree.customContextMenuRequested(tree.visualRect(tree.Model().IndexOf(node)).center());
+        for (const QString& text : pfad) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu) << pfad.join(u'>').toStdString() << ": no menu before " << text.toStdString();
+            QAction* eintrag = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && a->text().remove(u'&') == text)
+                    eintrag = a;
+            if (!eintrag || !eintrag->isEnabled()) {
+                menu->close();
+                FAIL() << pfad.join(u'>').toStdString() << ": no enabled entry " << text.toStdString();
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(eintrag).center());
+            QCoreApplication::processEvents();
+            if (QMenu* unter = eintrag->menu()) {
+                ASSERT_TRUE(QTest::qWaitFor([unter] { return QApplication::activePopupWidget() == unter; }))
+                    << "the submenu " << text.toStdString() << " opens";
+            }
+        }
+    }
+
+    // The group's popup "Berichte", "Schülerlisten", "Klassenliste": the selection dialog's OK, in the preview
+    // "PDF" and the file chosen in the save dialog, the preview closed, the selection dialog that comes again
+    // cancelled. The PDF's text lists the group's pupils in the order of their names.
+    void KlassenlistePdf() {
+        const QString pdf = FTemp.filePath(QStringLiteral("klassenliste-1a.pdf"));
+        std::shared_ptr<bool> wieder;
+        const auto vorschau = ImModalenDialog<TReportPreviewForm>([pdf, &wieder](TReportPreviewForm& preview) {
+            auto* knopf = preview.findChild<QAbstractButton*>(QStringLiteral("btnPdf"));
+            ASSERT_TRUE(knopf && knopf->isEnabled());
+            const auto gespeichert = DateiImDialog(pdf);
+            QTest::mouseClick(knopf, Qt::LeftButton);
+            EXPECT_TRUE(*gespeichert) << "the PDF's file was chosen";
+            wieder = ImModalenDialog<TReportErstellenForm>([](TReportErstellenForm& zweiter) {
+                ClickButton(zweiter.findChild<QPushButton*>(QStringLiteral("btnAbbrechen")));
+            });
+            QTest::keyClick(&preview, Qt::Key_Escape);
+        });
+        const auto auswahl = ImModalenDialog<TReportErstellenForm>([](TReportErstellenForm& dialog) {
+            ClickButton(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")));
+        });
+        PopupPfad(Knoten("TGruppe", QStringLiteral("1a")),
+                  {QStringLiteral("Berichte"), QStringLiteral("Schülerlisten"), QStringLiteral("Klassenliste")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *auswahl; }, 30000)) << Protokoll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *vorschau; }, 30000)) << "the preview came" << Protokoll();
+        ASSERT_TRUE(wieder && QTest::qWaitFor([&] { return *wieder; }, 30000)) << "the selection came again";
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 30000)) << Protokoll();
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << Protokoll();
+        const QString text = PdfText(pdf);
+        EXPECT_EQ(FehltInFolge(text, {QStringLiteral("Grundschule am See"), QStringLiteral("Klassenliste 1a"),
+                                      QStringLiteral("Adler, Tim"), QStringLiteral("Lindenallee 12, 30880 Seestadt"),
+                                      QStringLiteral("Berg, Mia"), QStringLiteral("Sommer, Lena"),
+                                      QStringLiteral("3 Schülerinnen und Schüler")}),
+                  QString())
+            << text.toStdString();
+        EXPECT_EQ(PdfPages(pdf), 1);
     }
 
     static void Seite(QTabWidget& seiten, const QString& titel) {
@@ -789,6 +866,7 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
              QStringLiteral("Am Hafen 7"), QStringLiteral("Olga"));
     PersonSuchen(QStringLiteral("ad"), QStringLiteral("Adler"));
     Filter();
+    KlassenlistePdf();
 }
 
 } // namespace
