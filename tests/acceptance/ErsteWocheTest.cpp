@@ -31,6 +31,7 @@
 #include "operations/FilterEdit.h"
 #include "operations/FilterForm.h"
 #include "operations/PersonenSuchenForm.h"
+#include "operations/VersetzungsForm.h"
 #include "operations/SchuljahrDialoge.h"
 #include "opf/OPFManager.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
@@ -74,6 +75,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabBar>
@@ -814,6 +816,68 @@ protected:
         EXPECT_EQ(PdfPages(pdf), 1);
     }
 
+    // The next school year through the school years' popup, its designation typed, and its branch of the school
+    // form through the new year's popup.
+    void NaechstesSchuljahr() {
+        Schuljahr(QStringLiteral("2027/28"));
+        Popup(Knoten("TSchuljahr", QStringLiteral("2027/28")), "miNeueSchulgliederung");
+        ASSERT_TRUE(Frame()) << Protokoll();
+        Speichern();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(j.Bezeichnung, ':', f.Kuerzel) ORDER BY j.Bezeichnung) "
+                                      "FROM schulgliederung g JOIN schuljahr j ON j.Id = g.SchuljahrId JOIN schulform f "
+                                      "ON f.Id = g.SchulformId WHERE g.Id > 0")),
+                  QStringLiteral("2026/27:GS,2027/28:GS"))
+            << Protokoll();
+    }
+
+    // The group's popup "Gruppenwechsel...": every pupil chosen with ">>", "Weiter"; the change date typed after Tab
+    // from the kind (a first grade moves up: "Aufrücken"), "Weiter"; the new group of the next year's branch,
+    // "Wechseln". The pupils' records of the old group end on the date typed with that kind, their new ones in the
+    // new group are current.
+    void Versetzung(const QString& datum) {
+        const auto gezeigt = ImModalenDialog<TVersetzungsForm>([datum](TVersetzungsForm& wizard) {
+            ShowActive(wizard);
+            ClickButton(wizard.findChild<QPushButton*>(QStringLiteral("btnAlleHinzufuegen")));
+            ClickButton(wizard.findChild<QPushButton*>(QStringLiteral("btnWeiter")));
+            ASSERT_EQ(wizard.Seite(), TVersetzungsForm::sOptionen);
+            auto* art = wizard.findChild<QComboBox*>(QStringLiteral("cbUebergangsArt"));
+            auto* feld = wizard.findChild<QWidget*>(QStringLiteral("dtpWechselDatum"));
+            ASSERT_TRUE(art && feld);
+            EXPECT_EQ(art->currentText(), QStringLiteral("Aufrücken")) << "the kind of a first grade";
+            art->setFocus(Qt::OtherFocusReason);
+            KeyIntoFocus(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), feld) << "Tab from the kind reaches the date";
+            TypeIntoFocus(datum);
+            KeyIntoFocus(Qt::Key_Tab);
+            ClickButton(wizard.findChild<QPushButton*>(QStringLiteral("btnWeiter")));
+            ASSERT_EQ(wizard.Seite(), TVersetzungsForm::sZiel) << "the target page";
+            auto* gliederungen = wizard.findChild<QListWidget*>(QStringLiteral("SchulgliederungListe"));
+            ASSERT_TRUE(gliederungen && gliederungen->count() == 1);
+            EXPECT_EQ(gliederungen->item(0)->text(), QStringLiteral("2027/28 - GS"));
+            QTest::mouseClick(gliederungen->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              gliederungen->visualItemRect(gliederungen->item(0)).center());
+            auto* neu = wizard.findChild<QRadioButton*>(QStringLiteral("rbNeueGruppe"));
+            ASSERT_TRUE(neu);
+            QTest::mouseClick(neu, Qt::LeftButton);
+            EXPECT_EQ(wizard.findChild<QLineEdit*>(QStringLiteral("edtNeuerName"))->text(), QStringLiteral("2a"));
+            auto* wechseln = wizard.findChild<QPushButton*>(QStringLiteral("btnWechseln"));
+            ASSERT_TRUE(wechseln && wechseln->isEnabled());
+            ClickButton(wechseln);
+        });
+        Popup(Knoten("TGruppe", QStringLiteral("1a")), "actGruppenwechsel");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *gezeigt; }, 30000)) << Protokoll();
+        ASSERT_FALSE(user.Texts(TUserCallKind::Inform).isEmpty());
+        EXPECT_EQ(user.Texts(TUserCallKind::Inform).last(),
+                  QStringLiteral("Der Gruppenwechsel wurde erfolgreich durchgeführt."));
+        EXPECT_EQ(Wert(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', p.Nachname, alt.Status, DATE(alt.EndDatum), "
+                                      "neu.Status) ORDER BY p.Nachname) FROM jahrgangsdaten alt JOIN gruppe a ON a.Id = "
+                                      "alt.GruppeId JOIN jahrgangsdaten neu ON neu.SchuelerId = alt.SchuelerId JOIN "
+                                      "gruppe n ON n.Id = neu.GruppeId JOIN person p ON p.Id = alt.SchuelerId WHERE "
+                                      "a.Bezeichnung = '1a' AND n.Bezeichnung = '2a' AND n.Jahrgangsstufe = 2")),
+                  QStringLiteral("Adler:3:2027-08-01:0,Berg:3:2027-08-01:0,Sommer:3:2027-08-01:0"))
+            << Protokoll();
+    }
+
     static void Seite(QTabWidget& seiten, const QString& titel) {
         for (int i = 0; i < seiten.count(); ++i)
             if (seiten.tabText(i) == titel) {
@@ -867,6 +931,8 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
     PersonSuchen(QStringLiteral("ad"), QStringLiteral("Adler"));
     Filter();
     KlassenlistePdf();
+    NaechstesSchuljahr();
+    Versetzung(QStringLiteral("1.8.27"));
 }
 
 } // namespace
