@@ -618,11 +618,21 @@ protected:
         Aufnehmen(id, QStringLiteral("1a"), QStringLiteral("01.08.2026"));
     }
 
-    // The pupil's popup opens the admission wizard on its target page; a click on the group, "Aufnehmen" and the
-    // date typed into the date question.
-    void Aufnehmen(const QString& id, const QString& gruppe, const QString& datum) {
-        const auto gezeigt = ImModalenDialog<TAufnahmeForm>([gruppe, datum](TAufnahmeForm& wizard) {
+    // The pupil's popup opens the admission wizard on its target page; a click on the branch (when not the first),
+    // on the group, "Aufnehmen" and the date typed into the date question.
+    void Aufnehmen(const QString& id, const QString& gruppe, const QString& datum,
+                   const QString& gliederung = QString()) {
+        const auto gezeigt = ImModalenDialog<TAufnahmeForm>([gruppe, datum, gliederung](TAufnahmeForm& wizard) {
             ASSERT_EQ(wizard.Seite(), TAufnahmeForm::sZiel);
+            if (!gliederung.isEmpty()) {
+                auto* gliederungen = wizard.findChild<QListWidget*>(QStringLiteral("SchulgliederungListe"));
+                ASSERT_TRUE(gliederungen);
+                const QList<QListWidgetItem*> da = gliederungen->findItems(gliederung, Qt::MatchExactly);
+                ASSERT_EQ(da.size(), 1) << gliederung.toStdString();
+                gliederungen->scrollToItem(da.first());
+                QTest::mouseClick(gliederungen->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  gliederungen->visualItemRect(da.first()).center());
+            }
             auto* gruppen = wizard.findChild<QListWidget*>(QStringLiteral("GruppenListe"));
             ASSERT_TRUE(gruppen);
             const QList<QListWidgetItem*> treffer = gruppen->findItems(gruppe, Qt::MatchStartsWith);
@@ -878,6 +888,35 @@ protected:
             << Protokoll();
     }
 
+    // A pupil who comes in the new year: Strg+N in the tree, name, sex and birth date typed, saved, then admitted
+    // into the new group of the next year's branch through the admission wizard with the date typed.
+    void Aufnahme() {
+        Aktivieren();
+        Form().Tree().setFocus();
+        CtrlTaste(&Form().Tree(), Qt::Key_N);
+        QWidget* frame = Frame();
+        ASSERT_TRUE(frame && frame->findChild<QLineEdit*>(QStringLiteral("edNachname"))) << Protokoll();
+        Tippen(frame, "edNachname", QStringLiteral("Conrad"));
+        Tippen(frame, "edRufname", QStringLiteral("Ida"));
+        auto* sex = frame->findChild<QComboBox*>(QStringLiteral("cbGeschlecht"));
+        ASSERT_TRUE(sex);
+        sex->setFocus();
+        QTest::keyClick(sex, Qt::Key_W);
+        Tippen(frame, "edGeburtsdatum", QStringLiteral("21.03.2019"));
+        Speichern();
+        const QString id = Wert(QStringLiteral("SELECT p.Id FROM person p JOIN schueler s ON s.Id = p.Id WHERE "
+                                               "p.Nachname = 'Conrad' AND p.Rufname = 'Ida'"));
+        ASSERT_FALSE(id.isEmpty()) << Protokoll();
+        Aufnehmen(id, QStringLiteral("2a"), QStringLiteral("02.08.2027"), QStringLiteral("2027/28 - GS"));
+        EXPECT_EQ(Wert(QStringLiteral("SELECT CONCAT_WS(':', DATE(s.Aufnahmedatum), y.Bezeichnung) FROM schueler s JOIN "
+                                      "jahrgangsdaten j ON j.SchuelerId = s.Id JOIN gruppe g ON g.Id = j.GruppeId JOIN "
+                                      "schulgliederung sg ON sg.Id = g.SchulgliederungId JOIN schuljahr y ON y.Id = "
+                                      "sg.SchuljahrId WHERE s.Id = %1")
+                           .arg(id)),
+                  QStringLiteral("2027-08-02:2027/28"))
+            << Protokoll();
+    }
+
     static void Seite(QTabWidget& seiten, const QString& titel) {
         for (int i = 0; i < seiten.count(); ++i)
             if (seiten.tabText(i) == titel) {
@@ -933,6 +972,7 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
     KlassenlistePdf();
     NaechstesSchuljahr();
     Versetzung(QStringLiteral("1.8.27"));
+    Aufnahme();
 }
 
 } // namespace
