@@ -3,6 +3,7 @@
 // two groups, a teacher, a subject, a course, three pupils with address, guardian and photo, a person search, a
 // filter, the class list, the next school year with the promotion, an admission, an export, a backup and its
 // restore. Every step is keys and clicks on the windows the user sees; its rows are read back from the database.
+#include "AustauschModul.h"
 #include "FilterMenuModul.h"
 #include "PersonenSuchDialog.h"
 
@@ -295,6 +296,7 @@ protected:
         FForm = std::make_unique<TMainForm>(Options(), &user);
         FForm->SetStatistikModul(FStatistik.get());
         FForm->SetFilterModul(&FFilter);
+        FForm->AustauschBefehle().SetModul(&FAustausch);
         FAssistenten = std::make_unique<TAssistentenModul>(*FForm);
         FForm->SetAssistentenModul(FAssistenten.get());
         FSchuljahrDialoge = std::make_unique<TSchuljahrDialoge>(*FForm);
@@ -917,6 +919,28 @@ protected:
             << Protokoll();
     }
 
+    // "Datei", "Alle Schüler exportieren...": the XML file chosen in the save dialog. It holds every pupil stored
+    // and is readable by its owner only.
+    void Export() {
+        const QString xml = FTemp.filePath(QStringLiteral("alle-schueler.xml"));
+        const auto gewaehlt = DateiImDialog(xml);
+        Menue({QStringLiteral("Datei"), QStringLiteral("Alle Schüler exportieren...")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *gewaehlt; }, 30000)) << Protokoll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(xml) && !QApplication::activeModalWidget(); }, 30000))
+            << Protokoll();
+        QFile datei(xml);
+        EXPECT_EQ(datei.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions())
+            << "the pupils' data are for the owner only";
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        const QString inhalt = QString::fromUtf8(datei.readAll());
+        const QStringList namen = Wert(QStringLiteral("SELECT GROUP_CONCAT(p.Nachname ORDER BY p.Nachname) FROM schueler s "
+                                                      "JOIN person p ON p.Id = s.Id"))
+                                      .split(u',');
+        ASSERT_EQ(namen.size(), 4) << namen.join(u',').toStdString();
+        for (const QString& name : namen)
+            EXPECT_TRUE(inhalt.contains(QStringLiteral(">%1<").arg(name))) << name.toStdString() << Protokoll();
+    }
+
     static void Seite(QTabWidget& seiten, const QString& titel) {
         for (int i = 0; i < seiten.count(); ++i)
             if (seiten.tabText(i) == titel) {
@@ -943,6 +967,7 @@ protected:
     std::unique_ptr<TReportDatenModulScope> FReport;
     std::unique_ptr<TStatistikDatenModul> FStatistik;
     TFilterMenuModul FFilter;
+    TAustauschModul FAustausch;
     std::unique_ptr<TMainForm> FForm;
     std::unique_ptr<TAssistentenModul> FAssistenten;
     std::unique_ptr<TSchuljahrDialoge> FSchuljahrDialoge;
@@ -973,6 +998,7 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
     NaechstesSchuljahr();
     Versetzung(QStringLiteral("1.8.27"));
     Aufnahme();
+    Export();
 }
 
 } // namespace
