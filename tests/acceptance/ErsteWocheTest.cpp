@@ -47,8 +47,11 @@
 #include "shell/DetailViewHost.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ErsteEinrichtung.h"
+#include "shell/FormZipPassword.h"
 #include "shell/MainForm.h"
 #include "shell/SchulnummerDialog.h"
+#include "shell/ZusatzFrageForm.h"
+#include "shell/ZusatzWarnungForm.h"
 #include "support/AdminAnmeldung.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
@@ -61,6 +64,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -194,6 +200,10 @@ protected:
             ASSERT_TRUE(eintrag->isEnabled()) << pfad.join(u'>').toStdString() << " is disabled";
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(eintrag).center());
             QCoreApplication::processEvents();
+            if (QMenu* unter = eintrag->menu()) {
+                ASSERT_TRUE(QTest::qWaitFor([unter] { return QApplication::activePopupWidget() == unter; }))
+                    << "the submenu " << pfad[i].toStdString() << " opens";
+            }
         }
     }
     // Types into the frame's object-aware edit, ends the entry with Return.
@@ -674,6 +684,7 @@ protected:
     void PersonSuchen(const QString& getippt, const QString& nachname) {
         Klick(Knoten("TSchule"));
         const auto gesucht = ImModalenDialog<TPersonenSuchenForm>([getippt, nachname](TPersonenSuchenForm& dialog) {
+            ShowActive(dialog);
             auto* schueler = dialog.findChild<QTreeWidget*>(QStringLiteral("lvSchueler"));
             ASSERT_TRUE(schueler);
             ASSERT_EQ(QApplication::focusWidget(), schueler) << "the pupils' list has the focus";
@@ -941,6 +952,83 @@ protected:
             EXPECT_TRUE(inhalt.contains(QStringLiteral(">%1<").arg(name))) << name.toStdString() << Protokoll();
     }
 
+    // Each table of the database with its checksum, "name:checksum" in the names' order. A backup leaves out the
+    // audit log, and stamps its time into `info` after the dump; the users, which the restore keeps, log in again:
+    // of these the columns a restore brings back.
+    QStringList Pruefsummen() {
+        QStringList tabellen;
+        {
+            QSqlQuery namen(db.Raw());
+            EXPECT_TRUE(namen.exec(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA "
+                                                  "= DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND TABLE_NAME NOT IN "
+                                                  "('log', 'info', 'benutzer') ORDER BY TABLE_NAME")));
+            while (namen.next())
+                tabellen << QStringLiteral("`%1`").arg(namen.value(0).toString());
+        }
+        QStringList summen;
+        QSqlQuery pruefen(db.Raw());
+        EXPECT_TRUE(pruefen.exec(QStringLiteral("CHECKSUM TABLE ") + tabellen.join(u',')))
+            << pruefen.lastError().text().toStdString();
+        while (pruefen.next())
+            summen << pruefen.value(0).toString().section(u'.', -1) + u':' + pruefen.value(1).toString();
+        summen << QStringLiteral("info:") +
+                      Wert(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('.', id, DBVersionMajor, DBVersionMinor) "
+                                          "ORDER BY id) FROM info"))
+               << QStringLiteral("benutzer:") +
+                      Wert(QStringLiteral("SELECT MD5(GROUP_CONCAT(CONCAT_WS('|', Id, Deleted, Name, Passwort, RolleID) "
+                                          "ORDER BY Id)) FROM benutzer"));
+        return summen;
+    }
+
+    // "Datei", "Datensicherung", "Datensicherung...": the archive chosen in the save dialog, without a password.
+    // Then the school renamed; "Datenwiederherstellung..." keeping the current users, the archive chosen in the
+    // open dialog, the warning confirmed: every table is as it was at the backup, the school's name too.
+    void SicherungUndWiederherstellung() {
+        const QString zip = FTemp.filePath(QStringLiteral("sicherung.zip"));
+        const QStringList vorher = Pruefsummen();
+        ASSERT_GT(vorher.size(), 20) << vorher.join(u' ').toStdString();
+        const auto gespeichert = DateiImDialog(zip);
+        const auto ohnePasswort = ImModalenDialog<TFormZipPassword>([](TFormZipPassword& dialog) {
+            ClickButton(dialog.findChild<QPushButton*>(QStringLiteral("btnKeinPasswort")));
+        });
+        Menue({QStringLiteral("Datei"), QStringLiteral("Datensicherung"), QStringLiteral("Datensicherung...")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *gespeichert; }, 30000)) << Protokoll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *ohnePasswort; }, 30000)) << Protokoll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(zip).size() > 0 && !QApplication::activeModalWidget(); },
+                                    60000))
+            << Protokoll();
+        EXPECT_EQ(QFileInfo(zip).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                  QFileDevice::Permissions())
+            << "the backup is for its owner only";
+
+        Klick(Knoten("TSchule"));
+        ASSERT_TRUE(Frame());
+        TippenOae(Frame(), "oaeName", QStringLiteral("Grundschule am Berg"));
+        Speichern();
+        ASSERT_EQ(Wert(QStringLiteral("SELECT Name FROM schule WHERE Id = 1")), QStringLiteral("Grundschule am Berg"));
+        ASSERT_NE(Pruefsummen(), vorher);
+
+        const auto behalten = ImModalenDialog<TZusatzFrageForm>([](TZusatzFrageForm& frage) {
+            ClickButton(frage.findChild<QPushButton*>(QStringLiteral("btnJa")));
+        });
+        const auto geoeffnet = DateiImDialog(zip);
+        const auto gewarnt = ImModalenDialog<TZusatzWarnungForm>([](TZusatzWarnungForm& warnung) {
+            ClickButton(warnung.findChild<QPushButton*>(QStringLiteral("btnOk")));
+        });
+        Menue({QStringLiteral("Datei"), QStringLiteral("Datensicherung"), QStringLiteral("Datenwiederherstellung...")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *behalten && *geoeffnet && *gewarnt; }, 30000)) << Protokoll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form().BenutzerActive() && !QApplication::activeModalWidget(); },
+                                    120000))
+            << Protokoll();
+        // The restore ended every session on the database, also the test's own.
+        QSqlDatabase verbindung = db.Raw();
+        verbindung.close();
+        ASSERT_TRUE(verbindung.open()) << verbindung.lastError().text().toStdString();
+        db.Exec(QStringLiteral("USE `%1`").arg(db.Name()));
+        EXPECT_EQ(Pruefsummen(), vorher) << Protokoll();
+        EXPECT_EQ(Wert(QStringLiteral("SELECT Name FROM schule WHERE Id = 1")), QStringLiteral("Grundschule am See"));
+    }
+
     static void Seite(QTabWidget& seiten, const QString& titel) {
         for (int i = 0; i < seiten.count(); ++i)
             if (seiten.tabText(i) == titel) {
@@ -999,6 +1087,7 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
     Versetzung(QStringLiteral("1.8.27"));
     Aufnahme();
     Export();
+    SicherungUndWiederherstellung();
 }
 
 } // namespace
