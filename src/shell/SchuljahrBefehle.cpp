@@ -1,83 +1,86 @@
-// The main window's commands that open the school-year dialogs of the school-year module: the copy of a school
-// branch, the course assignment, the deletion of pupils without a group and the group-wise take-back of group
-// changes.
-#include "shell/MainForm.h"
+#include "shell/SchuljahrBefehle.h"
 
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/Gruppe.h"
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/Schulgliederung.h"
+#include "shell/BefehlsSchritte.h"
+#include "shell/MainForm.h"
 #include "shell/ModalDialog.h"
 #include "shell/SchuljahrDialogeModul.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
-void TMainForm::BuildSchuljahrDialogBefehle() {
+TSchuljahrBefehle::TSchuljahrBefehle(TMainForm& form, QMenu& gruppePopup) : QObject(&form), FForm(form) {
     QAction* kopieren =
-        NewAction(QStringLiteral("actSchulgliederungKopieren"), QStringLiteral("Kopie erzeugen..."), 3, 68);
+        FForm.NewAction(QStringLiteral("actSchulgliederungKopieren"), QStringLiteral("Kopie erzeugen..."), 3, 68);
     kopieren->setProperty("Category", QStringLiteral("Schulgliederung"));
-    BefehlVerbinden(kopieren, [this] { actSchulgliederungKopierenExecute(); });
-    QAction* zuweisen = NewAction(QStringLiteral("actKurseZuweisen"), QStringLiteral("Kurse zuweisen..."), 3, 62);
+    FForm.BefehlVerbinden(kopieren, [this] { SchulgliederungKopieren(); });
+    QAction* zuweisen = FForm.NewAction(QStringLiteral("actKurseZuweisen"), QStringLiteral("Kurse zuweisen..."), 3, 62);
     zuweisen->setProperty("Category", QStringLiteral("Schuljahr"));
-    BefehlVerbinden(zuweisen, [this] { actKurseZuweisenExecute(); });
-    QAction* loeschen = NewAction(QStringLiteral("acAusgewaehlteSchuelerLoeschen"),
+    FForm.BefehlVerbinden(zuweisen, [this] { KurseZuweisen(); });
+    QAction* loeschen = FForm.NewAction(QStringLiteral("acAusgewaehlteSchuelerLoeschen"),
                                   QStringLiteral("Ausgewählte Schüler entfernen..."), 3, 88);
     loeschen->setProperty("Category", QStringLiteral("Schueler"));
-    BefehlVerbinden(loeschen, [this] { acAusgewaehlteSchuelerLoeschenExecute(); });
-    BefehlVerbinden(NewEintrag(pmGruppe, QStringLiteral("miGruppenwechselZuruecknehmenGruppenweise"),
+    FForm.BefehlVerbinden(loeschen, [this] { AusgewaehlteSchuelerLoeschen(); });
+    FForm.BefehlVerbinden(FForm.NewEintrag(&gruppePopup, QStringLiteral("miGruppenwechselZuruecknehmenGruppenweise"),
                                QStringLiteral("Gruppenwechsel zurücknehmen...")),
-                    [this] { miGruppenwechselZuruecknehmenGruppenweiseClick(); });
+                    [this] { GruppenwechselGruppenweiseZuruecknehmen(); });
 }
 
-void TMainForm::actSchulgliederungKopierenExecute() {
+QAction* TSchuljahrBefehle::Eintrag(const char* name) const {
+    return FForm.findChild<QAction*>(QLatin1String(name));
+}
+
+void TSchuljahrBefehle::SchulgliederungKopieren() {
     auto* gliederung =
-        KontextObjekt<TSchulgliederung>(*this, findChild<QAction*>(QStringLiteral("actSchulgliederungKopieren")));
-    if (!gliederung || !FSchuljahrDialoge || !DetailViewFreigeben(*this))
+        KontextObjekt<TSchulgliederung>(FForm, Eintrag("actSchulgliederungKopieren"));
+    if (!gliederung || !FSchuljahrDialoge || !DetailViewFreigeben(FForm))
         return;
     // The copy works on the application's school years; they are read anew with the tree whatever came of it.
     struct TDanach {
         TMainForm& form;
         ~TDanach() { form.Aktualisieren(true); }
-    } danach{*this};
+    } danach{FForm};
     FSchuljahrDialoge->SchulgliederungKopieren(nullptr, *gliederung);
-    DetailViewFreigeben(*this);
+    DetailViewFreigeben(FForm);
 }
 
-void TMainForm::actKurseZuweisenExecute() {
-    TtiObject* objekt = KontextObjekt(*this, findChild<QAction*>(QStringLiteral("actKurseZuweisen")));
-    if (!objekt || !FSchuljahrDialoge || !AenderungenPruefen(*this) || !DetailViewFreigeben(*this))
+void TSchuljahrBefehle::KurseZuweisen() {
+    TtiObject* objekt = KontextObjekt(FForm, Eintrag("actKurseZuweisen"));
+    if (!objekt || !FSchuljahrDialoge || !AenderungenPruefen(FForm) || !DetailViewFreigeben(FForm))
         return;
     if (FSchuljahrDialoge->KurseZuweisen(nullptr, *objekt) == mrOk)
-        Aktualisieren(true);
+        FForm.Aktualisieren(true);
 }
 
-void TMainForm::acAusgewaehlteSchuelerLoeschenExecute() {
+void TSchuljahrBefehle::AusgewaehlteSchuelerLoeschen() {
     auto* liste = KontextObjekt<TSchuelerOhneZuordnungListe>(
-        *this, findChild<QAction*>(QStringLiteral("acAusgewaehlteSchuelerLoeschen")));
-    if (!liste || !FSchuljahrDialoge || !DetailViewFreigeben(*this))
+        FForm, Eintrag("acAusgewaehlteSchuelerLoeschen"));
+    if (!liste || !FSchuljahrDialoge || !DetailViewFreigeben(FForm))
         return;
     struct TDanach {
         TMainForm& form;
         ~TDanach() { form.Aktualisieren(true); }
-    } danach{*this};
-    if (FSchuljahrDialoge->SchuelerLoeschen(this) == mrOk)
+    } danach{FForm};
+    if (FSchuljahrDialoge->SchuelerLoeschen(&FForm) == mrOk)
         AppData().SchuelerListe()->Save();
 }
 
-void TMainForm::miGruppenwechselZuruecknehmenGruppenweiseClick() {
+void TSchuljahrBefehle::GruppenwechselGruppenweiseZuruecknehmen() {
     auto* gruppe = KontextObjekt<TGruppe>(
-        *this, findChild<QAction*>(QStringLiteral("miGruppenwechselZuruecknehmenGruppenweise")));
-    if (!gruppe || !FSchuljahrDialoge || !AenderungenPruefen(*this))
+        FForm, Eintrag("miGruppenwechselZuruecknehmenGruppenweise"));
+    if (!gruppe || !FSchuljahrDialoge || !AenderungenPruefen(FForm))
         return;
     if (gruppe->ObjectState() == posEmpty || gruppe->ObjectState() == posPK)
         gruppe->Read();
     TAktiveJahrgangsdatenListe* jahrgangsdaten = gruppe->Jahrgangsdaten();
     if (jahrgangsdaten->ObjectState() == posEmpty || jahrgangsdaten->ObjectState() == posPK)
         jahrgangsdaten->Read();
-    if (jahrgangsdaten->Count() == 0 || !DetailViewFreigeben(*this))
+    if (jahrgangsdaten->Count() == 0 || !DetailViewFreigeben(FForm))
         return;
-    if (FSchuljahrDialoge->GruppenwechselZuruecknehmen(this, *gruppe, gruppe->SindAlleAbgegangen()) == mrOk)
-        Aktualisieren(true);
+    if (FSchuljahrDialoge->GruppenwechselZuruecknehmen(&FForm, *gruppe, gruppe->SindAlleAbgegangen()) == mrOk)
+        FForm.Aktualisieren(true);
 }
