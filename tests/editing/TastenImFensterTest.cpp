@@ -143,7 +143,9 @@ TEST_F(TastenImFensterTest, EveryCatalogueDialogHasRealKeysWithGermanNames) {
     uhr.start();
     int befehle = 0;
     for (QAction* befehl : bearbeiten->Actions()) {
-        if (!befehl->isVisible() || !befehl->isEnabled() || !befehl->text().endsWith(QStringLiteral("...")))
+        // The program-user dialog belongs to the accounts editor, which this window does not join.
+        if (!befehl->isVisible() || !befehl->isEnabled() || !befehl->text().endsWith(QStringLiteral("...")) ||
+            befehl == bearbeiten->Action(bkBenutzer))
             continue;
         SCOPED_TRACE(befehl->text().toStdString());
         const int vorher = gezeigt;
