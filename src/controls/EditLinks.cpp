@@ -199,7 +199,7 @@ bool TIOEditLink::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && FExitAttached) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         QWidget* now = QApplication::focusWidget();
-        if (IsExitFocusReason(focus->reason()) && now && now != FEdit && !FEdit->isAncestorOf(now)) {
+        if (IsExitFocusReason(focus->reason()) && now && !ImEditor(now)) {
             // Inside the focus change an error cannot reach a caller; it is shown once the change is over.
             try {
                 MyExit();
@@ -209,6 +209,14 @@ bool TIOEditLink::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
+    return false;
+}
+
+bool TIOEditLink::ImEditor(const QWidget* widget) const {
+    // Across windows too: a drop-down list opened from the editor is a window of its own whose parent is the editor.
+    for (const QWidget* w = widget; w; w = w->isWindow() && w->windowType() != Qt::Popup ? nullptr : w->parentWidget())
+        if (w == FEdit)
+            return true;
     return false;
 }
 

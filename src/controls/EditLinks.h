@@ -165,6 +165,8 @@ protected:
 private:
     // Tab forwards or backwards: the next cell the permission allows, or nothing (null node).
     std::pair<PVirtualNode, int> FindCell(bool forwards);
+    // The widget is the editor or belongs to it (its drop-down list included).
+    bool ImEditor(const QWidget* widget) const;
     void LeaveTree(bool forwards);
     bool FExitAttached = false;
 };
