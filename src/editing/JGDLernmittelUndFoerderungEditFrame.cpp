@@ -69,6 +69,7 @@ TJGDLernmittelUndFoerderungEditFrame::TJGDLernmittelUndFoerderungEditFrame(IUser
     dtLehrmittelBUTDatum = new TDateEdit(g);
     dtLehrmittelBUTDatum->setObjectName("dtLehrmittelBUTDatum");
     dtLehrmittelBUTDatum->SetZeroDateIsValid(true);
+    dtLehrmittelBUTDatum->OnInvalidDate = [](TDateEdit*) {};
     dtLehrmittelBUTDatum->setToolTip(but);
     dtLehrmittelBUTDatum->setGeometry(300, 20, 90, 23);
     labBUTDatum = new QLabel(QStringLiteral("gültig bis"), g);
@@ -178,6 +179,12 @@ void TJGDLernmittelUndFoerderungEditFrame::NachSpeichern(bool warNeu) {
 void TJGDLernmittelUndFoerderungEditFrame::UpdateLehrmittelausleihe() {
     TJGDLernmittelFrameBasis::UpdateLehrmittelausleihe();
     AktionenAktualisieren();
+}
+
+std::vector<std::pair<TDateEdit*, QString>> TJGDLernmittelUndFoerderungEditFrame::DatumsFelder() const {
+    auto felder = TJGDLernmittelFrameBasis::DatumsFelder();
+    felder.emplace_back(dtLehrmittelBUTDatum, QStringLiteral("BUT gültig bis"));
+    return felder;
 }
 
 void TJGDLernmittelUndFoerderungEditFrame::AktionenAktualisieren() {

@@ -839,6 +839,11 @@ bool TSchuelerFrame::Speichern() {
     // What is still typed into a date field reaches the pupil first; a bad date refuses the whole save.
     if (!FDatumFelder->Uebernehmen(User()))
         return false;
+    for (TJGDLernmittelFrameBasis* unterFrame :
+         {static_cast<TJGDLernmittelFrameBasis*>(JGDLernmittelUndFoerderungEditFrame1),
+          static_cast<TJGDLernmittelFrameBasis*>(JahrgangsdatenGruppeNullEditFrame1)})
+        if (SubFrameSichtbar(unterFrame) && !unterFrame->DatenPruefen())
+            return false;
     // 2.
     TLogContext context(QStringLiteral("TSchuelerFrame.Speichern"));
     // 3. The guardians the pupil links to count: its save writes them.
