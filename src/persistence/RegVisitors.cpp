@@ -104,6 +104,8 @@ constexpr TVisitorRegistration cRegistrations[] = {
     {"StandardTask_Read", "TVisFachStunden_Read"},
     {"StandardTask_Read", "TVisFachStundenListe_Read"},
     {"StandardTask_Read", "TVisFachvorgabe_Read"},
+    // The rules of a branch's groups in one statement, before the reader of one group's rules.
+    {"StandardTask_Read", "TVisListenFachvorgaben_Read"},
     {"StandardTask_Read", "TVisFachvorgaben_Read"},
     {"StandardTask_Read", "TVisLandIso_Read"},
     {"StandardTask_Read", "TVisLaenderIsoListe_Read"},

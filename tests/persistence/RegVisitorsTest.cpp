@@ -42,8 +42,8 @@ QStringList Group(const char* group) {
 }
 
 TEST(RegVisitorsTest, TableHoldsEveryGroupWithItsCount) {
-    EXPECT_EQ(VisitorRegistrations().size(), 232u);
-    const QMap<QString, int> expected{{"StandardTask_Read", 84},    {"StandardTask_Save", 105},
+    EXPECT_EQ(VisitorRegistrations().size(), 233u);
+    const QMap<QString, int> expected{{"StandardTask_Read", 85},    {"StandardTask_Save", 105},
                                       {"StandardTask_ReadPK", 6},   {"StandardTask_ReadThis", 1},
                                       {"BezeichnungTask_Read", 5},  {"GruppeTaskRead", 1},
                                       {"BezeichnungTask_Save", 6},  {"SelectTask_ReadPK", 1},
@@ -214,6 +214,7 @@ const std::pair<const char*, std::vector<const char*>> kErwartet[] = {
       "TVisFachStunden_Read",
       "TVisFachStundenListe_Read",
       "TVisFachvorgabe_Read",
+      "TVisListenFachvorgaben_Read",
       "TVisFachvorgaben_Read",
       "TVisLandIso_Read",
       "TVisLaenderIsoListe_Read",
