@@ -260,6 +260,8 @@ constexpr TVisitorRegistration cRegistrations[] = {
     {"FindenSchuelerTask_Read", "TVisSchuelerFindenListe_Read"},
     {"FindenLehrerTask_Read", "TVisLehrerFindenListe_Read"},
     {"FindenVerantwortlicheTask_Read", "TVisVerantwortlichenListe_Read"},
+    // The enrolments of a group's records in one statement (TAktiveJahrgangsdatenListe::BelegungenLesen).
+    {"BelegungenTask_Read", "TVisListenBelegungen_Read"},
     {"BenutzerTask_Read", "TVisBenutzer_Read"},
     {"BenutzerTask_Read", "TVisBenutzerListe_Read"},
     {"BenutzerTask_Read", "TVisRecht_Read"},

@@ -42,7 +42,7 @@ QStringList Group(const char* group) {
 }
 
 TEST(RegVisitorsTest, TableHoldsEveryGroupWithItsCount) {
-    EXPECT_EQ(VisitorRegistrations().size(), 233u);
+    EXPECT_EQ(VisitorRegistrations().size(), 234u);
     const QMap<QString, int> expected{{"StandardTask_Read", 85},    {"StandardTask_Save", 105},
                                       {"StandardTask_ReadPK", 6},   {"StandardTask_ReadThis", 1},
                                       {"BezeichnungTask_Read", 5},  {"GruppeTaskRead", 1},
@@ -50,7 +50,8 @@ TEST(RegVisitorsTest, TableHoldsEveryGroupWithItsCount) {
                                       {"IdentTask_ReadNext", 1},    {"IdentTask_Read", 2},
                                       {"IdentTask_Write", 2},       {"FindenSchuelerTask_Read", 1},
                                       {"FindenLehrerTask_Read", 1}, {"FindenVerantwortlicheTask_Read", 1},
-                                      {"BenutzerTask_Read", 6},     {"BenutzerTask_Write", 9}};
+                                      {"BenutzerTask_Read", 6},     {"BenutzerTask_Write", 9},
+                                      {"BelegungenTask_Read", 1}};
     QMap<QString, int> counts;
     for (const TVisitorRegistration& row : VisitorRegistrations())
         ++counts[QString::fromLatin1(row.GroupName)];
@@ -352,6 +353,7 @@ const std::pair<const char*, std::vector<const char*>> kErwartet[] = {
     {"FindenSchuelerTask_Read", {"TVisSchuelerFindenListe_Read"}},
     {"FindenLehrerTask_Read", {"TVisLehrerFindenListe_Read"}},
     {"FindenVerantwortlicheTask_Read", {"TVisVerantwortlichenListe_Read"}},
+    {"BelegungenTask_Read", {"TVisListenBelegungen_Read"}},
     {"BenutzerTask_Read",
      {"TVisBenutzer_Read", "TVisBenutzerListe_Read", "TVisRecht_Read", "TVisRechteListe_Read", "TVisRolle_Read",
       "TVisRollenListe_Read"}},
