@@ -54,6 +54,9 @@
 #include "shell/DBStatusForm.h"
 #include "shell/DetailEdit.h"
 #include "shell/DetailFrameFactories.h"
+#include "shell/FilterBefehle.h"
+#include "shell/GruppenBefehle.h"
+#include "shell/SchuljahrBefehle.h"
 #include "shell/FilterMenuModul.h"
 #include "shell/FormBenutzerAnmeldung.h"
 #include "shell/FormErsterAdministrator.h"
@@ -374,19 +377,11 @@ void TMainForm::BuildActions() {
         AktualisiereSpeichernBefehle();
     });
 
-    acFilterAktiv = NewAction(QStringLiteral("acFilterAktiv"), QStringLiteral("&Gewählten Filter aktivieren"), 0);
-    connect(acFilterAktiv, &QAction::triggered, this, [this] { AktiviereFilterBefehl(); });
-    acFilterInaktiv = NewAction(QStringLiteral("acFilterInaktiv"), QStringLiteral("&Filter deaktivieren"), 0);
-    connect(acFilterInaktiv, &QAction::triggered, this, [this] { FilterDeaktivieren(); });
-    acFilterSelect = NewAction(QStringLiteral("acFilterSelect"), QStringLiteral("F&ilter wählen/bearbeiten ..."), 0);
-    acFilterSelect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
-    connect(acFilterSelect, &QAction::triggered, this, [this] { FilterWaehlen(); });
-    acFilterAnAus = NewAction(QStringLiteral("acFilterAnAus"), QStringLiteral("Filter aktivieren"), 0);
-    acFilterAnAus->setCheckable(true);
-    // The switch sets its own check mark in its update; a click only runs the command.
-    connect(acFilterAnAus, &QAction::triggered, this, [this] { FilterAnAus(); });
-    for (QAction* filter : {acFilterAktiv, acFilterInaktiv, acFilterSelect, acFilterAnAus})
-        filter->setEnabled(false); // until the login frees the basic commands
+    FFilterBefehle = new TFilterBefehle(*this, FOptions);
+    acFilterAktiv = FFilterBefehle->acFilterAktiv;
+    acFilterInaktiv = FFilterBefehle->acFilterInaktiv;
+    acFilterSelect = FFilterBefehle->acFilterSelect;
+    acFilterAnAus = FFilterBefehle->acFilterAnAus;
 
     // The tree navigation commands, reached by keyboard only.
     struct TNavigation {
@@ -432,8 +427,8 @@ void TMainForm::BuildActions() {
     BuildBerichteMenus();
     BuildExtrasBefehle();
     BuildStrukturBefehle();
-    BuildGruppenBefehle();
-    BuildSchuljahrDialogBefehle();
+    FGruppen = new TGruppenBefehle(*this, *pmSchuljahr, *pmGruppe, *pmJahrgangsdaten);
+    FSchuljahr = new TSchuljahrBefehle(*this, *pmGruppe);
     BuildPopupHandler();
 }
 
@@ -1329,104 +1324,55 @@ void TMainForm::GrundaktionenFreigeben(bool value) {
             action->setEnabled(value);
 }
 
+void TMainForm::SetAssistentenModul(IAssistentenModul* modul) {
+    FGruppen->SetAssistentenModul(modul);
+}
+
+TFachVorgabenListe* TMainForm::FachVorgabenSpeicher() const {
+    return FGruppen->FachVorgabenSpeicher();
+}
+
+void TMainForm::SetSchuljahrDialogeModul(ISchuljahrDialogeModul* modul) {
+    FSchuljahr->SetSchuljahrDialogeModul(modul);
+}
+
+ISchuljahrDialogeModul* TMainForm::SchuljahrDialogeModul() const {
+    return FSchuljahr->SchuljahrDialogeModul();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
-// Filter commands
+// Filter commands (TFilterBefehle)
+
+void TMainForm::SetFilterModul(IFilterMenuModul* modul) {
+    FFilterBefehle->SetFilterModul(modul);
+}
 
 const QString& TMainForm::AktiverFilter() const {
-    // The chosen name is the one the options remember for the next start.
-    return FOptions.FilterName();
+    return FFilterBefehle->AktiverFilter();
 }
 
 void TMainForm::UpdateFilterMenuepunkt() {
-    acFilterAktiv->setText(AktiverFilter().isEmpty()
-                               ? QStringLiteral("Filter \"nicht gewählt\" aktivieren...")
-                               : QStringLiteral("Filter \"%1\" aktivieren...").arg(AktiverFilter()));
+    FFilterBefehle->UpdateFilterMenuepunkt();
 }
 
 void TMainForm::AktualisiereFilterBefehle() {
-    // acFilterSelect is enabled exactly while the basic commands are (a login is there).
-    const bool frei = acFilterSelect->isEnabled();
-    const bool aktiv = FLogin.Active() && AppData().FilterAktiv();
-    acFilterAktiv->setEnabled(frei && !AktiverFilter().isEmpty() && !aktiv);
-    acFilterInaktiv->setEnabled(frei && aktiv);
-    if (acFilterAnAus->isChecked() != aktiv) {
-        acFilterAnAus->setChecked(aktiv);
-        acFilterAnAus->setText(aktiv ? QStringLiteral("Filter deaktivieren") : QStringLiteral("Filter aktivieren"));
-    }
-    acFilterAnAus->setToolTip(
-        (aktiv ? QStringLiteral("Filter \"%1\" \r\ndeaktivieren") : QStringLiteral("Filter \"%1\" \r\naktivieren"))
-            .arg(AktiverFilter()));
+    FFilterBefehle->AktualisiereFilterBefehle();
 }
 
 void TMainForm::AktiviereFilterBefehl() {
-    AktiviereFilter();
-}
-
-void TMainForm::AktiviereFilter() {
-    if (!FFilterModul || !FLogin.Active() || !CheckDetailViewModified())
-        return;
-    if (AktiverFilter().isEmpty()) {
-        // The choice activates the filter chosen there itself.
-        FilterWaehlen();
-        return;
-    }
-    AppData().Filter().Clear();
-    AppData().SetFilterAktiv(false);
-    try {
-        // A name without a stored filter leaves everything else as it is.
-        if (!FFilterModul->FilterAktivieren(AktiverFilter()))
-            return;
-    } catch (const std::exception& e) {
-        AppData().SetFilterAktiv(false);
-        FUser->Error(QString(), Text(e));
-    }
-    NachFilterwechselAktualisieren();
+    FFilterBefehle->AktiviereFilter();
 }
 
 void TMainForm::FilterDeaktivieren() {
-    if (!FLogin.Active() || !CheckDetailViewModified())
-        return;
-    if (FFilterModul)
-        FFilterModul->FilterDeaktivieren();
-    TFilter& filter = AppData().Filter();
-    filter.Conditions().clear();
-    filter.Clear();
-    AppData().SetFilterAktiv(false);
-    NachFilterwechselAktualisieren();
+    FFilterBefehle->FilterDeaktivieren();
 }
 
 void TMainForm::FilterWaehlen() {
-    if (!FFilterModul)
-        return;
-    QString name = AktiverFilter();
-    if (!FFilterModul->FilterWaehlen(this, name))
-        return;
-    FOptions.SetFilterName(name);
-    UpdateFilterMenuepunkt();
-    if (FLogin.Active() && AppData().FilterAktiv())
-        FilterDeaktivieren();
-    if (!AktiverFilter().isEmpty())
-        AktiviereFilter();
+    FFilterBefehle->FilterWaehlen();
 }
 
 void TMainForm::FilterAnAus() {
-    AktualisiereFilterBefehle();
-    if (FLogin.Active() && AppData().FilterAktiv())
-        FilterDeaktivieren();
-    else if (acFilterAktiv->isEnabled())
-        AktiviereFilter();
-    else
-        FilterWaehlen();
-    AktualisiereFilterBefehle();
-}
-
-void TMainForm::NachFilterwechselAktualisieren() {
-    FAnsicht->AbgaengerAnzeigeAktualisieren();
-    AktualisiereMainCaption();
-    FDetailViewHost->CloseDetailView(cdvOther, true);
-    // The refresh flushes the application data, so the school years are read again through the new filter.
-    Aktualisieren(true);
-    AktualisiereFilterBefehle();
+    FFilterBefehle->FilterAnAus();
 }
 
 void TMainForm::Terminate() {
