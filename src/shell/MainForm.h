@@ -62,6 +62,7 @@ class TOptions;
 class TtiLogToLog4D;
 class TUpdaterModul;
 class TAnsichtBefehle;
+class TBerichtBefehle;
 class TFilterBefehle;
 class TGruppenBefehle;
 class TSchuljahrBefehle;
@@ -130,6 +131,7 @@ public:
 
     // The detail area and its save road.
     TDetailViewHost& DetailViewHost() { return *FDetailViewHost; }
+    const TDetailViewHost* DetailViewHostOderNull() const { return FDetailViewHost.get(); }
     TVirtualObjectTree& Tree() const { return *FTree; }
     TNavigationTreeContent& NavigationTree() const { return *FNavContent; }
     TModifiedHandling SpeichereDetailView() { return FDetailViewHost->SpeichereDetailView(); }
@@ -143,7 +145,7 @@ public:
     // "&Lernmittelausleihe" and "&Statistik"; their rights follow the module's rule in every rights pass.
     void SetBearbeitenModul(IBearbeitenMenuModul* modul);
     // The report module (not owned; null leaves the report menus empty): its commands go into "B&ericht", its
-    // report commands fill "&Berichte", the popups' "Berichte" and the quick reports (MainFormBerichte.cpp).
+    // report commands fill "&Berichte", the popups' "Berichte" and the quick reports (TBerichtBefehle).
     void SetBerichtModul(IBerichtMenuModul* modul);
     // Rebuilds "&Berichte" under "B&ericht" (found by caption); runs each time "B&ericht" opens.
     void BuildBerichteMainMenu();
@@ -154,11 +156,13 @@ public:
     TtiObject* AusgewaehltesBaumObjekt() const override;
     // Prints the education-and-participation overview of the current school year, or says it is missing.
     void BuTUebersichtDrucken();
-    QMenu* QuickBerichtePopup() const { return pmQuickBerichte; }
-    QAction* BerichteQuickAction() const { return actBerichteQuick; }
+    QMenu* QuickBerichtePopup() const;
+    QAction* BerichteQuickAction() const;
     // The report commands of the last "&Berichte", and by file name.
-    const QList<QAction*>& BerichteActionList() const { return FBerichteActionList; }
-    const QMap<QString, QAction*>& DEBUGBerichteActionList() const { return FDEBUGBerichteActionList; }
+    const QList<QAction*>& BerichteActionList() const;
+    const QMap<QString, QAction*>& DEBUGBerichteActionList() const;
+    // The report menus and commands (TBerichtBefehle).
+    TBerichtBefehle& BerichtBefehle() const { return *FBerichte; }
     // The filter commands (TFilterBefehle). The stored filters behind them (not owned; null: they do nothing).
     void SetFilterModul(IFilterMenuModul* modul);
     // The stored filter the filter commands activate; empty: none chosen.
@@ -317,11 +321,6 @@ private:
     void BuildPopups();
     void BuildDateiBefehle();      // MainFormBefehle.cpp
     void BuildBerichtBefehle();    // MainFormBefehle.cpp
-    void BuildBerichteMenus();     // MainFormBerichte.cpp
-    void BerichtePopupBauen(QMenu* popup, QMenu* sub);
-    QToolButton* BuildBerichteButton(QWidget* parent);
-    void AktualisiereBerichteQuick();
-    TBerichteUmfeld BerichteUmfeld() const;
     // The catalogue's category, help id, image and keys of the commands made before it.
     void KatalogEigenschaften();   // MainFormBefehle.cpp
     void BuildExtrasBefehle();     // MainFormBefehle.cpp
@@ -393,13 +392,7 @@ private:
     std::unique_ptr<TBildKomprimierungDialog> FBildKomprimierung;
     QTimer* timerBerichteVersion = nullptr;
     IStatistikMenuModul* FStatistik = nullptr;
-    IBerichtMenuModul* FBerichtModul = nullptr;
-    QList<QAction*> FBerichtModulAktionen;
-    QList<QAction*> FBerichteActionList;
-    QMap<QString, QAction*> FDEBUGBerichteActionList;
-    QMenu* mnuBerichte = nullptr;
-    QMenu* pmQuickBerichte = nullptr;
-    QAction* actBerichteQuick = nullptr;
+    TBerichtBefehle* FBerichte = nullptr;
     IBearbeitenMenuModul* FBearbeiten = nullptr;
     // The separators the Edit-menu module's commands brought into "&Bearbeiten".
     QList<QAction*> FBearbeitenTrenner;
