@@ -19,6 +19,8 @@
 #include <limits>
 #include <mysql.h>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,10 +33,24 @@ bool IsSecret(const QString& name) {
            name.contains(QLatin1String("password"), Qt::CaseInsensitive);
 }
 
+// One field per value type and thread, refilled for each literal: a save renders some ten values per row, and a
+// field built for each cost an allocation and its release beside the driver's formatting.
+QSqlField& FieldOf(QMetaType type) {
+    thread_local std::vector<std::pair<int, QSqlField>> fields;
+    for (auto& [id, field] : fields)
+        if (id == type.id())
+            return field;
+    fields.emplace_back(type.id(), QSqlField(QStringLiteral("p"), type));
+    return fields.back().second;
+}
+
 QString FormatField(const QSqlDriver* driver, QMetaType type, const QVariant& value) {
-    QSqlField field(QStringLiteral("p"), type);
+    QSqlField& field = FieldOf(type);
     field.setValue(value);
-    return driver->formatValue(field);
+    QString literal = driver->formatValue(field);
+    // The field keeps no value (a password among them) beyond its literal.
+    field.clear();
+    return literal;
 }
 
 // Days and time of day as TDateTime composes them (a negative date carries its time with the opposite sign).

@@ -5,6 +5,7 @@
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
+#include "model/KurseListe.h"
 #include "model/ListenPersonen.h"
 #include "model/Schueler.h"
 #include "model/Schulgliederung.h"
@@ -52,6 +53,25 @@ void TAktiveJahrgangsdatenListe::ReadPK() {
             }
     if (ObjectState() == posEmpty)
         TTypedObjectList::ReadPK();
+}
+
+void TAktiveJahrgangsdatenListe::BelegungenLesen() {
+    const auto* gruppe = qobject_cast<const TGruppe*>(Owner());
+    if (!gruppe)
+        return;
+    bool ungelesen = false;
+    for (const TAktiveJahrgangsdaten* jahrgangsdaten : *this)
+        ungelesen = ungelesen || (jahrgangsdaten->ObjectState() != posCreate &&
+                                  jahrgangsdaten->Belegungen()->ObjectState() == posEmpty);
+    if (!ungelesen)
+        return;
+    if (TSchulgliederung* gliederung = gruppe->GetSchulgliederung())
+        if (gliederung->Kurse()->ObjectState() == posEmpty)
+            gliederung->Kurse()->Read();
+    TtiVisitorManager& manager = TtiOPFManager::Get().VisitorManager();
+    const QString lesen = QStringLiteral("BelegungenTask_Read");
+    if (manager.IsGroupRegistered(lesen))
+        manager.Execute(lesen, *this);
 }
 
 int TAktiveJahrgangsdatenListe::Add(std::unique_ptr<TAktiveJahrgangsdaten> item, bool vorgabenDurchsetzen) {

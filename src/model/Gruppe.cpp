@@ -317,6 +317,7 @@ struct TGemerkteBewertung {
 void TGruppe::FachvorgabenDurchsetzen() {
     ReadWhenEmpty(*FFachVorgaben);
     ReadWhenEmpty(*FJahrgangsdaten);
+    FJahrgangsdaten->BelegungenLesen();
     std::vector<TGemerkteBewertung> gemerkt;
     std::vector<const TBelegung*> vorher;
     for (TAktiveJahrgangsdaten* jahrgangsdaten : *FJahrgangsdaten) {
@@ -372,6 +373,16 @@ void TGruppe::Versetzung(TJahrgangsdatenListe& jahrgangsdaten, TGruppe& ziel, TJ
     if (ziel.ObjectState() == posEmpty || ziel.ObjectState() == posPK)
         ziel.Read();
     const TLogger logger = TLogger::Get(QStringLiteral("ObjectModel"));
+    // The enrolments the records take along, read per source group in one statement, not one per pupil.
+    if (AOptionen.Enthaelt(voBelegungenKursUebernehmen) || AOptionen.Enthaelt(voBelegungenOhneKursUebernehmen)) {
+        std::vector<TAktiveJahrgangsdatenListe*> quellen;
+        for (TJahrgangsdaten* quelle : jahrgangsdaten)
+            if (auto* liste = qobject_cast<TAktiveJahrgangsdatenListe*>(quelle->Owner()))
+                if (std::find(quellen.begin(), quellen.end(), liste) == quellen.end())
+                    quellen.push_back(liste);
+        for (TAktiveJahrgangsdatenListe* liste : quellen)
+            liste->BelegungenLesen();
+    }
     for (TJahrgangsdaten* quelle : jahrgangsdaten) {
         if (quelle->ObjectState() == posEmpty || quelle->ObjectState() == posPK)
             quelle->Read();

@@ -104,6 +104,8 @@ constexpr TVisitorRegistration cRegistrations[] = {
     {"StandardTask_Read", "TVisFachStunden_Read"},
     {"StandardTask_Read", "TVisFachStundenListe_Read"},
     {"StandardTask_Read", "TVisFachvorgabe_Read"},
+    // The rules of a branch's groups in one statement, before the reader of one group's rules.
+    {"StandardTask_Read", "TVisListenFachvorgaben_Read"},
     {"StandardTask_Read", "TVisFachvorgaben_Read"},
     {"StandardTask_Read", "TVisLandIso_Read"},
     {"StandardTask_Read", "TVisLaenderIsoListe_Read"},
@@ -258,6 +260,8 @@ constexpr TVisitorRegistration cRegistrations[] = {
     {"FindenSchuelerTask_Read", "TVisSchuelerFindenListe_Read"},
     {"FindenLehrerTask_Read", "TVisLehrerFindenListe_Read"},
     {"FindenVerantwortlicheTask_Read", "TVisVerantwortlichenListe_Read"},
+    // The enrolments of a group's records in one statement (TAktiveJahrgangsdatenListe::BelegungenLesen).
+    {"BelegungenTask_Read", "TVisListenBelegungen_Read"},
     {"BenutzerTask_Read", "TVisBenutzer_Read"},
     {"BenutzerTask_Read", "TVisBenutzerListe_Read"},
     {"BenutzerTask_Read", "TVisRecht_Read"},
