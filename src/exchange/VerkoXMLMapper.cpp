@@ -16,6 +16,7 @@
 #include "model/BelegungenListe.h"
 #include "model/Bild.h"
 #include "model/BildHelper.h"
+#include "model/ExportSchuelerListe.h"
 #include "model/JGDSonderpaedListe.h"
 #include "model/KontakteListe.h"
 #include "model/Options.h"
@@ -120,48 +121,6 @@ std::unique_ptr<TSchueler> Vollstaendig(const TOID& id) {
     return schueler;
 }
 
-// The lists of the start objects that are still unread, read in one run of the read group: the same statements as
-// each list's own read, without a run of its own for each.
-void LeseUngelesene(const std::vector<TtiObject*>& listen) {
-    std::vector<TtiObject*> ungelesen;
-    for (TtiObject* liste : listen)
-        if (liste->ObjectState() == posEmpty)
-            ungelesen.push_back(liste);
-    if (!ungelesen.empty())
-        TtiOPFManager::Get().VisitorManager().Execute(cStandardTaskRead, ungelesen);
-}
-
-// A pupil with what the file holds of it (the person with photo, addresses and contacts, the guardians with theirs,
-// the time-limited procedures, the year records with enrolments and special needs), read in three runs: the
-// pupil's own read, then its lists and its guardians' lists, then the records' lists. What the file does not hold
-// (attribute values, committee references) is not read.
-std::unique_ptr<TSchueler> FuerDieDatei(const TOID& id) {
-    auto schueler = std::make_unique<TSchueler>(TZumLesen{});
-    schueler->OID() = id;
-    schueler->Read();
-    std::vector<TtiObject*> listen;
-    const auto person = [&listen](const TPerson& p) {
-        listen.push_back(p.Adressen());
-        listen.push_back(p.Kontakte());
-    };
-    person(*schueler);
-    listen.push_back(schueler->BefristeteVorgaenge());
-    listen.push_back(schueler->Verantwortliche());
-    listen.push_back(schueler->Jahrgangsdaten());
-    LeseUngelesene(listen);
-    listen.clear();
-    for (const TSchuelerVerantwortlicher* link : *schueler->Verantwortliche())
-        if (!link->Deleted() && link->Verantwortlicher())
-            person(*link->Verantwortlicher());
-    for (const TSchuelerJahrgangsdaten* jgd : *schueler->Jahrgangsdaten())
-        if (!jgd->Deleted()) {
-            listen.push_back(jgd->Belegungen());
-            listen.push_back(jgd->JGDSonderpaedListe());
-        }
-    LeseUngelesene(listen);
-    return schueler;
-}
-
 // What a write learns on its way: the pupils' captions in file order (to name the pupil of a validation error),
 // the photos it left out and the fields whose control characters it left out ("caption: fields").
 struct TSchreibBericht {
@@ -212,8 +171,11 @@ void MerkeAusgelassenesFoto(const TPerson& person, const QString& wer, TSchreibB
 void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool mitFortschritt, bool bDoValidateSeparate,
                       TProgressFenster& fenster, TSchreibBericht* bericht) {
     int zaehler = 0;
-    for (const TOID& id : ids) {
-        std::unique_ptr<TSchueler> schueler = FuerDieDatei(id);
+    // Every pupil with what the file holds of it, read for the whole set at once (one statement per table); each
+    // pupil is freed as soon as it is in the document.
+    TExportSchuelerListe liste(ids);
+    liste.Lesen();
+    while (std::unique_ptr<TSchueler> schueler = liste.ErstenAbgeben()) {
         const QStringList ohneSteuerzeichen = SteuerzeichenAuslassen(*schueler);
         if (bericht && !ohneSteuerzeichen.isEmpty()) {
             bericht->OhneSteuerzeichen << schueler->Caption() + QStringLiteral(": ") +

@@ -276,6 +276,8 @@ constexpr TVisitorRegistration cRegistrations[] = {
 };
 
 constexpr TVisitorRegistration cListenRegistrations[] = {
+    // An export list's year records, in a second run once its pupils are read (model/ExportSchuelerListe.h).
+    {"ListenTask_Read", "TVisListenSchuelerJahrgangsdatenListe_Read"},
     {"ListenTask_Read", "TVisListenGruppen_Read"},
     {"ListenTask_Read", "TVisListenPerson_Read"},
     {"ListenTask_Read", "TVisListenSchueler_Read"},
@@ -284,6 +286,7 @@ constexpr TVisitorRegistration cListenRegistrations[] = {
     {"ListenTask_Read", "TVisListenVerantwortlicher_Read"},
     {"ListenTask_Read", "TVisListenAdressenListe_Read"},
     {"ListenTask_Read", "TVisListenKontakte_Read"},
+    {"ListenTask_Read", "TVisListenBelegungen_Read"},
     {"ListenTask_Read", "TVisListenAttributWertListe_Read"},
     {"ListenTask_Read", "TVisListenBefristeteVorgaengeListe_Read"},
     {"ListenTask_Read", "TVisListenJGDSonderpaedListe_Read"},

@@ -405,7 +405,7 @@ TEST(RegVisitorsTest, TheListReadersFollowTheirSingleReadersOrder) {
         EXPECT_GT(index, vorher.value(gruppe, -1)) << name.toStdString();
         vorher[gruppe] = index;
     }
-    EXPECT_EQ(ListenVisitorRegistrations().size(), 12u);
+    EXPECT_EQ(ListenVisitorRegistrations().size(), 14u);
 }
 
 // Every class of the table has its factory once every visitor file is registered, and no factory stands outside

@@ -61,7 +61,8 @@ protected:
                      .arg(v)
                      .arg(p.Id - 1000)
                      .arg(QString::fromUtf8(p.Nachname)));
-            Exec(QStringLiteral("INSERT INTO verantwortlicher (Id, Erziehungsberechtigt, Art) VALUES (%1, 1, 1)").arg(v));
+            Exec(QStringLiteral("INSERT INTO verantwortlicher (Id, Erziehungsberechtigt, Art) VALUES (%1, 1, 1)")
+                     .arg(v));
             Exec(QStringLiteral("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES "
                                 "(%1, %2, %3)")
                      .arg(v + 1000)
@@ -138,7 +139,8 @@ protected:
         Export(ids);
         int anzahl = 0;
         for (const QString& zeile : SqlLog())
-            if (!zeile.contains(QStringLiteral("[Params]")) && zeile.contains(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+            if (!zeile.contains(QStringLiteral("[Params]")) &&
+                zeile.contains(QStringLiteral("SELECT"), Qt::CaseInsensitive))
                 ++anzahl;
         return anzahl;
     }
@@ -166,9 +168,28 @@ TEST_F(ExportLesenTest, TheFileOfAwkwardDataWithHistoryIsTheGoldenFile) {
         FDir.setAutoRemove(false);
         if (ist.open(QIODevice::WriteOnly))
             ist.write(geschrieben);
-        ADD_FAILURE() << "the file differs from " << golden.toStdString() << "; written: "
-                      << ist.fileName().toStdString();
+        ADD_FAILURE() << "the file differs from " << golden.toStdString()
+                      << "; written: " << ist.fileName().toStdString();
     }
+}
+
+// Two pupils with one earlier year, every pupil with it, and every pupil with a third year: the same statements.
+TEST_F(ExportLesenTest, TheSelectsDoNotGrowWithThePupilsOrTheYears) {
+    Export(Schueler(QStringLiteral("SchuelerId = 1001"))); // the versions are read once for the session
+    const int zwei = Selects(Schueler(QStringLiteral("SchuelerId IN (1001, 1002)")));
+    const std::vector<TOID> alle = Schueler(QStringLiteral("GruppeId IN (211, 212)"));
+    const int jeder = Selects(alle);
+    Exec("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (180, '2023/24', 0)");
+    Exec("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (181, 10, 180)");
+    Exec("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES (182, '5c', 5, 181)");
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, EndDatum) SELECT SchuelerId + 60000, "
+         "SchuelerId, 182, 1, '2024-07-31' FROM jahrgangsdaten WHERE GruppeId IN (211, 212)");
+    Exec("INSERT INTO belegung (Id, JahrgangsdatenId, FachId, KursBezeichnung) SELECT Id + 10000, Id, 73, 'M 5' "
+         "FROM jahrgangsdaten WHERE GruppeId = 182");
+    const int dreiJahre = Selects(alle);
+    EXPECT_GT(zwei, 0);
+    EXPECT_EQ(jeder, zwei) << "27 pupils against 2";
+    EXPECT_EQ(dreiJahre, jeder) << "three years against two";
 }
 
 } // namespace
