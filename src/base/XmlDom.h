@@ -5,6 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 #include <memory>
 
 struct _xmlDoc;
@@ -42,6 +43,9 @@ public:
 
     // Declaration with version "1.0" and no encoding (so UTF-8), nested elements indented.
     QByteArray SaveToBytes() const;
+    // The same bytes handed to `schreiben` piece by piece as they are made, so that no copy of the whole text is
+    // held.
+    void SaveTo(const std::function<void(const char*, int)>& schreiben) const;
 
 private:
     _xmlDoc* FDoc = nullptr;

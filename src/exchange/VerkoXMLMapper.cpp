@@ -34,9 +34,12 @@
 #include "opf/Object.h"
 #include "opf/ObjectList.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -65,9 +68,10 @@ QString SchuelerOhneNachname(TXmlDocument& doc) {
     } catch (const Exception&) {
         return {}; // not an exchange file: the schema check says so
     }
-    const int anzahl = xml->Count();
+    const std::vector<IXMLSchueler> elemente = xml->Items();
+    const int anzahl = int(elemente.size());
     for (int i = 0; i < anzahl; ++i) {
-        const IXMLSchueler element = xml->Get(i);
+        const IXMLSchueler& element = elemente[std::size_t(i)];
         const IXMLPerson person = element->Person();
         const QString nachname = person ? person->Nachname() : QString();
         if (!nachname.trimmed().isEmpty())
@@ -223,32 +227,92 @@ QString AnalyseFehler(const QString& caption, const QString& grund) {
            QStringLiteral("Grund:\t") + grund;
 }
 
-// The index of the `schueler` element in which line `zeile` (1-based) of the written bytes lies; -1 before the
-// first. Texts hold no "<" of their own (the writer escapes it), so each "<schueler" followed by ">" or "/" opens
-// one pupil.
-int SchuelerIndexAnZeile(const QByteArray& bytes, int zeile) {
-    qsizetype ende = 0;
-    for (int z = 0; z < zeile && ende >= 0; ++z)
-        ende = bytes.indexOf('\n', z == 0 ? 0 : ende + 1);
-    if (ende < 0)
-        ende = bytes.size();
-    int index = -1;
-    static const QByteArray offen("<schueler");
-    for (qsizetype pos = bytes.indexOf(offen); pos >= 0 && pos < ende; pos = bytes.indexOf(offen, pos + 1)) {
-        const qsizetype nach = pos + offen.size();
-        if (nach < bytes.size() && (bytes[nach] == '>' || bytes[nach] == '/'))
-            ++index;
+// The lines on which the `schueler` elements of the written bytes open, learnt piece by piece as the bytes are
+// made. Texts hold no "<" of their own (the writer escapes it), so each "<schueler" followed by ">" or "/" opens one
+// pupil.
+class TSchuelerZeilen {
+public:
+    void Feed(const char* daten, int laenge) {
+        static constexpr char kOffen[] = "<schueler";
+        constexpr int kLaenge = int(sizeof(kOffen) - 1);
+        for (int i = 0; i < laenge; ++i) {
+            const char c = daten[i];
+            if (FGefunden == kLaenge) {
+                if (c == '>' || c == '/')
+                    FAnfaenge.push_back(FZeile);
+                FGefunden = 0;
+            }
+            if (c == kOffen[FGefunden])
+                ++FGefunden;
+            else
+                FGefunden = c == kOffen[0] ? 1 : 0;
+            if (c == '\n')
+                ++FZeile;
+        }
     }
-    return index;
-}
+    // The index of the pupil in which line `zeile` (1-based) lies; -1 before the first.
+    int SchuelerAnZeile(int zeile) const {
+        return int(std::upper_bound(FAnfaenge.begin(), FAnfaenge.end(), zeile) - FAnfaenge.begin()) - 1;
+    }
+
+private:
+    std::vector<int> FAnfaenge;
+    int FZeile = 1;
+    int FGefunden = 0;
+};
 
 // The file holds personal data: written whole and privately, an existing file stays as it was after a failure.
-void SpeichereDatei(const QString& datei, const QByteArray& bytes) {
+// With validation the bytes are checked as they are written; a pupil that breaks the schema leaves the target as it
+// was, with the message of its own validation. A fault outside any pupil is written all the same and named.
+// Returns false when that fault was shown.
+bool SpeichereDatei(const QString& datei, const TXmlDocument& dokument, bool pruefen, const QStringList& captions,
+                    IUserInteraction& ui) {
+    QString schuelerFehler;
+    std::optional<EValidateXMLError> fehler;
+    // A missing schema is said as it is, before anything is written.
+    std::unique_ptr<TXmlStromPruefung> pruefung;
+    if (pruefen)
+        pruefung = std::make_unique<TXmlStromPruefung>(VerkoSchemaFile(), QString());
     try {
-        ZielDateiSchreiben(datei, bytes);
+        TZielDatei ziel(datei);
+        QFile& ausgabe = ziel.Datei();
+        TSchuelerZeilen zeilen;
+        dokument.SaveTo([&](const char* daten, int laenge) {
+            ausgabe.write(daten, laenge);
+            zeilen.Feed(daten, laenge);
+            if (pruefung)
+                pruefung->Feed(daten, laenge);
+        });
+        if (pruefung) {
+            try {
+                pruefung->Finish([&ziel] {
+                    QFile geschrieben(ziel.Pfad());
+                    return geschrieben.open(QIODevice::ReadOnly) ? geschrieben.readAll() : QByteArray();
+                });
+            } catch (const EValidateXMLError& e) {
+                const int index = zeilen.SchuelerAnZeile(e.Line());
+                if (index >= 0 && index < captions.size())
+                    schuelerFehler = AnalyseFehler(captions.at(index), e.Reason());
+                else
+                    fehler = e;
+            }
+        }
+        // A pupil's fault leaves the target as it was: the temporary file goes with `ziel`.
+        if (schuelerFehler.isEmpty())
+            ziel.Commit();
     } catch (const Exception& e) {
         throw Exception(DokumentFehler(e.Message()));
     }
+    if (!schuelerFehler.isEmpty())
+        throw Exception(schuelerFehler);
+    if (fehler) {
+        ui.Error(QString(), QStringLiteral("Beim Schreiben der XML-Datei ist ein Fehler aufgetreten.\rDiese Datei kann "
+                                           "daher nicht in Verko importiert werden.\rBitte melden Sie den Fehler im "
+                                           "Verko-Forum.\r\r") +
+                                Fundstelle(datei, *fehler));
+        return false;
+    }
+    return true;
 }
 
 // The stored pupils' ident numbers (the first pupil in key order for each), read once per file and kept up to date
@@ -293,32 +357,16 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
     // Stored values the model cannot map are written as not given; the export's user hears of all of them once.
     const TUngueltigeWerteScope ungueltigeWerte(&AUmgebung.UI);
     IXMLVerko xml = NeuesDokument();
-    // The output is validated once, as a whole and before the file is written, instead of each pupil on its own
-    // and then the file again: a pupil that breaks the schema is found by the line of the error and stops the
-    // write with the same message as its own validation would.
+    // The output is validated once, as a whole while the file is written, instead of each pupil on its own and
+    // then the file again: a pupil that breaks the schema is found by the line of the error and stops the write
+    // with the same message as its own validation would.
     TSchreibBericht bericht;
     {
         const TDefekteBilderUebergehen defekteBilder;
         SchreibeMitFortschritt(xml, ASchuelerIDs, cImportExport, false, AUmgebung.Progress, &bericht);
     }
-    const QByteArray bytes = xml->Element().Document()->SaveToBytes();
-    if (bValidateOutput) {
-        try {
-            ValidateOutput(bytes);
-        } catch (const EValidateXMLError& e) {
-            const int index = SchuelerIndexAnZeile(bytes, e.Line());
-            if (index >= 0 && index < bericht.Captions.size())
-                throw Exception(AnalyseFehler(bericht.Captions.at(index), e.Reason()));
-            SpeichereDatei(AFileName, bytes);
-            AUmgebung.UI.Error(QString(), QStringLiteral("Beim Schreiben der XML-Datei ist ein Fehler "
-                                                         "aufgetreten.\rDiese Datei kann daher nicht in Verko "
-                                                         "importiert werden.\rBitte melden Sie den Fehler im "
-                                                         "Verko-Forum.\r\r") +
-                                              Fundstelle(AFileName, e));
-            return;
-        }
-    }
-    SpeichereDatei(AFileName, bytes);
+    if (!SpeichereDatei(AFileName, *xml->Element().Document(), bValidateOutput, bericht.Captions, AUmgebung.UI))
+        return;
     strMessage = QStringLiteral("Export abgeschlossen. Es wurden %1 Schüler(innen) exportiert.")
                      .arg(qsizetype(ASchuelerIDs.size()));
     if (!bericht.AusgelasseneFotos.isEmpty())
@@ -425,7 +473,8 @@ std::unique_ptr<TSchueler> TVerkoXMLMapper::SucheSchueler(const IXMLSchueler& AX
 void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& xmlSchuelerList,
                                TVerkoXMLUmgebung& AUmgebung) {
     const TLogger log = Log();
-    const int anzahl = xmlSchuelerList->Count();
+    const std::vector<IXMLSchueler> elemente = xmlSchuelerList->Items();
+    const int anzahl = int(elemente.size());
     int importiert = 0;
     TXMLImportKontext kontext{AUmgebung.UI, AUmgebung.Entscheidung};
     TIdentIndex index;
@@ -448,7 +497,7 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
             fenster->SetMax(anzahl);
         }
         for (int i = 0; i < anzahl; ++i) {
-            IXMLSchueler element = xmlSchuelerList->Get(i);
+            const IXMLSchueler& element = elemente[std::size_t(i)];
             IXMLPerson person = element->Person();
             log.Info(QStringLiteral("Importiere Schueler:") + (person ? person->Rufname() : QString()) +
                      QStringLiteral(" ") + (person ? person->Nachname() : QString()));
