@@ -82,12 +82,14 @@ WHERE (v3.Id IS NOT NULL) AND (sv3.SchuelerId IS NOT NULL) AND sv3.SchuelerId IN
     void MapRowToObject() override { AddFoundGuardian(*VisitedAs<TtiObjectList>(), Query()); }
 };
 
+// The persons of that name are few; the addresses of that place are all of a town's. The server is told to start
+// from the name: from the place its plans walked every address there, for every guardian an import looks for.
 class TVisVorhandenenVerantwortlichenFinden_Read : public TVisOwnedQrySelectAbs {
 protected:
     bool AcceptsObject() override { return VisitedIs<TVorhandenenVerantwortlichenFindenListe>({posEmpty}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
-            R"(SELECT p.Id, p.Nachname, p.Rufname, a.Strasse, o.PLZ FROM   person p   INNER JOIN verantwortlicher v ON (p.Id=v.Id)   LEFT OUTER JOIN adresse a ON (p.Id=a.PersonId)   LEFT OUTER JOIN ort o ON (a.OrtId=o.Id) WHERE   p.Nachname=:Nachname AND   p.Rufname=:Rufname AND   a.Strasse=:Strasse AND   o.PLZ=:PLZ LIMIT 1)"));
+            R"(SELECT STRAIGHT_JOIN p.Id, p.Nachname, p.Rufname, a.Strasse, o.PLZ FROM   person p   INNER JOIN verantwortlicher v ON (p.Id=v.Id)   LEFT OUTER JOIN adresse a ON (p.Id=a.PersonId)   LEFT OUTER JOIN ort o ON (a.OrtId=o.Id) WHERE   p.Nachname=:Nachname AND   p.Rufname=:Rufname AND   a.Strasse=:Strasse AND   o.PLZ=:PLZ LIMIT 1)"));
     }
     void FillParams() override {
         const auto& liste = *VisitedAs<TVorhandenenVerantwortlichenFindenListe>();
