@@ -128,6 +128,7 @@ ORDER BY v.Art)"));
     }
 };
 
+// Guardians of the same kind in the order of their links, as the single read walks the pupil's links by key.
 class TVisListenSchuelerVerantwortlicherListe_Read
     : public TVisListenweise_Read<TVisSchuelerVerantwortlicherListe_Read> {
 protected:
@@ -136,7 +137,7 @@ protected:
 FROM schuelerverantwortlicher sv
   LEFT OUTER JOIN verantwortlicher v ON (sv.VerantwortlicherID = v.ID)
 WHERE sv.SchuelerId IN ({P})
-ORDER BY v.Art)");
+ORDER BY v.Art, sv.Id)");
     }
 };
 
