@@ -1,6 +1,7 @@
 #include "base/XmlDom.h"
 
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlmemory.h>
 #include <libxml/xmlsave.h>
 
@@ -91,6 +92,23 @@ void TXmlDocument::SaveTo(const std::function<void(const char*, int)>& schreiben
                     XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
     xmlSaveDoc(save, FDoc);
     xmlSaveClose(save);
+}
+
+void TXmlElement::SaveTo(const std::function<void(const char*, int)>& schreiben, int tiefe) const {
+    if (!FNode)
+        return;
+    xmlOutputBufferPtr ausgabe = xmlOutputBufferCreateIO(
+        SchreibeStueck, nullptr, const_cast<std::function<void(const char*, int)>*>(&schreiben), nullptr);
+    xmlNodeDumpOutput(ausgabe, FNode->doc, FNode, tiefe, 1, "UTF-8");
+    xmlOutputBufferClose(ausgabe);
+}
+
+void TXmlElement::Free() {
+    if (!FNode)
+        return;
+    xmlUnlinkNode(FNode);
+    xmlFreeNode(FNode);
+    FNode = nullptr;
 }
 
 QByteArray TXmlDocument::SaveToBytes() const {

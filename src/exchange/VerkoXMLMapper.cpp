@@ -40,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -172,8 +173,11 @@ void MerkeAusgelassenesFoto(const TPerson& person, const QString& wer, TSchreibB
         bericht.AusgelasseneFotos << wer + QStringLiteral(": ") + bild->LeseFehler();
 }
 
+// Called with each pupil's element once it is complete (a writer that hands the file on part by part).
+using TSchuelerFertig = std::function<void(TXmlElement&)>;
+
 void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool mitFortschritt, bool bDoValidateSeparate,
-                      TProgressFenster& fenster, TSchreibBericht* bericht) {
+                      TProgressFenster& fenster, TSchreibBericht* bericht, const TSchuelerFertig& fertig = {}) {
     int zaehler = 0;
     // Every pupil with what the file holds of it, read for the whole set at once (one statement per table); each
     // pupil is freed as soon as it is in the document.
@@ -192,7 +196,12 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
             QString meldung;
             TVerkoXMLMapper::DoValidate(*schueler, meldung, true);
         }
-        TSchuelerXMLMapper::ObjToXML(xml->Add(), schueler.get());
+        const IXMLSchueler element = xml->Add();
+        TSchuelerXMLMapper::ObjToXML(element, schueler.get());
+        if (fertig) {
+            TXmlElement knoten = element->Element();
+            fertig(knoten);
+        }
         if (bericht) {
             bericht->Captions << schueler->Caption();
             MerkeAusgelassenesFoto(*schueler, schueler->Caption(), *bericht);
@@ -210,7 +219,8 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
 // The pupils written under a progress window, shown for more than one pupil; the cursor waits only where the kind
 // of run shows no progress.
 void SchreibeMitFortschritt(const IXMLVerko& xml, const std::vector<TOID>& ids, TImportExportArt art,
-                            bool bDoValidateSeparate, IExportProgress& progress, TSchreibBericht* bericht) {
+                            bool bDoValidateSeparate, IExportProgress& progress, TSchreibBericht* bericht,
+                            const TSchuelerFertig& fertig = {}) {
     TProgressFenster fenster(progress, true);
     fenster->SetImportExportArt(art);
     if (ids.size() > 1)
@@ -219,7 +229,7 @@ void SchreibeMitFortschritt(const IXMLVerko& xml, const std::vector<TOID>& ids, 
     const bool mitFortschritt = art == ieaImportProgress || art == ieaExportProgress;
     if (!mitFortschritt)
         fenster.CursorVerbergen();
-    SchreibeSchueler(xml, ids, mitFortschritt, bDoValidateSeparate, fenster, bericht);
+    SchreibeSchueler(xml, ids, mitFortschritt, bDoValidateSeparate, fenster, bericht, fertig);
 }
 
 QString AnalyseFehler(const QString& caption, const QString& grund) {
@@ -261,58 +271,77 @@ private:
     int FGefunden = 0;
 };
 
-// The file holds personal data: written whole and privately, an existing file stays as it was after a failure.
-// With validation the bytes are checked as they are written; a pupil that breaks the schema leaves the target as it
-// was, with the message of its own validation. A fault outside any pupil is written all the same and named.
-// Returns false when that fault was shown.
-bool SpeichereDatei(const QString& datei, const TXmlDocument& dokument, bool pruefen, const QStringList& captions,
-                    IUserInteraction& ui) {
-    QString schuelerFehler;
-    std::optional<EValidateXMLError> fehler;
-    // A missing schema is said as it is, before anything is written.
-    std::unique_ptr<TXmlStromPruefung> pruefung;
-    if (pruefen)
-        pruefung = std::make_unique<TXmlStromPruefung>(VerkoSchemaFile(), QString());
-    try {
-        TZielDatei ziel(datei);
-        QFile& ausgabe = ziel.Datei();
-        TSchuelerZeilen zeilen;
-        dokument.SaveTo([&](const char* daten, int laenge) {
-            ausgabe.write(daten, laenge);
-            zeilen.Feed(daten, laenge);
-            if (pruefung)
-                pruefung->Feed(daten, laenge);
-        });
-        if (pruefung) {
+// The file holds personal data: written whole and privately into a temporary file, which replaces an existing file
+// only when it is complete. With validation the bytes are checked as they are written; a pupil that breaks the
+// schema leaves the target as it was, with the message of its own validation. A fault outside any pupil is written
+// all the same and named.
+class TAustauschDateiStrom {
+public:
+    TAustauschDateiStrom(const QString& datei, bool pruefen) : FDatei(datei) {
+        // A missing schema is said as it is, before anything is written.
+        if (pruefen)
+            FPruefung = std::make_unique<TXmlStromPruefung>(VerkoSchemaFile(), QString());
+        try {
+            FZiel = std::make_unique<TZielDatei>(datei);
+            FAusgabe = &FZiel->Datei();
+        } catch (const Exception& e) {
+            throw Exception(DokumentFehler(e.Message()));
+        }
+    }
+    void Schreibe(const char* daten, int laenge) {
+        FAusgabe->write(daten, laenge);
+        FZeilen.Feed(daten, laenge);
+        if (FPruefung)
+            FPruefung->Feed(daten, laenge);
+    }
+    void Schreibe(const QByteArray& daten) { Schreibe(daten.constData(), int(daten.size())); }
+    // False when a fault outside any pupil was shown (the file is written all the same).
+    bool Abschliessen(const QStringList& captions, IUserInteraction& ui) {
+        std::optional<EValidateXMLError> fehler;
+        if (FPruefung) {
             try {
-                pruefung->Finish([&ziel] {
-                    QFile geschrieben(ziel.Pfad());
+                FPruefung->Finish([this] {
+                    QFile geschrieben(FZiel->Pfad());
                     return geschrieben.open(QIODevice::ReadOnly) ? geschrieben.readAll() : QByteArray();
                 });
             } catch (const EValidateXMLError& e) {
-                const int index = zeilen.SchuelerAnZeile(e.Line());
+                const int index = FZeilen.SchuelerAnZeile(e.Line());
                 if (index >= 0 && index < captions.size())
-                    schuelerFehler = AnalyseFehler(captions.at(index), e.Reason());
-                else
-                    fehler = e;
+                    throw Exception(AnalyseFehler(captions.at(index), e.Reason())); // the temporary file goes
+                fehler = e;
             }
         }
-        // A pupil's fault leaves the target as it was: the temporary file goes with `ziel`.
-        if (schuelerFehler.isEmpty())
-            ziel.Commit();
-    } catch (const Exception& e) {
-        throw Exception(DokumentFehler(e.Message()));
-    }
-    if (!schuelerFehler.isEmpty())
-        throw Exception(schuelerFehler);
-    if (fehler) {
+        try {
+            FZiel->Commit();
+        } catch (const Exception& e) {
+            throw Exception(DokumentFehler(e.Message()));
+        }
+        if (!fehler)
+            return true;
         ui.Error(QString(), QStringLiteral("Beim Schreiben der XML-Datei ist ein Fehler aufgetreten.\rDiese Datei kann "
                                            "daher nicht in Verko importiert werden.\rBitte melden Sie den Fehler im "
                                            "Verko-Forum.\r\r") +
-                                Fundstelle(datei, *fehler));
+                                Fundstelle(FDatei, *fehler));
         return false;
     }
-    return true;
+
+private:
+    QString FDatei;
+    std::unique_ptr<TXmlStromPruefung> FPruefung;
+    std::unique_ptr<TZielDatei> FZiel;
+    QFile* FAusgabe = nullptr;
+    TSchuelerZeilen FZeilen;
+};
+
+// What the document's save writes before its first pupil and after its last, learnt from the document with one
+// empty pupil: the pupils between them go into the file one by one, each freed once written.
+std::pair<QByteArray, QByteArray> Rahmen(const IXMLVerko& xml) {
+    TXmlElement platzhalter = xml->Add()->Element();
+    const QByteArray ganz = xml->Element().Document()->SaveToBytes();
+    platzhalter.Free();
+    static const QByteArray kLeer("  <schueler/>\n");
+    const qsizetype stelle = ganz.indexOf(kLeer);
+    return {ganz.left(stelle), ganz.mid(stelle + kLeer.size())};
 }
 
 // The stored pupils' ident numbers (the first pupil in key order for each), read once per file and kept up to date
@@ -360,12 +389,26 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
     // The output is validated once, as a whole while the file is written, instead of each pupil on its own and
     // then the file again: a pupil that breaks the schema is found by the line of the error and stops the write
     // with the same message as its own validation would.
+    // The document holds one pupil at a time: each goes into the file as soon as it is complete.
     TSchreibBericht bericht;
-    {
+    TAustauschDateiStrom strom(AFileName, bValidateOutput);
+    const auto schreiben = [&strom](const char* daten, int laenge) { strom.Schreibe(daten, laenge); };
+    if (ASchuelerIDs.empty()) {
+        xml->Element().Document()->SaveTo(schreiben);
+    } else {
+        const auto [vorher, nachher] = Rahmen(xml);
+        strom.Schreibe(vorher);
         const TDefekteBilderUebergehen defekteBilder;
-        SchreibeMitFortschritt(xml, ASchuelerIDs, cImportExport, false, AUmgebung.Progress, &bericht);
+        SchreibeMitFortschritt(xml, ASchuelerIDs, cImportExport, false, AUmgebung.Progress, &bericht,
+                               [&](TXmlElement& element) {
+                                   strom.Schreibe("  ", 2);
+                                   element.SaveTo(schreiben, 1);
+                                   strom.Schreibe("\n", 1);
+                                   element.Free();
+                               });
+        strom.Schreibe(nachher);
     }
-    if (!SpeichereDatei(AFileName, *xml->Element().Document(), bValidateOutput, bericht.Captions, AUmgebung.UI))
+    if (!strom.Abschliessen(bericht.Captions, AUmgebung.UI))
         return;
     strMessage = QStringLiteral("Export abgeschlossen. Es wurden %1 Schüler(innen) exportiert.")
                      .arg(qsizetype(ASchuelerIDs.size()));
