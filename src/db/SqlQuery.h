@@ -15,6 +15,7 @@
 #include <vector>
 
 class ESqlError;
+class QSqlDatabase;
 class TSqlConnection;
 struct st_mysql;
 struct st_mysql_res;
@@ -125,6 +126,9 @@ private:
     // The kept result and counts dropped for a new statement; ESqlError when the connection is not open.
     void StartRun();
     void Run(bool wantResult);
+    // The text run on the client library's connection, or through another driver; true when a result set was kept.
+    bool RunOnClient(st_mysql* mysql, const QByteArray& text);
+    bool RunOnDriver(QSqlDatabase& db, const QString& text);
     const QVariant& Field(const QString& name) const;
     [[noreturn]] void ThrowWithStatement(const ESqlError& error, bool withParams) const;
     // The streamed read (OpenStreamed): the next row appended to the kept ones (false after the last, when the
