@@ -588,8 +588,10 @@ bool TSqlQuery::RunOnClient(MYSQL* mysql, const QByteArray& text) {
                                  int(field.decimals)});
                 direct.push_back(DirectColumn(types.back()) ? 1 : 0);
             }
-            // All cells of the result in one block, row after row: no allocation per row.
-            std::vector<QVariant> cells;
+            // All cells of the result in one block, row after row: no allocation per row. The number of rows is
+            // known only at the end; the block grows in place (QVariant is relocatable, which QList uses and
+            // std::vector does not: each growth would move and touch every cell once more).
+            QList<QVariant> cells;
             std::size_t rows = 0;
             while (const MYSQL_ROW values = mysql_fetch_row(result.Result)) {
                 const unsigned long* lengths = mysql_fetch_lengths(result.Result);
@@ -647,10 +649,10 @@ bool TSqlQuery::RunOnDriver(QSqlDatabase& db, const QString& text) {
                 types.push_back({field.metaType().id(), field.typeID(), int(field.length()), int(field.precision())});
             }
             const std::size_t columns = std::size_t(record.count());
-            std::vector<QVariant> cells;
+            QList<QVariant> cells;
             std::size_t rows = 0;
             while (query.next()) {
-                cells.resize(cells.size() + columns);
+                cells.resize(cells.size() + qsizetype(columns));
                 QVariant* row = cells.data() + rows * columns;
                 for (int i = 0; i < record.count(); ++i) {
                     if (!query.isNull(i))
@@ -897,7 +899,7 @@ const QVariant& TSqlQuery::Field(const QString& name) const {
         throw ESqlError(NotFound(QStringLiteral("field"), name));
     static const QVariant null;
     // Eof() spelled out: readers come here for every cell.
-    return std::size_t(FRow) >= FRowCount ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
+    return std::size_t(FRow) >= FRowCount ? null : FCells[qsizetype(std::size_t(FRow) * FColumns + std::size_t(index))];
 }
 
 bool TSqlQuery::FieldIsNull(const QString& name) const {
@@ -921,7 +923,7 @@ const QVariant& TSqlQuery::FieldRefByIndex(int index) const {
         throw ESqlError(QStringLiteral("TSqlQuery: field index %1 out of range").arg(index));
     static const QVariant null;
     // Eof() spelled out: readers come here for every cell.
-    return std::size_t(FRow) >= FRowCount ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
+    return std::size_t(FRow) >= FRowCount ? null : FCells[qsizetype(std::size_t(FRow) * FColumns + std::size_t(index))];
 }
 
 QString TSqlQuery::FieldAsString(const QString& name) const {

@@ -9,6 +9,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -155,7 +156,7 @@ private:
     std::vector<TSqlFieldType> FFieldTypes;
     QString FMessageClassName = QStringLiteral("TSqlQuery");
     // The kept rows: FRowCount rows of FColumns cells each, row after row.
-    std::vector<QVariant> FCells;
+    QList<QVariant> FCells;
     std::size_t FColumns = 0;
     std::size_t FRowCount = 0;
     std::size_t FRowsDropped = 0; // rows of a streamed read passed and dropped before the kept ones
