@@ -64,6 +64,12 @@ public:
     // Reads every owned list and owned object that is unread (a list in posEmpty) or read by key only (posPK),
     // then what those reads produced, never entering posDeleted objects.
     void EnsureChildrenLoaded();
+    // A statement outside the persistence visitors deleted the object's row: the object is gone (posDeleted) and no
+    // save writes it.
+    void AlsGeloeschtMarkieren();
+    // A statement outside the visitors changed the object's row, or its row version: an object held as read
+    // (posClean) is read again by its key when next used (posPK); a changed, new or deleted one keeps its state.
+    void ZumNeulesenMarkieren();
 
 protected:
     bool IsAssignFlat() const { return FAssignFlat; }
