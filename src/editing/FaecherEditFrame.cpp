@@ -357,8 +357,7 @@ bool TFaecherEditFrame::MitgliedschaftenFragen(TFach& fach, const QString& titel
         TUserAnswer::Yes)
         return false;
     for (TFachFachkonferenzteilnahmeRef* ref : *fach.FachkonferenzTeilnehmerRef())
-        if (!ref->Deleted())
-            ref->SetObjectState(posDelete);
+        ref->SetDeleted(true);
     return true;
 }
 
