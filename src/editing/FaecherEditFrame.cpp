@@ -319,8 +319,7 @@ void TFaecherEditFrame::KennzahlBearbeitet(TFach& fach) {
         if (User().Ask(QStringLiteral("Bestätigung"), frage, TUserAnswer::Ok | TUserAnswer::Cancel, TUserAnswer::Ok,
                        TUserMessageKind::Confirmation) != TUserAnswer::Ok)
             continue;
-        geloescht->SetObjectState(posClean);
-        geloescht->SetDirty(true);
+        geloescht->Reaktivieren();
         Controller().SetDataObject(nullptr);
         if (fach.ObjectState() == posCreate)
             liste->Remove(&fach);

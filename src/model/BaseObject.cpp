@@ -111,6 +111,10 @@ void TBaseObject::ZumNeulesenMarkieren() {
         SetObjectState(posPK);
 }
 
+void TBaseObject::Reaktivieren() {
+    SetObjectState(posUpdate);
+}
+
 void TBaseObject::EnsureChildrenLoaded() {
     TVisEnsureLoaded visitor;
     Iterate(visitor);

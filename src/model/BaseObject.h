@@ -70,6 +70,9 @@ public:
     // A statement outside the visitors changed the object's row, or its row version: an object held as read
     // (posClean) is read again by its key when next used (posPK); a changed, new or deleted one keeps its state.
     void ZumNeulesenMarkieren();
+    // An object marked for deletion in the program comes back as it is stored: its row is saved as changed
+    // (posUpdate), so that the save writes its values back instead of deleting it.
+    void Reaktivieren();
 
 protected:
     bool IsAssignFlat() const { return FAssignFlat; }
