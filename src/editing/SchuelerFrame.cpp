@@ -644,7 +644,7 @@ bool TSchuelerFrame::IstGeaendert() {
     if (IstNeu() && !FNeuAbbild.isEmpty() && FNeuAbbild == Werteabbild(*fPerson) &&
         !BelegungenEditFrame1->IstGeaendert())
         return false;
-    if (const TSchueler* schueler = GetSchueler(); schueler ? schueler->MitFamilieGeaendert() : fPerson && fPerson->Dirty())
+    if (fPerson && fPerson->Dirty())
         return true;
     if (fJahrgangsdatenRef && fJahrgangsdatenRef->Dirty())
         return true;
@@ -842,7 +842,7 @@ bool TSchuelerFrame::Speichern() {
     // 2.
     TLogContext context(QStringLiteral("TSchuelerFrame.Speichern"));
     // 3. The guardians the pupil links to count: its save writes them.
-    const bool schuelerGeaendert = schueler->MitFamilieGeaendert();
+    const bool schuelerGeaendert = schueler->Dirty();
     bool neu = false;
     if (schuelerGeaendert) {
         // 3.1 the address, surname and name-suffix changes offered to guardians and siblings.
