@@ -21,13 +21,12 @@
 #include "model/EinsatzInListe.h"
 #include "model/Fach.h"
 #include "model/FachStundenListe.h"
-#include "model/FachkonferenzteilnahmenListe.h"
 #include "model/FaecherListe.h"
-#include "model/Gruppe.h"
 #include "model/Lehramt.h"
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/LehrerRoutinen.h"
+#include "model/LehrerSpeichern.h"
 #include "model/ModelHelpers.h"
 #include "model/RechteProvider.h"
 #include "model/Schule.h"
@@ -35,9 +34,6 @@
 #include "model/SchulformVorgaben.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
-#include "model/Schulgliederung.h"
-#include "model/SchulgliederungsListe.h"
-#include "model/Schuljahr.h"
 #include "shell/DetailFrame.h"
 #include "shell/MainView.h"
 #include "shell/ModalDialog.h"
@@ -427,6 +423,7 @@ void TLehrerEditFrame::SetContent(TtiObject* AValue) {
     if (lehrer && lehrer->ObjectState() != posCreate && lehrer->EinsatzInListe()->ObjectState() == posEmpty)
         lehrer->EinsatzInListe()->Read();
     SetLehrer(lehrer);
+    FSpeichern = lehrer ? std::make_unique<TLehrerSpeichern>(*lehrer) : nullptr;
     FbEinsatzIn = false;
     tsPersonResize();
     if (Lehrer())
@@ -793,53 +790,21 @@ bool TLehrerEditFrame::Speichern() {
         TLehrerEditFrame& Frame;
         ~TAntwortVergessen() { Frame.ResetModifiedHandling(); }
     } vergessen{*this};
-    TLehrer* lehrer = Lehrer();
-    FFachStundenNeu.clear();
-    if (lehrer)
-        for (int i = 0; i < lehrer->FachStunden()->Count(); ++i)
-            if (TFachStunden* zeile = lehrer->FachStunden()->Items(i); zeile->ObjectState() == posCreate)
-                FFachStundenNeu.push_back(zeile);
-    if (!TSchulePersonEditFrame::Speichern())
+    if (!Lehrer())
         return false;
-    AppData().AktualisiereLehrerListeSichtbar();
-    FachkonferenzteilnahmenAnlegen();
-    FFachStundenNeu.clear();
     if (FbEinsatzIn) {
         StoreEinsatzIn();
-        lehrer->EinsatzInListe()->Save();
+        FSpeichern->EinsatzVormerken();
     }
-    return true;
+    return TSchulePersonEditFrame::Speichern();
 }
 
-void TLehrerEditFrame::FachkonferenzteilnahmenAnlegen() {
-    TLehrer* lehrer = Lehrer();
-    TSchuljahr* schuljahr = AppData().AktuellesSchuljahr();
-    if (!lehrer || !schuljahr || FFachStundenNeu.empty())
-        return;
-    TSchulgliederungsListe* gliederungen = schuljahr->Schulgliederungen();
-    if (gliederungen->ObjectState() == posEmpty)
-        gliederungen->Read();
-    for (const TFachStunden* zeile : FFachStundenNeu) {
-        const TSchulformVorgaben* regel = zeile->SchulformVorgabe();
-        TFach* fach = zeile->Fach();
-        const TSchulform* form = regel ? regel->Schulform() : nullptr;
-        if (!form || !fach)
-            continue;
-        for (int i = 0; i < gliederungen->Count(); ++i) {
-            TSchulgliederung* gliederung = gliederungen->Items(i);
-            if (gliederung->SchulformId() != form->OID())
-                continue;
-            TFachkonferenzteilnahmenListe* liste = gliederung->GetFachkonferenzteilnahmen();
-            if (liste->ObjectState() == posEmpty)
-                liste->Read();
-            if (!liste->ExistiertUndNimmtNichtTeil(lehrer, fach))
-                continue;
-            // A teacher comes into the conference through no group.
-            TGruppe keineGruppe;
-            liste->AddPerson(*lehrer, fach->OID(), keineGruppe);
-            liste->Save();
-        }
-    }
+TSpeicherErgebnis TLehrerEditFrame::PersonSpeichern() {
+    return FSpeichern->Ausfuehren();
+}
+
+bool TLehrerEditFrame::IstGeaendert() {
+    return TSchulePersonEditFrame::IstGeaendert() || (FSpeichern && FSpeichern->HatOffenes());
 }
 
 void TLehrerEditFrame::Zuruecksetzen() {
