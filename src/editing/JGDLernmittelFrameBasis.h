@@ -40,6 +40,9 @@ public:
     bool IstNeu() const;
     // False without a record or when the record is invalid (its text in an error box); the main view is not told.
     bool Speichern();
+    // The record was stored by the pupil's save (`warNeu`: it was new before): the copy takes what is stored, a new
+    // record joins its group.
+    void Gespeichert(bool warNeu);
     // The record takes the copy's own values again.
     void Zuruecksetzen();
     IMainView* GetMainView() const { return FMainView; }
