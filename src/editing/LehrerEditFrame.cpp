@@ -28,6 +28,7 @@
 #include "model/LehrerRoutinen.h"
 #include "model/LehrerSpeichern.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/RechteProvider.h"
 #include "model/Schule.h"
 #include "model/Schulform.h"
@@ -547,9 +548,7 @@ QString TLehrerEditFrame::KuerzelErmitteln(const QString& text) {
             id.SetAsInteger(geloeschterInhaber);
             if (auto* alter = qobject_cast<TLehrer*>(liste->Find(id))) {
                 // The row is written already: the object follows without becoming a change of its own.
-                const TPerObjectState zustand = alter->ObjectState();
-                alter->SetKuerzel(vorschlag);
-                alter->SetObjectState(zustand);
+                GespeichertUebernehmen(*alter, [&] { alter->SetKuerzel(vorschlag); });
             }
         }
         vorschlag = basis;
@@ -819,9 +818,7 @@ void TLehrerEditFrame::Zuruecksetzen() {
         return;
     // The deployment as stored (the reset restored the list of the copy); a new teacher has none stored yet.
     if (lehrer->ObjectState() != posCreate) {
-        lehrer->EinsatzInListe()->Clear();
-        lehrer->EinsatzInListe()->SetObjectState(posEmpty);
-        lehrer->EinsatzInListe()->Read();
+        NeuLesen(*lehrer->EinsatzInListe());
         FbEinsatzIn = false;
     }
     ShowEinsatzIn();

@@ -38,6 +38,7 @@
 #include "model/LandIso.h"
 #include "model/Lehrer.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Options.h"
 #include "model/Ort.h"
 #include "model/OrteListe.h"
@@ -1237,11 +1238,7 @@ void TSchuelerFrame::BemerkungNachziehen(const std::function<void(TSchueler&)>& 
     if (!schueler)
         return;
     // The database holds the new text already: the shown pupil takes it without becoming changed.
-    const TPerObjectState zustand = schueler->ObjectState();
-    const bool dirty = schueler->Dirty();
-    aenderung(*schueler);
-    schueler->SetObjectState(zustand);
-    schueler->SetDirty(dirty);
+    GespeichertUebernehmen(*schueler, [&] { aenderung(*schueler); });
     if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
         kopie->SetBemerkungen(schueler->Bemerkungen());
     const bool vorher = bSchuelerToForm;
