@@ -420,6 +420,53 @@ TEST_F(SchuelerFrameTest, ARefusedStepOfTheSaveIsReportedAndLeftForTheNextSave) 
     }
 }
 
+// A new pupil's save stores the pupil with its first year record, then the special needs ticked for that record.
+// When the server refuses those, the pupil is stored and shown as stored, the ticks stay in the record, and the next
+// save writes them.
+TEST_F(SchuelerFrameTest, ARefusedSpecialNeedOfANewPupilIsWrittenByTheNextSave) {
+    SchulnummerOption schulnummer{QStringLiteral("123")};
+    OptionenAufTestdatenbank();
+    TPersonenListe liste;
+    liste.SetObjectState(posClean);
+    TSchueler* schueler = TtiObject::CreateNew<TSchueler>(&liste).release();
+    frame.SetContent(schueler);
+    schueler->SetNachname(QStringLiteral("Neu"));
+    schueler->SetRufname(QStringLiteral("Nina"));
+    schueler->SetGeschlecht(gWeiblich);
+    schueler->SetGeburtsdatum(TDateTime::EncodeDate(2015, 6, 1));
+    Child<QCheckBox>("Sonderpaed1")->click();
+    Exec("CREATE TRIGGER gesperrt BEFORE INSERT ON jgdsonderpaed FOR EACH ROW SIGNAL SQLSTATE '45000' "
+         "SET MESSAGE_TEXT = 'Tabelle gesperrt'");
+    const QString id = schueler->OID().AsString();
+    const auto ticks = [&] {
+        return Scalar("SELECT COUNT(*) FROM jgdsonderpaed s JOIN jahrgangsdaten j ON j.Id = s.JahrgangsdatenID "
+                      "WHERE j.SchuelerId = " + id);
+    };
+
+    bool gespeichert = true;
+    EXPECT_NO_THROW(gespeichert = frame.Speichern());
+    EXPECT_FALSE(gespeichert);
+    const QStringList fehler = user.Texts(TUserCallKind::Error);
+    EXPECT_EQ(fehler.size(), 1) << user.Transcript().toStdString();
+    const QString meldung = fehler.value(0);
+    EXPECT_TRUE(meldung.startsWith(QStringLiteral("Sonderpädagogische Förderung"))) << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("Gespeichert ist: Schüler \"Neu, Nina\""))) << meldung.toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schueler WHERE Id = " + id), QStringLiteral("1"));
+    EXPECT_EQ(ticks(), QStringLiteral("0"));
+    EXPECT_EQ(mainView.NewStored, 1) << "the stored pupil is announced";
+    EXPECT_EQ(liste.IndexOf(schueler), 0);
+    EXPECT_TRUE(frame.IstGeaendert());
+
+    Exec("DROP TRIGGER gesperrt");
+    gespeichert = false;
+    EXPECT_NO_THROW(gespeichert = frame.Speichern());
+    EXPECT_TRUE(gespeichert) << user.Transcript().toStdString();
+    EXPECT_EQ(ticks(), QStringLiteral("1"));
+    EXPECT_FALSE(frame.IstGeaendert());
+    EXPECT_EQ(mainView.NewStored, 1) << "a pupil is new only once";
+    frame.SetContent(nullptr);
+}
+
 // A reset in pupil mode restores the year records from the copy (new objects): the sub-frame without group and the
 // special needs then work on the new last record.
 TEST_F(SchuelerFrameTest, AResetInPupilModeHandsTheRestoredLastRecordOn) {
