@@ -424,7 +424,8 @@ void TLehrerEditFrame::SetContent(TtiObject* AValue) {
     if (lehrer && lehrer->ObjectState() != posCreate && lehrer->EinsatzInListe()->ObjectState() == posEmpty)
         lehrer->EinsatzInListe()->Read();
     SetLehrer(lehrer);
-    FSpeichern = lehrer ? std::make_unique<TLehrerSpeichern>(*lehrer) : nullptr;
+    // What a failed save left belongs to the teacher shown before, who was settled just now.
+    FSpeichern.reset();
     FbEinsatzIn = false;
     tsPersonResize();
     if (Lehrer())
@@ -789,21 +790,31 @@ bool TLehrerEditFrame::Speichern() {
         TLehrerEditFrame& Frame;
         ~TAntwortVergessen() { Frame.ResetModifiedHandling(); }
     } vergessen{*this};
-    if (!Lehrer())
+    TLehrer* lehrer = Lehrer();
+    if (!lehrer)
         return false;
     if (FbEinsatzIn) {
         StoreEinsatzIn();
-        FSpeichern->EinsatzVormerken();
+        SpeichernVon(*lehrer).EinsatzVormerken();
     }
     return TSchulePersonEditFrame::Speichern();
 }
 
+TLehrerSpeichern& TLehrerEditFrame::SpeichernVon(TLehrer& lehrer) {
+    if (!FSpeichern || &FSpeichern->Lehrer() != &lehrer)
+        FSpeichern = std::make_unique<TLehrerSpeichern>(lehrer);
+    return *FSpeichern;
+}
+
 TSpeicherErgebnis TLehrerEditFrame::PersonSpeichern() {
-    return FSpeichern->Ausfuehren();
+    return SpeichernVon(*Lehrer()).Ausfuehren();
 }
 
 bool TLehrerEditFrame::IstGeaendert() {
-    return TSchulePersonEditFrame::IstGeaendert() || (FSpeichern && FSpeichern->HatOffenes());
+    if (TSchulePersonEditFrame::IstGeaendert())
+        return true;
+    const TLehrer* lehrer = Lehrer();
+    return lehrer && FSpeichern && &FSpeichern->Lehrer() == lehrer && FSpeichern->HatOffenes();
 }
 
 void TLehrerEditFrame::Zuruecksetzen() {

@@ -96,10 +96,12 @@ private:
     void EinsatzInKlick();
     void WebcamAusrichten();
     TFachStunden* FachStundenVon(TVirtualNode* node) const;
+    // The save of the teacher shown, made when the frame shows another teacher than the last save's.
+    TLehrerSpeichern& SpeichernVon(TLehrer& lehrer);
 
     bool FbEinsatzIn = false;
     int FDefaultWidth = 81;
-    // The save of the teacher shown, with what a failed save left to write; made anew for each teacher.
+    // The save of the teacher shown, with what a failed save left to write.
     std::unique_ptr<TLehrerSpeichern> FSpeichern;
     std::unique_ptr<TFaecherListe> FFaecher;
     std::unique_ptr<TSchulformVorgabensListe> FSchulformVorgaben;

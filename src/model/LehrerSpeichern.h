@@ -16,6 +16,8 @@ public:
     // `lehrer` must outlive this object; the frame makes one for each teacher it shows.
     explicit TLehrerSpeichern(TLehrer& lehrer);
 
+    TLehrer& Lehrer() const { return FLehrer; }
+
     // The deployment list was changed (the frame has written its ticks into it) and is to be stored.
     void EinsatzVormerken() { FEinsatzOffen = true; }
     // A step of an earlier run is still to be written.
