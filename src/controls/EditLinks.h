@@ -249,6 +249,8 @@ protected:
     TEditorKind GetEditorClass() const override { return TEditorKind::ComboBox; }
     bool DoEndEdit() override;
     bool DoPrepareEdit(TObjectAwareVirtualIdTree* tree, PVirtualNode node, int column) override;
+    // For a subclass that picks the item itself on a key: that pick is the user's choice as well.
+    void AlsGewaehltMerken() { FGewaehlt = true; }
 
 private:
     QPointer<TtiObjectList> FObjectList;

@@ -182,6 +182,7 @@ protected:
                         fach && (fach->Kennzahl().startsWith(FGetippt, Qt::CaseInsensitive) ||
                                  fach->Bezeichnung().startsWith(FGetippt, Qt::CaseInsensitive))) {
                         box->setCurrentIndex(i);
+                        AlsGewaehltMerken();
                         break;
                     }
                 return true;

@@ -1,18 +1,19 @@
 #pragma once
-// TApplicationData: the object model's application-wide data, reached through AppData(). It owns the lists that
-// the whole program shares (the catalogues, the school with the presets of its school forms, school years and
-// teachers), the program users and roles, the logged-in user with the cached numbers of his rights, and decides
-// every rights question.
-//
-// Each catalogue list is created (owning its entries) and read when it is first asked for, and kept until Flush
-// or FreeAppData; a read that fails reaches the caller, and the list it created stays (empty), so the next call
-// does not read again. Objects that refer to catalogue entries hold identifiers and resolve them through the Find
-// functions, which use an index per list instead of walking it on every lookup; deleted entries are found too.
+// TApplicationData: the object model's application-wide data, reached through AppData(). It holds, each in a part
+// of its own: the catalogues with the school and its sites (TKatalogDaten), the program users and their rights
+// (TBenutzerDaten, through which it is the program's rights provider), the record filter with its scripts
+// (TFilterSkripte) and the loading and writing of photos (TFotoDaten); and itself the school years, the teachers,
+// the pupils without a group, the read modes and the run-time switches. The accessors of the parts' functions
+// stay here under their old names, so that callers can move to the parts one by one.
 //
 // Everything here runs on the user-interface thread.
 #include "base/DateTime.h"
 #include "base/Log.h"
 #include "db/SqlConnection.h"
+#include "model/BenutzerDaten.h"
+#include "model/FilterSkripte.h"
+#include "model/FotoDaten.h"
+#include "model/KatalogDaten.h"
 #include "model/RechteProvider.h"
 #include "opf/Oid.h"
 
@@ -87,31 +88,33 @@ public:
     TApplicationData(const TApplicationData&) = delete;
     TApplicationData& operator=(const TApplicationData&) = delete;
 
-    // The catalogues. The family lists read through "BezeichnungTask_Read", the others through
-    // "StandardTask_Read". Three are mended once after their first read (old codes of earlier catalogues):
-    // Konfessionen, SonderpaedListe and Schulformen.
-    TSprachenListe* Sprachen();
-    TLaenderListe* Laender();
-    TLaenderIsoListe* LaenderIso();
-    TKonfessionenListe* Konfessionen();
-    TKrankenkassenListe* Krankenkassen();
-    TOrteListe* Orte();
-    TFoerderungenListe* FoerderungenListe();
-    TProfilListe* ProfilListe();
-    TSonderpaedListe* SonderpaedListe();
-    TDienstbezeichnungenListe* Dienstbezeichnungen();
-    TAbschlussArtenListe* Abschlussarten();
-    TSchulformenListe* Schulformen();
-    TSchulformVorgabensListe* SchulformVorgabensListe();
-    THerkuenfteListe* Herkuenfte();
-    TLehraemterListe* Lehraemter();
-    TNachbarschulenListe* NachbarschulenListe();
-    TLehrmittelausleihenListe* Lehrmittelausleihen();
-    // The school's sites, read on first use ("StandardTask_Read").
-    TStandortListe* StandortListe();
-    // The school, read on first use ("StandardTask_Read") with the lists it owns (attribute types, subjects,
-    // presets).
-    TSchule* Schule();
+    // The parts.
+    TKatalogDaten& KatalogDaten() { return *FKatalogDaten; }
+    TBenutzerDaten& BenutzerDaten() { return *FBenutzerDaten; }
+    TFilterSkripte& FilterSkripte() { return *FFilterSkripte; }
+    const TFilterSkripte& FilterSkripte() const { return *FFilterSkripte; }
+    const TFotoDaten& FotoDaten() const { return *FFotoDaten; }
+
+    // The catalogues (TKatalogDaten).
+    TSprachenListe* Sprachen() { return FKatalogDaten->Sprachen(); }
+    TLaenderListe* Laender() { return FKatalogDaten->Laender(); }
+    TLaenderIsoListe* LaenderIso() { return FKatalogDaten->LaenderIso(); }
+    TKonfessionenListe* Konfessionen() { return FKatalogDaten->Konfessionen(); }
+    TKrankenkassenListe* Krankenkassen() { return FKatalogDaten->Krankenkassen(); }
+    TOrteListe* Orte() { return FKatalogDaten->Orte(); }
+    TFoerderungenListe* FoerderungenListe() { return FKatalogDaten->FoerderungenListe(); }
+    TProfilListe* ProfilListe() { return FKatalogDaten->ProfilListe(); }
+    TSonderpaedListe* SonderpaedListe() { return FKatalogDaten->SonderpaedListe(); }
+    TDienstbezeichnungenListe* Dienstbezeichnungen() { return FKatalogDaten->Dienstbezeichnungen(); }
+    TAbschlussArtenListe* Abschlussarten() { return FKatalogDaten->Abschlussarten(); }
+    TSchulformenListe* Schulformen() { return FKatalogDaten->Schulformen(); }
+    TSchulformVorgabensListe* SchulformVorgabensListe() { return FKatalogDaten->SchulformVorgabensListe(); }
+    THerkuenfteListe* Herkuenfte() { return FKatalogDaten->Herkuenfte(); }
+    TLehraemterListe* Lehraemter() { return FKatalogDaten->Lehraemter(); }
+    TNachbarschulenListe* NachbarschulenListe() { return FKatalogDaten->NachbarschulenListe(); }
+    TLehrmittelausleihenListe* Lehrmittelausleihen() { return FKatalogDaten->Lehrmittelausleihen(); }
+    TStandortListe* StandortListe() { return FKatalogDaten->StandortListe(); }
+    TSchule* Schule() { return FKatalogDaten->Schule(); }
 
     // All school years, created empty with the application data (owning its years) and read by its users, or by
     // AktuellesSchuljahr when it is still unread.
@@ -161,85 +164,66 @@ public:
     // branch.
     TGruppe* NullGruppe();
 
-    // The application's record filter; while it is active, the read visitors of branches, groups, year records and
-    // enrolments and the counts run its statements in place of their own.
-    TFilter& Filter() { return *FFilter; }
-    bool FilterAktiv() const;
-    void SetFilterAktiv(bool value);
-    // The filter's script of each list kind (the list's own parameters, SchuljahrId ..., are bound by the caller,
-    // the filter's by TFilter::BindParams); empty while the filter is inactive, so that no caller runs the
-    // statement of a filter the user switched off.
-    QString GetFilterSchulgliederung() const;
-    QString GetFilterGruppen() const;
-    QString GetFilterGruppeNull() const;
-    QString GetFilterJahrgangsdaten() const;
-    QString GetFilterSchuelerOhnegruppe() const;
-    QString GetFilterKursJahrgangsdaten() const;
-    QString GetFilterKursBelegungCount() const;
-    QString GetFilterKursBelegungCount2() const;
-    QString GetFilterSchuelerFotosLoeschen() const;
-    // The fixed conditions that drop pupils away today, whether or not the filter is active.
-    static QString GetFilterBefristeteVorgaenge_Schuljahr();
-    static QString GetFilterBefristeteVorgaenge_SchulGliederung();
-    static QString GetFilterBefristeteVorgaenge_SchulGliederung_Gruppe();
-    static QString GetFilterBefristeteVorgaenge_Gruppe();
-    static QString GetFilterBefristeteVorgaenge_Kurs();
-    static QString GetFilterBefristeteVorgaenge_Kurs2();
+    // The application's record filter and its scripts per list kind (TFilterSkripte).
+    TFilter& Filter() { return FFilterSkripte->Filter(); }
+    bool FilterAktiv() const { return FFilterSkripte->FilterAktiv(); }
+    void SetFilterAktiv(bool value) { FFilterSkripte->SetFilterAktiv(value); }
+    QString GetFilterSchulgliederung() const { return FFilterSkripte->GetFilterSchulgliederung(); }
+    QString GetFilterGruppen() const { return FFilterSkripte->GetFilterGruppen(); }
+    QString GetFilterGruppeNull() const { return FFilterSkripte->GetFilterGruppeNull(); }
+    QString GetFilterJahrgangsdaten() const { return FFilterSkripte->GetFilterJahrgangsdaten(); }
+    QString GetFilterSchuelerOhnegruppe() const { return FFilterSkripte->GetFilterSchuelerOhnegruppe(); }
+    QString GetFilterKursJahrgangsdaten() const { return FFilterSkripte->GetFilterKursJahrgangsdaten(); }
+    QString GetFilterKursBelegungCount() const { return FFilterSkripte->GetFilterKursBelegungCount(); }
+    QString GetFilterKursBelegungCount2() const { return FFilterSkripte->GetFilterKursBelegungCount2(); }
+    QString GetFilterSchuelerFotosLoeschen() const { return FFilterSkripte->GetFilterSchuelerFotosLoeschen(); }
+    static QString GetFilterBefristeteVorgaenge_Schuljahr() {
+        return TFilterSkripte::GetFilterBefristeteVorgaenge_Schuljahr();
+    }
+    static QString GetFilterBefristeteVorgaenge_SchulGliederung() {
+        return TFilterSkripte::GetFilterBefristeteVorgaenge_SchulGliederung();
+    }
+    static QString GetFilterBefristeteVorgaenge_SchulGliederung_Gruppe() {
+        return TFilterSkripte::GetFilterBefristeteVorgaenge_SchulGliederung_Gruppe();
+    }
+    static QString GetFilterBefristeteVorgaenge_Gruppe() { return TFilterSkripte::GetFilterBefristeteVorgaenge_Gruppe(); }
+    static QString GetFilterBefristeteVorgaenge_Kurs() { return TFilterSkripte::GetFilterBefristeteVorgaenge_Kurs(); }
+    static QString GetFilterBefristeteVorgaenge_Kurs2() { return TFilterSkripte::GetFilterBefristeteVorgaenge_Kurs2(); }
 
-    // The entry with that identifier of the catalogue (read on first use); nullptr for the null identifier and for
-    // one that is not there.
-    TSprache* FindSprache(const TOID& oid);
-    TLand* FindLand(const TOID& oid);
-    TLandIso* FindLandIso(const TOID& oid);
-    TKonfession* FindKonfession(const TOID& oid);
-    TKrankenkasse* FindKrankenkasse(const TOID& oid);
-    TOrt* FindOrt(const TOID& oid);
-    TFoerderung* FindFoerderung(const TOID& oid);
-    TProfil* FindProfil(const TOID& oid);
-    TSonderpaed* FindSonderpaed(const TOID& oid);
-    TDienstbezeichnung* FindDienstbezeichnung(const TOID& oid);
-    TAbschlussArt* FindAbschlussArt(const TOID& oid);
-    TSchulform* FindSchulform(const TOID& oid);
-    TSchulformVorgaben* FindSchulformVorgaben(const TOID& oid);
-    THerkunft* FindHerkunft(const TOID& oid);
-    TLehramt* FindLehramt(const TOID& oid);
-    TLehrmittelausleihe* FindLehrmittelausleihe(const TOID& oid);
-    tNachbarschule* FindNachbarschule(const TOID& oid);
+    // The entry with that identifier of the catalogue (TKatalogDaten).
+    TSprache* FindSprache(const TOID& oid) { return FKatalogDaten->FindSprache(oid); }
+    TLand* FindLand(const TOID& oid) { return FKatalogDaten->FindLand(oid); }
+    TLandIso* FindLandIso(const TOID& oid) { return FKatalogDaten->FindLandIso(oid); }
+    TKonfession* FindKonfession(const TOID& oid) { return FKatalogDaten->FindKonfession(oid); }
+    TKrankenkasse* FindKrankenkasse(const TOID& oid) { return FKatalogDaten->FindKrankenkasse(oid); }
+    TOrt* FindOrt(const TOID& oid) { return FKatalogDaten->FindOrt(oid); }
+    TFoerderung* FindFoerderung(const TOID& oid) { return FKatalogDaten->FindFoerderung(oid); }
+    TProfil* FindProfil(const TOID& oid) { return FKatalogDaten->FindProfil(oid); }
+    TSonderpaed* FindSonderpaed(const TOID& oid) { return FKatalogDaten->FindSonderpaed(oid); }
+    TDienstbezeichnung* FindDienstbezeichnung(const TOID& oid) { return FKatalogDaten->FindDienstbezeichnung(oid); }
+    TAbschlussArt* FindAbschlussArt(const TOID& oid) { return FKatalogDaten->FindAbschlussArt(oid); }
+    TSchulform* FindSchulform(const TOID& oid) { return FKatalogDaten->FindSchulform(oid); }
+    TSchulformVorgaben* FindSchulformVorgaben(const TOID& oid) { return FKatalogDaten->FindSchulformVorgaben(oid); }
+    THerkunft* FindHerkunft(const TOID& oid) { return FKatalogDaten->FindHerkunft(oid); }
+    TLehramt* FindLehramt(const TOID& oid) { return FKatalogDaten->FindLehramt(oid); }
+    TLehrmittelausleihe* FindLehrmittelausleihe(const TOID& oid) { return FKatalogDaten->FindLehrmittelausleihe(oid); }
+    tNachbarschule* FindNachbarschule(const TOID& oid) { return FKatalogDaten->FindNachbarschule(oid); }
 
-    // Program users and their rights. The user list and the roles read through "BenutzerTask_Read"; the roles once,
-    // when the list is still unread.
-    tBenutzerListe* Benutzerliste() { return FBenutzerliste.get(); }
-    tRollenListe* Rollen();
-    // Reads the roles when they are unread, reads the user list again and lets the rights be read again.
-    void LeseBenutzerliste();
-    // Logs in the program user named in the options (BenutzerName, the name without regard to case, and
-    // BenutzerPassword, compared exactly): the user's identifier; 0 when no user has that name or the password
-    // differs; -2 when the user's stored password is empty (such a user never logs in). The login stamps LastLogin
-    // and saves the user first; only when that succeeded is he the logged-in user, with his identifier in the
-    // options' BenutzerID.
-    int ConnectBenutzer();
-    // The logged-in user of the user list; nullptr while nobody is logged in.
-    tBenutzer* Benutzer() const;
-    const TOID& BenutzerOID() const { return FBenutzerOID; }
-    // The logged-in user's password in clear text, set at login and when he changes it.
-    const QString& BenutzerPasswort() const { return FBenutzerPasswort; }
-    void SetBenutzerPasswort(const QString& value) { FBenutzerPasswort = value; }
-    // The logged-in user's rights, read when unread, and now the cached right numbers; nullptr without a logged-in
-    // user.
-    tRechteListe* Rechte();
-    // Whether the logged-in user holds the right with exactly this number (right 1 is not all rights here); false
-    // while nobody is logged in. Answers from the cached numbers once they are read.
-    bool HatRecht(int recht) const override;
-    // The rule by which commands, frames and dialogs are gated (::RechtErlaubt with this provider): an item with this
-    // Tag may stay enabled when the tag is 0, or the user holds right 1 or the right of that number. SetzeRecht in
-    // the shell applies it to widgets, actions and menus.
-    bool RechtErlaubt(int tag) const;
-
-    // The settings stores: the global one; the logged-in user's; the one of his role. The last two are the global
-    // store while nobody is logged in.
-    tConfig& Config();
-    tConfig& ConfigMitarbeiter();
-    tConfig& ConfigRolle();
+    // Program users and their rights (TBenutzerDaten).
+    tBenutzerListe* Benutzerliste() { return FBenutzerDaten->Benutzerliste(); }
+    tRollenListe* Rollen() { return FBenutzerDaten->Rollen(); }
+    void LeseBenutzerliste() { FBenutzerDaten->LeseBenutzerliste(); }
+    int ConnectBenutzer() { return FBenutzerDaten->ConnectBenutzer(); }
+    tBenutzer* Benutzer() const { return FBenutzerDaten->Benutzer(); }
+    const TOID& BenutzerOID() const { return FBenutzerDaten->BenutzerOID(); }
+    const QString& BenutzerPasswort() const { return FBenutzerDaten->BenutzerPasswort(); }
+    void SetBenutzerPasswort(const QString& value) { FBenutzerDaten->SetBenutzerPasswort(value); }
+    tRechteListe* Rechte() { return FBenutzerDaten->Rechte(); }
+    bool HatRecht(int recht) const override { return FBenutzerDaten->HatRecht(recht); }
+    bool RechtErlaubt(int tag) const { return FBenutzerDaten->RechtErlaubt(tag); }
+    tConfig& Config() { return FBenutzerDaten->Config(); }
+    tConfig& ConfigMitarbeiter() { return FBenutzerDaten->ConfigMitarbeiter(); }
+    tConfig& ConfigRolle() { return FBenutzerDaten->ConfigRolle(); }
 
     // Run-time switches, kept for the process only.
     // The wait cursor while data are loaded: on when a command-line argument is "/mouseon" (any case).
@@ -280,34 +264,30 @@ public:
     // The same read on an open connection of the caller's (the report view's session), which saves a connect.
     QString VersionAsString(TSqlConnection& connection) const;
 
-    // Loads a picture file into the person's picture (right 3 needed, else the warning and nothing changes):
-    // ".jpg"/".jpeg" under 200 KB (204800 bytes) as they are, larger ones and ".bmp" files through `komprimierung`
-    // (may be null: nothing is compressed); a bitmap the user does not compress stays a bitmap when it is under
-    // 200 KB, anything else over the limit is refused with a message and leaves the person without picture.
-    // Other formats Qt reads become JPEG; an unreadable file raises "Unbekanntes Grafikformat." with the formats
-    // and changes nothing; later failures empty the picture and are raised. `anzeigen` (may be empty) gets it.
+    // Photos (TFotoDaten), gated by the logged-in user's rights.
     void LoadFoto(const QString& datei, TPerson& person, IUserInteraction& ui, IBildKomprimierung* komprimierung,
-                  const std::function<void(const QImage&)>& anzeigen = {});
-    // Writes the person's picture to `pfadOhneEndung` + ".jpg" or ".bmp" after asking before overwriting; needs
-    // right 3 for a person with a picture; a person without one gives nothing. A file that cannot be written
-    // raises.
-    void ExportFoto(const QString& pfadOhneEndung, const TPerson& person, IUserInteraction& ui);
+                  const std::function<void(const QImage&)>& anzeigen = {}) {
+        FFotoDaten->LoadFoto(datei, person, ui, komprimierung, anzeigen);
+    }
+    void ExportFoto(const QString& pfadOhneEndung, const TPerson& person, IUserInteraction& ui) {
+        FFotoDaten->ExportFoto(pfadOhneEndung, person, ui);
+    }
 
     // Frees the catalogue lists and the school and empties the school years (unread again), so that the next use
     // reads them again (before imports, restores and on refresh), and forgets the cached rights. With users: also
     // the program users and roles.
     void Flush(bool mitBenutzern = false);
 
-    // Takes over a catalogue list or the school built elsewhere (tests, an import that fills a catalogue in
-    // memory) in place of the one the next use would read; it counts as read. Raises for any other class.
+    // Takes over a catalogue list or the school built elsewhere (TKatalogDaten::Uebernehmen).
     void Uebernehmen(std::unique_ptr<TtiObject> objekt);
 
 private:
-    struct TKataloge;
-    std::unique_ptr<TKataloge> FKataloge;
+    std::unique_ptr<TKatalogDaten> FKatalogDaten;
+    std::unique_ptr<TBenutzerDaten> FBenutzerDaten;
+    std::unique_ptr<TFilterSkripte> FFilterSkripte;
+    std::unique_ptr<TFotoDaten> FFotoDaten;
     std::unique_ptr<TSchuljahrListe> FSchuljahrListe;
     std::unique_ptr<TSchuelerOhneZuordnungListe> FSchuelerListe, FSchuelerListeTemp;
-    std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TGruppe> FNullGruppe;
     bool FPersonEditable = true;
     bool FNachKursWeiter = true;
@@ -316,13 +296,6 @@ private:
     int FOberstufenExportJahrgang = 10;
     std::unique_ptr<TLehrerListe> FLehrerListe;
     std::unique_ptr<TLehrerListeSichtbar> FLehrerListeSichtbar;
-    std::unique_ptr<tBenutzerListe> FBenutzerliste;
-    std::unique_ptr<tRollenListe> FRollen;
-    TOID FBenutzerOID;
-    QString FBenutzerPasswort;
-    // The decimal identifiers of the logged-in user's rights, once read.
-    QStringList FRechteCache;
-    bool FRechteGelesen = false;
     bool FShowMouseWhileLoading = false;
     TDateTime FGlobalWechseldatum, FGlobalAbgangsdatum, FGlobalAufnahmeDatum;
     bool FVerkoBeendenOhneNachfragen = false;

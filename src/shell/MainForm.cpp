@@ -54,6 +54,11 @@
 #include "shell/DBStatusForm.h"
 #include "shell/DetailEdit.h"
 #include "shell/DetailFrameFactories.h"
+#include "shell/BerichtBefehle.h"
+#include "shell/FilterBefehle.h"
+#include "shell/GruppenBefehle.h"
+#include "shell/RechtePass.h"
+#include "shell/SchuljahrBefehle.h"
 #include "shell/FilterMenuModul.h"
 #include "shell/FormBenutzerAnmeldung.h"
 #include "shell/FormErsterAdministrator.h"
@@ -102,7 +107,7 @@
 namespace {
 
 constexpr int kDefaultTreeWidth = 240;
-constexpr int cPlatzhalterBenutzer = 999;
+constexpr int cPlatzhalterBenutzer = TRechtePass::cPlatzhalterBenutzer;
 
 // The counts of the pupils without group, through the application filter's statement for them.
 TSchuelerOhneGruppeFrame::TZaehler SchuelerOhneGruppeZaehler(IUserInteraction& ui) {
@@ -374,19 +379,11 @@ void TMainForm::BuildActions() {
         AktualisiereSpeichernBefehle();
     });
 
-    acFilterAktiv = NewAction(QStringLiteral("acFilterAktiv"), QStringLiteral("&Gewählten Filter aktivieren"), 0);
-    connect(acFilterAktiv, &QAction::triggered, this, [this] { AktiviereFilterBefehl(); });
-    acFilterInaktiv = NewAction(QStringLiteral("acFilterInaktiv"), QStringLiteral("&Filter deaktivieren"), 0);
-    connect(acFilterInaktiv, &QAction::triggered, this, [this] { FilterDeaktivieren(); });
-    acFilterSelect = NewAction(QStringLiteral("acFilterSelect"), QStringLiteral("F&ilter wählen/bearbeiten ..."), 0);
-    acFilterSelect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
-    connect(acFilterSelect, &QAction::triggered, this, [this] { FilterWaehlen(); });
-    acFilterAnAus = NewAction(QStringLiteral("acFilterAnAus"), QStringLiteral("Filter aktivieren"), 0);
-    acFilterAnAus->setCheckable(true);
-    // The switch sets its own check mark in its update; a click only runs the command.
-    connect(acFilterAnAus, &QAction::triggered, this, [this] { FilterAnAus(); });
-    for (QAction* filter : {acFilterAktiv, acFilterInaktiv, acFilterSelect, acFilterAnAus})
-        filter->setEnabled(false); // until the login frees the basic commands
+    FFilterBefehle = new TFilterBefehle(*this, FOptions);
+    acFilterAktiv = FFilterBefehle->acFilterAktiv;
+    acFilterInaktiv = FFilterBefehle->acFilterInaktiv;
+    acFilterSelect = FFilterBefehle->acFilterSelect;
+    acFilterAnAus = FFilterBefehle->acFilterAnAus;
 
     // The tree navigation commands, reached by keyboard only.
     struct TNavigation {
@@ -429,11 +426,18 @@ void TMainForm::BuildActions() {
     BuildPopups();
     BuildDateiBefehle();
     BuildBerichtBefehle();
-    BuildBerichteMenus();
+    FBerichte = new TBerichtBefehle(*this, {{pmSchuljahr, "miSchuljahrBerichte"},
+                                            {pmSchulgliederung, "miSchulgliederungBerichte"},
+                                            {pmGruppe, "miGruppeBerichte"},
+                                            {pmJahrgangsdaten, "miJahrgangsdatenBerichte"},
+                                            {pmSchueler, "miSchuelerBerichte"},
+                                            {pmSchuelerOhneGruppeListe, "miSchuelerOhneGruppeBerichte"},
+                                            {pmLehrerListe, "miLehrerListeBerichte"},
+                                            {pmLehrer, "miLehrerBerichte"}});
     BuildExtrasBefehle();
     BuildStrukturBefehle();
-    BuildGruppenBefehle();
-    BuildSchuljahrDialogBefehle();
+    FGruppen = new TGruppenBefehle(*this, *pmSchuljahr, *pmGruppe, *pmJahrgangsdaten);
+    FSchuljahr = new TSchuljahrBefehle(*this, *pmGruppe);
     BuildPopupHandler();
 }
 
@@ -561,7 +565,7 @@ void TMainForm::BuildCentral() {
     btnReset->setObjectName("btnReset");
     btnFrameHilfe = new QPushButton(QStringLiteral("Hilfe"), CaptionPanel);
     btnFrameHilfe->setObjectName("btnFrameHilfe");
-    btBerichte = BuildBerichteButton(CaptionPanel);
+    btBerichte = FBerichte->BuildBerichteButton(CaptionPanel);
     for (QPushButton* button : {btnStore, btnReset})
         button->setEnabled(false);
     btnFrameHilfe->setToolTip(FWartung->actHCFrameHilfe->toolTip());
@@ -597,7 +601,7 @@ void TMainForm::BuildCentral() {
     // its enabled state, not its visibility).
     for (const auto& [button, action] : {std::pair<QWidget*, QAction*>{btnStore, actSpeichern},
                                          {btnReset, actZuruecksetzen},
-                                         {btBerichte, actBerichteQuick}})
+                                         {btBerichte, FBerichte->BerichteQuickAction()}})
         connect(action, &QAction::changed, button,
                 [button, action] { button->setVisible(action->isVisible()); });
     addAction(actSpeichern);
@@ -1330,103 +1334,108 @@ void TMainForm::GrundaktionenFreigeben(bool value) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Filter commands
+// Report menus (TBerichtBefehle)
+
+void TMainForm::SetBerichtModul(IBerichtMenuModul* modul) {
+    FBerichte->SetBerichtModul(modul, mnuBericht);
+}
+
+void TMainForm::BuildBerichteMainMenu() {
+    FBerichte->BuildBerichteMainMenu();
+}
+
+void TMainForm::BuildBerichteMenuItem(QMenu* lMenuItem, const QString& StartVerz, const TSchuljahr* cSchuljahr,
+                                      const TOID& AJahrgangsdatenId, const TOID& AGruppeId,
+                                      const TOID& ASchulgliederungId, const TOID& ASchuljahrId,
+                                      const QString& ExcludeVerz) {
+    FBerichte->BuildBerichteMenuItem(lMenuItem, StartVerz, cSchuljahr, AJahrgangsdatenId, AGruppeId, ASchulgliederungId,
+                                     ASchuljahrId, ExcludeVerz);
+}
+
+TtiObject* TMainForm::AusgewaehltesBaumObjekt() const {
+    return FTree ? FTree->CurrentObject() : nullptr;
+}
+
+void TMainForm::BuildQuickBerichteMenu(const TQuickBerichte& berichte) {
+    FBerichte->BuildQuickBerichteMenu(berichte);
+}
+
+void TMainForm::ClearBerichtePopup() {
+    FBerichte->ClearBerichtePopup();
+}
+
+void TMainForm::BuTUebersichtDrucken() {
+    FBerichte->BuTUebersichtDrucken();
+}
+
+QMenu* TMainForm::QuickBerichtePopup() const {
+    return FBerichte->QuickBerichtePopup();
+}
+
+QAction* TMainForm::BerichteQuickAction() const {
+    return FBerichte->BerichteQuickAction();
+}
+
+const QList<QAction*>& TMainForm::BerichteActionList() const {
+    return FBerichte->BerichteActionList();
+}
+
+const QMap<QString, QAction*>& TMainForm::DEBUGBerichteActionList() const {
+    return FBerichte->DEBUGBerichteActionList();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Group and school-year commands (TGruppenBefehle, TSchuljahrBefehle)
+
+void TMainForm::SetAssistentenModul(IAssistentenModul* modul) {
+    FGruppen->SetAssistentenModul(modul);
+}
+
+TFachVorgabenListe* TMainForm::FachVorgabenSpeicher() const {
+    return FGruppen->FachVorgabenSpeicher();
+}
+
+void TMainForm::SetSchuljahrDialogeModul(ISchuljahrDialogeModul* modul) {
+    FSchuljahr->SetSchuljahrDialogeModul(modul);
+}
+
+ISchuljahrDialogeModul* TMainForm::SchuljahrDialogeModul() const {
+    return FSchuljahr->SchuljahrDialogeModul();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Filter commands (TFilterBefehle)
+
+void TMainForm::SetFilterModul(IFilterMenuModul* modul) {
+    FFilterBefehle->SetFilterModul(modul);
+}
 
 const QString& TMainForm::AktiverFilter() const {
-    // The chosen name is the one the options remember for the next start.
-    return FOptions.FilterName();
+    return FFilterBefehle->AktiverFilter();
 }
 
 void TMainForm::UpdateFilterMenuepunkt() {
-    acFilterAktiv->setText(AktiverFilter().isEmpty()
-                               ? QStringLiteral("Filter \"nicht gewählt\" aktivieren...")
-                               : QStringLiteral("Filter \"%1\" aktivieren...").arg(AktiverFilter()));
+    FFilterBefehle->UpdateFilterMenuepunkt();
 }
 
 void TMainForm::AktualisiereFilterBefehle() {
-    // acFilterSelect is enabled exactly while the basic commands are (a login is there).
-    const bool frei = acFilterSelect->isEnabled();
-    const bool aktiv = FLogin.Active() && AppData().FilterAktiv();
-    acFilterAktiv->setEnabled(frei && !AktiverFilter().isEmpty() && !aktiv);
-    acFilterInaktiv->setEnabled(frei && aktiv);
-    if (acFilterAnAus->isChecked() != aktiv) {
-        acFilterAnAus->setChecked(aktiv);
-        acFilterAnAus->setText(aktiv ? QStringLiteral("Filter deaktivieren") : QStringLiteral("Filter aktivieren"));
-    }
-    acFilterAnAus->setToolTip(
-        (aktiv ? QStringLiteral("Filter \"%1\" \r\ndeaktivieren") : QStringLiteral("Filter \"%1\" \r\naktivieren"))
-            .arg(AktiverFilter()));
+    FFilterBefehle->AktualisiereFilterBefehle();
 }
 
 void TMainForm::AktiviereFilterBefehl() {
-    AktiviereFilter();
-}
-
-void TMainForm::AktiviereFilter() {
-    if (!FFilterModul || !FLogin.Active() || !CheckDetailViewModified())
-        return;
-    if (AktiverFilter().isEmpty()) {
-        // The choice activates the filter chosen there itself.
-        FilterWaehlen();
-        return;
-    }
-    AppData().Filter().Clear();
-    AppData().SetFilterAktiv(false);
-    try {
-        // A name without a stored filter leaves everything else as it is.
-        if (!FFilterModul->FilterAktivieren(AktiverFilter()))
-            return;
-    } catch (const std::exception& e) {
-        AppData().SetFilterAktiv(false);
-        FUser->Error(QString(), Text(e));
-    }
-    NachFilterwechselAktualisieren();
+    FFilterBefehle->AktiviereFilter();
 }
 
 void TMainForm::FilterDeaktivieren() {
-    if (!FLogin.Active() || !CheckDetailViewModified())
-        return;
-    if (FFilterModul)
-        FFilterModul->FilterDeaktivieren();
-    TFilter& filter = AppData().Filter();
-    filter.Conditions().clear();
-    filter.Clear();
-    AppData().SetFilterAktiv(false);
-    NachFilterwechselAktualisieren();
+    FFilterBefehle->FilterDeaktivieren();
 }
 
 void TMainForm::FilterWaehlen() {
-    if (!FFilterModul)
-        return;
-    QString name = AktiverFilter();
-    if (!FFilterModul->FilterWaehlen(this, name))
-        return;
-    FOptions.SetFilterName(name);
-    UpdateFilterMenuepunkt();
-    if (FLogin.Active() && AppData().FilterAktiv())
-        FilterDeaktivieren();
-    if (!AktiverFilter().isEmpty())
-        AktiviereFilter();
+    FFilterBefehle->FilterWaehlen();
 }
 
 void TMainForm::FilterAnAus() {
-    AktualisiereFilterBefehle();
-    if (FLogin.Active() && AppData().FilterAktiv())
-        FilterDeaktivieren();
-    else if (acFilterAktiv->isEnabled())
-        AktiviereFilter();
-    else
-        FilterWaehlen();
-    AktualisiereFilterBefehle();
-}
-
-void TMainForm::NachFilterwechselAktualisieren() {
-    FAnsicht->AbgaengerAnzeigeAktualisieren();
-    AktualisiereMainCaption();
-    FDetailViewHost->CloseDetailView(cdvOther, true);
-    // The refresh flushes the application data, so the school years are read again through the new filter.
-    Aktualisieren(true);
-    AktualisiereFilterBefehle();
+    FFilterBefehle->FilterAnAus();
 }
 
 void TMainForm::Terminate() {
@@ -1540,35 +1549,6 @@ void TMainForm::SetzeRechte() {
     SetzeRechteFuer(RechteProvider(), FLogin.BenutzerID());
 }
 
-namespace {
-
-void Verstecken(QObject* owner, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        if (auto* action = owner->findChild<QAction*>(QLatin1String(name)))
-            action->setVisible(false);
-}
-
-// After the rights pass: a submenu left without a visible entry (its own submenus judged first) is hidden, so a
-// reader finds no empty "Dat&ensicherung". True when the menu keeps a visible entry.
-bool LeereUntermenuesVerstecken(QMenu& menu) {
-    bool sichtbar = false;
-    for (QAction* action : menu.actions()) {
-        if (QMenu* sub = action->menu(); sub && sub != &menu) {
-            if (!LeereUntermenuesVerstecken(*sub))
-                action->setVisible(false);
-        }
-        sichtbar = sichtbar || (!action->isSeparator() && action->isVisible());
-    }
-    return sichtbar;
-}
-
-void Freigeben(QObject* owner, std::initializer_list<const char*> names, bool enabled) {
-    for (const char* name : names)
-        if (auto* action = owner->findChild<QAction*>(QLatin1String(name)))
-            action->setEnabled(enabled);
-}
-
-} // namespace
 
 void TMainForm::SetStatistikModul(IStatistikMenuModul* modul) {
     FStatistik = modul;
@@ -1613,157 +1593,25 @@ void TMainForm::FuelleStatistikMenu() {
 }
 
 void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
-    const auto recht = [rechte](int nummer) { return rechte && rechte->HatRecht(nummer); };
     GrundaktionenFreigeben(true);
-    const bool platzhalter = benutzerId == cPlatzhalterBenutzer;
-    // The placeholder user gets nothing but ending, logging in and the about box, whatever his role holds; the
-    // steps below that enable by right ask for these rights only.
-    const bool r1 = recht(1) && !platzhalter;
-    const bool r3 = recht(3) && !platzhalter;
-    const bool r7 = recht(7) && !platzhalter;
-    const bool rSicherung = (recht(5) || recht(6)) && !platzhalter;
-
-    for (QAction* action : std::as_const(FActionManager)) {
-        // The sort commands' Tag is their sort code; they stay for everyone.
-        if (FSortGroup->actions().contains(action))
-            continue;
-        const int tag = action->property("Tag").toInt();
-        action->setEnabled((tag == 0 || r1 || recht(tag)) && !platzhalter);
-        if (!action->isEnabled())
-            action->setVisible(false);
-    }
-    for (QAction* sort : FSortGroup->actions()) {
-        sort->setVisible(true);
-        sort->setEnabled(true);
-    }
-    if (TTreeObjectMapping* lehrer = FNavContent->Mapping(nmLehrerListe)) {
-        lehrer->Caption =
-            r3 ? QStringLiteral("Lehrer & Mitarbeiter") : QStringLiteral("Lehrer & Mitarbeiter (Zugriff verweigert)");
-        lehrer->PopupMenu = r3 ? pmLehrerListe : nullptr;
-    }
-    if (platzhalter)
-        for (const char* name : {"actProgrammBeenden", "actBenutzerAnmelden", "actUeberVerko"})
-            if (auto* action = findChild<QAction*>(QLatin1String(name))) {
-                action->setVisible(true);
-                action->setEnabled(true);
-            }
-
-    // Commands and popup entries enabled by right (those that exist in this window).
-    Freigeben(this,
-              {"actLernmittel", "acFotosZuordnen", "miNeueGruppe", "miSchulgliederungEntfernen", "actTirasolExport",
-               "miNeuerLehrer", "miNeueSchulgliederung", "miLaufendesSchuljahr", "miSchuljahrEntfernen",
-               "miJahrgangsdatenEntfernen", "miGruppenwechselZuruecknehmen",
-               "miGruppenwechselZuruecknehmenGruppenweise", "miSchuelerEntfernen", "miLehrerEntfernen",
-               "miGruppeEntfernen", "miFachvorgabenZuweisen", "miFachvorgabenKopieren", "miFachvorgabenEinfuegen"},
-              r3);
-    Freigeben(this, {"AusgewaelteSchlerexportieren", "miExportSchuelerAusJahrgang", "miSchuelerExportieren"}, r7);
-    if (auto* loeschen = findChild<QAction*>(QStringLiteral("acSchuljahrLoeschen")))
-        loeschen->setEnabled(recht(12) && !platzhalter && AppData().SchuljahrListe() &&
-                             AppData().SchuljahrListe()->GetAeltesteSchuljahr());
-    if (!r3) {
-        Verstecken(this, {"actLernmittel",
-                          "actLernmittelSub",
-                          "acFotosZuordnen",
-                          "AusgewaelteSchlerexportieren",
-                          "miNeueGruppe",
-                          "miSchulgliederungEntfernen",
-                          "actTirasolExport",
-                          "miNeuerLehrer",
-                          "miNeueSchulgliederung",
-                          "miLaufendesSchuljahr",
-                          "miSchuljahrEntfernen",
-                          "miJahrgangsdatenEntfernen",
-                          "miGruppenwechselZuruecknehmen",
-                          "miGruppenwechselZuruecknehmenGruppenweise",
-                          "miSchuelerEntfernen",
-                          "miSchuelerExportieren",
-                          "miLehrerEntfernen",
-                          "miGruppeEntfernen",
-                          "miFachvorgabenZuweisen",
-                          "miFachvorgabenKopieren",
-                          "miFachvorgabenEinfuegen"});
-        // The main-menu entries by identity: "&Datenschutz", "Standorte bearbeiten...", "Lehrämter
-        // bearbeiten..." and the Extras menu.
-        Verstecken(this, {"actDatenschutz"});
-        if (FBearbeiten)
-            for (QAction* action : FBearbeiten->Actions())
-                if (action->objectName() == QLatin1String("actStandorteBearbeiten") ||
-                    action->objectName() == QLatin1String("LehraemterBearbeitenAction"))
-                    action->setVisible(false);
-        mnuExtras->menuAction()->setVisible(false);
-    }
-    if (FBearbeiten) {
-        FBearbeiten->CheckRechte(rechte);
-        if (platzhalter)
-            for (QAction* action : FBearbeiten->Actions()) {
-                action->setEnabled(false);
-                action->setVisible(false);
-            }
-    }
-    if (FBerichtModul) {
-        FBerichtModul->CheckRechte(rechte);
-        if (platzhalter)
-            for (QAction* action : FBerichtModul->BerichtMenuActions()) {
-                action->setEnabled(false);
-                action->setVisible(false);
-            }
-    }
-    // Shown again for every login; the rule of right 7 below may hide it.
-    mnuStatistik->menuAction()->setVisible(true);
-    if (FStatistik) {
-        FStatistik->CheckRechte(rechte);
-        if (platzhalter)
-            for (QAction* action : FStatistik->StatistikMenuActions())
-                if (action) {
-                    action->setEnabled(false);
-                    action->setVisible(false);
-                }
-    }
-    if (!r7)
-        // The separator above "&Alle Schüler exportieren...", the CSV import and the statistics menu.
-        Verstecken(this, {"sepExport", "actSchuelerDatenImportCSV", "actStatistikMenu"});
-    if (!rSicherung)
-        // The separator above "Dat&ensicherung" and the import from the other program.
-        Verstecken(this, {"sepDatensicherung", "actHolvanImport"});
-    UpdateAktionenFreigeben(rechte);
-    for (QAction* action : {actUp, actDown, actPgUp, actPgDown})
-        action->setEnabled(r3);
-    actAutoSave->setVisible(r3);
-    if (auto* marker = findChild<QAction*>(QStringLiteral("actMarker")))
-        marker->setVisible(r3);
-    for (const char* name : {"acSchuljahrLoeschen", "miExportSchuelerAusJahrgang"})
-        if (auto* action = findChild<QAction*>(QLatin1String(name)))
-            action->setVisible(action->isEnabled());
-    fbShowLehrer = r3;
-    for (QAction* hauptmenue : menuBar()->actions())
-        if (QMenu* menu = hauptmenue->menu())
-            LeereUntermenuesVerstecken(*menu);
+    TRechtePass::TZiele ziele;
+    ziele.Fenster = this;
+    ziele.Aktionen = &FActionManager;
+    ziele.Sortierung = FSortGroup;
+    ziele.LehrerKnoten = FNavContent->Mapping(nmLehrerListe);
+    ziele.LehrerPopup = pmLehrerListe;
+    ziele.Bearbeiten = FBearbeiten;
+    ziele.Berichte = FBerichte->BerichtModul();
+    ziele.Statistik = FStatistik;
+    ziele.StatistikMenu = mnuStatistik;
+    ziele.ExtrasMenu = mnuExtras;
+    ziele.MenuBar = menuBar();
+    ziele.Navigation = {actUp, actDown, actPgUp, actPgDown};
+    ziele.AutoSave = actAutoSave;
+    ziele.ReportPath = FOptions.ReportPath();
+    fbShowLehrer = TRechtePass::Anwenden(ziele, rechte, benutzerId);
 }
 
 void TMainForm::UpdateAktionenFreigeben(const IRechteProvider* rechte) {
-    const bool internetAus = [this] {
-        if (!findChild<QAction*>(QStringLiteral("actWebUpdate")) &&
-            !findChild<QAction*>(QStringLiteral("actWebBerichtUpdate")))
-            return false;
-        try {
-            // Read as the updater reads it: the role's row, else the global one. A read with default 0 would stay
-            // in the role's store and hide the global proxy setting from the update searches.
-            return InternetVerbindungDeaktiviert(AppData().ConfigRolle(), AppData().Config());
-        } catch (...) {
-            return false;
-        }
-    }();
-    const std::pair<const char*, int> updates[] = {{"actWebUpdate", 9}, {"actWebBerichtUpdate", 10}};
-    for (const auto& [name, nummer] : updates) {
-        auto* action = findChild<QAction*>(QLatin1String(name));
-        if (!action)
-            continue;
-        const bool enabled = RechtErlaubt(rechte, nummer) && !internetAus;
-        action->setEnabled(enabled);
-        // The legacy program search ("...ALT") stays hidden; "P&rogramm-Updates suchen" is its successor.
-        action->setVisible(enabled && action->objectName() != QLatin1String("actWebUpdate"));
-    }
-    if (auto* beschreibungen = findChild<QAction*>(QStringLiteral("actBerichtsbeschreibungen")))
-        beschreibungen->setEnabled(
-            QFileInfo::exists(QDir(FOptions.ReportPath()).filePath(QStringLiteral("Berichtsbeschreibungen.pdf"))));
+    TRechtePass::UpdateAktionenFreigeben(*this, rechte, FOptions.ReportPath());
 }

@@ -62,6 +62,10 @@ class TOptions;
 class TtiLogToLog4D;
 class TUpdaterModul;
 class TAnsichtBefehle;
+class TBerichtBefehle;
+class TFilterBefehle;
+class TGruppenBefehle;
+class TSchuljahrBefehle;
 class TWartungsBefehle;
 class TFotoZuordnung;
 class IFotoFenster;
@@ -127,6 +131,7 @@ public:
 
     // The detail area and its save road.
     TDetailViewHost& DetailViewHost() { return *FDetailViewHost; }
+    const TDetailViewHost* DetailViewHostOderNull() const { return FDetailViewHost.get(); }
     TVirtualObjectTree& Tree() const { return *FTree; }
     TNavigationTreeContent& NavigationTree() const { return *FNavContent; }
     TModifiedHandling SpeichereDetailView() { return FDetailViewHost->SpeichereDetailView(); }
@@ -140,7 +145,7 @@ public:
     // "&Lernmittelausleihe" and "&Statistik"; their rights follow the module's rule in every rights pass.
     void SetBearbeitenModul(IBearbeitenMenuModul* modul);
     // The report module (not owned; null leaves the report menus empty): its commands go into "B&ericht", its
-    // report commands fill "&Berichte", the popups' "Berichte" and the quick reports (MainFormBerichte.cpp).
+    // report commands fill "&Berichte", the popups' "Berichte" and the quick reports (TBerichtBefehle).
     void SetBerichtModul(IBerichtMenuModul* modul);
     // Rebuilds "&Berichte" under "B&ericht" (found by caption); runs each time "B&ericht" opens.
     void BuildBerichteMainMenu();
@@ -151,13 +156,15 @@ public:
     TtiObject* AusgewaehltesBaumObjekt() const override;
     // Prints the education-and-participation overview of the current school year, or says it is missing.
     void BuTUebersichtDrucken();
-    QMenu* QuickBerichtePopup() const { return pmQuickBerichte; }
-    QAction* BerichteQuickAction() const { return actBerichteQuick; }
+    QMenu* QuickBerichtePopup() const;
+    QAction* BerichteQuickAction() const;
     // The report commands of the last "&Berichte", and by file name.
-    const QList<QAction*>& BerichteActionList() const { return FBerichteActionList; }
-    const QMap<QString, QAction*>& DEBUGBerichteActionList() const { return FDEBUGBerichteActionList; }
-    // The stored filters behind the filter commands (not owned; null: the commands do nothing).
-    void SetFilterModul(IFilterMenuModul* modul) { FFilterModul = modul; }
+    const QList<QAction*>& BerichteActionList() const;
+    const QMap<QString, QAction*>& DEBUGBerichteActionList() const;
+    // The report menus and commands (TBerichtBefehle).
+    TBerichtBefehle& BerichtBefehle() const { return *FBerichte; }
+    // The filter commands (TFilterBefehle). The stored filters behind them (not owned; null: they do nothing).
+    void SetFilterModul(IFilterMenuModul* modul);
     // The stored filter the filter commands activate; empty: none chosen.
     const QString& AktiverFilter() const;
     // The filter commands.
@@ -171,14 +178,14 @@ public:
     void AktualisiereFilterBefehle();
     // The school-year wizards behind "Gruppenwechsel...", "Aufnahme..." and the bulk textbook lending (not
     // owned; null: those commands do nothing).
-    void SetAssistentenModul(IAssistentenModul* modul) { FAssistenten = modul; }
+    void SetAssistentenModul(IAssistentenModul* modul);
     // The import from the other program behind "&Daten von Holvan importieren..." (not owned; null: the command
     // does nothing).
     void SetHolvanImportModul(IHolvanImportModul* modul) { FHolvanImport = modul; }
     // The school-year dialogs behind "Kopie erzeugen...", "Kurse zuweisen...", "Ausgewählte Schüler entfernen..."
     // and the group's "Gruppenwechsel zurücknehmen..." (not owned; null: those commands do nothing).
-    void SetSchuljahrDialogeModul(ISchuljahrDialogeModul* modul) { FSchuljahrDialoge = modul; }
-    ISchuljahrDialogeModul* SchuljahrDialogeModul() const { return FSchuljahrDialoge; }
+    void SetSchuljahrDialogeModul(ISchuljahrDialogeModul* modul);
+    ISchuljahrDialogeModul* SchuljahrDialogeModul() const;
 
     // The command catalogue's shared state and steps (BefehlsSchritte.h).
     TPopupKontext& PopupKontext() { return *FPopupKontext; }
@@ -195,7 +202,9 @@ public:
     // true when a backup was written.
     void SetDatensicherung(std::function<bool()> sicherung) { FDatensicherung = std::move(sicherung); }
     // The subject presets copied from a group, waiting to be inserted (nullptr until the first copy).
-    TFachVorgabenListe* FachVorgabenSpeicher() const { return FFachVorgabenSpeicher.get(); }
+    TFachVorgabenListe* FachVorgabenSpeicher() const;
+    // The commands on school years, branches and groups that neither create nor remove them.
+    TGruppenBefehle& GruppenBefehle() const { return *FGruppen; }
     // Shows a new object (owned by the frame from here on) under `parentNode`, reusing the hosted frame of that
     // kind; without a frame for the kind the object is freed and false returned.
     bool ShowNewDetailView(std::unique_ptr<TtiObject> object, TDetailFrameKind kind, TObjectTreeNode* parentNode);
@@ -205,6 +214,12 @@ public:
     // The view, filter and search commands; the data protection, backup, tool, update and help commands; the
     // photo assignment.
     TAnsichtBefehle& AnsichtBefehle() const { return *FAnsicht; }
+    // A popup entry that is no command of the action list (the rights pass names it); its parent is the popup.
+    QAction* NewEintrag(QMenu* popup, const QString& name, const QString& caption, int helpContext = 0);
+    // The node whose popup the entry was triggered through, or nullptr.
+    TObjectTreeNode* KontextKnoten(const QAction* action);
+    // The window's logger.
+    const TLogger& Log() const { return FLog; }
     TWartungsBefehle& WartungsBefehle() const { return *FWartung; }
     // The exchange commands: import and export of pupils, the clipboard dialog.
     TAustauschBefehle& AustauschBefehle() const { return *FAustausch; }
@@ -306,22 +321,14 @@ private:
     void BuildPopups();
     void BuildDateiBefehle();      // MainFormBefehle.cpp
     void BuildBerichtBefehle();    // MainFormBefehle.cpp
-    void BuildBerichteMenus();     // MainFormBerichte.cpp
-    void BerichtePopupBauen(QMenu* popup, QMenu* sub);
-    QToolButton* BuildBerichteButton(QWidget* parent);
-    void AktualisiereBerichteQuick();
-    TBerichteUmfeld BerichteUmfeld() const;
     // The catalogue's category, help id, image and keys of the commands made before it.
     void KatalogEigenschaften();   // MainFormBefehle.cpp
     void BuildExtrasBefehle();     // MainFormBefehle.cpp
     void actVerknuefpungExecute();
     void actHolvanImportExecute();
     void BuildStrukturBefehle(); // MainFormStruktur.cpp: creating and removing
-    void BuildGruppenBefehle();  // MainFormGruppen.cpp: presets, group changes, wizards
     void BuildPopupHandler();    // MainFormPopups.cpp: the popups' handlers on opening
     void BuildToolbar();
-    // A popup entry that is no command of the action list (the rights pass names it); its parent is the popup.
-    QAction* NewEintrag(QMenu* popup, const QString& name, const QString& caption, int helpContext = 0);
     QMenu* NewPopup(const QString& name, int helpContext = 0);
 
     // Part of creating and removing (MainFormStruktur.cpp).
@@ -347,28 +354,7 @@ private:
     void NachEntfernenAktualisieren();
     // The two questions of every removal: the box "Bestätigung", then the extra warning.
     bool EntfernenBestaetigt(const QString& frage, const QString& titel, const QString& text);
-    // The node whose popup the entry was triggered through, or nullptr.
-    TObjectTreeNode* KontextKnoten(const QAction* action);
 
-    // Presets, group changes and the wizards (MainFormGruppen.cpp).
-    void miLaufendesSchuljahrClick();
-    void miFachvorgabenKopierenClick();
-    void miFachvorgabenEinfuegenClick();
-    void miFachvorgabenZuweisenClick();
-    void actGruppenwechselExecute();
-    void miGruppenwechselZuruecknehmenClick();
-    void actKlassenverbandartenResetExecute();
-    void actSEK2KlassenverbandExecute();
-    void actAufnahmeExecute();
-    void actLernmittelExecute();
-    // The commands of the school-year dialogs (MainFormSchuljahrDialoge.cpp).
-    void BuildSchuljahrDialogBefehle();
-    void actSchulgliederungKopierenExecute();
-    void actKurseZuweisenExecute();
-    void acAusgewaehlteSchuelerLoeschenExecute();
-    void miGruppenwechselZuruecknehmenGruppenweiseClick();
-    // The frame is handed the current node's object again, so that it shows what a command changed.
-    void DetailViewNeuZeigen();
 
     // The popups' handlers on opening (MainFormPopups.cpp).
     void pmSchuljahrPopup();
@@ -388,10 +374,6 @@ private:
     void BeendenOhneFragen();
     void FormShowSchritte();
     QWidget* FrameFuer(TDetailFrameKind kind);
-    // Loads and switches on the chosen filter (asking for one first when none is chosen).
-    void AktiviereFilter();
-    // The tree, caption and application data after the filter was switched on or off.
-    void NachFilterwechselAktualisieren();
     // "&Statistik" from the statistics module, then the Edit-menu module's statistics commands.
     void FuelleStatistikMenu();
     // The report-version timer's tick: new report templates arrived, the status bar shows them.
@@ -410,26 +392,19 @@ private:
     std::unique_ptr<TBildKomprimierungDialog> FBildKomprimierung;
     QTimer* timerBerichteVersion = nullptr;
     IStatistikMenuModul* FStatistik = nullptr;
-    IBerichtMenuModul* FBerichtModul = nullptr;
-    QList<QAction*> FBerichtModulAktionen;
-    QList<QAction*> FBerichteActionList;
-    QMap<QString, QAction*> FDEBUGBerichteActionList;
-    QMenu* mnuBerichte = nullptr;
-    QMenu* pmQuickBerichte = nullptr;
-    QAction* actBerichteQuick = nullptr;
+    TBerichtBefehle* FBerichte = nullptr;
     IBearbeitenMenuModul* FBearbeiten = nullptr;
     // The separators the Edit-menu module's commands brought into "&Bearbeiten".
     QList<QAction*> FBearbeitenTrenner;
-    IFilterMenuModul* FFilterModul = nullptr;
-    IAssistentenModul* FAssistenten = nullptr;
-    ISchuljahrDialogeModul* FSchuljahrDialoge = nullptr;
+    TFilterBefehle* FFilterBefehle = nullptr;
+    TGruppenBefehle* FGruppen = nullptr;
+    TSchuljahrBefehle* FSchuljahr = nullptr;
     IHolvanImportModul* FHolvanImport = nullptr;
     TPopupKontext* FPopupKontext = nullptr;
     std::vector<std::function<void()>> FUpdateHandler;
     TZusatzWarnung FZusatzWarnung;
     std::function<bool()> FDatensicherung;
     // The subject-preset clipboard: lives from the first copy to the window's end, through refreshes and logins.
-    std::unique_ptr<TFachVorgabenListe> FFachVorgabenSpeicher;
     TDatabaseLogin FLogin;
     TStringList FActiveColumns;
     TInEditing InEditing;
@@ -513,11 +488,6 @@ private:
     QAction* actNeuerSchueler = nullptr;
     QAction* acSchuelerEntfernen = nullptr;
     QAction* acSchuljahrLoeschen = nullptr;
-    QAction* actGruppenwechsel = nullptr;
-    QAction* actAufnahme = nullptr;
-    QAction* actLernmittel = nullptr;
-    QAction* actKlassenverbandartenReset = nullptr;
-    QAction* actSEK2Klassenverband = nullptr;
     QMenu* mnuDatenschutz = nullptr;
     // The tree's popups, one per node class.
     QMenu* pmSchuljahrListe = nullptr;

@@ -14,6 +14,7 @@
 #include "model/Schulgliederung.h"
 #include "model/Schuljahr.h"
 #include "model/TreeRowCounts.h"
+#include "shell/GruppenBefehle.h"
 #include "shell/PopupRegeln.h"
 
 #include <QtGui/QAction>
@@ -82,8 +83,8 @@ void TMainForm::pmSchulgliederungPopup() {
     if (auto* tirasol = findChild<QAction*>(QStringLiteral("actTirasolExport")))
         tirasol->setEnabled(r3 && aktuell);
     const bool sek2 = gliederung->IstSEK2();
-    actSEK2Klassenverband->setEnabled(PopupRegeln::Sek2Frei(r3, sek2, aktuell));
-    actSEK2Klassenverband->setVisible(PopupRegeln::Sek2Sichtbar(r7, sek2));
+    FGruppen->actSEK2Klassenverband->setEnabled(PopupRegeln::Sek2Frei(r3, sek2, aktuell));
+    FGruppen->actSEK2Klassenverband->setVisible(PopupRegeln::Sek2Sichtbar(r7, sek2));
 }
 
 void TMainForm::pmGruppePopup() {
@@ -104,9 +105,9 @@ void TMainForm::pmGruppePopup() {
                 ++vorgaben;
     }
     Freigeben(pmGruppe, "miFachvorgabenKopieren", r3 && vorgaben > 0);
-    Freigeben(pmGruppe, "miFachvorgabenEinfuegen", r3 && FFachVorgabenSpeicher);
-    actGruppenwechsel->setEnabled(r3);
-    actGruppenwechsel->setProperty("HelpContext", 77);
+    Freigeben(pmGruppe, "miFachvorgabenEinfuegen", r3 && FGruppen->FachVorgabenSpeicher());
+    FGruppen->actGruppenwechsel->setEnabled(r3);
+    FGruppen->actGruppenwechsel->setProperty("HelpContext", 77);
 }
 
 void TMainForm::pmJahrgangsdatenPopup() {
@@ -117,26 +118,26 @@ void TMainForm::pmJahrgangsdatenPopup() {
     const TSchulgliederung* gliederung = jgd->GetSchulgliederung();
     Freigeben(pmJahrgangsdaten, "miJahrgangsdatenEntfernen",
               r3 && SchuljahrAktuell(gliederung ? gliederung->GetSchuljahr() : nullptr));
-    actGruppenwechsel->setEnabled(PopupRegeln::GruppenwechselJahrgangsdaten(r3, jgd->Status() == jgdsNormal));
-    actGruppenwechsel->setProperty("HelpContext", 97);
+    FGruppen->actGruppenwechsel->setEnabled(PopupRegeln::GruppenwechselJahrgangsdaten(r3, jgd->Status() == jgdsNormal));
+    FGruppen->actGruppenwechsel->setProperty("HelpContext", 97);
 }
 
 void TMainForm::pmSchuelerOhneGruppeListePopup() {
     auto* liste = qobject_cast<TSchuelerOhneZuordnungListe*>(FTree->GetPopupObject(pmSchuelerOhneGruppeListe));
     if (!liste)
         return;
-    actAufnahme->setEnabled(false);
+    FGruppen->actAufnahme->setEnabled(false);
     if (liste->ObjectState() == posEmpty)
         liste->ReadPK();
     bool schueler = false;
     for (int i = 0; i < liste->Count() && !schueler; ++i)
         schueler = !liste->Items(i)->Deleted();
-    actAufnahme->setEnabled(HatRecht(3) && schueler);
+    FGruppen->actAufnahme->setEnabled(HatRecht(3) && schueler);
 }
 
 void TMainForm::pmSchuelerPopup() {
     if (!PopupObjekt<TSchueler>(*FTree, pmSchueler))
         return;
-    actAufnahme->setEnabled(false);
-    actAufnahme->setEnabled(HatRecht(3));
+    FGruppen->actAufnahme->setEnabled(false);
+    FGruppen->actAufnahme->setEnabled(HatRecht(3));
 }

@@ -167,5 +167,28 @@ TEST_F(SchulgliederungKursTastenTest, TheSubjectCellFindsASubjectByTheBeginningO
     }
 }
 
+// A new course has no subject yet: its cell shows the first subject without choosing it, and a subject typed
+// into it is chosen even when it is that first one.
+TEST_F(SchulgliederungKursTastenTest, ASubjectTypedIntoANewCourseIsTakenAlsoWhenItIsTheFirst) {
+    for (const char* getippt : {"deu", "01", "eng"}) {
+        SCOPED_TRACE(getippt);
+        ClickCell(*kurse, Zelle(QStringLiteral("M1"), 0));
+        QTest::keyClick(kurse, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(kurse->IsEditing());
+        const QString name = QStringLiteral("Neu ") + QString::fromLatin1(getippt);
+        TypeIntoFocus(name);
+        KeyIntoFocus(Qt::Key_Return);
+        DoubleClickCell(*kurse, Zelle(name, 2));
+        auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(box) << "the subject editor has the focus";
+        TypeIntoFocus(QString::fromLatin1(getippt));
+        KeyIntoFocus(Qt::Key_Return);
+        EXPECT_FALSE(kurse->IsEditing());
+        ASSERT_TRUE(Kurs(name));
+        ASSERT_TRUE(Kurs(name)->GetFach()) << "the typed subject is the course's";
+        EXPECT_EQ(Zelle(name, 2).data().toString(), QLatin1String(getippt[0] == 'e' ? "02" : "01"));
+    }
+}
+
 } // namespace
 } // namespace verko::test

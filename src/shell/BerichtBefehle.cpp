@@ -1,8 +1,4 @@
-// The report menus of the main window: "&Berichte" under "B&ericht", the "Berichte" submenus of the tree popups
-// (and of the frames that offer one), the quick reports behind "Ausgabe", the report module's commands in
-// "B&ericht" and the print of the education-and-participation overview. The trees come from BerichteMenu.h; the
-// report commands from the report module.
-#include "shell/MainForm.h"
+#include "shell/BerichtBefehle.h"
 
 #include "base/UserInteraction.h"
 #include "controls/VirtualObjectTree.h"
@@ -20,6 +16,7 @@
 #include "shell/BerichtMenuModul.h"
 #include "shell/BerichteMenu.h"
 #include "shell/DetailViewHost.h"
+#include "shell/MainForm.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -47,31 +44,26 @@ const QString kLehrerAusschluss = QStringLiteral("Gremien;Kreuztabellen;Schüler
 
 } // namespace
 
-void TMainForm::BuildBerichteMenus() {
-    mnuBerichte = new QMenu(QStringLiteral("&Berichte"), this);
+TBerichtBefehle::TBerichtBefehle(TMainForm& form, const std::vector<std::pair<QMenu*, const char*>>& popups)
+    : QObject(&form), FForm(form) {
+    mnuBerichte = new QMenu(QStringLiteral("&Berichte"), &FForm);
     mnuBerichte->setObjectName(QStringLiteral("mnuBerichte"));
     mnuBerichte->menuAction()->setObjectName(QStringLiteral("actBerichteMenu"));
-    const std::pair<QMenu*, const char*> popups[] = {
-        {pmSchuljahr, "miSchuljahrBerichte"},           {pmSchulgliederung, "miSchulgliederungBerichte"},
-        {pmGruppe, "miGruppeBerichte"},                 {pmJahrgangsdaten, "miJahrgangsdatenBerichte"},
-        {pmSchueler, "miSchuelerBerichte"},             {pmSchuelerOhneGruppeListe, "miSchuelerOhneGruppeBerichte"},
-        {pmLehrerListe, "miLehrerListeBerichte"},       {pmLehrer, "miLehrerBerichte"},
-    };
     for (const auto& [popup, name] : popups) {
         auto* sub = new QMenu(QStringLiteral("Berichte"), popup);
         sub->setObjectName(QLatin1String(name));
         sub->menuAction()->setObjectName(QLatin1String(name));
-        connect(popup, &QMenu::aboutToShow, this, [this, popup, sub] { BerichtePopupBauen(popup, sub); });
+        connect(popup, &QMenu::aboutToShow, this, [this, popup = popup, sub] { BerichtePopupBauen(popup, sub); });
     }
-    pmQuickBerichte = new QMenu(this);
+    pmQuickBerichte = new QMenu(&FForm);
     pmQuickBerichte->setObjectName(QStringLiteral("pmQuickBerichte"));
-    actBerichteQuick = NewAction(QStringLiteral("actBerichteQuick"), QStringLiteral("Ausgabe"), 3);
+    actBerichteQuick = FForm.NewAction(QStringLiteral("actBerichteQuick"), QStringLiteral("Ausgabe"), 3);
     actBerichteQuick->setMenu(pmQuickBerichte);
     actBerichteQuick->setEnabled(false);
-    AddUpdateHandler([this] { AktualisiereBerichteQuick(); });
+    FForm.AddUpdateHandler([this] { AktualisiereBerichteQuick(); });
 }
 
-QToolButton* TMainForm::BuildBerichteButton(QWidget* parent) {
+QToolButton* TBerichtBefehle::BuildBerichteButton(QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("btBerichte"));
     button->setDefaultAction(actBerichteQuick);
@@ -82,14 +74,16 @@ QToolButton* TMainForm::BuildBerichteButton(QWidget* parent) {
 }
 
 // The quick reports are offered while they exist and the shown frame holds no unsaved changes, to a writer.
-void TMainForm::AktualisiereBerichteQuick() {
+void TBerichtBefehle::AktualisiereBerichteQuick() {
     if (!actBerichteQuick)
         return;
-    const bool frame = FDetailViewHost && FDetailViewHost->DetailView() && !FDetailViewHost->ZuruecksetzenMoeglich();
-    actBerichteQuick->setEnabled(frame && HatRecht(3) && pmQuickBerichte && !pmQuickBerichte->actions().isEmpty());
+    // The update handlers run from the window's construction on, before its detail area exists.
+    const TDetailViewHost* host = FForm.DetailViewHostOderNull();
+    const bool frame = host && host->DetailView() && !host->ZuruecksetzenMoeglich();
+    actBerichteQuick->setEnabled(frame && FForm.HatRecht(3) && pmQuickBerichte && !pmQuickBerichte->actions().isEmpty());
 }
 
-void TMainForm::SetBerichtModul(IBerichtMenuModul* modul) {
+void TBerichtBefehle::SetBerichtModul(IBerichtMenuModul* modul, QMenu* mnuBericht) {
     for (QAction* action : FBerichtModulAktionen)
         if (mnuBericht)
             mnuBericht->removeAction(action);
@@ -99,26 +93,26 @@ void TMainForm::SetBerichtModul(IBerichtMenuModul* modul) {
         return;
     FBerichtModulAktionen = modul->BerichtMenuActions();
     mnuBericht->addActions(FBerichtModulAktionen);
-    connect(mnuBericht, &QMenu::aboutToShow, this, &TMainForm::BuildBerichteMainMenu, Qt::UniqueConnection);
-    AktualisiereBefehle();
+    connect(mnuBericht, &QMenu::aboutToShow, this, &TBerichtBefehle::BuildBerichteMainMenu, Qt::UniqueConnection);
+    FForm.AktualisiereBefehle();
 }
 
-TBerichteUmfeld TMainForm::BerichteUmfeld() const {
+TBerichteUmfeld TBerichtBefehle::BerichteUmfeld() const {
     TBerichteUmfeld umfeld;
-    umfeld.ReportPath = FOptions.ReportPath();
-    umfeld.CustomReportPath = FOptions.CustomReportPath();
-    umfeld.R3 = HatRecht(3);
-    umfeld.R4 = HatRecht(4);
+    umfeld.ReportPath = Options().ReportPath();
+    umfeld.CustomReportPath = Options().CustomReportPath();
+    umfeld.R3 = FForm.HatRecht(3);
+    umfeld.R4 = FForm.HatRecht(4);
     umfeld.HilfeId = [](const QString& caption) { return AppData().FindBerichtsHilfeID(caption); };
     return umfeld;
 }
 
-void TMainForm::BuildBerichteMainMenu() {
+void TBerichtBefehle::BuildBerichteMainMenu() {
     if (!FBerichtModul)
         return;
     // Found by caption, as the menu bar shows it.
     QMenu* ziel = nullptr;
-    for (QAction* oben : menuBar()->actions())
+    for (QAction* oben : FForm.menuBar()->actions())
         if (oben->menu() && OhneUnd(oben->text()) == QLatin1String("Bericht")) {
             for (QAction* eintrag : oben->menu()->actions())
                 if (eintrag->menu() && OhneUnd(eintrag->text()) == QLatin1String("Berichte")) {
@@ -146,7 +140,7 @@ void TMainForm::BuildBerichteMainMenu() {
     }
 }
 
-void TMainForm::BuildBerichteMenuItem(QMenu* lMenuItem, const QString& StartVerz, const TSchuljahr* cSchuljahr,
+void TBerichtBefehle::BuildBerichteMenuItem(QMenu* lMenuItem, const QString& StartVerz, const TSchuljahr* cSchuljahr,
                                       const TOID& AJahrgangsdatenId, const TOID& AGruppeId,
                                       const TOID& ASchulgliederungId, const TOID& ASchuljahrId,
                                       const QString& ExcludeVerz) {
@@ -164,12 +158,8 @@ void TMainForm::BuildBerichteMenuItem(QMenu* lMenuItem, const QString& StartVerz
                    *FBerichtModul);
 }
 
-TtiObject* TMainForm::AusgewaehltesBaumObjekt() const {
-    return FTree ? FTree->CurrentObject() : nullptr;
-}
-
-void TMainForm::BerichtePopupBauen(QMenu* popup, QMenu* sub) {
-    TtiObject* objekt = FTree ? FTree->GetPopupObject(popup) : nullptr;
+void TBerichtBefehle::BerichtePopupBauen(QMenu* popup, QMenu* sub) {
+    TtiObject* objekt = FForm.Tree().GetPopupObject(popup);
     if (!objekt)
         return;
     const TOID keine;
@@ -208,7 +198,7 @@ void TMainForm::BerichtePopupBauen(QMenu* popup, QMenu* sub) {
     }
 }
 
-void TMainForm::BuildQuickBerichteMenu(const TQuickBerichte& berichte) {
+void TBerichtBefehle::BuildQuickBerichteMenu(const TQuickBerichte& berichte) {
     if (!pmQuickBerichte)
         return;
     if (berichte.Leeren || !FBerichtModul) {
@@ -226,17 +216,17 @@ void TMainForm::BuildQuickBerichteMenu(const TQuickBerichte& berichte) {
     AktualisiereBerichteQuick();
 }
 
-void TMainForm::ClearBerichtePopup() {
+void TBerichtBefehle::ClearBerichtePopup() {
     if (pmQuickBerichte)
         pmQuickBerichte->clear();
     AktualisiereBerichteQuick();
 }
 
-void TMainForm::BuTUebersichtDrucken() {
+void TBerichtBefehle::BuTUebersichtDrucken() {
     const QString datei =
-        QDir(QDir(FOptions.ReportPath()).filePath(QStringLiteral("Schülerlisten"))).filePath(QStringLiteral("BuTUebersicht.fr3"));
+        QDir(QDir(Options().ReportPath()).filePath(QStringLiteral("Schülerlisten"))).filePath(QStringLiteral("BuTUebersicht.fr3"));
     if (!QFileInfo::exists(datei) || !FBerichtModul) {
-        FUser->Inform(QString(), QStringLiteral("Der Bericht \"BuTUebersicht.fr3\" wurde nicht gefunden!"));
+        FForm.User().Inform(QString(), QStringLiteral("Der Bericht \"BuTUebersicht.fr3\" wurde nicht gefunden!"));
         return;
     }
     TBerichtEintrag eintrag;

@@ -1,7 +1,4 @@
-// The main window's commands on school years, branches and groups that neither create nor remove them: the
-// running school year, the subject presets of a group, group changes and their take-back, the class-unit kinds
-// of a branch, and the launchers of the school-year wizards.
-#include "shell/MainForm.h"
+#include "shell/GruppenBefehle.h"
 
 #include "base/UserInteraction.h"
 #include "controls/NavigationTreeContent.h"
@@ -18,63 +15,73 @@
 #include "model/Schulgliederung.h"
 #include "model/Schuljahr.h"
 #include "shell/AssistentenModul.h"
+#include "shell/BefehlsSchritte.h"
 #include "shell/DetailViewHost.h"
+#include "shell/MainForm.h"
 #include "shell/ModalDialog.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
-void TMainForm::BuildGruppenBefehle() {
-    BefehlVerbinden(NewEintrag(pmSchuljahr, QStringLiteral("miLaufendesSchuljahr"),
+TGruppenBefehle::TGruppenBefehle(TMainForm& form, QMenu& schuljahrPopup, QMenu& gruppePopup,
+                                 QMenu& jahrgangsdatenPopup)
+    : QObject(&form), FForm(form) {
+    FForm.BefehlVerbinden(FForm.NewEintrag(&schuljahrPopup, QStringLiteral("miLaufendesSchuljahr"),
                                QStringLiteral("Als laufendes Schuljahr kennzeichnen")),
-                    [this] { miLaufendesSchuljahrClick(); });
-    BefehlVerbinden(NewEintrag(pmGruppe, QStringLiteral("miFachvorgabenZuweisen"),
+                    [this] { LaufendesSchuljahrKennzeichnen(); });
+    FForm.BefehlVerbinden(FForm.NewEintrag(&gruppePopup, QStringLiteral("miFachvorgabenZuweisen"),
                                QStringLiteral("Fachvorgaben zuweisen")),
-                    [this] { miFachvorgabenZuweisenClick(); });
-    BefehlVerbinden(NewEintrag(pmGruppe, QStringLiteral("miFachvorgabenKopieren"),
+                    [this] { FachvorgabenZuweisen(); });
+    FForm.BefehlVerbinden(FForm.NewEintrag(&gruppePopup, QStringLiteral("miFachvorgabenKopieren"),
                                QStringLiteral("Fachvorgaben kopieren")),
-                    [this] { miFachvorgabenKopierenClick(); });
-    BefehlVerbinden(NewEintrag(pmGruppe, QStringLiteral("miFachvorgabenEinfuegen"),
+                    [this] { FachvorgabenKopieren(); });
+    FForm.BefehlVerbinden(FForm.NewEintrag(&gruppePopup, QStringLiteral("miFachvorgabenEinfuegen"),
                                QStringLiteral("Fachvorgaben einfügen")),
-                    [this] { miFachvorgabenEinfuegenClick(); });
-    BefehlVerbinden(NewEintrag(pmJahrgangsdaten, QStringLiteral("miGruppenwechselZuruecknehmen"),
+                    [this] { FachvorgabenEinfuegen(); });
+    FForm.BefehlVerbinden(FForm.NewEintrag(&jahrgangsdatenPopup, QStringLiteral("miGruppenwechselZuruecknehmen"),
                                QStringLiteral("Gruppenwechsel zurücknehmen...")),
-                    [this] { miGruppenwechselZuruecknehmenClick(); });
+                    [this] { GruppenwechselZuruecknehmen(); });
 
-    actGruppenwechsel = NewAction(QStringLiteral("actGruppenwechsel"), QStringLiteral("Gruppenwechsel..."), 3);
+    actGruppenwechsel = FForm.NewAction(QStringLiteral("actGruppenwechsel"), QStringLiteral("Gruppenwechsel..."), 3);
     actGruppenwechsel->setProperty("Category", QStringLiteral("Gruppe"));
-    BefehlVerbinden(actGruppenwechsel, [this] { actGruppenwechselExecute(); });
-    actAufnahme = NewAction(QStringLiteral("actAufnahme"), QStringLiteral("Aufnahme..."), 3, 35);
+    FForm.BefehlVerbinden(actGruppenwechsel, [this] { Gruppenwechsel(); });
+    actAufnahme = FForm.NewAction(QStringLiteral("actAufnahme"), QStringLiteral("Aufnahme..."), 3, 35);
     actAufnahme->setProperty("Category", QStringLiteral("Schueler"));
-    BefehlVerbinden(actAufnahme, [this] { actAufnahmeExecute(); });
+    FForm.BefehlVerbinden(actAufnahme, [this] { Aufnahme(); });
     actLernmittel =
-        NewAction(QStringLiteral("actLernmittel"), QStringLiteral("&Lernmittellausleihen der Schüler..."), 3);
+        FForm.NewAction(QStringLiteral("actLernmittel"), QStringLiteral("&Lernmittellausleihen der Schüler..."), 3);
     actLernmittel->setProperty("Category", QStringLiteral("Bearbeiten"));
-    BefehlVerbinden(actLernmittel, [this] { actLernmittelExecute(); });
-    actKlassenverbandartenReset = NewAction(QStringLiteral("actKlassenverbandartenReset"),
+    FForm.BefehlVerbinden(actLernmittel, [this] { Lernmittelausleihe(); });
+    actKlassenverbandartenReset = FForm.NewAction(QStringLiteral("actKlassenverbandartenReset"),
                                             QStringLiteral("Klassenverbandarten aktualisieren"), 7, 44);
     actKlassenverbandartenReset->setProperty("Category", QStringLiteral("Schulgliederung"));
-    BefehlVerbinden(actKlassenverbandartenReset, [this] { actKlassenverbandartenResetExecute(); });
-    actSEK2Klassenverband = NewAction(QStringLiteral("actSEK2Klassenverband"),
+    FForm.BefehlVerbinden(actKlassenverbandartenReset, [this] { KlassenverbandartenAktualisieren(); });
+    actSEK2Klassenverband = FForm.NewAction(QStringLiteral("actSEK2Klassenverband"),
                                       QStringLiteral("EPhase als SEK2-Klassenverband festlegen"), 7, 44);
     actSEK2Klassenverband->setProperty("Category", QStringLiteral("Schulgliederung"));
-    BefehlVerbinden(actSEK2Klassenverband, [this] { actSEK2KlassenverbandExecute(); });
+    FForm.BefehlVerbinden(actSEK2Klassenverband, [this] { Sek2KlassenverbandFestlegen(); });
 }
 
-void TMainForm::DetailViewNeuZeigen() {
-    FTree->viewport()->update();
-    IDetailView* view = FDetailViewHost->DetailView();
-    TObjectTreeNode* node = FDetailViewHost->CurrentNode();
+TGruppenBefehle::~TGruppenBefehle() = default;
+
+QAction* TGruppenBefehle::Eintrag(const char* name) const {
+    return FForm.findChild<QAction*>(QLatin1String(name));
+}
+
+void TGruppenBefehle::DetailViewNeuZeigen() {
+    FForm.Tree().viewport()->update();
+    IDetailView* view = FForm.DetailViewHost().DetailView();
+    TObjectTreeNode* node = FForm.DetailViewHost().CurrentNode();
     if (!view || !node)
         return;
-    FTree->Model().NodeChanged(node);
+    FForm.Tree().Model().NodeChanged(node);
     view->SetContent(node->Object());
 }
 
-void TMainForm::miLaufendesSchuljahrClick() {
-    auto* schuljahr = KontextObjekt<TSchuljahr>(*this, findChild<QAction*>(QStringLiteral("miLaufendesSchuljahr")));
+void TGruppenBefehle::LaufendesSchuljahrKennzeichnen() {
+    auto* schuljahr = KontextObjekt<TSchuljahr>(FForm, Eintrag("miLaufendesSchuljahr"));
     // The frame settles its changes first: handed the year again, it would otherwise restore its old copy.
-    if (!schuljahr || !AenderungenPruefen(*this))
+    if (!schuljahr || !AenderungenPruefen(FForm))
         return;
     schuljahr->SetAktuell(true);
     schuljahr->Save();
@@ -96,8 +103,8 @@ int AnzahlVorgaben(const TFachVorgabenListe& liste) {
 
 } // namespace
 
-void TMainForm::miFachvorgabenKopierenClick() {
-    auto* gruppe = KontextObjekt<TGruppe>(*this, findChild<QAction*>(QStringLiteral("miFachvorgabenKopieren")));
+void TGruppenBefehle::FachvorgabenKopieren() {
+    auto* gruppe = KontextObjekt<TGruppe>(FForm, Eintrag("miFachvorgabenKopieren"));
     if (!gruppe || !gruppe->FachVorgaben())
         return;
     auto speicher = std::make_unique<TFachVorgabenListe>();
@@ -107,13 +114,13 @@ void TMainForm::miFachvorgabenKopierenClick() {
     FFachVorgabenSpeicher = std::move(speicher);
 }
 
-void TMainForm::miFachvorgabenEinfuegenClick() {
-    auto* gruppe = KontextObjekt<TGruppe>(*this, findChild<QAction*>(QStringLiteral("miFachvorgabenEinfuegen")));
+void TGruppenBefehle::FachvorgabenEinfuegen() {
+    auto* gruppe = KontextObjekt<TGruppe>(FForm, Eintrag("miFachvorgabenEinfuegen"));
     if (!gruppe || !FFachVorgabenSpeicher)
         return;
     // The group's frame settles its edits first: handed the group again afterwards, it would otherwise put the
     // replaced presets back from its copy while the database holds the new ones.
-    if (!AenderungenPruefen(*this))
+    if (!AenderungenPruefen(FForm))
         return;
     if (gruppe->ObjectState() == posEmpty)
         gruppe->Read();
@@ -121,7 +128,7 @@ void TMainForm::miFachvorgabenEinfuegenClick() {
     if (liste->ObjectState() == posEmpty)
         liste->Read();
     if (AnzahlVorgaben(*liste) > 0) {
-        if (FUser->Ask(QString(),
+        if (FForm.User().Ask(QString(),
                        QStringLiteral("Durch das Einfügen werden die bestehenden Fachvorgaben ersetzt. Wollen Sie "
                                       "fortfahren?"),
                        TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes,
@@ -144,9 +151,9 @@ void TMainForm::miFachvorgabenEinfuegenClick() {
     DetailViewNeuZeigen();
 }
 
-void TMainForm::miFachvorgabenZuweisenClick() {
-    TObjectTreeNode* node = KontextKnoten(findChild<QAction*>(QStringLiteral("miFachvorgabenZuweisen")));
-    if (!AenderungenPruefen(*this) || !DetailViewFreigeben(*this))
+void TGruppenBefehle::FachvorgabenZuweisen() {
+    TObjectTreeNode* node = FForm.KontextKnoten(Eintrag("miFachvorgabenZuweisen"));
+    if (!AenderungenPruefen(FForm) || !DetailViewFreigeben(FForm))
         return;
     auto* gruppe = node ? qobject_cast<TGruppe*>(node->Object()) : nullptr;
     if (!gruppe)
@@ -154,7 +161,7 @@ void TMainForm::miFachvorgabenZuweisenClick() {
     gruppe->EnsureChildrenLoaded();
     TAktiveJahrgangsdatenListe* jahrgangsdaten = gruppe->Jahrgangsdaten();
     if (jahrgangsdaten->BewertungenVorhanden() &&
-        FUser->Ask(QString(),
+        FForm.User().Ask(QString(),
                    QStringLiteral("Zu den vorhandenen Belegungen existieren bereits Bewertungen.Beim Durchsetzen der "
                                   "Fachvorgaben gehen diese unwiderruflich verloren.\rMöchten Sie trotzdem die "
                                   "Fachvorgaben durchsetzen und die Bewertungen löschen?"),
@@ -168,19 +175,19 @@ void TMainForm::miFachvorgabenZuweisenClick() {
         TGruppe& gruppe;
         ~TDanach() {
             try {
-                TObjectTreeModel& model = form.FTree->Model();
+                TObjectTreeModel& model = form.Tree().Model();
                 model.SetChildCount(node, 0);
                 gruppe.Jahrgangsdaten()->Clear();
                 gruppe.Jahrgangsdaten()->SetObjectState(posEmpty);
                 model.ReinitChildren(node);
                 bool allowed = true;
-                form.FNavContent->GruppeMappingSelectNode(form.FTree->CurrentNode(), &gruppe, allowed);
+                form.NavigationTree().GruppeMappingSelectNode(form.Tree().CurrentNode(), &gruppe, allowed);
             } catch (const std::exception& e) {
                 // The failure of the enforcement, if any, is the one the user hears of.
-                form.FLog.Error(FehlerText(e));
+                form.Log().Error(FehlerText(e));
             }
         }
-    } danach{*this, node, *gruppe};
+    } danach{FForm, node, *gruppe};
     gruppe->FachvorgabenDurchsetzen();
     jahrgangsdaten->Save();
 }
@@ -188,37 +195,37 @@ void TMainForm::miFachvorgabenZuweisenClick() {
 // ---------------------------------------------------------------------------------------------------------------
 // Group changes
 
-void TMainForm::actGruppenwechselExecute() {
-    if (!AenderungenPruefen(*this))
+void TGruppenBefehle::Gruppenwechsel() {
+    if (!AenderungenPruefen(FForm))
         return;
-    TtiObject* objekt = KontextObjekt(*this, actGruppenwechsel);
+    TtiObject* objekt = KontextObjekt(FForm, actGruppenwechsel);
     if (auto* gruppe = qobject_cast<TGruppe*>(objekt)) {
-        if (!DetailViewFreigeben(*this) || !FAssistenten)
+        if (!DetailViewFreigeben(FForm) || !FAssistenten)
             return;
-        const int ergebnis = FAssistenten->Gruppenwechsel(this, gruppe);
-        Aktualisieren(ergebnis == mrOk);
+        const int ergebnis = FAssistenten->Gruppenwechsel(&FForm, gruppe);
+        FForm.Aktualisieren(ergebnis == mrOk);
         return;
     }
     auto* jgd = qobject_cast<TJahrgangsdaten*>(objekt);
     if (!jgd)
         return;
     if (jgd->Status() != jgdsNormal) {
-        FUser->Warn(QString(), QStringLiteral("Der Schüler oder die Schülerin hat bereits die Gruppe gewechselt.\r\n"
+        FForm.User().Warn(QString(), QStringLiteral("Der Schüler oder die Schülerin hat bereits die Gruppe gewechselt.\r\n"
                                               "Eine nochmaliger Gruppenwechsel ist nicht möglich."));
         return;
     }
-    if (!DetailViewFreigeben(*this) || !FAssistenten)
+    if (!DetailViewFreigeben(FForm) || !FAssistenten)
         return;
     FAssistenten->Gruppenwechsel(nullptr, jgd);
     // The refresh reads the record's list again with everything else.
-    Aktualisieren(true);
+    FForm.Aktualisieren(true);
 }
 
-void TMainForm::miGruppenwechselZuruecknehmenClick() {
-    if (!AenderungenPruefen(*this))
+void TGruppenBefehle::GruppenwechselZuruecknehmen() {
+    if (!AenderungenPruefen(FForm))
         return;
     auto* jgd = KontextObjekt<TAktiveJahrgangsdaten>(
-        *this, findChild<QAction*>(QStringLiteral("miGruppenwechselZuruecknehmen")));
+        FForm, Eintrag("miGruppenwechselZuruecknehmen"));
     if (!jgd || !jgd->GetSchueler())
         return;
     TSchueler* schueler = jgd->GetSchueler();
@@ -227,37 +234,37 @@ void TMainForm::miGruppenwechselZuruecknehmenClick() {
     if (TtiObject* liste = schueler->Jahrgangsdaten();
         liste && (liste->ObjectState() == posPK || liste->ObjectState() == posEmpty))
         liste->Read();
-    if (!DetailViewFreigeben(*this))
+    if (!DetailViewFreigeben(FForm))
         return;
     bool aktualisieren = false;
-    schueler->GruppenwechselZuruecknehmen(*jgd, aktualisieren, nullptr, *FUser);
+    schueler->GruppenwechselZuruecknehmen(*jgd, aktualisieren, nullptr, FForm.User());
     if (aktualisieren)
-        Aktualisieren(true);
+        FForm.Aktualisieren(true);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Class-unit kinds of a branch
 
-void TMainForm::actKlassenverbandartenResetExecute() {
-    if (!AenderungenPruefen(*this))
+void TGruppenBefehle::KlassenverbandartenAktualisieren() {
+    if (!AenderungenPruefen(FForm))
         return;
-    auto* gliederung = KontextObjekt<TSchulgliederung>(*this, actKlassenverbandartenReset);
+    auto* gliederung = KontextObjekt<TSchulgliederung>(FForm, actKlassenverbandartenReset);
     if (!gliederung)
         return;
     const int anzahl = gliederung->KlassenverbandartReset();
     if (gliederung->Dirty())
         gliederung->Save();
-    FUser->Inform(QString(), anzahl <= 0 ? QStringLiteral("Keine Anpassung notwendig!")
+    FForm.User().Inform(QString(), anzahl <= 0 ? QStringLiteral("Keine Anpassung notwendig!")
                                          : QStringLiteral("Die Klassenverbandart der jeweiligen Gruppe wurde an die "
                                                           "Schulform der Schulgliederung angepasst!"));
     if (anzahl > 0)
-        Aktualisieren(true);
+        FForm.Aktualisieren(true);
 }
 
-void TMainForm::actSEK2KlassenverbandExecute() {
-    if (!AenderungenPruefen(*this))
+void TGruppenBefehle::Sek2KlassenverbandFestlegen() {
+    if (!AenderungenPruefen(FForm))
         return;
-    auto* gliederung = KontextObjekt<TSchulgliederung>(*this, actSEK2Klassenverband);
+    auto* gliederung = KontextObjekt<TSchulgliederung>(FForm, actSEK2Klassenverband);
     if (!gliederung)
         return;
     const int anzahl = gliederung->Sek2KlassenverbandKleinsteJGStufeFestlegen();
@@ -265,51 +272,51 @@ void TMainForm::actSEK2KlassenverbandExecute() {
         gliederung->Save();
     const int stufe = gliederung->GruppenJahrgangsstufeMin();
     if (anzahl <= 0)
-        FUser->Inform(QString(),
+        FForm.User().Inform(QString(),
                       QStringLiteral("Alle Gruppen (%1) der Jahrgangsstufe %2 sind schon auf Klassenverband "
                                      "umgestellt.")
                           .arg(gliederung->GetGruppenCountOfJahrgangsstufe(stufe))
                           .arg(stufe));
     else
-        FUser->Inform(QString(), QStringLiteral("%1 Gruppen der Jahrgangsstufe %2 wurden auf Klassenverband "
+        FForm.User().Inform(QString(), QStringLiteral("%1 Gruppen der Jahrgangsstufe %2 wurden auf Klassenverband "
                                                 "umgestellt. ")
                                      .arg(anzahl)
                                      .arg(stufe));
     if (anzahl > 0)
-        Aktualisieren(true);
+        FForm.Aktualisieren(true);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The wizards
 
-void TMainForm::actAufnahmeExecute() {
-    TtiObject* objekt = KontextObjekt(*this, actAufnahme);
+void TGruppenBefehle::Aufnahme() {
+    TtiObject* objekt = KontextObjekt(FForm, actAufnahme);
     if (!FAssistenten || !(qobject_cast<TSchuelerOhneZuordnungListe*>(objekt) || qobject_cast<TSchueler*>(objekt)))
         return;
-    if (!DetailViewFreigeben(*this))
+    if (!DetailViewFreigeben(FForm))
         return;
     FAssistenten->Aufnahme(nullptr, objekt);
-    Aktualisieren(true);
+    FForm.Aktualisieren(true);
     const int ansicht = TNavigationTreeContent::ErmittleAnsicht();
     if (ansicht != 0 && ansicht != 3)
         return;
-    TObjectTreeModel& model = FTree->Model();
+    TObjectTreeModel& model = FForm.Tree().Model();
     if (TObjectTreeNode* schule = model.NodeOf(model.index(0, 0)); schule && schule->ChildCount() > 0 &&
                                                                     schule->Child(0)->Object() ==
                                                                         AppData().SchuelerListe())
-        FTree->expand(model.IndexOf(schule->Child(0)));
+        FForm.Tree().expand(model.IndexOf(schule->Child(0)));
 }
 
-void TMainForm::actLernmittelExecute() {
+void TGruppenBefehle::Lernmittelausleihe() {
     if (!FAssistenten)
         return;
-    TtiObject* objekt = KontextObjekt(*this, actLernmittel);
+    TtiObject* objekt = KontextObjekt(FForm, actLernmittel);
     if (objekt) {
         if (!qobject_cast<TSchulgliederung*>(objekt) && !qobject_cast<TGruppe*>(objekt))
             return;
-        if (!AenderungenPruefen(*this) || !DetailViewFreigeben(*this))
+        if (!AenderungenPruefen(FForm) || !DetailViewFreigeben(FForm))
             return;
     }
-    if (FAssistenten->Lernmittelausleihe(this, objekt) > 0)
-        Aktualisieren(true);
+    if (FAssistenten->Lernmittelausleihe(&FForm, objekt) > 0)
+        FForm.Aktualisieren(true);
 }
