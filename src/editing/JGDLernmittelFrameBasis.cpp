@@ -322,9 +322,13 @@ bool TJGDLernmittelFrameBasis::Speichern() {
     }
     const bool neu = IstNeu();
     FJahrgangsdaten->Save();
-    FJahrgangsdatenKopie->Assign(*FJahrgangsdaten);
-    NachSpeichern(neu);
+    Gespeichert(neu);
     return true;
+}
+
+void TJGDLernmittelFrameBasis::Gespeichert(bool warNeu) {
+    FJahrgangsdatenKopie->Assign(*FJahrgangsdaten);
+    NachSpeichern(warNeu);
 }
 
 void TJGDLernmittelFrameBasis::Zuruecksetzen() {

@@ -47,6 +47,9 @@ public:
     // True when every date field the user can type into holds a valid date. Otherwise the error "<field>: Ungültiges
     // Datum: "<text>"" for the first bad one, its page shown with the focus in it, and false.
     bool DatenPruefen();
+    // The record was stored by the pupil's save (`warNeu`: it was new before): the copy takes what is stored, a new
+    // record joins its group.
+    void Gespeichert(bool warNeu);
     // The record takes the copy's own values again.
     void Zuruecksetzen();
     IMainView* GetMainView() const { return FMainView; }

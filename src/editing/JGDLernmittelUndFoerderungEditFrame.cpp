@@ -16,6 +16,7 @@
 #include "model/Lehrmittelausleihe.h"
 #include "model/LehrmittelausleihenListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
 #include "shell/DetailFrame.h"
@@ -319,8 +320,7 @@ void TJGDLernmittelUndFoerderungEditFrame::GlobaleAktion(const std::function<boo
     try {
         if (FJahrgangsdaten) {
             // Only a record read by key is read again.
-            FJahrgangsdaten->SetObjectState(posPK);
-            FJahrgangsdaten->Read();
+            VollstaendigLesen(*FJahrgangsdaten);
             FJahrgangsdatenKopie = FJahrgangsdaten->CloneAs<TJahrgangsdaten>();
         }
     } catch (const Exception& error) {
