@@ -1,13 +1,19 @@
-// Opening the navigation tree of a school with 2,000 pupils in 80 groups (one school year, four branches of 20
-// groups, 25 pupils each), every node created and captioned down to the pupils' year records, against the
-// baseline of the plain SELECTs of the same keys and captions on one connection; the counter "x_plain_selects"
-// says how many times as long the tree takes.
+// Opening the navigation tree of the shared benchmark school (BenchSchule.h) at 500, 2,000 and 8,000 pupils and at
+// 2,000 pupils with ten school years kept, every node created and captioned down to the pupils' year records,
+// against the baseline of the plain SELECTs of the same keys and captions on one connection (one set-based SELECT
+// per table over the same rows). The goal: at most 2 times the plain SELECTs at every size, the time growing at
+// most with the exponent 1.15 per four times the pupils and ten years at most 1.2 times one (the tree of ten years
+// holds ten years' records, so its baseline grows with it). Per size it also prints the ratio against the tree's
+// own statements sent plainly, the statements the tree sends, its processor time and its waits on the server.
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
 //   cmake --build build --target tree_open_bench
 //   build/bench/tree_open_bench
 //   bash tests/support/testdb.sh stop $PWD/build/testdb
+#include "BenchSchule.h"
+#include "BenchZeit.h"
+
 #include "controls/NavigationTreeContent.h"
 #include "controls/VirtualObjectTree.h"
 #include "db/SqlConnection.h"
@@ -24,17 +30,12 @@
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtWidgets/QApplication>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 namespace {
-
-constexpr int kZweige = 4;
-constexpr int kGruppenJeZweig = 20;
-constexpr int kSchuelerJeGruppe = 25;
 
 class TSchreibrecht : public IRechteProvider {
 public:
@@ -58,33 +59,6 @@ public:
 };
 
 verko::test::MySQLTestDatabase* gDb = nullptr;
-
-void Fixture(const verko::test::TestDatabase& db) {
-    db.Exec("UPDATE schule SET Name = 'am Wall'");
-    db.Exec("INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS')");
-    db.Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2015/16', 1)");
-    QStringList zweige, gruppen, personen, schueler, jahrgaenge;
-    int pupil = 10000;
-    for (int z = 0; z < kZweige; ++z) {
-        const int zweig = 100 + z;
-        zweige << QStringLiteral("(%1, 0, 31, 10)").arg(zweig);
-        for (int g = 0; g < kGruppenJeZweig; ++g) {
-            const int gruppe = 1000 + z * kGruppenJeZweig + g;
-            gruppen
-                << QStringLiteral("(%1, '%2%3', %2, %4)").arg(gruppe).arg(5 + g % 6).arg(QChar('a' + g / 6)).arg(zweig);
-            for (int s = 0; s < kSchuelerJeGruppe; ++s, ++pupil) {
-                personen << QStringLiteral("(%1, 'Vorname%1', 'Nachname%1', '%2')").arg(pupil).arg(s % 2 ? "m" : "w");
-                schueler << QStringLiteral("(%1)").arg(pupil);
-                jahrgaenge << QStringLiteral("(%1, %2, %3, 0)").arg(pupil + 100000).arg(pupil).arg(gruppe);
-            }
-        }
-    }
-    db.Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES " + zweige.join(','));
-    db.Exec("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES " + gruppen.join(','));
-    db.Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES " + personen.join(','));
-    db.Exec("INSERT INTO schueler (Id) VALUES " + schueler.join(','));
-    db.Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES " + jahrgaenge.join(','));
-}
 
 // The baseline: the keys and captions of the same nodes, read with plain statements on one connection.
 double PlainSelects(qint64& zeilen) {
@@ -248,98 +222,96 @@ TSchritte SchritteMessen() {
     return s;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+struct TErgebnis {
+    double Baum = 0, Plain = 0, Eigene = 0, Cpu = 0, Warten = 0, LesenWarten = 0, LesenCpu = 0, BaumRest = 0;
+    int Knoten = 0, Anweisungen = 0;
+    qint64 Zeilen = 0;
+};
 
-// Each iteration runs the baselines and then the tree, so that all see the same load of the machine; the time
-// shown is the tree's. "x_plain_selects" is the median of the iterations' ratios, "x_plain_min" the ratio of the
-// fastest runs, "x_own_selects" the median ratio against the tree's own statements sent plainly (EigeneSelects),
-// "statements" what the tree sends to the server (transactions included), captured in a run of its own outside the
-// timing; "cpu_ms" the median processor time of the tree's own work (objects, nodes, captions, the client library),
-// "wait_ms" the median of the rest, the time spent waiting on the server. Step by step (runs of
-// their own, see SchritteMessen): "read_wait_ms" waiting on the server inside the visitor group runs,
-// "read_cpu_ms" building the objects from the rows (and the client library's work) inside them,
-// "nodes_captions_ms" the rest, the tree's nodes and captions.
-void BM_TreeOpenAgainstPlainSelects(benchmark::State& state) {
-    std::vector<double> plain, baum, verhaeltnis, cpu, warten, eigenVerhaeltnis;
-    qint64 zeilen = 0;
-    int knoten = 0;
+using verko::bench::Median;
+
+// Each run sends the baselines and then opens the tree, so that all see the same load of the machine; medians of
+// the runs. The tree's statements are captured in a run of its own outside the timing; the steps (see
+// SchritteMessen) in runs of their own.
+TErgebnis Messen(int laeufe) {
+    TErgebnis e;
     {
         NeueSitzung();
         verko::test::CapturedOpfLog log;
         double prozessor = 0;
-        TreeOpen(knoten, prozessor);
+        TreeOpen(e.Knoten, prozessor);
         gEigene = EigeneAnweisungen(log.Of(lsSQL));
     }
-    for (auto _ : state) {
-        plain.push_back(PlainSelects(zeilen));
-        const double eigene = EigeneSelects();
+    std::vector<double> plain, baum, eigene, cpu, warten;
+    for (int lauf = 0; lauf < laeufe; ++lauf) {
+        plain.push_back(PlainSelects(e.Zeilen));
+        eigene.push_back(EigeneSelects());
         double prozessor = 0;
         NeueSitzung();
-        baum.push_back(TreeOpen(knoten, prozessor));
+        baum.push_back(TreeOpen(e.Knoten, prozessor));
         cpu.push_back(prozessor);
         warten.push_back(baum.back() - prozessor);
-        verhaeltnis.push_back(baum.back() / plain.back());
-        eigenVerhaeltnis.push_back(baum.back() / eigene);
-        state.SetIterationTime(baum.back());
     }
     std::vector<double> lesenWarten, lesenCpu, baumRest;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const TSchritte schritte = SchritteMessen();
         lesenWarten.push_back(schritte.LesenWand - schritte.LesenCpu);
         lesenCpu.push_back(schritte.LesenCpu);
         baumRest.push_back(schritte.Gesamt - schritte.LesenWand);
     }
-    state.counters["read_wait_ms"] = 1000 * Median(lesenWarten);
-    state.counters["read_cpu_ms"] = 1000 * Median(lesenCpu);
-    state.counters["nodes_captions_ms"] = 1000 * Median(baumRest);
-    state.counters["nodes"] = knoten;
-    state.counters["rows"] = double(zeilen);
-    state.counters["plain_ms"] = 1000 * Median(plain);
-    state.counters["statements"] = double(gEigene.size());
-    state.counters["cpu_ms"] = 1000 * Median(cpu);
-    state.counters["wait_ms"] = 1000 * Median(warten);
-    state.counters["x_plain_selects"] = Median(verhaeltnis);
-    state.counters["x_own_selects"] = Median(eigenVerhaeltnis);
-    state.counters["x_plain_min"] =
-        *std::min_element(baum.begin(), baum.end()) / *std::min_element(plain.begin(), plain.end());
+    e.Baum = Median(baum);
+    e.Plain = Median(plain);
+    e.Eigene = Median(eigene);
+    e.Cpu = Median(cpu);
+    e.Warten = Median(warten);
+    e.LesenWarten = Median(lesenWarten);
+    e.LesenCpu = Median(lesenCpu);
+    e.BaumRest = Median(baumRest);
+    e.Anweisungen = int(gEigene.size());
+    return e;
 }
-
-BENCHMARK(BM_TreeOpenAgainstPlainSelects)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    constexpr int kLaeufe = 7;
+    verko::bench::TWachstum wachstum(
+        QStringLiteral("open the whole tree against the plain SELECTs of its keys and captions (goal <= 2)"));
     TSchreibrecht rechte;
     try {
-        verko::test::MySQLTestDatabase db;
-        Fixture(db.Db());
-        TOptions& options = Options();
-        options.SetServerName(db.Db().Server().host);
-        options.SetServerPort(db.Db().Server().port);
-        options.SetDatabaseName(db.Db().Name());
-        options.SetUserName(db.Db().Server().user);
-        options.SetUserPassword(db.Db().Server().password);
-        options.SetSchuljahr(QString());
-        options.SetNurLaufendesSchuljahr(false);
-        RegisterVisitors();
-        SetRechteProvider(&rechte);
-        gDb = &db;
-        benchmark::RunSpecifiedBenchmarks();
-        gDb = nullptr;
-        FreeAppData();
-        SetRechteProvider(nullptr);
+        for (const verko::bench::TBenchGroesse& groesse : verko::bench::Groessen()) {
+            verko::test::MySQLTestDatabase db;
+            verko::bench::BaueSchule(db.Db(), groesse);
+            TOptions& options = Options();
+            options.SetServerName(db.Db().Server().host);
+            options.SetServerPort(db.Db().Server().port);
+            options.SetDatabaseName(db.Db().Name());
+            options.SetUserName(db.Db().Server().user);
+            options.SetUserPassword(db.Db().Server().password);
+            options.SetSchuljahr(QString());
+            options.SetNurLaufendesSchuljahr(false);
+            RegisterVisitors();
+            SetRechteProvider(&rechte);
+            gDb = &db;
+            const TErgebnis e = Messen(kLaeufe);
+            gDb = nullptr;
+            FreeAppData();
+            SetRechteProvider(nullptr);
+            wachstum.Messung(groesse, e.Baum, e.Plain);
+            std::printf("%s: tree %.1f ms, plain SELECTs %.1f ms (%lld rows), its own statements sent plainly "
+                        "%.1f ms (x%.2f); %d nodes, %d statements; processor %.1f ms, waiting %.1f ms; steps: read "
+                        "waiting %.1f ms, read processor %.1f ms, nodes and captions %.1f ms\n",
+                        qPrintable(groesse.Name()), 1000 * e.Baum, 1000 * e.Plain, e.Zeilen, 1000 * e.Eigene,
+                        e.Baum / e.Eigene, e.Knoten, e.Anweisungen, 1000 * e.Cpu, 1000 * e.Warten,
+                        1000 * e.LesenWarten, 1000 * e.LesenCpu, 1000 * e.BaumRest);
+            std::fflush(stdout);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    benchmark::Shutdown();
+    wachstum.Drucken();
     return 0;
 }

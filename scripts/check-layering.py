@@ -157,6 +157,7 @@ PROGRAM_FILES = [
     ("bench/IniBench.cpp", "bench_base"),
     ("bench/BenchZeit.h", "bench_base"),
     ("bench/GruppeLesenBench.cpp", "bench_operations"),
+    ("bench/VersetzungBench.cpp", "bench_operations"),
     ("bench/KlimpBench.cpp", "bench_reports"),
 ]
 

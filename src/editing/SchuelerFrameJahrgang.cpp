@@ -39,6 +39,7 @@
 #include "model/Lehrer.h"
 #include "model/ModelHelpers.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Options.h"
 #include "model/Ort.h"
 #include "model/OrteListe.h"
@@ -358,7 +359,6 @@ void TSchuelerFrame::SubFramesZuruecksetzen() {
 void TSchuelerFrame::ClearLastSchuelerBelegungsliste() {
     TSchueler* schueler = GetSchueler();
     if (TSchuelerJahrgangsdaten* letzte = schueler ? schueler->Jahrgangsdaten()->GetLast() : nullptr) {
-        letzte->Belegungen()->Clear();
-        letzte->Belegungen()->SetObjectState(posEmpty);
+        LesenVerwerfen(*letzte->Belegungen());
     }
 }

@@ -7,16 +7,12 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
-#include <functional>
 #include <utility>
-#include <vector>
 
 class TKonferenzteilnahme;
-class TKurs;
-class TSchulgliederung;
-class TtiObject;
 class TObjectAwareVirtualIdTree;
 class TPerson;
+class TtiObject;
 struct TVTPaintText;
 
 // "Teilnehmer(in)" ... "Beisitzer(in)" and the empty text of efKeine, index = the function.
@@ -55,15 +51,3 @@ private:
 // Reads the list when nothing of it is loaded yet (ReadIfEmpty), with the read modes AdressenKontakte off and
 // PersonEditable on; afterwards, also after an error, both are as they were. Says whether it read.
 bool MitPersonenFlagsLesen(TtiObject& liste);
-
-// What a branch's save makes stale elsewhere in its school year, gathered in one walk before the save: the
-// enrolment objects of the enrolments of courses marked for deletion, and the other objects of each changed
-// course (by identifier).
-struct TKursSpeicherSammlung {
-    std::vector<TtiObject*> Belegungen;
-    std::vector<std::pair<TKurs*, TKurs*>> GleicheKurse; // the branch's course, another object of it
-};
-TKursSpeicherSammlung KursObjekteSammeln(TSchulgliederung& gliederung);
-// After the save: the enrolment objects are gone (posDeleted), the other course objects take the saved values and
-// keep their owners.
-void KursObjekteAbgleichen(const TKursSpeicherSammlung& sammlung);

@@ -5,6 +5,7 @@
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
+#include "model/KurseListe.h"
 #include "model/ListenPersonen.h"
 #include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
@@ -53,6 +54,24 @@ void TAktiveJahrgangsdatenListe::ReadPK() {
             }
     if (ObjectState() == posEmpty)
         TTypedObjectList::ReadPK();
+}
+
+void TAktiveJahrgangsdatenListe::BelegungenLesen() {
+    const auto* gruppe = qobject_cast<const TGruppe*>(Owner());
+    if (!gruppe)
+        return;
+    bool ungelesen = false;
+    for (const TAktiveJahrgangsdaten* jahrgangsdaten : *this)
+        ungelesen = ungelesen || (jahrgangsdaten->ObjectState() != posCreate &&
+                                  jahrgangsdaten->Belegungen()->ObjectState() == posEmpty);
+    if (!ungelesen)
+        return;
+    if (TSchulgliederung* gliederung = gruppe->GetSchulgliederung())
+        ReadIfEmpty(*gliederung->Kurse());
+    TtiVisitorManager& manager = TtiOPFManager::Get().VisitorManager();
+    const QString lesen = QStringLiteral("BelegungenTask_Read");
+    if (manager.IsGroupRegistered(lesen))
+        manager.Execute(lesen, *this);
 }
 
 int TAktiveJahrgangsdatenListe::Add(std::unique_ptr<TAktiveJahrgangsdaten> item, bool vorgabenDurchsetzen) {

@@ -33,6 +33,10 @@ public:
     int Add(std::unique_ptr<TAktiveJahrgangsdaten> item, bool vorgabenDurchsetzen);
     // The rule on every record of the list, in list order; nothing for a rule marked deleted.
     void FachvorgabeDurchsetzen(const TFachVorgabe& vorgabe);
+    // Reads the enrolments of the group's stored records whose enrolments are unread, all in one run
+    // ("BelegungenTask_Read": one statement for the group), the branch's courses they refer to first. Nothing for a
+    // list that belongs to no group or has no unread enrolments.
+    void BelegungenLesen();
     // Whether an enrolment of a record has a first or second mark; the list and the enrolments are read first
     // where they are unread.
     bool BewertungenVorhanden();

@@ -309,6 +309,7 @@ struct TGemerkteBewertung {
 void TGruppe::FachvorgabenDurchsetzen() {
     ReadIfEmpty(*FFachVorgaben);
     ReadIfEmpty(*FJahrgangsdaten);
+    FJahrgangsdaten->BelegungenLesen();
     std::vector<TGemerkteBewertung> gemerkt;
     std::vector<const TBelegung*> vorher;
     for (TAktiveJahrgangsdaten* jahrgangsdaten : *FJahrgangsdaten) {
@@ -363,6 +364,16 @@ void TGruppe::Versetzung(TJahrgangsdatenListe& jahrgangsdaten, TGruppe& ziel, TJ
                          TVersetzungsOptionen AOptionen, int cJahrgangsstufeBeiKombi) {
     ReadIfIncomplete(ziel);
     const TLogger logger = TLogger::Get(QStringLiteral("ObjectModel"));
+    // The enrolments the records take along, read per source group in one statement, not one per pupil.
+    if (AOptionen.Enthaelt(voBelegungenKursUebernehmen) || AOptionen.Enthaelt(voBelegungenOhneKursUebernehmen)) {
+        std::vector<TAktiveJahrgangsdatenListe*> quellen;
+        for (TJahrgangsdaten* quelle : jahrgangsdaten)
+            if (auto* liste = qobject_cast<TAktiveJahrgangsdatenListe*>(quelle->Owner()))
+                if (std::find(quellen.begin(), quellen.end(), liste) == quellen.end())
+                    quellen.push_back(liste);
+        for (TAktiveJahrgangsdatenListe* liste : quellen)
+            liste->BelegungenLesen();
+    }
     for (TJahrgangsdaten* quelle : jahrgangsdaten) {
         ReadIfIncomplete(*quelle);
         std::unique_ptr<TAktiveJahrgangsdaten> neu =

@@ -104,6 +104,8 @@ constexpr TVisitorRegistration cRegistrations[] = {
     {"StandardTask_Read", "TVisFachStunden_Read"},
     {"StandardTask_Read", "TVisFachStundenListe_Read"},
     {"StandardTask_Read", "TVisFachvorgabe_Read"},
+    // The rules of a branch's groups in one statement, before the reader of one group's rules.
+    {"StandardTask_Read", "TVisListenFachvorgaben_Read"},
     {"StandardTask_Read", "TVisFachvorgaben_Read"},
     {"StandardTask_Read", "TVisLandIso_Read"},
     {"StandardTask_Read", "TVisLaenderIsoListe_Read"},
@@ -258,6 +260,8 @@ constexpr TVisitorRegistration cRegistrations[] = {
     {"FindenSchuelerTask_Read", "TVisSchuelerFindenListe_Read"},
     {"FindenLehrerTask_Read", "TVisLehrerFindenListe_Read"},
     {"FindenVerantwortlicheTask_Read", "TVisVerantwortlichenListe_Read"},
+    // The enrolments of a group's records in one statement (TAktiveJahrgangsdatenListe::BelegungenLesen).
+    {"BelegungenTask_Read", "TVisGruppenBelegungen_Read"},
     {"BenutzerTask_Read", "TVisBenutzer_Read"},
     {"BenutzerTask_Read", "TVisBenutzerListe_Read"},
     {"BenutzerTask_Read", "TVisRecht_Read"},
@@ -276,6 +280,8 @@ constexpr TVisitorRegistration cRegistrations[] = {
 };
 
 constexpr TVisitorRegistration cListenRegistrations[] = {
+    // An export list's year records, in a second run once its pupils are read (model/ExportSchuelerListe.h).
+    {"ListenTask_Read", "TVisListenSchuelerJahrgangsdatenListe_Read"},
     {"ListenTask_Read", "TVisListenGruppen_Read"},
     {"ListenTask_Read", "TVisListenPerson_Read"},
     {"ListenTask_Read", "TVisListenSchueler_Read"},
@@ -284,6 +290,7 @@ constexpr TVisitorRegistration cListenRegistrations[] = {
     {"ListenTask_Read", "TVisListenVerantwortlicher_Read"},
     {"ListenTask_Read", "TVisListenAdressenListe_Read"},
     {"ListenTask_Read", "TVisListenKontakte_Read"},
+    {"ListenTask_Read", "TVisListenBelegungen_Read"},
     {"ListenTask_Read", "TVisListenAttributWertListe_Read"},
     {"ListenTask_Read", "TVisListenBefristeteVorgaengeListe_Read"},
     {"ListenTask_Read", "TVisListenJGDSonderpaedListe_Read"},

@@ -4,6 +4,8 @@
 #include "CatalogueDbTest.h"
 
 #include "model/AktiveJahrgangsdatenListe.h"
+#include "model/Belegung.h"
+#include "model/BelegungenListe.h"
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
@@ -17,6 +19,9 @@
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/SchuljahrListe.h"
+
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 
 namespace verko::test {
 namespace {
@@ -233,6 +238,123 @@ TEST_F(GruppenVersetzungTest, ACourseCopiedIntoTheTargetBranchIsSavedWithTheBran
                      "j.Id) WHERE j.GruppeId = 311"),
               kursId);
     EXPECT_EQ(kurse.Items(0)->ObjectState(), posClean);
+}
+
+// The enrolments a promotion takes along are those a read of each source record's enrolments gives, read in as
+// many statements for six pupils as for two; the pupils' records of an earlier year and their enrolments stay out.
+TEST_F(GruppenVersetzungTest, TheSourceEnrolmentsAreReadInAsManyStatementsForSixPupilsAsForTwo) {
+    Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2014/15', 0)");
+    Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (11, 0, 31, 10)");
+    Exec("INSERT INTO gruppe (Id, UpdateCount, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES "
+         "(111, 0, '6a', 6, 11)");
+    Exec("INSERT INTO kurs (Id, UpdateCount, Bezeichnung, Bis, Von, FachId, TypId, SchulgliederungId, Niveau, "
+         "OffenerKurs, Art, GrWechsel, Wochentag) VALUES (2101, 0, 'M-Kurs', 2, 1, 42, 0, 21, 0, 0, 0, 1, 0)");
+    // Every pupil a year earlier in group 111, with an enrolment there.
+    const auto geschichte = [&](int schueler) {
+        Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, UpdateCount, SchuelerId, GruppeId, Status, EndDatum) "
+                            "VALUES (%1, 0, %2, 111, 1, '2015-07-31')")
+                 .arg(schueler + 3000)
+                 .arg(schueler));
+        Exec(QStringLiteral("INSERT INTO belegung (Id, UpdateCount, JahrgangsdatenId, Von, Bis, FachId) VALUES "
+                            "(%1, 0, %2, 1, 2, 41)")
+                 .arg(schueler + 16000)
+                 .arg(schueler + 3000));
+    };
+    geschichte(1001);
+    geschichte(1002);
+    const QString einzeln = QStringLiteral("SELECT Id, UpdateCount, Von, Bis, IFNULL(FachId, ''), IFNULL(KursId, "
+                                           "'') FROM belegung WHERE JahrgangsdatenId = %1");
+    const auto zeilen = [&](const QString& sql) {
+        QSqlQuery query(Db().Raw());
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        QStringList ergebnis;
+        while (query.next()) {
+            QStringList zellen;
+            for (int i = 0; i < query.record().count(); ++i)
+                zellen << query.value(i).toString();
+            ergebnis << zellen.join(QLatin1Char('|'));
+        }
+        ergebnis.sort();
+        return ergebnis;
+    };
+    // The promotion into a new group; with `einzeln` each source record's enrolments are read by themselves first,
+    // as the promotion read them before. The statements reading enrolments and the new group's enrolments.
+    struct TErgebnis {
+        int Anweisungen = 0;
+        QStringList Kopien;
+    };
+    const auto versetzen = [&](bool vorherEinzeln) {
+        FreeAppData();
+        AppData().LehrerListe()->SetObjectState(posClean);
+        TGruppe& quelle = Gruppe(20, 21, 211);
+        quelle.Jahrgangsdaten()->Read();
+        if (vorherEinzeln)
+            for (TAktiveJahrgangsdaten* jgd : *quelle.Jahrgangsdaten())
+                jgd->Belegungen()->Read();
+        ClearLog();
+        const std::unique_ptr<TGruppe> neu =
+            quelle.Versetzung(*quelle.Jahrgangsdaten(), Gliederung(30, 31), QStringLiteral("8c"), jgdsVersetzung, 8,
+                              false, false, false, false, false,
+                              {voBelegungenOhneKursUebernehmen, voBelegungenKursUebernehmen}, 0);
+        TErgebnis ergebnis;
+        for (const QString& line : SqlLog())
+            if (!line.contains(QStringLiteral("[Params]")) && line.contains(QStringLiteral("FROM   belegung")))
+                ++ergebnis.Anweisungen;
+        for (const TAktiveJahrgangsdaten* jgd : *quelle.Jahrgangsdaten()) {
+            EXPECT_EQ(jgd->Belegungen()->ObjectState(), posClean);
+            QStringList gelesen;
+            for (const TBelegung* belegung : *jgd->Belegungen())
+                gelesen << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                               .arg(belegung->OID().AsString())
+                               .arg(belegung->UpdateCount())
+                               .arg(belegung->Von())
+                               .arg(belegung->Bis())
+                               .arg(zeilen(QStringLiteral("SELECT IFNULL(FachId, '') FROM belegung WHERE Id = ") +
+                                           belegung->OID().AsString())
+                                        .value(0))
+                               .arg(zeilen(QStringLiteral("SELECT IFNULL(KursId, '') FROM belegung WHERE Id = ") +
+                                           belegung->OID().AsString())
+                                        .value(0));
+            gelesen.sort();
+            EXPECT_EQ(gelesen, zeilen(einzeln.arg(jgd->OID().AsString())))
+                << "record " << jgd->OID().AsString().toStdString();
+        }
+        for (const TAktiveJahrgangsdaten* jgd : *neu->Jahrgangsdaten())
+            for (const TBelegung* belegung : *jgd->Belegungen())
+                ergebnis.Kopien << QStringLiteral("%1:%2:%3-%4:%5")
+                                       .arg(jgd->GetSchueler()->OID().AsString())
+                                       .arg(belegung->FachId().AsString())
+                                       .arg(belegung->Von())
+                                       .arg(belegung->Bis())
+                                       .arg(belegung->GetKursbezeichnung());
+        ergebnis.Kopien.sort();
+        return ergebnis;
+    };
+    const TErgebnis zwei = versetzen(false);
+    EXPECT_EQ(zwei.Kopien, versetzen(true).Kopien);
+    EXPECT_TRUE(zwei.Kopien.contains(QStringLiteral("1001:41:1-2:"))) << zwei.Kopien.join(' ').toStdString();
+    for (int s = 1003; s <= 1006; ++s) {
+        Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (%1, 'R', 'N%1', 'm')")
+                 .arg(s));
+        Exec(QStringLiteral("INSERT INTO schueler (Id) VALUES (%1)").arg(s));
+        Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, UpdateCount, SchuelerId, GruppeId, Status) VALUES (%1, "
+                            "0, %2, 211, 0)")
+                 .arg(s + 4000)
+                 .arg(s));
+        // Two enrolments each, one in the branch's course, one of a subject alone with a version of its own.
+        Exec(QStringLiteral("INSERT INTO belegung (Id, UpdateCount, JahrgangsdatenId, Von, Bis, FachId, KursId) "
+                            "VALUES (%1, 0, %2, 1, 2, NULL, 2101), (%3, %4, %2, 2, 2, 41, NULL)")
+                 .arg(s + 17000)
+                 .arg(s + 4000)
+                 .arg(s + 18000)
+                 .arg(s % 3));
+        geschichte(s);
+    }
+    const TErgebnis sechs = versetzen(false);
+    EXPECT_EQ(sechs.Kopien, versetzen(true).Kopien);
+    EXPECT_TRUE(sechs.Kopien.contains(QStringLiteral("1003:42:1-2:M-Kurs"))) << sechs.Kopien.join(' ').toStdString();
+    EXPECT_EQ(sechs.Anweisungen, zwei.Anweisungen);
+    EXPECT_LE(sechs.Anweisungen, 1);
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/AttributWerteListe.h"
 #include "model/BefristeteVorgaengeListe.h"
+#include "model/FachVorgabe.h"
+#include "model/FachVorgabenListe.h"
 #include "model/FachkonferenzteilnahmenListe.h"
 #include "model/GesamtkonferenzTeilnahmenListe.h"
 #include "model/Gruppe.h"
+#include "model/GruppenListe.h"
 #include "model/GruppenelternschaftenListe.h"
 #include "model/JGDSonderpaedListe.h"
 #include "model/KlassenkonferenzTeilnahmenListe.h"
@@ -342,6 +345,87 @@ TEST_F(ListReadStatementsTest, AGroupsReadIsTheSameWithYearsOfHistoryAsWithout) 
             EXPECT_FALSE(erwartet.isEmpty()) << alt.toStdString();
             EXPECT_EQ(Zeilen(Db(), neu), erwartet) << neu.toStdString();
         }
+}
+
+// A branch's group list read for editing gives every group the subject rules a read of that group's rules alone
+// gives, in one statement for many groups as for two; the rules of another year's groups stay out.
+TEST_F(ListReadStatementsTest, ABranchsGroupsGetTheirSubjectRulesInAsManyStatementsForManyGroupsAsForTwo) {
+    Exec("INSERT INTO fach (Id, Bezeichnung) VALUES (42, 'Englisch')");
+    Exec("INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2014/15', 0)");
+    Exec("INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (11, 0, 31, 10)");
+    int naechsteGruppe = 212, naechsteRegel = 5000;
+    // Group g gets g % 3 rules (none for some), and a group of the earlier year gets rules too.
+    const auto gruppenHinzu = [&](int anzahl) {
+        for (int i = 0; i < anzahl; ++i, ++naechsteGruppe) {
+            const int g = naechsteGruppe;
+            Exec(QStringLiteral("INSERT INTO gruppe (Id, UpdateCount, Bezeichnung, Jahrgangsstufe, SchulgliederungId) "
+                                "VALUES (%1, 0, 'G%1', 7, 21), (%2, 0, 'A%1', 6, 11)")
+                     .arg(g)
+                     .arg(g + 1000));
+            for (int r = 0; r < g % 3; ++r, naechsteRegel += 2)
+                Exec(QStringLiteral("INSERT INTO fachvorgabe (Id, UpdateCount, FachId, Von, Bis, LehrerId, GruppeId, "
+                                    "FremdsprachenTyp) VALUES (%1, %2, %3, %4, 2, %5, %6, %7), (%8, 0, 41, 1, 2, "
+                                    "NULL, %10, 0)")
+                         .arg(naechsteRegel)
+                         .arg(r + 1)
+                         .arg(r == 0 ? 41 : 42)
+                         .arg(1 + r)
+                         .arg(r == 1 ? QStringLiteral("900") : QStringLiteral("NULL"))
+                         .arg(g)
+                         .arg(r)
+                         .arg(naechsteRegel + 1)
+                         .arg(g + 1000));
+        }
+    };
+    const QString einzeln = QStringLiteral("SELECT Id, UpdateCount, FachId, Von, Bis, IFNULL(LehrerId, ''), "
+                                           "FremdsprachenTyp FROM fachvorgabe WHERE GruppeId = %1");
+    struct TRunde {
+        int Anweisungen = 0;
+        int Gruppen = 0;
+        QStringList Texte;
+    };
+    const auto lesen = [&] {
+        TRunde runde;
+        TSchulgliederung gliederung;
+        gliederung.OID() = TOID(21);
+        runde.Texte = Zaehle([&] { gliederung.Gruppen()->Read(); }).Texte;
+        for (const QString& line : SqlLog())
+            if (!line.contains(QStringLiteral("[Params]")) && line.contains(QStringLiteral("fachvorgabe")))
+                ++runde.Anweisungen;
+        for (TGruppe* gruppe : *gliederung.Gruppen()) {
+            ++runde.Gruppen;
+            TFachVorgabenListe& regeln = *gruppe->FachVorgaben();
+            EXPECT_EQ(regeln.ObjectState(), posClean) << gruppe->Bezeichnung().toStdString();
+            QStringList gelesen;
+            for (const TFachVorgabe* regel : regeln) {
+                EXPECT_EQ(regel->ObjectState(), posClean);
+                gelesen << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                               .arg(regel->OID().AsString())
+                               .arg(regel->UpdateCount())
+                               .arg(regel->FachId().AsString())
+                               .arg(regel->Von())
+                               .arg(regel->Bis())
+                               .arg(regel->LehrerId().IsNull() ? QString() : regel->LehrerId().AsString())
+                               .arg(int(regel->FremdsprachenTyp()));
+            }
+            gelesen.sort();
+            EXPECT_EQ(gelesen, Zeilen(Db(), einzeln.arg(gruppe->OID().AsString())))
+                << gruppe->Bezeichnung().toStdString();
+        }
+        return runde;
+    };
+    gruppenHinzu(1);
+    const TRunde zwei = lesen();
+    ASSERT_EQ(zwei.Gruppen, 2);
+    gruppenHinzu(5);
+    const TRunde sieben = lesen();
+    ASSERT_EQ(sieben.Gruppen, 7);
+    ASSERT_GT(Db().Scalar("SELECT COUNT(*) FROM fachvorgabe f JOIN gruppe g ON g.Id = f.GruppeId WHERE "
+                          "g.SchulgliederungId = 21")
+                  .toInt(),
+              3);
+    EXPECT_EQ(sieben.Anweisungen, zwei.Anweisungen) << sieben.Texte.join('\n').toStdString();
+    EXPECT_LE(sieben.Anweisungen, 1);
 }
 
 } // namespace

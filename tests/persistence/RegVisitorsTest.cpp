@@ -42,15 +42,16 @@ QStringList Group(const char* group) {
 }
 
 TEST(RegVisitorsTest, TableHoldsEveryGroupWithItsCount) {
-    EXPECT_EQ(VisitorRegistrations().size(), 232u);
-    const QMap<QString, int> expected{{"StandardTask_Read", 84},    {"StandardTask_Save", 105},
+    EXPECT_EQ(VisitorRegistrations().size(), 234u);
+    const QMap<QString, int> expected{{"StandardTask_Read", 85},    {"StandardTask_Save", 105},
                                       {"StandardTask_ReadPK", 6},   {"StandardTask_ReadThis", 1},
                                       {"BezeichnungTask_Read", 5},  {"GruppeTaskRead", 1},
                                       {"BezeichnungTask_Save", 6},  {"SelectTask_ReadPK", 1},
                                       {"IdentTask_ReadNext", 1},    {"IdentTask_Read", 2},
                                       {"IdentTask_Write", 2},       {"FindenSchuelerTask_Read", 1},
                                       {"FindenLehrerTask_Read", 1}, {"FindenVerantwortlicheTask_Read", 1},
-                                      {"BenutzerTask_Read", 6},     {"BenutzerTask_Write", 9}};
+                                      {"BenutzerTask_Read", 6},     {"BenutzerTask_Write", 9},
+                                      {"BelegungenTask_Read", 1}};
     QMap<QString, int> counts;
     for (const TVisitorRegistration& row : VisitorRegistrations())
         ++counts[QString::fromLatin1(row.GroupName)];
@@ -214,6 +215,7 @@ const std::pair<const char*, std::vector<const char*>> kErwartet[] = {
       "TVisFachStunden_Read",
       "TVisFachStundenListe_Read",
       "TVisFachvorgabe_Read",
+      "TVisListenFachvorgaben_Read",
       "TVisFachvorgaben_Read",
       "TVisLandIso_Read",
       "TVisLaenderIsoListe_Read",
@@ -351,6 +353,7 @@ const std::pair<const char*, std::vector<const char*>> kErwartet[] = {
     {"FindenSchuelerTask_Read", {"TVisSchuelerFindenListe_Read"}},
     {"FindenLehrerTask_Read", {"TVisLehrerFindenListe_Read"}},
     {"FindenVerantwortlicheTask_Read", {"TVisVerantwortlichenListe_Read"}},
+    {"BelegungenTask_Read", {"TVisGruppenBelegungen_Read"}},
     {"BenutzerTask_Read",
      {"TVisBenutzer_Read", "TVisBenutzerListe_Read", "TVisRecht_Read", "TVisRechteListe_Read", "TVisRolle_Read",
       "TVisRollenListe_Read"}},
@@ -405,7 +408,7 @@ TEST(RegVisitorsTest, TheListReadersFollowTheirSingleReadersOrder) {
         EXPECT_GT(index, vorher.value(gruppe, -1)) << name.toStdString();
         vorher[gruppe] = index;
     }
-    EXPECT_EQ(ListenVisitorRegistrations().size(), 12u);
+    EXPECT_EQ(ListenVisitorRegistrations().size(), 14u);
 }
 
 // Every class of the table has its factory once every visitor file is registered, and no factory stands outside

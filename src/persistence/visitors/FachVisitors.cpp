@@ -9,6 +9,9 @@
 #include "model/FachVorgabenListe.h"
 #include "model/FaecherListe.h"
 #include "model/Gruppe.h"
+#include "model/GruppenListe.h"
+#include "model/Schulgliederung.h"
+#include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
 #include "persistence/VisitorFactoryRegistry.h"
@@ -167,6 +170,27 @@ protected:
     }
 };
 
+// The subject rules of all groups of a branch at once, when the branch's group list is read: the list reader's
+// columns for every group of the branch, each row into its group's rules, ordered as each group's own read returns
+// them. A group list the run starts on and that belongs to a branch is the start; its groups' rules count as read.
+class TVisListenFachvorgaben_Read : public TVisListenweise_Read<TVisFachvorgaben_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT   Id, UpdateCount, FachId, Von, Bis, LehrerId, FremdsprachenTyp, GruppeId ListenSchluessel FROM   fachvorgabe WHERE   GruppeId IN (SELECT Id FROM gruppe WHERE SchulgliederungId = :Id) ORDER BY GruppeId, Id)");
+    }
+    QString ListenSQLFuer(const TtiObjectList& liste) const override {
+        return qobject_cast<const TGruppenListe*>(&liste) && qobject_cast<const TSchulgliederung*>(liste.Owner())
+                   ? ListenSQL()
+                   : QString();
+    }
+    void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
+        for (TtiObject* gruppe : liste)
+            if (gruppe->ObjectState() != posCreate)
+                ziele.emplace_back(gruppe->OID().AsInteger(), static_cast<TGruppe*>(gruppe)->FachVorgaben());
+    }
+};
+
 class TVisFachvorgabe_Create : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override { return VisitedIs<TFachVorgabe>({posCreate}); }
@@ -219,6 +243,7 @@ void RegisterFachVisitorFactories(TVisitorFactoryRegistry& registry) {
     registry.Add<TVisFach_Delete>(QStringLiteral("TVisFach_Delete"));
     registry.Add<TVisFachvorgabe_Read>(QStringLiteral("TVisFachvorgabe_Read"));
     registry.Add<TVisFachvorgaben_Read>(QStringLiteral("TVisFachvorgaben_Read"));
+    registry.Add<TVisListenFachvorgaben_Read>(QStringLiteral("TVisListenFachvorgaben_Read"));
     registry.Add<TVisFachvorgabe_Create>(QStringLiteral("TVisFachvorgabe_Create"));
     registry.Add<TVisFachvorgabe_Update>(QStringLiteral("TVisFachvorgabe_Update"));
     registry.Add<TVisFachvorgabe_Delete>(QStringLiteral("TVisFachvorgabe_Delete"));
