@@ -8,6 +8,7 @@
 #include "base/Exception.h"
 #include "model/AktiveBelegung.h"
 #include "model/AktiveJahrgangsdaten.h"
+#include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/BelegungenListe.h"
 #include "model/FaecherListe.h"
