@@ -298,8 +298,13 @@ TestDatabase::TestDatabase(const QString& pool) {
     const int n = gCounter.fetchAndAddOrdered(1);
     FConnName = QString("verko_test_%1_%2").arg(getpid()).arg(n);
     QSqlDatabase db = OpenConnection(FConnName, QString());
+    // The slot's lock lives on a session of its own that never uses the copy: a restore under test ends every
+    // session on its database, and with the lock's session gone another test program would take the slot and
+    // rebuild the copy under this one's feet.
+    FLockConnName = FConnName + QStringLiteral("_lock");
+    QSqlDatabase lockDb = OpenConnection(FLockConnName, QString());
     for (int slot = 0;; ++slot) {
-        QSqlQuery lock(db);
+        QSqlQuery lock(lockDb);
         const QString name = QString("verko_test_%1_%2").arg(pool).arg(slot);
         if (!lock.exec("SELECT GET_LOCK('" + name + "', 0)") || !lock.next())
             Fail(lock.lastError().text());
@@ -322,17 +327,21 @@ TestDatabase::TestDatabase(const QString& pool) {
 
 TestDatabase::~TestDatabase() {
     {
-        // The slot's lock is given back before the connection closes: the server ends a closed session a moment
+        // The slot's lock is given back before its session closes: the server ends a closed session a moment
         // later, and the next case of this process would find the slot still taken. The copy stays for it. (A
         // crashed process's lock ends with its session.)
         QSqlDatabase db = QSqlDatabase::database(FConnName, false);
-        if (db.isValid()) {
-            QSqlQuery release(db);
-            release.exec("DO RELEASE_LOCK('" + FLock + "')");
+        if (db.isValid())
             db.close();
+        QSqlDatabase lockDb = QSqlDatabase::database(FLockConnName, false);
+        if (lockDb.isValid()) {
+            QSqlQuery release(lockDb);
+            release.exec("DO RELEASE_LOCK('" + FLock + "')");
+            lockDb.close();
         }
     }
     QSqlDatabase::removeDatabase(FConnName);
+    QSqlDatabase::removeDatabase(FLockConnName);
 }
 
 QSqlDatabase TestDatabase::Raw() const { return QSqlDatabase::database(FConnName); }

@@ -39,6 +39,7 @@ public:
 private:
     QString FName;
     QString FConnName;
+    QString FLockConnName;
     QString FLock;
 };
 
