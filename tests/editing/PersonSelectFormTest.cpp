@@ -131,8 +131,8 @@ TEST_F(PersonSelectFormTest, EveryRowHoldsItsOwnEntryAndARangeOverTheHiddenOneTa
     QList<TtiObject*> gewaehlt;
     for (int i = 0; i < form.SelectedPersons()->Count(); ++i)
         gewaehlt << form.SelectedPersons()->Items(i);
-    EXPECT_EQ(gewaehlt, (QList<TtiObject*>{liste.Items(5), liste.Items(1), liste.Items(0), liste.Items(3),
-                                           liste.Items(2)}));
+    EXPECT_EQ(gewaehlt,
+              (QList<TtiObject*>{liste.Items(5), liste.Items(1), liste.Items(0), liste.Items(3), liste.Items(2)}));
 }
 
 class PersonSelectFormDbTest : public EditingDbTest {};
