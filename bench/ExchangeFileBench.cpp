@@ -1,20 +1,28 @@
-// The exchange file of a school with 2,000 pupils (two guardians, an address, two contacts and two year records of
-// three enrolments each): the export of all pupils into a file through the mapper, with output validation as the
-// main window's export runs it, beside the baseline of its plain reads (one SELECT per table and owner of the
-// rows the export reads, pupil by pupil, on one connection); and the import of that file into the emptied
-// database beside the baseline of a plain libxml2 parse of the same file plus plain INSERT statements of the same
-// rows on one connection. The counters "x_baseline" say how many times as long each run takes as its baseline;
-// the targets are at most 3 for both.
+// The exchange file of the shared benchmark school (BenchSchule.h: 500, 2,000 and 8,000 pupils, and 2,000 with ten
+// years kept), all pupils of the current year: the export through the mapper with output validation as the main
+// window's export runs it, and the import of that file into the database emptied of its pupils and guardians.
 //
-// Needs a running test server (its template database is copied for the fixture); from the source folder:
+// Baselines. Export: one set-based SELECT per table of the rows the file holds (persons with photos, pupils,
+// guardian links, guardians, addresses, contacts, procedures, year records with groups, enrolments with courses,
+// special needs) over the same pupils, keyed by a temporary table of their ids, every value fetched, on one
+// connection; plus writing a file of the export's size to disk (flushed). Import: a plain libxml2 parse of the
+// same file, plus multi-row INSERTs of the same rows (those the export's baseline reads) into empty copies of the
+// tables, on one connection. The goals: each road at most 3 times its baseline, peak memory (VmHWM, reset before
+// each road) of the export at most 150 MB at 8,000 pupils, growth at most 1.15 per four times the pupils, ten years
+// at most 1.2 times one.
+//
+// Needs a running test server (its template database is copied for each size); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
 //   cmake --build build --target exchange_file_bench
-//   build/bench/exchange_file_bench
-//   bash tests/support/testdb.sh stop $PWD/build/testdb
+//   build/bench/exchange_file_bench [size ...]
+//   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
+#include "BenchSchule.h"
+#include "BenchZeit.h"
+
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "db/SqlTestConnection.h"
 #include "exchange/VerkoXMLMapper.h"
-#include "model/AlleSchuelerListe.h"
 #include "model/ApplicationData.h"
 #include "model/Options.h"
 #include "model/RechteProvider.h"
@@ -23,15 +31,24 @@
 #include "support/ScriptedUserInteraction.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <chrono>
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlField>
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <libxml/parser.h>
+#include <malloc.h>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
-constexpr int kSchueler = 2000;
+using verko::bench::Clock;
+using verko::bench::Median;
+using verko::bench::Seit;
 
 class TSchreibrecht : public IRechteProvider {
 public:
@@ -44,281 +61,257 @@ public:
     TJahrgangsdatenBehandlung JahrgangsdatenVorhanden(const TJahrgangsdaten&) override { return jdUeberspringen; }
 };
 
-// Records every message; the import's summary is the only one.
-class TStillerBenutzer : public verko::test::ScriptedUserInteraction {};
+// The peak resident memory since the last reset, in MB; the reset makes the next peak the next road's own.
+double SpitzeMB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& zeile : status.readAll().split('\n'))
+        if (zeile.startsWith("VmHWM:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
 
-verko::test::MySQLTestDatabase* gDb = nullptr;
-QString gDatei;
-std::vector<TOID> gIds;
+void SpitzeZuruecksetzen() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
 
-const char* kPupilTables[] = {"person",
-                              "schueler",
-                              "adresse",
-                              "kontakt",
-                              "bild",
-                              "verantwortlicher",
-                              "schuelerverantwortlicher",
-                              "jahrgangsdaten",
-                              "belegung",
-                              "jgdsonderpaed",
-                              "befristetervorgang",
-                              "ident"};
-
-// The rows of the school; the same rows feed the INSERT baseline (into identifiers above 10,000,000).
-struct TZeilen {
-    QStringList Person, Schueler, Adresse, Kontakt, Verantwortlicher, Link, Jahrgangsdaten, Belegung;
+// The tables of the pupils' rows: name, and the condition over the temporary table `ids` (pupils) and `vs`
+// (their guardians).
+struct TTabelle {
+    const char* Name;
+    const char* Select;
+};
+const TTabelle kTabellen[] = {
+    {"person", "SELECT p.* FROM person p WHERE p.Id IN (SELECT Id FROM ids) OR p.Id IN (SELECT Id FROM vs)"},
+    {"bild", "SELECT b.* FROM bild b WHERE b.Id IN (SELECT Id FROM ids) OR b.Id IN (SELECT Id FROM vs)"},
+    {"schueler", "SELECT s.* FROM schueler s JOIN ids ON ids.Id = s.Id"},
+    {"schuelerverantwortlicher", "SELECT sv.* FROM schuelerverantwortlicher sv JOIN ids ON ids.Id = sv.SchuelerId"},
+    {"verantwortlicher", "SELECT v.* FROM verantwortlicher v JOIN vs ON vs.Id = v.Id"},
+    {"adresse", "SELECT a.* FROM adresse a WHERE a.PersonId IN (SELECT Id FROM ids) OR a.PersonId IN (SELECT Id FROM "
+                "vs)"},
+    {"kontakt", "SELECT k.* FROM kontakt k WHERE k.PersonId IN (SELECT Id FROM ids) OR k.PersonId IN (SELECT Id FROM "
+                "vs)"},
+    {"befristetervorgang", "SELECT b.* FROM befristetervorgang b JOIN ids ON ids.Id = b.SchuelerId"},
+    {"jahrgangsdaten", "SELECT j.* FROM jahrgangsdaten j JOIN ids ON ids.Id = j.SchuelerId LEFT JOIN gruppe g ON g.Id "
+                       "= j.GruppeId LEFT JOIN schulgliederung sg ON sg.Id = g.SchulgliederungId"},
+    {"belegung", "SELECT b.* FROM belegung b JOIN jahrgangsdaten j ON j.Id = b.JahrgangsdatenId JOIN ids ON ids.Id = "
+                 "j.SchuelerId LEFT JOIN kurs k ON k.Id = b.KursId"},
+    {"jgdsonderpaed", "SELECT x.* FROM jgdsonderpaed x JOIN jahrgangsdaten j ON j.Id = x.JahrgangsdatenID JOIN ids "
+                      "ON ids.Id = j.SchuelerId"},
 };
 
-TZeilen Zeilen(int offset) {
-    TZeilen z;
-    for (int i = 0; i < kSchueler; ++i) {
-        const int s = offset + 10 * i;
-        z.Person << QStringLiteral("(%1, 'Vorname%2', 'Nachname%2', 'w', '2010-03-04', '1000001231%3%4')")
-                        .arg(s)
-                        .arg(i)
-                        .arg(offset >= 10000000 ? 8 : 7)
-                        .arg(i + 1, 5, 10, QLatin1Char('0'));
-        z.Schueler << QStringLiteral("(%1)").arg(s);
-        z.Adresse << QStringLiteral("(%1, %2, 11, 'Weg %3', 1)").arg(s + 1).arg(s).arg(i);
-        z.Kontakt << QStringLiteral("(%1, %2, 0, '05141 %3')").arg(s + 2).arg(s).arg(i)
-                  << QStringLiteral("(%1, %2, 1, 'p%3@example.org')").arg(s + 3).arg(s).arg(i);
-        for (int v = 0; v < 2; ++v) {
-            const int g = s + 4 + v;
-            z.Person << QStringLiteral("(%1, 'Eltern%2', 'Nachname%3', '%4', NULL, NULL)")
-                            .arg(g)
-                            .arg(v)
-                            .arg(i)
-                            .arg(v ? "m" : "w");
-            z.Verantwortlicher << QStringLiteral("(%1, 1, %2)").arg(g).arg(v);
-            z.Link << QStringLiteral("(%1, %2, %3)").arg(g + 2).arg(s).arg(g);
-        }
-        for (int j = 0; j < 2; ++j) {
-            const int jgd = offset + 5000000 + 10 * i + j;
-            z.Jahrgangsdaten << QStringLiteral("(%1, %2, 'GS Celle', 'Grundschule', '%3a', %3, 1, '201%4-07-20')")
-                                    .arg(jgd)
-                                    .arg(s)
-                                    .arg(3 + j)
-                                    .arg(5 + j);
-            for (int b = 0; b < 3; ++b)
-                z.Belegung
-                    << QStringLiteral("(%1, %2, %3)").arg(offset + 8000000 + 10 * i + 3 * j + b).arg(jgd).arg(41 + b);
-        }
+// The temporary tables of the pupils' and their guardians' ids on the connection.
+void Ids(TSqlConnection& connection, const QVector<int>& schueler) {
+    TSqlQuery query(connection);
+    query.SetSQL(QStringLiteral("CREATE TEMPORARY TABLE ids (Id INT PRIMARY KEY)"));
+    query.ExecSQL();
+    for (qsizetype von = 0; von < schueler.size(); von += 1000) {
+        QStringList zeilen;
+        for (qsizetype i = von; i < std::min(schueler.size(), von + 1000); ++i)
+            zeilen << QStringLiteral("(%1)").arg(schueler[i]);
+        query.SetSQL(QStringLiteral("INSERT INTO ids VALUES ") + zeilen.join(QLatin1Char(',')));
+        query.ExecSQL();
     }
-    return z;
+    query.SetSQL(QStringLiteral("CREATE TEMPORARY TABLE vs (Id INT PRIMARY KEY) SELECT DISTINCT sv.VerantwortlicherId "
+                                "AS Id FROM schuelerverantwortlicher sv JOIN ids ON ids.Id = sv.SchuelerId"));
+    query.ExecSQL();
 }
 
-void Fixture(const verko::test::TestDatabase& db) {
-    db.Exec("INSERT INTO ort (Id, Name, PLZ) VALUES (11, 'Celle', '29221')");
-    db.Exec("INSERT INTO fach (Id, Bezeichnung, Kennzahl) VALUES (41, 'Deutsch', 'D'), (42, 'Englisch', 'E'), "
-            "(43, 'Mathematik', 'M')");
-    const TZeilen z = Zeilen(100000);
-    db.Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht, Geburtsdatum, IdentNummer) VALUES " +
-            z.Person.join(','));
-    db.Exec("INSERT INTO schueler (Id) VALUES " + z.Schueler.join(','));
-    db.Exec("INSERT INTO adresse (Id, PersonId, OrtId, Strasse, Hauptwohnsitz) VALUES " + z.Adresse.join(','));
-    db.Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse) VALUES " + z.Kontakt.join(','));
-    db.Exec("INSERT INTO verantwortlicher (Id, Erziehungsberechtigt, Art) VALUES " + z.Verantwortlicher.join(','));
-    db.Exec("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES " + z.Link.join(','));
-    db.Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, Schulname, Schulgliederungbezeichnung, Gruppenbezeichnung, "
-            "Jahrgangsstufe, Status, EndDatum) VALUES " +
-            z.Jahrgangsdaten.join(','));
-    db.Exec("INSERT INTO belegung (Id, JahrgangsdatenId, FachId) VALUES " + z.Belegung.join(','));
-    db.Exec("UPDATE next_oid SET oid = 200000");
-}
-
-TSqlConnectionParams Params() {
-    const verko::test::TestDatabase& db = gDb->Db();
-    TSqlConnectionParams params;
-    params.Host = db.Server().host;
-    params.Port = db.Server().port;
-    params.User = db.Server().user;
-    params.Password = db.Server().password;
-    params.Database = db.Name();
-    return params;
-}
-
-double gBaselineSeconds = 0;
-
-// The baseline: libxml2 reads the file, and one INSERT per row of the school runs on one connection.
-void BM_ParseAndInserts(benchmark::State& state) {
-    const TZeilen z = Zeilen(10000000);
-    const std::pair<const char*, const QStringList*> tabellen[] = {
-        {"INSERT INTO person (Id, Rufname, Nachname, Geschlecht, Geburtsdatum, IdentNummer) VALUES ", &z.Person},
-        {"INSERT INTO schueler (Id) VALUES ", &z.Schueler},
-        {"INSERT INTO adresse (Id, PersonId, OrtId, Strasse, Hauptwohnsitz) VALUES ", &z.Adresse},
-        {"INSERT INTO kontakt (Id, PersonId, Art, Adresse) VALUES ", &z.Kontakt},
-        {"INSERT INTO verantwortlicher (Id, Erziehungsberechtigt, Art) VALUES ", &z.Verantwortlicher},
-        {"INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES ", &z.Link},
-        {"INSERT INTO jahrgangsdaten (Id, SchuelerId, Schulname, Schulgliederungbezeichnung, Gruppenbezeichnung, "
-         "Jahrgangsstufe, Status, EndDatum) VALUES ",
-         &z.Jahrgangsdaten},
-        {"INSERT INTO belegung (Id, JahrgangsdatenId, FachId) VALUES ", &z.Belegung},
-    };
-    double seconds = 0;
-    qint64 zeilen = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const QByteArray name = gDatei.toLocal8Bit();
-        xmlDocPtr doc = xmlReadFile(name.constData(), nullptr, XML_PARSE_NONET);
-        benchmark::DoNotOptimize(doc);
-        xmlFreeDoc(doc);
-        TSqlConnection connection;
-        connection.Open(Params());
+// The export's baseline: the SELECTs (every value fetched), then a file of the export's size written and flushed.
+double LeseBaseline(const TSqlConnectionParams& params, const QVector<int>& schueler, qint64 groesse,
+                    const QString& datei) {
+    TSqlConnection connection;
+    connection.Open(params);
+    Ids(connection, schueler);
+    const auto start = Clock::now();
+    for (const TTabelle& t : kTabellen) {
         TSqlQuery query(connection);
-        zeilen = 0;
-        for (const auto& [insert, rows] : tabellen)
-            for (const QString& row : *rows) {
-                query.SetSQL(QString::fromLatin1(insert) + row);
-                query.ExecSQL();
-                ++zeilen;
-            }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        for (const auto& [insert, rows] : tabellen) {
-            const QString tabelle = QString::fromLatin1(insert).section(QLatin1Char(' '), 2, 2);
-            gDb->Db().Exec(QStringLiteral("DELETE FROM %1 WHERE Id >= 10000000").arg(tabelle));
-        }
-        state.ResumeTiming();
+        query.SetSQL(QString::fromLatin1(t.Select));
+        query.Open();
+        for (; !query.Eof(); query.Next())
+            for (int i = 0; i < query.FieldCount(); ++i)
+                (void)query.FieldRefByIndex(i);
     }
-    gBaselineSeconds = seconds / double(state.iterations());
-    state.counters["rows"] = double(zeilen);
+    const int fd = ::open(QFile::encodeName(datei).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const QByteArray block(64 * 1024, 'x');
+    for (qint64 geschrieben = 0; fd >= 0 && geschrieben < groesse; geschrieben += block.size())
+        if (::write(fd, block.constData(), size_t(std::min<qint64>(block.size(), groesse - geschrieben))) < 0)
+            break;
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return Seit(start);
 }
 
-double gLeseSeconds = 0;
-
-// The export's baseline: the rows of every pupil read with plain SELECTs, one per table and owner, as the export
-// reads them one pupil after the other.
-void BM_PlainReads(benchmark::State& state) {
-    double seconds = 0;
-    qint64 zeilen = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        TSqlConnection connection;
-        connection.Open(Params());
+// The rows of the pupils' tables as multi-row INSERT statements into the copies "x_<table>".
+QStringList Einfuegungen(const TSqlConnectionParams& params, const QVector<int>& schueler) {
+    TSqlConnection connection;
+    connection.Open(params);
+    Ids(connection, schueler);
+    QStringList statements;
+    for (const TTabelle& t : kTabellen) {
         TSqlQuery query(connection);
-        zeilen = 0;
-        const auto lies = [&](const QString& sql, const QString& id, QStringList* ids = nullptr) {
-            query.SetSQL(sql);
-            query.SetParamAsString(QStringLiteral("id"), id);
-            query.Open();
-            for (; !query.Eof(); query.Next()) {
-                for (int i = 0; i < query.ColumnCount(); ++i)
-                    benchmark::DoNotOptimize(query.FieldValueByIndex(i));
-                if (ids)
-                    *ids << query.FieldAsString(QStringLiteral("Id"));
-                ++zeilen;
-            }
-            query.Close();
+        query.SetSQL(QString::fromLatin1(t.Select));
+        query.Open();
+        QStringList zeilen;
+        const auto senden = [&] {
+            if (!zeilen.isEmpty())
+                statements << QStringLiteral("INSERT INTO x_%1 VALUES ").arg(QLatin1String(t.Name)) +
+                                  zeilen.join(QLatin1Char(','));
+            zeilen.clear();
         };
-        const auto person = [&](const QString& id) {
-            lies(QStringLiteral("SELECT * FROM person p LEFT JOIN bild b ON b.Id = p.Id WHERE p.Id = :id"), id);
-            lies(QStringLiteral("SELECT * FROM adresse WHERE PersonId = :id"), id);
-            lies(QStringLiteral("SELECT * FROM kontakt WHERE PersonId = :id"), id);
-        };
-        for (const TOID& oid : gIds) {
-            const QString id = oid.AsString();
-            person(id);
-            lies(QStringLiteral("SELECT * FROM schueler WHERE Id = :id"), id);
-            lies(QStringLiteral("SELECT * FROM befristetervorgang WHERE SchuelerId = :id"), id);
-            QStringList links;
-            lies(QStringLiteral("SELECT * FROM schuelerverantwortlicher WHERE SchuelerId = :id"), id, &links);
-            for (const QString& link : links) {
-                QStringList verantwortliche;
-                lies(QStringLiteral("SELECT v.* FROM verantwortlicher v JOIN schuelerverantwortlicher l ON "
-                                    "l.VerantwortlicherId = v.Id WHERE l.Id = :id"),
-                     link, &verantwortliche);
-                for (const QString& v : verantwortliche)
-                    person(v);
+        for (; !query.Eof(); query.Next()) {
+            QStringList werte;
+            for (int i = 0; i < query.FieldCount(); ++i) {
+                const QVariant& wert = query.FieldRefByIndex(i);
+                QSqlField feld(QString(), wert.metaType());
+                feld.setValue(wert);
+                werte << connection.Driver()->formatValue(feld);
             }
-            QStringList jahrgaenge;
-            lies(QStringLiteral("SELECT * FROM jahrgangsdaten WHERE SchuelerId = :id"), id, &jahrgaenge);
-            for (const QString& j : jahrgaenge) {
-                lies(QStringLiteral("SELECT * FROM belegung WHERE JahrgangsdatenId = :id"), j);
-                lies(QStringLiteral("SELECT * FROM jgdsonderpaed WHERE JahrgangsdatenID = :id"), j);
-            }
+            zeilen << QLatin1Char('(') + werte.join(QLatin1Char(',')) + QLatin1Char(')');
+            if (zeilen.size() == 1000)
+                senden();
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        senden();
     }
-    gLeseSeconds = seconds / double(state.iterations());
-    state.counters["rows"] = double(zeilen);
+    return statements;
 }
 
-void BM_Export(benchmark::State& state) {
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        TStillerBenutzer ui;
-        TKeineKonflikte entscheidung;
-        TNoExportProgress progress;
-        TVerkoXMLUmgebung umgebung{ui, entscheidung, progress};
-        QString meldung;
-        TVerkoXMLMapper::Write(gIds, gDatei, meldung, true, ieaExportNoProgress, umgebung);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (meldung.isEmpty())
-            state.SkipWithError("the export failed");
+// The import's baseline: the file parsed by libxml2, then the INSERTs into emptied copies of the tables.
+double ImportBaseline(const TSqlConnectionParams& params, const QString& datei, const QStringList& einfuegungen) {
+    TSqlConnection connection;
+    connection.Open(params);
+    TSqlQuery query(connection);
+    for (const TTabelle& t : kTabellen) {
+        query.SetSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS x_%1 LIKE %1").arg(QLatin1String(t.Name)));
+        query.ExecSQL();
+        query.SetSQL(QStringLiteral("DELETE FROM x_%1").arg(QLatin1String(t.Name)));
+        query.ExecSQL();
     }
-    if (gLeseSeconds > 0)
-        state.counters["x_baseline"] = seconds / double(state.iterations()) / gLeseSeconds;
+    const auto start = Clock::now();
+    const QByteArray name = QFile::encodeName(datei);
+    xmlDocPtr doc = xmlReadFile(name.constData(), nullptr, XML_PARSE_NONET);
+    xmlFreeDoc(doc);
+    for (const QString& sql : einfuegungen) {
+        query.SetSQL(sql);
+        query.ExecSQL();
+    }
+    return Seit(start);
 }
 
-void BM_Import(benchmark::State& state) {
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (const char* tabelle : kPupilTables)
-            gDb->Db().Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabelle)));
-        FreeAppData();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        TStillerBenutzer ui;
-        TKeineKonflikte entscheidung;
-        TNoExportProgress progress;
-        TVerkoXMLUmgebung umgebung{ui, entscheidung, progress};
-        TVerkoXMLMapper::Read(nullptr, gDatei, umgebung);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (gDb->Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM schueler")).toInt() != kSchueler)
-            state.SkipWithError("the import did not store every pupil");
-    }
-    if (gBaselineSeconds > 0)
-        state.counters["x_baseline"] = seconds / double(state.iterations()) / gBaselineSeconds;
+// The pupils and guardians with everything stored of them, so that an import finds none of them.
+void PersonenLeeren(const verko::test::TestDatabase& db) {
+    db.Exec(QStringLiteral("CREATE TEMPORARY TABLE weg (Id INT PRIMARY KEY) SELECT Id FROM schueler UNION SELECT Id "
+                           "FROM verantwortlicher"));
+    for (const char* sql :
+         {"DELETE FROM belegung WHERE JahrgangsdatenId IN (SELECT Id FROM jahrgangsdaten WHERE SchuelerId IN (SELECT "
+          "Id FROM weg))",
+          "DELETE FROM jgdsonderpaed WHERE JahrgangsdatenID IN (SELECT Id FROM jahrgangsdaten WHERE SchuelerId IN "
+          "(SELECT Id FROM weg))",
+          "DELETE FROM jahrgangsdaten WHERE SchuelerId IN (SELECT Id FROM weg)",
+          "DELETE FROM befristetervorgang WHERE SchuelerId IN (SELECT Id FROM weg)",
+          "DELETE FROM attributwert WHERE SchuelerId IN (SELECT Id FROM weg)", "DELETE FROM schuelerverantwortlicher",
+          "DELETE FROM adresse WHERE PersonId IN (SELECT Id FROM weg)",
+          "DELETE FROM kontakt WHERE PersonId IN (SELECT Id FROM weg)",
+          "DELETE FROM bild WHERE Id IN (SELECT Id FROM weg)", "DELETE FROM schueler", "DELETE FROM verantwortlicher",
+          "DELETE FROM ident", "DELETE FROM person WHERE Id IN (SELECT Id FROM weg)", "DROP TEMPORARY TABLE weg"})
+        db.Exec(QString::fromLatin1(sql));
 }
-
-// The export first (it writes the file), then the baselines, the export against its reads, the import against
-// the parse of that file plus the inserts.
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_PlainReads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_ParseAndInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    constexpr int kLaeufe = 3;
     TSchreibrecht rechte;
     QTemporaryDir dir;
-    gDatei = dir.filePath(QStringLiteral("schueler.xml"));
+    const QString datei = dir.filePath(QStringLiteral("schueler.xml"));
+    const QString baselineDatei = dir.filePath(QStringLiteral("baseline.bin"));
+    verko::bench::TWachstum exportWachstum(QStringLiteral("export of the current year's pupils (goal <= 3x baseline)"));
+    verko::bench::TWachstum importWachstum(QStringLiteral("import of that file (goal <= 3x baseline)"));
+    QStringList speicher;
     try {
-        verko::test::MySQLTestDatabase db;
-        Fixture(db.Db());
-        RegisterVisitors();
-        SetRechteProvider(&rechte);
-        gDb = &db;
-        TAlleSchuelerListe alle;
-        alle.ReadPK();
-        for (const TSchueler* s : alle)
-            gIds.push_back(s->OID());
-        benchmark::RunSpecifiedBenchmarks();
-        gDb = nullptr;
-        FreeAppData();
-        SetRechteProvider(nullptr);
+        // Arguments name the sizes to run ("2000", "2000x10"); none: all four.
+        const QStringList nur = app.arguments().mid(1);
+        for (const verko::bench::TBenchGroesse& groesse : verko::bench::Groessen()) {
+            if (!nur.isEmpty() && !nur.contains(groesse.Name()))
+                continue;
+            // What the last size freed goes back to the system, so that the next peak is the next size's own.
+            malloc_trim(0);
+            verko::test::MySQLTestDatabase db;
+            const verko::bench::TBenchSchule schule = verko::bench::BaueSchule(db.Db(), groesse);
+            TOptions& options = Options();
+            options.SetServerName(db.Db().Server().host);
+            options.SetServerPort(db.Db().Server().port);
+            options.SetDatabaseName(db.Db().Name());
+            options.SetUserName(db.Db().Server().user);
+            options.SetUserPassword(db.Db().Server().password);
+            RegisterVisitors();
+            SetRechteProvider(&rechte);
+            const TSqlConnectionParams params = verko::test::SqlParamsFor(db.Db());
+            std::vector<TOID> ids;
+            for (const int id : schule.SchuelerAktuell)
+                ids.push_back(TOID(id));
+
+            std::vector<double> schreiben, lesen;
+            double spitze = 0;
+            for (int lauf = 0; lauf < kLaeufe; ++lauf) {
+                FreeAppData();
+                verko::test::ScriptedUserInteraction ui;
+                TKeineKonflikte entscheidung;
+                TNoExportProgress progress;
+                TVerkoXMLUmgebung umgebung{ui, entscheidung, progress};
+                QString meldung;
+                SpitzeZuruecksetzen();
+                const double vorher = SpitzeMB();
+                const auto start = Clock::now();
+                TVerkoXMLMapper::Write(ids, datei, meldung, true, ieaExportNoProgress, umgebung);
+                schreiben.push_back(Seit(start));
+                spitze = std::max(spitze, SpitzeMB() - vorher);
+                if (meldung.isEmpty())
+                    throw std::runtime_error("the export failed: " + ui.Transcript().toStdString());
+                lesen.push_back(LeseBaseline(params, schule.SchuelerAktuell, QFileInfo(datei).size(), baselineDatei));
+            }
+            exportWachstum.Messung(groesse, Median(schreiben), Median(lesen));
+            speicher << QStringLiteral("  %1: export peak %2 MB above the %3 MB before it, file %4 MB")
+                            .arg(groesse.Name())
+                            .arg(spitze, 0, 'f', 1)
+                            .arg(SpitzeMB(), 0, 'f', 1)
+                            .arg(double(QFileInfo(datei).size()) / 1e6, 0, 'f', 1);
+            std::printf("%s: export %.1f ms (baseline %.1f ms), peak +%.1f MB\n", qPrintable(groesse.Name()),
+                        1000 * Median(schreiben), 1000 * Median(lesen), spitze);
+            std::fflush(stdout);
+
+            const QStringList einfuegungen = Einfuegungen(params, schule.SchuelerAktuell);
+            const double basis = ImportBaseline(params, datei, einfuegungen);
+            PersonenLeeren(db.Db());
+            FreeAppData();
+            verko::test::ScriptedUserInteraction ui;
+            TKeineKonflikte entscheidung;
+            TNoExportProgress progress;
+            TVerkoXMLUmgebung umgebung{ui, entscheidung, progress};
+            const auto start = Clock::now();
+            TVerkoXMLMapper::Read(nullptr, datei, umgebung);
+            const double importiert = Seit(start);
+            if (db.Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM schueler")).toInt() != int(ids.size()))
+                throw std::runtime_error("the import did not store every pupil: " + ui.Transcript().toStdString());
+            importWachstum.Messung(groesse, importiert, basis);
+            std::printf("%s: import %.1f ms (baseline %.1f ms)\n", qPrintable(groesse.Name()), 1000 * importiert,
+                        1000 * basis);
+            std::fflush(stdout);
+            FreeAppData();
+            SetRechteProvider(nullptr);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    benchmark::Shutdown();
+    exportWachstum.Drucken();
+    std::printf("%s\n", qPrintable(speicher.join(QLatin1Char('\n'))));
+    importWachstum.Drucken();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QtCore/QIODevice>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -243,6 +244,88 @@ void ValidateXMLStream(TXmlDocument& doc, QIODevice& stream, const QString& sche
     TSchema schema;
     LoadSchema(schema, schemaFile);
     Validate(schema, doc, stream.readAll(), QString(), beforeValidation);
+}
+
+struct TXmlStromPruefung::TZustand {
+    TSchema Schema;
+    TFirstError Error;
+    std::unique_ptr<TXmlGuard> Guard;
+    xmlSAXHandler Sax{};
+    xmlSAXHandlerPtr SaxPtr = &Sax;
+    void* UserData = nullptr;
+    xmlSchemaSAXPlugPtr Plug = nullptr;
+    xmlParserCtxtPtr Parser = nullptr;
+    QString Url;
+    bool Fertig = false;
+    ~TZustand() {
+        if (Parser) {
+            xmlFreeDoc(Parser->myDoc);
+            xmlFreeParserCtxt(Parser);
+        }
+        if (Plug)
+            xmlSchemaSAXUnplug(Plug);
+    }
+};
+
+namespace {
+
+// A validator fed through SAX learns no lines of its own: the parser's present line names where a fault lies (for
+// a fault found at an end tag, the line of that tag).
+int StromZeile(void* ctx, const char** file, unsigned long* line) {
+    const auto* parser = static_cast<xmlParserCtxtPtr*>(ctx);
+    if (file)
+        *file = nullptr;
+    if (line)
+        *line = *parser ? static_cast<unsigned long>(xmlSAX2GetLineNumber(*parser)) : 0;
+    return 0;
+}
+
+} // namespace
+
+TXmlStromPruefung::TXmlStromPruefung(const QString& schemaFile, const QString& url) : F(std::make_unique<TZustand>()) {
+    CheckMSXML6Installed();
+    LoadSchema(F->Schema, schemaFile);
+    F->Url = url;
+    F->Schema.ValidCtxt = xmlSchemaNewValidCtxt(F->Schema.Schema);
+    xmlSchemaSetValidStructuredErrors(F->Schema.ValidCtxt, CollectError, &F->Error);
+    xmlSchemaValidateSetLocator(F->Schema.ValidCtxt, StromZeile, &F->Parser);
+    // No tree is built: the handler is empty but for what the validator plugs in.
+    F->Sax.initialized = XML_SAX2_MAGIC;
+    F->Plug = xmlSchemaSAXPlug(F->Schema.ValidCtxt, &F->SaxPtr, &F->UserData);
+    F->Guard = std::make_unique<TXmlGuard>(&F->Error);
+    const QByteArray name = url.toUtf8();
+    F->Parser =
+        xmlCreatePushParserCtxt(F->SaxPtr, F->UserData, nullptr, 0, name.isEmpty() ? nullptr : name.constData());
+    if (F->Parser)
+        xmlCtxtUseOptions(F->Parser, kParseOptions);
+}
+
+TXmlStromPruefung::~TXmlStromPruefung() = default;
+
+void TXmlStromPruefung::Feed(const char* data, int length) {
+    // Only the first error counts; what follows it is not looked at.
+    if (F->Parser && !F->Error.Set && length > 0)
+        xmlParseChunk(F->Parser, data, length, 0);
+}
+
+void TXmlStromPruefung::Finish(const std::function<QByteArray()>& bytes) {
+    if (!F->Parser) {
+        F->Guard.reset();
+        throw Exception(QStringLiteral("Der XML-Parser konnte nicht angelegt werden."));
+    }
+    if (!F->Error.Set)
+        xmlParseChunk(F->Parser, nullptr, 0, 1);
+    const bool wohlgeformt = F->Parser->wellFormed != 0;
+    const int gueltig = xmlSchemaIsValid(F->Schema.ValidCtxt);
+    F->Guard.reset();
+    if (F->Error.Set || !wohlgeformt || gueltig != 1) {
+        if (!F->Error.Set) {
+            F->Error.Set = true;
+            F->Error.Code = XML_ERR_INTERNAL_ERROR;
+            F->Error.Message = QStringLiteral("Das Dokument entspricht nicht dem Schema.");
+        }
+        Raise(F->Error, bytes ? bytes() : QByteArray(), F->Url);
+    }
 }
 
 void MoveRootIntoNamespace(TXmlDocument& doc, const QString& rootName, const QString& path,

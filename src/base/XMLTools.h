@@ -6,6 +6,7 @@
 #include "base/XmlDom.h"
 
 #include <functional>
+#include <memory>
 
 class QIODevice;
 
@@ -49,6 +50,25 @@ void ValidateXMLStream(TXmlDocument& doc, QIODevice& stream, const QString& sche
 // The same on bytes already read; url names them in the error.
 void ValidateXMLBytes(TXmlDocument& doc, const QByteArray& bytes, const QString& url, const QString& schemaFile,
                       const TXmlBeforeValidation& beforeValidation = {});
+
+// Validates a document while its bytes are made (TXmlDocument::SaveTo): a push parser with the schema's streaming
+// validator plugged in, so that neither the whole text nor a second tree is held. The schema is loaded by the
+// constructor (its errors as ValidateXMLFile's). Finish raises the first error as EValidateXMLError; the text of
+// the error's line is taken from `bytes`, asked for only then.
+class TXmlStromPruefung {
+public:
+    TXmlStromPruefung(const QString& schemaFile, const QString& url);
+    ~TXmlStromPruefung();
+    TXmlStromPruefung(const TXmlStromPruefung&) = delete;
+    TXmlStromPruefung& operator=(const TXmlStromPruefung&) = delete;
+
+    void Feed(const char* data, int length);
+    void Finish(const std::function<QByteArray()>& bytes);
+
+private:
+    struct TZustand;
+    std::unique_ptr<TZustand> F;
+};
 
 // Raises "MSXML6 ist nicht installiert. ..." when the XML library was built without schema support. A successful
 // check is remembered for the process; a failed one is repeated at the next call.

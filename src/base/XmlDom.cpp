@@ -1,6 +1,7 @@
 #include "base/XmlDom.h"
 
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlmemory.h>
 #include <libxml/xmlsave.h>
 
@@ -70,18 +71,49 @@ TXmlElement TXmlDocument::Root() {
     return FDoc ? TXmlElement(shared_from_this(), xmlDocGetRootElement(FDoc)) : TXmlElement();
 }
 
-QByteArray TXmlDocument::SaveToBytes() const {
+namespace {
+
+int SchreibeStueck(void* ziel, const char* daten, int laenge) {
+    (*static_cast<const std::function<void(const char*, int)>*>(ziel))(daten, laenge);
+    return laenge;
+}
+
+} // namespace
+
+void TXmlDocument::SaveTo(const std::function<void(const char*, int)>& schreiben) const {
     if (!FDoc)
-        return {};
+        return;
+    static const char kDeklaration[] = "<?xml version=\"1.0\"?>\n";
+    schreiben(kDeklaration, int(sizeof(kDeklaration) - 1));
     // The declaration names no encoding, so the text must be UTF-8 itself (without an encoding libxml2 would
     // write every other character as a reference).
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
+    xmlSaveCtxtPtr save =
+        xmlSaveToIO(SchreibeStueck, nullptr, const_cast<std::function<void(const char*, int)>*>(&schreiben), "UTF-8",
+                    XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
     xmlSaveDoc(save, FDoc);
     xmlSaveClose(save);
-    QByteArray result = QByteArrayLiteral("<?xml version=\"1.0\"?>\n");
-    result += QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
+}
+
+void TXmlElement::SaveTo(const std::function<void(const char*, int)>& schreiben, int tiefe) const {
+    if (!FNode)
+        return;
+    xmlOutputBufferPtr ausgabe = xmlOutputBufferCreateIO(
+        SchreibeStueck, nullptr, const_cast<std::function<void(const char*, int)>*>(&schreiben), nullptr);
+    xmlNodeDumpOutput(ausgabe, FNode->doc, FNode, tiefe, 1, "UTF-8");
+    xmlOutputBufferClose(ausgabe);
+}
+
+void TXmlElement::Free() {
+    if (!FNode)
+        return;
+    xmlUnlinkNode(FNode);
+    xmlFreeNode(FNode);
+    FNode = nullptr;
+}
+
+QByteArray TXmlDocument::SaveToBytes() const {
+    QByteArray result;
+    SaveTo([&result](const char* daten, int laenge) { result.append(daten, laenge); });
     return result;
 }
 

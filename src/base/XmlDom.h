@@ -5,6 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 #include <memory>
 
 struct _xmlDoc;
@@ -42,6 +43,9 @@ public:
 
     // Declaration with version "1.0" and no encoding (so UTF-8), nested elements indented.
     QByteArray SaveToBytes() const;
+    // The same bytes handed to `schreiben` piece by piece as they are made, so that no copy of the whole text is
+    // held.
+    void SaveTo(const std::function<void(const char*, int)>& schreiben) const;
 
 private:
     _xmlDoc* FDoc = nullptr;
@@ -85,6 +89,11 @@ public:
     // otherwise the child or a null view.
     TXmlElement CompoundChild(const QString& name);
     void RemoveChild(const QString& name);
+    // The element's text as the document's save writes it at that depth (0: the document element), without the
+    // indentation before its start tag, piece by piece; and the element taken out of its document and freed (the
+    // view is null afterwards). Together they let a writer hand on a large document one part at a time.
+    void SaveTo(const std::function<void(const char*, int)>& schreiben, int tiefe) const;
+    void Free();
 
     bool HasAttribute(const QString& name) const;
     QString Attribute(const QString& name) const;

@@ -4,7 +4,6 @@
 #include "base/Format.h"
 #include "base/TextCase.h"
 #include "controls/ControlExit.h"
-#include "controls/DatumTasten.h"
 #include "model/ModelExceptions.h"
 #include "model/TextLaengen.h"
 #include "opf/ObjectList.h"
@@ -80,47 +79,19 @@ TMyComboListBox::TMyComboListBox(QWidget* parent) : TMyComboBox(parent) {
     setEditable(false);
 }
 
-namespace {
-// The picker's lowest date stands for "no date": it shows as empty.
-const QDate kUnassigned(1899, 12, 30);
-} // namespace
-
-TMyDateTime::TMyDateTime(QWidget* parent) : QDateEdit(parent) {
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    setCalendarPopup(true);
-    setMinimumDate(kUnassigned);
-    setSpecialValueText(QStringLiteral(" "));
-    setDate(QDate::currentDate());
-    DatumTastenWieGetippt(*this);
+TMyDateTime::TMyDateTime(QWidget* parent) : TDateEdit(parent) {
+    SetZeroDateIsValid(true);
+    OnInvalidDate = [](TDateEdit*) {};
+    ResetDate();
 }
 
 bool TMyDateTime::Unassigned() const {
-    return date() == kUnassigned;
+    TDateTime date;
+    return ParseDate(text(), date) && date.IsEmpty();
 }
 
 void TMyDateTime::SetUnassigned() {
-    setDate(kUnassigned);
-}
-
-void TMyDateTime::Assign() {
-    if (!Unassigned())
-        return;
-    setDate(QDate::currentDate());
-    // The first key typed into the empty field starts the day: the day section is selected, so that the digit
-    // replaces today's day instead of joining it.
-    setCurrentSection(QDateTimeEdit::DaySection);
-    setSelectedSection(QDateTimeEdit::DaySection);
-}
-
-void TMyDateTime::keyPressEvent(QKeyEvent* event) {
-    if (!event->text().isEmpty() || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
-        Assign();
-    QDateEdit::keyPressEvent(event);
-}
-
-void TMyDateTime::mousePressEvent(QMouseEvent* event) {
-    Assign();
-    QDateEdit::mousePressEvent(event);
+    ResetDate();
 }
 
 // ---- the link ---------------------------------------------------------------------------------------------------
@@ -228,7 +199,7 @@ bool TIOEditLink::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && FExitAttached) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         QWidget* now = QApplication::focusWidget();
-        if (IsExitFocusReason(focus->reason()) && now && now != FEdit && !FEdit->isAncestorOf(now)) {
+        if (IsExitFocusReason(focus->reason()) && now && !ImEditor(now)) {
             // Inside the focus change an error cannot reach a caller; it is shown once the change is over.
             try {
                 MyExit();
@@ -238,6 +209,14 @@ bool TIOEditLink::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
+    return false;
+}
+
+bool TIOEditLink::ImEditor(const QWidget* widget) const {
+    // Across windows too: a drop-down list opened from the editor is a window of its own whose parent is the editor.
+    for (const QWidget* w = widget; w; w = w->isWindow() && w->windowType() != Qt::Popup ? nullptr : w->parentWidget())
+        if (w == FEdit)
+            return true;
     return false;
 }
 
@@ -668,14 +647,32 @@ bool TBoolComboEditLink::DoEndEdit() {
 
 bool TDateTimeComboEditLink::DoPrepareEdit(TObjectAwareVirtualIdTree* tree, PVirtualNode, int) {
     auto* picker = qobject_cast<TMyDateTime*>(FEdit.data());
+    if (!picker)
+        return false;
     FMinWidth = 90;
     FMaxRight = tree->width();
+    picker->setFont(tree->font());
     const double value = GetFloatProp(*FObject, FFieldName);
     if (value == 0)
         picker->SetUnassigned();
     else
-        picker->setDate(TDateTime(value).ToDate());
+        picker->SetDate(TDateTime(value));
+    picker->setModified(false);
+    // The first digit typed replaces the shown date.
+    picker->selectAll();
     return true;
+}
+
+QString TDateTimeComboEditLink::Ort() const {
+    // The row by the text of its first other column, the column by its caption.
+    QString zeile;
+    for (int column = FTree->FirstVisibleColumn(); column >= 0 && zeile.isEmpty();
+         column = FTree->NextVisibleColumn(column))
+        if (column != FColumn)
+            zeile = FTree->GetText(FNode, column).trimmed();
+    const QString spalte =
+        FColumn >= 0 ? FTree->Model().headerData(FColumn, Qt::Horizontal, Qt::DisplayRole).toString() : FFieldName;
+    return zeile.isEmpty() ? spalte : zeile + QStringLiteral(", ") + spalte;
 }
 
 bool TDateTimeComboEditLink::DoEndEdit() {
@@ -684,15 +681,22 @@ bool TDateTimeComboEditLink::DoEndEdit() {
     FStopping = true;
     try {
         auto* picker = qobject_cast<TMyDateTime*>(FEdit.data());
-        const double old = GetFloatProp(*FObject, FFieldName);
-        // The picker edits the day; a time of day the value had stays.
-        const double value =
-            picker->Unassigned() ? 0.0 : TDateTime::FromDate(picker->date()).Value() + std::fabs(old - std::trunc(old));
-        if (value != old)
-            SetFloatProp(*FObject, FFieldName, value);
+        // A text nobody typed into is no change, also where a stored date lies outside the typing range.
+        if (picker->isModified()) {
+            TDateTime date;
+            if (!picker->ParseDate(picker->text(), date))
+                throw EConvertError(
+                    QStringLiteral("%1: Ungültiges Datum: \"%2\"").arg(FTree ? Ort() : FFieldName, picker->text()));
+            const double old = GetFloatProp(*FObject, FFieldName);
+            // The cell edits the day; a time of day the value had stays.
+            const double value = date.IsEmpty() ? 0.0 : date.Value() + std::fabs(old - std::trunc(old));
+            if (value != old)
+                SetFloatProp(*FObject, FFieldName, value);
+        }
         RepaintNode();
     } catch (...) {
         FStopping = false;
+        SelectEditorText();
         throw;
     }
     ReleaseEditor();

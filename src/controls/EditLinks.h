@@ -9,6 +9,7 @@
 // Enter ends, Tab and Shift+Tab end and open the next or previous cell the editing permission allows, or leave the
 // tree at its ends. Each edit ends once: committed (EndEdit) or cancelled (CancelEdit). A value the link refuses
 // raises from EndEdit and the editor stays open with its text selected.
+#include "controls/DateEdit.h"
 #include "controls/ObjectAwareListTree.h"
 #include "model/InEditing.h"
 #include "model/ModelTypes.h"
@@ -16,7 +17,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <memory>
@@ -92,21 +92,15 @@ public:
     explicit TMyComboListBox(QWidget* parent = nullptr);
 };
 
-// A date picker "dd.MM.yyyy" with a calendar popup; unassigned shows empty, and the first change starts at today.
-class TMyDateTime : public QDateEdit, public TEditCtrlLinks {
+// The date of a cell, typed as into the frames' date fields ("dd.mm.yyyy", "1.8.27", "010827"); the empty text is
+// no date. Leaving it with a bad text raises nothing here: the link refuses the text when the edit ends.
+class TMyDateTime : public TDateEdit, public TEditCtrlLinks {
     Q_OBJECT
 
 public:
     explicit TMyDateTime(QWidget* parent = nullptr);
     bool Unassigned() const;
     void SetUnassigned();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    void Assign();
 };
 
 class TIOEditLink : public QObject, public IVTEditLink, public std::enable_shared_from_this<TIOEditLink> {
@@ -171,6 +165,8 @@ protected:
 private:
     // Tab forwards or backwards: the next cell the permission allows, or nothing (null node).
     std::pair<PVirtualNode, int> FindCell(bool forwards);
+    // The widget is the editor or belongs to it (its drop-down list included).
+    bool ImEditor(const QWidget* widget) const;
     void LeaveTree(bool forwards);
     bool FExitAttached = false;
 };
@@ -319,8 +315,13 @@ public:
 
 protected:
     TEditorKind GetEditorClass() const override { return TEditorKind::DateTime; }
+    // A typed text that is no date raises "<row>, <column>: Ungültiges Datum: "<text>"" and the property keeps
+    // its value.
     bool DoEndEdit() override;
     bool DoPrepareEdit(TObjectAwareVirtualIdTree* tree, PVirtualNode node, int column) override;
+
+private:
+    QString Ort() const;
 };
 
 class TNoteEditLink : public TIOEditLink {

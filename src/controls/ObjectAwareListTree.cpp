@@ -740,7 +740,11 @@ TtiObject* TObjectAwareVirtualStringTree::GetNodeObject(PVirtualNode node) {
 }
 
 bool TObjectAwareVirtualStringTree::Owns(const QWidget* widget) const {
-    return widget && (widget == this || isAncestorOf(widget));
+    // A drop-down list an editor opens is a window of its own whose parents lead to the editor.
+    for (const QWidget* w = widget; w; w = w->isWindow() && w->windowType() != Qt::Popup ? nullptr : w->parentWidget())
+        if (w == this)
+            return true;
+    return false;
 }
 
 void TObjectAwareVirtualStringTree::focusInEvent(QFocusEvent* event) {

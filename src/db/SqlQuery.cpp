@@ -84,14 +84,6 @@ template <class T> T* ClientHandle(const QVariant& handle) {
     return *static_cast<T* const*>(handle.constData());
 }
 
-// The client library's result set behind the MySQL driver's last statement: the driver keeps all its rows there
-// (mysql_store_result) and reads a row's cells from it one by one, each through a QString. nullptr for another
-// driver or a prepared statement.
-MYSQL_RES* ClientResult(const QSqlQuery& query) {
-    const QSqlResult* result = query.result();
-    return result ? ClientHandle<MYSQL_RES>(result->handle()) : nullptr;
-}
-
 // Whether a column's cells can be taken from the client library's row as the driver's own cell reader gives them:
 // whole numbers, texts and binary strings (the driver's types for them). Dates, times of day with a date,
 // floating-point and decimal numbers and bit fields go the driver's way.
@@ -194,6 +186,30 @@ QVariant DirectCell(int metaTypeId, const char* text, unsigned long length) {
         return QVariant(QByteArray(text, qsizetype(length)));
     default:
         return QVariant(asText());
+    }
+}
+
+// A non-NULL cell of a column that is no direct column, as the MySQL driver's reader makes it from the row's text:
+// a floating-point or decimal number as a double (no value for a text that is none), a date or date and time by ISO
+// reading (the server's 14-digit timestamp spelt out first), anything else (a bit field too) as its text.
+QVariant DriverCell(const TSqlFieldType& type, const char* text, unsigned long length) {
+    QString value = QString::fromUtf8(text, qsizetype(length));
+    switch (type.MetaTypeId) {
+    case QMetaType::Double: {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok ? QVariant(number) : QVariant();
+    }
+    case QMetaType::QDate:
+        return value.isEmpty() ? QVariant(QDate()) : QVariant(QDate::fromString(value, Qt::ISODate));
+    case QMetaType::QDateTime:
+        if (value.isEmpty())
+            return QVariant(QDateTime());
+        if (value.size() == 14)
+            value.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
+        return QVariant(QDateTime::fromString(value, Qt::ISODate));
+    default:
+        return QVariant(value);
     }
 }
 
@@ -531,100 +547,161 @@ void TSqlQuery::Run(bool wantResult) {
     try {
         StartRun();
         const QString text = RenderedSQL();
-        QSqlQuery query(FConnection.Database());
-        query.setForwardOnly(true);
-        bool hasResult = false;
+        QSqlDatabase& db = FConnection.Database();
         FConnection.CountSentText();
-        bool ok = query.exec(text);
-        // A failing statement k of n ends the server's work on the text; nextResult() then reports it and there is
-        // nothing left to drain, so the connection stays in step.
-        while (ok) {
-            if (query.isSelect()) {
-                const QSqlRecord record = query.record();
-                QStringList names;
-                std::vector<TSqlFieldType> types;
-                for (int i = 0; i < record.count(); ++i) {
-                    const QSqlField field = record.field(i);
-                    names << field.name();
-                    types.push_back(
-                        {field.metaType().id(), field.typeID(), int(field.length()), int(field.precision())});
-                }
-                // All cells of the result in one block, row after row: no allocation per row.
-                const std::size_t columns = std::size_t(record.count());
-                std::vector<QVariant> cells;
-                if (query.size() > 0)
-                    cells.reserve(std::size_t(query.size()) * columns);
-                std::size_t rows = 0;
-                MYSQL_RES* direct = ClientResult(query);
-                if (direct && mysql_num_fields(direct) != columns)
-                    direct = nullptr;
-                if (direct) {
-                    // The driver's cursor walks the rows; each row's lengths are asked once (the driver asks for all
-                    // of them at every cell, which over a wide row costs the row's width each time) and its cells
-                    // are taken from the client library's row, no text made for a number. Only the columns that
-                    // need the driver's reader (dates, decimals, bits) are read through it. Each cell is made in
-                    // its place (NULL as the empty value).
-                    std::vector<char> driverColumns;
-                    for (const TSqlFieldType& type : types)
-                        driverColumns.push_back(DirectColumn(type) ? 0 : 1);
-                    while (query.next()) {
-                        const MYSQL_ROW values = direct->current_row;
-                        const unsigned long* lengths = mysql_fetch_lengths(direct);
-                        for (std::size_t i = 0; i < columns; ++i) {
-                            if (!values[i])
-                                cells.emplace_back();
-                            else if (driverColumns[i])
-                                cells.emplace_back(query.value(int(i)));
-                            else
-                                cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
-                        }
-                        ++rows;
-                    }
-                }
-                while (!direct && query.next()) {
-                    cells.resize(cells.size() + columns);
-                    QVariant* row = cells.data() + rows * columns;
-                    for (int i = 0; i < record.count(); ++i) {
-                        if (!query.isNull(i))
-                            row[i] = query.value(i);
-                    }
-                    ++rows;
-                }
-                FFieldNames = names;
-                FFieldLookups.clear();
-                FFieldTypes = std::move(types);
-                FCells = std::move(cells);
-                FColumns = columns;
-                FRowCount = rows;
-                hasResult = true;
-            } else {
-                const int affected = query.numRowsAffected();
-                if (affected > 0)
-                    FRowsAffected += affected;
-                const QVariant id = query.lastInsertId();
-                if (id.isValid())
-                    FLastInsertId = id;
-            }
-            if (!query.nextResult()) {
-                ok = query.lastError().type() == QSqlError::NoError;
-                break;
-            }
-        }
-        if (!ok) {
-            const QSqlError error = query.lastError();
-            FFieldNames.clear();
-            FFieldLookups.clear();
-            FFieldTypes.clear();
-            FCells.clear();
-            FRowCount = 0;
-            throw ServerError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
-                              error.nativeErrorCode().toInt());
-        }
+        bool hasResult = false;
+        if (MYSQL* mysql = ClientConnection(db))
+            hasResult = RunOnClient(mysql, text.toUtf8());
+        else
+            hasResult = RunOnDriver(db, text);
         FRow = 0;
         FActive = wantResult || hasResult;
     } catch (const ESqlError& e) {
+        FFieldNames.clear();
+        FFieldLookups.clear();
+        FFieldTypes.clear();
+        FCells.clear();
+        FColumns = 0;
+        FRowCount = 0;
         ThrowWithStatement(e, !wantResult);
     }
+}
+
+namespace {
+
+// A result set of the client library, freed however its reading ends.
+struct TClientResult {
+    MYSQL_RES* Result;
+    ~TClientResult() {
+        if (Result)
+            mysql_free_result(Result);
+    }
+};
+
+} // namespace
+
+bool TSqlQuery::RunOnClient(MYSQL* mysql, const QByteArray& text) {
+    // The rows come from the connection one at a time (mysql_use_result), each into its cells, and the client
+    // library's buffer is used again for the next one: a cell's bytes are held once, by the cell, also when a row
+    // carries a photo. The driver would first store the whole result in the client library and copy it.
+    if (mysql_real_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        throw ClientError(mysql);
+    bool hasResult = false;
+    for (;;) {
+        if (mysql_field_count(mysql) > 0) {
+            TClientResult result{mysql_use_result(mysql)};
+            if (!result.Result)
+                throw ClientError(mysql);
+            const unsigned columns = mysql_num_fields(result.Result);
+            const MYSQL_FIELD* fields = mysql_fetch_fields(result.Result);
+            QStringList names;
+            std::vector<TSqlFieldType> types;
+            std::vector<char> direct;
+            for (unsigned i = 0; i < columns; ++i) {
+                const MYSQL_FIELD& field = fields[i];
+                names << QString::fromUtf8(field.name, qsizetype(field.name_length));
+                types.push_back({DriverMetaTypeId(field.type, field.flags), int(field.type), int(field.length),
+                                 int(field.decimals)});
+                direct.push_back(DirectColumn(types.back()) ? 1 : 0);
+            }
+            // All cells of the result in one block, row after row: no allocation per row. The number of rows is
+            // known only at the end; the block grows in place (QVariant is relocatable, which QList uses and
+            // std::vector does not: each growth would move and touch every cell once more).
+            QList<QVariant> cells;
+            std::size_t rows = 0;
+            while (const MYSQL_ROW values = mysql_fetch_row(result.Result)) {
+                const unsigned long* lengths = mysql_fetch_lengths(result.Result);
+                for (std::size_t i = 0; i < columns; ++i) {
+                    if (!values[i])
+                        cells.emplace_back();
+                    else if (direct[i])
+                        cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
+                    else
+                        cells.emplace_back(DriverCell(types[i], values[i], lengths[i]));
+                }
+                ++rows;
+            }
+            // The end of the rows, or the connection lost on the way.
+            if (mysql_errno(mysql) != 0)
+                throw ClientError(mysql);
+            FFieldNames = names;
+            FFieldLookups.clear();
+            FFieldTypes = std::move(types);
+            FCells = std::move(cells);
+            FColumns = columns;
+            FRowCount = rows;
+            hasResult = true;
+        } else {
+            // As the driver counts them: a statement that changed nothing or failed to count adds nothing.
+            const auto affected = static_cast<qint64>(mysql_affected_rows(mysql));
+            if (affected > 0)
+                FRowsAffected += affected;
+            if (const quint64 id = mysql_insert_id(mysql))
+                FLastInsertId = QVariant(id);
+        }
+        // A failing statement k of n ends the server's work on the text: there is nothing left to drain, so the
+        // connection stays in step.
+        const int next = mysql_next_result(mysql);
+        if (next < 0)
+            return hasResult;
+        if (next > 0)
+            throw ClientError(mysql);
+    }
+}
+
+bool TSqlQuery::RunOnDriver(QSqlDatabase& db, const QString& text) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool hasResult = false;
+    bool ok = query.exec(text);
+    while (ok) {
+        if (query.isSelect()) {
+            const QSqlRecord record = query.record();
+            QStringList names;
+            std::vector<TSqlFieldType> types;
+            for (int i = 0; i < record.count(); ++i) {
+                const QSqlField field = record.field(i);
+                names << field.name();
+                types.push_back({field.metaType().id(), field.typeID(), int(field.length()), int(field.precision())});
+            }
+            const std::size_t columns = std::size_t(record.count());
+            QList<QVariant> cells;
+            std::size_t rows = 0;
+            while (query.next()) {
+                cells.resize(cells.size() + qsizetype(columns));
+                QVariant* row = cells.data() + rows * columns;
+                for (int i = 0; i < record.count(); ++i) {
+                    if (!query.isNull(i))
+                        row[i] = query.value(i);
+                }
+                ++rows;
+            }
+            FFieldNames = names;
+            FFieldLookups.clear();
+            FFieldTypes = std::move(types);
+            FCells = std::move(cells);
+            FColumns = columns;
+            FRowCount = rows;
+            hasResult = true;
+        } else {
+            const int affected = query.numRowsAffected();
+            if (affected > 0)
+                FRowsAffected += affected;
+            const QVariant id = query.lastInsertId();
+            if (id.isValid())
+                FLastInsertId = id;
+        }
+        if (!query.nextResult()) {
+            ok = query.lastError().type() == QSqlError::NoError;
+            break;
+        }
+    }
+    if (!ok) {
+        const QSqlError error = query.lastError();
+        throw ServerError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
+                          error.nativeErrorCode().toInt());
+    }
+    return hasResult;
 }
 
 void TSqlQuery::ThrowWithStatement(const ESqlError& error, bool withParams) const {
@@ -675,8 +752,8 @@ void TSqlQuery::OpenStreamed() {
         for (unsigned i = 0; i < columns; ++i) {
             const MYSQL_FIELD& field = fields[i];
             names << QString::fromUtf8(field.name, qsizetype(field.name_length));
-            types.push_back({DriverMetaTypeId(field.type, field.flags), int(field.type), int(field.length),
-                             int(field.decimals)});
+            types.push_back(
+                {DriverMetaTypeId(field.type, field.flags), int(field.type), int(field.length), int(field.decimals)});
             if (!DirectColumn(types.back())) {
                 mysql_free_result(result);
                 DrainResults(mysql);
@@ -838,7 +915,7 @@ const QVariant& TSqlQuery::Field(const QString& name) const {
         throw ESqlError(NotFound(QStringLiteral("field"), name));
     static const QVariant null;
     // Eof() spelled out: readers come here for every cell.
-    return std::size_t(FRow) >= FRowCount ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
+    return std::size_t(FRow) >= FRowCount ? null : FCells[qsizetype(std::size_t(FRow) * FColumns + std::size_t(index))];
 }
 
 bool TSqlQuery::FieldIsNull(const QString& name) const {
@@ -862,7 +939,7 @@ const QVariant& TSqlQuery::FieldRefByIndex(int index) const {
         throw ESqlError(QStringLiteral("TSqlQuery: field index %1 out of range").arg(index));
     static const QVariant null;
     // Eof() spelled out: readers come here for every cell.
-    return std::size_t(FRow) >= FRowCount ? null : FCells[std::size_t(FRow) * FColumns + std::size_t(index)];
+    return std::size_t(FRow) >= FRowCount ? null : FCells[qsizetype(std::size_t(FRow) * FColumns + std::size_t(index))];
 }
 
 QString TSqlQuery::FieldAsString(const QString& name) const {

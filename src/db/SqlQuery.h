@@ -9,12 +9,14 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <vector>
 
 class ESqlError;
+class QSqlDatabase;
 class TSqlConnection;
 struct st_mysql;
 struct st_mysql_res;
@@ -125,6 +127,9 @@ private:
     // The kept result and counts dropped for a new statement; ESqlError when the connection is not open.
     void StartRun();
     void Run(bool wantResult);
+    // The text run on the client library's connection, or through another driver; true when a result set was kept.
+    bool RunOnClient(st_mysql* mysql, const QByteArray& text);
+    bool RunOnDriver(QSqlDatabase& db, const QString& text);
     const QVariant& Field(const QString& name) const;
     [[noreturn]] void ThrowWithStatement(const ESqlError& error, bool withParams) const;
     // The streamed read (OpenStreamed): the next row appended to the kept ones (false after the last, when the
@@ -151,7 +156,7 @@ private:
     std::vector<TSqlFieldType> FFieldTypes;
     QString FMessageClassName = QStringLiteral("TSqlQuery");
     // The kept rows: FRowCount rows of FColumns cells each, row after row.
-    std::vector<QVariant> FCells;
+    QList<QVariant> FCells;
     std::size_t FColumns = 0;
     std::size_t FRowCount = 0;
     std::size_t FRowsDropped = 0; // rows of a streamed read passed and dropped before the kept ones

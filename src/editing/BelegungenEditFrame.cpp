@@ -499,8 +499,12 @@ bool TBelegungenEditFrame::Speichern() {
         return false;
     }
     FBelegungenListe->Save();
-    FBelegungenListeKopie->Assign(*FBelegungenListe);
+    Gespeichert();
     return true;
+}
+
+void TBelegungenEditFrame::Gespeichert() {
+    FBelegungenListeKopie->Assign(*FBelegungenListe);
 }
 
 void TBelegungenEditFrame::Zuruecksetzen() {

@@ -42,6 +42,8 @@ public:
     bool IstGeaendert() const;
     bool IstNeu() const;
     bool Speichern();
+    // The list was stored by the pupil's save: the copy a discard restores takes what is stored.
+    void Gespeichert();
     void Zuruecksetzen();
     // Drops the shown list without a question, a save or a discard (its owner is about to go).
     void Vergessen();

@@ -5,6 +5,7 @@
 #include "controls/ObjectAwareListTree.h"
 #include "model/BezeichnungenListe.h"
 #include "model/KennzahlBezeichnungenListe.h"
+#include "model/ObjektZustand.h"
 #include "model/SchluessStore.h"
 #include "model/Sprache.h"
 #include "opf/OPFManager.h"
@@ -90,7 +91,8 @@ std::unique_ptr<TtiObject> TBezeichnungEditFrame::NeuerListeneintrag() {
     instanz.release();
     std::unique_ptr<TtiObject> neu(eintrag);
     neu->OID() = TtiOPFManager::Get().OIDGenerator().NextOID();
-    neu->SetObjectState(posCreate);
+    // With its identifier set, the unread entry becomes new (posCreate).
+    neu->SetDirty(true);
     return neu;
 }
 
@@ -180,8 +182,7 @@ void TBezeichnungEditFrame::KennzahlBearbeitet(TtiObject& objekt) {
                        TUserMessageKind::Confirmation) != TUserAnswer::Ok)
             continue;
         // The old row is saved as an update; the typed entry goes.
-        geloescht->SetObjectState(posClean);
-        geloescht->SetDirty(true);
+        Reaktivieren(*geloescht);
         Controller().SetDataObject(nullptr);
         if (eintrag.ObjectState() == posCreate) {
             liste->Remove(&eintrag);

@@ -11,6 +11,7 @@
 #include "model/Gruppenelternschaft.h"
 #include "model/GruppenelternschaftenListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/PersonenListe.h"
 #include "model/RechteProvider.h"
 #include "model/Schulelternschaft.h"
@@ -402,8 +403,7 @@ void TElternschaftenFrame::TeilnehmerHinzufuegen() {
         elternschaft->SetFunktion(NeueFunktion(hatVorsitz, hatStellvertreter));
         auto verantwortlicher = std::make_unique<TVerantwortlicher>();
         verantwortlicher->OID() = id;
-        verantwortlicher->SetObjectState(posPK);
-        verantwortlicher->Read();
+        VollstaendigLesen(*verantwortlicher);
         elternschaft->SetVerantwortlicher(std::move(verantwortlicher));
         fGruppeAuswahlElternschaft->Clear();
         fGruppeAuswahlElternschaft->fVerantwortlicher = int(id.AsInteger());

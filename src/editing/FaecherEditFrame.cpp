@@ -319,8 +319,7 @@ void TFaecherEditFrame::KennzahlBearbeitet(TFach& fach) {
         if (User().Ask(QStringLiteral("Bestätigung"), frage, TUserAnswer::Ok | TUserAnswer::Cancel, TUserAnswer::Ok,
                        TUserMessageKind::Confirmation) != TUserAnswer::Ok)
             continue;
-        geloescht->SetObjectState(posClean);
-        geloescht->SetDirty(true);
+        geloescht->Reaktivieren();
         Controller().SetDataObject(nullptr);
         if (fach.ObjectState() == posCreate)
             liste->Remove(&fach);
@@ -357,8 +356,7 @@ bool TFaecherEditFrame::MitgliedschaftenFragen(TFach& fach, const QString& titel
         TUserAnswer::Yes)
         return false;
     for (TFachFachkonferenzteilnahmeRef* ref : *fach.FachkonferenzTeilnehmerRef())
-        if (!ref->Deleted())
-            ref->SetObjectState(posDelete);
+        ref->SetDeleted(true);
     return true;
 }
 

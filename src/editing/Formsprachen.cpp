@@ -291,7 +291,7 @@ void TFormsprachen::Speichern() {
         } else if (sprache->ObjectState() == posCreate) {
             FSprachen->Remove(sprache);
         } else {
-            sprache->SetObjectState(posDelete);
+            sprache->SetDeleted(true);
         }
     }
     // The rows refer to no removed language once they are built anew, also when the save fails.

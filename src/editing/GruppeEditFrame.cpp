@@ -22,6 +22,7 @@
 #include "model/FachVorgabenListe.h"
 #include "model/FaecherListe.h"
 #include "model/Gruppe.h"
+#include "model/GruppeSpeicherung.h"
 #include "model/GruppenListe.h"
 #include "model/Gruppenelternschaft.h"
 #include "model/GruppenelternschaftenListe.h"
@@ -41,7 +42,6 @@
 #include "model/Standort.h"
 #include "model/StandortListe.h"
 #include "model/Verantwortlicher.h"
-#include "operations/JahrgangsdatenGruppeRoutinen.h"
 #include "opf/ObjectErrors.h"
 #include "shell/AnzahlPanel.h"
 #include "shell/FrameBerichtePopup.h"
@@ -502,8 +502,7 @@ void TGruppeEditFrame::FillContent() {
         pnlAnzahl->hide();
         return;
     }
-    fKombiklasseModified = gruppe->Kombiklasse();
-    fEingangsstufeModified = gruppe->Eingangsstufe();
+    fJahrgangsdatenStand = {gruppe->Kombiklasse(), gruppe->Eingangsstufe()};
     LehrerFuellen();
     if (TStandortListe* standorte = AppData().StandortListe()) {
         oacbStandort->AddObject(QStringLiteral("Hauptstandort"), nullptr);
@@ -611,7 +610,7 @@ bool TGruppeEditFrame::IstGeaendert() {
     TGruppe* gruppe = Gruppe();
     if (!gruppe)
         return false;
-    return gruppe->Dirty() ||
+    return gruppe->Dirty() || TGruppeSpeicherung::JahrgangsdatenOffen(*gruppe, fJahrgangsdatenStand) ||
            (JGDGruppenfunktionsFrame1->Content() == gruppe && JGDGruppenfunktionsFrame1->IstGeaendert());
 }
 
@@ -736,46 +735,27 @@ bool TGruppeEditFrame::ElternschaftAbgleichen() {
     return geaendert;
 }
 
-bool TGruppeEditFrame::Speichern() {
-    struct TReset {
-        TGruppeEditFrame& f;
-        ~TReset() { f.ResetModifiedHandling(); }
-    } reset{*this};
+void TGruppeEditFrame::BeforeSave() {
+    FWarNeu = IstNeu();
+    // What it changed is saved with the group, and stays owed while the list is changed.
+    ElternschaftAbgleichen();
+}
+
+TSpeicherErgebnis TGruppeEditFrame::SaveContent() {
     TGruppe* gruppe = Gruppe();
-    if (!gruppe)
-        return false;
-    TtiObjectErrors errors;
-    if (!gruppe->IsValid(errors)) {
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        User().Error(QString(), lines.join(QStringLiteral("\r\n")));
-        return false;
+    if (JGDGruppenfunktionsFrame1->Content() == gruppe && JGDGruppenfunktionsFrame1->IstGeaendert() &&
+        !JGDGruppenfunktionsFrame1->Speichern()) {
+        TSpeicherErgebnis ergebnis;
+        ergebnis.Fehlgeschlagen(QStringLiteral("Schülerfunktionen der Gruppe"),
+                                QStringLiteral("die Angaben sind nicht gültig"));
+        ergebnis.NichtGespeichert(QStringLiteral("Gruppe \"%1\"").arg(gruppe->Bezeichnung()));
+        return ergebnis;
     }
-    const bool neu = IstNeu();
-    // The grade level of the year records follows the flags only once the group itself is stored.
-    const bool jahrgangsdatenSetzen =
-        gruppe->Kombiklasse() != fKombiklasseModified || gruppe->Eingangsstufe() != fEingangsstufeModified;
-    const bool ratGeaendert = ElternschaftAbgleichen();
-    if (JGDGruppenfunktionsFrame1->Content() == gruppe && JGDGruppenfunktionsFrame1->IstGeaendert())
-        JGDGruppenfunktionsFrame1->Speichern();
-    const bool jahrgangsdatenDirty = gruppe->Jahrgangsdaten()->Dirty();
-    gruppe->Save();
-    if (jahrgangsdatenDirty)
-        for (TAktiveJahrgangsdaten* jgd : *gruppe->Jahrgangsdaten())
-            if (jgd->ObjectState() == posClean)
-                jgd->SetObjectState(posPK);
-    if (jahrgangsdatenSetzen && !neu) {
-        SetzeJahrgangsdatenGruppe(*gruppe, gruppe->Kombiklasse() || gruppe->Eingangsstufe(), User());
-        // The records in memory hold the old grade level and row version: they are read again when next used.
-        for (TAktiveJahrgangsdaten* jgd : *gruppe->Jahrgangsdaten())
-            if (jgd->ObjectState() == posClean)
-                jgd->SetObjectState(posPK);
-    }
-    fKombiklasseModified = gruppe->Kombiklasse();
-    fEingangsstufeModified = gruppe->Eingangsstufe();
-    if (ratGeaendert)
-        gruppe->GetSchulgliederung()->Elternschaften()->Save();
+    return TGruppeSpeicherung(*gruppe, fJahrgangsdatenStand).Ausfuehren();
+}
+
+void TGruppeEditFrame::AfterSave() {
+    TGruppe* gruppe = Gruppe();
     // The parent body is read again, so that the members' other bodies show what was saved.
     gruppe->Elternschaften()->Clear();
     AppData().SetAdressenKontakte(false);
@@ -787,17 +767,10 @@ bool TGruppeEditFrame::Speichern() {
     }
     AppData().SetAdressenKontakte(true);
     ContentCopy()->Assign(*gruppe);
-    if (neu)
+    if (FWarNeu)
         if (TSchulgliederung* gliederung = gruppe->GetSchulgliederung())
             gliederung->Gruppen()->Add(std::unique_ptr<TGruppe>(gruppe));
     frmElternschaft->Aktualisieren();
-    if (IMainView* mainView = GetMainView()) {
-        if (neu)
-            mainView->NewContentStored(this);
-        else
-            mainView->ContentStored(this);
-    }
-    return true;
 }
 
 void TGruppeEditFrame::Zuruecksetzen() {

@@ -8,6 +8,7 @@
 //
 // Ownership: the group belongs to its branch's group list unless it is new (then to the frame until saved); the
 // frame owns its comparison copy and the temporary subject choices of an open subject editor.
+#include "model/GruppeSpeicherung.h"
 #include "shell/DetailFrame.h"
 
 #include <functional>
@@ -44,7 +45,6 @@ public:
     // IDetailView
     void SetContent(TtiObject* value) override;
     bool IstGeaendert() override;
-    bool Speichern() override;
     void Zuruecksetzen() override;
     void SetMainView(IMainView* mainView) override;
     void CheckRechte() override;
@@ -72,6 +72,10 @@ protected:
     QTabWidget* PageControl() const override { return pcKlasse; }
     void FillContent() override;
     void BindControls(TBaseObject* object) override;
+    // The branch's parent body follows the group's council members; the pupil functions, then the group's save.
+    void BeforeSave() override;
+    TSpeicherErgebnis SaveContent() override;
+    void AfterSave() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -113,6 +117,6 @@ private:
 
     std::unique_ptr<TFaecherListe> FFaecher;
     std::unique_ptr<TStrukturSortierung> FSortierung;
-    bool fKombiklasseModified = false;
-    bool fEingangsstufeModified = false;
+    TJahrgangsdatenStand fJahrgangsdatenStand;
+    bool FWarNeu = false; // the group was new when the running save began
 };

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/UserInteraction.h"
 #include "controls/ObjectAwareCheckBox.h"
+#include "controls/DateEdit.h"
 #include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareDateTimePicker.h"
 #include "controls/ObjectAwareEdit.h"
@@ -109,6 +110,9 @@ void TJGDLernmittelFrameBasis::BuildControls() {
         this, "oadtpEndDatum", QStringLiteral("&Beendigungsdatum"), QStringLiteral("EndDatum"), *FController, 0, 0, 90);
     oadtpEndDatum->setReadOnly(true);
     oadtpEndDatum->hide();
+    // Leaving a date field with a bad text raises nothing: the text stays red and the save names the field.
+    for (const auto& [edit, name] : DatumsFelder())
+        edit->OnInvalidDate = [](TDateEdit*) {};
 
     connect(oacbLehrmittelausleihe, &TObjectAwareLabeledComboBox::OnAfterDataChanged, this,
             [this] { UpdateLehrmittelausleihe(); });
@@ -165,7 +169,27 @@ QString TJGDLernmittelFrameBasis::ZuZahlenText(Currency betrag) {
 }
 
 bool TJGDLernmittelFrameBasis::IstGeaendert() const {
-    return FJahrgangsdaten && FJahrgangsdaten->Dirty();
+    return FJahrgangsdaten && (FJahrgangsdaten->Dirty() || DatumUngueltig());
+}
+
+std::vector<std::pair<TDateEdit*, QString>> TJGDLernmittelFrameBasis::DatumsFelder() const {
+    return {{oadtpAusleiheDatum, QStringLiteral("Ausleihedatum")},
+            {oadtpFoerderbedarfAb, QStringLiteral("Förderung ab")},
+            {oadtpFoerderbedarfDeutschAb, QStringLiteral("Förderbedarf in Deutsch ab")}};
+}
+
+bool TJGDLernmittelFrameBasis::DatumUngueltig() const {
+    for (const auto& [edit, name] : DatumsFelder())
+        if (edit->isEnabled() && !edit->isReadOnly() && !edit->IsValidDate())
+            return true;
+    return false;
+}
+
+bool TJGDLernmittelFrameBasis::DatenPruefen() {
+    for (const auto& [edit, name] : DatumsFelder())
+        if (edit->isEnabled() && !edit->isReadOnly() && !DatumPruefen(*edit, name, User()))
+            return false;
+    return true;
 }
 
 bool TJGDLernmittelFrameBasis::IstNeu() const {
@@ -286,7 +310,7 @@ void TJGDLernmittelFrameBasis::UpdateLehrmittelausleihe() {
 }
 
 bool TJGDLernmittelFrameBasis::Speichern() {
-    if (!FJahrgangsdaten)
+    if (!FJahrgangsdaten || !DatenPruefen())
         return false;
     TtiObjectErrors errors;
     if (!FJahrgangsdaten->IsValid(errors)) {
@@ -298,9 +322,13 @@ bool TJGDLernmittelFrameBasis::Speichern() {
     }
     const bool neu = IstNeu();
     FJahrgangsdaten->Save();
-    FJahrgangsdatenKopie->Assign(*FJahrgangsdaten);
-    NachSpeichern(neu);
+    Gespeichert(neu);
     return true;
+}
+
+void TJGDLernmittelFrameBasis::Gespeichert(bool warNeu) {
+    FJahrgangsdatenKopie->Assign(*FJahrgangsdaten);
+    NachSpeichern(warNeu);
 }
 
 void TJGDLernmittelFrameBasis::Zuruecksetzen() {

@@ -14,11 +14,14 @@
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class IMainView;
 class IUserInteraction;
 class QGroupBox;
 class QLabel;
+class TDateEdit;
 class TJahrgangsdaten;
 class TObjectAwareCheckBox;
 class TObjectAwareComboBox;
@@ -38,8 +41,15 @@ public:
     // A record is shown and it is dirty.
     bool IstGeaendert() const;
     bool IstNeu() const;
-    // False without a record or when the record is invalid (its text in an error box); the main view is not told.
+    // False without a record, while a date field holds no valid date (DatenPruefen) or when the record is invalid
+    // (its text in an error box); the main view is not told.
     bool Speichern();
+    // True when every date field the user can type into holds a valid date. Otherwise the error "<field>: Ungültiges
+    // Datum: "<text>"" for the first bad one, its page shown with the focus in it, and false.
+    bool DatenPruefen();
+    // The record was stored by the pupil's save (`warNeu`: it was new before): the copy takes what is stored, a new
+    // record joins its group.
+    void Gespeichert(bool warNeu);
     // The record takes the copy's own values again.
     void Zuruecksetzen();
     IMainView* GetMainView() const { return FMainView; }
@@ -74,6 +84,8 @@ protected:
     // "ab" of the support is enabled exactly while the shown record has a support kind.
     void FoerderungAbFreigeben();
     IUserInteraction& User();
+    // The date fields the save checks, with the names their messages give.
+    virtual std::vector<std::pair<TDateEdit*, QString>> DatumsFelder() const;
 
     TObjectAwarenessController* FController;
     QGroupBox* grpLehrmittelausleihe;
@@ -105,6 +117,8 @@ private:
     void BuildControls();
     void EndDatumAusrichten();
     void FreeIfOwned();
+    // A date field the user can type into holds a text that is no valid date.
+    bool DatumUngueltig() const;
 
     IMainView* FMainView = nullptr;
     IUserInteraction* FUser;

@@ -16,6 +16,7 @@
 #include "model/Lehrmittelausleihe.h"
 #include "model/LehrmittelausleihenListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
 #include "shell/DetailFrame.h"
@@ -69,6 +70,7 @@ TJGDLernmittelUndFoerderungEditFrame::TJGDLernmittelUndFoerderungEditFrame(IUser
     dtLehrmittelBUTDatum = new TDateEdit(g);
     dtLehrmittelBUTDatum->setObjectName("dtLehrmittelBUTDatum");
     dtLehrmittelBUTDatum->SetZeroDateIsValid(true);
+    dtLehrmittelBUTDatum->OnInvalidDate = [](TDateEdit*) {};
     dtLehrmittelBUTDatum->setToolTip(but);
     dtLehrmittelBUTDatum->setGeometry(300, 20, 90, 23);
     labBUTDatum = new QLabel(QStringLiteral("gültig bis"), g);
@@ -178,6 +180,12 @@ void TJGDLernmittelUndFoerderungEditFrame::NachSpeichern(bool warNeu) {
 void TJGDLernmittelUndFoerderungEditFrame::UpdateLehrmittelausleihe() {
     TJGDLernmittelFrameBasis::UpdateLehrmittelausleihe();
     AktionenAktualisieren();
+}
+
+std::vector<std::pair<TDateEdit*, QString>> TJGDLernmittelUndFoerderungEditFrame::DatumsFelder() const {
+    auto felder = TJGDLernmittelFrameBasis::DatumsFelder();
+    felder.emplace_back(dtLehrmittelBUTDatum, QStringLiteral("BUT gültig bis"));
+    return felder;
 }
 
 void TJGDLernmittelUndFoerderungEditFrame::AktionenAktualisieren() {
@@ -312,8 +320,7 @@ void TJGDLernmittelUndFoerderungEditFrame::GlobaleAktion(const std::function<boo
     try {
         if (FJahrgangsdaten) {
             // Only a record read by key is read again.
-            FJahrgangsdaten->SetObjectState(posPK);
-            FJahrgangsdaten->Read();
+            VollstaendigLesen(*FJahrgangsdaten);
             FJahrgangsdatenKopie = FJahrgangsdaten->CloneAs<TJahrgangsdaten>();
         }
     } catch (const Exception& error) {

@@ -51,6 +51,7 @@ protected:
     void NachAnzeigen() override;
     void NachSpeichern(bool warNeu) override;
     void UpdateLehrmittelausleihe() override;
+    std::vector<std::pair<TDateEdit*, QString>> DatumsFelder() const override;
 
 private:
     void UpdateBUT();

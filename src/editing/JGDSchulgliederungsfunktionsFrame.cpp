@@ -213,8 +213,7 @@ bool TJGDSchulgliederungsfunktionsFrame::Speichern() {
     if (ok)
         for (TGruppe* gruppe : *fSchulgliederung->Gruppen())
             for (TAktiveJahrgangsdaten* jahrgangsdaten : *gruppe->Jahrgangsdaten())
-                if (jahrgangsdaten->ObjectState() == posClean)
-                    jahrgangsdaten->SetObjectState(posPK);
+                jahrgangsdaten->ZumNeulesenMarkieren();
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "model/FaecherListe.h"
 #include "model/Gruppe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Schueler.h"
 #include "model/SchuelerKonferenzteilnahmen.h"
 #include "model/Schule.h"
@@ -166,10 +167,8 @@ void TJahrgangsdatenEditFrame::MitgliedschaftenFuellen() {
     TGruppe* gruppe = FJahrgangsdaten->GetGruppe();
     if (!FKonferenzteilnahmen && schueler && gruppe)
         FKonferenzteilnahmen = std::make_unique<TSchuelerKonferenzteilnahmen>(schueler->OID(), gruppe->OID());
-    if (FKonferenzteilnahmen) {
-        FKonferenzteilnahmen->SetObjectState(posEmpty);
-        FKonferenzteilnahmen->Read();
-    }
+    if (FKonferenzteilnahmen)
+        NeuLesen(*FKonferenzteilnahmen);
     lvFachkonferenz->setUpdatesEnabled(false);
     lvFachkonferenz->clear();
     struct TEintrag {

@@ -21,23 +21,20 @@
 #include "model/EinsatzInListe.h"
 #include "model/Fach.h"
 #include "model/FachStundenListe.h"
-#include "model/FachkonferenzteilnahmenListe.h"
 #include "model/FaecherListe.h"
-#include "model/Gruppe.h"
 #include "model/Lehramt.h"
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/LehrerRoutinen.h"
+#include "model/LehrerSpeichern.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/RechteProvider.h"
 #include "model/Schule.h"
 #include "model/Schulform.h"
 #include "model/SchulformVorgaben.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
-#include "model/Schulgliederung.h"
-#include "model/SchulgliederungsListe.h"
-#include "model/Schuljahr.h"
 #include "shell/DetailFrame.h"
 #include "shell/MainView.h"
 #include "shell/ModalDialog.h"
@@ -427,6 +424,8 @@ void TLehrerEditFrame::SetContent(TtiObject* AValue) {
     if (lehrer && lehrer->ObjectState() != posCreate && lehrer->EinsatzInListe()->ObjectState() == posEmpty)
         lehrer->EinsatzInListe()->Read();
     SetLehrer(lehrer);
+    // What a failed save left belongs to the teacher shown before, who was settled just now.
+    FSpeichern.reset();
     FbEinsatzIn = false;
     tsPersonResize();
     if (Lehrer())
@@ -550,9 +549,7 @@ QString TLehrerEditFrame::KuerzelErmitteln(const QString& text) {
             id.SetAsInteger(geloeschterInhaber);
             if (auto* alter = qobject_cast<TLehrer*>(liste->Find(id))) {
                 // The row is written already: the object follows without becoming a change of its own.
-                const TPerObjectState zustand = alter->ObjectState();
-                alter->SetKuerzel(vorschlag);
-                alter->SetObjectState(zustand);
+                GespeichertUebernehmen(*alter, [&] { alter->SetKuerzel(vorschlag); });
             }
         }
         vorschlag = basis;
@@ -794,52 +791,30 @@ bool TLehrerEditFrame::Speichern() {
         ~TAntwortVergessen() { Frame.ResetModifiedHandling(); }
     } vergessen{*this};
     TLehrer* lehrer = Lehrer();
-    FFachStundenNeu.clear();
-    if (lehrer)
-        for (int i = 0; i < lehrer->FachStunden()->Count(); ++i)
-            if (TFachStunden* zeile = lehrer->FachStunden()->Items(i); zeile->ObjectState() == posCreate)
-                FFachStundenNeu.push_back(zeile);
-    if (!TSchulePersonEditFrame::Speichern())
+    if (!lehrer)
         return false;
-    AppData().AktualisiereLehrerListeSichtbar();
-    FachkonferenzteilnahmenAnlegen();
-    FFachStundenNeu.clear();
     if (FbEinsatzIn) {
         StoreEinsatzIn();
-        lehrer->EinsatzInListe()->Save();
+        SpeichernVon(*lehrer).EinsatzVormerken();
     }
-    return true;
+    return TSchulePersonEditFrame::Speichern();
 }
 
-void TLehrerEditFrame::FachkonferenzteilnahmenAnlegen() {
-    TLehrer* lehrer = Lehrer();
-    TSchuljahr* schuljahr = AppData().AktuellesSchuljahr();
-    if (!lehrer || !schuljahr || FFachStundenNeu.empty())
-        return;
-    TSchulgliederungsListe* gliederungen = schuljahr->Schulgliederungen();
-    if (gliederungen->ObjectState() == posEmpty)
-        gliederungen->Read();
-    for (const TFachStunden* zeile : FFachStundenNeu) {
-        const TSchulformVorgaben* regel = zeile->SchulformVorgabe();
-        TFach* fach = zeile->Fach();
-        const TSchulform* form = regel ? regel->Schulform() : nullptr;
-        if (!form || !fach)
-            continue;
-        for (int i = 0; i < gliederungen->Count(); ++i) {
-            TSchulgliederung* gliederung = gliederungen->Items(i);
-            if (gliederung->SchulformId() != form->OID())
-                continue;
-            TFachkonferenzteilnahmenListe* liste = gliederung->GetFachkonferenzteilnahmen();
-            if (liste->ObjectState() == posEmpty)
-                liste->Read();
-            if (!liste->ExistiertUndNimmtNichtTeil(lehrer, fach))
-                continue;
-            // A teacher comes into the conference through no group.
-            TGruppe keineGruppe;
-            liste->AddPerson(*lehrer, fach->OID(), keineGruppe);
-            liste->Save();
-        }
-    }
+TLehrerSpeichern& TLehrerEditFrame::SpeichernVon(TLehrer& lehrer) {
+    if (!FSpeichern || &FSpeichern->Lehrer() != &lehrer)
+        FSpeichern = std::make_unique<TLehrerSpeichern>(lehrer);
+    return *FSpeichern;
+}
+
+TSpeicherErgebnis TLehrerEditFrame::PersonSpeichern() {
+    return SpeichernVon(*Lehrer()).Ausfuehren();
+}
+
+bool TLehrerEditFrame::IstGeaendert() {
+    if (TSchulePersonEditFrame::IstGeaendert())
+        return true;
+    const TLehrer* lehrer = Lehrer();
+    return lehrer && FSpeichern && &FSpeichern->Lehrer() == lehrer && FSpeichern->HatOffenes();
 }
 
 void TLehrerEditFrame::Zuruecksetzen() {
@@ -854,9 +829,7 @@ void TLehrerEditFrame::Zuruecksetzen() {
         return;
     // The deployment as stored (the reset restored the list of the copy); a new teacher has none stored yet.
     if (lehrer->ObjectState() != posCreate) {
-        lehrer->EinsatzInListe()->Clear();
-        lehrer->EinsatzInListe()->SetObjectState(posEmpty);
-        lehrer->EinsatzInListe()->Read();
+        NeuLesen(*lehrer->EinsatzInListe());
         FbEinsatzIn = false;
     }
     ShowEinsatzIn();

@@ -24,6 +24,7 @@ class TObjectAwareCheckBox;
 class TObjectAwareLabeledDateTimePicker;
 class TObjectAwareLabeledFloatEdit;
 class TObjectAwareMemo;
+class TLehrerSpeichern;
 class TSchulform;
 class TSchulformVorgabensListe;
 
@@ -40,6 +41,8 @@ public:
     // IDetailView
     void SetContent(TtiObject* AValue) override;
     bool Speichern() override;
+    // Also while a step of a failed save (memberships, deployment) is still to be written.
+    bool IstGeaendert() override;
     void Zuruecksetzen() override;
     void CheckRechte() override;
     // IDetailEdit: a value typed into the focused control reaches the teacher before a save.
@@ -81,6 +84,7 @@ public:
 
 protected:
     void DoBeforeSetPerson() override;
+    TSpeicherErgebnis PersonSpeichern() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void tsPersonResize() override;
 
@@ -90,13 +94,15 @@ private:
     void BuildFachStunden();
     void BemerkungGeaendert();
     void EinsatzInKlick();
-    void FachkonferenzteilnahmenAnlegen();
     void WebcamAusrichten();
     TFachStunden* FachStundenVon(TVirtualNode* node) const;
+    // The save of the teacher shown, made when the frame shows another teacher than the last save's.
+    TLehrerSpeichern& SpeichernVon(TLehrer& lehrer);
 
     bool FbEinsatzIn = false;
     int FDefaultWidth = 81;
-    std::vector<TFachStunden*> FFachStundenNeu;
+    // The save of the teacher shown, with what a failed save left to write.
+    std::unique_ptr<TLehrerSpeichern> FSpeichern;
     std::unique_ptr<TFaecherListe> FFaecher;
     std::unique_ptr<TSchulformVorgabensListe> FSchulformVorgaben;
     TModifiedHandling fModifiedHandling = mhUnknown;

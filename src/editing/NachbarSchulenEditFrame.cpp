@@ -264,7 +264,7 @@ void TNachbarSchulenEditFrame::LoescheAusgewaehltenEintrag(TtiObject& eintrag) {
     // A stored entry goes at once: the list is written (with its other changes), read again, and the comparison
     // copy takes that state, so that a reset cannot bring back an entry whose row is gone.
     const TPerObjectState vorher = schule.ObjectState();
-    schule.SetObjectState(posDelete);
+    schule.SetDeleted(true);
     if (!Speichern()) {
         schule.SetObjectState(vorher);
         return;

@@ -345,18 +345,30 @@ bool TPersonEditFrame::Speichern() {
         return false;
     }
     const bool neu = IstNeu();
-    FPerson->Save();
-    FPersonKopie = FPerson->Clone();
-    if (neu)
-        if (auto* liste = qobject_cast<TPersonenListe*>(FPerson->Owner()); liste && liste->IndexOf(FPerson) < 0)
-            liste->Add(std::unique_ptr<TPerson>(FPerson.data()));
-    if (FMainView) {
+    const TSpeicherErgebnis ergebnis = PersonSpeichern();
+    // The person is the first step: once it is stored, the copy and the host show it, even when a later step failed.
+    if (ergebnis.Ok() || !ergebnis.GespeicherteSchritte().isEmpty()) {
+        FPersonKopie = FPerson->Clone();
         if (neu)
-            FMainView->NewContentStored(this);
-        else
-            FMainView->ContentStored(this);
+            if (auto* liste = qobject_cast<TPersonenListe*>(FPerson->Owner()); liste && liste->IndexOf(FPerson) < 0)
+                liste->Add(std::unique_ptr<TPerson>(FPerson.data()));
+        if (FMainView) {
+            if (neu)
+                FMainView->NewContentStored(this);
+            else
+                FMainView->ContentStored(this);
+        }
+    }
+    if (!ergebnis.Ok()) {
+        User().Error(QString(), ergebnis.Meldung());
+        return false;
     }
     return true;
+}
+
+TSpeicherErgebnis TPersonEditFrame::PersonSpeichern() {
+    FPerson->Save();
+    return {};
 }
 
 void TPersonEditFrame::Zuruecksetzen() {

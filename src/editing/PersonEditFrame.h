@@ -9,6 +9,7 @@
 // copy (FreeNewPerson frees a new person when a descendant asks).
 #include "editing/KontaktRegeln.h"
 #include "model/Person.h"
+#include "model/SpeicherErgebnis.h"
 #include "shell/DetailEdit.h"
 #include "shell/DetailView.h"
 
@@ -86,6 +87,9 @@ protected:
     virtual void DoBeforeZuruecksetzen() {}
     virtual void DoAfterZuruecksetzen() {}
     virtual void DoBeforeSetPerson() {}
+    // Writes the valid person; a frame whose save stores more than the person runs its save class here. Failures
+    // of the default (the person's own save) reach the caller.
+    virtual TSpeicherErgebnis PersonSpeichern();
     IUserInteraction& User();
     // The sex list shows the person's sex (disabled without a person).
     void GeschlechtAnzeigen();

@@ -38,6 +38,7 @@
 #include "model/LandIso.h"
 #include "model/Lehrer.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Options.h"
 #include "model/Ort.h"
 #include "model/OrteListe.h"
@@ -47,6 +48,7 @@
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
+#include "model/SchuelerSpeichern.h"
 #include "model/Schulform.h"
 #include "model/Schulgliederung.h"
 #include "model/Schuljahr.h"
@@ -644,7 +646,7 @@ bool TSchuelerFrame::IstGeaendert() {
     if (IstNeu() && !FNeuAbbild.isEmpty() && FNeuAbbild == Werteabbild(*fPerson) &&
         !BelegungenEditFrame1->IstGeaendert())
         return false;
-    if (const TSchueler* schueler = GetSchueler(); schueler ? schueler->MitFamilieGeaendert() : fPerson && fPerson->Dirty())
+    if (fPerson && fPerson->Dirty())
         return true;
     if (fJahrgangsdatenRef && fJahrgangsdatenRef->Dirty())
         return true;
@@ -831,7 +833,6 @@ void TSchuelerFrame::resizeEvent(QResizeEvent* event) {
 
 bool TSchuelerFrame::Speichern() {
     TAntwortVergessen vergessen(*this);
-    // 1.
     flErrorMessage.clear();
     TSchueler* schueler = GetSchueler();
     if (!schueler)
@@ -839,17 +840,19 @@ bool TSchuelerFrame::Speichern() {
     // What is still typed into a date field reaches the pupil first; a bad date refuses the whole save.
     if (!FDatumFelder->Uebernehmen(User()))
         return false;
-    // 2.
+    for (TJGDLernmittelFrameBasis* unterFrame :
+         {static_cast<TJGDLernmittelFrameBasis*>(JGDLernmittelUndFoerderungEditFrame1),
+          static_cast<TJGDLernmittelFrameBasis*>(JahrgangsdatenGruppeNullEditFrame1)})
+        if (SubFrameSichtbar(unterFrame) && !unterFrame->DatenPruefen())
+            return false;
     TLogContext context(QStringLiteral("TSchuelerFrame.Speichern"));
-    // 3. The guardians the pupil links to count: its save writes them.
-    const bool schuelerGeaendert = schueler->MitFamilieGeaendert();
-    bool neu = false;
-    if (schuelerGeaendert) {
-        // 3.1 the address, surname and name-suffix changes offered to guardians and siblings.
+    TSchuelerSpeichern speichern(*schueler);
+    // The guardians the pupil links to count: its save writes them.
+    const bool neu = schueler->ObjectState() == posCreate;
+    if (schueler->Dirty()) {
+        // The address, surname and name-suffix changes offered to guardians and siblings.
         AenderungenWeitergebenAnbieten();
-        // 3.2
         WebcamKoppeln();
-        // 3.3
         TtiObjectErrors errors;
         if (!schueler->IsValid(errors)) {
             QStringList lines;
@@ -859,68 +862,71 @@ bool TSchuelerFrame::Speichern() {
             User().Error(QString(), flErrorMessage);
             return false;
         }
-        // 3.4
-        neu = schueler->ObjectState() == posCreate;
         if (!neu) {
             fAbgaengerTemporaerWechsel = AbgaengerWechselErmitteln();
             schueler->SetAbgaengerTemporaerWechsel(TAbgaengerTemporaerWechsel(fAbgaengerTemporaerWechsel));
         }
-        // 3.5
-        schueler->Save(true);
-        if (schueler->Attribute())
-            schueler->Attribute()->SetObjectState(posClean);
-        // 3.6 The ticks of a new pupil go into its first year record.
-        if (neu) {
-            if (TSchuelerJahrgangsdaten* erste = schueler->Jahrgangsdaten()->GetLast()) {
-                SonderpaedFromForm(*erste);
-                SetGruppeNullJahrgangsdatenRef(erste);
-                erste->JGDSonderpaedListe()->Save();
-            }
-        }
+        // The ticks of a new pupil go into its first year record.
+        speichern.SchuelerSchritt([this](TSchuelerJahrgangsdaten& erste) {
+            SonderpaedFromForm(erste);
+            SetGruppeNullJahrgangsdatenRef(&erste);
+        });
     }
-    // 4.
-    const bool nochGeaendert = IstGeaendert();
-    // 5.-7. A sub-frame that cannot save makes the whole save fail; what was saved keeps its copies renewed.
-    bool alleGespeichert = true;
-    bool belegungenGespeichert = false;
-    if (BelegungenEditFrame1->IstGeaendert()) {
-        belegungenGespeichert = BelegungenEditFrame1->Speichern();
-        alleGespeichert = belegungenGespeichert;
-    }
-    // The record's save would write its enrolments unchecked: it waits while they are invalid.
-    if (alleGespeichert && SubFrameSichtbar(JGDLernmittelUndFoerderungEditFrame1) &&
-        JGDLernmittelUndFoerderungEditFrame1->IstGeaendert()) {
-        alleGespeichert = JGDLernmittelUndFoerderungEditFrame1->Speichern();
-        FoerderungLabelSetzen(fJahrgangsdatenRef);
-    }
-    if (SubFrameSichtbar(JahrgangsdatenGruppeNullEditFrame1) && JahrgangsdatenGruppeNullEditFrame1->IstGeaendert())
-        alleGespeichert = JahrgangsdatenGruppeNullEditFrame1->Speichern() && alleGespeichert;
-    // 8.
-    if (belegungenGespeichert)
+    // The sub-frames' records follow the pupil. The lending record's save would write its enrolments unchecked: it
+    // comes after them, so that it waits while they are invalid.
+    TBelegungenListe* belegungen = BelegungenEditFrame1->IstGeaendert() ? BelegungenEditFrame1->GetContent() : nullptr;
+    if (belegungen)
+        speichern.Folgeschritt(QStringLiteral("Belegungen"), *belegungen);
+    const auto geaenderterDatensatz = [this](TJGDLernmittelFrameBasis* frame) -> TJahrgangsdaten* {
+        return SubFrameSichtbar(frame) && frame->IstGeaendert() ? frame->GetContent() : nullptr;
+    };
+    TJahrgangsdaten* lernmittel = geaenderterDatensatz(JGDLernmittelUndFoerderungEditFrame1);
+    const bool lernmittelNeu = lernmittel && JGDLernmittelUndFoerderungEditFrame1->IstNeu();
+    if (lernmittel)
+        speichern.Folgeschritt(QStringLiteral("Lernmittel und Förderung"), *lernmittel);
+    TJahrgangsdaten* ohneGruppe = geaenderterDatensatz(JahrgangsdatenGruppeNullEditFrame1);
+    const bool ohneGruppeNeu = ohneGruppe && JahrgangsdatenGruppeNullEditFrame1->IstNeu();
+    if (ohneGruppe)
+        speichern.Folgeschritt(QStringLiteral("Jahrgangsdaten"), *ohneGruppe);
+
+    const TSpeicherErgebnis ergebnis = speichern.Ausfuehren();
+
+    if (speichern.Gespeichert(belegungen)) {
+        BelegungenEditFrame1->Gespeichert();
         ClearLastSchuelerBelegungsliste();
-    // 9.
-    if (schuelerGeaendert || nochGeaendert) {
+    }
+    if (speichern.Gespeichert(lernmittel))
+        JGDLernmittelUndFoerderungEditFrame1->Gespeichert(lernmittelNeu);
+    if (lernmittel)
+        FoerderungLabelSetzen(fJahrgangsdatenRef);
+    if (speichern.Gespeichert(ohneGruppe))
+        JahrgangsdatenGruppeNullEditFrame1->Gespeichert(ohneGruppeNeu);
+    // What is stored is what the copy and the host show, also when a later step failed.
+    if (!ergebnis.GespeicherteSchritte().isEmpty()) {
         fPersonKopie = schueler->CloneAs<TPerson>();
         if (fJahrgangsdatenRef && fJahrgangsdatenRefKopie) {
             fJahrgangsdatenRefKopie->SetProfil(fJahrgangsdatenRef->Profil());
             fJahrgangsdatenRefKopie->SetProfil2(fJahrgangsdatenRef->Profil2());
         }
-        if (neu) {
+        const bool neuGespeichert = neu && speichern.SchuelerGespeichert();
+        if (neuGespeichert) {
             if (auto* liste = qobject_cast<TPersonenListe*>(schueler->Owner()); liste && liste->IndexOf(schueler) < 0)
                 liste->Add(std::unique_ptr<TPerson>(schueler));
+            Options().SetLetzterGeburtsort(schueler->Geburtsort());
         }
         if (FMainView) {
-            if (neu)
+            if (neuGespeichert)
                 FMainView->NewContentStored(this);
             else
                 FMainView->ContentStored(this);
         }
     }
-    // 10.
-    if (neu)
-        Options().SetLetzterGeburtsort(schueler->Geburtsort());
-    // 11.
-    return alleGespeichert;
+    if (!ergebnis.Ok()) {
+        flErrorMessage = ergebnis.Meldung();
+        User().Error(QString(), flErrorMessage);
+        return false;
+    }
+    return true;
 }
 
 void TSchuelerFrame::Zuruecksetzen() {
@@ -1237,11 +1243,7 @@ void TSchuelerFrame::BemerkungNachziehen(const std::function<void(TSchueler&)>& 
     if (!schueler)
         return;
     // The database holds the new text already: the shown pupil takes it without becoming changed.
-    const TPerObjectState zustand = schueler->ObjectState();
-    const bool dirty = schueler->Dirty();
-    aenderung(*schueler);
-    schueler->SetObjectState(zustand);
-    schueler->SetDirty(dirty);
+    GespeichertUebernehmen(*schueler, [&] { aenderung(*schueler); });
     if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
         kopie->SetBemerkungen(schueler->Bemerkungen());
     const bool vorher = bSchuelerToForm;

@@ -4,7 +4,7 @@
 // posCreate). Unlike the other frames it copies the pupil into plain Qt editors (SchuelerToForm, under
 // bSchuelerToForm) and writes every change back through the model's setters in the editor's change handler; the
 // date edits write when their edit ends (TDatumFelder), and a bad date refuses the save. Whether the pupil holds
-// changes is the model's TSchueler::MitFamilieGeaendert (its linked guardians included).
+// changes is the model's TSchueler::Dirty (its linked guardians included).
 //
 // Pages of pcSchueler: 0 "Allgemein &1" personal data, the grids and the year-record panel; 1 "Allgemein &2"
 // profiles, time-limited procedures and one of the two year sub-frames; 2 "Eigenschaften &3"; 3 "Schullaufbahn &4";

@@ -38,6 +38,7 @@
 #include "model/LandIso.h"
 #include "model/Lehrer.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Options.h"
 #include "model/Ort.h"
 #include "model/OrteListe.h"
@@ -359,7 +360,6 @@ void TSchuelerFrame::SubFramesZuruecksetzen() {
 void TSchuelerFrame::ClearLastSchuelerBelegungsliste() {
     TSchueler* schueler = GetSchueler();
     if (TSchuelerJahrgangsdaten* letzte = schueler ? schueler->Jahrgangsdaten()->GetLast() : nullptr) {
-        letzte->Belegungen()->Clear();
-        letzte->Belegungen()->SetObjectState(posEmpty);
+        LesenVerwerfen(*letzte->Belegungen());
     }
 }

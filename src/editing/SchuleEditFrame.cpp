@@ -685,11 +685,8 @@ void TSchuleEditFrame::AttributBearbeitet(TAttributTyp& attribut) {
     if (anderer && anderer->Deleted()) {
         // The deleted type comes back; the typed one goes (a new one is simply dropped).
         anderer->fUndelete = true;
-        anderer->SetObjectState(posUpdate);
-        if (attribut.ObjectState() == posCreate)
-            attribut.SetObjectState(posDeleted);
-        else
-            attribut.SetDeleted(true);
+        anderer->Reaktivieren();
+        attribut.SetDeleted(true);
         ObjectAwarenessController().SetDataObject(nullptr);
         ObjectAwarenessController().SetDataObject(Schule());
         SelektiereAttribut(anderer);

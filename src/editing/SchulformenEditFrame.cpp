@@ -329,8 +329,7 @@ void TSchulformenEditFrame::KennzahlBearbeitet(TSchulform& form) {
                        TUserMessageKind::Confirmation) != TUserAnswer::Ok)
             continue;
         // The old row is saved as an update; the typed form goes (a stored one takes back its saved code).
-        geloescht->SetObjectState(posClean);
-        geloescht->SetDirty(true);
+        geloescht->Reaktivieren();
         Controller().SetDataObject(nullptr);
         if (form.ObjectState() == posCreate) {
             SchulformVorgabeEntfernen(form);

@@ -30,6 +30,7 @@
 #include "model/GruppeVonSchueler.h"
 #include "model/GruppenelternschaftenListe.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
+#include "model/KursBelegungRoutinen.h"
 #include "model/JGDSListeForFunktionen.h"
 #include "model/KursBelegungRef.h"
 #include "model/KursBelegungRefListe.h"
@@ -50,13 +51,13 @@
 #include "model/SchulformVorgaben.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/Schulgliederung.h"
+#include "model/SchulgliederungSpeicherung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchulvorstandTeilnahme.h"
 #include "model/SchulvorstandTeilnahmenListe.h"
 #include "model/Verantwortlicher.h"
 #include "operations/FormKursLoeschen.h"
-#include "operations/KursBelegungRoutinen.h"
 #include "opf/ObjectErrors.h"
 #include "shell/AnzahlPanel.h"
 #include "shell/FrameBerichtePopup.h"
@@ -1166,7 +1167,8 @@ bool TSchulgliederungEditFrame::IstGeaendert() {
     TSchulgliederung* gliederung = Schulgliederung();
     if (InEditing)
         return gliederung && WasDirtyBeforeEditing;
-    return gliederung && (gliederung->Dirty() || (JGDSchulgliederungsfunktionsFrame1->Content() == gliederung &&
+    return gliederung && (gliederung->Dirty() || TSchulgliederungSpeicherung::HatOffeneSchritte(*gliederung) ||
+                          (JGDSchulgliederungsfunktionsFrame1->Content() == gliederung &&
                                                   JGDSchulgliederungsfunktionsFrame1->IstGeaendert()));
 }
 
@@ -1286,9 +1288,15 @@ void TSchulgliederungEditFrame::KursPopupVorbereiten() {
     miAlleHalbjahresKurseKopieren->setEnabled(gliederung != nullptr);
     miKursKopieren->setText(kopieren && !eigener ? QStringLiteral("Kurs in diese Schulgliederung kopieren")
                                                  : QStringLiteral("Kurs kopieren"));
-    const int n = kurs && !kurs->OID().IsNull() && kurs->ObjectState() != posCreate
-                      ? AnzahlBelegungenMitAnderemNiveau(kurs, User())
-                      : 0;
+    int n = 0;
+    if (kurs && !kurs->OID().IsNull() && kurs->ObjectState() != posCreate) {
+        try {
+            n = AnzahlBelegungenMitAnderemNiveau(kurs);
+        } catch (const std::exception& e) {
+            // Without the count the command stays off; the office learns why.
+            User().Error(QString(), QString::fromUtf8(e.what()));
+        }
+    }
     miKursniveauReset->setEnabled(n > 0);
     miKursniveauReset->setText(n > 0
                                    ? QStringLiteral("Kursniveau von %1 Belegungen auf Niveau des Kurses setzen").arg(n)
@@ -1690,113 +1698,92 @@ void TSchulgliederungEditFrame::LehrerFachstundeSicherstellen(TLehrer& lehrer, T
     }
 }
 
-bool TSchulgliederungEditFrame::Speichern() {
-    struct TReset {
-        TSchulgliederungEditFrame& f;
-        ~TReset() { f.ResetModifiedHandling(); }
-    } reset{*this};
+bool TSchulgliederungEditFrame::ConfirmSave() {
     fAnzAskAktBelegungen = 0;
     flmsg = 2;
     TSchulgliederung* gliederung = Schulgliederung();
-    if (!gliederung)
-        return false;
-    TtiObjectErrors errors;
-    if (!gliederung->IsValid(errors)) {
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        User().Error(QString(), lines.join(QStringLiteral("\r\n")));
-        return false;
-    }
     auto* kopie = static_cast<TSchulgliederung*>(ContentCopy());
-    // 3: changed periods of courses with enrolments, each course paired with the copy's course of its identifier.
+    // Changed periods of courses with enrolments, each course paired with the copy's course of its identifier. A
+    // period mark a failed save left stays: its enrolments still wait for it.
     QStringList zeilen;
+    std::vector<TKurs*> markiert;
     for (TKurs* kurs : *gliederung->Kurse()) {
         if (kurs->ObjectState() != posUpdate)
             continue;
-        kurs->FBelUpdate = false;
         auto* alt = qobject_cast<TKurs*>(kopie ? kopie->Kurse()->Find(kurs->OID()) : nullptr);
         if (alt && !kurs->ZeitraumGleich(alt) && kurs->Belegungszahl() > 0) {
+            const bool vorher = kurs->FBelUpdate;
             const QString zeile = KursZeitraumMeldung(*kurs, *alt);
+            if (kurs->FBelUpdate && !vorher)
+                markiert.push_back(kurs);
             if (!zeile.isEmpty()) {
                 zeilen << zeile;
                 ++fAnzAskAktBelegungen;
             }
         }
     }
-    // 4
-    if (!zeilen.isEmpty()) {
-        const QString text =
-            QStringLiteral("%1%2\r\n%3Wollen Sie das wirklich? ")
-                .arg(zeilen.size() > 1 ? QStringLiteral("Mehrere Kurse wurden geändert.\r\n") : QString(),
-                     zeilen.join(QStringLiteral("\r\n")),
-                     QStringLiteral("Hierdurch werden evtl. vorhandene Bewertungen des anderen "
-                                    "Halbjahres gelöscht. \r\n"));
-        const TUserAnswer antwort = User().Ask(QString(), text, TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes,
-                                               TUserMessageKind::Confirmation);
-        flmsg = antwort == TUserAnswer::Yes ? mrYes : mrNo;
-        if (antwort != TUserAnswer::Yes)
-            return false;
-    }
-    // 5: what the save makes stale elsewhere in the school year.
-    const TKursSpeicherSammlung sammlung = KursObjekteSammeln(*gliederung);
-    std::vector<TKurs*> geaenderte;
-    std::vector<TKurs*> periodenKurse;
-    std::vector<TKurs*> niveauKurse;
-    TSchuljahr* jahr = gliederung->GetSchuljahr();
-    for (TKurs* kurs : *gliederung->Kurse()) {
-        if (kurs->ObjectState() == posUpdate)
-            geaenderte.push_back(kurs);
-        if (kurs->FBelUpdate)
-            periodenKurse.push_back(kurs);
-        if (kurs->fNiveauInBelegungen)
-            niveauKurse.push_back(kurs);
-    }
-    // 7
-    const bool neu = IstNeu();
+    if (zeilen.isEmpty())
+        return true;
+    const QString text =
+        QStringLiteral("%1%2\r\n%3Wollen Sie das wirklich? ")
+            .arg(zeilen.size() > 1 ? QStringLiteral("Mehrere Kurse wurden geändert.\r\n") : QString(),
+                 zeilen.join(QStringLiteral("\r\n")),
+                 QStringLiteral("Hierdurch werden evtl. vorhandene Bewertungen des anderen "
+                                "Halbjahres gelöscht. \r\n"));
+    const TUserAnswer antwort = User().Ask(QString(), text, TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes,
+                                           TUserMessageKind::Confirmation);
+    flmsg = antwort == TUserAnswer::Yes ? mrYes : mrNo;
+    if (antwort == TUserAnswer::Yes)
+        return true;
+    // Nothing is written, so the periods this question marked are owed to nobody.
+    for (TKurs* kurs : markiert)
+        kurs->FBelUpdate = false;
+    return false;
+}
+
+void TSchulgliederungEditFrame::BeforeSave() {
+    TSchulgliederung* gliederung = Schulgliederung();
+    FWarNeu = IstNeu();
     if (gliederung->Dirty()) {
         if (gliederung->Elternschaften()->Dirty())
             KopiereElternschaftZurGruppe();
         if (gliederung->Kurse()->Dirty())
             KurslehrerInFachkonferenzen();
     }
-    // 8: a failure reaches the main window's save road; the enrolments stay untouched then.
-    gliederung->Save();
-    // 6, after the branch is stored.
-    for (TKurs* kurs : periodenKurse) {
-        KursZeitraumInBelegungenSetzen(gliederung, *kurs, User());
-        kurs->FBelUpdate = false;
+}
+
+TSpeicherErgebnis TSchulgliederungEditFrame::SaveContent() {
+    TSchulgliederung* gliederung = Schulgliederung();
+    TSpeicherErgebnis ergebnis = TSchulgliederungSpeicherung(*gliederung).Ausfuehren();
+    if (JGDSchulgliederungsfunktionsFrame1->Content() != gliederung || !JGDSchulgliederungsfunktionsFrame1->IstGeaendert())
+        return ergebnis;
+    const QString funktionen = QStringLiteral("Schülerfunktionen der Schulgliederung");
+    if (!ergebnis.Ok()) {
+        ergebnis.NichtGespeichert(funktionen);
+        return ergebnis;
     }
-    for (TKurs* kurs : niveauKurse) {
-        KursNiveauInBelegungenSetzen(*kurs, User());
-        kurs->fNiveauInBelegungen = false;
-    }
-    // 9
-    for (TKurs* kurs : geaenderte)
-        FremdsprachentypAktualisieren(QString::number(kurs->OID().AsInteger()), User());
-    // 10
-    if (JGDSchulgliederungsfunktionsFrame1->Content() == gliederung &&
-        JGDSchulgliederungsfunktionsFrame1->IstGeaendert())
-        JGDSchulgliederungsfunktionsFrame1->Speichern();
-    // 11
-    kopie->Assign(*gliederung);
-    KursObjekteAbgleichen(sammlung);
-    // 12
-    if (neu && jahr) {
-        jahr->Schulgliederungen()->Add(std::unique_ptr<TSchulgliederung>(gliederung));
-        SchulformMerken();
-    }
-    // 13
-    if (IMainView* mainView = GetMainView()) {
-        if (neu)
-            mainView->NewContentStored(this);
+    try {
+        if (JGDSchulgliederungsfunktionsFrame1->Speichern())
+            ergebnis.Gespeichert(funktionen);
         else
-            mainView->ContentStored(this);
+            ergebnis.Fehlgeschlagen(funktionen, QStringLiteral("die Angaben sind nicht gültig"));
+    } catch (const std::exception& e) {
+        ergebnis.Fehlgeschlagen(funktionen, e);
     }
-    // 14
+    return ergebnis;
+}
+
+void TSchulgliederungEditFrame::AfterSave() {
+    TSchulgliederung* gliederung = Schulgliederung();
+    if (FWarNeu)
+        if (TSchuljahr* jahr = gliederung->GetSchuljahr()) {
+            jahr->Schulgliederungen()->Add(std::unique_ptr<TSchulgliederung>(gliederung));
+            SchulformMerken();
+        }
+    // Course teachers joined subject conferences: the page reads the list again.
     if (FbAdded) {
         gliederung->GetFachkonferenzteilnahmen()->Clear();
-        kopie->GetFachkonferenzteilnahmen()->Clear();
+        static_cast<TSchulgliederung*>(ContentCopy())->GetFachkonferenzteilnahmen()->Clear();
         FFachkonferenzZeilen.clear();
         vstFachkonferenz->SetRootNodeCount(0);
         FbAdded = false;
@@ -1804,7 +1791,6 @@ bool TSchulgliederungEditFrame::Speichern() {
             SeiteGezeigt(pcSchulgliederung->currentIndex());
     }
     vstKurse->viewport()->update();
-    return true;
 }
 
 void TSchulgliederungEditFrame::Zuruecksetzen() {

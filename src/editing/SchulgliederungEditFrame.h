@@ -54,7 +54,6 @@ public:
     // IDetailView
     void SetContent(TtiObject* value) override;
     bool IstGeaendert() override;
-    bool Speichern() override;
     void Zuruecksetzen() override;
     void SetMainView(IMainView* mainView) override;
     void CheckRechte() override;
@@ -145,6 +144,11 @@ protected:
     QString ModifiedQuestion() const override;
     QTabWidget* PageControl() const override { return pcSchulgliederung; }
     void FillContent() override;
+    // The period question; the branch's own save with the enrolment changes and the pupil functions after it.
+    bool ConfirmSave() override;
+    void BeforeSave() override;
+    TSpeicherErgebnis SaveContent() override;
+    void AfterSave() override;
     bool RestoreOwnedLists() const override { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -182,6 +186,7 @@ private:
     int fAnzAskAktBelegungen = 0;
     int flmsg = 2;
     bool FbAdded = false;
+    bool FWarNeu = false; // the branch was new when the running save began
     int FGeleseneListen = 0;
     int fMouseDownRow = -1;
     std::unique_ptr<TFaecherListe> FFaecher;

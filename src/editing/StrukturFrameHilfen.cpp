@@ -2,21 +2,11 @@
 
 #include "controls/ObjectAwareListTree.h"
 #include "model/ApplicationData.h"
-#include "model/Belegung.h"
 #include "model/Konferenzteilnahme.h"
-#include "model/KursBelegungRef.h"
-#include "model/KursBelegungRefListe.h"
-#include "model/KurseListe.h"
-#include "model/ObjectHelpers.h"
 #include "model/Person.h"
-#include "model/Schulgliederung.h"
-#include "model/Schuljahr.h"
-#include "model/SchulgliederungsListe.h"
 #include "model/Verantwortlicher.h"
 #include "shell/ResDataModule.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QSet>
 #include <cmath>
 
 const QStringList& StrukturFunktionsNamen() {
@@ -106,53 +96,3 @@ void MitPersonenFlagsLesen(const std::function<void()>& lesen) {
     app.SetPersonEditable(editierbar);
 }
 
-TKursSpeicherSammlung KursObjekteSammeln(TSchulgliederung& gliederung) {
-    TKursSpeicherSammlung sammlung;
-    TSchuljahr* jahr = gliederung.GetSchuljahr();
-    if (!jahr)
-        return sammlung;
-    QSet<qint64> belegungen;
-    QHash<qint64, TKurs*> geaendert;
-    for (TKurs* kurs : *gliederung.Kurse()) {
-        if (kurs->ObjectState() == posDelete)
-            for (TKursBelegungRef* ref : *kurs->BelegungsReferenzen())
-                belegungen.insert(ref->OID().AsInteger());
-        if (kurs->ObjectState() == posUpdate)
-            geaendert.insert(kurs->OID().AsInteger(), kurs);
-    }
-    if (belegungen.isEmpty() && geaendert.isEmpty())
-        return sammlung;
-    // One walk over the year: an enrolment of a deleted course's references, or an object of a changed course.
-    FindInHierarchy(*jahr, [&](const TtiObject* objekt) {
-        const qint64 id = objekt->OID().AsInteger();
-        if (qobject_cast<const TBelegung*>(objekt) && belegungen.contains(id)) {
-            sammlung.Belegungen.push_back(const_cast<TtiObject*>(objekt));
-        } else if (auto* kurs = qobject_cast<const TKurs*>(objekt)) {
-            TKurs* eigener = geaendert.value(id);
-            if (eigener && eigener != kurs)
-                sammlung.GleicheKurse.emplace_back(eigener, const_cast<TKurs*>(kurs));
-        }
-        return false;
-    });
-    // The open courses other branches list are not theirs, so the walk does not reach them.
-    if (!geaendert.isEmpty())
-        for (int i = 0; i < jahr->Schulgliederungen()->Count(); ++i) {
-            auto* andere = static_cast<TSchulgliederung*>(jahr->Schulgliederungen()->Items(i));
-            for (TKurs* kurs : *andere->Kurse()) {
-                TKurs* eigener = geaendert.value(kurs->OID().AsInteger());
-                if (eigener && eigener != kurs && !kurs->GetSchulgliederung())
-                    sammlung.GleicheKurse.emplace_back(eigener, kurs);
-            }
-        }
-    return sammlung;
-}
-
-void KursObjekteAbgleichen(const TKursSpeicherSammlung& sammlung) {
-    for (TtiObject* belegung : sammlung.Belegungen)
-        belegung->SetObjectState(posDeleted);
-    for (auto [kurs, gleich] : sammlung.GleicheKurse) {
-        TtiObject* owner = gleich->Owner();
-        gleich->Assign(*kurs);
-        gleich->SetOwner(owner);
-    }
-}

@@ -9,12 +9,8 @@
 #include <QtCore/QStringList>
 #include <functional>
 #include <utility>
-#include <vector>
 
 class TKonferenzteilnahme;
-class TKurs;
-class TSchulgliederung;
-class TtiObject;
 class TObjectAwareVirtualIdTree;
 class TPerson;
 struct TVTPaintText;
@@ -55,15 +51,3 @@ private:
 // Runs `lesen` with AdressenKontakte off and PersonEditable on, and afterwards, also after an error, AdressenKontakte
 // on and PersonEditable as it was.
 void MitPersonenFlagsLesen(const std::function<void()>& lesen);
-
-// What a branch's save makes stale elsewhere in its school year, gathered in one walk before the save: the
-// enrolment objects of the enrolments of courses marked for deletion, and the other objects of each changed
-// course (by identifier).
-struct TKursSpeicherSammlung {
-    std::vector<TtiObject*> Belegungen;
-    std::vector<std::pair<TKurs*, TKurs*>> GleicheKurse; // the branch's course, another object of it
-};
-TKursSpeicherSammlung KursObjekteSammeln(TSchulgliederung& gliederung);
-// After the save: the enrolment objects are gone (posDeleted), the other course objects take the saved values and
-// keep their owners.
-void KursObjekteAbgleichen(const TKursSpeicherSammlung& sammlung);

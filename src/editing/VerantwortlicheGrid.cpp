@@ -11,6 +11,7 @@
 #include "editing/VerantwortlicherEditFrame.h"
 #include "model/AdressenListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Ort.h"
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
@@ -192,8 +193,7 @@ void TVerantwortlicheGrid::Hinzufuegen() {
                 std::unique_ptr<TtiObject> frei = kandidaten->Extract(v);
                 auto uebernommen = std::unique_ptr<TVerantwortlicher>(static_cast<TVerantwortlicher*>(frei.release()));
                 // The candidates carry only their identifiers: the guardian is read in full.
-                uebernommen->SetObjectState(posPK);
-                uebernommen->Read();
+                VollstaendigLesen(*uebernommen);
                 if (erziehungsberechtigt >= 2)
                     uebernommen->SetErziehungsberechtigt(false);
                 neue.push_back(std::move(uebernommen));

@@ -12,6 +12,7 @@
 #include "model/FaecherListe.h"
 #include "model/Kontakt.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Schule.h"
 #include "model/VerantwortlicheKonferenzteilnahmen.h"
 #include "model/Verantwortlicher.h"
@@ -257,8 +258,7 @@ void TVerantwortlicherEditFrame::SetGruppe(TGruppe* value) {
     if (!FKonferenzteilnahmen)
         FKonferenzteilnahmen =
             std::make_unique<TVerantwortlicheKonferenzteilnahmen>(Verantwortlicher()->OID(), value->OID());
-    FKonferenzteilnahmen->SetObjectState(posEmpty);
-    FKonferenzteilnahmen->Read();
+    NeuLesen(*FKonferenzteilnahmen);
     KonferenzteilnahmenZeigen();
     pcPerson->setTabVisible(1, true);
 }

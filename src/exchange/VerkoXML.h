@@ -8,6 +8,7 @@
 #include <QtCore/QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // One fixed URI, shared by writer, reader and "verko.xsd".
 inline constexpr const char* kVerkoNamespace = "http://www.bildungsserver-verko.de/Verko";
@@ -41,6 +42,14 @@ public:
     int Count() const { return Element().ChildCount(FItemName); }
     // ERangeError for an index outside 0..Count()-1.
     std::shared_ptr<Item> Get(int index) const { return std::make_shared<Item>(ItemElement(index)); }
+    // Every item in document order, the collection walked once: a loop of Get over all items of a file walks
+    // from the first item to each.
+    std::vector<std::shared_ptr<Item>> Items() const {
+        std::vector<std::shared_ptr<Item>> items;
+        for (TXmlElement& element : Element().Children(FItemName))
+            items.push_back(std::make_shared<Item>(std::move(element)));
+        return items;
+    }
     std::shared_ptr<Item> Add() { return std::make_shared<Item>(TXmlElement(Element()).AppendChild(FItemName)); }
     std::shared_ptr<Item> Insert(int index) {
         return std::make_shared<Item>(TXmlElement(Element()).InsertChild(FItemName, index));

@@ -16,6 +16,7 @@
 #include "model/BelegungenListe.h"
 #include "model/Bild.h"
 #include "model/BildHelper.h"
+#include "model/ExportSchuelerListe.h"
 #include "model/JGDSonderpaedListe.h"
 #include "model/KontakteListe.h"
 #include "model/Options.h"
@@ -33,9 +34,13 @@
 #include "opf/Object.h"
 #include "opf/ObjectList.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -64,9 +69,10 @@ QString SchuelerOhneNachname(TXmlDocument& doc) {
     } catch (const Exception&) {
         return {}; // not an exchange file: the schema check says so
     }
-    const int anzahl = xml->Count();
+    const std::vector<IXMLSchueler> elemente = xml->Items();
+    const int anzahl = int(elemente.size());
     for (int i = 0; i < anzahl; ++i) {
-        const IXMLSchueler element = xml->Get(i);
+        const IXMLSchueler& element = elemente[std::size_t(i)];
         const IXMLPerson person = element->Person();
         const QString nachname = person ? person->Nachname() : QString();
         if (!nachname.trimmed().isEmpty())
@@ -120,48 +126,6 @@ std::unique_ptr<TSchueler> Vollstaendig(const TOID& id) {
     return schueler;
 }
 
-// The lists of the start objects that are still unread, read in one run of the read group: the same statements as
-// each list's own read, without a run of its own for each.
-void LeseUngelesene(const std::vector<TtiObject*>& listen) {
-    std::vector<TtiObject*> ungelesen;
-    for (TtiObject* liste : listen)
-        if (liste->ObjectState() == posEmpty)
-            ungelesen.push_back(liste);
-    if (!ungelesen.empty())
-        TtiOPFManager::Get().VisitorManager().Execute(cStandardTaskRead, ungelesen);
-}
-
-// A pupil with what the file holds of it (the person with photo, addresses and contacts, the guardians with theirs,
-// the time-limited procedures, the year records with enrolments and special needs), read in three runs: the
-// pupil's own read, then its lists and its guardians' lists, then the records' lists. What the file does not hold
-// (attribute values, committee references) is not read.
-std::unique_ptr<TSchueler> FuerDieDatei(const TOID& id) {
-    auto schueler = std::make_unique<TSchueler>(TZumLesen{});
-    schueler->OID() = id;
-    schueler->Read();
-    std::vector<TtiObject*> listen;
-    const auto person = [&listen](const TPerson& p) {
-        listen.push_back(p.Adressen());
-        listen.push_back(p.Kontakte());
-    };
-    person(*schueler);
-    listen.push_back(schueler->BefristeteVorgaenge());
-    listen.push_back(schueler->Verantwortliche());
-    listen.push_back(schueler->Jahrgangsdaten());
-    LeseUngelesene(listen);
-    listen.clear();
-    for (const TSchuelerVerantwortlicher* link : *schueler->Verantwortliche())
-        if (!link->Deleted() && link->Verantwortlicher())
-            person(*link->Verantwortlicher());
-    for (const TSchuelerJahrgangsdaten* jgd : *schueler->Jahrgangsdaten())
-        if (!jgd->Deleted()) {
-            listen.push_back(jgd->Belegungen());
-            listen.push_back(jgd->JGDSonderpaedListe());
-        }
-    LeseUngelesene(listen);
-    return schueler;
-}
-
 // What a write learns on its way: the pupils' captions in file order (to name the pupil of a validation error),
 // the photos it left out and the fields whose control characters it left out ("caption: fields").
 struct TSchreibBericht {
@@ -209,11 +173,17 @@ void MerkeAusgelassenesFoto(const TPerson& person, const QString& wer, TSchreibB
         bericht.AusgelasseneFotos << wer + QStringLiteral(": ") + bild->LeseFehler();
 }
 
+// Called with each pupil's element once it is complete (a writer that hands the file on part by part).
+using TSchuelerFertig = std::function<void(TXmlElement&)>;
+
 void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool mitFortschritt, bool bDoValidateSeparate,
-                      TProgressFenster& fenster, TSchreibBericht* bericht) {
+                      TProgressFenster& fenster, TSchreibBericht* bericht, const TSchuelerFertig& fertig = {}) {
     int zaehler = 0;
-    for (const TOID& id : ids) {
-        std::unique_ptr<TSchueler> schueler = FuerDieDatei(id);
+    // Every pupil with what the file holds of it, read for the whole set at once (one statement per table); each
+    // pupil is freed as soon as it is in the document.
+    TExportSchuelerListe liste(ids);
+    liste.Lesen();
+    while (std::unique_ptr<TSchueler> schueler = liste.ErstenAbgeben()) {
         const QStringList ohneSteuerzeichen = SteuerzeichenAuslassen(*schueler);
         if (bericht && !ohneSteuerzeichen.isEmpty()) {
             bericht->OhneSteuerzeichen << schueler->Caption() + QStringLiteral(": ") +
@@ -226,7 +196,12 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
             QString meldung;
             TVerkoXMLMapper::DoValidate(*schueler, meldung, true);
         }
-        TSchuelerXMLMapper::ObjToXML(xml->Add(), schueler.get());
+        const IXMLSchueler element = xml->Add();
+        TSchuelerXMLMapper::ObjToXML(element, schueler.get());
+        if (fertig) {
+            TXmlElement knoten = element->Element();
+            fertig(knoten);
+        }
         if (bericht) {
             bericht->Captions << schueler->Caption();
             MerkeAusgelassenesFoto(*schueler, schueler->Caption(), *bericht);
@@ -244,7 +219,8 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
 // The pupils written under a progress window, shown for more than one pupil; the cursor waits only where the kind
 // of run shows no progress.
 void SchreibeMitFortschritt(const IXMLVerko& xml, const std::vector<TOID>& ids, TImportExportArt art,
-                            bool bDoValidateSeparate, IExportProgress& progress, TSchreibBericht* bericht) {
+                            bool bDoValidateSeparate, IExportProgress& progress, TSchreibBericht* bericht,
+                            const TSchuelerFertig& fertig = {}) {
     TProgressFenster fenster(progress, true);
     fenster->SetImportExportArt(art);
     if (ids.size() > 1)
@@ -253,7 +229,7 @@ void SchreibeMitFortschritt(const IXMLVerko& xml, const std::vector<TOID>& ids, 
     const bool mitFortschritt = art == ieaImportProgress || art == ieaExportProgress;
     if (!mitFortschritt)
         fenster.CursorVerbergen();
-    SchreibeSchueler(xml, ids, mitFortschritt, bDoValidateSeparate, fenster, bericht);
+    SchreibeSchueler(xml, ids, mitFortschritt, bDoValidateSeparate, fenster, bericht, fertig);
 }
 
 QString AnalyseFehler(const QString& caption, const QString& grund) {
@@ -261,32 +237,111 @@ QString AnalyseFehler(const QString& caption, const QString& grund) {
            QStringLiteral("Grund:\t") + grund;
 }
 
-// The index of the `schueler` element in which line `zeile` (1-based) of the written bytes lies; -1 before the
-// first. Texts hold no "<" of their own (the writer escapes it), so each "<schueler" followed by ">" or "/" opens
-// one pupil.
-int SchuelerIndexAnZeile(const QByteArray& bytes, int zeile) {
-    qsizetype ende = 0;
-    for (int z = 0; z < zeile && ende >= 0; ++z)
-        ende = bytes.indexOf('\n', z == 0 ? 0 : ende + 1);
-    if (ende < 0)
-        ende = bytes.size();
-    int index = -1;
-    static const QByteArray offen("<schueler");
-    for (qsizetype pos = bytes.indexOf(offen); pos >= 0 && pos < ende; pos = bytes.indexOf(offen, pos + 1)) {
-        const qsizetype nach = pos + offen.size();
-        if (nach < bytes.size() && (bytes[nach] == '>' || bytes[nach] == '/'))
-            ++index;
+// The lines on which the `schueler` elements of the written bytes open, learnt piece by piece as the bytes are
+// made. Texts hold no "<" of their own (the writer escapes it), so each "<schueler" followed by ">" or "/" opens one
+// pupil.
+class TSchuelerZeilen {
+public:
+    void Feed(const char* daten, int laenge) {
+        static constexpr char kOffen[] = "<schueler";
+        constexpr int kLaenge = int(sizeof(kOffen) - 1);
+        for (int i = 0; i < laenge; ++i) {
+            const char c = daten[i];
+            if (FGefunden == kLaenge) {
+                if (c == '>' || c == '/')
+                    FAnfaenge.push_back(FZeile);
+                FGefunden = 0;
+            }
+            if (c == kOffen[FGefunden])
+                ++FGefunden;
+            else
+                FGefunden = c == kOffen[0] ? 1 : 0;
+            if (c == '\n')
+                ++FZeile;
+        }
     }
-    return index;
-}
+    // The index of the pupil in which line `zeile` (1-based) lies; -1 before the first.
+    int SchuelerAnZeile(int zeile) const {
+        return int(std::upper_bound(FAnfaenge.begin(), FAnfaenge.end(), zeile) - FAnfaenge.begin()) - 1;
+    }
 
-// The file holds personal data: written whole and privately, an existing file stays as it was after a failure.
-void SpeichereDatei(const QString& datei, const QByteArray& bytes) {
-    try {
-        ZielDateiSchreiben(datei, bytes);
-    } catch (const Exception& e) {
-        throw Exception(DokumentFehler(e.Message()));
+private:
+    std::vector<int> FAnfaenge;
+    int FZeile = 1;
+    int FGefunden = 0;
+};
+
+// The file holds personal data: written whole and privately into a temporary file, which replaces an existing file
+// only when it is complete. With validation the bytes are checked as they are written; a pupil that breaks the
+// schema leaves the target as it was, with the message of its own validation. A fault outside any pupil is written
+// all the same and named.
+class TAustauschDateiStrom {
+public:
+    TAustauschDateiStrom(const QString& datei, bool pruefen) : FDatei(datei) {
+        // A missing schema is said as it is, before anything is written.
+        if (pruefen)
+            FPruefung = std::make_unique<TXmlStromPruefung>(VerkoSchemaFile(), QString());
+        try {
+            FZiel = std::make_unique<TZielDatei>(datei);
+            FAusgabe = &FZiel->Datei();
+        } catch (const Exception& e) {
+            throw Exception(DokumentFehler(e.Message()));
+        }
     }
+    void Schreibe(const char* daten, int laenge) {
+        FAusgabe->write(daten, laenge);
+        FZeilen.Feed(daten, laenge);
+        if (FPruefung)
+            FPruefung->Feed(daten, laenge);
+    }
+    void Schreibe(const QByteArray& daten) { Schreibe(daten.constData(), int(daten.size())); }
+    // False when a fault outside any pupil was shown (the file is written all the same).
+    bool Abschliessen(const QStringList& captions, IUserInteraction& ui) {
+        std::optional<EValidateXMLError> fehler;
+        if (FPruefung) {
+            try {
+                FPruefung->Finish([this] {
+                    QFile geschrieben(FZiel->Pfad());
+                    return geschrieben.open(QIODevice::ReadOnly) ? geschrieben.readAll() : QByteArray();
+                });
+            } catch (const EValidateXMLError& e) {
+                const int index = FZeilen.SchuelerAnZeile(e.Line());
+                if (index >= 0 && index < captions.size())
+                    throw Exception(AnalyseFehler(captions.at(index), e.Reason())); // the temporary file goes
+                fehler = e;
+            }
+        }
+        try {
+            FZiel->Commit();
+        } catch (const Exception& e) {
+            throw Exception(DokumentFehler(e.Message()));
+        }
+        if (!fehler)
+            return true;
+        ui.Error(QString(), QStringLiteral("Beim Schreiben der XML-Datei ist ein Fehler aufgetreten.\rDiese Datei kann "
+                                           "daher nicht in Verko importiert werden.\rBitte melden Sie den Fehler im "
+                                           "Verko-Forum.\r\r") +
+                                Fundstelle(FDatei, *fehler));
+        return false;
+    }
+
+private:
+    QString FDatei;
+    std::unique_ptr<TXmlStromPruefung> FPruefung;
+    std::unique_ptr<TZielDatei> FZiel;
+    QFile* FAusgabe = nullptr;
+    TSchuelerZeilen FZeilen;
+};
+
+// What the document's save writes before its first pupil and after its last, learnt from the document with one
+// empty pupil: the pupils between them go into the file one by one, each freed once written.
+std::pair<QByteArray, QByteArray> Rahmen(const IXMLVerko& xml) {
+    TXmlElement platzhalter = xml->Add()->Element();
+    const QByteArray ganz = xml->Element().Document()->SaveToBytes();
+    platzhalter.Free();
+    static const QByteArray kLeer("  <schueler/>\n");
+    const qsizetype stelle = ganz.indexOf(kLeer);
+    return {ganz.left(stelle), ganz.mid(stelle + kLeer.size())};
 }
 
 // The stored pupils' ident numbers (the first pupil in key order for each), read once per file and kept up to date
@@ -331,32 +386,30 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
     // Stored values the model cannot map are written as not given; the export's user hears of all of them once.
     const TUngueltigeWerteScope ungueltigeWerte(&AUmgebung.UI);
     IXMLVerko xml = NeuesDokument();
-    // The output is validated once, as a whole and before the file is written, instead of each pupil on its own
-    // and then the file again: a pupil that breaks the schema is found by the line of the error and stops the
-    // write with the same message as its own validation would.
+    // The output is validated once, as a whole while the file is written, instead of each pupil on its own and
+    // then the file again: a pupil that breaks the schema is found by the line of the error and stops the write
+    // with the same message as its own validation would.
+    // The document holds one pupil at a time: each goes into the file as soon as it is complete.
     TSchreibBericht bericht;
-    {
+    TAustauschDateiStrom strom(AFileName, bValidateOutput);
+    const auto schreiben = [&strom](const char* daten, int laenge) { strom.Schreibe(daten, laenge); };
+    if (ASchuelerIDs.empty()) {
+        xml->Element().Document()->SaveTo(schreiben);
+    } else {
+        const auto [vorher, nachher] = Rahmen(xml);
+        strom.Schreibe(vorher);
         const TDefekteBilderUebergehen defekteBilder;
-        SchreibeMitFortschritt(xml, ASchuelerIDs, cImportExport, false, AUmgebung.Progress, &bericht);
+        SchreibeMitFortschritt(xml, ASchuelerIDs, cImportExport, false, AUmgebung.Progress, &bericht,
+                               [&](TXmlElement& element) {
+                                   strom.Schreibe("  ", 2);
+                                   element.SaveTo(schreiben, 1);
+                                   strom.Schreibe("\n", 1);
+                                   element.Free();
+                               });
+        strom.Schreibe(nachher);
     }
-    const QByteArray bytes = xml->Element().Document()->SaveToBytes();
-    if (bValidateOutput) {
-        try {
-            ValidateOutput(bytes);
-        } catch (const EValidateXMLError& e) {
-            const int index = SchuelerIndexAnZeile(bytes, e.Line());
-            if (index >= 0 && index < bericht.Captions.size())
-                throw Exception(AnalyseFehler(bericht.Captions.at(index), e.Reason()));
-            SpeichereDatei(AFileName, bytes);
-            AUmgebung.UI.Error(QString(), QStringLiteral("Beim Schreiben der XML-Datei ist ein Fehler "
-                                                         "aufgetreten.\rDiese Datei kann daher nicht in Verko "
-                                                         "importiert werden.\rBitte melden Sie den Fehler im "
-                                                         "Verko-Forum.\r\r") +
-                                              Fundstelle(AFileName, e));
-            return;
-        }
-    }
-    SpeichereDatei(AFileName, bytes);
+    if (!strom.Abschliessen(bericht.Captions, AUmgebung.UI))
+        return;
     strMessage = QStringLiteral("Export abgeschlossen. Es wurden %1 Schüler(innen) exportiert.")
                      .arg(qsizetype(ASchuelerIDs.size()));
     if (!bericht.AusgelasseneFotos.isEmpty())
@@ -463,7 +516,8 @@ std::unique_ptr<TSchueler> TVerkoXMLMapper::SucheSchueler(const IXMLSchueler& AX
 void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& xmlSchuelerList,
                                TVerkoXMLUmgebung& AUmgebung) {
     const TLogger log = Log();
-    const int anzahl = xmlSchuelerList->Count();
+    const std::vector<IXMLSchueler> elemente = xmlSchuelerList->Items();
+    const int anzahl = int(elemente.size());
     int importiert = 0;
     TXMLImportKontext kontext{AUmgebung.UI, AUmgebung.Entscheidung};
     TIdentIndex index;
@@ -486,7 +540,7 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
             fenster->SetMax(anzahl);
         }
         for (int i = 0; i < anzahl; ++i) {
-            IXMLSchueler element = xmlSchuelerList->Get(i);
+            const IXMLSchueler& element = elemente[std::size_t(i)];
             IXMLPerson person = element->Person();
             log.Info(QStringLiteral("Importiere Schueler:") + (person ? person->Rufname() : QString()) +
                      QStringLiteral(" ") + (person ? person->Nachname() : QString()));

@@ -102,6 +102,19 @@ QString TBaseObject::DirtyAsString() const {
     return Dirty() ? QStringLiteral("Dirty") : QStringLiteral("Clean");
 }
 
+void TBaseObject::AlsGeloeschtMarkieren() {
+    SetObjectState(posDeleted);
+}
+
+void TBaseObject::ZumNeulesenMarkieren() {
+    if (ObjectState() == posClean)
+        SetObjectState(posPK);
+}
+
+void TBaseObject::Reaktivieren() {
+    SetObjectState(posUpdate);
+}
+
 void TBaseObject::EnsureChildrenLoaded() {
     TVisEnsureLoaded visitor;
     Iterate(visitor);

@@ -64,6 +64,15 @@ public:
     // Reads every owned list and owned object that is unread (a list in posEmpty) or read by key only (posPK),
     // then what those reads produced, never entering posDeleted objects.
     void EnsureChildrenLoaded();
+    // A statement outside the persistence visitors deleted the object's row: the object is gone (posDeleted) and no
+    // save writes it.
+    void AlsGeloeschtMarkieren();
+    // A statement outside the visitors changed the object's row, or its row version: an object held as read
+    // (posClean) is read again by its key when next used (posPK); a changed, new or deleted one keeps its state.
+    void ZumNeulesenMarkieren();
+    // An object marked for deletion in the program comes back as it is stored: its row is saved as changed
+    // (posUpdate), so that the save writes its values back instead of deleting it.
+    void Reaktivieren();
 
 protected:
     bool IsAssignFlat() const { return FAssignFlat; }

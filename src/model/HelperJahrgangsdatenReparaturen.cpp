@@ -210,21 +210,6 @@ void BewertungsArtenBereinigen(const TSqlConnectionParams& params) {
     }
 }
 
-void FremdsprachentypAktualisieren(const QString& kursId, IUserInteraction& ui, const TSqlConnectionParams& params) {
-    const std::unique_ptr<TSqlConnection> connection = OpenDirectConnection(params);
-    try {
-        TSqlQuery query(*connection);
-        query.SetSQL(QStringLiteral("Update belegung set Fremdsprachentyp = ( select k.TypID    from kurs k   left "
-                                    "outer join fach f   on f.id = k.fachid   where                       k.ID = "
-                                    ":KursID   )   where KursID = :KursID "));
-        query.SetParamAsString(QStringLiteral("KursID"), kursId);
-        query.ExecSQL();
-        VerkoLog().WriteLog(query);
-    } catch (const std::exception& e) {
-        ui.Inform(QString(), kVerbinden + Meldung(e));
-    }
-}
-
 int SchuelerGeschlechterSchulgliederung(const TSchulgliederung& schulgliederung, int& weiblich, int& maennlich,
                                         IUserInteraction& ui, const TFilter* filter,
                                         const TSqlConnectionParams& params) {

@@ -2,8 +2,8 @@
 // Repairs and clean-ups of year records, enrolments, addresses, contacts and attribute values that the main window
 // runs after every database login, and the counts and lookups that frames need without loading objects. Each
 // routine opens a connection of its own on the database login it is given (by default the options', as it stands
-// at the call) and closes it before it returns. The repairs and FremdsprachentypAktualisieren let a failed connect
-// reach the caller; their other failures are shown with the routine's prefix and answered with the failure value.
+// at the call) and closes it before it returns. The repairs let a failed connect reach the caller;
+// their other failures are shown with the routine's prefix and answered with the failure value.
 // Changing statements are written to the audit log after they ran, except the index changes and the clean-up of
 // the grade kinds.
 //
@@ -47,9 +47,6 @@ bool DoppelteHauptwohnsitzeListe(TStringList& liste, IUserInteraction& ui,
                                  const TSqlConnectionParams& params = CurrentDirectConnectionParams());
 // Grade kinds above 3 of the enrolments become 0 with their value NULL; failures are ignored.
 void BewertungsArtenBereinigen(const TSqlConnectionParams& params = CurrentDirectConnectionParams());
-// Every enrolment of the course takes the course's type as its foreign-language type.
-void FremdsprachentypAktualisieren(const QString& kursId, IUserInteraction& ui,
-                                   const TSqlConnectionParams& params = CurrentDirectConnectionParams());
 
 // The pupils by sex ("w", "m"; other values are not counted); the result is weiblich + maennlich. While `filter`
 // (nullptr: the application's record filter) is active, its statement counts; otherwise all year records of the

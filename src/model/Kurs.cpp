@@ -225,4 +225,7 @@ void TKurs::AssignClassProps(const TtiObject& source) {
     FBelegungsReferenzen->Assign(*quelle.FBelegungsReferenzen);
     FBelegungszahl = quelle.FBelegungszahl;
     FBelegungCount->SetBelegungCount(quelle.FBelegungCount->BelegungCount());
+    FBelUpdate = quelle.FBelUpdate;
+    fNiveauInBelegungen = quelle.fNiveauInBelegungen;
+    fFremdsprachentypInBelegungen = quelle.fFremdsprachentypInBelegungen;
 }

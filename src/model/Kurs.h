@@ -82,9 +82,12 @@ public:
     void SetBelegungszahl(int value) { FBelegungszahl = value; }
     TKursBelegungCount* BelegungCount() const { return FBelegungCount.get(); }
 
-    // Working flags of the branch editor.
+    // What the branch's save still has to write into the course's enrolments: the half-years, the level, the
+    // foreign-language type. The branch editor and the save set them; the save clears each once it is stored, so a
+    // failed step is written by the next save. A copy of the course keeps them.
     bool FBelUpdate = false;
     bool fNiveauInBelegungen = false;
+    bool fFremdsprachentypInBelegungen = false;
 
     // The branch the course belongs to (its parent); nullptr for an open course of another branch.
     TSchulgliederung* GetSchulgliederung() const;

@@ -2,6 +2,7 @@
 
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ElternschaftenListe.h"
+#include "model/ExportSchuelerListe.h"
 #include "model/JGDSonderpaedListe.h"
 #include "model/KonferenzteilnahmenListe.h"
 #include "model/Schueler.h"
@@ -14,6 +15,9 @@ std::vector<TPerson*> ListenPersonen(const TtiObjectList& liste) {
         for (const TAktiveJahrgangsdaten* jgd : static_cast<const TAktiveJahrgangsdatenListe&>(liste))
             if (TSchueler* schueler = jgd->GetSchueler(); schueler && !schueler->OID().IsNull())
                 personen.push_back(schueler);
+    } else if (const auto* export_ = qobject_cast<const TExportSchuelerListe*>(&liste)) {
+        for (TSchueler* schueler : *export_)
+            personen.push_back(schueler);
     } else if (const auto* teilnahmen = qobject_cast<const TKonferenzteilnahmenListe*>(&liste)) {
         for (const TKonferenzteilnahme* teilnahme : *teilnahmen)
             if (TPerson* person = teilnahme->Person())

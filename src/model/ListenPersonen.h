@@ -16,8 +16,9 @@ inline const QString cListenTaskRead = QStringLiteral("ListenTask_Read");
 // The key-only year records of all unread groups of a branch or a school year (TAktiveJahrgangsdatenListe::ReadPK).
 inline const QString cListenTaskReadPK = QStringLiteral("ListenTask_ReadPK");
 
-// The persons the list's items hold, in list order; empty for a list of another kind. A year record's pupil counts
-// only with an identifier; the pupils of the function lists are not read again and do not count.
+// The persons the list's items hold (an export list's pupils themselves), in list order; empty for a list of another
+// kind. A year record's pupil counts only with an identifier; the pupils of the function lists are not read again
+// and do not count.
 std::vector<TPerson*> ListenPersonen(const TtiObjectList& liste);
 
 // The framework's read of the list (Read of the list's base class), then its persons as described above. A list

@@ -238,8 +238,8 @@ bool TSchueler::TexteMitFamiliePassen(TtiObjectErrors& errors) const {
     return passen;
 }
 
-bool TSchueler::MitFamilieGeaendert() const {
-    if (Dirty())
+bool TSchueler::Dirty() const {
+    if (TPerson::Dirty())
         return true;
     // A link list not made yet holds no change; making it here is cheap (no query).
     if (!FSchuelerVerantwortlicherListe.Made())

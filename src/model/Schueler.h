@@ -166,8 +166,9 @@ public:
     // The last year record that is not marked deleted; nullptr when there is none.
     TSchuelerJahrgangsdaten* Last() const;
     // The pupil or one of its linked guardians (with the guardian's addresses, contacts and custody) holds a change
-    // that the pupil's save would write. The guardians are not owned by the pupil, so Dirty alone misses them.
-    bool MitFamilieGeaendert() const;
+    // that the pupil's save would write. The guardians are not owned by the pupil, so the framework's walk alone
+    // would miss them.
+    bool Dirty() const override;
     // The texts of the pupil, its addresses and contacts and its linked guardians with theirs against their
     // columns' widths (TextLaengen.h); an error naming the field for each that is too long.
     bool TexteMitFamiliePassen(TtiObjectErrors& errors) const;

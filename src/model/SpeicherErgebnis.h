@@ -1,7 +1,10 @@
 #pragma once
 
+#include "db/SqlError.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <exception>
 
 // The outcome of a save that stores more than one thing. A save runs its steps in order and stops at the first that
 // fails; the frame reports the save as done only when Ok(), and otherwise shows Meldung(), which tells the office
@@ -14,6 +17,12 @@ public:
     void Fehlgeschlagen(const QString& was, const QString& grund) {
         FFehlgeschlagen = was;
         FGrund = grund;
+    }
+    // The step that failed with the exception that ended it: a refused statement gives the server's reason as a
+    // German clause without the statement or its values, any other failure its message.
+    void Fehlgeschlagen(const QString& was, const std::exception& e) {
+        const auto* sql = dynamic_cast<const ESqlError*>(&e);
+        Fehlgeschlagen(was, sql && !sql->Reason().isEmpty() ? sql->Reason() : QString::fromUtf8(e.what()));
     }
     // A step left for the next save because an earlier one failed.
     void NichtGespeichert(const QString& was) { FNichtGespeichert << was; }

@@ -73,8 +73,9 @@ public:
     bool DefersItemChildren() const { return FDefersItemChildren; }
     void SetDefersItemChildren(bool value) { FDefersItemChildren = value; }
 
-    // True when this object or any object it owns is in posCreate, posUpdate or posDelete.
-    bool Dirty() const;
+    // True when this object or any object it owns is in posCreate, posUpdate or posDelete. Virtual for a class whose
+    // save also writes objects it holds without owning them (a pupil's linked guardians).
+    virtual bool Dirty() const;
     // True: posEmpty -> posCreate (with a new identifier when it has none), posPK and posClean -> posUpdate, every
     // other state stays. False: posClean.
     virtual void SetDirty(bool value);

@@ -261,7 +261,7 @@ constexpr TVisitorRegistration cRegistrations[] = {
     {"FindenLehrerTask_Read", "TVisLehrerFindenListe_Read"},
     {"FindenVerantwortlicheTask_Read", "TVisVerantwortlichenListe_Read"},
     // The enrolments of a group's records in one statement (TAktiveJahrgangsdatenListe::BelegungenLesen).
-    {"BelegungenTask_Read", "TVisListenBelegungen_Read"},
+    {"BelegungenTask_Read", "TVisGruppenBelegungen_Read"},
     {"BenutzerTask_Read", "TVisBenutzer_Read"},
     {"BenutzerTask_Read", "TVisBenutzerListe_Read"},
     {"BenutzerTask_Read", "TVisRecht_Read"},
@@ -280,6 +280,8 @@ constexpr TVisitorRegistration cRegistrations[] = {
 };
 
 constexpr TVisitorRegistration cListenRegistrations[] = {
+    // An export list's year records, in a second run once its pupils are read (model/ExportSchuelerListe.h).
+    {"ListenTask_Read", "TVisListenSchuelerJahrgangsdatenListe_Read"},
     {"ListenTask_Read", "TVisListenGruppen_Read"},
     {"ListenTask_Read", "TVisListenPerson_Read"},
     {"ListenTask_Read", "TVisListenSchueler_Read"},
@@ -288,6 +290,7 @@ constexpr TVisitorRegistration cListenRegistrations[] = {
     {"ListenTask_Read", "TVisListenVerantwortlicher_Read"},
     {"ListenTask_Read", "TVisListenAdressenListe_Read"},
     {"ListenTask_Read", "TVisListenKontakte_Read"},
+    {"ListenTask_Read", "TVisListenBelegungen_Read"},
     {"ListenTask_Read", "TVisListenAttributWertListe_Read"},
     {"ListenTask_Read", "TVisListenBefristeteVorgaengeListe_Read"},
     {"ListenTask_Read", "TVisListenJGDSonderpaedListe_Read"},

@@ -4,6 +4,7 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/AttributWerteListe.h"
 #include "model/BefristeteVorgaengeListe.h"
+#include "model/ExportSchuelerListe.h"
 #include "model/FachkonferenzteilnahmenListe.h"
 #include "model/GesamtkonferenzTeilnahmenListe.h"
 #include "model/GruppenelternschaftenListe.h"
@@ -25,8 +26,11 @@ void PersonUndListen(TPerson& person, std::vector<TListenZiel>& ziele) {
     ziele.emplace_back(id, person.Kontakte());
 }
 
-// The persons of the list as one SELECT of a column Id, keyed by the list's owner as :Id.
+// The persons of the list as one SELECT of a column Id, keyed by the list's owner as :Id (an export list: its
+// identifiers as :Ids).
 QString PersonenDerListe(const TtiObjectList& liste) {
+    if (qobject_cast<const TExportSchuelerListe*>(&liste))
+        return QStringLiteral("SELECT ids.Id FROM JSON_TABLE(:Ids, '$[*]' COLUMNS (Id INT PATH '$')) ids");
     if (liste.metaObject() == &TAktiveJahrgangsdatenListe::staticMetaObject)
         return QStringLiteral("SELECT SchuelerId AS Id FROM jahrgangsdaten WHERE GruppeId = :Id");
     if (qobject_cast<const TKlassenkonferenzTeilnahmenListe*>(&liste))
@@ -46,6 +50,13 @@ QString PersonenDerListe(const TtiObjectList& liste) {
 }
 
 } // namespace
+
+void ListenPersonenParameter(const TtiObjectList& liste, TtiQuery& query) {
+    if (const auto* export_ = qobject_cast<const TExportSchuelerListe*>(&liste))
+        query.SetParamAsString(QStringLiteral("Ids"), export_->IdsAlsJson());
+    else
+        BindId(query, liste.Owner(), QStringLiteral("Id"));
+}
 
 void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) {
     for (TPerson* person : ListenPersonen(liste)) {

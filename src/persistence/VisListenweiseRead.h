@@ -9,7 +9,8 @@
 //
 // By default the targets are the list's persons that are pupils or guardians, the guardians of those pupils, and the
 // lists such a person owns. The statement names the list's persons as "{P}" (a SELECT of one column Id) and those
-// persons with their pupils' guardians as "{PV}".
+// persons with their pupils' guardians as "{PV}". An export list (model/ExportSchuelerListe.h) names its pupils by
+// their identifiers, bound as one JSON array, so that a set of any size is one statement per reader.
 //
 // The visitor accepts only the start of the walk (a list) and walks nothing below it. A list it fills counts as
 // read at once, so that no reader later in the run reads it again; an object target gets the single reader's
@@ -32,6 +33,9 @@ using TListenZiel = std::pair<qint64, TtiObject*>;
 void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele);
 // The statement with "{P}" and "{PV}" filled for the kind of the list; empty for a list of another kind.
 QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql);
+// Binds what the statement of ListenPersonenSQL names: the list's owner as :Id, or for an export list its pupils'
+// identifiers as the JSON array :Ids.
+void ListenPersonenParameter(const TtiObjectList& liste, TtiQuery& query);
 
 template <class TEinzeln> class TVisListenweise_Read : public TEinzeln {
 public:
@@ -75,7 +79,9 @@ protected:
     void PrepareStatement() override {
         this->Query().SetSQLText(ListenSQLFuer(*static_cast<TtiObjectList*>(this->Visited())));
     }
-    void FillParams() override { BindId(this->Query(), this->Visited()->Owner(), QStringLiteral("Id")); }
+    void FillParams() override {
+        ListenPersonenParameter(*static_cast<TtiObjectList*>(this->Visited()), this->Query());
+    }
     void MapRowToObject() override {
         TtiObject* start = this->Visited();
         // The key's column looked up once per result set, not by its name on every row.

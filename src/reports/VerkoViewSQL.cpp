@@ -573,6 +573,9 @@ QString Verantwortliche2SQL() {
                           "SELECT * FROM temp_verantwortliche1 );");
 }
 
+// The view's order number of a build without an order.
+const QString kVerkoReiheOhneOrdnung = QStringLiteral("VerkoReihe bigint INVISIBLE");
+
 bool GenanntIn(const QStringList& texte, const char* tabelle) {
     const QRegularExpression wort(QStringLiteral("\\b%1\\b").arg(QLatin1String(tabelle)),
                                   QRegularExpression::CaseInsensitiveOption);
@@ -757,6 +760,11 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
     // Built straight into verko in an order, the view's select becomes a derived table whose finished rows are
     // numbered: a window inside it would keep its DISTINCT rows apart and cannot name its column aliases.
     const bool nummeriert = !verko1 && !in.SortFields.isEmpty();
+    // Without an order the number is declared with the table, NULL in every row: a column added afterwards would
+    // copy the whole table once more. (A declared invisible column is not filled from the select, so a number the
+    // select makes is made invisible afterwards.)
+    if (!verko1 && !nummeriert)
+        defs += QLatin1Char(',') + kCrLf + kVerkoReiheOhneOrdnung;
     s << QStringLiteral("Create Temporary Table %1 (")
                  .arg(verko1 ? QStringLiteral("verko1") : QStringLiteral("verko")) +
              defs + QStringLiteral(") (") +
@@ -817,10 +825,9 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
                  QStringLiteral(") AS VerkoReihe, verko1.* from verko1 Order by ") + in.SortFields +
                  QStringLiteral(" ) ;");
         s << QStringLiteral("ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;");
-    } else {
-        if (verko1)
-            s << QStringLiteral("Create Temporary Table verko ( Select * from verko1 );");
-        s << QStringLiteral("ALTER TABLE verko ADD COLUMN VerkoReihe bigint INVISIBLE;");
+    } else if (verko1) {
+        s << QStringLiteral("Create Temporary Table verko ( ") + kVerkoReiheOhneOrdnung +
+                 QStringLiteral(" ) ( Select * from verko1 );");
     }
     s << QStringLiteral("Select * from verko; ");
     return s.join(kCrLf);

@@ -164,9 +164,18 @@ bool TDetailFrame::Speichern() {
         User().Error(QString(), lines.join(QStringLiteral("\r\n")));
         return false;
     }
+    if (!ConfirmSave())
+        return false;
     const bool neu = IstNeu();
     BeforeSave();
-    FContent->Save();
+    const TSpeicherErgebnis ergebnis = SaveContent();
+    if (ergebnis.GespeicherteSchritte().isEmpty() && !ergebnis.Ok()) {
+        // A step before the object's own save failed: nothing is stored, the object stays changed.
+        User().Error(QString(), ergebnis.Meldung());
+        return false;
+    }
+    // The object is stored even when a follow-up step failed: the copy, the owner and the host follow what is
+    // stored, and the office learns what is still to be written.
     FKopie->Assign(*FContent);
     AfterSave();
     if (FMainView) {
@@ -175,7 +184,16 @@ bool TDetailFrame::Speichern() {
         else
             FMainView->ContentStored(this);
     }
+    if (!ergebnis.Ok()) {
+        User().Error(QString(), ergebnis.Meldung());
+        return false;
+    }
     return true;
+}
+
+TSpeicherErgebnis TDetailFrame::SaveContent() {
+    FContent->Save();
+    return {};
 }
 
 void TDetailFrame::Zuruecksetzen() {

@@ -7,6 +7,7 @@
 // Ownership: the frame owns its comparison copy, and the shown object only while that object was never stored; every
 // other object belongs to its list in the application data. The main window owns the frame.
 #include "base/Exception.h"
+#include "model/SpeicherErgebnis.h"
 #include "shell/DetailEdit.h"
 #include "shell/DetailModifiedHandling.h"
 #include "shell/DetailView.h"
@@ -81,7 +82,18 @@ protected:
     virtual void BindControls(TBaseObject* object);
     // Frame-specific filling after a new content was stored (combo lists, labels, sub-frames).
     virtual void FillContent() {}
+    // The save's skeleton (Speichern): validate, ask, BeforeSave, SaveContent, renew the copy, AfterSave, notify the
+    // host. A frame fills the hooks and overrides Speichern only for what comes around the whole save.
+    //
+    // The frame's questions after the validation; false ends the save with nothing written.
+    virtual bool ConfirmSave() { return true; }
     virtual void BeforeSave() {}
+    // Writes the shown object and whatever the frame stores besides it; the object's own Save by default. A failure
+    // of the object's own Save raises (to the host's save road); a failed follow-up step comes back in the outcome:
+    // the object is stored then, and the steps left stay marked for the next save. A failed outcome that names
+    // nothing stored ends the save as if nothing was written.
+    virtual TSpeicherErgebnis SaveContent();
+    // Runs once the object is stored, also when a follow-up step failed (a new object joins its owner's list).
     virtual void AfterSave() {}
     // Objects with owned lists that a discard must restore use Assign; the others AssignFlat.
     virtual bool RestoreOwnedLists() const { return false; }

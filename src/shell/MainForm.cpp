@@ -300,15 +300,7 @@ TMainForm::~TMainForm() {
 }
 
 QAction* TMainForm::NewAction(const QString& name, const QString& caption, int tag, int helpContext, int imageIndex) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    action->setProperty("Tag", tag);
-    action->setProperty("HelpContext", helpContext);
-    action->setProperty("ImageIndex", imageIndex);
-    if (imageIndex >= 0 && imageIndex < TResDataModule::ilCommon().size())
-        action->setIcon(TResDataModule::ilCommon().at(imageIndex));
-    FActionManager << action;
-    return action;
+    return FAktionen.Neu(this, name, caption, tag, helpContext, imageIndex);
 }
 
 void TMainForm::BuildActions() {
@@ -1596,7 +1588,7 @@ void TMainForm::SetzeRechteFuer(const IRechteProvider* rechte, int benutzerId) {
     GrundaktionenFreigeben(true);
     TRechtePass::TZiele ziele;
     ziele.Fenster = this;
-    ziele.Aktionen = &FActionManager;
+    ziele.Aktionen = &FAktionen.Aktionen();
     ziele.Sortierung = FSortGroup;
     ziele.LehrerKnoten = FNavContent->Mapping(nmLehrerListe);
     ziele.LehrerPopup = pmLehrerListe;

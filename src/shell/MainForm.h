@@ -11,6 +11,7 @@
 #include "base/StringList.h"
 #include "controls/NavigationTreeHost.h"
 #include "model/InEditing.h"
+#include "shell/AktionenTabelle.h"
 #include "shell/BefehlsSchritte.h"
 #include "model/ModelTypes.h"
 #include "shell/DatabaseLogin.h"
@@ -430,7 +431,7 @@ private:
     std::unique_ptr<TDetailViewHost> FDetailViewHost;
     std::unique_ptr<TNavigationTreeContent> FNavContent;
     // The commands of the rights pass, in the order of their creation.
-    QList<QAction*> FActionManager;
+    TAktionenTabelle FAktionen;
     QStringList FUnbekannteMenuEintraege;
     int FWarteanzeige = 0;
     bool FZeigerVersteckt = false;

@@ -5,8 +5,10 @@
 // restore. Every step is keys and clicks on the windows the user sees; its rows are read back from the database.
 #include "AustauschModul.h"
 #include "FilterMenuModul.h"
+#include "HolvanImportAktion.h"
 #include "PersonenSuchDialog.h"
 
+#include "base/Exception.h"
 #include "controls/ObjectAwareComboBox.h"
 #include "controls/ObjectAwareEdit.h"
 #include "controls/ObjectAwareListTree.h"
@@ -14,6 +16,8 @@
 #include "editing/BearbeitenDatenModul.h"
 #include "editing/EditingFrames.h"
 #include "editing/FaecherEditForm.h"
+#include "editing/FotoForm.h"
+#include "editing/FotosLoeschenForm.h"
 #include "editing/FaecherEditFrame.h"
 #include "editing/OrtEditFrame.h"
 #include "editing/OrteEditForm.h"
@@ -37,22 +41,29 @@
 #include "opf/OPFManager.h"
 #include "persistence/PersistenceLayerDevartMySQL.h"
 #include "reports/ReportDatenModul.h"
+#include "reports/ui/FormPreview.h"
 #include "reports/ui/PdfText.h"
+#include "reports/ui/QtReportDrucker.h"
 #include "reports/ui/ReportAktionen.h"
 #include "reports/ui/ReportErstellenForm.h"
+#include "reports/ui/ReportExporte.h"
 #include "reports/ui/ReportPreviewForm.h"
 #include "reports/ui/StatistikDatenModul.h"
 #include "shell/AnsichtBefehle.h"
+#include "shell/AustauschBefehle.h"
 #include "shell/BenutzerEditForm.h"
 #include "shell/DetailViewHost.h"
+#include "shell/DeutscheOberflaeche.h"
 #include "shell/DialogTestSupport.h"
 #include "shell/ErsteEinrichtung.h"
 #include "shell/FormZipPassword.h"
 #include "shell/MainForm.h"
 #include "shell/SchulnummerDialog.h"
+#include "shell/WartungsBefehle.h"
 #include "shell/ZusatzFrageForm.h"
 #include "shell/ZusatzWarnungForm.h"
 #include "support/AdminAnmeldung.h"
+#include "support/DeutscheTasten.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TestDatabase.h"
@@ -64,6 +75,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtCore/QTranslator>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -91,8 +103,12 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -1088,6 +1104,170 @@ TEST_F(ErsteWocheTest, TheFirstWeekOfASchoolOfficeThroughTheMainWindow) {
     Aufnahme();
     Export();
     SicherungUndWiederherstellung();
+}
+
+// Every dialog and window the menus open (catalogues, import and export, the report preview, the wizards, the
+// options), with Qt's German translation loaded: the keys of its commands are real keys with German names. Each
+// is checked as it shows and closed; a command that opens nothing of its own fails.
+TEST_F(ErsteWocheTest, EveryDialogTheMenusOpenHasRealKeysWithGermanNames) {
+    const QLocale alteLocale;
+    ASSERT_TRUE(DeutscheOberflaecheEinrichten(*qApp)) << "Qt's German translation is missing";
+    TOptions& options = Options();
+    options.Read();
+    AdminAnmeldungEinstellen(options, db.Server(), db.Name());
+    options.SetFilterName(QString());
+    FensterStarten();
+    ASSERT_FALSE(HasFatalFailure());
+    // What main() joins beside the window: the report's printer, preview and exports, the exchange and import
+    // modules, the photo windows.
+    InstallQtReportDrucker();
+    InstallFormPreview();
+    InstallReportExporte();
+    TAustauschModul austausch;
+    Form().AustauschBefehle().SetModul(&austausch);
+    THolvanImportModul holvanImport;
+    Form().SetHolvanImportModul(&holvanImport);
+    TfoFoto foFoto(&Form());
+    Form().SetFotoFenster(&foFoto);
+    Form().WartungsBefehle().SetFotosLoeschenDialog([](QWidget* owner) {
+        TfoFotosLoeschen dialog(owner);
+        dialog.exec();
+        return dialog.AnzahlFotosGeloescht();
+    });
+    Schuldaten();
+    Schuljahr(QStringLiteral("2026/27"));
+    Schulform();
+    Schulgliederung();
+    Gruppe(QStringLiteral("1a"));
+    ASSERT_FALSE(HasFatalFailure());
+
+    std::set<QString> geprueft;
+    int gezeigt = 0;
+    QStringList fenster;
+    const auto pruefen = [&](QWidget& w) {
+        const QString name = QString::fromLatin1(w.metaObject()->className()) + QStringLiteral(" (") +
+                             w.windowTitle() + u')';
+        fenster << name;
+        ++gezeigt;
+        DeutscheTastenPruefen(w, name, geprueft);
+    };
+    QTimer uhr;
+    uhr.setInterval(10);
+    QObject::connect(&uhr, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            pruefen(*dialog);
+            dialog->reject();
+        }
+    });
+    uhr.start();
+    // The menus' entries that open a window ("..."), submenus included.
+    std::vector<QAction*> befehle;
+    std::function<void(QMenu&)> sammeln = [&](QMenu& menu) {
+        for (QAction* a : menu.actions()) {
+            if (a->menu())
+                sammeln(*a->menu());
+            else if (!a->isSeparator() && a->text().trimmed().endsWith(QStringLiteral("...")))
+                befehle.push_back(a);
+        }
+    };
+    for (QAction* oben : Form().menuBar()->actions())
+        if (oben->menu())
+            sammeln(*oben->menu());
+    int ausgefuehrt = 0;
+    // The tree's popups of the year, the branch and the group, which hold the wizards: each entry chosen in the
+    // popup opened on its node, as the user does.
+    const auto popupOeffnen = [&](const char* klasse) -> QMenu* {
+        TObjectTreeNode* knoten = Knoten(klasse);
+        EXPECT_TRUE(knoten) << klasse;
+        if (!knoten)
+            return nullptr;
+        Klick(knoten);
+        TVirtualObjectTree& tree = Form().Tree();
+        Q_EMIT tree.customContextMenuRequested(tree.visualRect(tree.Model().IndexOf(knoten)).center());
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_TRUE(popup) << klasse << " has no popup";
+        return popup;
+    };
+    for (const char* klasse : {"TSchuljahr", "TSchulgliederung", "TGruppe"}) {
+        QStringList texte;
+        if (QMenu* popup = popupOeffnen(klasse)) {
+            for (QAction* a : popup->actions())
+                if (!a->menu() && a->isVisible() && a->isEnabled() && a->text().trimmed().endsWith(QStringLiteral("...")))
+                    texte << a->text();
+            popup->close();
+        }
+        for (const QString& text : texte) {
+            SCOPED_TRACE(std::string(klasse) + ": " + text.toStdString());
+            QMenu* popup = popupOeffnen(klasse);
+            ASSERT_TRUE(popup);
+            QAction* eintrag = nullptr;
+            for (QAction* a : popup->actions())
+                if (a->text() == text)
+                    eintrag = a;
+            ASSERT_TRUE(eintrag && eintrag->isEnabled());
+            const int dialogeVorher = gezeigt;
+            const size_t gefragt = user.Calls().size();
+            // The year a branch's export for the upper school asks first, cancelled.
+            if (text.contains(QStringLiteral("Oberstufenverwaltung")))
+                user.EnterText(QString(), false);
+            popup->setActiveAction(eintrag);
+            try {
+                QTest::keyClick(popup, Qt::Key_Return);
+            } catch (const Exception& e) {
+                ADD_FAILURE() << e.Message().toStdString();
+            }
+            QCoreApplication::processEvents();
+            ++ausgefuehrt;
+            // Taking back group changes of a group without pupils has nothing to show.
+            if (text != QStringLiteral("Gruppenwechsel zurücknehmen...")) {
+                EXPECT_TRUE(gezeigt > dialogeVorher || user.Calls().size() > gefragt) << "the command showed nothing";
+            }
+            Aktivieren();
+        }
+    }
+    befehle.clear();
+    for (QAction* oben : Form().menuBar()->actions())
+        if (oben->menu())
+            sammeln(*oben->menu());
+    for (QAction* befehl : befehle) {
+        // The maintenance tool is another program, started beside this one.
+        if (!befehl->isVisible() || !befehl->isEnabled() || befehl->objectName() == QLatin1String("actVerkoTool"))
+            continue;
+        SCOPED_TRACE(befehl->text().toStdString());
+        QWidgetList vorher;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                vorher << w;
+        const int dialogeVorher = gezeigt;
+        const size_t gefragt = user.Calls().size();
+        try {
+            befehl->trigger();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+        QCoreApplication::processEvents();
+        // A window shown without exec (a preview) is checked and closed too.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!vorher.contains(w) && w->isVisible() && w != &Form() && !qobject_cast<QMenu*>(w)) {
+                pruefen(*w);
+                w->close();
+            }
+        ++ausgefuehrt;
+        EXPECT_TRUE(gezeigt > dialogeVorher || user.Calls().size() > gefragt) << "the command showed nothing";
+        Aktivieren();
+    }
+    uhr.stop();
+    Form().SetFotoFenster(nullptr);
+    Form().SetHolvanImportModul(nullptr);
+    Form().AustauschBefehle().SetModul(nullptr);
+    EXPECT_GE(ausgefuehrt, 20) << fenster.join(u'|').toStdString();
+    for (QTranslator* uebersetzung : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(uebersetzung);
+        delete uebersetzung;
+    }
+    QLocale::setDefault(alteLocale);
+    if (qEnvironmentVariableIsSet("VERKO_FENSTER_LISTE"))
+        std::cout << fenster.join(u'\n').toStdString() << std::endl;
 }
 
 } // namespace

@@ -27,15 +27,20 @@ TEST(DatumTastenTest, TheTypedDateIsTheDateOfTheBox) {
         {"31.07.2016", QDate(2016, 7, 31)}, {"31072016", QDate(2016, 7, 31)}, {"3.7.2016", QDate(2016, 7, 3)},
         {"01.8.2010", QDate(2010, 8, 1)},   {"1.08.2010", QDate(2010, 8, 1)}, {"24/12/2019", QDate(2019, 12, 24)},
     };
-    for (QDateEdit* box : {feld, static_cast<QDateEdit*>(zelle)}) {
-        for (const auto& f : faelle) {
-            box->setDate(QDate(2026, 12, 16));
-            box->clearFocus();
-            box->setFocus(Qt::TabFocusReason);
-            TypeIntoFocus(QString::fromLatin1(f.getippt));
-            KeyIntoFocus(Qt::Key_Return);
-            EXPECT_EQ(box->date(), f.datum) << f.getippt << " in " << box->metaObject()->className();
-        }
+    for (const auto& f : faelle) {
+        feld->setDate(QDate(2026, 12, 16));
+        feld->clearFocus();
+        feld->setFocus(Qt::TabFocusReason);
+        TypeIntoFocus(QString::fromLatin1(f.getippt));
+        KeyIntoFocus(Qt::Key_Return);
+        EXPECT_EQ(feld->date(), f.datum) << f.getippt << " in the spin box";
+
+        zelle->SetDate(TDateTime::EncodeDate(2026, 12, 16));
+        zelle->clearFocus();
+        zelle->setFocus(Qt::TabFocusReason);
+        TypeIntoFocus(QString::fromLatin1(f.getippt));
+        KeyIntoFocus(Qt::Key_Return);
+        EXPECT_EQ(zelle->Date().ToDate(), f.datum) << f.getippt << " in the cell's date";
     }
 }
 

@@ -532,8 +532,8 @@ TEST(ListTreeTest, TheComboAndDateLinksSelectTheCurrentValueAndWriteTheChoice) {
     EXPECT_EQ(frame.anna->Datum().Value(), 0.0) << "no change writes nothing";
     picker = qobject_cast<TMyDateTime*>(
         open([](TtiObject* o) { return std::make_shared<TDateTimeComboEditLink>(o, "Datum"); }));
-    picker->setDate(QDate(2024, 3, 1));
-    EXPECT_EQ(picker->text(), QStringLiteral("01.03.2024"));
+    QTest::keyClicks(picker, QStringLiteral("1.3.24"));
+    EXPECT_EQ(picker->Date().ToDate(), QDate(2024, 3, 1));
     if (qEnvironmentVariableIsSet("VERKO_SCREENSHOT"))
         frame.grab().save(qEnvironmentVariable("VERKO_SCREENSHOT"));
     frame.tree->EndEditNode();

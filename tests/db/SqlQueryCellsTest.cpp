@@ -1,6 +1,7 @@
 // The cells of a result set as the driver's own reader gives them (QSqlQuery::value on the same statement, NULL as
 // an empty value): every kind of column, NULL, empty texts, texts beyond the basic plane and the ends of each
-// number range, for a result of whole numbers and texts only and for one with dates, decimals and bits as well.
+// number range, for a result of whole numbers and texts only and for one with dates, timestamps, decimals, floats and
+// bits as well.
 #include "SqlTestConnection.h"
 #include "db/SqlQuery.h"
 
@@ -17,17 +18,20 @@ protected:
         FDb.Exec("CREATE TABLE c (id INT PRIMARY KEY, ti TINYINT, tu TINYINT UNSIGNED, si SMALLINT, "
                  "su SMALLINT UNSIGNED, mi MEDIUMINT, i INT, iu INT UNSIGNED, bi BIGINT, bu BIGINT UNSIGNED, y YEAR, "
                  "b1 TINYINT(1), vc VARCHAR(40), ch CHAR(3), tx TEXT, bl BLOB, vb VARBINARY(8), tm TIME, "
-                 "en ENUM('a', 'ä'), d DATE, dt DATETIME, db DOUBLE, dc DECIMAL(10,2), bt BIT(3)) ENGINE=InnoDB");
+                 "en ENUM('a', 'ä'), d DATE, dt DATETIME, db DOUBLE, dc DECIMAL(10,2), bt BIT(3), ts TIMESTAMP NULL, "
+                 "fl FLOAT) ENGINE=InnoDB");
         FDb.Exec("INSERT INTO c VALUES "
                  "(1, -128, 0, -32768, 0, -8388608, -2147483648, 0, -9223372036854775808, 0, 1901, 0, '', '', '', "
-                 "'', '', '-838:59:59', 'a', '1000-01-01', '1000-01-01 00:00:00', -1.5e300, -99999999.99, b'000'), "
+                 "'', '', '-838:59:59', 'a', '1000-01-01', '1000-01-01 00:00:00', -1.5e300, -99999999.99, b'000', "
+                 "'2001-02-03 04:05:06', -3.5), "
                  "(2, 127, 255, 32767, 65535, 8388607, 2147483647, 4294967295, 9223372036854775807, "
                  "18446744073709551615, 2155, 1, 'Grüße 😀 \\'x\\'', 'ßä', REPEAT('Wörter ', 300), X'00FF0A', "
-                 "X'0102', '838:59:59', 'ä', '9999-12-31', '9999-12-31 23:59:59', 2.25, 12.5, b'101'), "
+                 "X'0102', '838:59:59', 'ä', '9999-12-31', '9999-12-31 23:59:59', 2.25, 12.5, b'101', "
+                 "'2037-12-31 23:59:59', 1e30), "
                  "(3, 0, 7, 0, 7, 0, 0, 7, 0, 7, 2000, 1, ' führend', 'x', 'z', X'', X'', '00:00:00', 'a', "
-                 "'2016-02-29', '2016-02-29 12:30:00', 0, 0, b'111'), "
+                 "'2016-02-29', '2016-02-29 12:30:00', 0, 0, b'111', '2016-02-29 12:30:00', 0.1), "
                  "(4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                 "NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+                 "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
         FConnection.Open(SqlParamsFor(FDb));
     }
 

@@ -1,9 +1,11 @@
 // The navigation tree keeps the office's place: after F5 the nodes she opened are open again and the node she chose is
-// current with its frame; a new group saved becomes the tree's current node, so that selection and frame agree, and
-// the next new group is saved in its frame while the node of the one before (or of a group chosen) is current.
+// current with its frame, and so they are after a catalogue dialog of the Edit menu; a new group saved becomes the
+// tree's current node, so that selection and frame agree, and the next new group is saved in its frame while the
+// node of the one before (or of a group chosen) is current.
 #include "HauptfensterTest.h"
 
 #include "model/Gruppe.h"
+#include "shell/DialogTestSupport.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtCore/QPointer>
@@ -78,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(BaumZustandTest, F5KeepsTheOpenNodesAndTheChosenNodeWithItsFrame) {
+TEST_F(BaumZustandTest, F5AndACatalogueDialogKeepTheOpenNodesAndTheChosenNodeWithItsFrame) {
     Starten();
     const struct {
         const char* weg;
@@ -88,6 +90,14 @@ TEST_F(BaumZustandTest, F5KeepsTheOpenNodesAndTheChosenNodeWithItsFrame) {
          [this] {
              form->Tree().setFocus();
              QTest::keyClick(&form->Tree(), Qt::Key_F5);
+         }},
+        {"a catalogue dialog opened from the Edit menu and closed with Esc",
+         [this] {
+             const auto gezeigt = ImModalenDialog<QDialog>([](QDialog& dialog) {
+                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Escape);
+             });
+             Menue(QStringLiteral("Bearbeiten"), QStringLiteral("Fächer bearbeiten..."));
+             EXPECT_TRUE(*gezeigt) << "the command opens its dialog";
          }},
     };
     // The office opens group 5b with the arrow key and chooses its pupil.

@@ -134,6 +134,32 @@ TEST_F(GruppeEditFrameTest, ClearingTheCombinedClassWritesNoGradeLevelsOnlyAfter
     frame.SetContent(nullptr);
 }
 
+TEST_F(GruppeEditFrameTest, ARefusedGradeLevelOfTheYearRecordsIsToldKeptAndWrittenByTheNextSave) {
+    TGruppe* gruppe = Gruppe(621);
+    frame.SetContent(gruppe);
+    user.Answer(TUserAnswer::Yes);
+    frame.findChild<TObjectAwareCheckBox*>("oacbKombiklasse")->click();
+    Exec("CREATE TRIGGER sperre BEFORE UPDATE ON jahrgangsdaten FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'gesperrt'");
+
+    EXPECT_FALSE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT Kombiklasse FROM gruppe WHERE Id = 621"), QStringLiteral("0")) << "the group is stored";
+    EXPECT_EQ(Jahrgangsstufen(), QStringLiteral("5001:2:4,5002:0:5,5003:7:6"));
+    const QStringList fehler = user.Texts(TUserCallKind::Error);
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].startsWith(QStringLiteral("Jahrgangsstufe in den Jahrgangsdaten der Gruppe \"5a\" konnte "
+                                                    "nicht gespeichert werden: eine Prüfung in der Datenbank hat die "
+                                                    "Änderung abgelehnt (\"gesperrt\")")))
+        << fehler[0].toStdString();
+    EXPECT_TRUE(frame.IstGeaendert()) << "what is owed keeps the frame changed";
+
+    Exec("DROP TRIGGER sperre");
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(Jahrgangsstufen(), QStringLiteral("5001:3:-,5002:1:-,5003:7:6"));
+    EXPECT_FALSE(frame.IstGeaendert());
+    frame.SetContent(nullptr);
+}
+
 TEST_F(GruppeEditFrameTest, NoToTheQuestionTicksTheFlagAgain) {
     TGruppe* gruppe = Gruppe(621);
     frame.SetContent(gruppe);

@@ -6,6 +6,7 @@
 #include "base/TextEncryption.h"
 #include "controls/ObjectTreeModel.h"
 #include "controls/VirtualObjectTree.h"
+#include "editing/BearbeitenDatenModul.h"
 #include "editing/EditingFrames.h"
 #include "model/ApplicationData.h"
 #include "model/Options.h"
@@ -23,6 +24,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
@@ -52,13 +55,18 @@ protected:
 
     void TearDown() override {
         form.reset();
+        bearbeiten.reset();
         FreeAppData();
         TtiOPFManager::Get().PersistenceLayers().DisconnectDatabase();
     }
 
-    // The window at the size of an office screen, logged in.
+    // The window at the size of an office screen, logged in, with the catalogue commands of the Edit menu as the
+    // program places them.
     void Starten() {
+        bearbeiten = std::make_unique<TBearbeitenDatenModul>();
         form = std::make_unique<TMainForm>(Options(), &user);
+        bearbeiten->SetMainForm(*form);
+        form->SetBearbeitenModul(bearbeiten.get());
         form->resize(1580, 960);
         ShowActive(*form);
         QCoreApplication::processEvents();
@@ -68,6 +76,29 @@ protected:
     // The window active again after a dialog or menu closed (the offscreen platform does not hand the activation
     // back to it by itself).
     void Aktivieren() { ShowActive(*form); }
+
+    // A click on the menu bar's menu, then on the entry of that text (without "&").
+    void Menue(const QString& menue, const QString& eintrag) {
+        Aktivieren();
+        QMenuBar* leiste = form->menuBar();
+        QAction* oben = nullptr;
+        for (QAction* a : leiste->actions())
+            if (a->text().remove(u'&') == menue)
+                oben = a;
+        ASSERT_TRUE(oben && oben->isVisible()) << menue.toStdString();
+        QTest::mouseClick(leiste, Qt::LeftButton, Qt::NoModifier, leiste->actionGeometry(oben).center());
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(popup) << menue.toStdString() << " opens no menu";
+        for (QAction* a : popup->actions())
+            if (a->isVisible() && a->text().remove(u'&') == eintrag) {
+                ASSERT_TRUE(a->isEnabled()) << eintrag.toStdString() << " is disabled";
+                QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(a).center());
+                QCoreApplication::processEvents();
+                return;
+            }
+        popup->close();
+        FAIL() << menue.toStdString() << " has no entry " << eintrag.toStdString();
+    }
 
     // A click on the tree's node of the object with that identifier; the frame it shows.
     IDetailView* Waehlen(qint64 id) {
@@ -107,6 +138,7 @@ protected:
 
     TestDatabase db;
     ScriptedUserInteraction user;
+    std::unique_ptr<TBearbeitenDatenModul> bearbeiten;
     std::unique_ptr<TMainForm> form;
 };
 

@@ -321,6 +321,76 @@ TEST_F(LehrerEditFrameTest, SavingANewTeacherStoresDeploymentAndConferenceMember
     Frame().SetContent(nullptr);
 }
 
+// A save of a new teacher writes the teacher, then the conference membership its new mathematics hours bring, then
+// its deployment. A refused step ends the save with a message that says what is stored and what is not, leaves the
+// frame changed, and the next save, once the server takes the rows again, writes what was left.
+TEST_F(LehrerEditFrameTest, ARefusedStepOfTheSaveIsKeptForTheNextSave) {
+    const struct {
+        const char* tabelle;
+        const char* schritt;
+        int lehrerZeilen;
+        int konferenzZeilen;
+    } faelle[] = {
+        {"lehrer", "Lehrkraft", 0, 0},
+        {"fachkonferenzteilnahme", "Fachkonferenzteilnahmen", 1, 0},
+        {"einsatzin", "Einsatz in Schulformen", 1, 1},
+    };
+    TSchule* schule = AppData().Schule();
+    int nummer = 0;
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.tabelle);
+        Exec(QStringLiteral("CREATE TRIGGER gesperrt BEFORE INSERT ON %1 FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                            "SET MESSAGE_TEXT = 'Tabelle gesperrt'")
+                 .arg(QLatin1String(fall.tabelle)));
+        TLehrer* lehrer = Neu(QStringLiteral("Neu%1").arg(++nummer)).release();
+        lehrer->SetKuerzel(QStringLiteral("N%1").arg(nummer));
+        Frame().SetContent(lehrer);
+        ASSERT_TRUE(Frame().EinsatzInGeaendert());
+        auto zeile = TtiObject::CreateNew<TFachStunden>();
+        zeile->SetFach(schule->Faecher()->Find(TOID(41)));
+        zeile->SetSchulformVorgabe(schule->SchulformVorgaben()->Find(TOID(20)));
+        zeile->SetStunden(4);
+        lehrer->FachStunden()->Add(std::move(zeile));
+        const QString id = lehrer->OID().AsString();
+        const auto zaehle = [&](const char* tabelle, const char* spalte) {
+            return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                              .arg(QLatin1String(tabelle), QLatin1String(spalte), id))
+                .toInt();
+        };
+
+        const qsizetype vorher = user.Texts(TUserCallKind::Error).size();
+        bool gespeichert = true;
+        EXPECT_NO_THROW(gespeichert = Frame().Speichern()) << "the frame reports the failure itself";
+        EXPECT_FALSE(gespeichert);
+        const QStringList fehler = user.Texts(TUserCallKind::Error).mid(vorher);
+        EXPECT_EQ(fehler.size(), 1) << user.Transcript().toStdString();
+        const QString meldung = fehler.value(0);
+        EXPECT_TRUE(meldung.startsWith(QLatin1String(fall.schritt))) << meldung.toStdString();
+        for (const char* teil : {"konnte nicht gespeichert werden", "Tabelle gesperrt"})
+            EXPECT_TRUE(meldung.contains(QString::fromUtf8(teil))) << meldung.toStdString();
+        EXPECT_EQ(meldung.contains(QStringLiteral("Gespeichert ist: Lehrkraft")), fall.lehrerZeilen == 1)
+            << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("Es wird beim nächsten Speichern nachgeholt")));
+        EXPECT_TRUE(Frame().IstGeaendert()) << "what is left to write keeps the frame changed";
+        EXPECT_EQ(zaehle("lehrer", "Id"), fall.lehrerZeilen);
+        EXPECT_EQ(zaehle("fachkonferenzteilnahme", "PersonId"), fall.konferenzZeilen);
+        EXPECT_EQ(zaehle("einsatzin", "ID"), 0);
+
+        Exec(QStringLiteral("DROP TRIGGER gesperrt"));
+        gespeichert = false;
+        EXPECT_NO_THROW(gespeichert = Frame().Speichern());
+        EXPECT_TRUE(gespeichert) << user.Transcript().toStdString();
+        EXPECT_EQ(user.Texts(TUserCallKind::Error).size(), vorher + 1) << "the retry shows no error";
+        EXPECT_FALSE(Frame().IstGeaendert());
+        EXPECT_EQ(Scalar("SELECT Kuerzel FROM lehrer WHERE Id = " + id), QStringLiteral("N%1").arg(nummer));
+        EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(FachId, '/', SchulgliederungId)) FROM fachkonferenzteilnahme "
+                         "WHERE PersonId = " + id),
+                  QStringLiteral("41/611"));
+        EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(SchulformID) FROM einsatzin WHERE ID = " + id), QStringLiteral("14"));
+        Frame().SetContent(nullptr);
+    }
+}
+
 TEST_F(LehrerEditFrameTest, TwoSchoolFormsTickNothingAndAClickMarksTheTeacher) {
     Exec("INSERT INTO schulformvorgaben (Id, Schulform) VALUES (21, 15)");
     auto meyer = Meyer();

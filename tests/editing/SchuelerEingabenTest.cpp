@@ -142,7 +142,8 @@ TEST_F(SchuelerEingabenTest, AGuardiansEditInTheDialogIsAChangeOfTheFrame) {
             const QPoint mitte = grid->visualRect(zeile).center();
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, mitte);
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, mitte);
-            EXPECT_FALSE(tom->Dirty()) << "the pupil itself is unchanged";
+            EXPECT_FALSE(tom->TPerson::Dirty()) << "the pupil itself is unchanged";
+            EXPECT_TRUE(tom->Dirty()) << "its save writes the guardian";
             EXPECT_TRUE(frame.IstGeaendert());
 
             const size_t vorher = user.Calls().size();

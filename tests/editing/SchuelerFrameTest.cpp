@@ -333,6 +333,140 @@ TEST_F(SchuelerFrameTest, TheSaveRunsTheSavesOfWhatChangedAndFailsWithAFailingSu
     }
 }
 
+// A save of a changed surname, a new enrolment and a changed lending record writes the pupil, then the enrolments,
+// then the record. A step the server refuses ends the save with a message saying what is stored and what is not;
+// what is stored is shown as stored (the copy, the host), the rest stays changed, and the next save writes it.
+TEST_F(SchuelerFrameTest, ARefusedStepOfTheSaveIsReportedAndLeftForTheNextSave) {
+    const struct {
+        const char* name;
+        const char* trigger;
+        const char* schritt;
+        const char* nachname;
+        int belegungen;
+        int gemeldet;
+    } faelle[] = {
+        {"pupil", "BEFORE UPDATE ON person", "Schüler", "Meyer", 0, 0},
+        {"enrolments", "BEFORE INSERT ON belegung", "Belegungen", "Maier", 0, 1},
+        {"lending record", "BEFORE UPDATE ON jahrgangsdaten", "Lernmittel und Förderung", "Maier", 1, 1},
+    };
+    // One pupil of 5a for each case, each with its year record.
+    for (int i = 0; i < 3; ++i) {
+        Exec(QStringLiteral("INSERT INTO person (Id, Nachname, Rufname, Geschlecht, Geburtsdatum) VALUES "
+                            "(%1, 'Meyer', 'Kind', 'w', '2013-05-04')")
+                 .arg(1011 + i));
+        Exec(QStringLiteral("INSERT INTO schueler (Id) VALUES (%1)").arg(1011 + i));
+        Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (%1, %2, 621, 0)")
+                 .arg(5011 + i)
+                 .arg(1011 + i));
+    }
+    int fallNummer = 0;
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString schuelerId = QString::number(1011 + fallNummer);
+        const QString jahrId = QString::number(5011 + fallNummer);
+        ++fallNummer;
+        const auto nachname = [&] { return Scalar("SELECT Nachname FROM person WHERE Id = " + schuelerId); };
+        const auto belegungen = [&] {
+            return Scalar("SELECT COUNT(*) FROM belegung WHERE JahrgangsdatenId = " + jahrId).toInt();
+        };
+        const auto gefoerdert = [&] {
+            return Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE FoerderungAb IS NOT NULL AND Id = " + jahrId)
+                .toInt();
+        };
+        Exec(QStringLiteral("CREATE TRIGGER gesperrt %1 FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                            "SET MESSAGE_TEXT = 'Tabelle gesperrt'")
+                 .arg(QString::fromUtf8(fall.trigger)));
+        TAktiveJahrgangsdaten* jahr = Gruppe5a()->Jahrgangsdaten()->Find(TOID(jahrId.toLongLong()));
+        ASSERT_TRUE(jahr);
+        if (TSchueler* s = jahr->GetSchueler(); s->ObjectState() == posEmpty || s->ObjectState() == posPK)
+            s->Read();
+        frame.SetContent(jahr);
+        auto* schueler = static_cast<TSchueler*>(frame.GetContent());
+        mainView.Stored = 0;
+        const std::size_t vorher = user.Calls().size();
+        schueler->SetNachname(QStringLiteral("Maier"));
+        auto belegung = TtiObject::CreateNew<TAktiveBelegung>();
+        belegung->SetFachId(TOID(41));
+        frame.JahrgangsdatenRef()->Belegungen()->Add(std::move(belegung));
+        frame.JahrgangsdatenRef()->SetFoerderungAb(TDateTime::EncodeDate(2024, 9, 1));
+
+        bool gespeichert = true;
+        EXPECT_NO_THROW(gespeichert = frame.Speichern()) << "the frame reports the failure itself";
+        EXPECT_FALSE(gespeichert);
+        QStringList fehler;
+        for (std::size_t i = vorher; i < user.Calls().size(); ++i)
+            if (user.Calls()[i].kind == TUserCallKind::Error)
+                fehler << user.Calls()[i].text;
+        EXPECT_EQ(fehler.size(), 1) << user.Transcript().toStdString();
+        const QString meldung = fehler.value(0);
+        EXPECT_TRUE(meldung.startsWith(QString::fromUtf8(fall.schritt))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("Tabelle gesperrt"))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("beim nächsten Speichern nachgeholt")));
+        EXPECT_EQ(nachname(), QString::fromUtf8(fall.nachname));
+        EXPECT_EQ(belegungen(), fall.belegungen);
+        EXPECT_EQ(gefoerdert(), 0);
+        EXPECT_EQ(mainView.Stored, fall.gemeldet) << "the host hears of a save only when something was stored";
+        EXPECT_TRUE(frame.IstGeaendert());
+
+        Exec("DROP TRIGGER gesperrt");
+        gespeichert = false;
+        EXPECT_NO_THROW(gespeichert = frame.Speichern());
+        EXPECT_TRUE(gespeichert) << user.Transcript().toStdString();
+        EXPECT_FALSE(frame.IstGeaendert());
+        EXPECT_EQ(nachname(), QStringLiteral("Maier"));
+        EXPECT_EQ(belegungen(), 1);
+        EXPECT_EQ(gefoerdert(), 1);
+        frame.SetContent(nullptr);
+    }
+}
+
+// A new pupil's save stores the pupil with its first year record, then the special needs ticked for that record.
+// When the server refuses those, the pupil is stored and shown as stored, the ticks stay in the record, and the next
+// save writes them.
+TEST_F(SchuelerFrameTest, ARefusedSpecialNeedOfANewPupilIsWrittenByTheNextSave) {
+    SchulnummerOption schulnummer{QStringLiteral("123")};
+    OptionenAufTestdatenbank();
+    TPersonenListe liste;
+    liste.SetObjectState(posClean);
+    TSchueler* schueler = TtiObject::CreateNew<TSchueler>(&liste).release();
+    frame.SetContent(schueler);
+    schueler->SetNachname(QStringLiteral("Neu"));
+    schueler->SetRufname(QStringLiteral("Nina"));
+    schueler->SetGeschlecht(gWeiblich);
+    schueler->SetGeburtsdatum(TDateTime::EncodeDate(2015, 6, 1));
+    Child<QCheckBox>("Sonderpaed1")->click();
+    Exec("CREATE TRIGGER gesperrt BEFORE INSERT ON jgdsonderpaed FOR EACH ROW SIGNAL SQLSTATE '45000' "
+         "SET MESSAGE_TEXT = 'Tabelle gesperrt'");
+    const QString id = schueler->OID().AsString();
+    const auto ticks = [&] {
+        return Scalar("SELECT COUNT(*) FROM jgdsonderpaed s JOIN jahrgangsdaten j ON j.Id = s.JahrgangsdatenID "
+                      "WHERE j.SchuelerId = " + id);
+    };
+
+    bool gespeichert = true;
+    EXPECT_NO_THROW(gespeichert = frame.Speichern());
+    EXPECT_FALSE(gespeichert);
+    const QStringList fehler = user.Texts(TUserCallKind::Error);
+    EXPECT_EQ(fehler.size(), 1) << user.Transcript().toStdString();
+    const QString meldung = fehler.value(0);
+    EXPECT_TRUE(meldung.startsWith(QStringLiteral("Sonderpädagogische Förderung"))) << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("Gespeichert ist: Schüler \"Neu, Nina\""))) << meldung.toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schueler WHERE Id = " + id), QStringLiteral("1"));
+    EXPECT_EQ(ticks(), QStringLiteral("0"));
+    EXPECT_EQ(mainView.NewStored, 1) << "the stored pupil is announced";
+    EXPECT_EQ(liste.IndexOf(schueler), 0);
+    EXPECT_TRUE(frame.IstGeaendert());
+
+    Exec("DROP TRIGGER gesperrt");
+    gespeichert = false;
+    EXPECT_NO_THROW(gespeichert = frame.Speichern());
+    EXPECT_TRUE(gespeichert) << user.Transcript().toStdString();
+    EXPECT_EQ(ticks(), QStringLiteral("1"));
+    EXPECT_FALSE(frame.IstGeaendert());
+    EXPECT_EQ(mainView.NewStored, 1) << "a pupil is new only once";
+    frame.SetContent(nullptr);
+}
+
 // A reset in pupil mode restores the year records from the copy (new objects): the sub-frame without group and the
 // special needs then work on the new last record.
 TEST_F(SchuelerFrameTest, AResetInPupilModeHandsTheRestoredLastRecordOn) {

@@ -162,6 +162,39 @@ TEST_F(SchulgliederungEditFrameTest, TheLevelOfAMarkedCourseReachesItsEnrolments
     EXPECT_FALSE(d2->fNiveauInBelegungen);
 }
 
+TEST_F(SchulgliederungEditFrameTest, ARefusedLevelOfTheEnrolmentsIsToldKeptAndWrittenByTheNextSave) {
+    TSchulgliederung* gliederung = Gliederung();
+    frame.SetContent(gliederung);
+    TKurs* d2 = Kurs(*gliederung, 803);
+    d2->SetNiveau(TKursNiveau(2));
+    for (int row = 0; row < frame.vstKurse->RootNodeCount(); ++row)
+        if (frame.KursVon(frame.vstKurse->GetNodeAt(row)) == d2)
+            frame.vstKurse->SetSelected(frame.vstKurse->GetNodeAt(row), true);
+    frame.KursPopupVorbereiten();
+    frame.miKursniveauReset->trigger();
+    Exec("CREATE TRIGGER sperre BEFORE UPDATE ON belegung FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+         "'gesperrt'");
+
+    EXPECT_FALSE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT Niveau FROM kurs WHERE Id = 803"), QStringLiteral("2")) << "the course is stored";
+    EXPECT_EQ(Belegungen(), QStringLiteral("9001:0:1:2:1:11:12,9002:0:1:1:1:21:-,9003:4:1:2:1:31:32"));
+    const QStringList fehler = user.Texts(TUserCallKind::Error);
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].startsWith(QStringLiteral("Niveau des Kurses \"D2\" in seinen Belegungen konnte nicht "
+                                                    "gespeichert werden: eine Prüfung in der Datenbank hat die "
+                                                    "Änderung abgelehnt (\"gesperrt\")")))
+        << fehler[0].toStdString();
+    EXPECT_FALSE(fehler[0].contains(QStringLiteral("KursID"), Qt::CaseInsensitive)) << "no statement";
+    EXPECT_TRUE(d2->fNiveauInBelegungen);
+    EXPECT_TRUE(frame.IstGeaendert()) << "what is owed keeps the frame changed";
+
+    Exec("DROP TRIGGER sperre");
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(Belegungen(), QStringLiteral("9001:0:1:2:1:11:12,9002:0:1:1:1:21:-,9003:5:1:2:2:31:32"));
+    EXPECT_FALSE(frame.IstGeaendert());
+    EXPECT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
+}
+
 TEST_F(SchulgliederungEditFrameTest, ACourseTeacherJoinsTheSubjectConferenceHereAndForAnOpenCourseInTheOtherBranch) {
     TSchulgliederung* gliederung = Gliederung();
     frame.SetContent(gliederung);

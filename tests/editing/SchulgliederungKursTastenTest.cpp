@@ -1,7 +1,7 @@
 // The course list of the school-branch frame by keyboard, in the program's window: Strg+N and Strg+K act on the
 // list (not as the window's new pupil), Entf deletes the focused course after its question, the half-year cells
 // refuse a half-year the branch does not have instead of pulling it into the range, and the subject cell finds a
-// subject by the beginning of its name or its key number.
+// subject by the beginning of its name or its key number and keeps its edit while its list is open.
 #include "HauptfensterTest.h"
 
 #include "base/Exception.h"
@@ -10,8 +10,12 @@
 #include "model/Kurs.h"
 #include "shell/DialogTestSupport.h"
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+
+#include <functional>
 
 namespace verko::test {
 namespace {
@@ -187,6 +191,48 @@ TEST_F(SchulgliederungKursTastenTest, ASubjectTypedIntoANewCourseIsTakenAlsoWhen
         ASSERT_TRUE(Kurs(name));
         ASSERT_TRUE(Kurs(name)->GetFach()) << "the typed subject is the course's";
         EXPECT_EQ(Zelle(name, 2).data().toString(), QLatin1String(getippt[0] == 'e' ? "02" : "01"));
+    }
+}
+
+// The subject cell's list opened from the keyboard (Alt+Down, F4) or by a click on its arrow stays the cell's: the
+// edit goes on, a subject chosen in the list with the arrow keys and Return is the course's.
+TEST_F(SchulgliederungKursTastenTest, TheSubjectListOpenedFromTheCellKeepsTheEditAndItsChoiceIsWritten) {
+    const struct Fall {
+        const char* wie;
+        std::function<void(QComboBox&)> oeffnen;
+    } faelle[] = {
+        {"Alt+Down", [](QComboBox& box) { QTest::keyClick(&box, Qt::Key_Down, Qt::AltModifier); }},
+        {"F4", [](QComboBox& box) { QTest::keyClick(&box, Qt::Key_F4); }},
+        {"a click on the arrow",
+         [](QComboBox& box) {
+             QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(box.width() - 6, box.height() / 2));
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wie);
+        DoubleClickCell(*kurse, Zelle(QStringLiteral("M1"), 2));
+        QPointer<QComboBox> box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(box) << "the subject editor has the focus";
+        const int vorher = box->currentIndex();
+        f.oeffnen(*box);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box) << "opening the list ended the edit and freed its editor";
+        ASSERT_TRUE(kurse->IsEditing());
+        QWidget* liste = box->view();
+        ASSERT_TRUE(liste->isVisible()) << "the list is open";
+        if (&f == faelle)
+            Screenshot(*liste->window(), QStringLiteral("kurs-fach-liste"));
+        // One subject further down, or back up from the last.
+        const bool runter = vorher < box->count() - 1;
+        QTest::keyClick(liste, runter ? Qt::Key_Down : Qt::Key_Up);
+        const QString gewaehlt = box->itemText(vorher + (runter ? 1 : -1));
+        QTest::keyClick(liste, Qt::Key_Return);
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(liste->isVisible());
+        EXPECT_EQ(box->currentText(), gewaehlt);
+        KeyIntoFocus(Qt::Key_Return);
+        EXPECT_FALSE(kurse->IsEditing());
+        EXPECT_EQ(Zelle(QStringLiteral("M1"), 2).data().toString(), gewaehlt.left(2));
     }
 }
 

@@ -1,10 +1,12 @@
-// The keys of the program's window and of every frame it shows, with Qt's German translation loaded as the program
-// loads it: every command's key is a real key combination that reads as a German key name; Strg+N with the focus
-// in a list that has its own "new" command runs that command, not the window's new pupil; and a new pupil opens on
-// its first page with the focus in the surname, whatever page the last pupil was left on.
+// The keys of the program's window, of every frame it shows and of every catalogue dialog of its Edit menu, with Qt's
+// German translation loaded as the program loads it: every command's key is a real key combination that reads as a
+// German key name; Strg+N with the focus in a list that has its own "new" command runs that command, not the
+// window's new pupil; and a new pupil opens on its first page with the focus in the surname, whatever page the last
+// pupil was left on.
 #include "HauptfensterTest.h"
 
 #include "shell/DeutscheOberflaeche.h"
+#include "support/DeutscheTasten.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
@@ -108,34 +110,55 @@ protected:
 TEST_F(TastenImFensterTest, EveryCommandOfTheWindowItsMenusPopupsAndFramesHasARealKeyWithAGermanName) {
     ASSERT_TRUE(DeutscheOberflaecheEinrichten(*qApp)) << "Qt's German translation is missing";
     Starten();
-    // The modifiers as German keyboards name them, then one key: a letter, digit or sign, or a named key.
-    const QRegularExpression deutsch(QStringLiteral(
-        R"(^((Strg|Umschalt|Alt|Meta)\+)*([!-~]|[A-Za-zÄÖÜäöü][0-9A-Za-zÄÖÜäöü]*( [A-Za-zÄÖÜäöü]+)*)$)"));
     std::set<QString> geprueft;
-    const auto pruefen = [&](const QString& wo) {
-        for (QAction* action : form->findChildren<QAction*>()) {
-            for (const QKeySequence& taste : action->shortcuts()) {
-                const QString name = action->objectName() + QStringLiteral(" (") + action->text() + u')';
-                if (!geprueft.insert(name + taste.toString(QKeySequence::PortableText)).second)
-                    continue;
-                for (int i = 0; i < taste.count(); ++i) {
-                    const int key = taste[i].key();
-                    EXPECT_TRUE((key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) ||
-                                (key >= Qt::Key_Escape && key <= Qt::Key_F35))
-                        << wo.toStdString() << ": " << name.toStdString() << " has no real key (" << key << ")";
-                }
-                const QString text = taste.toString(QKeySequence::NativeText);
-                EXPECT_TRUE(deutsch.match(text).hasMatch())
-                    << wo.toStdString() << ": " << name.toStdString() << " reads \"" << text.toStdString() << "\"";
-            }
-        }
-    };
+    const auto pruefen = [&](const QString& wo) { DeutscheTastenPruefen(*form, wo, geprueft); };
     pruefen(QStringLiteral("window"));
     for (qint64 id : Knoten()) {
         ASSERT_TRUE(Waehlen(id));
         pruefen(QStringLiteral("frame of node ") + QString::number(id));
     }
     EXPECT_FALSE(geprueft.empty());
+}
+
+// Every catalogue dialog of the Edit menu, opened by its command: its keys are checked as it shows, then it is
+// closed.
+TEST_F(TastenImFensterTest, EveryCatalogueDialogHasRealKeysWithGermanNames) {
+    ASSERT_TRUE(DeutscheOberflaecheEinrichten(*qApp)) << "Qt's German translation is missing";
+    Starten();
+    std::set<QString> geprueft;
+    std::set<QString> dialoge;
+    int gezeigt = 0;
+    QTimer uhr;
+    uhr.setInterval(10);
+    QObject::connect(&uhr, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const QString name = QString::fromLatin1(dialog->metaObject()->className());
+        dialoge.insert(name);
+        ++gezeigt;
+        DeutscheTastenPruefen(*dialog, name + QStringLiteral(" (") + dialog->windowTitle() + u')', geprueft);
+        dialog->reject();
+    });
+    uhr.start();
+    int befehle = 0;
+    for (QAction* befehl : bearbeiten->Actions()) {
+        // The program-user dialog belongs to the accounts editor, which this window does not join.
+        if (!befehl->isVisible() || !befehl->isEnabled() || !befehl->text().endsWith(QStringLiteral("...")) ||
+            befehl == bearbeiten->Action(bkBenutzer))
+            continue;
+        SCOPED_TRACE(befehl->text().toStdString());
+        const int vorher = gezeigt;
+        const size_t gefragt = user.Calls().size();
+        befehl->trigger();
+        QCoreApplication::processEvents();
+        Aktivieren();
+        ++befehle;
+        EXPECT_EQ(gezeigt, vorher + 1) << "the command opens its dialog";
+        EXPECT_EQ(user.Calls().size(), gefragt) << user.Transcript().toStdString();
+    }
+    EXPECT_GE(befehle, 10) << "the catalogues of the Edit menu";
+    EXPECT_GE(dialoge.size(), 5u);
 }
 
 TEST_F(TastenImFensterTest, CtrlNInAListWithItsOwnNewCommandRunsThatCommandOnly) {

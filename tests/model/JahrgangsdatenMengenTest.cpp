@@ -6,6 +6,9 @@
 #include "db/SqlTestConnection.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
+
 namespace verko::test {
 namespace {
 
@@ -58,9 +61,17 @@ protected:
         return params;
     }
 
-    // The account's connections and statements so far.
+    // The account's connections and statements so far, once every session of the account has ended: the server
+    // adds a session's last statements to the account's statistics while it ends it, which may come after the
+    // client closed its connection.
     QList<qint64> Zaehler() {
         Gezaehlt();
+        const QString offen =
+            QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '%1'").arg(FZaehlKonto);
+        QDeadlineTimer frist(30000);
+        while (Rows(db, offen).value(0) != QLatin1String("0") && !frist.hasExpired())
+            QThread::msleep(5);
+        EXPECT_EQ(Rows(db, offen).value(0), QLatin1String("0")) << "the account's sessions have ended";
         const QStringList rows =
             Rows(db, QStringLiteral("SELECT TOTAL_CONNECTIONS, SELECT_COMMANDS + UPDATE_COMMANDS + OTHER_COMMANDS FROM "
                                     "information_schema.USER_STATISTICS WHERE USER = '%1'")

@@ -8,6 +8,8 @@
 #include "db/SqlTestConnection.h"
 #include "model/Filter.h"
 #include "model/FilterEnvironment.h"
+#include "model/Kurs.h"
+#include "model/KursBelegungRoutinen.h"
 #include "model/VerkoLog.h"
 #include "support/ScriptedUserInteraction.h"
 
@@ -156,7 +158,9 @@ TEST_F(ReparaturenTest, ForeignLanguageTypeAndTransportValues) {
     db.Exec("INSERT INTO kurs (Id, TypId, SchulgliederungId) VALUES (301, 3, 210)");
     db.Exec("UPDATE belegung SET KursId = 301 WHERE Id IN (701, 702)");
 
-    FremdsprachentypAktualisieren(QStringLiteral("301"), ui, SqlParamsFor(db));
+    TKurs kurs;
+    kurs.OID().SetAsInteger(301);
+    KursFremdsprachentypInBelegungenSetzen(kurs, SqlParamsFor(db));
 
     EXPECT_EQ(Rows(db, "SELECT Id, FremdsprachenTyp FROM belegung ORDER BY Id"),
               (QStringList{"701|3", "702|3", "703|0"}));

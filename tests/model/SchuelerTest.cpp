@@ -1,6 +1,6 @@
 // Pupils in memory: the new pupil's defaults and provisional ident number, the setters' rules, the year of school
 // attendance, the validation, ident-number validity, the first-grade test and the data of an admission, and the
-// letter address of a pupil's family.
+// letter address of a pupil's family, and that a change of a linked guardian is a change of the pupil.
 #include "support/QStringPrinter.h"
 #include "support/SchulnummerOption.h"
 
@@ -10,6 +10,8 @@
 #include "model/Gruppe.h"
 #include "model/Herkunft.h"
 #include "model/IdentFactory.h"
+#include "model/Kontakt.h"
+#include "model/KontakteListe.h"
 #include "model/Ort.h"
 #include "model/OrteListe.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
@@ -18,6 +20,8 @@
 #include "model/SchuelerVerantwortlicherListe.h"
 
 #include <QtCore/QDate>
+#include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace verko::test {
@@ -297,6 +301,44 @@ TEST_F(AnschriftTest, TheMainResidenceIsChosenAndAPlaceIsOptional) {
     Adresse(mutter, 23, "Am Markt 2", nullptr);
     EXPECT_EQ(Anschrift(), QStringList({"Frau", "Eva von Schulz", "Am Markt 2", "", "", "Tom Meier, 5a", "",
                                         "Sehr geehrte Frau von Schulz,"}));
+}
+
+// The pupil's save writes its linked guardians, so a change of a guardian alone is a change of the pupil, whichever
+// type the pupil is asked through; a clean family is not.
+TEST_F(AnschriftTest, AChangeOfALinkedGuardianAloneIsAChangeOfThePupil) {
+    const struct {
+        const char* name;
+        std::function<void(TVerantwortlicher&)> aendern;
+    } faelle[] = {
+        {"nothing", [](TVerantwortlicher&) {}},
+        {"the guardian's first name", [](TVerantwortlicher& v) { v.SetRufname(QStringLiteral("Eva-Maria")); }},
+        {"the guardian's custody", [](TVerantwortlicher& v) { v.SetErziehungsberechtigt(false); }},
+        {"the guardian's street",
+         [](TVerantwortlicher& v) { v.Adressen()->Items(0)->SetStrasse(QStringLiteral("Neue Str. 1")); }},
+        {"a contact added to the guardian",
+         [](TVerantwortlicher& v) {
+             auto kontakt = Neu<TTelefonKontakt>(40);
+             kontakt->SetAdresse(QStringLiteral("05141 1"));
+             v.Kontakte()->Add(std::move(kontakt));
+         }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        FSchueler = Neu<TSchueler>(1);
+        TVerantwortlicher& mutter = Elternteil(12, "Eva", "Meier", gWeiblich);
+        Adresse(mutter, 22, "Am Markt 2", Ort(0));
+        mutter.Adressen()->Items(0)->SetObjectState(posClean);
+        mutter.SetObjectState(posClean);
+        ASSERT_FALSE(mutter.Dirty());
+
+        fall.aendern(mutter);
+        const bool erwartet = mutter.Dirty();
+        EXPECT_EQ(erwartet, std::string(fall.name) != "nothing");
+        EXPECT_EQ(FSchueler->ObjectState(), posClean) << "the pupil's own fields are untouched";
+        EXPECT_EQ(FSchueler->Dirty(), erwartet);
+        EXPECT_EQ(static_cast<const TPerson&>(*FSchueler).Dirty(), erwartet);
+        EXPECT_EQ(static_cast<const TtiObject&>(*FSchueler).Dirty(), erwartet);
+    }
 }
 
 } // namespace

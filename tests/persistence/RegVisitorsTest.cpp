@@ -353,7 +353,7 @@ const std::pair<const char*, std::vector<const char*>> kErwartet[] = {
     {"FindenSchuelerTask_Read", {"TVisSchuelerFindenListe_Read"}},
     {"FindenLehrerTask_Read", {"TVisLehrerFindenListe_Read"}},
     {"FindenVerantwortlicheTask_Read", {"TVisVerantwortlichenListe_Read"}},
-    {"BelegungenTask_Read", {"TVisListenBelegungen_Read"}},
+    {"BelegungenTask_Read", {"TVisGruppenBelegungen_Read"}},
     {"BenutzerTask_Read",
      {"TVisBenutzer_Read", "TVisBenutzerListe_Read", "TVisRecht_Read", "TVisRechteListe_Read", "TVisRolle_Read",
       "TVisRollenListe_Read"}},
@@ -408,7 +408,7 @@ TEST(RegVisitorsTest, TheListReadersFollowTheirSingleReadersOrder) {
         EXPECT_GT(index, vorher.value(gruppe, -1)) << name.toStdString();
         vorher[gruppe] = index;
     }
-    EXPECT_EQ(ListenVisitorRegistrations().size(), 12u);
+    EXPECT_EQ(ListenVisitorRegistrations().size(), 14u);
 }
 
 // Every class of the table has its factory once every visitor file is registered, and no factory stands outside

@@ -213,8 +213,14 @@ TEST_F(VerantwortlicherVisitorsTest, TheFamilySearchProposesTheSiblingsGuardians
 }
 
 TEST_F(VerantwortlicherVisitorsTest, AnExistingGuardianIsFoundOnlyWithTheSameNameStreetAndPostcode) {
-    Exec("INSERT INTO person (Id, Nachname, Rufname) VALUES (204, 'Meyer', 'Olga')");
-    Exec("INSERT INTO verantwortlicher (Id) VALUES (204)");
+    Exec("INSERT INTO person (Id, Nachname, Rufname) VALUES (204, 'Meyer', 'Olga'), (205, 'Schulz', 'Karl')");
+    Exec("INSERT INTO verantwortlicher (Id) VALUES (204), (205)");
+    // Karl Schulz lives in two places; his namesake 205 only at the second. Many addresses in Celle.
+    Exec("INSERT INTO adresse (Id, PersonId, Strasse, OrtId) VALUES (406, 203, 'Am Markt 1', 70), "
+         "(407, 205, 'Bahnhofstr. 3', 71)");
+    for (int i = 0; i < 40; ++i)
+        Exec(QStringLiteral("INSERT INTO adresse (Id, PersonId, Strasse, OrtId) VALUES (%1, 103, 'Bahnhofstr. 2', 71)")
+                 .arg(500 + i));
     struct Case {
         const char* name;
         const char* nachname;
@@ -228,6 +234,10 @@ TEST_F(VerantwortlicherVisitorsTest, AnExistingGuardianIsFoundOnlyWithTheSameNam
         {"another postcode", "Meyer", "Bernd", "Am Markt 1", "29221", 0},
         {"a pupil is no guardian", "Meyer", "Tom", "Am Markt 1", "30159", 0},
         {"a guardian without address", "Meyer", "Olga", "", "", 0},
+        {"the second of two addresses", "Schulz", "Karl", "Am Markt 1", "30159", 203},
+        {"the first of two addresses", "Schulz", "Karl", "Bahnhofstr. 2", "29221", 203},
+        {"the namesake's address", "Schulz", "Karl", "Bahnhofstr. 3", "29221", 205},
+        {"a pupil's address in the same place", "Schulz", "Lea", "Bahnhofstr. 2", "29221", 0},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TVerantwortlicher> found =

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace verko::test {
 namespace {
@@ -245,6 +246,47 @@ TEST_F(VerkoViewDatabaseTest, ColumnsInTableOrderAndOneRowPerYearRecord) {
               QStringLiteral("EigenschaftHobby_2"));
     EXPECT_EQ(modul.FindEigenSchaftsKurzname(QStringLiteral("Eigenschaft: \"Schwimmer#\"")), QString());
     EXPECT_EQ(modul.FindEigenSchaftsKurzname(QStringLiteral("Schwimmer")), QString());
+}
+
+// Without an order the view's (empty) order number is declared with its table instead of added to it afterwards,
+// which copied the table once more: its rows, attributes and guardians among them, are column for column those of
+// the same select into a table that gets the number added afterwards; built straight into verko (no reader names
+// verko1) and through verko1.
+TEST_F(VerkoViewDatabaseTest, ViewWithoutAnOrderHoldsTheRowsOfItsSelect) {
+    const struct {
+        std::optional<QStringList> leser;
+        const char* declared;
+        const char* added;
+    } cases[] = {
+        {QStringList(), ",\r\nVerkoReihe bigint INVISIBLE) (", ") ("},
+        {std::nullopt, "Create Temporary Table verko ( VerkoReihe bigint INVISIBLE ) ( Select * from verko1 );",
+         "Create Temporary Table verko ( Select * from verko1 );"},
+    };
+    filter.SetMitAbgaengern(true);
+    const QString sql = QStringLiteral("SELECT VerkoReihe, verko.* FROM verko ORDER BY JahrgangsdatenId");
+    for (const auto& c : cases) {
+        // A session of its own for each build.
+        TReportDatenModul sitzung{[this] { return SqlParamsFor(db); }};
+        sitzung.SetFilterD(&filter);
+        sitzung.SetVerkoLeser(c.leser);
+        sitzung.OpenVerkoSQLView(false, false);
+        const QStringList rows = TableRows(sitzung, sql);
+        ASSERT_EQ(rows.size(), 6) << c.declared;
+        for (const QString& row : rows)
+            EXPECT_TRUE(row.startsWith(QLatin1String("-|"))) << row.toStdString();
+
+        QString added = sitzung.qryVerko().SQL();
+        ASSERT_EQ(added.count(QLatin1String(c.declared)), 1) << "not declared with the table: " << c.declared;
+        added.replace(QLatin1String(c.declared), QLatin1String(c.added));
+        added.replace(
+            QLatin1String("Select * from verko; "),
+            QLatin1String("ALTER TABLE verko ADD COLUMN VerkoReihe bigint INVISIBLE;\r\nSelect * from verko; "));
+        TSqlQuery q(sitzung.MyConnection().Connection());
+        q.SetSQL(added);
+        filter.BindParams(q);
+        q.Open();
+        EXPECT_EQ(TableRows(sitzung, sql), rows) << c.declared;
+    }
 }
 
 TEST_F(VerkoViewDatabaseTest, ValuesOfThePupils) {

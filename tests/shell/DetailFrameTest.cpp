@@ -260,6 +260,83 @@ TEST_F(DetailFrameTest, InvalidContentIsNotSavedAndAConflictLeavesTheAnswerReset
     EXPECT_EQ(object->Name(), QStringLiteral("Alt"));
 }
 
+// A frame that asks before it saves and stores one follow-up step after the object, which may fail.
+class TFolgeschrittFrame : public TTestFrame {
+public:
+    using TTestFrame::TTestFrame;
+    bool VorschrittScheitert = false;
+    bool FolgeschrittScheitert = false;
+    int Nachher = 0;
+
+protected:
+    bool ConfirmSave() override {
+        return User().Ask(QString(), QStringLiteral("Wirklich?"), TUserAnswer::Yes | TUserAnswer::No,
+                          TUserAnswer::Yes, TUserMessageKind::Confirmation) == TUserAnswer::Yes;
+    }
+    TSpeicherErgebnis SaveContent() override {
+        if (VorschrittScheitert) {
+            TSpeicherErgebnis vorher;
+            vorher.Fehlgeschlagen(QStringLiteral("Vorschritt"), QStringLiteral("abgelehnt"));
+            vorher.NichtGespeichert(QStringLiteral("Test"));
+            return vorher;
+        }
+        TSpeicherErgebnis ergebnis = TTestFrame::SaveContent();
+        ergebnis.Gespeichert(QStringLiteral("Test"));
+        if (FolgeschrittScheitert)
+            ergebnis.Fehlgeschlagen(QStringLiteral("Folgeschritt"), QStringLiteral("abgelehnt"));
+        return ergebnis;
+    }
+    void AfterSave() override { ++Nachher; }
+};
+
+TEST_F(DetailFrameTest, TheSkeletonAsksFirstAndReportsAFailedFollowUpAfterTheObjectIsStored) {
+    auto object = Stored(QStringLiteral("Alt"));
+    TFolgeschrittFrame frame(&user);
+    frame.SetMainView(&mainView);
+    frame.SetContent(object.get());
+
+    object->SetName(QStringLiteral("Neu"));
+    user.Answer(TUserAnswer::No);
+    frame.SetModifiedHandling(mhDoSave);
+    EXPECT_FALSE(frame.Speichern()) << "No to the frame's question";
+    EXPECT_EQ(object->Saves, 0);
+    EXPECT_EQ(frame.Nachher, 0);
+    EXPECT_EQ(mainView.Stored, 0);
+    EXPECT_EQ(frame.GetModifiedHandling(), mhUnknown);
+
+    frame.VorschrittScheitert = true;
+    user.Answer(TUserAnswer::Yes);
+    EXPECT_FALSE(frame.Speichern()) << "a step before the object's save failed";
+    EXPECT_EQ(object->Saves, 0);
+    EXPECT_EQ(frame.Nachher, 0);
+    EXPECT_EQ(mainView.Stored, 0);
+    EXPECT_TRUE(object->Dirty());
+    ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
+    EXPECT_TRUE(user.Texts(TUserCallKind::Error)[0].startsWith(
+        QStringLiteral("Vorschritt konnte nicht gespeichert werden: abgelehnt\nNicht gespeichert ist: Vorschritt, Test.")));
+    frame.VorschrittScheitert = false;
+
+    frame.FolgeschrittScheitert = true;
+    user.Answer(TUserAnswer::Yes);
+    EXPECT_FALSE(frame.Speichern()) << "a failed follow-up is no save done";
+    EXPECT_EQ(object->Saves, 1);
+    ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 2);
+    EXPECT_EQ(user.Texts(TUserCallKind::Error)[1],
+              QStringLiteral("Folgeschritt konnte nicht gespeichert werden: abgelehnt\nGespeichert ist: Test.\nNicht "
+                             "gespeichert ist: Folgeschritt. Es wird beim nächsten Speichern nachgeholt."));
+    EXPECT_EQ(frame.Nachher, 1) << "the stored object still joins its owner";
+    EXPECT_EQ(mainView.Stored, 1);
+    frame.Zuruecksetzen();
+    EXPECT_EQ(object->Name(), QStringLiteral("Neu")) << "the copy follows what is stored";
+
+    frame.FolgeschrittScheitert = false;
+    object->SetName(QStringLiteral("Neuer"));
+    user.Answer(TUserAnswer::Yes);
+    EXPECT_TRUE(frame.Speichern());
+    EXPECT_EQ(user.Texts(TUserCallKind::Error).size(), 2);
+    EXPECT_EQ(mainView.Stored, 2);
+}
+
 TEST_F(DetailFrameTest, AnObjectOfAnotherClassIsRejectedBeforeAnythingChanges) {
     auto object = Stored(QStringLiteral("Alt"));
     TOtherTestObject other;

@@ -11,6 +11,7 @@
 #include "model/ApplicationData.h"
 #include "model/BelegungenListe.h"
 #include "model/FaecherListe.h"
+#include "model/ExportSchuelerListe.h"
 #include "model/Filter.h"
 #include "model/GespeicherteBelegung.h"
 #include "model/Gruppe.h"
@@ -20,9 +21,9 @@
 #include "model/KurseListe.h"
 #include "model/ObjectHelpers.h"
 #include "model/SchuelerJahrgangsdaten.h"
+#include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/Schule.h"
 #include "model/Schulgliederung.h"
-#include "model/AktiveJahrgangsdatenListe.h"
 #include "persistence/VisListenweiseRead.h"
 #include "persistence/VisOwnedQrySelectAbs.h"
 #include "persistence/VisOwnedQryUpdateCheck.h"
@@ -230,11 +231,10 @@ protected:
     }
 };
 
-
 // The enrolments of all records of a group at once (visitor group "BelegungenTask_Read", run over the group's list
 // of year records): the list reader's columns for the group's records, each row into its record's enrolments, in
 // the order each record's own read returns them. Records not yet stored are left out.
-class TVisListenBelegungen_Read : public TVisListenweise_Read<TVisBelegungen_Read> {
+class TVisGruppenBelegungen_Read : public TVisListenweise_Read<TVisBelegungen_Read> {
 protected:
     QString ListenSQL() const override {
         return QStringLiteral(
@@ -252,6 +252,25 @@ protected:
                                    static_cast<TJahrgangsdaten*>(jahrgangsdaten)->Belegungen());
     }
 };
+
+// The enrolments of the year records of all pupils of an export list, one statement for the set; each record's
+// enrolments in the order of the key the single read walks.
+class TVisListenBelegungen_Read : public TVisListenweise_Read<TVisBelegungen_Read> {
+protected:
+    QString ListenSQL() const override {
+        return QStringLiteral(
+            R"(SELECT   b.Id, b.UpdateCount, b.Von, b.Bis, b.Art, b.BewertungsArt1,   b.BewertungsWert1, b.BewertungsArt2, b.BewertungsWert2, b.FremdsprachenTyp, b.Niveau,   b.KursId, k.Bezeichnung KBezeichnung, KursBezeichnung,   b.FachId, k.FachId KFachId, b.JahrgangsdatenId ListenSchluessel FROM   belegung b LEFT JOIN kurs k ON (b.KursId = k.Id) WHERE   b.JahrgangsdatenId IN (SELECT j.Id FROM jahrgangsdaten j WHERE j.SchuelerId IN ({P})) ORDER BY b.JahrgangsdatenId, b.Id)");
+    }
+    QString ListenSQLFuer(const TtiObjectList& liste) const override {
+        return qobject_cast<const TExportSchuelerListe*>(&liste) ? ListenPersonenSQL(liste, ListenSQL()) : QString();
+    }
+    void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
+        for (const TSchueler* schueler : static_cast<const TExportSchuelerListe&>(liste))
+            for (TSchuelerJahrgangsdaten* jgd : *schueler->Jahrgangsdaten())
+                ziele.emplace_back(jgd->OID().AsInteger(), jgd->Belegungen());
+    }
+};
+
 class TVisKursBelegungRefs_Read : public TVisOwnedQrySelectAbs {
 public:
     bool EntersBranch(TtiObject* parent, TtiObject* candidate) override {
@@ -391,6 +410,7 @@ void RegisterBelegungVisitorFactories(TVisitorFactoryRegistry& registry) {
     registry.Add<TVisBelegung_Read>(QStringLiteral("TVisBelegung_Read"));
     registry.Add<TVisBelegungen_Read>(QStringLiteral("TVisBelegungen_Read"));
     registry.Add<TVisListenBelegungen_Read>(QStringLiteral("TVisListenBelegungen_Read"));
+    registry.Add<TVisGruppenBelegungen_Read>(QStringLiteral("TVisGruppenBelegungen_Read"));
     registry.Add<TVisKursBelegungRefs_Read>(QStringLiteral("TVisKursBelegungRefs_Read"));
     registry.Add<TVisKursBelegungCount_Read>(QStringLiteral("TVisKursBelegungCount_Read"));
     registry.Add<TVisBelegung_Create>(QStringLiteral("TVisBelegung_Create"));

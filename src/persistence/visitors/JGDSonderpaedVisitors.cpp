@@ -5,7 +5,10 @@
 #include "base/Exception.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
+#include "model/ExportSchuelerListe.h"
 #include "model/JGDSonderpaedListe.h"
+#include "model/SchuelerJahrgangsdaten.h"
+#include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/Sonderpaed.h"
 #include "opf/VisitorUpdate.h"
 #include "persistence/VisListenweiseRead.h"
@@ -34,7 +37,8 @@ protected:
     }
 };
 
-// The special-needs lists of a group's year records, for all records of the list at once.
+// The special-needs lists of a group's year records, for all records of the list at once; or of the year records
+// of all pupils of an export list.
 class TVisListenJGDSonderpaedListe_Read : public TVisListenweise_Read<TVisJGDSonderpaedListe_Read> {
 protected:
     QString ListenSQL() const override {
@@ -42,9 +46,20 @@ protected:
             R"(SELECT I.Id, I.JahrgangsdatenID, I.SonderpaedID, I.JahrgangsdatenID ListenSchluessel from jgdsonderpaed I WHERE  I.JahrgangsdatenID IN (SELECT Id FROM jahrgangsdaten WHERE GruppeId = :Id) ORDER By I.SonderpaedID)");
     }
     QString ListenSQLFuer(const TtiObjectList& liste) const override {
+        if (qobject_cast<const TExportSchuelerListe*>(&liste))
+            return ListenPersonenSQL(
+                liste,
+                QStringLiteral(
+                    R"(SELECT I.Id, I.JahrgangsdatenID, I.SonderpaedID, I.JahrgangsdatenID ListenSchluessel from jgdsonderpaed I WHERE  I.JahrgangsdatenID IN (SELECT j.Id FROM jahrgangsdaten j WHERE j.SchuelerId IN ({P})) ORDER By I.JahrgangsdatenID, I.SonderpaedID, I.Id)"));
         return liste.metaObject() == &TAktiveJahrgangsdatenListe::staticMetaObject ? ListenSQL() : QString();
     }
     void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
+        if (const auto* export_ = qobject_cast<const TExportSchuelerListe*>(&liste)) {
+            for (const TSchueler* schueler : *export_)
+                for (TSchuelerJahrgangsdaten* jgd : *schueler->Jahrgangsdaten())
+                    ziele.emplace_back(jgd->OID().AsInteger(), jgd->JGDSonderpaedListe());
+            return;
+        }
         for (TtiObject* jgd : liste)
             ziele.emplace_back(jgd->OID().AsInteger(), static_cast<TAktiveJahrgangsdaten*>(jgd)->JGDSonderpaedListe());
     }

@@ -10,6 +10,7 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/BefristeterVorgang.h"
+#include "model/ExportSchuelerListe.h"
 #include "model/Filter.h"
 #include "model/Foerderung.h"
 #include "model/Gruppe.h"
@@ -199,6 +200,45 @@ protected:
     }
 };
 
+namespace {
+
+// The records of one pupil (:Id), or with `liste` of the pupils of an export list ({P}, the pupil as
+// "ListenSchluessel"), in the single read's order: the open record last.
+QString SchuelerJahrgangsdatenSQL(bool liste) {
+    const QStringList zeilen = {
+        QStringLiteral("SELECT"),
+        QStringLiteral("  jahrgangsdaten.Id, jahrgangsdaten.UpdateCount UpdateCount, SchuelerId, Klassensprecher,"),
+        QStringLiteral("  Schuelersprecher, Stadtschuelerrat, Kreisschuelerrat,"),
+        QStringLiteral("  FoerderungId, LehrmittelausleiheId, LehrmittelBezahlt,"),
+        QStringLiteral("  LehrmittelGezahlterBetrag, LehrmittelausleiheDatum, FoerderungAb,"),
+        QStringLiteral("  Status, EndDatum, FoerderbedarfDeutschAb, GruppeId,"),
+        QStringLiteral("  g.Bezeichnung KBezeichnung, g.Jahrgangsstufe KJahrgangsstufe, g.Kombiklasse KKombiklasse,"),
+        QStringLiteral("  g.Eingangsstufe KEingangsstufe, g.SchulgliederungId KSchulgliederungId,"),
+        QStringLiteral("  sg.SchuljahrId SGSchuljahrId, zs.Bezeichnung ZSBezeichnung, sg.SchulformId SGSchulformId,"),
+        QStringLiteral("  Schulname, Schulgliederungbezeichnung, Gruppenbezeichnung,"),
+        QStringLiteral("  jahrgangsdaten.Jahrgangsstufe, jahrgangsdaten.Schulform,"),
+        QStringLiteral("  jahrgangsdaten.ProfilID, jahrgangsdaten.Profil2ID, Landesschuelerrat"),
+        QStringLiteral("FROM jahrgangsdaten"),
+        QStringLiteral("  LEFT JOIN gruppe g ON (jahrgangsdaten.GruppeId = g.Id)"),
+        QStringLiteral("  LEFT JOIN schulgliederung sg ON (g.SchulgliederungId = sg.Id)"),
+        QStringLiteral("  LEFT JOIN schuljahr zs ON (sg.SchuljahrId=zs.Id)"),
+        QStringLiteral("WHERE"),
+        liste ? QStringLiteral("  SchuelerId IN ({P}) and ( g.Bezeichnung <> :SKG or g.Bezeichnung is null)")
+              : QStringLiteral("  SchuelerId = :Id and ( g.Bezeichnung <> :SKG or g.Bezeichnung is null)"),
+        // For a set, each pupil's records stay together, and records that end on the same day keep the order
+        // of the key the single read walks.
+        liste ? QStringLiteral("order by SchuelerId, IFNULL(EndDatum, 999999), Status, jahrgangsdaten.Id")
+              : QStringLiteral("order by IFNULL(EndDatum, 999999)"),
+    };
+    QString text = zeilen.join(QLatin1Char('\r'));
+    if (liste)
+        text.replace(QStringLiteral("Landesschuelerrat\rFROM"),
+                     QStringLiteral("Landesschuelerrat, jahrgangsdaten.SchuelerId ListenSchluessel\rFROM"));
+    return text;
+}
+
+} // namespace
+
 class TVisSchuelerJahrgangsdatenListe_Read : public TVisOwnedQrySelectAbs {
 public:
     bool EntersBranch(TtiObject* parent, TtiObject* candidate) override {
@@ -207,32 +247,7 @@ public:
 
 protected:
     bool AcceptsObject() override { return VisitedIs<TSchuelerJahrgangsdatenListe>({posEmpty}); }
-    void PrepareStatement() override {
-        const QStringList zeilen = {
-            QStringLiteral("SELECT"),
-            QStringLiteral("  jahrgangsdaten.Id, jahrgangsdaten.UpdateCount UpdateCount, SchuelerId, Klassensprecher,"),
-            QStringLiteral("  Schuelersprecher, Stadtschuelerrat, Kreisschuelerrat,"),
-            QStringLiteral("  FoerderungId, LehrmittelausleiheId, LehrmittelBezahlt,"),
-            QStringLiteral("  LehrmittelGezahlterBetrag, LehrmittelausleiheDatum, FoerderungAb,"),
-            QStringLiteral("  Status, EndDatum, FoerderbedarfDeutschAb, GruppeId,"),
-            QStringLiteral(
-                "  g.Bezeichnung KBezeichnung, g.Jahrgangsstufe KJahrgangsstufe, g.Kombiklasse KKombiklasse,"),
-            QStringLiteral("  g.Eingangsstufe KEingangsstufe, g.SchulgliederungId KSchulgliederungId,"),
-            QStringLiteral(
-                "  sg.SchuljahrId SGSchuljahrId, zs.Bezeichnung ZSBezeichnung, sg.SchulformId SGSchulformId,"),
-            QStringLiteral("  Schulname, Schulgliederungbezeichnung, Gruppenbezeichnung,"),
-            QStringLiteral("  jahrgangsdaten.Jahrgangsstufe, jahrgangsdaten.Schulform,"),
-            QStringLiteral("  jahrgangsdaten.ProfilID, jahrgangsdaten.Profil2ID, Landesschuelerrat"),
-            QStringLiteral("FROM jahrgangsdaten"),
-            QStringLiteral("  LEFT JOIN gruppe g ON (jahrgangsdaten.GruppeId = g.Id)"),
-            QStringLiteral("  LEFT JOIN schulgliederung sg ON (g.SchulgliederungId = sg.Id)"),
-            QStringLiteral("  LEFT JOIN schuljahr zs ON (sg.SchuljahrId=zs.Id)"),
-            QStringLiteral("WHERE"),
-            QStringLiteral("  SchuelerId = :Id and ( g.Bezeichnung <> :SKG or g.Bezeichnung is null)"),
-            QStringLiteral("order by IFNULL(EndDatum, 999999)"),
-        };
-        Query().SetSQLText(zeilen.join(QLatin1Char('\r')));
-    }
+    void PrepareStatement() override { Query().SetSQLText(SchuelerJahrgangsdatenSQL(false)); }
     void FillParams() override {
         const TtiObject* schueler = Visited()->Owner();
         SetIdParam(Query(), QStringLiteral("Id"), schueler ? schueler->OID() : TOID());
@@ -274,6 +289,25 @@ protected:
         ReadCommonFields(q, *jgd);
         jgd->SetObjectState(posClean);
         VisitedAs<TSchuelerJahrgangsdatenListe>()->Add(std::move(jgd));
+    }
+};
+
+// The records of all pupils of an export list, one statement for the set. The pupil's reader empties its records'
+// list, so only pupils already read are targets: the export list reads its records in a second run.
+class TVisListenSchuelerJahrgangsdatenListe_Read : public TVisListenweise_Read<TVisSchuelerJahrgangsdatenListe_Read> {
+protected:
+    QString ListenSQL() const override { return SchuelerJahrgangsdatenSQL(true); }
+    QString ListenSQLFuer(const TtiObjectList& liste) const override {
+        return qobject_cast<const TExportSchuelerListe*>(&liste) ? ListenPersonenSQL(liste, ListenSQL()) : QString();
+    }
+    void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const override {
+        for (TtiObject* schueler : liste)
+            if (schueler->ObjectState() != posEmpty)
+                ziele.emplace_back(schueler->OID().AsInteger(), static_cast<TSchueler*>(schueler)->Jahrgangsdaten());
+    }
+    void FillParams() override {
+        TVisListenweise_Read::FillParams();
+        Query().SetParamAsString(QStringLiteral("SKG"), QStringLiteral("0"));
     }
 };
 
@@ -659,6 +693,8 @@ void RegisterJahrgangsdatenVisitorFactories(TVisitorFactoryRegistry& registry) {
     registry.Add<TVisListenAktiveJahrgangsdatenListe_ReadPK>(
         QStringLiteral("TVisListenAktiveJahrgangsdatenListe_ReadPK"));
     registry.Add<TVisJahrgangsdaten_Read>(QStringLiteral("TVisJahrgangsdaten_Read"));
+    registry.Add<TVisListenSchuelerJahrgangsdatenListe_Read>(
+        QStringLiteral("TVisListenSchuelerJahrgangsdatenListe_Read"));
     registry.Add<TVisSchuelerJahrgangsdatenListe_Read>(QStringLiteral("TVisSchuelerJahrgangsdatenListe_Read"));
     registry.Add<TVisSchulgliederungenKlassenJahrgangsdatenListe_Read>(
         QStringLiteral("TVisSchulgliederungenKlassenJahrgangsdatenListe_Read"));

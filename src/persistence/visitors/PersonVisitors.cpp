@@ -380,11 +380,12 @@ protected:
     }
 };
 
+// Contacts of the same level in the order of the key the single read walks (the person's kind, then the contact).
 class TVisListenKontakte_Read : public TVisListenweise_Read<TVisKontakte_Read> {
 protected:
     QString ListenSQL() const override {
         return QStringLiteral(
-            R"(SELECT  Id, UpdateCount, Art, Adresse, Berichtsstufe, NurIntern, Hauptkontakt, PersonId ListenSchluessel FROM kontakt WHERE  PersonId IN ({PV}) ORDER BY   Berichtsstufe)");
+            R"(SELECT  Id, UpdateCount, Art, Adresse, Berichtsstufe, NurIntern, Hauptkontakt, PersonId ListenSchluessel FROM kontakt WHERE  PersonId IN ({PV}) ORDER BY   Berichtsstufe, Art, Id)");
     }
 };
 

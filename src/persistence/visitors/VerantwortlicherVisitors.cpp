@@ -82,12 +82,14 @@ WHERE (v3.Id IS NOT NULL) AND (sv3.SchuelerId IS NOT NULL) AND sv3.SchuelerId IN
     void MapRowToObject() override { AddFoundGuardian(*VisitedAs<TtiObjectList>(), Query()); }
 };
 
+// The persons of that name are few; the addresses of that place are all of a town's. The server is told to start
+// from the name: from the place its plans walked every address there, for every guardian an import looks for.
 class TVisVorhandenenVerantwortlichenFinden_Read : public TVisOwnedQrySelectAbs {
 protected:
     bool AcceptsObject() override { return VisitedIs<TVorhandenenVerantwortlichenFindenListe>({posEmpty}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
-            R"(SELECT p.Id, p.Nachname, p.Rufname, a.Strasse, o.PLZ FROM   person p   INNER JOIN verantwortlicher v ON (p.Id=v.Id)   LEFT OUTER JOIN adresse a ON (p.Id=a.PersonId)   LEFT OUTER JOIN ort o ON (a.OrtId=o.Id) WHERE   p.Nachname=:Nachname AND   p.Rufname=:Rufname AND   a.Strasse=:Strasse AND   o.PLZ=:PLZ LIMIT 1)"));
+            R"(SELECT STRAIGHT_JOIN p.Id, p.Nachname, p.Rufname, a.Strasse, o.PLZ FROM   person p   INNER JOIN verantwortlicher v ON (p.Id=v.Id)   LEFT OUTER JOIN adresse a ON (p.Id=a.PersonId)   LEFT OUTER JOIN ort o ON (a.OrtId=o.Id) WHERE   p.Nachname=:Nachname AND   p.Rufname=:Rufname AND   a.Strasse=:Strasse AND   o.PLZ=:PLZ LIMIT 1)"));
     }
     void FillParams() override {
         const auto& liste = *VisitedAs<TVorhandenenVerantwortlichenFindenListe>();
@@ -126,6 +128,7 @@ ORDER BY v.Art)"));
     }
 };
 
+// Guardians of the same kind in the order of their links, as the single read walks the pupil's links by key.
 class TVisListenSchuelerVerantwortlicherListe_Read
     : public TVisListenweise_Read<TVisSchuelerVerantwortlicherListe_Read> {
 protected:
@@ -134,7 +137,7 @@ protected:
 FROM schuelerverantwortlicher sv
   LEFT OUTER JOIN verantwortlicher v ON (sv.VerantwortlicherID = v.ID)
 WHERE sv.SchuelerId IN ({P})
-ORDER BY v.Art)");
+ORDER BY v.Art, sv.Id)");
     }
 };
 

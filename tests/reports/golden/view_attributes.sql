@@ -30,6 +30,5 @@ LEFT OUTER JOIN attributwert vwa9004 ON (vwa9004.TypID = 9004 AND vwa9004.Schuel
 LEFT OUTER JOIN attributwert vwa9005 ON (vwa9005.TypID = 9005 AND vwa9005.SchuelerID = s.Id)
 LEFT OUTER JOIN attributwert vwa9006 ON (vwa9006.TypID = 9006 AND vwa9006.SchuelerID = s.Id)
  ) ; 
-Create Temporary Table verko ( Select * from verko1 );
-ALTER TABLE verko ADD COLUMN VerkoReihe bigint INVISIBLE;
+Create Temporary Table verko ( VerkoReihe bigint INVISIBLE ) ( Select * from verko1 );
 Select * from verko; 

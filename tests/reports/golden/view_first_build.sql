@@ -213,6 +213,5 @@ LEFT OUTER JOIN kontakt vwk2 ON (vwk2.Id = vwk.Stufe0Telefon2)
 LEFT OUTER JOIN kontakt vwk3 ON (vwk3.Id = vwk.Stufe0Bankverbindung)
 LEFT OUTER JOIN kontakt vwk4 ON (vwk4.Id = vwk.Stufe0Fax)
  ) ; 
-Create Temporary Table verko ( Select * from verko1 );
-ALTER TABLE verko ADD COLUMN VerkoReihe bigint INVISIBLE;
+Create Temporary Table verko ( VerkoReihe bigint INVISIBLE ) ( Select * from verko1 );
 Select * from verko; 

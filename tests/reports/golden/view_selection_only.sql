@@ -18,6 +18,5 @@ Where
  ) -- SG_End
 Limit 1, 2 
  ) ; 
-Create Temporary Table verko ( Select * from verko1 );
-ALTER TABLE verko ADD COLUMN VerkoReihe bigint INVISIBLE;
+Create Temporary Table verko ( VerkoReihe bigint INVISIBLE ) ( Select * from verko1 );
 Select * from verko; 

@@ -18,6 +18,5 @@ LEFT OUTER JOIN verantwortlicher v ON (v.Id=sv.VerantwortlicherId)
 Where 
 (( v.Art = :F0 ))
  ) ; 
-Create Temporary Table verko ( Select * from verko1 );
-ALTER TABLE verko ADD COLUMN VerkoReihe bigint INVISIBLE;
+Create Temporary Table verko ( VerkoReihe bigint INVISIBLE ) ( Select * from verko1 );
 Select * from verko; 

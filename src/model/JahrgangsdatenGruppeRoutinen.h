@@ -4,12 +4,10 @@
 // closed before it returns; not written to the audit log.
 #include "model/DirectConnection.h"
 
-class IUserInteraction;
 class TGruppe;
 
 // With `cSetzeWertDerGruppe` every year record of the group takes the group's grade level, else none (NULL). Only
 // rows whose value changes are written, each with its row version raised, so that a record still held in memory
-// cannot write the old value back unnoticed. A failure is shown as "Fehler beim Verbinden: " and the error text;
-// the result is then false.
-bool SetzeJahrgangsdatenGruppe(const TGruppe& gruppe, bool cSetzeWertDerGruppe, IUserInteraction& ui,
+// cannot write the old value back unnoticed. A failed connect or statement raises ESqlError.
+void SetzeJahrgangsdatenGruppe(const TGruppe& gruppe, bool cSetzeWertDerGruppe,
                                const TSqlConnectionParams& params = CurrentDirectConnectionParams());

@@ -1,0 +1,196 @@
+// The exchange export over the awkward stored data plus an earlier school year of history (guardians with contacts,
+// procedures, enrolments and special needs in both years, a photo): the file is byte for byte the golden file kept
+// beside this test, and the export's SELECTs do not grow with the pupils or the years it writes.
+#include "exchange/db/RecordingProgress.h"
+#include "persistence/CatalogueDbTest.h"
+#include "support/AwkwardStoredData.h"
+#include "support/SchulnummerOption.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include "base/FileVersion.h"
+#include "exchange/VerkoXMLMapper.h"
+#include "model/Options.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtSql/QSqlQuery>
+
+namespace verko::test {
+namespace {
+
+class ExportLesenOhneFragen : public IImportEntscheidung {
+public:
+    TVorhandenBehandlung SchuelerVorhanden(const TSchueler&, const TXMLSchueler&) override { return vbAbort; }
+    TJahrgangsdatenBehandlung JahrgangsdatenVorhanden(const TJahrgangsdaten&) override { return jdUeberspringen; }
+};
+
+QByteArray ExportLesenFoto() {
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(qRgb(200, 40, 10));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+class ExportLesenTest : public CatalogueDbTest {
+protected:
+    ExportLesenTest() {
+        qputenv("VERKO_DATA_DIR", QByteArray(VERKO_XSD_DIR));
+        auto& db = const_cast<TestDatabase&>(Db());
+        awkward::Klasse(db);
+        awkward::Kurs(db);
+        awkward::SeltsameKlasse(db);
+        awkward::Epochendatum(db);
+        // The book-loan date of the shared fixture follows the day of the run; the file must not.
+        Exec("UPDATE schueler SET LehrmittelBUTDatum = '2026-01-15' WHERE LehrmittelBUTDatum IS NOT NULL");
+        Exec("INSERT INTO sonderpaed (Id, Bezeichnung) VALUES (31, 'Lernen'), (32, 'Sprache')");
+        Exec("INSERT INTO fach (Id, Bezeichnung, Kennzahl) VALUES (72, 'Englisch', 'E'), (73, 'Mathematik', 'M')");
+        Exec("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (190, '2024/25', 0)");
+        Exec("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (191, 10, 190)");
+        Exec("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES (192, '6c', 6, 191)");
+        // Guardians of 7c with a contact each, the earlier year of every pupil of 7c and 7d with enrolments kept by
+        // subject and name, special needs in both years, procedures and a photo.
+        for (const awkward::TPupil& p : awkward::kKlasse) {
+            const int v = p.Id + 20000;
+            Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (%1, 'Elter%2', '%3', "
+                                "'w')")
+                     .arg(v)
+                     .arg(p.Id - 1000)
+                     .arg(QString::fromUtf8(p.Nachname)));
+            Exec(QStringLiteral("INSERT INTO verantwortlicher (Id, Erziehungsberechtigt, Art) VALUES (%1, 1, 1)")
+                     .arg(v));
+            Exec(QStringLiteral("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES "
+                                "(%1, %2, %3)")
+                     .arg(v + 1000)
+                     .arg(p.Id)
+                     .arg(v));
+            Exec(QStringLiteral("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe) VALUES (%1, %2, 0, "
+                                "'05141 %3', 1), (%4, %5, 1, 'k%3@example.org', 0)")
+                     .arg(v + 2000)
+                     .arg(v)
+                     .arg(p.Id)
+                     .arg(v + 3000)
+                     .arg(p.Id));
+            Exec(QStringLiteral("INSERT INTO befristetervorgang (Id, Vorgang, Von, Bis, SchuelerId) VALUES (%1, "
+                                "'Auslandsaufenthalt', '2025-01-01', '2025-03-31', %2)")
+                     .arg(p.Id + 30000)
+                     .arg(p.Id));
+        }
+        QSqlQuery alle(Db().Raw());
+        EXPECT_TRUE(alle.exec(QStringLiteral("SELECT SchuelerId FROM jahrgangsdaten WHERE GruppeId IN (211, 212)")));
+        std::vector<int> schueler;
+        while (alle.next())
+            schueler.push_back(alle.value(0).toInt());
+        for (const int s : schueler) {
+            const int jgd = s + 40000;
+            Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, EndDatum) VALUES (%1, "
+                                "%2, 192, 1, '2025-07-31')")
+                     .arg(jgd)
+                     .arg(s));
+            Exec(QStringLiteral("INSERT INTO belegung (Id, JahrgangsdatenId, FachId, KursBezeichnung) VALUES (%1, %2, "
+                                "73, 'M 6'), (%3, %2, 72, 'E 6')")
+                     .arg(jgd + 10000)
+                     .arg(jgd)
+                     .arg(jgd + 20000));
+            Exec(QStringLiteral("INSERT INTO jgdsonderpaed (Id, JahrgangsdatenID, SonderpaedID) VALUES (%1, %2, 32), "
+                                "(%3, %4, 31)")
+                     .arg(jgd + 30000)
+                     .arg(jgd)
+                     .arg(jgd + 40000)
+                     .arg(s + 4000));
+        }
+        QSqlQuery bild(Db().Raw());
+        bild.prepare(QStringLiteral("INSERT INTO bild (Id, Data) VALUES (1004, ?)"));
+        bild.addBindValue(ExportLesenFoto());
+        EXPECT_TRUE(bild.exec());
+        FreeAppData();
+    }
+    ~ExportLesenTest() override { qunsetenv("VERKO_DATA_DIR"); }
+
+    std::vector<TOID> Schueler(const QString& bedingung) const {
+        QSqlQuery q(Db().Raw());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT SchuelerId FROM jahrgangsdaten WHERE ") + bedingung +
+                           QStringLiteral(" ORDER BY SchuelerId")));
+        std::vector<TOID> ids;
+        while (q.next())
+            ids.push_back(TOID(q.value(0).toLongLong()));
+        return ids;
+    }
+
+    QByteArray Export(const std::vector<TOID>& ids) {
+        const QString datei = FDir.filePath(QStringLiteral("export.xml"));
+        QString meldung;
+        TVerkoXMLUmgebung umgebung{FUi, FEntscheidung, FProgress};
+        TVerkoXMLMapper::Write(ids, datei, meldung, true, ieaExportProgress, umgebung);
+        EXPECT_TRUE(meldung.startsWith(QStringLiteral("Export abgeschlossen."))) << meldung.toStdString();
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The SELECTs of one export.
+    int Selects(const std::vector<TOID>& ids) {
+        FreeAppData();
+        AppData();
+        ClearLog();
+        Export(ids);
+        int anzahl = 0;
+        for (const QString& zeile : SqlLog())
+            if (!zeile.contains(QStringLiteral("[Params]")) &&
+                zeile.contains(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+                ++anzahl;
+        return anzahl;
+    }
+
+    SchulnummerOption FSchulnummer{QStringLiteral("123")};
+    ScriptedUserInteraction FUi;
+    ExportLesenOhneFragen FEntscheidung;
+    RecordingProgress FProgress;
+    QTemporaryDir FDir;
+};
+
+TEST_F(ExportLesenTest, TheFileOfAwkwardDataWithHistoryIsTheGoldenFile) {
+    const std::vector<TOID> ids = Schueler(QStringLiteral("GruppeId IN (211, 212)"));
+    ASSERT_EQ(ids.size(), 27u);
+    const QByteArray geschrieben = Export(ids);
+    const QString golden = QStringLiteral(VERKO_EXCHANGE_GOLDEN_DIR "/awkward-export.xml");
+    QFile f(golden);
+    // The root names the program's and the schema's versions, which move on without the data changing.
+    const QByteArray erwartet = (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray())
+                                    .replace("@PROGRAMMVERSION@", GetExeVersion(false).toUtf8())
+                                    .replace("@DBVERSION@", Options().GetDBVersionAsString().toUtf8());
+    ASSERT_FALSE(geschrieben.isEmpty());
+    if (geschrieben != erwartet) {
+        QFile ist(FDir.filePath(QStringLiteral("ist.xml")));
+        FDir.setAutoRemove(false);
+        if (ist.open(QIODevice::WriteOnly))
+            ist.write(geschrieben);
+        ADD_FAILURE() << "the file differs from " << golden.toStdString()
+                      << "; written: " << ist.fileName().toStdString();
+    }
+}
+
+// Two pupils with one earlier year, every pupil with it, and every pupil with a third year: the same statements.
+TEST_F(ExportLesenTest, TheSelectsDoNotGrowWithThePupilsOrTheYears) {
+    Export(Schueler(QStringLiteral("SchuelerId = 1001"))); // the versions are read once for the session
+    const int zwei = Selects(Schueler(QStringLiteral("SchuelerId IN (1001, 1002)")));
+    const std::vector<TOID> alle = Schueler(QStringLiteral("GruppeId IN (211, 212)"));
+    const int jeder = Selects(alle);
+    Exec("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (180, '2023/24', 0)");
+    Exec("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (181, 10, 180)");
+    Exec("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES (182, '5c', 5, 181)");
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status, EndDatum) SELECT SchuelerId + 60000, "
+         "SchuelerId, 182, 1, '2024-07-31' FROM jahrgangsdaten WHERE GruppeId IN (211, 212)");
+    Exec("INSERT INTO belegung (Id, JahrgangsdatenId, FachId, KursBezeichnung) SELECT Id + 10000, Id, 73, 'M 5' "
+         "FROM jahrgangsdaten WHERE GruppeId = 182");
+    const int dreiJahre = Selects(alle);
+    EXPECT_GT(zwei, 0);
+    EXPECT_EQ(jeder, zwei) << "27 pupils against 2";
+    EXPECT_EQ(dreiJahre, jeder) << "three years against two";
+}
+
+} // namespace
+} // namespace verko::test
