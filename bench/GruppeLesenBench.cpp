@@ -20,12 +20,12 @@
 #include "model/ApplicationData.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
-#include "operations/AssistentHilfen.h"
 #include "opf/OPFManager.h"
 #include "persistence/MySQLTestSupport.h"
 #include "persistence/RegVisitors.h"
@@ -54,9 +54,8 @@ TGruppe& FindeGruppe(TSchuljahrListe& jahre, int jahrId, int zweigId, int gruppe
 
 double GruppeLesen(TGruppe& gruppe) {
     const auto start = Clock::now();
-    AssistentLesen(gruppe);
-    if (gruppe.Jahrgangsdaten()->ObjectState() == posEmpty)
-        gruppe.Jahrgangsdaten()->Read();
+    ReadIfIncomplete(gruppe);
+    ReadIfEmpty(*gruppe.Jahrgangsdaten());
     return Seit(start);
 }
 

@@ -35,6 +35,7 @@
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
 #include "model/LehrerListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/RechteProvider.h"
 #include "model/Schulgliederung.h"
@@ -201,8 +202,7 @@ std::vector<TGruppe*> HauptfensterGruppen(TSchuljahrListe& jahre, const verko::b
     std::vector<TGruppe*> gruppen;
     for (const TGruppeImBaum& g : lauf) {
         TSchulgliederung* zweig = jahr->Schulgliederungen()->Find(TOID(schule.Zweige[g.Zweig]));
-        if (zweig->Gruppen()->ObjectState() == posEmpty)
-            zweig->Gruppen()->Read();
+        ReadIfEmpty(*zweig->Gruppen());
         gruppen.push_back(zweig->Gruppen()->Find(TOID(g.Gruppe)));
     }
     return gruppen;

@@ -12,7 +12,7 @@ bool TKonverterApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const Exception& e) {
         meldung = e.Message();
     } catch (const std::exception& e) {
-        meldung = QString::fromUtf8(e.what());
+        meldung = ExceptionText(e);
     } catch (...) {
         meldung = QStringLiteral("Unbekannter Fehler");
     }

@@ -65,7 +65,7 @@ void TKonverterAusgabe::DoWrite(const QString& AZielName, int cFilterIndex) {
     } catch (const Exception& e) {
         fehler = e.Message();
     } catch (const std::exception& e) {
-        fehler = QString::fromUtf8(e.what());
+        fehler = ExceptionText(e);
     }
     // The writers put a file in place only when it is whole: a target there now is an earlier one, which stays.
     UI.Error(QString(), QStringLiteral("Es ist ein Fehler aufgetreten: \r\n%1\r\n\r\nDie Daten wurden nicht konvertiert.")

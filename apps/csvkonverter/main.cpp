@@ -3,6 +3,7 @@
 // Start order: the start steps all three programs share (private log and options files, a killed run's leftovers
 // wiped), the main window, the backup data module, the pictures, the event loop; the window connects the database
 // before it shows and opens the command line's CSV file a second after it is first activated.
+#include "base/Exception.h"
 #include "csvkonverter/BeendenBeiSignal.h"
 #include "csvkonverter/KonverterApplication.h"
 #include "csvkonverter/KonverterForm.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         result = QApplication::exec();
         TCSVSchuelerSelectForm::DoRelease();
     } catch (const std::exception& e) {
-        TMessageBoxUserInteraction().Error(QString(), QString::fromUtf8(e.what()));
+        TMessageBoxUserInteraction().Error(QString(), ExceptionText(e));
     }
     TtiPersistenceLayerDevartMySQL::Unregister();
     return result;

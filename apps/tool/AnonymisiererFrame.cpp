@@ -23,12 +23,6 @@
 
 namespace {
 
-QString AnonymFehlerText(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
-}
-
 QLabel* InfoText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -205,7 +199,7 @@ void TAnonymisiererFrame::btnExportClick() {
     } catch (const std::exception& e) {
         ProgressBar->hide();
         lblStatus->hide();
-        FUser.Error(QString(), AnonymFehlerText(e));
+        FUser.Error(QString(), ExceptionText(e));
     }
     VerbindeAenderung(true);
     ledDateinameChange();
@@ -270,7 +264,7 @@ void TAnonymisiererFrame::Exportiere(const QString& ziel) {
             ohneKopie = true;
         }
     } catch (const std::exception& e) {
-        fehler = AnonymFehlerText(e);
+        fehler = ExceptionText(e);
     }
     if (ohneKopie) {
         // This account has no room for a copy: the school database itself, under the mark.
@@ -299,7 +293,7 @@ void TAnonymisiererFrame::Exportiere(const QString& ziel) {
 
             geschrieben = Sichere(kopie, ziel, art, benutzer, passwort);
         } catch (const std::exception& e) {
-            fehler = AnonymFehlerText(e);
+            fehler = ExceptionText(e);
         }
     }
 
@@ -308,7 +302,7 @@ void TAnonymisiererFrame::Exportiere(const QString& ziel) {
     try {
         FDaten.LoescheAnonymKopie();
     } catch (const std::exception& e) {
-        loeschFehler = AnonymFehlerText(e);
+        loeschFehler = ExceptionText(e);
     }
     SetFortschritt(90);
     SetFortschritt(100);
@@ -375,8 +369,8 @@ void TAnonymisiererFrame::ExportiereImBestand(const QString& ziel, TbdmSicherung
             DateiSicherLoeschen(dump, 1);
         ProgressBar->hide();
         lblStatus->hide();
-        Statusmeldung(AnonymFehlerText(e));
-        FUser.Error(QString(), AnonymFehlerText(e));
+        Statusmeldung(ExceptionText(e));
+        FUser.Error(QString(), ExceptionText(e));
         return;
     }
 
@@ -401,7 +395,7 @@ void TAnonymisiererFrame::ExportiereImBestand(const QString& ziel, TbdmSicherung
                 NachAnonymisierung();
             geschrieben = Sichere(FOptions.DatabaseName(), ziel, art, benutzer, passwort);
         } catch (const std::exception& e) {
-            fehler = AnonymFehlerText(e);
+            fehler = ExceptionText(e);
         }
     }
 
@@ -412,7 +406,7 @@ void TAnonymisiererFrame::ExportiereImBestand(const QString& ziel, TbdmSicherung
         try {
             FSicherung.Restore(bdmAuto, FOptions.DatabaseName(), dump, passwort, benutzer);
         } catch (const std::exception& e) {
-            restoreFehler = AnonymFehlerText(e);
+            restoreFehler = ExceptionText(e);
         }
     }
     SetFortschritt(90);
@@ -422,7 +416,7 @@ void TAnonymisiererFrame::ExportiereImBestand(const QString& ziel, TbdmSicherung
         try {
             FDaten.EntferneAnonymMarke();
         } catch (const std::exception& e) {
-            FUser.Warn(QString(), AnonymFehlerText(e));
+            FUser.Warn(QString(), ExceptionText(e));
         }
         Statusmeldung(QStringLiteral("Löschen der temporärer Datei \"%1\".").arg(dump));
         DateiSicherLoeschen(dump, 1);

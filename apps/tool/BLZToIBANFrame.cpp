@@ -18,16 +18,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString BankFehlerText(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
 // The rows of qryBankdaten as the view shows them.
 class TBLZToIBANFrame::TModel : public QAbstractTableModel {
 public:
@@ -249,7 +239,7 @@ void TBLZToIBANFrame::ZeigePosition() {
 }
 
 void TBLZToIBANFrame::Melde(const std::exception& e) {
-    FUser.Error(QString(), BankFehlerText(e));
+    FUser.Error(QString(), ExceptionText(e));
 }
 
 void TBLZToIBANFrame::Aktualisieren() {

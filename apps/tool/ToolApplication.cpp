@@ -12,7 +12,7 @@ bool TToolApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const Exception& e) {
         message = e.Message();
     } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
+        message = ExceptionText(e);
     } catch (...) {
         message = QStringLiteral("Unbekannter Fehler");
     }

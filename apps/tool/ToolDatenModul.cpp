@@ -32,12 +32,6 @@ QString Zeilen(std::initializer_list<const char*> zeilen) {
 // to one, and the server counts the rows matched): the report counts pupils.
 constexpr int cZeilenJeSchueler = 2;
 
-QString FehlerText(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 TToolDatenModul::TToolDatenModul(TOptions& options, IUserInteraction& user, QWidget* owner)
@@ -98,7 +92,8 @@ bool TToolDatenModul::ConnectToDatabase() {
             if (MyConnectionAfterConnect())
                 return true;
         } catch (const std::exception& e) {
-            FUser.Error(QString(), QStringLiteral("Fehler beim Verbinden mit der Datebank.\r\rDetails:\r") + FehlerText(e));
+            FUser.Error(QString(),
+                        QStringLiteral("Fehler beim Verbinden mit der Datebank.\r\rDetails:\r") + ExceptionText(e));
         }
         FConnection->Close();
         return false;
@@ -241,7 +236,7 @@ qint64 TToolDatenModul::StrasseAendern(int ortId, const QString& alt, const QStr
         }
     } catch (const std::exception& e) {
         qryAendernAfterExecute(false, 0);
-        FUser.Error(QString(), FehlerText(e));
+        FUser.Error(QString(), ExceptionText(e));
         return -1;
     }
     if (aenderungen.empty()) {
@@ -289,7 +284,7 @@ qint64 TToolDatenModul::StrasseAendern(int ortId, const QString& alt, const QStr
     } catch (const std::exception& e) {
         FConnection->Rollback();
         qryAendernAfterExecute(false, 0);
-        FUser.Error(QString(), FehlerText(e));
+        FUser.Error(QString(), ExceptionText(e));
         return -1;
     }
     qryAendernAfterExecute(true, rows);
@@ -325,7 +320,7 @@ qint64 TToolDatenModul::AendernAusfuehren(int zeilenJeDatensatz) {
         rows = qryAendern->ExecSQL() / zeilenJeDatensatz;
     } catch (const std::exception& e) {
         qryAendernAfterExecute(false, 0);
-        FUser.Error(QString(), FehlerText(e));
+        FUser.Error(QString(), ExceptionText(e));
         return -1;
     }
     qryAendernAfterExecute(true, rows);
@@ -377,7 +372,7 @@ void TToolDatenModul::LegeAnonymKopieAn(bool mitLog) {
         throw EAnonymKopieNichtMoeglich(
             QStringLiteral("Die Kopie \"%1\" für die Anonymisierung kann nicht angelegt werden: der MySQL-Benutzer "
                            "\"%2\" darf keine Datenbanken anlegen und löschen.\r\n%3")
-                .arg(kopie, FConnection->Params().User, FehlerText(e)));
+                .arg(kopie, FConnection->Params().User, ExceptionText(e)));
     }
     QStringList tabellen;
     query.SetSQL(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :Schema AND "

@@ -38,12 +38,6 @@
 
 namespace {
 
-QString ToolFehlerText(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
-}
-
 constexpr int cPlatzhalterBenutzer = 999;
 constexpr int cPanelBreiten[4] = {80, 100, 180, 50};
 
@@ -221,7 +215,7 @@ bool TToolMainForm::FormCreate() {
         FDaten->PruefeAnonymMarke(
             [this](const QString& datei) { FBackup->Restore(bdmAuto, datei, QString(), QString(), QString()); });
     } catch (const std::exception& e) {
-        FUser->Error(QString(), ToolFehlerText(e));
+        FUser->Error(QString(), ExceptionText(e));
         return false;
     }
     setWindowTitle(QStringLiteral("%1 (Schulnummer: %2)").arg(windowTitle(), FOptions.Schulnummer()));
@@ -355,7 +349,7 @@ void TToolMainForm::StartFunktion(TStartFunktion funktion) {
             break;
         }
     } catch (const std::exception& e) {
-        FUser->Error(QString(), ToolFehlerText(e));
+        FUser->Error(QString(), ExceptionText(e));
     }
 }
 
@@ -363,7 +357,7 @@ void TToolMainForm::ProxySpeichern() {
     try {
         frameProxyConf->Speichern();
     } catch (const std::exception& e) {
-        FUser->Error(QString(), ToolFehlerText(e));
+        FUser->Error(QString(), ExceptionText(e));
     }
 }
 
@@ -378,7 +372,7 @@ bool TToolMainForm::FormCloseQuery() {
     try {
         return TDBControl::CloseDBControl();
     } catch (const std::exception& e) {
-        FUser->Error(QString(), ToolFehlerText(e));
+        FUser->Error(QString(), ExceptionText(e));
         return false;
     }
 }

@@ -3,6 +3,7 @@
 // files, a killed run's leftovers wiped), the main window with the database login, the progress window, the event
 // loop, in which the program-user login runs. A failed or cancelled login ends the program; a local database server
 // it started is stopped in any case.
+#include "base/Exception.h"
 #include "model/Options.h"
 #include "model/VerkoIBAN.h"
 #include "persistence/DBControl.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
             result = QApplication::exec();
         }
     } catch (const std::exception& e) {
-        TMessageBoxUserInteraction().Error(QString(), QString::fromUtf8(e.what()));
+        TMessageBoxUserInteraction().Error(QString(), ExceptionText(e));
         result = 1;
     }
     TDBControl::FreeInstance();

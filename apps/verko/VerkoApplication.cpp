@@ -14,7 +14,7 @@ bool TVerkoApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const Exception& e) {
         ApplicationEventsException(e.Message());
     } catch (const std::exception& e) {
-        ApplicationEventsException(QString::fromUtf8(e.what()));
+        ApplicationEventsException(ExceptionText(e));
     } catch (...) {
         ApplicationEventsException(QStringLiteral("Unbekannter Fehler"));
     }

@@ -133,13 +133,13 @@ int main(int argc, char** argv) {
     } catch (const Exception& e) {
         Programmfehler(e.Message());
     } catch (const std::exception& e) {
-        Programmfehler(QString::fromUtf8(e.what()));
+        Programmfehler(ExceptionText(e));
     }
     try {
         TDBControl::FreeInstance();
         TtiPersistenceLayerDevartMySQL::Unregister();
     } catch (const std::exception& e) {
-        TLogger::Get(QStringLiteral("Main")).Error(QString::fromUtf8(e.what()));
+        TLogger::Get(QStringLiteral("Main")).Error(ExceptionText(e));
     }
     return result;
 }

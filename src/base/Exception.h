@@ -15,6 +15,14 @@ private:
     QByteArray FUtf8;
 };
 
+// The text of any exception as the user and the log see it: our own exceptions' message, else what() of the
+// library's exception as UTF-8.
+inline QString ExceptionText(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Exception*>(&e))
+        return own->Message();
+    return QString::fromUtf8(e.what());
+}
+
 // A text that cannot be converted into a value (dates, numbers, designations).
 class EConvertError : public Exception {
 public:

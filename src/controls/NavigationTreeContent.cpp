@@ -11,6 +11,7 @@
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/LehrerListeSichtbar.h"
+#include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
@@ -51,12 +52,11 @@ private:
     INavigationTreeHost& FHost;
 };
 
-// The application data's switch PersonEditable off while the branch's data are read for the tree, on again
-// afterwards, also on failure.
-class TPersonNichtEditierbar {
+// The read mode PersonEditable off while the branch's data are read for the tree, as it was afterwards, also on
+// failure.
+class TPersonNichtEditierbar : TLesemodus {
 public:
-    TPersonNichtEditierbar() { AppData().SetPersonEditable(false); }
-    ~TPersonNichtEditierbar() { AppData().SetPersonEditable(true); }
+    TPersonNichtEditierbar() : TLesemodus(ELesemodus::PersonEditable, false) {}
 };
 
 bool IsRoot(const TObjectTreeNode* parent) {
@@ -97,14 +97,9 @@ const TSchueler* SchuelerVon(const TtiObject* jgd) {
     return PublishedObject<TSchueler>(jgd, "Schueler");
 }
 
-void ReadWhenEmpty(TtiObject& liste) {
-    if (liste.ObjectState() == posEmpty)
-        liste.Read();
-}
-
 TSchuljahr* GespeichertesSchuljahr() {
     TSchuljahrListe* jahre = AppData().SchuljahrListe();
-    ReadWhenEmpty(*jahre);
+    ReadIfEmpty(*jahre);
     const TOID oid = OidOf(Options().Schuljahr());
     return oid.IsNull() ? nullptr : jahre->Find(oid);
 }
@@ -113,7 +108,7 @@ TSchulgliederung* GespeicherteSchulgliederung() {
     TSchuljahr* jahr = GespeichertesSchuljahr();
     if (!jahr)
         return nullptr;
-    ReadWhenEmpty(*jahr->Schulgliederungen());
+    ReadIfEmpty(*jahr->Schulgliederungen());
     const TOID oid = OidOf(Options().Schulgliederung());
     return oid.IsNull() ? nullptr : jahr->Schulgliederungen()->Find(oid);
 }
@@ -240,7 +235,7 @@ TNavigationTreeContent::TNavigationTreeContent(TVirtualObjectTree& tree, INaviga
                         inner(node, object, allowed);
                     } catch (const std::exception& e) {
                         allowed = false;
-                        FHost.UserInteraction().Error(QString(), QString::fromUtf8(e.what()));
+                        FHost.UserInteraction().Error(QString(), ExceptionText(e));
                     }
                 };
 }
@@ -450,8 +445,7 @@ void TNavigationTreeContent::SchuelerMappingSelectNode(TObjectTreeNode* ANode, T
     if (!Allowed)
         return;
     auto* schueler = static_cast<TSchueler*>(AObject);
-    if (schueler->ObjectState() == posPK)
-        schueler->Read();
+    ReadIfIncomplete(*schueler);
     TSchuelerJahrgangsdatenListe* jahre = schueler->Jahrgangsdaten();
     if (jahre->IsEmpty() || jahre->ObjectState() == posPK)
         jahre->Read();
@@ -562,8 +556,7 @@ void TNavigationTreeContent::LehrerMappingSelectNode(TObjectTreeNode* ANode, Tti
     Allowed = FHost.CloseDetailView(false);
     if (!Allowed)
         return;
-    if (AObject->ObjectState() == posPK)
-        AObject->Read();
+    ReadIfIncomplete(*AObject);
     FHost.ShowDetailView(AObject, dfkLehrer, ANode);
 }
 
@@ -655,7 +648,7 @@ void TNavigationTreeContent::SchuljahrListeMappingInitNode(TObjectTreeNode*, TOb
 void TNavigationTreeContent::SchuljahrListeMappingInitChildren(TObjectTreeNode*, TtiObject* AObject, int& ChildCount) {
     auto* liste = static_cast<TSchuljahrListe*>(AObject);
     if (liste->IsEmpty())
-        ReadWhenEmpty(*liste);
+        ReadIfEmpty(*liste);
     ChildCount = liste->Count();
 }
 
@@ -710,7 +703,7 @@ void TNavigationTreeContent::SchuljahrMappingInitNode(TObjectTreeNode* AParent, 
 
 void TNavigationTreeContent::SchuljahrMappingInitChildren(TObjectTreeNode*, TtiObject* AObject, int& ChildCount) {
     TSchulgliederungsListe* gliederungen = static_cast<TSchuljahr*>(AObject)->Schulgliederungen();
-    ReadWhenEmpty(*gliederungen);
+    ReadIfEmpty(*gliederungen);
     ChildCount = gliederungen->Count();
 }
 
@@ -754,7 +747,7 @@ void TNavigationTreeContent::SchulgliederungMappingInitChildren(TObjectTreeNode*
     TGruppenListe* gruppen = static_cast<TSchulgliederung*>(AObject)->Gruppen();
     {
         TPersonNichtEditierbar nurSchluessel;
-        ReadWhenEmpty(*gruppen);
+        ReadIfEmpty(*gruppen);
     }
     ChildCount = gruppen->Count();
 }
@@ -775,8 +768,7 @@ void TNavigationTreeContent::SchulgliederungMappingSelectNode(TObjectTreeNode* A
     if (!Allowed)
         return;
     FHost.ShowDetailView(AObject, dfkSchulgliederung, ANode);
-    if (AObject->ObjectState() == posEmpty)
-        AObject->Read();
+    ReadIfEmpty(*AObject);
 }
 
 // -- pupils' year records ------------------------------------------------------------------------------------------
@@ -829,12 +821,10 @@ void TNavigationTreeContent::JahrgangsdatenMappingSelectNode(TObjectTreeNode* AN
     Allowed = SettleAndClose(false);
     if (!Allowed)
         return;
-    if (AObject->ObjectState() == posPK)
-        AObject->Read();
+    ReadIfIncomplete(*AObject);
     // The record's pupil, read in full when only its key is there.
-    if (TBaseObject* schueler = PublishedObject<TBaseObject>(AObject, "Schueler");
-        schueler && (schueler->ObjectState() == posPK || schueler->ObjectState() == posEmpty))
-        schueler->Read();
+    if (TBaseObject* schueler = PublishedObject<TBaseObject>(AObject, "Schueler"))
+        ReadIfIncomplete(*schueler);
     FHost.ShowDetailView(AObject, dfkSchueler, ANode);
     auto* gruppe = qobject_cast<TGruppe*>(FTree.GetParentDataObject(ANode));
     TSchulgliederung* gliederung = gruppe ? gruppe->GetSchulgliederung() : nullptr;

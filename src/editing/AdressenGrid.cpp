@@ -3,14 +3,15 @@
 #include "base/StringList.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
-#include "controls/SortedComboBox.h"
 #include "controls/EntfTaste.h"
+#include "controls/SortedComboBox.h"
 #include "controls/ZellenBreite.h"
 #include "editing/OrteEditForm.h"
 #include "model/Adresse.h"
 #include "model/AdressenListe.h"
 #include "model/ApplicationData.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
+#include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/Ort.h"
 #include "model/OrteListe.h"
@@ -265,8 +266,7 @@ void TAdressenGrid::FillGridAdressen() {
     if (FArt == agSchueler)
         fstrlOPNV = OPNVWerteLesen ? OPNVWerteLesen() : QStringList();
     TAdressenListe& adressen = *FPerson->Adressen();
-    if (adressen.ObjectState() == posEmpty || adressen.ObjectState() == posPK)
-        adressen.Read();
+    ReadIfIncomplete(adressen);
     for (TAdresse* adresse : adressen) {
         if (adresse->Deleted())
             continue;

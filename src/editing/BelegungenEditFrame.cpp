@@ -15,6 +15,7 @@
 #include "model/Jahrgangsdaten.h"
 #include "model/KurseListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/RechteProvider.h"
 #include "model/Schule.h"
 #include "model/Schulgliederung.h"
@@ -357,8 +358,7 @@ void TBelegungenEditFrame::SetContent(TBelegungenListe* value, int kennzahl, int
     fJahr = jahr;
     SetBelegungenListe(value);
     if (value) {
-        if (value->ObjectState() == posEmpty)
-            value->Read();
+        ReadIfEmpty(*value);
         CalcColumnWidth();
     }
 }
@@ -492,10 +492,7 @@ bool TBelegungenEditFrame::Speichern() {
         return false;
     TtiObjectErrors errors;
     if (!FBelegungenListe->IsValid(errors)) {
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        User().Error(QString(), lines.join(QStringLiteral("\r\n")));
+        User().Error(QString(), errors.Text());
         return false;
     }
     FBelegungenListe->Save();

@@ -11,6 +11,7 @@
 #include "model/Gruppenelternschaft.h"
 #include "model/GruppenelternschaftenListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/ObjektZustand.h"
 #include "model/PersonenListe.h"
 #include "model/RechteProvider.h"
@@ -287,8 +288,7 @@ QString TElternschaftenFrame::ZellenText(TElternschaft& elternschaft, int column
                 return QString();
             TGruppe* gruppe = schulelternschaft->GruppeID();
             if (gruppe && !gruppe->OID().IsNull()) {
-                if (gruppe->ObjectState() == posEmpty || gruppe->ObjectState() == posPK)
-                    gruppe->Read();
+                ReadIfIncomplete(*gruppe);
                 return gruppe->Bezeichnung();
             }
             return schulelternschaft->GruppenBezeichnung();

@@ -5,6 +5,7 @@
 #include "controls/ObjectAwareListTree.h"
 #include "model/FachFachkonferenzteilnahmeRefListe.h"
 #include "model/FaecherListe.h"
+#include "model/ObjectHelpers.h"
 #include "opf/ObjectErrors.h"
 #include "shell/MainView.h"
 #include "shell/SetzeRecht.h"
@@ -336,8 +337,8 @@ void TFaecherEditFrame::KennzahlBearbeitet(TFach& fach) {
 
 QStringList TFaecherEditFrame::Mitgliedschaften(TFach& fach) {
     TFachFachkonferenzteilnahmeRefListe* refs = fach.FachkonferenzTeilnehmerRef();
-    if (refs->ObjectState() == posEmpty && fach.ObjectState() != posCreate)
-        refs->Read();
+    if (fach.ObjectState() != posCreate)
+        ReadIfEmpty(*refs);
     QStringList zeilen;
     for (TFachFachkonferenzteilnahmeRef* ref : *refs)
         if (!ref->Deleted())

@@ -4,6 +4,7 @@
 #include "controls/ZellenBreite.h"
 #include "model/ApplicationData.h"
 #include "model/Land.h"
+#include "model/ObjectHelpers.h"
 #include "model/Sprache.h"
 #include "shell/MessageBoxUserInteraction.h"
 
@@ -107,8 +108,7 @@ TFormsprachen::TFormsprachen(TSprachenListe* sprachen, TLaenderListe* laender, I
     resize(442, 320);
     setMinimumWidth(300);
 
-    if (FSprachen->ObjectState() == posEmpty)
-        FSprachen->Read();
+    ReadIfEmpty(*FSprachen);
     SaveSprachenListe.reset(static_cast<TSprachenListe*>(FSprachen->Clone().release()));
     FillGrid();
 }
@@ -150,8 +150,7 @@ void TFormsprachen::FillGrid() {
                 return true;
         return false;
     };
-    if (FSprachen->ObjectState() == posEmpty)
-        FSprachen->Read();
+    ReadIfEmpty(*FSprachen);
     for (int i = 0; i < FLaender->Count(); ++i) {
         auto* land = static_cast<TLand*>(FLaender->Items(i));
         if (land->Kennzahl().trimmed() == u'0')

@@ -32,6 +32,7 @@
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/LehrerListeSichtbar.h"
+#include "model/ObjectHelpers.h"
 #include "model/PersonenListe.h"
 #include "model/RechteProvider.h"
 #include "model/Schule.h"
@@ -481,8 +482,8 @@ void TGruppeEditFrame::SetContent(TtiObject* value) {
     if (auto* neu = qobject_cast<TGruppe*>(value); neu && neu != Content()) {
         // Before the copy is taken: a new group's kind of class follows its branch; the presets are read.
         neu->InitialisiereKlassenverbandart();
-        if (neu->FachVorgaben()->ObjectState() == posEmpty && neu->ObjectState() != posCreate)
-            neu->FachVorgaben()->Read();
+        if (neu->ObjectState() != posCreate)
+            ReadIfEmpty(*neu->FachVorgaben());
     }
     TDetailFrame::SetContent(value);
     panMitAbgaengern->setVisible(!(AppData().AbgaengerAusblenden() || AppData().FilterAktiv()));
@@ -578,22 +579,15 @@ void TGruppeEditFrame::SeiteGezeigt(int index) {
         return;
     QWidget* seite = pcKlasse->widget(index);
     if (seite == tsElternschaft) {
-        if (gruppe->Elternschaften()->ObjectState() == posEmpty && !IstNeu()) {
-            AppData().SetAdressenKontakte(false);
-            try {
-                gruppe->Elternschaften()->Read();
-            } catch (...) {
-                AppData().SetAdressenKontakte(true);
-                throw;
-            }
-            AppData().SetAdressenKontakte(true);
-            if (auto* kopie = static_cast<TGruppe*>(ContentCopy()))
-                kopie->Elternschaften()->Assign(*gruppe->Elternschaften());
+        if (!IstNeu()) {
+            const TLesemodus ohneAdressen(ELesemodus::AdressenKontakte, false);
+            if (ReadIfEmpty(*gruppe->Elternschaften()))
+                if (auto* kopie = static_cast<TGruppe*>(ContentCopy()))
+                    kopie->Elternschaften()->Assign(*gruppe->Elternschaften());
         }
         frmElternschaft->Aktualisieren();
     } else if (seite == tsKlassenkonferenz) {
-        if (gruppe->Klassenkonferenzteilnahmen()->ObjectState() == posEmpty && !IstNeu()) {
-            gruppe->Klassenkonferenzteilnahmen()->Read();
+        if (!IstNeu() && ReadIfEmpty(*gruppe->Klassenkonferenzteilnahmen())) {
             if (auto* kopie = static_cast<TGruppe*>(ContentCopy()))
                 kopie->Klassenkonferenzteilnahmen()->Assign(*gruppe->Klassenkonferenzteilnahmen());
         }
@@ -696,8 +690,7 @@ bool TGruppeEditFrame::ElternschaftAbgleichen() {
     if (!betroffen)
         return false;
     TSchulelternschaftenListe* rat = gliederung->Elternschaften();
-    if (rat->ObjectState() == posEmpty)
-        rat->Read();
+    ReadIfEmpty(*rat);
     bool geaendert = false;
     for (TGruppenelternschaft* e : *eigene) {
         TVerantwortlicher* v = e->Verantwortlicher();
@@ -758,14 +751,10 @@ void TGruppeEditFrame::AfterSave() {
     TGruppe* gruppe = Gruppe();
     // The parent body is read again, so that the members' other bodies show what was saved.
     gruppe->Elternschaften()->Clear();
-    AppData().SetAdressenKontakte(false);
-    try {
+    {
+        const TLesemodus ohneAdressen(ELesemodus::AdressenKontakte, false);
         gruppe->Elternschaften()->Read();
-    } catch (...) {
-        AppData().SetAdressenKontakte(true);
-        throw;
     }
-    AppData().SetAdressenKontakte(true);
     ContentCopy()->Assign(*gruppe);
     if (FWarNeu)
         if (TSchulgliederung* gliederung = gruppe->GetSchulgliederung())

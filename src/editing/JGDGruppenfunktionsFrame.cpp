@@ -8,6 +8,7 @@
 #include "model/JGDSListeForFunktionen.h"
 #include "model/JGDSListeForKlassensprecher.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schulgliederung.h"
 #include "opf/ObjectErrors.h"
 
@@ -60,8 +61,7 @@ void TJGDGruppenfunktionsFrame::SetContent(TtiObject* value) {
         FListe = gruppe->JGDSListeForKlassensprecher();
         FListe->SetKlassenverbandart(gruppe->Klassenverbandart());
     }
-    if (FListe->ObjectState() == posEmpty)
-        FListe->Read();
+    ReadIfEmpty(*FListe);
     panKlassenverband->setVisible(schulgliederung && schulgliederung->IstSEK2());
     FKlassensprecherItems.Clear();
     SchulfunktionenFuellen(FKlassensprecherItems, FListe->Klassenverbandart());
@@ -114,8 +114,8 @@ int TJGDGruppenfunktionsFrame::PickerKlassenverbandart() const {
 }
 
 void TJGDGruppenfunktionsFrame::VorHinzufuegen() {
-    if (FListe && FListe->ObjectState() == posEmpty)
-        FListe->Read();
+    if (FListe)
+        ReadIfEmpty(*FListe);
 }
 
 void TJGDGruppenfunktionsFrame::Hinzugefuegt(const QList<TJGD*>& gewaehlt) {

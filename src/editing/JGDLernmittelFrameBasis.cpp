@@ -314,10 +314,7 @@ bool TJGDLernmittelFrameBasis::Speichern() {
         return false;
     TtiObjectErrors errors;
     if (!FJahrgangsdaten->IsValid(errors)) {
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        User().Error(QString(), lines.join(QStringLiteral("\r\n")));
+        User().Error(QString(), errors.Text());
         return false;
     }
     const bool neu = IstNeu();

@@ -1,5 +1,6 @@
 #include "editing/JGDSchulgliederungsfunktionsFrame.h"
 
+#include "base/Exception.h"
 #include "base/TextCase.h"
 #include "controls/EditLinks.h"
 #include "controls/ObjectAwareListTree.h"
@@ -111,7 +112,7 @@ QString TJGDSchulgliederungsfunktionsFrame::Text(const TJGD& jgd, int column) co
                 QStringLiteral("Fehler in Funktionen des Schülers %1: %2").arg(jgd.GetShortCaption(), e.Message()));
         } catch (const std::exception& e) {
             throw ESchuelerFunktionsException(QStringLiteral("Fehler in Funktionen des Schülers %1: %2")
-                                                  .arg(jgd.GetShortCaption(), QString::fromUtf8(e.what())));
+                                                  .arg(jgd.GetShortCaption(), ExceptionText(e)));
         }
     case 2:
         return SgSchuelersprecherName(jgd.Schuelersprecher());

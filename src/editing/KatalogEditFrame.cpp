@@ -155,10 +155,7 @@ bool TKatalogEditFrame::Speichern() {
 }
 
 QString TKatalogEditFrame::Fehlertext(const TtiObjectErrors& errors) const {
-    QStringList lines;
-    for (const TtiObjectError& error : errors)
-        lines << error.ErrorMessage;
-    return lines.join(QStringLiteral("\r\n"));
+    return errors.Text();
 }
 
 void TKatalogEditFrame::Zuruecksetzen() {

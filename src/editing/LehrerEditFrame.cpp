@@ -28,6 +28,7 @@
 #include "model/LehrerRoutinen.h"
 #include "model/LehrerSpeichern.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/ObjektZustand.h"
 #include "model/RechteProvider.h"
 #include "model/Schule.h"
@@ -421,8 +422,8 @@ void TLehrerEditFrame::SetContent(TtiObject* AValue) {
             throw EInvalidCast();
     }
     // Read before the frame takes its comparison copy, which a reset assigns back.
-    if (lehrer && lehrer->ObjectState() != posCreate && lehrer->EinsatzInListe()->ObjectState() == posEmpty)
-        lehrer->EinsatzInListe()->Read();
+    if (lehrer && lehrer->ObjectState() != posCreate)
+        ReadIfEmpty(*lehrer->EinsatzInListe());
     SetLehrer(lehrer);
     // What a failed save left belongs to the teacher shown before, who was settled just now.
     FSpeichern.reset();
@@ -655,8 +656,8 @@ void TLehrerEditFrame::StoreEinsatzIn() {
         return;
     TEinsatzInListe* liste = lehrer->EinsatzInListe();
     // Entries stored already must be known, or a ticked one would be inserted a second time.
-    if (liste->ObjectState() == posEmpty && lehrer->ObjectState() != posCreate)
-        liste->Read();
+    if (lehrer->ObjectState() != posCreate)
+        ReadIfEmpty(*liste);
     for (QCheckBox* item : FEinsatzInItems) {
         TSchulform* form = SchulformDes(item);
         if (!form)

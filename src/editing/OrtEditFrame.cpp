@@ -115,6 +115,6 @@ void TOrtEditFrame::OrteBereinigen() {
     } catch (const Exception& e) {
         User().Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + e.Message());
     } catch (const std::exception& e) {
-        User().Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + QString::fromUtf8(e.what()));
+        User().Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
     }
 }

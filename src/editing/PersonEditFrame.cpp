@@ -338,10 +338,7 @@ bool TPersonEditFrame::Speichern() {
         return false;
     TtiObjectErrors errors;
     if (!FPerson->IsValid(errors)) {
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        User().Error(QString(), lines.join(QStringLiteral("\r\n")));
+        User().Error(QString(), errors.Text());
         return false;
     }
     const bool neu = IstNeu();

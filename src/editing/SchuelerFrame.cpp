@@ -38,6 +38,7 @@
 #include "model/LandIso.h"
 #include "model/Lehrer.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/ObjektZustand.h"
 #include "model/Options.h"
 #include "model/Ort.h"
@@ -56,11 +57,11 @@
 #include "model/TextLaengen.h"
 #include "opf/ObjectErrors.h"
 #include "shell/DetailFrame.h"
+#include "shell/FrameBerichtePopup.h"
 #include "shell/MainView.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ModalDialog.h"
 #include "shell/SetzeRecht.h"
-#include "shell/FrameBerichtePopup.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -708,8 +709,7 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
         SetJahrgangsdatenRef(jahrgangsdaten);
         SetSchueler(jahrgangsdaten->GetSchueler());
         TSchueler* pupil = GetSchueler();
-        if (pupil && pupil->Jahrgangsdaten()->ObjectState() == posEmpty) {
-            pupil->Jahrgangsdaten()->Read();
+        if (pupil && ReadIfEmpty(*pupil->Jahrgangsdaten())) {
             if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
                 kopie->Jahrgangsdaten()->Assign(*pupil->Jahrgangsdaten());
         }
@@ -730,8 +730,7 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
         TJahrgangsdaten* letzte = nullptr;
         if (schueler) {
             // Read after the copy was made: the copy takes the records too, or a discard would empty the list.
-            if (schueler->Jahrgangsdaten()->ObjectState() == posEmpty) {
-                schueler->Jahrgangsdaten()->Read();
+            if (ReadIfEmpty(*schueler->Jahrgangsdaten())) {
                 if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
                     kopie->Jahrgangsdaten()->Assign(*schueler->Jahrgangsdaten());
             }
@@ -778,8 +777,8 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
 
 void TSchuelerFrame::SetSchueler(TSchueler* value) {
     SetPerson(value);
-    if (TSchueler* schueler = GetSchueler(); schueler && schueler->Kontakte()->ObjectState() == posEmpty)
-        schueler->Kontakte()->Read();
+    if (TSchueler* schueler = GetSchueler())
+        ReadIfEmpty(*schueler->Kontakte());
 }
 
 void TSchuelerFrame::SetPerson(TPerson* value) {
@@ -855,10 +854,7 @@ bool TSchuelerFrame::Speichern() {
         WebcamKoppeln();
         TtiObjectErrors errors;
         if (!schueler->IsValid(errors)) {
-            QStringList lines;
-            for (const TtiObjectError& error : errors)
-                lines << error.ErrorMessage;
-            flErrorMessage = lines.join(QStringLiteral("\r\n"));
+            flErrorMessage = errors.Text();
             User().Error(QString(), flErrorMessage);
             return false;
         }

@@ -10,6 +10,7 @@
 #include "editing/SchuelerFrameRegeln.h"
 #include "model/AttributTyp.h"
 #include "model/AttributWerteListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 
 #include <QtWidgets/QCheckBox>
@@ -120,8 +121,8 @@ void TSchuelerFrame::BuildAttribute(QWidget* page) {
 void TSchuelerFrame::GeneriereAttribute() {
     TSchueler* schueler = GetSchueler();
     TAttributWerteListe* liste = schueler ? schueler->Attribute() : nullptr;
-    if (liste && (liste->ObjectState() == posEmpty || liste->ObjectState() == posPK))
-        liste->Read();
+    if (liste)
+        ReadIfIncomplete(*liste);
     const QList<TAttributEintrag> eintraege = liste ? AttributEintraege(*liste, false) : QList<TAttributEintrag>();
 
     // The controls of attributes the pupil has no value for go, with their labels.
@@ -231,8 +232,7 @@ void TSchuelerFrame::AttributeAnordnen() {
     TAttributWerteListe* liste = schueler ? schueler->Attribute() : nullptr;
     if (!liste)
         return;
-    if (liste->ObjectState() == posEmpty || liste->ObjectState() == posPK)
-        liste->Read();
+    ReadIfIncomplete(*liste);
     if (liste->Count() == 0)
         return;
     const QList<TAttributEintrag> eintraege = AttributEintraege(*liste, true);

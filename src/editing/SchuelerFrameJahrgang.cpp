@@ -38,6 +38,7 @@
 #include "model/LandIso.h"
 #include "model/Lehrer.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/ObjektZustand.h"
 #include "model/Options.h"
 #include "model/Ort.h"
@@ -55,11 +56,11 @@
 #include "model/TextLaengen.h"
 #include "opf/ObjectErrors.h"
 #include "shell/DetailFrame.h"
+#include "shell/FrameBerichtePopup.h"
 #include "shell/MainView.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ModalDialog.h"
 #include "shell/SetzeRecht.h"
-#include "shell/FrameBerichtePopup.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -137,8 +138,7 @@ void TSchuelerFrame::SetJahrgangsdatenRef(TJahrgangsdaten* value) {
     fJahrgangsdatenRefKopie = value->CloneAs<TJahrgangsdaten>();
     JahrgangsdatenToForm();
     // 6.
-    if (value->Belegungen()->ObjectState() == posEmpty)
-        value->Belegungen()->Read();
+    ReadIfEmpty(*value->Belegungen());
     SeiteSichtbar(4, true);
     BelegungenEditFrame1->SetContent(value->Belegungen(),
                                      gliederung->GetSchulform() ? gliederung->GetSchulform()->Kennzahl() : 0,
@@ -272,8 +272,7 @@ void TSchuelerFrame::SonderpaedToForm(TJahrgangsdaten* jahrgangsdaten, bool read
     elcgSonderpaed->setEnabled(!readOnly);
     if (jahrgangsdaten) {
         TJGDSonderpaedListe* liste = jahrgangsdaten->JGDSonderpaedListe();
-        if (liste->ObjectState() == posEmpty)
-            liste->Read();
+        ReadIfEmpty(*liste);
         for (QCheckBox* box : FSonderpaedBoxen) {
             auto* eintrag = qobject_cast<TSonderpaed*>(box->property("Sonderpaed").value<QObject*>());
             box->setChecked(eintrag && liste->FindSonderpaed(eintrag, false));

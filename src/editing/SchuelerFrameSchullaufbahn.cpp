@@ -8,6 +8,7 @@
 #include "model/BelegungenListe.h"
 #include "model/JGDSonderpaedListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/Profil.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
@@ -105,8 +106,7 @@ QString BewertungText(const TBewertung& bewertung) {
 }
 
 QString SonderpaedCaptions(TJGDSonderpaedListe& liste) {
-    if (liste.ObjectState() == posEmpty)
-        liste.Read();
+    ReadIfEmpty(liste);
     QStringList captions;
     for (int i = 0; i < liste.Count(); ++i)
         if (!liste.Items(i)->Deleted())
@@ -192,8 +192,7 @@ void TSchuelerFrame::FillGridJahrgangsdaten() {
         return;
     }
     TSchuelerJahrgangsdatenListe* liste = schueler->Jahrgangsdaten();
-    if (liste->ObjectState() == posEmpty) {
-        liste->Read();
+    if (ReadIfEmpty(*liste)) {
         if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
             kopie->Jahrgangsdaten()->Assign(*liste);
     }
@@ -248,8 +247,7 @@ void TSchuelerFrame::FillGridBelegung() {
     if (!schueler)
         return;
     TSchuelerJahrgangsdatenListe* liste = schueler->Jahrgangsdaten();
-    if (liste->ObjectState() == posEmpty)
-        liste->Read();
+    ReadIfEmpty(*liste);
     const QModelIndex current = GridJahrgang->currentIndex();
     QStandardItem* ptr = current.isValid() ? ViewJahrgang->item(current.row(), colJahrgangPtr) : nullptr;
     // The row's record is taken only when the pupil still holds it (a reset re-creates the records).
@@ -261,8 +259,7 @@ void TSchuelerFrame::FillGridBelegung() {
     if (!jgd)
         return;
     TBelegungenListe* belegungen = jgd->Belegungen();
-    if (belegungen->ObjectState() == posEmpty)
-        belegungen->Read();
+    ReadIfEmpty(*belegungen);
     QList<TBelegung*> sortiert;
     for (int i = 0; i < belegungen->Count(); ++i)
         if (!belegungen->Items(i)->Deleted())

@@ -17,6 +17,7 @@
 #include "model/Lehrer.h"
 #include "model/LehrerListeSichtbar.h"
 #include "model/LehrmittelausleihenListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/Schule.h"
 #include "model/Schulform.h"
@@ -63,11 +64,6 @@ const QStringList& AttributTypNamen() {
 // The element of a node of one of the frame's list trees (all of them string trees).
 TtiObject* SchuleKnotenObjekt(TObjectAwareVirtualIdTree& tree, TVirtualNode* node) {
     return static_cast<TObjectAwareVirtualStringTree&>(tree).GetNodeObject(node);
-}
-
-void SchuleLeseWennLeer(TtiObject& object) {
-    if (object.ObjectState() == posEmpty)
-        object.Read();
 }
 
 QString SchulformKuerzel(const TSchulformVorgaben& vorgabe) {
@@ -796,9 +792,9 @@ void TSchuleEditFrame::DoStellvertreterAutomatikEltern() {
     if (!jahr)
         return;
     TSchulgliederungsListe* gliederungen = jahr->Schulgliederungen();
-    SchuleLeseWennLeer(*gliederungen);
+    ReadIfEmpty(*gliederungen);
     for (TSchulgliederung* gliederung : *gliederungen) {
-        SchuleLeseWennLeer(*gliederung);
+        ReadIfEmpty(*gliederung);
         const bool betroffen = std::any_of(FSchulformVorgaben.begin(), FSchulformVorgaben.end(),
                                            [gliederung](const TSchulformVorgaben* vorgabe) {
                                                return vorgabe->SchulformId() == gliederung->SchulformId();

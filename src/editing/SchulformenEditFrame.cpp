@@ -4,6 +4,7 @@
 #include "controls/EditLinks.h"
 #include "controls/ObjectAwareListTree.h"
 #include "model/ApplicationData.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schule.h"
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
@@ -170,14 +171,12 @@ void TSchulformenEditFrame::SchulformVorgabeEntfernen(TSchulform& form) {
 }
 
 QStringList TSchulformenEditFrame::SchuljahreMitSchulform(TSchuljahrListe& schuljahre, const TSchulform& form) {
-    if (schuljahre.ObjectState() == posEmpty)
-        schuljahre.Read();
+    ReadIfEmpty(schuljahre);
     QStringList jahre;
     for (int i = 0; i < schuljahre.Count(); ++i) {
         TSchuljahr* jahr = schuljahre.Items(i);
         TSchulgliederungsListe* gliederungen = jahr->Schulgliederungen();
-        if (gliederungen->ObjectState() == posEmpty)
-            gliederungen->Read();
+        ReadIfEmpty(*gliederungen);
         for (int j = 0; j < gliederungen->Count(); ++j)
             if (gliederungen->Items(j)->SchulformId() == form.OID())
                 jahre << jahr->Caption();

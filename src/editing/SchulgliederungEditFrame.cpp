@@ -374,8 +374,8 @@ TObjectAwareVirtualStringTreeDynFilter* TSchulgliederungEditFrame::BuildTeilnahm
             text = TeilnehmerCaption(teilnahme->Person());
         } else if (column == 1) {
             if (auto* gruppe = qobject_cast<TGruppe*>(teilnahme->property("GruppeID").value<TtiObject*>())) {
-                if (gruppe->ObjectState() == posPK && !gruppe->OID().IsNull())
-                    gruppe->Read();
+                if (!gruppe->OID().IsNull())
+                    ReadIfIncomplete(*gruppe);
                 text = gruppe->Bezeichnung();
             }
         } else if (column == 2) {
@@ -552,8 +552,7 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
             FFaecher = std::make_unique<TFaecherListe>();
             FFaecher->SetOwnsObjects(false);
             if (TSchule* schule = AppData().Schule()) {
-                if (schule->Faecher()->ObjectState() == posEmpty)
-                    schule->Faecher()->Read();
+                ReadIfEmpty(*schule->Faecher());
                 for (TFach* fach : *schule->Faecher())
                     if (fach->Ausgewaehlt())
                         static_cast<TtiObjectList*>(FFaecher.get())->Add(static_cast<TtiObject*>(fach));
@@ -706,10 +705,7 @@ void TSchulgliederungEditFrame::BuildAllgemein(QWidget* page) {
                 TtiObjectErrors errors;
                 if (kurs->IsValid(errors))
                     return;
-                QStringList lines;
-                for (const TtiObjectError& error : errors)
-                    lines << error.ErrorMessage;
-                User().Error(QString(), lines.join(QStringLiteral("\r\n")));
+                User().Error(QString(), errors.Text());
                 vstKurse->SetFocusedNode(vstKurse->Model().NodeOf(vorher));
             });
 
@@ -784,8 +780,8 @@ void TSchulgliederungEditFrame::BuildFachkonferenz(QWidget* page) {
         if (column == 0) {
             text = QStringLiteral("    ") + TeilnehmerCaption(t->Person());
         } else if (column == 1 && t->GruppeID()) {
-            if (t->GruppeID()->ObjectState() == posPK && !t->GruppeID()->OID().IsNull())
-                t->GruppeID()->Read();
+            if (!t->GruppeID()->OID().IsNull())
+                ReadIfIncomplete(*t->GruppeID());
             text = t->GruppeID()->Bezeichnung();
         } else if (column == 2) {
             text = StrukturFunktionsNamen().value(int(t->Funktion()));
@@ -1065,8 +1061,7 @@ void TSchulgliederungEditFrame::SeiteGezeigt(int index) {
     if (seite == tsAllgemein) {
         KurseLaden();
     } else if (seite == tsElternschaft) {
-        if (gliederung->Elternschaften()->ObjectState() == posEmpty && !neu) {
-            MitPersonenFlagsLesen([&] { gliederung->Elternschaften()->Read(); });
+        if (!neu && MitPersonenFlagsLesen(*gliederung->Elternschaften())) {
             ++FGeleseneListen;
             if (kopie)
                 kopie->Elternschaften()->Assign(*gliederung->Elternschaften());
@@ -1074,24 +1069,21 @@ void TSchulgliederungEditFrame::SeiteGezeigt(int index) {
         frmElternschaft->SetSchulgliederung(gliederung);
         frmElternschaft->Aktualisieren();
     } else if (seite == tsFachkonferenz) {
-        if (gliederung->GetFachkonferenzteilnahmen()->ObjectState() == posEmpty && !neu) {
-            MitPersonenFlagsLesen([&] { gliederung->GetFachkonferenzteilnahmen()->Read(); });
+        if (!neu && MitPersonenFlagsLesen(*gliederung->GetFachkonferenzteilnahmen())) {
             ++FGeleseneListen;
             if (kopie)
                 kopie->GetFachkonferenzteilnahmen()->Assign(*gliederung->GetFachkonferenzteilnahmen());
         }
         FachkonferenzAufbauen();
     } else if (seite == tsGesamtkonferenz) {
-        if (gliederung->GetGesamtkonferenzteilnahmen()->ObjectState() == posEmpty && !neu) {
-            MitPersonenFlagsLesen([&] { gliederung->GetGesamtkonferenzteilnahmen()->Read(); });
+        if (!neu && MitPersonenFlagsLesen(*gliederung->GetGesamtkonferenzteilnahmen())) {
             ++FGeleseneListen;
             if (kopie)
                 kopie->GetGesamtkonferenzteilnahmen()->Assign(*gliederung->GetGesamtkonferenzteilnahmen());
         }
         vstGesamtkonferenz->SetData();
     } else if (seite == tsSchulvorstand) {
-        if (gliederung->GetSchulvorstandteilnahmen()->ObjectState() == posEmpty && !neu) {
-            MitPersonenFlagsLesen([&] { gliederung->GetSchulvorstandteilnahmen()->Read(); });
+        if (!neu && MitPersonenFlagsLesen(*gliederung->GetSchulvorstandteilnahmen())) {
             ++FGeleseneListen;
         }
         vstSchulvorstand->SetData();
@@ -1107,19 +1099,14 @@ void TSchulgliederungEditFrame::KurseLaden() {
     if (!gliederung || IstNeu() || gliederung->Kurse()->ObjectState() != posEmpty)
         return;
     BindControls(nullptr);
-    TApplicationData& app = AppData();
-    app.SetPersonEditable(true);
-    app.SetNachKursWeiter(false);
     try {
+        const TLesemodus personen(ELesemodus::PersonEditable, true);
+        const TLesemodus nurKurse(ELesemodus::NachKursWeiter, false);
         gliederung->Kurse()->Read();
     } catch (...) {
-        app.SetPersonEditable(true);
-        app.SetNachKursWeiter(true);
         BindControls(gliederung);
         throw;
     }
-    app.SetPersonEditable(true);
-    app.SetNachKursWeiter(true);
     ++FGeleseneListen;
     if (auto* kopie = static_cast<TSchulgliederung*>(ContentCopy()))
         kopie->Kurse()->Assign(*gliederung->Kurse());
@@ -1294,7 +1281,7 @@ void TSchulgliederungEditFrame::KursPopupVorbereiten() {
             n = AnzahlBelegungenMitAnderemNiveau(kurs);
         } catch (const std::exception& e) {
             // Without the count the command stays off; the office learns why.
-            User().Error(QString(), QString::fromUtf8(e.what()));
+            User().Error(QString(), ExceptionText(e));
         }
     }
     miKursniveauReset->setEnabled(n > 0);
@@ -1592,8 +1579,7 @@ void TSchulgliederungEditFrame::KopiereElternschaftZurGruppe() {
         if (e->ObjectState() != posCreate || !e->GruppeID() || !e->Verantwortlicher())
             continue;
         TGruppe* gruppe = e->GruppeID();
-        if (gruppe->ObjectState() == posPK)
-            gruppe->Read();
+        ReadIfIncomplete(*gruppe);
         if (gruppe->OID().AsInteger() <= 0)
             continue;
         TGruppe frisch;
@@ -1621,8 +1607,7 @@ void TSchulgliederungEditFrame::KurslehrerInFachkonferenzen() {
     TSchulgliederung* gliederung = Schulgliederung();
     auto mitgliedEintragen = [](TSchulgliederung& ziel, TLehrer& lehrer, TFach& fach) {
         TFachkonferenzteilnahmenListe* liste = ziel.GetFachkonferenzteilnahmen();
-        if (liste->ObjectState() == posEmpty)
-            MitPersonenFlagsLesen([&] { liste->Read(); });
+        MitPersonenFlagsLesen(*liste);
         if (!liste->ExistiertUndNimmtNichtTeil(&lehrer, &fach))
             return false;
         std::unique_ptr<TFachkonferenzteilnahme> teilnahme = TBaseObject::CreateNew<TFachkonferenzteilnahme>();
@@ -1670,10 +1655,8 @@ void TSchulgliederungEditFrame::LehrerFachstundeSicherstellen(TLehrer& lehrer, T
         }
         if (!vorgaben)
             return;
-        if (lehrer.FachStunden()->ObjectState() == posEmpty)
-            lehrer.FachStunden()->Read();
-        if (lehrer.EinsatzInListe()->ObjectState() == posEmpty)
-            lehrer.EinsatzInListe()->Read();
+        ReadIfEmpty(*lehrer.FachStunden());
+        ReadIfEmpty(*lehrer.EinsatzInListe());
         if (lehrer.FachStunden()->FindFachstunde(&fach, vorgaben))
             return;
         std::unique_ptr<TFachStunden> stunden = TBaseObject::CreateNew<TFachStunden>();

@@ -3,6 +3,7 @@
 #include "controls/ObjectAwareListTree.h"
 #include "model/ApplicationData.h"
 #include "model/Konferenzteilnahme.h"
+#include "model/ObjectHelpers.h"
 #include "model/Person.h"
 #include "model/Verantwortlicher.h"
 #include "shell/ResDataModule.h"
@@ -38,8 +39,7 @@ QString TeilnehmerCaption(TPerson* person) {
         return QString();
     if (auto* verantwortlicher = qobject_cast<TVerantwortlicher*>(person))
         return verantwortlicher->CaptionMitSchueler();
-    if (person->ObjectState() == posPK)
-        person->Read();
+    ReadIfIncomplete(*person);
     return person->Caption();
 }
 
@@ -80,19 +80,9 @@ void TStrukturSortierung::Faerben(const TObjectAwareVirtualIdTree& tree, TVTPain
         paint.Option->backgroundBrush = TResDataModule::FromBGR(16250871);
 }
 
-void MitPersonenFlagsLesen(const std::function<void()>& lesen) {
-    TApplicationData& app = AppData();
-    const bool editierbar = app.PersonEditable();
-    app.SetAdressenKontakte(false);
-    app.SetPersonEditable(true);
-    try {
-        lesen();
-    } catch (...) {
-        app.SetAdressenKontakte(true);
-        app.SetPersonEditable(editierbar);
-        throw;
-    }
-    app.SetAdressenKontakte(true);
-    app.SetPersonEditable(editierbar);
+bool MitPersonenFlagsLesen(TtiObject& liste) {
+    const TLesemodus ohneAdressen(ELesemodus::AdressenKontakte, false);
+    const TLesemodus personen(ELesemodus::PersonEditable, true);
+    return ReadIfEmpty(liste);
 }
 

@@ -7,12 +7,12 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
-#include <functional>
 #include <utility>
 
 class TKonferenzteilnahme;
 class TObjectAwareVirtualIdTree;
 class TPerson;
+class TtiObject;
 struct TVTPaintText;
 
 // "Teilnehmer(in)" ... "Beisitzer(in)" and the empty text of efKeine, index = the function.
@@ -48,6 +48,6 @@ private:
     QHash<const TObjectAwareVirtualIdTree*, std::pair<int, bool>> FSortierung;
 };
 
-// Runs `lesen` with AdressenKontakte off and PersonEditable on, and afterwards, also after an error, AdressenKontakte
-// on and PersonEditable as it was.
-void MitPersonenFlagsLesen(const std::function<void()>& lesen);
+// Reads the list when nothing of it is loaded yet (ReadIfEmpty), with the read modes AdressenKontakte off and
+// PersonEditable on; afterwards, also after an error, both are as they were. Says whether it read.
+bool MitPersonenFlagsLesen(TtiObject& liste);

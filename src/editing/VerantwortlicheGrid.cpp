@@ -11,6 +11,7 @@
 #include "editing/VerantwortlicherEditFrame.h"
 #include "model/AdressenListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/ObjektZustand.h"
 #include "model/Ort.h"
 #include "model/RechteProvider.h"
@@ -119,8 +120,7 @@ void TVerantwortlicheGrid::FillGridVerantwortliche() {
     if (!schueler)
         return;
     TSchuelerVerantwortlicherListe& links = *schueler->Verantwortliche();
-    if (links.ObjectState() == posEmpty || links.ObjectState() == posPK)
-        links.Read();
+    ReadIfIncomplete(links);
     for (TSchuelerVerantwortlicher* link : links) {
         TVerantwortlicher* v = link->Verantwortlicher();
         if (link->Deleted() || !v || v->Deleted())

@@ -109,11 +109,8 @@ void TVerantwortlicherEditForm::btnOkClick() {
         return;
     TtiObjectErrors errors;
     if (!verantwortlicher->IsValid(errors)) {
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        User().Error(QString(), QStringLiteral("Die Daten des Verantwortlichen sind nicht korrekt.\r\n") +
-                                    lines.join(QStringLiteral("\r\n")));
+        User().Error(QString(),
+                     QStringLiteral("Die Daten des Verantwortlichen sind nicht korrekt.\r\n") + errors.Text());
         return;
     }
     FbInOK = true;

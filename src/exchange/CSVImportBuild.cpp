@@ -30,18 +30,15 @@
 namespace {
 
 // Each check appends its messages, one per line, to what an earlier check of the same row left.
-void Anhaengen(QString& text, const TtiObjectErrors& errors) {
-    for (const TtiObjectError& e : errors) {
-        if (!text.isEmpty())
-            text += QStringLiteral("\r\n");
-        text += e.ErrorMessage;
-    }
-}
-
 void Anhaengen(QString& text, const QString& meldung) {
     if (!text.isEmpty())
         text += QStringLiteral("\r\n");
     text += meldung;
+}
+
+void Anhaengen(QString& text, const TtiObjectErrors& errors) {
+    if (!errors.IsEmpty())
+        Anhaengen(text, errors.Text());
 }
 
 int GeschlechtAusName(const QString& name, int leer) {

@@ -33,6 +33,7 @@
 #include "model/LandIso.h"
 #include "model/Lehrer.h"
 #include "model/Lehrmittelausleihe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Ort.h"
 #include "model/Schueler.h"
 #include "model/SchuelerVerantwortlicher.h"
@@ -54,11 +55,6 @@
 namespace {
 
 const QString cFormatFehler = QStringLiteral("Bitte Access, Access2013 oder DBase als Exportformat wählen.");
-
-void LeseWennLeer(TtiObject& objekt) {
-    if (objekt.ObjectState() == posEmpty || objekt.ObjectState() == posPK)
-        objekt.Read();
-}
 
 const TAdresse* Adresse(const TPerson& person, int index) {
     int n = 0;
@@ -273,8 +269,8 @@ bool THolvanExporter::FuehreExportDurch(const QString& dateiname, const QList<TS
 }
 
 void THolvanExporter::ExportiereSchulgliederung(TSchulgliederung& schulgliederung) {
-    LeseWennLeer(*schulgliederung.Gruppen());
-    LeseWennLeer(*schulgliederung.Kurse());
+    ReadIfIncomplete(*schulgliederung.Gruppen());
+    ReadIfIncomplete(*schulgliederung.Kurse());
     const TSchulform* schulform = schulgliederung.GetSchulform();
     const QString sfBezeichnung = schulform ? schulform->Bezeichnung() : QString();
     for (TGruppe* gruppe : *schulgliederung.Gruppen()) {
@@ -285,7 +281,7 @@ void THolvanExporter::ExportiereSchulgliederung(TSchulgliederung& schulgliederun
         for (TAktiveJahrgangsdaten* jgd : *gruppe->Jahrgangsdaten()) {
             if (jgd->Deleted())
                 continue;
-            LeseWennLeer(*jgd);
+            ReadIfIncomplete(*jgd);
             FFortschritt.Fortschritt2(ExportierteSchueler, sfBezeichnung, jgd->GetShortCaption());
             if (FDBArt == daCSV)
                 ExportiereJahrgangsdatenCSV(*jgd);
@@ -324,7 +320,7 @@ void THolvanExporter::Exportieren(TSchuljahr* schuljahr) {
     ZieldateinameErmitteln(schuljahr, dateiname);
     if (dateiname.isEmpty())
         return;
-    LeseWennLeer(*schuljahr->Schulgliederungen());
+    ReadIfIncomplete(*schuljahr->Schulgliederungen());
     QList<TSchulgliederung*> liste;
     for (TSchulgliederung* schulgliederung : *schuljahr->Schulgliederungen())
         if (!schulgliederung->Deleted())
@@ -427,15 +423,15 @@ std::unique_ptr<TSchueler> THolvanExporter::SchuelerKopie(const TJahrgangsdaten&
     if (!schueler)
         throw Exception(QStringLiteral("Die Jahrgangsdaten haben keinen Schüler."));
     std::unique_ptr<TSchueler> kopie = schueler->Clone();
-    LeseWennLeer(*kopie);
-    LeseWennLeer(*kopie->Adressen());
-    LeseWennLeer(*kopie->Kontakte());
-    LeseWennLeer(*kopie->Verantwortliche());
+    ReadIfIncomplete(*kopie);
+    ReadIfIncomplete(*kopie->Adressen());
+    ReadIfIncomplete(*kopie->Kontakte());
+    ReadIfIncomplete(*kopie->Verantwortliche());
     for (const TSchuelerVerantwortlicher* link : *kopie->Verantwortliche())
         if (TVerantwortlicher* v = link->Verantwortlicher()) {
-            LeseWennLeer(*v);
-            LeseWennLeer(*v->Adressen());
-            LeseWennLeer(*v->Kontakte());
+            ReadIfIncomplete(*v);
+            ReadIfIncomplete(*v->Adressen());
+            ReadIfIncomplete(*v->Kontakte());
         }
     return kopie;
 }
@@ -451,15 +447,15 @@ void THolvanExporter::ExportiereJahrgangsdaten(TJahrgangsdaten& jgd) {
     TGruppe* gruppe = jgd.GetGruppe();
     if (!gruppe)
         throw Exception(QStringLiteral("Die Gruppe der Jahrgangsdaten ist nil."));
-    LeseWennLeer(*gruppe);
+    ReadIfIncomplete(*gruppe);
     TSchulgliederung* sg = jgd.GetSchulgliederung();
-    LeseWennLeer(*jgd.Belegungen());
-    LeseWennLeer(*gruppe->Elternschaften());
-    LeseWennLeer(*gruppe->Klassenkonferenzteilnahmen());
+    ReadIfIncomplete(*jgd.Belegungen());
+    ReadIfIncomplete(*gruppe->Elternschaften());
+    ReadIfIncomplete(*gruppe->Klassenkonferenzteilnahmen());
     if (sg) {
-        LeseWennLeer(*sg->Elternschaften());
-        LeseWennLeer(*sg->GetGesamtkonferenzteilnahmen());
-        LeseWennLeer(*sg->GetFachkonferenzteilnahmen());
+        ReadIfIncomplete(*sg->Elternschaften());
+        ReadIfIncomplete(*sg->GetGesamtkonferenzteilnahmen());
+        ReadIfIncomplete(*sg->GetFachkonferenzteilnahmen());
     }
 
     t->Anfuegen();

@@ -1,6 +1,7 @@
 #include "exchange/HolvanImporter.h"
 
 #include "base/CodePage.h"
+#include "base/Exception.h"
 #include "base/Format.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
@@ -64,13 +65,6 @@ namespace {
 QString& GemerktesVerzeichnis() {
     static QString verzeichnis = QDir::home().filePath(QStringLiteral("Holvwin"));
     return verzeichnis;
-}
-
-QString Fehlertexte(const TtiObjectErrors& fehler) {
-    QStringList texte;
-    for (int i = 0; i < fehler.Count(); ++i)
-        texte << fehler.Items(i).ErrorMessage;
-    return texte.join(QStringLiteral("\r"));
 }
 
 // The record as the user knows it in the length messages; what is not named here is part of its parent.
@@ -472,9 +466,7 @@ void THolvanImporter::Importieren(const QString& verzeichnis, THolvanImportOptio
             FFenster->Fertig(false, QString());
         AppData().SchuljahrListe()->SetzeLaufendesSchuljahr();
     } catch (const std::exception& e) {
-        const QString meldung = QString::fromUtf8(e.what());
-        const auto* verko = dynamic_cast<const Exception*>(&e);
-        const QString text = verko ? verko->Message() : meldung;
+        const QString text = ExceptionText(e);
         FLog.Error(text);
         if (FFenster)
             FFenster->Fertig(true, text);
@@ -625,7 +617,7 @@ void THolvanImporter::LeseLehrer() {
             const QString art = verko ? QStringLiteral("Exception") : QStringLiteral("std::exception");
             const QString text = QStringLiteral("Das Einlesen der Lehrerdaten aus Tabelle LE_KURZ ist fehlgeschlagen. "
                                                 "Details:#13%1: %2")
-                                     .arg(art, verko ? verko->Message() : QString::fromUtf8(e.what()));
+                                     .arg(art, ExceptionText(e));
             const TUserAnswer antwort = FUI.Ask(
                 QString(), text + QStringLiteral("\rMöchten Sie den Import abbrechen oder den Fehler ignorieren?"),
                 TUserAnswer::Abort | TUserAnswer::Ignore, TUserAnswer::Abort, TUserMessageKind::Error);
@@ -752,13 +744,13 @@ bool THolvanImporter::PruefeGueltigkeit(const TtiObject& objekt, const QString& 
             QStringLiteral("%1 kann nicht übernommen werden:\r%2\rDer Import wurde abgebrochen, es wurde "
                            "nichts davon gespeichert.")
                 .arg(FDatensatz.isEmpty() ? art + QStringLiteral(" ") + name : QStringLiteral("Der ") + FDatensatz,
-                     Fehlertexte(laengen)));
+                     laengen.Text(QStringLiteral("\r"))));
     TtiObjectErrors fehler;
     if (objekt.IsValid(fehler))
         return true;
     Warnung(QStringLiteral("%1 %2 trotz Fehlern bzw. unvollständigen Daten gespeichert. Bitte korrigieren Sie die "
                            "Daten!\rDetails:\r%3")
-                .arg(art, name, Fehlertexte(fehler)));
+                .arg(art, name, fehler.Text(QStringLiteral("\r"))));
     return true;
 }
 

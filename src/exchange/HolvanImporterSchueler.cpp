@@ -67,11 +67,6 @@
 
 namespace {
 
-void LeseWennNoetig(TtiObject& objekt) {
-    if (objekt.ObjectState() == posEmpty || objekt.ObjectState() == posPK)
-        objekt.Read();
-}
-
 // A stand-in of a stored (or to be stored) person for a membership or a year record: its identity and names,
 // clean, so that saving what holds it never writes the person.
 template <class T> std::unique_ptr<T> PersonKopie(const TPerson& person) {
@@ -430,7 +425,7 @@ void THolvanImporter::LeseSchuelerDatensatz(const THolvanTabelle& t) {
     if (!gruppe)
         return;
     TAktiveJahrgangsdatenListe& jahrgangsdaten = *gruppe->Jahrgangsdaten();
-    LeseWennNoetig(jahrgangsdaten);
+    ReadIfIncomplete(jahrgangsdaten);
     for (const TAktiveJahrgangsdaten* vorhanden : jahrgangsdaten)
         if (!vorhanden->Deleted() && vorhanden->GetSchueler() && vorhanden->GetSchueler()->OID() == s->OID()) {
             const QString text = QStringLiteral("Schüler(in) %1, %2 %3 (Ident-Nr. %4) ist für das Schulgliederung %5 "
@@ -463,14 +458,14 @@ void THolvanImporter::LeseSchuelerDatensatz(const THolvanTabelle& t) {
     jahrgangsdaten.Add(std::move(y));
     if (t.Logisch(QStringLiteral("SCH_GESAMT"))) {
         TGesamtkonferenzTeilnahmenListe& liste = *sg->GetGesamtkonferenzteilnahmen();
-        LeseWennNoetig(liste);
+        ReadIfIncomplete(liste);
         auto teilnahme = TtiObject::CreateNew<TGesamtkonferenzTeilnahme>(&liste);
         teilnahme->SetPerson(PersonKopie<TSchueler>(*s));
         liste.Add(std::move(teilnahme));
     }
     if (t.Logisch(QStringLiteral("SCH_KLASSK"))) {
         TKlassenkonferenzTeilnahmenListe& liste = *gruppe->Klassenkonferenzteilnahmen();
-        LeseWennNoetig(liste);
+        ReadIfIncomplete(liste);
         auto teilnahme = TtiObject::CreateNew<TKlassenkonferenzTeilnahme>(&liste);
         teilnahme->SetPerson(PersonKopie<TSchueler>(*s));
         liste.Add(std::move(teilnahme));
@@ -552,7 +547,7 @@ TSchulgliederung* THolvanImporter::FindeSchulgliederung(const QString& schuljahr
 TGruppe* THolvanImporter::FindeGruppe(const QString& bezeichnung, TSchulgliederung& gliederung, bool anlegen, int stufe,
                                       const QString& klassenlehrer) {
     TGruppenListe& gruppen = *gliederung.Gruppen();
-    LeseWennNoetig(gruppen);
+    ReadIfIncomplete(gruppen);
     for (TGruppe* g : gruppen)
         if (!g->Deleted() && g->Bezeichnung() == bezeichnung)
             return g;
@@ -637,7 +632,7 @@ void THolvanImporter::TrageElternvertretungEin(TVerantwortlicher& v, TGruppe& gr
     const QString sgName = sg.GetBezeichnung();
     if (r.KlasseVorsitz || r.KlasseStellv) {
         TGruppenelternschaftenListe& liste = *gruppe.Elternschaften();
-        LeseWennNoetig(liste);
+        ReadIfIncomplete(liste);
         if (!HatVerantwortlichen(liste, v.OID())) {
             auto e = TtiObject::CreateNew<TGruppenelternschaft>(&liste);
             e->SetVerantwortlicher(PersonKopie<TVerantwortlicher>(v));
@@ -649,7 +644,7 @@ void THolvanImporter::TrageElternvertretungEin(TVerantwortlicher& v, TGruppe& gr
     }
     if (r.Klassenkonferenz) {
         TKlassenkonferenzTeilnahmenListe& liste = *gruppe.Klassenkonferenzteilnahmen();
-        LeseWennNoetig(liste);
+        ReadIfIncomplete(liste);
         if (!HatPerson(liste, v.OID())) {
             auto e = TtiObject::CreateNew<TKlassenkonferenzTeilnahme>(&liste);
             e->SetPerson(PersonKopie<TVerantwortlicher>(v));
@@ -660,7 +655,7 @@ void THolvanImporter::TrageElternvertretungEin(TVerantwortlicher& v, TGruppe& gr
     }
     if (r.SchuleVorsitz || r.SchuleStellv || r.SchuleMitglied) {
         TSchulelternschaftenListe& liste = *sg.Elternschaften();
-        LeseWennNoetig(liste);
+        ReadIfIncomplete(liste);
         if (!HatVerantwortlichen(liste, v.OID())) {
             auto e = TtiObject::CreateNew<TSchulelternschaft>(&liste);
             e->SetVerantwortlicher(PersonKopie<TVerantwortlicher>(v));
@@ -672,7 +667,7 @@ void THolvanImporter::TrageElternvertretungEin(TVerantwortlicher& v, TGruppe& gr
     }
     if (r.Gesamtkonferenz) {
         TGesamtkonferenzTeilnahmenListe& liste = *sg.GetGesamtkonferenzteilnahmen();
-        LeseWennNoetig(liste);
+        ReadIfIncomplete(liste);
         if (!HatPerson(liste, v.OID())) {
             auto e = TtiObject::CreateNew<TGesamtkonferenzTeilnahme>(&liste);
             e->SetPerson(PersonKopie<TVerantwortlicher>(v));
@@ -694,7 +689,7 @@ void THolvanImporter::TrageElternvertretungEin(TVerantwortlicher& v, TGruppe& gr
                              code));
             continue;
         }
-        LeseWennNoetig(fachkonferenzen);
+        ReadIfIncomplete(fachkonferenzen);
         bool vorhanden = false;
         for (const TFachkonferenzteilnahme* f : fachkonferenzen)
             if (!f->Deleted() && f->Person() && f->Person()->OID() == v.OID() && f->FachId() == fach->OID())
@@ -781,7 +776,7 @@ void THolvanImporter::RepariereSchueler(TSchueler& s, const THolvanTabelle& t) {
         if (j->Deleted() || !sg || j->GetSchulgliederungbezeichnung() != sg->GetBezeichnung() ||
             j->GetSchulform() != schulform)
             continue;
-        LeseWennNoetig(*j->Belegungen());
+        ReadIfIncomplete(*j->Belegungen());
         if (KorrigiereFremdsprachenBelegungen(*j, t.Text(QStringLiteral("FREMDSPR")),
                                               [this](const QString& k) { return FindeFach(k); })) {
             Vormerken(*j);

@@ -11,6 +11,7 @@
 #include "model/KontakteListe.h"
 #include "model/Lehrer.h"
 #include "model/Lehrmittelausleihe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Ort.h"
 #include "model/Schueler.h"
 #include "model/SchuelerVerantwortlicher.h"
@@ -136,10 +137,8 @@ void TLehrmittelExporter::FuelleDatensatz(TJahrgangsdaten& jgd, TSetzer& s) {
     TGruppe* gruppe = jgd.GetGruppe();
     if (!gruppe)
         throw Exception(QStringLiteral("Die Gruppe der Jahrgangsdaten ist nil."));
-    if (gruppe->ObjectState() == posEmpty || gruppe->ObjectState() == posPK)
-        gruppe->Read();
-    if (jgd.Belegungen()->ObjectState() == posEmpty)
-        jgd.Belegungen()->Read();
+    ReadIfIncomplete(*gruppe);
+    ReadIfEmpty(*jgd.Belegungen());
     const TSchulgliederung* sg = jgd.GetSchulgliederung();
     const TSchulform* schulform = sg ? sg->GetSchulform() : nullptr;
 

@@ -16,6 +16,7 @@
 #include "model/Lehramt.h"
 #include "model/LehrerListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/SchluessStore.h"
 #include "model/Sprache.h"
 #include "opf/OPFManager.h"
@@ -252,7 +253,7 @@ void tSchluessImport::CheckImport(const QString& cPfad, IUserInteraction& ui) {
     } catch (const Exception& e) {
         ZeigeFehler(ui, e.Message());
     } catch (const std::exception& e) {
-        ZeigeFehler(ui, QString::fromUtf8(e.what()));
+        ZeigeFehler(ui, ExceptionText(e));
     }
 }
 
@@ -436,8 +437,7 @@ void tSchluessImport::LehraemterBereinigen() {
         for (TLehrer* person : lehrer) {
             if (person->ObjectState() == posDeleted)
                 continue;
-            if (person->ObjectState() == posPK)
-                person->Read();
+            ReadIfIncomplete(*person);
             if (person->LehramtId() == lehramt->OID()) {
                 FVorher->Lehrer(*person);
                 person->SetLehramt(nullptr);

@@ -302,11 +302,8 @@ void TSchuelerXMLMapper::XMLToObj(TSchueler& ASchueler, const IXMLSchueler& AXML
     }
     // A text the columns cannot hold refuses the record before anything of it is written.
     if (TtiObjectErrors laengen; !s.TexteMitFamiliePassen(laengen)) {
-        QStringList zeilen;
-        for (const TtiObjectError& fehler : laengen)
-            zeilen << fehler.ErrorMessage;
         throw ETextZuLang(QStringLiteral("Der Schüler \"%1\" wurde nicht importiert:\r%2")
-                              .arg(s.Caption(), zeilen.join(QStringLiteral("\r"))));
+                              .arg(s.Caption(), laengen.Text(QStringLiteral("\r"))));
     }
     s.Save(true);         // 24
     if (identUebernommen) // 25

@@ -583,8 +583,7 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
                 AUmgebung.UI.Error(QString(), e.Message());
                 continue;
             } catch (const std::exception& e) {
-                const auto* eigene = dynamic_cast<const Exception*>(&e);
-                const QString grund = eigene ? eigene->Message() : QString::fromUtf8(e.what());
+                const QString grund = ExceptionText(e);
                 const QString name = person ? person->Nachname() + QStringLiteral(", ") + person->Rufname() : QString();
                 log.Error(QStringLiteral("Import abgebrochen bei ") + name + QStringLiteral(": ") + grund);
                 AUmgebung.UI.Error(QString(), QStringLiteral("Der Import wurde bei Schüler(in) %1 von %2 (%3) "

@@ -3,6 +3,7 @@
 #include "base/UserInteraction.h"
 #include "model/AdressenListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/Ort.h"
 #include "model/Schueler.h"
 #include "model/SchuelerVerantwortlicherListe.h"
@@ -61,8 +62,7 @@ void TAenderungenWeitergabe::AdresseAnVerantwortlicheUebertragen(TAdresse& a) {
     if (!o)
         return;
     TSchuelerVerantwortlicherListe& links = *FSchueler.Verantwortliche();
-    if (links.ObjectState() == posEmpty)
-        links.Read();
+    ReadIfEmpty(links);
     if (GleichGetrimmt(o->Strasse(), a.Strasse()) && o->OrtId() == a.OrtId())
         return;
     TtiObjectErrors fehler;
@@ -71,8 +71,7 @@ void TAenderungenWeitergabe::AdresseAnVerantwortlicheUebertragen(TAdresse& a) {
         TVerantwortlicher* v = link->Verantwortlicher();
         if (!v || v->Deleted())
             continue;
-        if (v->Adressen()->ObjectState() == posEmpty)
-            v->Adressen()->Read();
+        ReadIfEmpty(*v->Adressen());
         std::vector<TAdresse*> gleiche;
         QString zeilen;
         for (TAdresse* va : *v->Adressen()) {
@@ -119,8 +118,7 @@ void TAenderungenWeitergabe::NamensaenderungUebertragen() {
         return;
     FBehandelt.clear();
     TSchuelerVerantwortlicherListe& links = *FSchueler.Verantwortliche();
-    if (links.ObjectState() == posEmpty)
-        links.Read();
+    ReadIfEmpty(links);
     for (TSchuelerVerantwortlicher* link : links) {
         TVerantwortlicher* v = link->Verantwortlicher();
         if (!v || v->Deleted() || VonNamensaenderungAusgenommen(v->Art()))
@@ -151,8 +149,7 @@ void TAenderungenWeitergabe::NamensaenderungUebertragen() {
 
 void TAenderungenWeitergabe::GeschwisterFragen(TVerantwortlicher& verantwortlicher) {
     TVerantwortlicherSchuelerRefListe& refs = *verantwortlicher.SchuelerReferenzen();
-    if (refs.ObjectState() == posEmpty)
-        refs.Read();
+    ReadIfEmpty(refs);
     for (TVerantwortlicherSchuelerRef* r : refs) {
         const qint64 id = r->OID().AsInteger();
         if (std::find(FBehandelt.begin(), FBehandelt.end(), id) != FBehandelt.end() || r->OID() == FSchueler.OID())

@@ -34,11 +34,6 @@ namespace {
 
 const QString kGruppeNil = QStringLiteral("Die Gruppe der Jahrgangsdaten ist nil.");
 
-void ReadWhenEmpty(TtiObject& object) {
-    if (object.ObjectState() == posEmpty)
-        object.Read();
-}
-
 TLogger ObjectModelLog() {
     return TLogger::Get(QStringLiteral("ObjectModel"));
 }
@@ -197,7 +192,7 @@ void TAktiveJahrgangsdaten::FachvorgabeDurchsetzen(const TFachVorgabe& vorgabe) 
     if (vorgabe.FachId().IsNull() || vorgabe.Deleted())
         return;
     TBelegungenListe& belegungen = *Belegungen();
-    ReadWhenEmpty(belegungen);
+    ReadIfEmpty(belegungen);
     bool erstesBelegt = false;
     bool zweitesBelegt = false;
     for (const TBelegung* belegung : belegungen) {
@@ -220,11 +215,11 @@ void TAktiveJahrgangsdaten::FachvorgabeDurchsetzen(const TFachVorgabe& vorgabe) 
 }
 
 void TAktiveJahrgangsdaten::BelegungenUebernehmen(TBelegungenListe& ABelegungenListe, TVersetzungsOptionen AOptionen) {
-    ReadWhenEmpty(ABelegungenListe);
+    ReadIfEmpty(ABelegungenListe);
     TSchulgliederung* schulgliederung = GetSchulgliederung();
     TKurseListe* kurse = schulgliederung ? schulgliederung->Kurse() : nullptr;
     if (kurse)
-        ReadWhenEmpty(*kurse);
+        ReadIfEmpty(*kurse);
     const TLogger logger = ObjectModelLog();
     for (const TBelegung* quelle : ABelegungenListe) {
         if (quelle->Deleted())
@@ -307,7 +302,7 @@ std::unique_ptr<TAktiveJahrgangsdaten> TAktiveJahrgangsdaten::JahrgangsdatenVers
 
     if (optionen.Enthaelt(voSonderPaedUebernehmen)) {
         TJGDSonderpaedListe& sonderpaed = *source.JGDSonderpaedListe();
-        ReadWhenEmpty(sonderpaed);
+        ReadIfEmpty(sonderpaed);
         for (const TJGDSonderpaed* eintrag : sonderpaed)
             neu->JGDSonderpaedListe()->AddSonderpaed(eintrag->Sonderpaed());
     }
@@ -337,20 +332,20 @@ std::unique_ptr<TAktiveJahrgangsdaten> TAktiveJahrgangsdaten::JahrgangsdatenVers
     // a branch has memberships to take along.
     if (quellGruppe && quellGliederung && neu->GetSchueler()) {
         TJahrgangsdatenGremien gremien(*neu, *neu->GetSchueler());
-        ReadWhenEmpty(*quellGliederung->GetGesamtkonferenzteilnahmen());
+        ReadIfEmpty(*quellGliederung->GetGesamtkonferenzteilnahmen());
         gremien.GesamtkonferenzteilnahmenUebernehmen(*quellGliederung->GetGesamtkonferenzteilnahmen(), optionen);
-        ReadWhenEmpty(*quellGliederung->GetSchulvorstandteilnahmen());
+        ReadIfEmpty(*quellGliederung->GetSchulvorstandteilnahmen());
         gremien.SchulvorstandteilnahmenUebernehmen(*quellGliederung->GetSchulvorstandteilnahmen(), optionen);
-        ReadWhenEmpty(*quellGliederung->GetFachkonferenzteilnahmen());
+        ReadIfEmpty(*quellGliederung->GetFachkonferenzteilnahmen());
         gremien.FachkonferenzteilnahmenUebernehmen(*quellGliederung->GetFachkonferenzteilnahmen(), *quellGruppe,
                                                    optionen);
-        ReadWhenEmpty(*quellGruppe->Klassenkonferenzteilnahmen());
+        ReadIfEmpty(*quellGruppe->Klassenkonferenzteilnahmen());
         gremien.KlassenKonferenzTeilnahmenUebernehmen(*quellGruppe, *zielGruppe.Klassenkonferenzteilnahmen(), source,
                                                       optionen);
         if (optionen.Enthaelt(voVerantwortlichenfunktionenUebernehmen) &&
             optionen.Enthaelt(voElternschaftenUebernehmen)) {
-            ReadWhenEmpty(*quellGruppe->Elternschaften());
-            ReadWhenEmpty(*quellGliederung->Elternschaften());
+            ReadIfEmpty(*quellGruppe->Elternschaften());
+            ReadIfEmpty(*quellGliederung->Elternschaften());
             gremien.GruppenelternschaftenUebernehmen(*quellGruppe->Elternschaften(), source, optionen);
             gremien.SchulelternschaftenUebernehmen(*quellGliederung->Elternschaften(), *quellGruppe);
         }
@@ -370,7 +365,7 @@ std::unique_ptr<TAktiveJahrgangsdaten> TAktiveJahrgangsdaten::JahrgangsdatenVers
     if (optionen.Enthaelt(voBelegungenKursUebernehmen) || optionen.Enthaelt(voBelegungenOhneKursUebernehmen)) {
         if (source.Belegungen()->ObjectState() == posEmpty) {
             if (quellGliederung)
-                ReadWhenEmpty(*quellGliederung->Kurse());
+                ReadIfEmpty(*quellGliederung->Kurse());
             source.Belegungen()->Read();
         }
         neu->BelegungenUebernehmen(*source.Belegungen(), optionen);

@@ -7,6 +7,7 @@
 #include "model/GruppenListe.h"
 #include "model/KurseListe.h"
 #include "model/ListenPersonen.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
@@ -66,8 +67,7 @@ void TAktiveJahrgangsdatenListe::BelegungenLesen() {
     if (!ungelesen)
         return;
     if (TSchulgliederung* gliederung = gruppe->GetSchulgliederung())
-        if (gliederung->Kurse()->ObjectState() == posEmpty)
-            gliederung->Kurse()->Read();
+        ReadIfEmpty(*gliederung->Kurse());
     TtiVisitorManager& manager = TtiOPFManager::Get().VisitorManager();
     const QString lesen = QStringLiteral("BelegungenTask_Read");
     if (manager.IsGroupRegistered(lesen))
@@ -81,8 +81,7 @@ int TAktiveJahrgangsdatenListe::Add(std::unique_ptr<TAktiveJahrgangsdaten> item,
         return index;
     if (auto* gruppe = qobject_cast<TGruppe*>(Owner())) {
         TFachVorgabenListe& vorgaben = *gruppe->FachVorgaben();
-        if (vorgaben.ObjectState() == posEmpty)
-            vorgaben.Read();
+        ReadIfEmpty(vorgaben);
         for (const TFachVorgabe* vorgabe : vorgaben)
             if (!vorgabe->Deleted())
                 jahrgangsdaten->FachvorgabeDurchsetzen(*vorgabe);
@@ -98,12 +97,10 @@ void TAktiveJahrgangsdatenListe::FachvorgabeDurchsetzen(const TFachVorgabe& vorg
 }
 
 bool TAktiveJahrgangsdatenListe::BewertungenVorhanden() {
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     for (TAktiveJahrgangsdaten* jahrgangsdaten : *this) {
         TBelegungenListe& belegungen = *jahrgangsdaten->Belegungen();
-        if (belegungen.ObjectState() == posEmpty)
-            belegungen.Read();
+        ReadIfEmpty(belegungen);
         for (const TBelegung* belegung : belegungen)
             if (belegung->Bewertung(0).IsSet() || belegung->Bewertung(1).IsSet())
                 return true;

@@ -9,6 +9,7 @@
 #include "model/Gruppe.h"
 #include "model/Lehrer.h"
 #include "model/LehrerListeSichtbar.h"
+#include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/SchuljahrListe.h"
@@ -59,8 +60,7 @@ TApplicationData::~TApplicationData() {
 }
 
 TSchuljahr* TApplicationData::AktuellesSchuljahr() {
-    if (FSchuljahrListe->ObjectState() == posEmpty)
-        FSchuljahrListe->Read();
+    ReadIfEmpty(*FSchuljahrListe);
     return FSchuljahrListe->LaufendesSchuljahr();
 }
 
@@ -110,7 +110,7 @@ QString TApplicationData::VersionAsString(const TSqlConnectionParams& params) co
         const std::unique_ptr<TSqlConnection> connection = OpenDirectConnection(params);
         return VersionAsString(*connection);
     } catch (const std::exception& e) {
-        Log().Warn(QString::fromUtf8(e.what()));
+        Log().Warn(ExceptionText(e));
         return QStringLiteral("Version ") + GetExeVersion(true);
     }
 }
@@ -128,7 +128,7 @@ QString TApplicationData::VersionAsString(TSqlConnection& connection) const {
             .arg(query.FieldAsInteger(QStringLiteral("DBVersionMajor")))
             .arg(query.FieldAsInteger(QStringLiteral("DBVersionMinor")));
     } catch (const std::exception& e) {
-        Log().Warn(QString::fromUtf8(e.what()));
+        Log().Warn(ExceptionText(e));
         return QStringLiteral("Version ") + programm;
     }
 }
@@ -165,8 +165,7 @@ TLehrerListeSichtbar* TApplicationData::LehrerListeSichtbar() {
 
 void TApplicationData::AktualisiereLehrerListeSichtbar() {
     FLehrerListeSichtbar->Clear();
-    if (FLehrerListe->ObjectState() == posEmpty)
-        FLehrerListe->Read();
+    ReadIfEmpty(*FLehrerListe);
     const bool ausblenden = AbgaengerAusblenden();
     for (TLehrer* lehrer : *FLehrerListe)
         if (lehrer->Sichtbar(ausblenden))
@@ -180,6 +179,28 @@ bool TApplicationData::AbgaengerAusblenden() const {
 
 void TApplicationData::Uebernehmen(std::unique_ptr<TtiObject> objekt) {
     FKatalogDaten->Uebernehmen(std::move(objekt));
+}
+
+bool& TApplicationData::Modus(ELesemodus modus) {
+    switch (modus) {
+    case ELesemodus::PersonEditable:
+        return FPersonEditable;
+    case ELesemodus::NachKursWeiter:
+        return FNachKursWeiter;
+    case ELesemodus::NachGruppeWeiter:
+        return FNachGruppeWeiter;
+    case ELesemodus::AdressenKontakte:
+        return FAdressenKontakte;
+    }
+    throw Exception(QStringLiteral("Unbekannter Lesemodus %1.").arg(static_cast<int>(modus)));
+}
+
+TLesemodus::TLesemodus(ELesemodus modus, bool wert) : FModus(AppData().Modus(modus)), FVorher(FModus) {
+    FModus = wert;
+}
+
+TLesemodus::~TLesemodus() {
+    FModus = FVorher;
 }
 
 TApplicationData& AppData() {

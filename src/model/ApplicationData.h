@@ -78,6 +78,19 @@ class tNachbarschule;
 class tRechteListe;
 class tRollenListe;
 
+// How deep a read goes; the read visitors ask the application data for each.
+enum class ELesemodus {
+    // Persons are read as full editable records (with their own lists); off while a year's branches are read for
+    // the navigation tree only.
+    PersonEditable,
+    // The course-list reader goes on below the courses; off, it ends its walk after the list.
+    NachKursWeiter,
+    // The single-group reader goes on below the group; off, it ends its walk after the group.
+    NachGruppeWeiter,
+    // The addresses and contacts of persons are read along.
+    AdressenKontakte,
+};
+
 // The right check that TBaseObject::Save asks: made the program's provider when it is created and none is set yet
 // (a test or a tool that installs its own keeps it), given up again when it is freed.
 class TApplicationData : public IRechteProvider {
@@ -130,19 +143,11 @@ public:
     TSchuelerOhneZuordnungListe* SchuelerListe() { return FSchuelerListe.get(); }
     TSchuelerOhneZuordnungListe* SchuelerListeTemp() { return FSchuelerListeTemp.get(); }
 
-    // Read visitors of persons read the full editable record; false (and back to true afterwards) while a year's
-    // branches are read for the navigation tree only.
+    // The read modes the read visitors ask; each is on unless a TLesemodus scope switches it for one read.
     bool PersonEditable() const { return FPersonEditable; }
-    void SetPersonEditable(bool value) { FPersonEditable = value; }
-    // Read visitors go on below a course list and below a single group they read; callers switch them off for
-    // shallow reads (the course-list and single-group readers then end their walk after the first object).
     bool NachKursWeiter() const { return FNachKursWeiter; }
-    void SetNachKursWeiter(bool value) { FNachKursWeiter = value; }
     bool NachGruppeWeiter() const { return FNachGruppeWeiter; }
-    void SetNachGruppeWeiter(bool value) { FNachGruppeWeiter = value; }
-    // Read visitors also read the addresses and contacts of persons.
     bool AdressenKontakte() const { return FAdressenKontakte; }
-    void SetAdressenKontakte(bool value) { FAdressenKontakte = value; }
 
     // Every teacher of the database, deleted ones included (posDeleted); created empty with the application data
     // (owning its teachers). ReadLehrerListe reads it with keys only ("StandardTask_ReadPK") and rebuilds the
@@ -282,6 +287,9 @@ public:
     void Uebernehmen(std::unique_ptr<TtiObject> objekt);
 
 private:
+    friend class TLesemodus;
+    bool& Modus(ELesemodus modus);
+
     std::unique_ptr<TKatalogDaten> FKatalogDaten;
     std::unique_ptr<TBenutzerDaten> FBenutzerDaten;
     std::unique_ptr<TFilterSkripte> FFilterSkripte;
@@ -307,5 +315,20 @@ private:
 
 // The singleton, created on first use.
 TApplicationData& AppData();
+
+// A read mode switched for one scope: sets the mode of the singleton and puts back the value it found when the
+// scope ends, also when the read in it throws; nested scopes restore in turn. A scope must not outlive the
+// application data (FreeAppData inside it is a fault).
+class TLesemodus {
+public:
+    TLesemodus(ELesemodus modus, bool wert);
+    ~TLesemodus();
+    TLesemodus(const TLesemodus&) = delete;
+    TLesemodus& operator=(const TLesemodus&) = delete;
+
+private:
+    bool& FModus;
+    const bool FVorher;
+};
 // Frees the singleton (log-off, change of database); the next AppData() builds a fresh one, so no list survives.
 void FreeAppData();

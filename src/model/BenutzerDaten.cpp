@@ -2,6 +2,7 @@
 
 #include "model/BenutzerListe.h"
 #include "model/ConfigStores.h"
+#include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/RechteListe.h"
 #include "model/RollenListe.h"
@@ -26,8 +27,7 @@ tConfig& TBenutzerDaten::ConfigRolle() {
 }
 
 tRollenListe* TBenutzerDaten::Rollen() {
-    if (FRollen->ObjectState() == posEmpty)
-        FRollen->Read();
+    ReadIfEmpty(*FRollen);
     return FRollen.get();
 }
 
@@ -69,8 +69,7 @@ tRechteListe* TBenutzerDaten::Rechte() {
     if (!benutzer)
         return nullptr;
     tRechteListe* rechte = benutzer->Rechte();
-    if (rechte->ObjectState() == posEmpty || rechte->ObjectState() == posPK) {
-        rechte->Read();
+    if (ReadIfIncomplete(*rechte)) {
         // A user that was never saved has no row the rights could be joined through.
         if (benutzer->ObjectState() == posCreate)
             rechte->Clear();

@@ -1,5 +1,6 @@
 #include "model/DistinctItems.h"
 
+#include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "db/SqlQuery.h"
 #include "model/Options.h"
@@ -65,7 +66,7 @@ bool TDistinctItems::Suchen(const QString& sql, bool mitNamen, IUserInteraction&
         }
         return true;
     } catch (const std::exception& e) {
-        ui.Inform(QString(), QStringLiteral("Fehler beim Verbinden: ") + QString::fromUtf8(e.what()));
+        ui.Inform(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "model/ListenPersonen.h"
 #include "model/ModelExceptions.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/Verantwortlicher.h"
 
 TElternschaftenListe::TElternschaftenListe() = default;
@@ -19,8 +20,7 @@ TElternschaft* TElternschaftenListe::AddVerantwortlichen(std::unique_ptr<TVerant
 }
 
 void TElternschaftenListe::RemoveVerantwortlichen(const TVerantwortlicher& verantwortlicher) {
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     for (TElternschaft* elternschaft : *this)
         if (elternschaft->Verantwortlicher() && elternschaft->Verantwortlicher()->OID() == verantwortlicher.OID())
             elternschaft->SetDeleted(true);

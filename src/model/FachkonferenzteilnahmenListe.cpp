@@ -2,6 +2,7 @@
 
 #include "model/Fach.h"
 #include "model/Gruppe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Person.h"
 
 TFachkonferenzteilnahmenListe::TFachkonferenzteilnahmenListe() = default;
@@ -28,8 +29,7 @@ int TFachkonferenzteilnahmenListe::Add(std::unique_ptr<TFachkonferenzteilnahme> 
 
 TFachkonferenzteilnahme* TFachkonferenzteilnahmenListe::AddPerson(const TPerson& person, const TOID& fachId,
                                                                   TGruppe& gruppe) {
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     auto teilnahme = TtiObject::CreateNew<TFachkonferenzteilnahme>();
     teilnahme->SetPerson(PersonenKopie(person));
     teilnahme->SetFachId(fachId);

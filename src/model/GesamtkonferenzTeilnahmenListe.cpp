@@ -1,6 +1,7 @@
 #include "model/GesamtkonferenzTeilnahmenListe.h"
 
 #include "model/Gruppe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Person.h"
 
 TGesamtkonferenzTeilnahmenListe::TGesamtkonferenzTeilnahmenListe() = default;
@@ -18,8 +19,7 @@ int TGesamtkonferenzTeilnahmenListe::Add(std::unique_ptr<TGesamtkonferenzTeilnah
 }
 
 TGesamtkonferenzTeilnahme* TGesamtkonferenzTeilnahmenListe::AddPerson(const TPerson& person, TGruppe& gruppe) {
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     auto teilnahme = TtiObject::CreateNew<TGesamtkonferenzTeilnahme>();
     teilnahme->SetPerson(PersonenKopie(person));
     teilnahme->SetGruppeID(&gruppe);

@@ -31,11 +31,6 @@
 
 namespace {
 
-void ReadWhenEmpty(TtiObject& object) {
-    if (object.ObjectState() == posEmpty)
-        object.Read();
-}
-
 // A group without that teacher needs no look-up: walks over groups (Dirty, Save) ask for both teachers, and the
 // teacher list is read only when there is someone to find in it.
 TLehrer* FindeLehrer(const TOID& oid) {
@@ -184,7 +179,7 @@ namespace {
 // A pupil away today under a time-limited procedure (exchange, stay abroad, absence, leave).
 bool IstAbwesend(const TSchueler& schueler) {
     TBefristeteVorgaengeListe& vorgaenge = *schueler.BefristeteVorgaenge();
-    ReadWhenEmpty(vorgaenge);
+    ReadIfEmpty(vorgaenge);
     return vorgaenge.IstAktuellAbgaenger();
 }
 
@@ -287,11 +282,8 @@ bool TGruppe::IsGruppenfunktionenValid(TtiObjectErrors& errors) const {
 bool TGruppe::IsGruppenfunktionenValid(QString& meldungen) const {
     TtiObjectErrors errors;
     const bool gueltig = IsGruppenfunktionenValid(errors);
-    for (const TtiObjectError& error : errors) {
-        if (!meldungen.isEmpty())
-            meldungen += QLatin1Char('\n');
-        meldungen += error.ErrorMessage;
-    }
+    if (!errors.IsEmpty())
+        meldungen += (meldungen.isEmpty() ? QString() : QStringLiteral("\n")) + errors.Text(QStringLiteral("\n"));
     return gueltig;
 }
 
@@ -315,13 +307,13 @@ struct TGemerkteBewertung {
 } // namespace
 
 void TGruppe::FachvorgabenDurchsetzen() {
-    ReadWhenEmpty(*FFachVorgaben);
-    ReadWhenEmpty(*FJahrgangsdaten);
+    ReadIfEmpty(*FFachVorgaben);
+    ReadIfEmpty(*FJahrgangsdaten);
     FJahrgangsdaten->BelegungenLesen();
     std::vector<TGemerkteBewertung> gemerkt;
     std::vector<const TBelegung*> vorher;
     for (TAktiveJahrgangsdaten* jahrgangsdaten : *FJahrgangsdaten) {
-        ReadWhenEmpty(*jahrgangsdaten->Belegungen());
+        ReadIfEmpty(*jahrgangsdaten->Belegungen());
         for (TBelegung* belegung : *jahrgangsdaten->Belegungen()) {
             vorher.push_back(belegung);
             if (!belegung->GetKursbezeichnung().isEmpty())
@@ -352,7 +344,7 @@ void TGruppe::FachvorgabenDurchsetzen() {
 }
 
 void TGruppe::FachvorgabenUebernehmen(TGruppe& quelle) {
-    ReadWhenEmpty(*quelle.FachVorgaben());
+    ReadIfEmpty(*quelle.FachVorgaben());
     const TLogger logger = TLogger::Get(QStringLiteral("ObjectModel"));
     for (const TFachVorgabe* vorgabe : *quelle.FachVorgaben()) {
         if (vorgabe->Deleted() || FFachVorgaben->BeinhaltenFachVorgabe(*vorgabe))
@@ -370,8 +362,7 @@ void TGruppe::FachvorgabenUebernehmen(TGruppe& quelle) {
 
 void TGruppe::Versetzung(TJahrgangsdatenListe& jahrgangsdaten, TGruppe& ziel, TJahrgangsdatenStatus lStatus,
                          TVersetzungsOptionen AOptionen, int cJahrgangsstufeBeiKombi) {
-    if (ziel.ObjectState() == posEmpty || ziel.ObjectState() == posPK)
-        ziel.Read();
+    ReadIfIncomplete(ziel);
     const TLogger logger = TLogger::Get(QStringLiteral("ObjectModel"));
     // The enrolments the records take along, read per source group in one statement, not one per pupil.
     if (AOptionen.Enthaelt(voBelegungenKursUebernehmen) || AOptionen.Enthaelt(voBelegungenOhneKursUebernehmen)) {
@@ -384,8 +375,7 @@ void TGruppe::Versetzung(TJahrgangsdatenListe& jahrgangsdaten, TGruppe& ziel, TJ
             liste->BelegungenLesen();
     }
     for (TJahrgangsdaten* quelle : jahrgangsdaten) {
-        if (quelle->ObjectState() == posEmpty || quelle->ObjectState() == posPK)
-            quelle->Read();
+        ReadIfIncomplete(*quelle);
         std::unique_ptr<TAktiveJahrgangsdaten> neu =
             TAktiveJahrgangsdaten::JahrgangsdatenVersetzen(*quelle, ziel, lStatus, AOptionen);
         if (AOptionen.Enthaelt(voJahrgangsstufeBeiKombiSetzen))

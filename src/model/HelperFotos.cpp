@@ -1,5 +1,6 @@
 #include "model/HelperFotos.h"
 
+#include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "db/SqlQuery.h"
 #include "model/ApplicationData.h"
@@ -91,9 +92,7 @@ int FotosLoeschen(TFotosLoeschenOptionen options, QStringList& report, const TFi
                 report << FotosLoeschenOptionCaption(option);
         return anzahl;
     } catch (const std::exception& e) {
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        ui.Inform(QString(),
-                  QStringLiteral("Fehler in FotosLoeschen: ") + (own ? own->Message() : QString::fromUtf8(e.what())));
+        ui.Inform(QString(), QStringLiteral("Fehler in FotosLoeschen: ") + ExceptionText(e));
         return -1;
     }
 }
@@ -113,9 +112,7 @@ int LoescheAlteLogEintraege(int monate, bool mitLog, IUserInteraction& ui, const
             VerkoLog().WriteLog(query);
         return anzahl;
     } catch (const std::exception& e) {
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        ui.Inform(QString(),
-                  QStringLiteral("Fehler in Log-Löschen: ") + (own ? own->Message() : QString::fromUtf8(e.what())));
+        ui.Inform(QString(), QStringLiteral("Fehler in Log-Löschen: ") + ExceptionText(e));
         return -1;
     }
 }

@@ -15,11 +15,6 @@ namespace {
 const QString kVerbinden = QStringLiteral("Fehler beim Verbinden: ");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Our exceptions' what() is their message in UTF-8.
-QString Meldung(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
-
 bool IstWiederholung(int status) {
     return status == jgdsNichtVersetzung || status == jgdsWiederholung || status == jgdsZuruecktreten;
 }
@@ -274,7 +269,7 @@ bool JahrgangsdatenEntfernen(const QString& schuelerId, TJahrgangsdatenEntfernen
         connection->Commit();
     } catch (const std::exception& e) {
         connection->Rollback();
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
         return false;
     }
     lauf.Protokollieren(VerkoLog());
@@ -317,7 +312,7 @@ bool SchuelerJahrgangsdatenLoeschen(const QString& schuelerId, IUserInteraction&
     } catch (const std::exception& e) {
         if (connection)
             connection->Rollback();
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
         return false;
     }
     for (const auto& query : ausgefuehrt)
@@ -362,7 +357,7 @@ bool GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe
     try {
         connection = OpenDirectConnection(params);
     } catch (const std::exception& e) {
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
         return false;
     }
     TStringList stufen;
@@ -377,7 +372,7 @@ bool GetWiederholteJahrgangsstufen(const QString& schuelerId, int jahrgangsstufe
                 !query.FieldIsNull(QStringLiteral("Jahrgangsstufe")))
                 stufen.Add(query.FieldAsString(QStringLiteral("Jahrgangsstufe")));
     } catch (const std::exception& e) {
-        ui.Inform(QString(), Meldung(e));
+        ui.Inform(QString(), ExceptionText(e));
         gelesen = false;
     }
     ergebnis = WiederholerText(stufen, jahrgangsstufe);
@@ -394,7 +389,7 @@ bool GetWiederholteJahrgangsstufen(const QList<int>& schuelerIds, int jahrgangss
     try {
         connection = OpenDirectConnection(params);
     } catch (const std::exception& e) {
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
         return false;
     }
     QHash<int, TStringList> stufen;
@@ -409,7 +404,7 @@ bool GetWiederholteJahrgangsstufen(const QList<int>& schuelerIds, int jahrgangss
                 stufen[query.FieldAsInteger(QStringLiteral("SchuelerID"))].Add(
                     query.FieldAsString(QStringLiteral("Jahrgangsstufe")));
     } catch (const std::exception& e) {
-        ui.Inform(QString(), Meldung(e));
+        ui.Inform(QString(), ExceptionText(e));
         return false;
     }
     for (const int id : schuelerIds)
@@ -470,6 +465,6 @@ void GetMyJGDList(int schuelerId, TMyJGDList& liste, IUserInteraction& ui, const
             liste.Add(std::move(jgd));
         }
     } catch (const std::exception& e) {
-        ui.Inform(QString(), Meldung(e));
+        ui.Inform(QString(), ExceptionText(e));
     }
 }

@@ -17,11 +17,6 @@ namespace {
 
 const QString kVerbinden = QStringLiteral("Fehler beim Verbinden: ");
 
-// Our exceptions' what() is their message in UTF-8.
-QString Meldung(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
-
 const TFilter& FilterOder(const TFilter* filter) {
     return filter ? *filter : AppData().Filter();
 }
@@ -38,7 +33,7 @@ qint64 Aendern(TSqlConnection& connection, const QString& sql, const QString& pr
             VerkoLog().WriteLog(query);
         return zeilen;
     } catch (const std::exception& e) {
-        ui.Inform(QString(), prefix + Meldung(e));
+        ui.Inform(QString(), prefix + ExceptionText(e));
         return -1;
     }
 }
@@ -56,7 +51,7 @@ bool IndexVorhanden(const QString& tabelle, const QString& index, IUserInteracti
         query.Open();
         return !query.Eof() && query.FieldValueByIndex(0).toLongLong() > 0;
     } catch (const std::exception& e) {
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
         return false;
     }
 }
@@ -73,7 +68,7 @@ int GeschlechterZaehlen(const std::function<void(TSqlQuery&)>& vorbereiten, int&
         query = std::make_unique<TSqlQuery>(*connection);
         vorbereiten(*query);
     } catch (const std::exception& e) {
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
         return 0;
     }
     try {
@@ -86,7 +81,7 @@ int GeschlechterZaehlen(const std::function<void(TSqlQuery&)>& vorbereiten, int&
                 maennlich = query->FieldValueByIndex(1).toInt();
         }
     } catch (const std::exception& e) {
-        ui.Inform(QString(), Meldung(e));
+        ui.Inform(QString(), ExceptionText(e));
         return 0;
     }
     return weiblich + maennlich;
@@ -123,7 +118,7 @@ drop temporary table if exists jgds;)"));
         VerkoLog().WriteLog(query);
         return true;
     } catch (const std::exception& e) {
-        ui.Inform(QString(), QStringLiteral("Fehler in DeleteJahrgangsdatenOhneGruppeUndStatus0: ") + Meldung(e));
+        ui.Inform(QString(), QStringLiteral("Fehler in DeleteJahrgangsdatenOhneGruppeUndStatus0: ") + ExceptionText(e));
         return false;
     }
 }
@@ -192,7 +187,7 @@ bool DoppelteHauptwohnsitzeListe(TStringList& liste, IUserInteraction& ui, const
                                query.FieldAsString(QStringLiteral("Nachname"))));
         return liste.Count() > 0;
     } catch (const std::exception& e) {
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
         return false;
     }
 }

@@ -16,11 +16,6 @@ namespace {
 const QString kVerbinden = QStringLiteral("Fehler beim Verbinden: ");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Our exceptions' what() is their message in UTF-8.
-QString Meldung(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
-
 const TFilter& FilterOder(const TFilter* filter) {
     return filter ? *filter : AppData().Filter();
 }
@@ -75,7 +70,7 @@ int LernmittelAusfuehren(TLernmittelGlobalOptionen optionen, int id, const TAnwe
             }
         }
     } catch (const std::exception& e) {
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
     }
     return gesamt;
 }
@@ -142,7 +137,7 @@ void BemerkungenAusfuehren(const std::function<void(TSqlConnection&, int schuele
         for (auto it = schueler.rbegin(); it != schueler.rend(); ++it)
             schritt(*connection, *it);
     } catch (const std::exception& e) {
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "model/HelperReparaturen.h"
 
+#include "base/Exception.h"
 #include "base/Log.h"
 #include "base/StringList.h"
 #include "base/UserInteraction.h"
@@ -12,17 +13,12 @@ namespace {
 
 const QString kVerbinden = QStringLiteral("Fehler beim Verbinden: ");
 
-QString Meldung(const std::exception& e) {
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    return own ? own->Message() : QString::fromUtf8(e.what());
-}
-
 // A connection, or null after showing the failed connect.
 std::unique_ptr<TSqlConnection> Verbinden(const TSqlConnectionParams& params, IUserInteraction& ui) {
     try {
         return OpenDirectConnection(params);
     } catch (const std::exception& e) {
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
         return nullptr;
     }
 }
@@ -170,7 +166,7 @@ int PruefeBUTBescheinigungen(TStringList& liste, int tage, IUserInteraction& ui,
         }
         return liste.Count();
     } catch (const std::exception& e) {
-        ui.Inform(QString(), kVerbinden + Meldung(e));
+        ui.Inform(QString(), kVerbinden + ExceptionText(e));
         return 0;
     }
 }

@@ -7,6 +7,7 @@
 #include "model/JGDSonderpaedListe.h"
 #include "model/Lehrmittelausleihe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/Profil.h"
 #include "model/Schueler.h"
 
@@ -235,8 +236,7 @@ QString TJahrgangsdaten::GetShortCaption() const {
 }
 
 void TJahrgangsdaten::ErzeugeAnschrift(QStringList& AStrings) {
-    if (ObjectState() == posEmpty || ObjectState() == posPK)
-        Read();
+    ReadIfIncomplete(*this);
     if (TSchueler* schueler = GetSchueler())
         schueler->ErzeugeAnschrift(AStrings, GetGruppenbezeichnung());
 }

@@ -1,5 +1,6 @@
 #include "model/JahrgangsdatenGremien.h"
 
+#include "base/Exception.h"
 #include "base/Log.h"
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/Fach.h"
@@ -34,11 +35,6 @@ void Debug(const QString& text) {
 
 bool GleichePerson(const TPerson* a, const TPerson* b) {
     return a && b && a->OID() == b->OID();
-}
-
-void LeseWennLeer(TtiObject& objekt) {
-    if (objekt.ObjectState() == posEmpty)
-        objekt.Read();
 }
 
 // The items as they are now: the walks below add to lists that may be the walked one.
@@ -89,7 +85,7 @@ TSchulgliederung& TJahrgangsdatenGremien::Schulgliederung() const {
 }
 
 void TJahrgangsdatenGremien::LeseVerantwortliche() {
-    LeseWennLeer(*FSchueler.Verantwortliche());
+    ReadIfEmpty(*FSchueler.Verantwortliche());
 }
 
 TVerantwortlicher* TJahrgangsdatenGremien::VerantwortlicherVon(const TPerson* mitglied) const {
@@ -111,7 +107,7 @@ bool TJahrgangsdatenGremien::IstOffen(TDateTime bis) const {
 }
 
 void TJahrgangsdatenGremien::BeendeElternschaften(TElternschaftenListe& liste) {
-    LeseWennLeer(liste);
+    ReadIfEmpty(liste);
     LeseVerantwortliche();
     for (TElternschaft* elternschaft : liste)
         if (!elternschaft->Deleted() && IstOffen(elternschaft->Bis()) &&
@@ -120,7 +116,7 @@ void TJahrgangsdatenGremien::BeendeElternschaften(TElternschaftenListe& liste) {
 }
 
 void TJahrgangsdatenGremien::BeendeKonferenz(TKonferenzteilnahmenListe& liste) {
-    LeseWennLeer(liste);
+    ReadIfEmpty(liste);
     LeseVerantwortliche();
     for (TKonferenzteilnahme* teilnahme : liste)
         if (!teilnahme->Deleted() && IstOffen(teilnahme->Bis()) &&
@@ -130,7 +126,7 @@ void TJahrgangsdatenGremien::BeendeKonferenz(TKonferenzteilnahmenListe& liste) {
 
 TSchulgliederung& TJahrgangsdatenGremien::GelesenesSchulgliederung() const {
     TSchulgliederung& gliederung = Schulgliederung();
-    LeseWennLeer(gliederung);
+    ReadIfEmpty(gliederung);
     return gliederung;
 }
 
@@ -191,9 +187,8 @@ namespace {
 // Loading of the school-board and overall-conference take-over: the target list first; false when the source was
 // already loaded and no committee option is set.
 bool LadeQuelleUndZiel(TtiObject& quelle, TtiObject& ziel, TVersetzungsOptionen o) {
-    LeseWennLeer(ziel);
-    if (quelle.ObjectState() == posEmpty) {
-        quelle.Read();
+    ReadIfEmpty(ziel);
+    if (ReadIfEmpty(quelle)) {
         return true;
     }
     return o.Enthaelt(voSchuelerGremien) || o.Enthaelt(voVerantwortlichenGremien);
@@ -281,10 +276,8 @@ void TJahrgangsdatenGremien::GesamtkonferenzteilnahmenUebernehmen(
 void TJahrgangsdatenGremien::FachkonferenzteilnahmenUebernehmen(TFachkonferenzteilnahmenListe& AFachkonferenzteilnahmen,
                                                                 TGruppe& AQuellGruppe, TVersetzungsOptionen AOptionen) {
     TFachkonferenzteilnahmenListe& ziel = *Schulgliederung().GetFachkonferenzteilnahmen();
-    LeseWennLeer(AFachkonferenzteilnahmen);
-    if (ziel.ObjectState() == posEmpty)
-        ziel.Read();
-    else if (!AOptionen.Enthaelt(voSchuelerGremien) && !AOptionen.Enthaelt(voVerantwortlichenGremien))
+    ReadIfEmpty(AFachkonferenzteilnahmen);
+    if (!ReadIfEmpty(ziel) && !AOptionen.Enthaelt(voSchuelerGremien) && !AOptionen.Enthaelt(voVerantwortlichenGremien))
         return;
     const std::unique_ptr<TGruppe> referenz = GruppenReferenz(Gruppe());
     const auto fachText = [](const TFachkonferenzteilnahme& t) {
@@ -350,10 +343,10 @@ void TJahrgangsdatenGremien::KlassenKonferenzTeilnahmenUebernehmen(TGruppe& aGru
                                                                    const TJahrgangsdaten& AJGDatenSource,
                                                                    TVersetzungsOptionen AOptionen) {
     Q_UNUSED(AJGDatenSource);
-    LeseWennLeer(aKlassenkonferenz);
+    ReadIfEmpty(aKlassenkonferenz);
     TKlassenkonferenzTeilnahmenListe& quelle = *aGruppe.Klassenkonferenzteilnahmen();
     // An unread source list would hide every membership.
-    LeseWennLeer(quelle);
+    ReadIfEmpty(quelle);
     // The old function comes along; a failure there is dropped.
     const auto funktionUebernehmen = [](TKonferenzteilnahme* neu, const TKonferenzteilnahme& alt) {
         try {
@@ -396,7 +389,7 @@ void TJahrgangsdatenGremien::GruppenelternschaftenUebernehmen(TGruppenelternscha
         !AOptionen.Enthaelt(voElternschaftenUebernehmen))
         return;
     TGruppenelternschaftenListe& ziel = *Gruppe().Elternschaften();
-    LeseWennLeer(ziel);
+    ReadIfEmpty(ziel);
     for (const TGruppenelternschaft* elternschaft : Schnappschuss(AElternschaftenListe)) {
         if (elternschaft->Deleted())
             continue;
@@ -422,7 +415,7 @@ void TJahrgangsdatenGremien::GruppenelternschaftenUebernehmen(TGruppenelternscha
 void TJahrgangsdatenGremien::SchulelternschaftenUebernehmen(TSchulelternschaftenListe& AQuellElternschaftenListe,
                                                             TGruppe& AQuellGruppe) {
     TSchulelternschaftenListe& ziel = *Schulgliederung().Elternschaften();
-    LeseWennLeer(ziel);
+    ReadIfEmpty(ziel);
     const std::unique_ptr<TGruppe> referenz = GruppenReferenz(Gruppe());
     for (const TSchulelternschaft* elternschaft : Schnappschuss(AQuellElternschaftenListe)) {
         if (elternschaft->Deleted())
@@ -462,7 +455,7 @@ void TJahrgangsdatenGremien::SpeichernNachVersetzung(std::initializer_list<TtiOb
         for (const TtiObject* objekt : lauf)
             namen << QStringLiteral("%1 \"%2\"").arg(objekt->ClassName(), objekt->Caption());
         Log().Error(QStringLiteral("Versetzung: %1 wurden nicht gespeichert: %2")
-                        .arg(namen.join(QStringLiteral(", ")), QString::fromUtf8(e.what())));
+                        .arg(namen.join(QStringLiteral(", ")), ExceptionText(e)));
         throw;
     }
 }

@@ -1,6 +1,7 @@
 #include "model/KlassenkonferenzTeilnahmenListe.h"
 
 #include "model/Jahrgangsdaten.h"
+#include "model/ObjectHelpers.h"
 #include "model/Person.h"
 
 TKlassenkonferenzTeilnahmenListe::TKlassenkonferenzTeilnahmenListe() = default;
@@ -18,8 +19,7 @@ int TKlassenkonferenzTeilnahmenListe::Add(std::unique_ptr<TKlassenkonferenzTeiln
 }
 
 TKlassenkonferenzTeilnahme* TKlassenkonferenzTeilnahmenListe::AddPerson(const TPerson& person) {
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     auto teilnahme = TtiObject::CreateNew<TKlassenkonferenzTeilnahme>();
     teilnahme->SetPerson(PersonenKopie(person));
     TKlassenkonferenzTeilnahme* result = teilnahme.get();
@@ -32,8 +32,7 @@ void TKlassenkonferenzTeilnahmenListe::RemovePerson(const TPerson& person, const
         RemovePerson(person);
         return;
     }
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     for (TKlassenkonferenzTeilnahme* teilnahme : *this)
         if (!teilnahme->Deleted() && teilnahme->Person() && teilnahme->Person()->OID() == person.OID())
             teilnahme->SetBis(jgDatenSource->EndDatum());

@@ -3,6 +3,7 @@
 #include "model/ListenPersonen.h"
 #include "model/ModelExceptions.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/Person.h"
 
 TKonferenzteilnahmenListe::TKonferenzteilnahmenListe() = default;
@@ -48,8 +49,7 @@ void TKonferenzteilnahmenListe::PruefeDoppelt(const TKonferenzteilnahme& neu,
 
 void TKonferenzteilnahmenListe::MarkiereGeloescht(const TPerson& person,
                                                   const std::function<bool(const TKonferenzteilnahme&)>& filter) {
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     for (TKonferenzteilnahme* teilnahme : *this) {
         if (!teilnahme->Person() || teilnahme->Person()->OID() != person.OID())
             continue;

@@ -9,6 +9,7 @@
 #include "model/FachkonferenzteilnahmenListe.h"
 #include "model/Gruppe.h"
 #include "model/Lehrer.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schulform.h"
 #include "model/SchulformVorgaben.h"
 #include "model/Schulgliederung.h"
@@ -86,8 +87,7 @@ void TLehrerSpeichern::FachkonferenzteilnahmenAnlegen() {
     if (!schuljahr)
         return;
     TSchulgliederungsListe* gliederungen = schuljahr->Schulgliederungen();
-    if (gliederungen->ObjectState() == posEmpty)
-        gliederungen->Read();
+    ReadIfEmpty(*gliederungen);
     for (const TOID& id : FFachStundenOffen) {
         const auto* zeile = static_cast<const TFachStunden*>(FLehrer.FachStunden()->Find(id));
         const TSchulformVorgaben* regel = zeile ? zeile->SchulformVorgabe() : nullptr;
@@ -100,8 +100,7 @@ void TLehrerSpeichern::FachkonferenzteilnahmenAnlegen() {
             if (gliederung->SchulformId() != form->OID())
                 continue;
             TFachkonferenzteilnahmenListe* liste = gliederung->GetFachkonferenzteilnahmen();
-            if (liste->ObjectState() == posEmpty)
-                liste->Read();
+            ReadIfEmpty(*liste);
             // A membership a failed earlier run added is still in the list, unstored: the list's save writes it now.
             if (liste->ExistiertUndNimmtNichtTeil(&FLehrer, fach)) {
                 // A teacher comes into the conference through no group.

@@ -73,7 +73,16 @@ void ForceAsCreate(TtiObject& object) {
     object.SetObjectState(posCreate);
 }
 
-void ReadIfEmpty(TtiObject& object) {
-    if (object.ObjectState() == posEmpty)
-        object.Read();
+bool ReadIfEmpty(TtiObject& object) {
+    if (object.ObjectState() != posEmpty)
+        return false;
+    object.Read();
+    return true;
+}
+
+bool ReadIfIncomplete(TtiObject& object) {
+    if (object.ObjectState() != posEmpty && object.ObjectState() != posPK)
+        return false;
+    object.Read();
+    return true;
 }

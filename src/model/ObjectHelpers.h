@@ -20,8 +20,12 @@ TtiObject* FindInHierarchy(TtiObject& start, const std::function<bool(const TtiO
 // identifier), so memberships of two different persons never compare equal.
 bool PublishedValuesEqual(const TtiObject& a, const TtiObject& b);
 
-// Reads the object when nothing of it is loaded yet (state posEmpty).
-void ReadIfEmpty(TtiObject& object);
+// The two meanings of "read it unless it is read": a list or object that nothing of is loaded yet (posEmpty) is
+// read by ReadIfEmpty, which leaves one read by key only (posPK, as the navigation tree reads) as it is;
+// ReadIfIncomplete reads it in full in both states, before its data are shown, compared or copied. Objects that are
+// new, changed or read stay as they are. Each says whether it read.
+bool ReadIfEmpty(TtiObject& object);
+bool ReadIfIncomplete(TtiObject& object);
 
 // A copy that is to be stored as a new row: a new identifier from the generator and state posCreate.
 void ForceAsCreate(TtiObject& object);

@@ -23,10 +23,7 @@ TOrt* TOrteListe::FindCreate(const QString& plz, const QString& ortsname, const 
     neu->SetOrtsteil(ortsteil);
     TtiObjectErrors errors;
     if (!neu->IsValid(errors)) {
-        QStringList messages;
-        for (const TtiObjectError& error : errors)
-            messages << error.ErrorMessage;
-        throw Exception(QStringLiteral("Angaben zu einem Ort enthielten Fehler. ") + messages.join('\n'));
+        throw Exception(QStringLiteral("Angaben zu einem Ort enthielten Fehler. ") + errors.Text(QStringLiteral("\n")));
     }
     TOrt* ort = neu.get();
     Add(std::move(neu));

@@ -610,8 +610,7 @@ bool TSchueler::IsValid(TtiObjectErrors& errors) const {
 
 void TSchueler::ErzeugeAnschrift(QStringList& AStrings, const QString& AGruppenbez) {
     AStrings.clear();
-    if (ObjectState() == posEmpty || ObjectState() == posPK)
-        Read();
+    ReadIfIncomplete(*this);
 
     const TVerantwortlicher* erster = nullptr;
     const TVerantwortlicher* zweiter = nullptr;

@@ -7,6 +7,7 @@
 #include "model/Gruppe.h"
 #include "model/HelperJahrgangsdaten.h"
 #include "model/MyJGDList.h"
+#include "model/ObjectHelpers.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/Schulform.h"
 
@@ -26,10 +27,6 @@ QString ArtText(TRuecknahmeArt art) {
     return QStringLiteral("Gruppenwechsel");
 }
 
-bool NochZuLesen(const TtiObject& object) {
-    return object.ObjectState() == posEmpty || object.ObjectState() == posPK;
-}
-
 // The position of the last record by position that is not marked deleted and, with `extern`, comes from another
 // school; -1 when there is none.
 int LetztePosition(const TSchuelerJahrgangsdatenListe& liste, bool nurExtern) {
@@ -45,10 +42,8 @@ void TSchueler::GruppenwechselZuruecknehmen(TAktiveJahrgangsdaten& cJGD, bool& A
                                             QStringList* strlMessages, IUserInteraction& ui,
                                             const TSqlConnectionParams& params) {
     AktualisierenNotwendig = true;
-    if (NochZuLesen(cJGD))
-        cJGD.Read();
-    if (NochZuLesen(*Jahrgangsdaten()))
-        Jahrgangsdaten()->Read();
+    ReadIfIncomplete(cJGD);
+    ReadIfIncomplete(*Jahrgangsdaten());
     const QString name =
         QStringLiteral("\"%1, %2\"").arg((Namenszusatz() + QLatin1Char(' ') + Nachname()).trimmed(), Rufname());
     TMyJGDList direkt;
@@ -105,8 +100,7 @@ void TSchueler::GruppenwechselZuruecknehmen(TAktiveJahrgangsdaten& cJGD, bool& A
         break;
     case raAbgang:
         // Saved in full below: the record's read does not read the pupil it refers to.
-        if (NochZuLesen(*this))
-            Read();
+        ReadIfIncomplete(*this);
         SetAbgangsdatum(TDateTime());
         SetNachSchule(QString());
         cJGD.SetStatus(jgdsNormal);

@@ -10,6 +10,7 @@
 #include "model/Herkunft.h"
 #include "model/JGDSonderpaed.h"
 #include "model/JGDSonderpaedListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/SchuelerJahrgangsdaten.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/Schulform.h"
@@ -52,11 +53,6 @@ void TSchuelerListe::AufnahmeDatenSetzen(TSchueler& schueler, const TGruppe& gru
 
 namespace {
 
-void ReadWhenEmpty(TtiObject& object) {
-    if (object.ObjectState() == posEmpty)
-        object.Read();
-}
-
 // The pupil's last record is the placeholder of a pupil without group.
 bool IstPlatzhalter(const TSchuelerJahrgangsdaten& jgd) {
     return jgd.Status() == jgdsNormal &&
@@ -67,11 +63,10 @@ bool IstPlatzhalter(const TSchuelerJahrgangsdaten& jgd) {
 void SchuelerAufnehmen(TSchueler& schueler, TGruppe& gruppe, int aKombiJahrgangsstufe, THerkunft* aHerkunft,
                        TDateTime aAufnahmeDatum) {
     TSchuelerJahrgangsdatenListe& liste = *schueler.Jahrgangsdaten();
-    ReadWhenEmpty(liste);
+    ReadIfEmpty(liste);
 
     // The copy is saved in full with the admission; a pupil known by key only would blank its other columns.
-    if (schueler.ObjectState() == posEmpty || schueler.ObjectState() == posPK)
-        schueler.Read();
+    ReadIfIncomplete(schueler);
     std::unique_ptr<TAktiveJahrgangsdaten> neu = TtiObject::CreateNew<TAktiveJahrgangsdaten>(&gruppe);
     TSchueler& kopie = *neu->GetSchueler();
     kopie.Assign(schueler);
@@ -100,13 +95,13 @@ void SchuelerAufnehmen(TSchueler& schueler, TGruppe& gruppe, int aKombiJahrgangs
         neu->SetFoerderbedarfDeutschAb(letzter->FoerderbedarfDeutschAb());
         neu->SetProfil(letzter->Profil());
         neu->SetProfil2(letzter->Profil2());
-        ReadWhenEmpty(*letzter->JGDSonderpaedListe());
+        ReadIfEmpty(*letzter->JGDSonderpaedListe());
         for (const TJGDSonderpaed* eintrag : *letzter->JGDSonderpaedListe())
             neu->JGDSonderpaedListe()->AddSonderpaed(eintrag->Sonderpaed());
 
         if (IstPlatzhalter(*letzter)) {
             TBelegungenListe& belegungen = *letzter->Belegungen();
-            ReadWhenEmpty(belegungen);
+            ReadIfEmpty(belegungen);
             for (TBelegung* belegung : belegungen)
                 belegung->SetDeleted(true);
             for (TJGDSonderpaed* eintrag : *letzter->JGDSonderpaedListe())

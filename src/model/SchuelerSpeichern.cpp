@@ -84,10 +84,7 @@ TSpeicherErgebnis TSchuelerSpeichern::Ausfuehren() {
         TFolgeschritt& schritt = FFolgeschritte[i];
         TtiObjectErrors errors;
         if (!schritt.Objekt->IsValid(errors)) {
-            QStringList zeilen;
-            for (const TtiObjectError& error : errors)
-                zeilen << error.ErrorMessage;
-            ergebnis.Fehlgeschlagen(schritt.Was, zeilen.join(QStringLiteral("\r\n")));
+            ergebnis.Fehlgeschlagen(schritt.Was, errors.Text());
             restOffen(i + 1);
             return ergebnis;
         }

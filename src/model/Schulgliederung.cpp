@@ -41,11 +41,6 @@ const TFunktionsGrenze kFunktionsGrenzen[] = {
     {"Stellv. Stadtschülerrat/rätin", 1, [](const TJGD& j) { return j.Stadtschuelerrat() == jssrStellvertreter; }},
 };
 
-void ReadWhenEmpty(TtiObject& list) {
-    if (list.ObjectState() == posEmpty)
-        list.Read();
-}
-
 } // namespace
 
 TSchulgliederung::TSchulgliederung()
@@ -136,7 +131,7 @@ void TSchulgliederung::ConvertKursNiveaus(bool cNeu) {
 }
 
 int TSchulgliederung::GetGruppenCountOfJahrgangsstufe(int jahrgangsstufe) {
-    ReadWhenEmpty(*FGruppen);
+    ReadIfEmpty(*FGruppen);
     int anzahl = 0;
     for (const TGruppe* gruppe : *FGruppen)
         if (gruppe->Jahrgangsstufe() == jahrgangsstufe)
@@ -152,7 +147,7 @@ int TSchulgliederung::GruppenJahrgangsstufeMin() const {
 }
 
 int TSchulgliederung::KlassenverbandartReset() {
-    ReadWhenEmpty(*FGruppen);
+    ReadIfEmpty(*FGruppen);
     const bool sek2 = IstSEK2();
     int geaendert = 0;
     for (TGruppe* gruppe : *FGruppen) {
@@ -168,7 +163,7 @@ int TSchulgliederung::KlassenverbandartReset() {
 }
 
 int TSchulgliederung::Sek2KlassenverbandKleinsteJGStufeFestlegen() {
-    ReadWhenEmpty(*FGruppen);
+    ReadIfEmpty(*FGruppen);
     const int kleinste = GruppenJahrgangsstufeMin();
     int geaendert = 0;
     for (TGruppe* gruppe : *FGruppen)
@@ -202,10 +197,7 @@ bool TSchulgliederung::SchulgliederungsfunktionenSpeichern(QString* meldungen) {
     TtiObjectErrors errors;
     if (!IsValid(errors)) {
         if (meldungen) {
-            QStringList texte;
-            for (const TtiObjectError& error : errors)
-                texte << error.ErrorMessage;
-            *meldungen = texte.join(QLatin1Char('\n'));
+            *meldungen = errors.Text(QStringLiteral("\n"));
         }
         return false;
     }
@@ -217,9 +209,7 @@ bool TSchulgliederung::SchulgliederungsfunktionenSpeichern(QString* meldungen) {
             eintrag->Save();
             continue;
         }
-        if (jahrgangsdaten->ObjectState() == posEmpty)
-            jahrgangsdaten->Read();
-        else if (jahrgangsdaten->ObjectState() == posPK)
+        if (!ReadIfEmpty(*jahrgangsdaten) && jahrgangsdaten->ObjectState() == posPK)
             jahrgangsdaten->ReadThis();
         jahrgangsdaten->SetSchuelersprecher(eintrag->Schuelersprecher());
         jahrgangsdaten->SetKreisschuelerrat(eintrag->Kreisschuelerrat());
@@ -277,7 +267,7 @@ void TSchulgliederung::GruppenElternschaftenAutoInElternratSetzen(
     std::initializer_list<TZuordnungsListenFunktion> funktionen, IUserInteraction& ui) {
     if (!StellvertreterInSchulElternRat())
         return;
-    ReadWhenEmpty(*FGruppen);
+    ReadIfEmpty(*FGruppen);
     for (TGruppe* gruppe : *FGruppen)
         GruppenElternschaftenAutoInElternratSetzen(funktionen, *gruppe, ui);
 }
@@ -285,8 +275,8 @@ void TSchulgliederung::GruppenElternschaftenAutoInElternratSetzen(
 void TSchulgliederung::GruppenElternschaftenAutoInElternratSetzen(
     std::initializer_list<TZuordnungsListenFunktion> funktionen, TGruppe& gruppe, IUserInteraction& ui) {
     TGruppenelternschaftenListe& gruppenEltern = *gruppe.Elternschaften();
-    ReadWhenEmpty(gruppenEltern);
-    ReadWhenEmpty(*FElternschaften);
+    ReadIfEmpty(gruppenEltern);
+    ReadIfEmpty(*FElternschaften);
     for (TElternschaft* mitglied : gruppenEltern) {
         if (mitglied->Deleted() || !mitglied->Verantwortlicher() ||
             std::find(funktionen.begin(), funktionen.end(), mitglied->Funktion()) == funktionen.end() ||
@@ -297,7 +287,7 @@ void TSchulgliederung::GruppenElternschaftenAutoInElternratSetzen(
 }
 
 void TSchulgliederung::KurseKopieren(TSchulgliederung& ziel, bool nurFehlende) {
-    ReadWhenEmpty(*FKurse);
+    ReadIfEmpty(*FKurse);
     for (const TKurs* kurs : *FKurse) {
         if (kurs->OffenerKurs() && !kurs->GetSchulgliederung())
             continue;
@@ -321,10 +311,10 @@ namespace {
 // well: a person sits in a committee once, and the list's Add would refuse the copy.
 template <class TListe, class TSitztSchon>
 void ListenTeilnahmenKopieren(TListe& quelle, TListe& ziel, bool nurFehlende, TSitztSchon sitztSchon) {
-    ReadWhenEmpty(quelle);
+    ReadIfEmpty(quelle);
     // What the target holds is compared with; an unread list would let every membership in twice.
     if (nurFehlende)
-        ReadWhenEmpty(ziel);
+        ReadIfEmpty(ziel);
     for (const auto* teilnahme : quelle) {
         if (teilnahme->Deleted() || !qobject_cast<const TLehrer*>(teilnahme->Person()))
             continue;

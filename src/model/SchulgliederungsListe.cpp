@@ -17,13 +17,6 @@ TSchulgliederung* TSchulgliederungsListe::Find(const std::function<void(const Tt
 }
 
 void TSchulgliederungsListe::Read(bool bFull) {
-    TApplicationData& appData = AppData();
-    appData.SetPersonEditable(bFull);
-    try {
-        TBaseObjectList::Read();
-    } catch (...) {
-        appData.SetPersonEditable(true);
-        throw;
-    }
-    appData.SetPersonEditable(true);
+    const TLesemodus personen(ELesemodus::PersonEditable, bFull);
+    TBaseObjectList::Read();
 }

@@ -18,8 +18,8 @@ public:
     TSchulgliederung* Find(const std::function<void(const TtiObject*, bool&)>& finde) const;
     using TTypedObjectList::Find;
 
-    // Reads the list with the application's switch PersonEditable set to bFull, and sets it back to true
-    // afterwards, also when the read fails. In full (promotion, admission, copy, course assignment, exchange) the
+    // Reads the list with the read mode PersonEditable set to bFull for this read; afterwards, also when the read
+    // fails, the mode is as it was before. In full (promotion, admission, copy, course assignment, exchange) the
     // branches' courses are read along; for the navigation tree (bFull false) they are not.
     void Read(bool bFull);
     using TBaseObjectList::Read;

@@ -1,4 +1,5 @@
 #include "model/SchuljahrListe.h"
+#include "model/ObjectHelpers.h"
 
 TSchuljahrListe::TSchuljahrListe() = default;
 
@@ -12,8 +13,7 @@ TSchuljahr* TSchuljahrListe::Find(const std::function<bool(const TSchuljahr&)>& 
 }
 
 TSchuljahr* TSchuljahrListe::GetAeltesteSchuljahr() {
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     TSchuljahr* aeltestes = nullptr;
     int kleinstes = 10000;
     for (int i = Count() - 1; i >= 0; --i) {
@@ -27,8 +27,7 @@ TSchuljahr* TSchuljahrListe::GetAeltesteSchuljahr() {
 }
 
 void TSchuljahrListe::SetzeLaufendesSchuljahr() {
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     TSchuljahr* juengstes = nullptr;
     int groesstes = 0;
     for (int i = Count() - 1; i >= 0; --i) {

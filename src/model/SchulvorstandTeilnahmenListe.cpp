@@ -1,6 +1,7 @@
 #include "model/SchulvorstandTeilnahmenListe.h"
 
 #include "model/Gruppe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Person.h"
 
 TSchulvorstandTeilnahmenListe::TSchulvorstandTeilnahmenListe() = default;
@@ -18,8 +19,7 @@ int TSchulvorstandTeilnahmenListe::Add(std::unique_ptr<TSchulvorstandTeilnahme> 
 }
 
 TSchulvorstandTeilnahme* TSchulvorstandTeilnahmenListe::AddPerson(const TPerson& person, TGruppe& gruppe) {
-    if (ObjectState() == posEmpty)
-        Read();
+    ReadIfEmpty(*this);
     auto teilnahme = TtiObject::CreateNew<TSchulvorstandTeilnahme>();
     teilnahme->SetPerson(PersonenKopie(person));
     teilnahme->SetGruppeID(&gruppe);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Exception.h"
 #include "db/SqlError.h"
 
 #include <QtCore/QString>
@@ -22,7 +23,7 @@ public:
     // German clause without the statement or its values, any other failure its message.
     void Fehlgeschlagen(const QString& was, const std::exception& e) {
         const auto* sql = dynamic_cast<const ESqlError*>(&e);
-        Fehlgeschlagen(was, sql && !sql->Reason().isEmpty() ? sql->Reason() : QString::fromUtf8(e.what()));
+        Fehlgeschlagen(was, sql && !sql->Reason().isEmpty() ? sql->Reason() : ExceptionText(e));
     }
     // A step left for the next save because an earlier one failed.
     void NichtGespeichert(const QString& was) { FNichtGespeichert << was; }

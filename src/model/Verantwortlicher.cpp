@@ -1,8 +1,9 @@
 #include "model/Verantwortlicher.h"
-#include "model/Ort.h"
-#include "model/AdressenListe.h"
 #include "model/Adresse.h"
+#include "model/AdressenListe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
+#include "model/Ort.h"
 
 #include "base/Exception.h"
 #include "model/VerantwortlicherElternschaftRef.h"
@@ -49,8 +50,7 @@ bool TVerantwortlicher::ExistsSchuelerExceptOf(const TPerson* schueler) {
 }
 
 QString TVerantwortlicher::CaptionMitSchueler() {
-    if (FSchuelerReferenzen->ObjectState() == posEmpty)
-        FSchuelerReferenzen->Read();
+    ReadIfEmpty(*FSchuelerReferenzen);
     QString text;
     for (const TVerantwortlicherSchuelerRef* schueler : *FSchuelerReferenzen) {
         if (schueler->Abgangsdatum() > TDateTime(0.0))
@@ -87,8 +87,7 @@ QString TVerantwortlicher::ZeilenText(TPerson& schueler) {
     text += QStringLiteral(" (") + VerantwortlichenArtCaption(v.Art()) + QLatin1Char(')');
     if (!v.Adressen()->IsEmpty() || v.Adressen()->ObjectState() == posEmpty) {
         for (TAdressenListe* liste : {v.Adressen(), schueler.Adressen()})
-            if (liste->ObjectState() == posEmpty)
-                liste->Read();
+            ReadIfEmpty(*liste);
         const TAdresse* eigene = v.Adressen()->First();
         const TAdresse* seine = schueler.Adressen()->First();
         if (eigene && seine) {

@@ -3,6 +3,7 @@
 #include "controls/NavigationTreeHost.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
@@ -39,15 +40,6 @@ TWarteanzeigeAn::~TWarteanzeigeAn() {
         FAnzeige(false);
 }
 
-bool AssistentNochZuLesen(const TtiObject& objekt) {
-    return objekt.ObjectState() == posEmpty || objekt.ObjectState() == posPK;
-}
-
-void AssistentLesen(TtiObject& objekt) {
-    if (AssistentNochZuLesen(objekt))
-        objekt.Read();
-}
-
 void ZielVersionenPruefen(TGruppe* gruppe, TSchulgliederung* gliederung) {
     for (TtiObject* ziel : std::initializer_list<TtiObject*>{gruppe, gliederung})
         if (ziel && ziel->ObjectState() == posClean)
@@ -69,12 +61,10 @@ void GruppenListeFuellen(QListWidget& liste, TSchulgliederung& gliederung, const
                          const TGruppe* aktuelle) {
     liste.clear();
     TGruppenListe& gruppen = *gliederung.Gruppen();
-    if (gruppen.ObjectState() == posEmpty)
-        gruppen.Read();
+    ReadIfEmpty(gruppen);
     QList<TGruppe*> geordnet;
     for (TGruppe* gruppe : gruppen) {
-        if (gruppe->ObjectState() == posPK)
-            gruppe->Read();
+        ReadIfIncomplete(*gruppe);
         if (gruppe->Deleted())
             continue;
         if (auslassen && gruppe->OID() == auslassen->OID() && !gruppe->Kombiklasse())

@@ -57,11 +57,6 @@ private:
     const std::function<void(bool)>& FAnzeige;
 };
 
-// An object still to be read: unread or read by key only.
-bool AssistentNochZuLesen(const TtiObject& objekt);
-// Reads the object when it is still to be read.
-void AssistentLesen(TtiObject& objekt);
-
 // The target group (when it is stored) and the target branch go into the wizard's save run as guarded updates
 // (Id and the version read), so that the run writes nothing and fails with the concurrency message when another
 // workstation deleted or changed either since the wizard read it. Null is skipped.

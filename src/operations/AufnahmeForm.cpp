@@ -6,6 +6,7 @@
 #include "model/ApplicationData.h"
 #include "model/Gruppe.h"
 #include "model/GruppenListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/SchuelerListe.h"
 #include "model/SchuelerOhneZuordnungListe.h"
@@ -192,7 +193,7 @@ void TAufnahmeForm::Oeffnen() {
     FEinSchueler = false;
     FAuswahl->Leeren();
     for (TSchueler* schueler : liste) {
-        AssistentLesen(*schueler);
+        ReadIfIncomplete(*schueler);
         if (!schueler->Deleted())
             EintragHinzu(*schueler, false);
     }
@@ -204,8 +205,7 @@ void TAufnahmeForm::Oeffnen() {
 void TAufnahmeForm::Oeffnen(TSchueler& schueler) {
     FEinSchueler = true;
     FAuswahl->Leeren();
-    if (schueler.ObjectState() == posEmpty)
-        schueler.Read();
+    ReadIfEmpty(schueler);
     EintragHinzu(schueler, true);
     ZeigeSeite(sZiel);
     ZielBetreten();
@@ -258,8 +258,7 @@ void TAufnahmeForm::SetButtons() {
 }
 
 void TAufnahmeForm::ZielBetreten() {
-    if (FSchuljahrListe->ObjectState() == posEmpty)
-        FSchuljahrListe->Read();
+    ReadIfEmpty(*FSchuljahrListe);
     FuelleZielSchulgliederungen();
     FZiel->ErsteSchulgliederungWaehlen();
     edtJahrgangsstufe->setText(QStringLiteral("1"));
@@ -309,8 +308,7 @@ void TAufnahmeForm::Aufnehmen() {
         return;
     }
     if (rbNeueGruppe->isChecked()) {
-        if (gliederung->Gruppen()->ObjectState() == posEmpty)
-            gliederung->Gruppen()->Read();
+        ReadIfEmpty(*gliederung->Gruppen());
         QStringList namen;
         for (const TGruppe* gruppe : *gliederung->Gruppen())
             namen << gruppe->Bezeichnung();
@@ -340,7 +338,7 @@ void TAufnahmeForm::FuehreAufnahmeDurch() {
         TSchuelerListe liste;
         liste.SetOwnsObjects(false);
         for (TtiObject* objekt : FAuswahl->ZielObjekte()) {
-            AssistentLesen(*objekt);
+            ReadIfIncomplete(*objekt);
             static_cast<TtiObjectList&>(liste).Add(objekt);
         }
         TWarteanzeigeAn warten(FUmgebung.Warteanzeige);
@@ -356,8 +354,7 @@ void TAufnahmeForm::FuehreAufnahmeDurch() {
             gliederung->Gruppen()->Add(std::move(neu));
         } else {
             ziel = FZiel->Gruppe();
-            if (ziel->Jahrgangsdaten()->ObjectState() == posEmpty)
-                ziel->Jahrgangsdaten()->Read();
+            ReadIfEmpty(*ziel->Jahrgangsdaten());
             TSchuelerListe::Aufnahme(liste, *ziel, GetJahrgangsstufeBeiKombi(), fHerkunft, fAufnahmeDatum);
         }
         if (FUmgebung.Log.IsDebugEnabled())
@@ -365,9 +362,7 @@ void TAufnahmeForm::FuehreAufnahmeDurch() {
         ZielVersionenPruefen(ziel, gliederung);
         TSchuelerListe::AufnahmeSpeichern(*ziel, liste);
     } catch (const std::exception& e) {
-        const auto* eigene = dynamic_cast<const Exception*>(&e);
-        Ui().Error(QString(), QStringLiteral("Bei der Aufnahme ist ein Fehler aufgetreten.\r\n") +
-                                  (eigene ? eigene->Message() : QString::fromUtf8(e.what())));
+        Ui().Error(QString(), QStringLiteral("Bei der Aufnahme ist ein Fehler aufgetreten.\r\n") + ExceptionText(e));
         done(mrAbort);
         return;
     }

@@ -1,5 +1,6 @@
 #include "operations/KursbelegungAnzeigenForm.h"
 
+#include "base/Exception.h"
 #include "base/NamensOrdnung.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
@@ -9,6 +10,7 @@
 #include "model/Filter.h"
 #include "model/Kurs.h"
 #include "model/KursBelegungRefListe.h"
+#include "model/ObjectHelpers.h"
 #include "reports/FreierReport.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ResDataModule.h"
@@ -100,8 +102,7 @@ TKursbelegungAnzeigenForm::TKursbelegungAnzeigenForm(QWidget* owner, TKurs& AKur
     : TModalDialog(owner), FKurs(AKurs), FUmgebung(std::move(umgebung)) {
     setObjectName("KursbelegungAnzeigenForm");
     setWindowTitle(QStringLiteral("Kursbelegung "));
-    if (FKurs.BelegungsReferenzen()->ObjectState() == posEmpty)
-        FKurs.BelegungsReferenzen()->Read();
+    ReadIfEmpty(*FKurs.BelegungsReferenzen());
 
     lvBelegung = new TBelegungListe(this);
     lvBelegung->setObjectName("lvBelegung");
@@ -261,6 +262,6 @@ void TKursbelegungAnzeigenForm::Drucken() {
         else
             bericht.Show();
     } catch (const std::exception& e) {
-        ui.Inform(QString(), QStringLiteral("Fehler beim Verbinden: ") + QString::fromUtf8(e.what()));
+        ui.Inform(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
     }
 }

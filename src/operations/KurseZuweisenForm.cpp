@@ -1,5 +1,6 @@
 #include "operations/KurseZuweisenForm.h"
 
+#include "base/Exception.h"
 #include "base/NamensOrdnung.h"
 #include "base/TextCase.h"
 #include "base/UserInteraction.h"
@@ -18,6 +19,7 @@
 #include "model/KursbelegungKopie.h"
 #include "model/KurseListe.h"
 #include "model/Lehrer.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/Schulform.h"
 #include "model/Schulgliederung.h"
@@ -46,10 +48,6 @@ enum TKursSpalte { ksBezeichnung, ksFach, ksVon, ksBis, ksNiveau, ksLehrer, ksSc
 
 template <class T> T* ZeigerVon(const QTreeWidgetItem* eintrag) {
     return eintrag ? static_cast<T*>(eintrag->data(0, kDatenRolle).value<void*>()) : nullptr;
-}
-
-bool NochZuLesen(const TtiObject& objekt) {
-    return objekt.ObjectState() == posEmpty || objekt.ObjectState() == posPK;
 }
 
 // A list read again from the database: emptied and set back, then read.
@@ -129,8 +127,8 @@ TAktiveBelegung* BelegungDesKurses(const TAktiveJahrgangsdaten& jgd, const TKurs
 TKurs* KursDerGliederung(const TAktiveJahrgangsdaten& jgd, TKurs& kurs) {
     TSchulgliederung* gliederung = jgd.GetSchulgliederung();
     TKurseListe* kurse = gliederung ? gliederung->Kurse() : nullptr;
-    if (kurse && kurse->ObjectState() == posEmpty)
-        kurse->Read();
+    if (kurse)
+        ReadIfEmpty(*kurse);
     TKurs* eigener = kurse ? kurse->Find(kurs.OID()) : nullptr;
     return eigener ? eigener : &kurs;
 }
@@ -323,8 +321,7 @@ bool TKurseZuweisenForm::Oeffnen(TtiObject& AObject) {
     // Each open course once, whichever branch lists it.
     const auto kurseAufnehmen = [this](TSchulgliederung& gliederung) {
         TKurseListe* kurse = gliederung.Kurse();
-        if (kurse->ObjectState() == posEmpty)
-            kurse->Read();
+        ReadIfEmpty(*kurse);
         for (TKurs* kurs : *kurse) {
             const bool doppelt = kurs->OffenerKurs() &&
                                  std::any_of(FKurse.begin(), FKurse.end(), [kurs](const TKurs* k) {
@@ -419,16 +416,15 @@ void TKurseZuweisenForm::SchuelerAnzeigen() {
     extSchueler->clear();
     FAnzSchueler = 0;
     for (TAktiveJahrgangsdaten* jgd : JahrgangsdatenImBereich()) {
-        if (NochZuLesen(*jgd))
-            jgd->Read();
+        ReadIfIncomplete(*jgd);
         if (jgd->Deleted() || jgd->Status() != jgdsNormal)
             continue;
         ++FAnzSchueler;
         if (!jgd->Visible())
             continue;
         TSchueler* schueler = jgd->GetSchueler();
-        if (schueler && NochZuLesen(*schueler))
-            schueler->Read();
+        if (schueler)
+            ReadIfIncomplete(*schueler);
         const TGruppe* gruppe = jgd->GetGruppe();
         auto* eintrag = new TSchuelerEintrag(extSchueler);
         eintrag->setText(0, schueler ? schueler->Caption() : QString());
@@ -524,7 +520,7 @@ void TKurseZuweisenForm::BelegungAnzeigen() {
         try {
             verbindung = OpenDirectConnection(Params());
         } catch (const std::exception& e) {
-            Ui().Inform(QString(), QStringLiteral("Fehler beim Verbinden: ") + QString::fromUtf8(e.what()));
+            Ui().Inform(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
         }
         try {
             if (!verbindung)
@@ -563,7 +559,7 @@ void TKurseZuweisenForm::BelegungAnzeigen() {
             }
         } catch (const std::exception& e) {
             if (verbindung)
-                Ui().Inform(QString(), QString::fromUtf8(e.what()));
+                Ui().Inform(QString(), ExceptionText(e));
         }
     }
     extBelegung->sortItems(0, Qt::AscendingOrder);
@@ -631,8 +627,7 @@ void TKurseZuweisenForm::Zuweisen() {
         if (!kurs->OffenerKurs() && GliederungsId(jgd->GetSchulgliederung()) != kursGliederung)
             continue;
         TBelegungenListe* belegungen = jgd->Belegungen();
-        if (belegungen->ObjectState() == posEmpty)
-            belegungen->Read();
+        ReadIfEmpty(*belegungen);
         TKurs* eigenerKurs = KursDerGliederung(*jgd, *kurs);
         TAktiveBelegung* vorhanden = BelegungDesKurses(*jgd, *kurs, false);
         if (!vorhanden || vorhanden->Deleted()) {
@@ -685,8 +680,7 @@ void TKurseZuweisenForm::Entfernen() {
         if (std::find(ids.begin(), ids.end(), int(jgd->OID().AsInteger())) == ids.end())
             continue;
         TBelegungenListe* belegungen = jgd->Belegungen();
-        if (belegungen->ObjectState() == posEmpty)
-            belegungen->Read();
+        ReadIfEmpty(*belegungen);
         TAktiveBelegung* belegung = BelegungDesKurses(*jgd, *kurs, true);
         if (!belegung)
             continue;
@@ -752,7 +746,7 @@ void TKurseZuweisenForm::BelegungKopieren(TKurs& ziel) {
         ::BelegungKopieren(int(quelle->OID().AsInteger()), quelle->OffenerKurs(), daten,
                            GliederungsId(ziel.GetSchulgliederung()), Params());
     } catch (const std::exception& e) {
-        Ui().Error(QString(), QString::fromUtf8(e.what()));
+        Ui().Error(QString(), ExceptionText(e));
     }
     for (TAktiveJahrgangsdaten* jgd : JahrgangsdatenImBereich()) {
         jgd->Belegungen()->Clear();

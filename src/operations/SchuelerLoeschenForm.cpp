@@ -7,6 +7,7 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/Gruppe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerOhneZuordnungListe.h"
@@ -150,8 +151,8 @@ void TSchuelerLoeschenForm::Oeffnen(TSchuelerLoeschenArten csla, TGruppe* cGrupp
         setWindowTitle(QStringLiteral("Schüler entfernen"));
         lblGruppe->hide();
     } else if (FGruppe) {
-        AssistentLesen(*FGruppe);
-        AssistentLesen(*FGruppe->Jahrgangsdaten());
+        ReadIfIncomplete(*FGruppe);
+        ReadIfIncomplete(*FGruppe->Jahrgangsdaten());
         rbAbgegangene->setChecked(csla.testFlag(tslaNurAbgaenger));
         rbAktuelle->setChecked(!csla.testFlag(tslaNurAbgaenger));
         setWindowTitle(QStringLiteral("Gruppenwechsel zurücknehmen"));
@@ -187,7 +188,7 @@ void TSchuelerLoeschenForm::ListeFuellen() {
         for (TSchueler* schueler : *FListe) {
             if (schueler->Deleted())
                 continue;
-            AssistentLesen(*schueler);
+            ReadIfIncomplete(*schueler);
             Eintrag(schueler, *schueler);
         }
     } else if (FGruppe) {
@@ -198,7 +199,7 @@ void TSchuelerLoeschenForm::ListeFuellen() {
             TSchueler* schueler = jgd->GetSchueler();
             if (!schueler)
                 continue;
-            AssistentLesen(*schueler);
+            ReadIfIncomplete(*schueler);
             Eintrag(jgd, *schueler);
         }
     }
@@ -287,7 +288,7 @@ void TSchuelerLoeschenForm::Zuruecknehmen() {
         TSchueler* schueler = jgd ? jgd->GetSchueler() : nullptr;
         if (!schueler)
             continue;
-        AssistentLesen(*schueler->Jahrgangsdaten());
+        ReadIfIncomplete(*schueler->Jahrgangsdaten());
         bool aktualisieren = false;
         schueler->GruppenwechselZuruecknehmen(*jgd, aktualisieren, &meldungen, ui, params);
         ++fAnzahlRueckgaengig;

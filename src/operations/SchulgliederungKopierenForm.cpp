@@ -1,5 +1,6 @@
 #include "operations/SchulgliederungKopierenForm.h"
 
+#include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "model/ApplicationData.h"
 #include "model/SchulgliederungsListe.h"
@@ -142,7 +143,7 @@ void TSchulgliederungKopierenForm::Kopieren() {
     } catch (const std::exception& e) {
         Ui().Error(QString(), QStringLiteral("Beim Kopieren eines Schulgliederungs ist ein Fehler aufgetreten.\r\n"
                                              "Die Kopie wurde nicht erzeugt.") +
-                                  QString::fromUtf8(e.what()));
+                                  ExceptionText(e));
         return;
     }
     done(mrOk);

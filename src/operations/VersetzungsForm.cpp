@@ -19,6 +19,7 @@
 #include "model/ModelHelpers.h"
 #include "model/Nachbarschule.h"
 #include "model/NachbarschulenListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/Schulform.h"
 #include "model/SchulformenListe.h"
@@ -414,8 +415,7 @@ QWidget* TVersetzungsForm::SeiteNaechsteSchule() {
 // Opening
 
 TGruppe& TVersetzungsForm::FindeGruppe(const TOID& schuljahrId, const TOID& gliederungId, const TOID& gruppeId) {
-    if (FSchuljahrListe->ObjectState() == posEmpty)
-        FSchuljahrListe->Read();
+    ReadIfEmpty(*FSchuljahrListe);
     TSchuljahr* jahr = FSchuljahrListe->Find(schuljahrId);
     if (!jahr)
         throw Exception(QStringLiteral("Der Schuljahr der jahrgangsbezogenen Daten konnte nicht gefunden werden."));
@@ -425,14 +425,12 @@ TGruppe& TVersetzungsForm::FindeGruppe(const TOID& schuljahrId, const TOID& glie
     if (!gliederung)
         throw Exception(
             QStringLiteral("Das Schulgliederung der jahrgangsbezogenen Daten konnte nicht gefunden werden."));
-    if (gliederung->Gruppen()->ObjectState() == posEmpty)
-        gliederung->Gruppen()->Read();
+    ReadIfEmpty(*gliederung->Gruppen());
     TGruppe* gruppe = gliederung->Gruppen()->Find(gruppeId);
     if (!gruppe)
         throw Exception(QStringLiteral("Die Gruppe der jahrgangsbezogenen Daten konnte nicht gefunden werden."));
-    AssistentLesen(*gruppe);
-    if (gruppe->Jahrgangsdaten()->ObjectState() == posEmpty)
-        gruppe->Jahrgangsdaten()->Read();
+    ReadIfIncomplete(*gruppe);
+    ReadIfEmpty(*gruppe->Jahrgangsdaten());
     return *gruppe;
 }
 
@@ -506,7 +504,7 @@ void TVersetzungsForm::Oeffnen(TJahrgangsdaten& jahrgangsdaten) {
     TAktiveJahrgangsdaten* eigene = FGruppe->Jahrgangsdaten()->Find(jahrgangsdaten.OID());
     if (!eigene)
         throw Exception(QStringLiteral("Die Gruppe der jahrgangsbezogenen Daten konnte nicht gefunden werden."));
-    AssistentLesen(*eigene);
+    ReadIfIncomplete(*eigene);
 
     AbschlussZeigen(FGruppe->Jahrgangsstufe());
     cbAbschluss->setCurrentIndex(0);
@@ -703,12 +701,11 @@ int TVersetzungsForm::PruefeSchullaufbahn(int art, bool nurAnzeige) {
     QList<int> ids;
     for (TtiObject* objekt : FAuswahl->ZielObjekte()) {
         auto* jgd = static_cast<TJahrgangsdaten*>(objekt);
-        AssistentLesen(*jgd);
+        ReadIfIncomplete(*jgd);
         TSchueler* schueler = jgd->GetSchueler();
         if (!schueler)
             continue;
-        if (schueler->ObjectState() == posEmpty)
-            schueler->Read();
+        ReadIfEmpty(*schueler);
         namen << schueler->ShortCaption();
         ids << int(schueler->OID().AsInteger());
     }
@@ -776,8 +773,7 @@ void TVersetzungsForm::Wechseln() {
     }
     if (rbNeueGruppe->isChecked()) {
         QStringList namen;
-        if (gliederung->Gruppen()->ObjectState() == posEmpty)
-            gliederung->Gruppen()->Read();
+        ReadIfEmpty(*gliederung->Gruppen());
         for (const TGruppe* gruppe : *gliederung->Gruppen())
             namen << gruppe->Bezeichnung();
         bool zahl = false;
@@ -812,9 +808,8 @@ void TVersetzungsForm::FuehreGruppenwechselDurch() {
     try {
         Durchfuehren(GewaehlteArt());
     } catch (const std::exception& e) {
-        const auto* eigene = dynamic_cast<const Exception*>(&e);
-        Ui().Error(QString(), QStringLiteral("Bei dem Gruppenwechsel ist ein Fehler aufgetreten.\r\n") +
-                                  (eigene ? eigene->Message() : QString::fromUtf8(e.what())));
+        Ui().Error(QString(),
+                   QStringLiteral("Bei dem Gruppenwechsel ist ein Fehler aufgetreten.\r\n") + ExceptionText(e));
         done(mrAbort);
         throw;
     }
@@ -829,7 +824,7 @@ void TVersetzungsForm::Durchfuehren(int art) {
     TJahrgangsdatenListe liste;
     liste.SetOwnsObjects(false);
     for (TtiObject* objekt : FAuswahl->ZielObjekte()) {
-        AssistentLesen(*objekt);
+        ReadIfIncomplete(*objekt);
         static_cast<TtiObjectList&>(liste).Add(objekt);
     }
 
@@ -855,7 +850,7 @@ void TVersetzungsForm::Durchfuehren(int art) {
             ziel.JahrgangsstufeBeiKombi = FGruppe->Kombiklasse();
         } else {
             zielGruppe = FZiel->Gruppe();
-            AssistentLesen(*zielGruppe);
+            ReadIfIncomplete(*zielGruppe);
             zielGliederung = zielGruppe->GetSchulgliederung();
             ziel.JahrgangsstufeBeiKombi = !pnlKombi->isHidden();
         }
@@ -869,8 +864,7 @@ void TVersetzungsForm::Durchfuehren(int art) {
     int zielStufe = 0;
     if (!abgang) {
         if (zielGruppe) {
-            if (zielGruppe->Jahrgangsdaten()->ObjectState() == posEmpty)
-                zielGruppe->Jahrgangsdaten()->Read();
+            ReadIfEmpty(*zielGruppe->Jahrgangsdaten());
             FGruppe->Versetzung(liste, *zielGruppe, status, optionen, GetJahrgangsstufeBeiKombi());
             zielStufe = zielGruppe->Jahrgangsstufe();
         } else {

@@ -1,5 +1,6 @@
 #include "opf/Database.h"
 
+#include "base/Exception.h"
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
 #include "opf/OpfException.h"
@@ -16,7 +17,7 @@ TtiDatabase::~TtiDatabase() {
             RollBack();
         FConnection.Close();
     } catch (const std::exception& e) {
-        tiLog(lsError, ClassName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        tiLog(lsError, ClassName() + QStringLiteral(": ") + ExceptionText(e));
     }
 }
 

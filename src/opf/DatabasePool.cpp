@@ -1,5 +1,6 @@
 #include "opf/DatabasePool.h"
 
+#include "base/Exception.h"
 #include "opf/OpfException.h"
 #include "opf/OpfLog.h"
 
@@ -54,7 +55,7 @@ void TtiDatabasePool::UnLock(TtiDatabase& database) {
             try {
                 database.RollBack();
             } catch (const std::exception& e) {
-                tiLog(lsError, QString::fromUtf8(e.what()));
+                tiLog(lsError, ExceptionText(e));
             }
         }
         entry.Busy = false;

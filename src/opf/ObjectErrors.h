@@ -25,6 +25,16 @@ public:
     bool IsEmpty() const { return FItems.empty(); }
     const TtiObjectError& Items(int index) const { return FItems.at(size_t(index)); }
     void Clear() { FItems.clear(); }
+    // The messages as the user reads them, one per line, in the order they were found.
+    QString Text(const QString& separator = QStringLiteral("\r\n")) const {
+        QString text;
+        for (const TtiObjectError& error : FItems) {
+            if (&error != &FItems.front())
+                text += separator;
+            text += error.ErrorMessage;
+        }
+        return text;
+    }
 
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }

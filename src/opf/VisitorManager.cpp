@@ -1,5 +1,6 @@
 #include "opf/VisitorManager.h"
 
+#include "base/Exception.h"
 #include "db/SqlError.h"
 #include "opf/DatabasePool.h"
 #include "opf/ObjectVisitor.h"
@@ -179,7 +180,7 @@ void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector
                 database.RollBack();
             } catch (const std::exception& e) {
                 // The connection may be gone; the original failure is the one the caller needs.
-                tiLog(lsError, QString::fromUtf8(e.what()));
+                tiLog(lsError, ExceptionText(e));
             }
             throw;
         }

@@ -11,12 +11,6 @@
 namespace anonymisierungsmarke {
 namespace {
 
-QString MarkenFehlerText(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
-}
-
 const QString kTitel = QStringLiteral("Anonymisierter Daten-Export");
 
 // The run holds this lock on its connection while the mark stands; a killed run's session ends and frees it.
@@ -151,7 +145,7 @@ bool PruefeNachAnmeldung(TSqlConnection& connection, IUserInteraction& user,
         user.Error(kTitel, QStringLiteral("Das Herstellen Ihrer Daten ist mit folgender Meldung fehlgeschlagen:\r\r%1"
                                           "\r\rEin Backup Ihrer Daten befindet sich in der Datei %2\r\rBitte laden Sie "
                                           "diese Daten selbst mittels der üblichen Verko-Datenwiederherstellung.")
-                               .arg(MarkenFehlerText(e), datei));
+                               .arg(ExceptionText(e), datei));
         return false;
     }
     Entferne(connection);

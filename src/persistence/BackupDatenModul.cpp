@@ -1,6 +1,7 @@
 #include "persistence/BackupDatenModul.h"
 
 #include "base/CommandExec.h"
+#include "base/Exception.h"
 #include "base/FileHelpers.h"
 #include "base/FileVersion.h"
 #include "base/Log.h"
@@ -36,10 +37,6 @@ const char* const kCopyTables[] = {"benutzerkopie", "rollekopie", "rechtkopie", 
 
 TLogger Log() {
     return TLogger::Get(QStringLiteral("Main"));
-}
-
-QString ErrorText(const std::exception& e) {
-    return QString::fromUtf8(e.what());
 }
 
 // mkdtemp-like 0700 and listed for the next start's clean-up, so no other user of the machine sees the plain dump
@@ -470,13 +467,14 @@ bool TBackupDatenModul::DoBackup(TbdmSicherungsart kind, const QString& fileName
             } catch (const std::exception& e) {
                 FUser.Warn(QString(), QStringLiteral("Das Aktualisieren des Eintrags für das letzte Backup in der "
                                                      "Datenbank ist fehlgeschlagen.\r\r") +
-                                          ErrorText(e));
+                                          ExceptionText(e));
             }
         }
     } catch (const std::exception& e) {
         done = false;
-        Log().Error(QStringLiteral("Datensicherung fehlgeschlagen. ") + ErrorText(e));
-        FUser.Error(QString(), QStringLiteral("Bei der Datensicherung sind Fehler aufgetreten.\r\n") + ErrorText(e));
+        Log().Error(QStringLiteral("Datensicherung fehlgeschlagen. ") + ExceptionText(e));
+        FUser.Error(QString(),
+                    QStringLiteral("Bei der Datensicherung sind Fehler aufgetreten.\r\n") + ExceptionText(e));
     }
     FAdminUserName.clear();
     FAdminPassword.clear();
@@ -803,9 +801,9 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
         return false;
     } catch (const std::exception& e) {
         wipeOwnFiles();
-        Log().Error(QStringLiteral("Datenwiederherstellung fehlgeschlagen. ") + ErrorText(e));
+        Log().Error(QStringLiteral("Datenwiederherstellung fehlgeschlagen. ") + ExceptionText(e));
         FUser.Error(QString(),
-                    QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") + ErrorText(e));
+                    QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") + ExceptionText(e));
         return false;
     }
 
@@ -848,13 +846,13 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
             try {
                 maintenance.SetDBVersion(-1, -1);
             } catch (const std::exception& mark) {
-                Log().Error(ErrorText(mark));
+                Log().Error(ExceptionText(mark));
             }
             throw;
         }
     } catch (const std::exception& e) {
         // The server's or the client program's text is for the log: the user learns what it means.
-        Log().Error(QStringLiteral("Datenwiederherstellung fehlgeschlagen. ") + ErrorText(e));
+        Log().Error(QStringLiteral("Datenwiederherstellung fehlgeschlagen. ") + ExceptionText(e));
         FUser.Error(QString(), QStringLiteral("Bei der Datenwiederherstellung sind Fehler aufgetreten.\r\n") +
                                    EigenerGrund(e) + kUnbenutzbar);
         VerwerfeInfoStufe();
@@ -890,7 +888,7 @@ void TBackupDatenModul::PruefeRechte(const QString& userName, const QString& pas
         try {
             RaeumeRechtepruefungAuf(connection);
         } catch (const ESqlError& e) {
-            Log().Warn(ErrorText(e));
+            Log().Warn(ExceptionText(e));
         }
     }
     if (failed)
@@ -1007,7 +1005,7 @@ int TBackupDatenModul::Restore(TbdmSicherungsart kind, const QString& dumpFile, 
                 query.ExecSQL();
             }
         } catch (const std::exception& e) {
-            Log().Warn(QStringLiteral("Ermitteln des Sicherungszeitpunkts fehlgeschlagen: ") + ErrorText(e));
+            Log().Warn(QStringLiteral("Ermitteln des Sicherungszeitpunkts fehlgeschlagen: ") + ExceptionText(e));
         }
     }
     return major;
@@ -1030,7 +1028,7 @@ void TBackupDatenModul::VerwerfeInfoStufe() {
         OpenConnection(connection);
         Exec(connection, QStringLiteral("DROP TABLE IF EXISTS %1, %2").arg(kInfoStufe, kInfoAlt));
     } catch (const std::exception& e) {
-        Log().Warn(ErrorText(e));
+        Log().Warn(ExceptionText(e));
     }
 }
 
@@ -1160,7 +1158,7 @@ bool TBackupDatenModul::BackupBenutzer() {
         return true;
     } catch (const std::exception& e) {
         Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
-        Log().Warn(ErrorText(e));
+        Log().Warn(ExceptionText(e));
         return false;
     }
 }
@@ -1177,7 +1175,7 @@ bool TBackupDatenModul::RestoreBenutzer(bool kopienVerbrauchen) {
                                   admin ? FAdminPassword : FOptions.UserPassword());
     } catch (const std::exception& e) {
         Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
-        Log().Warn(ErrorText(e));
+        Log().Warn(ExceptionText(e));
         return false;
     }
     for (QString& table : tables)
@@ -1213,7 +1211,7 @@ bool TBackupDatenModul::RestoreBenutzer(bool kopienVerbrauchen) {
             return true;
         } catch (const std::exception& e) {
             Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
-            Log().Warn(ErrorText(e));
+            Log().Warn(ExceptionText(e));
             return false;
         }
     }
@@ -1238,7 +1236,7 @@ bool TBackupDatenModul::RestoreBenutzer(bool kopienVerbrauchen) {
         return true;
     } catch (const std::exception& e) {
         Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
-        Log().Warn(ErrorText(e));
+        Log().Warn(ExceptionText(e));
         try {
             TSqlConnection connection;
             OpenConnection(connection);

@@ -1,13 +1,14 @@
 #include "persistence/DBControl.h"
 
 #include "base/CommandExec.h"
+#include "base/Exception.h"
 #include "base/Log.h"
+#include "base/ProgramData.h"
 #include "base/UserInteraction.h"
 #include "model/Options.h"
 #include "persistence/AdminConnectionFactory.h"
 #include "persistence/ClientOptionFile.h"
 #include "persistence/LocalServerFolder.h"
-#include "base/ProgramData.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -87,7 +88,7 @@ TDBControl::TDBControl(TOptions& options, IUserInteraction& user, TAdminConnecti
                 FServerGestartet = true;
             } catch (const std::exception& e) {
                 // The user sees the short text; the details stay in the log.
-                TLogger::Get(QStringLiteral("Main")).Error(QString::fromUtf8(e.what()));
+                TLogger::Get(QStringLiteral("Main")).Error(ExceptionText(e));
                 throw Exception(QStringLiteral("Die Datenbank konnte nicht gestartet werden."));
             }
         }
@@ -130,7 +131,7 @@ TDBControl::~TDBControl() {
     try {
         StopServer(true);
     } catch (const std::exception& e) {
-        TLogger::Get(QStringLiteral("Main")).Error(QString::fromUtf8(e.what()));
+        TLogger::Get(QStringLiteral("Main")).Error(ExceptionText(e));
     }
 }
 
@@ -219,7 +220,7 @@ void TDBControl::StartServer(const QString& folder, const QString& server, int p
                 local.InstallDatabase();
             } catch (const std::exception& e) {
                 throw EDBStartException(QStringLiteral("\r\nMySQLd (Installation)\r\nDatenverzeichnis: %1\r\n%2")
-                                            .arg(local.DataFolder(), OrNone(QString::fromUtf8(e.what()))));
+                                            .arg(local.DataFolder(), OrNone(ExceptionText(e))));
             }
             loadSchema = true;
         }
@@ -270,7 +271,7 @@ void TDBControl::StartServer(const QString& folder, const QString& server, int p
             local.LoadSchema(database, FSchemaFile, FOptions.UserName(), FOptions.UserPassword());
         } catch (const std::exception& e) {
             throw EDBStartException(QStringLiteral("\r\nMySQLd (Datenbank anlegen)\r\nSchema: %1\r\n%2")
-                                        .arg(FSchemaFile, QString::fromUtf8(e.what())));
+                                        .arg(FSchemaFile, ExceptionText(e)));
         }
         FNewDatabase = true;
     }

@@ -25,12 +25,6 @@ int NumberOrMinusOne(const QStringList& fields, int index) {
     return ok ? value : -1;
 }
 
-QString Text(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 TMySQLDatabaseName TMySQLDatabaseName::Parse(const QString& databaseName) {
@@ -104,8 +98,8 @@ void TtiDatabaseMySQL::Connect(const QString& databaseName, const QString& userN
         } catch (const ESqlError& e) {
             RaiseMapped(e);
         } catch (const std::exception& e) {
-            tiLog(lsError, Text(e));
-            throw EtiOPFDBExceptionCanNotConnect(cLayerName, DatabaseName(), UserName(), Password(), Text(e));
+            tiLog(lsError, ExceptionText(e));
+            throw EtiOPFDBExceptionCanNotConnect(cLayerName, DatabaseName(), UserName(), Password(), ExceptionText(e));
         }
     }
 }

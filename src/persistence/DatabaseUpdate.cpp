@@ -1,5 +1,6 @@
 #include "persistence/DatabaseUpdate.h"
 
+#include "base/Exception.h"
 #include "base/Log.h"
 #include "base/ProgramData.h"
 #include "base/UserInteraction.h"
@@ -152,7 +153,7 @@ bool RunUpdatePath(const QString& folder, const TFileEntryList& path, TDatabaseU
             routinenVorher = RoutinenVonHeute(userName, password, options);
             RunUpdateScript(QDir(folder).filePath(entry.Filename()), userName, password, options);
         } catch (const std::exception& e) {
-            const QString message = QString::fromUtf8(e.what());
+            const QString message = ExceptionText(e);
             // The scripts run outside a transaction: whatever version the failing one may have written already,
             // the database is half way and must stay marked as interrupted. A script's own refusal (SIGNAL
             // SQLSTATE '45000' from the checks it runs before its first change) leaves the database as the chain
@@ -167,7 +168,7 @@ bool RunUpdatePath(const QString& folder, const TFileEntryList& path, TDatabaseU
                     maintenance.SetDBVersion(-1, -1);
                 }
             } catch (const std::exception& mark) {
-                TLogger::Get(QStringLiteral("Main")).Error(QString::fromUtf8(mark.what()));
+                TLogger::Get(QStringLiteral("Main")).Error(ExceptionText(mark));
             }
             throw EVerkoDBUpdateException(message + QStringLiteral("\r\n\r\nSkript: ") + entry.Filename(),
                                           entry.Filename());

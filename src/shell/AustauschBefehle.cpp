@@ -14,6 +14,7 @@
 #include "model/HelperJahrgangsdatenReparaturen.h"
 #include "model/Jahrgangsdaten.h"
 #include "model/OberstufenExportSchuelerListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/Schule.h"
@@ -59,12 +60,6 @@ public:
 private:
     QString FDatei;
 };
-
-// An object that holds at most its key is read.
-void LesenWennLeer(TtiObject& objekt) {
-    if (objekt.ObjectState() == posEmpty || objekt.ObjectState() == posPK)
-        objekt.Read();
-}
 
 std::vector<TOID> Identifikatoren(const TtiObjectList& liste) {
     std::vector<TOID> ids;
@@ -413,7 +408,7 @@ void TAustauschBefehle::SchuelerExportieren(QAction* sender) {
     auto* schueler = KontextObjekt<TSchueler>(FForm, sender);
     if (!FModul || !schueler)
         return;
-    LesenWennLeer(*schueler);
+    ReadIfIncomplete(*schueler);
     if (!DetailViewFreigeben(FForm))
         return;
     TZielSchuleAngaben angaben;
@@ -428,11 +423,11 @@ void TAustauschBefehle::SchuelerAusJahrgangExportieren(QAction* sender) {
     auto* jgd = KontextObjekt<TJahrgangsdaten>(FForm, sender);
     if (!jgd)
         return;
-    LesenWennLeer(*jgd);
+    ReadIfIncomplete(*jgd);
     TSchueler* schueler = jgd->GetSchueler();
     if (!schueler)
         return;
-    LesenWennLeer(*schueler);
+    ReadIfIncomplete(*schueler);
     if (!DetailViewFreigeben(FForm))
         return;
     TZielSchuleAngaben angaben;

@@ -79,9 +79,3 @@ QAction* FindeMenuEintrag(const QObject& fenster, const QString& name) {
         return menu->menuAction();
     return nullptr;
 }
-
-QString FehlerText(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
-}

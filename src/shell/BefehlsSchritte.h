@@ -82,6 +82,3 @@ private:
 // Step 7: the action of that object name below the window, or the entry of the submenu of that name; nullptr when
 // there is none.
 QAction* FindeMenuEintrag(const QObject& fenster, const QString& name);
-
-// The message of an exception as a command shows it.
-QString FehlerText(const std::exception& e);

@@ -399,10 +399,7 @@ bool TBenutzerEditFrame::Speichern() {
             benutzer->IsValid(fehler);
     }
     if (!fehler.IsEmpty()) {
-        QStringList texte;
-        for (const TtiObjectError& error : fehler)
-            texte << error.ErrorMessage;
-        FUi->Error(QString(), texte.join(QStringLiteral("\r\n")));
+        FUi->Error(QString(), fehler.Text());
         return false;
     }
     const bool neu = IstNeu();

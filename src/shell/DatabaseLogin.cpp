@@ -22,12 +22,6 @@ private:
     TOptions& FOptions;
 };
 
-QString ExceptionMessage(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
-}
-
 const QString& CaptionUnvollstaendig() {
     static const QString caption = QStringLiteral("Fehler bei vorheriger Datenwiederherstellung oder -aktualisierung");
     return caption;
@@ -168,7 +162,7 @@ TDatabaseLogin::TAttempt TDatabaseLogin::LoginAttempt(bool reconnect, int& lastC
         return TAttempt::Retry;
     } catch (const std::exception& e) {
         user.Warn(failed, QStringLiteral("Es ist ein Fehler bei der Verbindung zur Datenbank aufgetreten.\r\n") +
-                              ExceptionMessage(e));
+                              ExceptionText(e));
         return TAttempt::Retry;
     }
     GiveUpDatabaseLogin();

@@ -158,10 +158,7 @@ bool TDetailFrame::Speichern() {
         return false;
     TtiObjectErrors errors;
     if (!FContent->IsValid(errors)) {
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        User().Error(QString(), lines.join(QStringLiteral("\r\n")));
+        User().Error(QString(), errors.Text());
         return false;
     }
     if (!ConfirmSave())

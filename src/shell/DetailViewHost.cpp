@@ -173,10 +173,7 @@ TModifiedHandling TDetailViewHost::Speichern(TtiObject* content) {
     if (!content->IsValid(errors)) {
         if (modified)
             modified->ResetModifiedHandling();
-        QStringList lines;
-        for (const TtiObjectError& error : errors)
-            lines << error.ErrorMessage;
-        QString text = lines.join(QStringLiteral("\r\n"));
+        QString text = errors.Text();
         if (FUmgebung.AutoSaveGewaehlt() && FUmgebung.HatRecht(cSchreibrecht))
             text = FUmgebung.GetClientCaption() + QStringLiteral(":\r\n") + text;
         FUmgebung.User().Error(QString(), text);

@@ -1,5 +1,6 @@
 #include "shell/FilterBefehle.h"
 
+#include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "model/ApplicationData.h"
 #include "model/Filter.h"
@@ -71,7 +72,7 @@ void TFilterBefehle::AktiviereFilter() {
             return;
     } catch (const std::exception& e) {
         AppData().SetFilterAktiv(false);
-        FForm.User().Error(QString(), FehlerText(e));
+        FForm.User().Error(QString(), ExceptionText(e));
     }
     NachFilterwechselAktualisieren();
 }

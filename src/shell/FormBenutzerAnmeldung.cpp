@@ -160,10 +160,8 @@ void TFormBenutzerAnmeldung::ChangePwdClick() {
             FPassword->setFocus();
         }
     } catch (const std::exception& e) {
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        TMessageBoxUserInteraction(this).Error(QString(),
-                                               QStringLiteral("Das Ändern des Passworts war nicht möglich. ") +
-                                                   (own ? own->Message() : QString::fromUtf8(e.what())));
+        TMessageBoxUserInteraction(this).Error(
+            QString(), QStringLiteral("Das Ändern des Passworts war nicht möglich. ") + ExceptionText(e));
     }
 }
 

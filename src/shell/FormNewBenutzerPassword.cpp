@@ -1,5 +1,6 @@
 #include "shell/FormNewBenutzerPassword.h"
 
+#include "base/Exception.h"
 #include "base/TextEncryption.h"
 #include "db/SqlError.h"
 #include "model/ApplicationData.h"
@@ -156,6 +157,6 @@ void TFormNewBenutzerPassword::AenderePasswort(const QString& userName, const QS
         throw Exception(QStringLiteral("Es ist ein Fehler beim Ändern des Passwortes aufgetreten. ") + e.Message());
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Es ist ein Fehler beim Ändern des Passwortes aufgetreten. ") +
-                        QString::fromUtf8(e.what()));
+                        ExceptionText(e));
     }
 }

@@ -6,6 +6,7 @@
 #include "model/Bild.h"
 #include "model/Jahrgangsdaten.h"
 #include "model/Lehrer.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "shell/BefehlsSchritte.h"
 #include "shell/DetailView.h"
@@ -52,11 +53,6 @@ private:
     QPoint FStart, FPosition;
     bool FZiehen = false;
 };
-
-void LeseWennNurSchluessel(TPerson& person) {
-    if (person.ObjectState() == posPK || person.ObjectState() == posEmpty)
-        person.Read();
-}
 
 } // namespace
 
@@ -150,8 +146,7 @@ void TFotoZuordnung::HinweisFuer(TObjectTreeNode* node) {
         return;
     bool gezeigt = false;
     if (TPerson* person = PersonDesKnotens(node)) {
-        if (person->ObjectState() == posPK)
-            person->Read();
+        ReadIfIncomplete(*person);
         if (const TBild* bild = person->Bild()) {
             pnlFoto->show();
             pnlFoto->raise();
@@ -182,7 +177,7 @@ void TFotoZuordnung::FotoAblegen(QObject* source, TObjectTreeNode* node) {
     const TPerObjectState zustand = person->ObjectState();
     const QString datei = FFenster->AusgewaehlteDatei();
     // A failure leaves the person as it left it: a photo that was not stored must not look stored.
-    LeseWennNurSchluessel(*person);
+    ReadIfIncomplete(*person);
     if (person->Bild() && person->Bild()->HasData() &&
         FForm.User().Ask(QString(),
                          QStringLiteral("Dem %1 \"%2\" ist schon ein Foto zugeordnet.\r\nSoll dieses ersetzt werden?")

@@ -1,5 +1,6 @@
 #include "shell/GruppenBefehle.h"
 
+#include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "controls/NavigationTreeContent.h"
 #include "controls/VirtualObjectTree.h"
@@ -9,6 +10,7 @@
 #include "model/FachVorgabe.h"
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerOhneZuordnungListe.h"
@@ -122,11 +124,9 @@ void TGruppenBefehle::FachvorgabenEinfuegen() {
     // replaced presets back from its copy while the database holds the new ones.
     if (!AenderungenPruefen(FForm))
         return;
-    if (gruppe->ObjectState() == posEmpty)
-        gruppe->Read();
+    ReadIfEmpty(*gruppe);
     TFachVorgabenListe* liste = gruppe->FachVorgaben();
-    if (liste->ObjectState() == posEmpty)
-        liste->Read();
+    ReadIfEmpty(*liste);
     if (AnzahlVorgaben(*liste) > 0) {
         if (FForm.User().Ask(QString(),
                        QStringLiteral("Durch das Einfügen werden die bestehenden Fachvorgaben ersetzt. Wollen Sie "
@@ -184,7 +184,7 @@ void TGruppenBefehle::FachvorgabenZuweisen() {
                 form.NavigationTree().GruppeMappingSelectNode(form.Tree().CurrentNode(), &gruppe, allowed);
             } catch (const std::exception& e) {
                 // The failure of the enforcement, if any, is the one the user hears of.
-                form.Log().Error(FehlerText(e));
+                form.Log().Error(ExceptionText(e));
             }
         }
     } danach{FForm, node, *gruppe};
@@ -229,11 +229,9 @@ void TGruppenBefehle::GruppenwechselZuruecknehmen() {
     if (!jgd || !jgd->GetSchueler())
         return;
     TSchueler* schueler = jgd->GetSchueler();
-    if (schueler->ObjectState() == posPK || schueler->ObjectState() == posEmpty)
-        schueler->Read();
-    if (TtiObject* liste = schueler->Jahrgangsdaten();
-        liste && (liste->ObjectState() == posPK || liste->ObjectState() == posEmpty))
-        liste->Read();
+    ReadIfIncomplete(*schueler);
+    if (TtiObject* liste = schueler->Jahrgangsdaten())
+        ReadIfIncomplete(*liste);
     if (!DetailViewFreigeben(FForm))
         return;
     bool aktualisieren = false;

@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "base/Exception.h"
 #include "shell/AustauschBefehle.h"
 
 #include "base/AktualisierenEvent.h"
@@ -112,12 +113,6 @@ constexpr int cPlatzhalterBenutzer = TRechtePass::cPlatzhalterBenutzer;
 // The counts of the pupils without group, through the application filter's statement for them.
 TSchuelerOhneGruppeFrame::TZaehler SchuelerOhneGruppeZaehler(IUserInteraction& ui) {
     return [&ui](int& weiblich, int& maennlich) { return SchuelerOhneGruppeGeschlechter(weiblich, maennlich, ui); };
-}
-
-QString Text(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -279,14 +274,14 @@ TMainForm::~TMainForm() {
         try {
             SchreibeLayout();
         } catch (const std::exception& e) {
-            FLog.Error(Text(e));
+            FLog.Error(ExceptionText(e));
         }
     }
     try {
         FOptions.SetMainFormState(QString::fromLatin1(saveGeometry().toBase64()));
         FOptions.Write();
     } catch (const std::exception& e) {
-        FLog.Error(Text(e));
+        FLog.Error(ExceptionText(e));
     }
     TAdminConnectionFactory::SetDefaultLoginPrompt(nullptr);
     SetUpdaterModul(nullptr);
@@ -691,13 +686,14 @@ void TMainForm::FormShowSchritte() {
         try {
             FLogin.SetActive(true);
         } catch (const std::exception& e) {
-            throw Exception(QStringLiteral("Fehler beim Herstellen der Verbindung zur Datenbank.\r\n") + Text(e));
+            throw Exception(QStringLiteral("Fehler beim Herstellen der Verbindung zur Datenbank.\r\n") +
+                            ExceptionText(e));
         }
         if (!FLogin.Active())
             return;
     } catch (const std::exception& e) {
         FUser->Error(QStringLiteral("Programm beenden"), QStringLiteral("Es ist ein Fehler aufgetreten.\r\n") +
-                                                             Text(e) +
+                                                             ExceptionText(e) +
                                                              QStringLiteral("\r\nDas Programm wird sich nun beenden."));
         CloseNavTree();
         FreeAppData();
@@ -768,7 +764,7 @@ void TMainForm::AktionenNachVerbinden() {
     try {
         ::AktionenNachVerbinden(schritte, *FUser);
     } catch (const std::exception& e) {
-        FUser->Error(QString(), Text(e));
+        FUser->Error(QString(), ExceptionText(e));
     }
 }
 
@@ -914,7 +910,7 @@ void TMainForm::BeendenOhneFragen() {
     try {
         TDBControl::CloseDBControl(true);
     } catch (const std::exception& e) {
-        FLog.Error(Text(e));
+        FLog.Error(ExceptionText(e));
     }
 }
 
@@ -933,7 +929,7 @@ bool TMainForm::FormCloseQuery() {
         weiter = FUser->Ask(TSchliessenFrage::Caption(), frage.Text, TUserAnswer::Yes | TUserAnswer::No,
                             frage.DefaultButton, frage.Kind) == TUserAnswer::Yes;
     } catch (const std::exception& e) {
-        FUser->Error(QString(), QStringLiteral("Beim Beenden ist ein Fehler aufgetreten.\r\n") + Text(e));
+        FUser->Error(QString(), QStringLiteral("Beim Beenden ist ein Fehler aufgetreten.\r\n") + ExceptionText(e));
         weiter = true;
     }
     if (!weiter)
@@ -959,7 +955,7 @@ bool TMainForm::SchliessenOhneFrage() {
             FLogin.SetActive2(true, true);
         return canClose;
     } catch (const std::exception& e) {
-        FUser->Error(QString(), QStringLiteral("Beim Beenden ist ein Fehler aufgetreten.\r\n") + Text(e));
+        FUser->Error(QString(), QStringLiteral("Beim Beenden ist ein Fehler aufgetreten.\r\n") + ExceptionText(e));
         return false;
     }
 }
@@ -1235,7 +1231,7 @@ void TMainForm::Aktualisieren(bool AFlushData) {
         if (!verbindung.isEmpty())
             FUser->Warn(TDatabaseLogin::CaptionVerbindungFehlgeschlagen(), verbindung);
         else
-            FUser->Inform(QString(), QStringLiteral("Aktualisieren(Flush): ") + Text(e));
+            FUser->Inform(QString(), QStringLiteral("Aktualisieren(Flush): ") + ExceptionText(e));
     }
     FAnsicht->AbgaengerAnzeigeAktualisieren();
     SetzeWarteanzeige(false);

@@ -9,6 +9,7 @@
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
 #include "model/Jahrgangsdaten.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/Schulgliederung.h"
@@ -25,8 +26,8 @@ namespace {
 // The object of the node the popup was opened for, read when it holds nothing yet; nullptr for another class.
 template <class T> T* PopupObjekt(TVirtualObjectTree& tree, QMenu* popup) {
     auto* objekt = qobject_cast<T*>(tree.GetPopupObject(popup));
-    if (objekt && objekt->ObjectState() == posEmpty)
-        objekt->Read();
+    if (objekt)
+        ReadIfEmpty(*objekt);
     return objekt;
 }
 
@@ -98,8 +99,7 @@ void TMainForm::pmGruppePopup() {
     Freigeben(pmGruppe, "miGruppeEntfernen", PopupRegeln::GruppeEntfernen(r3, aktuell, anzahl, gruppe->Bezeichnung()));
     int vorgaben = 0;
     if (TFachVorgabenListe* liste = gruppe->FachVorgaben()) {
-        if (liste->ObjectState() == posEmpty)
-            liste->Read();
+        ReadIfEmpty(*liste);
         for (const TFachVorgabe* vorgabe : *liste)
             if (!vorgabe->Deleted())
                 ++vorgaben;

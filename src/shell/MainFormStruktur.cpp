@@ -2,6 +2,7 @@
 // popups (and "Neue(r) Schüler(in)..." with Ctrl+N), and the deletion of the oldest school year.
 #include "shell/MainForm.h"
 
+#include "base/Exception.h"
 #include "base/UserInteraction.h"
 #include "controls/EntfTaste.h"
 #include "controls/NavigationTreeContent.h"
@@ -18,6 +19,7 @@
 #include "model/LehrerListe.h"
 #include "model/LehrerRoutinen.h"
 #include "model/ModelExceptions.h"
+#include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/PersonFachkonferenzteilnahmeRefListe.h"
 #include "model/PersonGesamtkonferenzteilnahmeRefListe.h"
@@ -28,14 +30,14 @@
 #include "model/SchuelerVerantwortlicher.h"
 #include "model/SchuelerVerantwortlicherListe.h"
 #include "model/Schule.h"
+#include "model/Schulform.h"
 #include "model/SchulformVorgaben.h"
 #include "model/SchulformVorgabensListe.h"
-#include "model/Schulform.h"
 #include "model/Schulgliederung.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
-#include "model/VerantwortlicherElternschaftRef.h"
 #include "model/Verantwortlicher.h"
+#include "model/VerantwortlicherElternschaftRef.h"
 #include "model/VerkoLog.h"
 #include "shell/DetailViewHost.h"
 
@@ -66,8 +68,7 @@ bool SchuleGueltig() {
     TSchule* schule = AppData().Schule();
     if (!schule)
         return false;
-    if (schule->ObjectState() == posEmpty)
-        schule->Read();
+    ReadIfEmpty(*schule);
     TtiObjectErrors errors;
     return schule->IsValid(errors);
 }
@@ -83,8 +84,7 @@ TSchulform* ErsteSchulform() {
     TSchule* schule = AppData().Schule();
     if (!schule)
         return nullptr;
-    if (schule->ObjectState() == posEmpty)
-        schule->Read();
+    ReadIfEmpty(*schule);
     if (TSchulformVorgabensListe* vorgaben = schule->SchulformVorgaben())
         for (TSchulformVorgaben* vorgabe : *vorgaben)
             if (!vorgabe->Deleted())
@@ -103,12 +103,6 @@ void PersonenZeilen(QStringList& zeilen, TPerson& person, const QString& wer, bo
     if (klassenkonferenz)
         Zeile(zeilen, QStringLiteral("Klassenkonferenzteilnahmen %1: ").arg(wer),
               AnzahlAktiv(person.KlassenkonferenzteilnahmeReferenzen()));
-}
-
-// The tree reads persons with their keys and captions only; the questions name them in full.
-void ReadIfKeyOnly(TtiObject& objekt) {
-    if (objekt.ObjectState() == posEmpty || objekt.ObjectState() == posPK)
-        objekt.Read();
 }
 
 } // namespace
@@ -401,7 +395,7 @@ void TMainForm::acSchuelerEntfernenExecute() {
     auto* schueler = node ? qobject_cast<TSchueler*>(node->Object()) : nullptr;
     if (!schueler)
         return;
-    ReadIfKeyOnly(*schueler);
+    ReadIfIncomplete(*schueler);
     if (!EntfernenBestaetigt(QStringLiteral("Wollen Sie wirklich den Schüler ") + schueler->Nachname() +
                                  QStringLiteral(", ") + schueler->Vornamen() + QStringLiteral(" löschen?"),
                              QStringLiteral("Schüler löschen"),
@@ -419,7 +413,7 @@ void TMainForm::acSchuelerEntfernenExecute() {
                     form.FTree->SetCurrentNode(eltern);
                 form.Aktualisieren(true);
             } catch (const std::exception& e) {
-                form.FLog.Error(FehlerText(e));
+                form.FLog.Error(ExceptionText(e));
             }
         }
     } danach{*this, node->Parent()};
@@ -471,11 +465,11 @@ void TMainForm::miJahrgangsdatenEntfernenClick() {
     auto* jgd = node ? qobject_cast<TJahrgangsdaten*>(node->Object()) : nullptr;
     if (!jgd)
         return;
-    ReadIfKeyOnly(*jgd);
+    ReadIfIncomplete(*jgd);
     TSchueler* schueler = jgd->GetSchueler();
     if (!schueler)
         return;
-    ReadIfKeyOnly(*schueler);
+    ReadIfIncomplete(*schueler);
     const QString anzeigename =
         QStringLiteral("%1, %2")
             .arg((schueler->Namenszusatz() + u' ' + schueler->Nachname()).trimmed(), schueler->Vornamen());
@@ -507,7 +501,7 @@ void TMainForm::miLehrerEntfernenClick() {
     auto* lehrer = node ? qobject_cast<TLehrer*>(node->Object()) : nullptr;
     if (!lehrer)
         return;
-    ReadIfKeyOnly(*lehrer);
+    ReadIfIncomplete(*lehrer);
     const int id = int(lehrer->OID().AsInteger());
     if (!LehrerReferenzenZaehlen(id, *FUser)) {
         FUser->Inform(QString(), QStringLiteral("Der Lehrer \"%1\" kann nicht entfernt werden. \r\nDurch Eintragung "
@@ -527,7 +521,7 @@ void TMainForm::miLehrerEntfernenClick() {
             try {
                 form.Aktualisieren(true);
             } catch (const std::exception& e) {
-                form.FLog.Error(FehlerText(e));
+                form.FLog.Error(ExceptionText(e));
             }
         }
     } danach{*this};
@@ -585,7 +579,7 @@ void TMainForm::SchuljahrDatenLoeschen(qint64 schuljahrId, int startJahr) {
     try {
         verbindung = OpenDirectConnection(DirectConnectionParams(FOptions));
     } catch (const std::exception& e) {
-        FUser->Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + FehlerText(e));
+        FUser->Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
         return;
     }
     if (!FZusatzWarnung(QStringLiteral("Schuljahr löschen"),
@@ -608,6 +602,6 @@ void TMainForm::SchuljahrDatenLoeschen(qint64 schuljahrId, int startJahr) {
         DataQueries().SchuljahrLoeschen(*verbindung, schuljahrId, startJahr, VerkoLog());
         FUser->Inform(QString(), QStringLiteral("Der Jahrgang wurde gelöscht"));
     } catch (const std::exception& e) {
-        FUser->Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + FehlerText(e));
+        FUser->Error(QString(), QStringLiteral("Fehler beim Verbinden: ") + ExceptionText(e));
     }
 }

@@ -3,6 +3,7 @@
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/Gruppe.h"
+#include "model/ObjectHelpers.h"
 #include "model/SchuelerOhneZuordnungListe.h"
 #include "model/Schulgliederung.h"
 #include "shell/BefehlsSchritte.h"
@@ -74,11 +75,9 @@ void TSchuljahrBefehle::GruppenwechselGruppenweiseZuruecknehmen() {
         FForm, Eintrag("miGruppenwechselZuruecknehmenGruppenweise"));
     if (!gruppe || !FSchuljahrDialoge || !AenderungenPruefen(FForm))
         return;
-    if (gruppe->ObjectState() == posEmpty || gruppe->ObjectState() == posPK)
-        gruppe->Read();
+    ReadIfIncomplete(*gruppe);
     TAktiveJahrgangsdatenListe* jahrgangsdaten = gruppe->Jahrgangsdaten();
-    if (jahrgangsdaten->ObjectState() == posEmpty || jahrgangsdaten->ObjectState() == posPK)
-        jahrgangsdaten->Read();
+    ReadIfIncomplete(*jahrgangsdaten);
     if (jahrgangsdaten->Count() == 0 || !DetailViewFreigeben(FForm))
         return;
     if (FSchuljahrDialoge->GruppenwechselZuruecknehmen(&FForm, *gruppe, gruppe->SindAlleAbgegangen()) == mrOk)

@@ -1,6 +1,7 @@
 #include "shell/WartungsBefehle.h"
 
 #include "base/CommandExec.h"
+#include "base/Exception.h"
 #include "base/FileVersion.h"
 #include "base/ProgramData.h"
 #include "base/StringList.h"
@@ -53,12 +54,6 @@ namespace {
 bool StandardOeffnen(const QString& ziel) {
     const QUrl url = QFileInfo(ziel).isAbsolute() ? QUrl::fromLocalFile(ziel) : QUrl(ziel);
     return QDesktopServices::openUrl(url);
-}
-
-QString Fehlertext(const std::exception& e) {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -396,7 +391,7 @@ void TWartungsBefehle::BerichtsUpdatesSuchen() {
         if (FForm.Updater().AktualisierungBerichteMelden(FForm.HatRecht(10), adresse, false))
             FForm.StarteBerichteVersionTimer();
     } catch (const std::exception& e) {
-        FForm.User().Inform(QString(), Fehlertext(e));
+        FForm.User().Inform(QString(), ExceptionText(e));
     }
 }
 
@@ -408,7 +403,7 @@ void TWartungsBefehle::ProgrammUpdatesSuchen(bool mitLog) {
         else
             FForm.Updater().AktualisierungMelden(FForm.HatRecht(9), adresse, false, false);
     } catch (const std::exception& e) {
-        FForm.User().Inform(QString(), Fehlertext(e));
+        FForm.User().Inform(QString(), ExceptionText(e));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "db/SqlTestConnection.h"
 #include "support/QStringPrinter.h"
 
+#include "base/Exception.h"
 #include "base/FileVersion.h"
 #include "model/ApplicationData.h"
 #include "model/Filter.h"
@@ -114,6 +115,55 @@ TEST_F(ApplicationDataTest, FlushEmptiesThePupilListsForTheNextRead) {
     for (TSchuelerOhneZuordnungListe* liste : {AppData().SchuelerListe(), AppData().SchuelerListeTemp()}) {
         EXPECT_EQ(liste->Count(), 0);
         EXPECT_EQ(liste->ObjectState(), posEmpty);
+    }
+}
+
+// A read mode set in a scope is back at the value it found when the scope ends, whether the scope ends normally,
+// through an exception, or inside another scope of the same mode.
+TEST_F(ApplicationDataTest, AReadModeScopeRestoresTheValueItFoundAlsoNestedAndOnAnException) {
+    struct Fall {
+        const char* name;
+        ELesemodus modus;
+        bool (TApplicationData::*lesen)() const;
+    };
+    const Fall faelle[] = {
+        {"PersonEditable", ELesemodus::PersonEditable, &TApplicationData::PersonEditable},
+        {"NachKursWeiter", ELesemodus::NachKursWeiter, &TApplicationData::NachKursWeiter},
+        {"NachGruppeWeiter", ELesemodus::NachGruppeWeiter, &TApplicationData::NachGruppeWeiter},
+        {"AdressenKontakte", ELesemodus::AdressenKontakte, &TApplicationData::AdressenKontakte},
+    };
+    TApplicationData& app = AppData();
+    for (const Fall& fall : faelle) {
+        const auto wert = [&] { return (app.*fall.lesen)(); };
+        ASSERT_TRUE(wert()) << fall.name;
+        {
+            const TLesemodus aussen(fall.modus, false);
+            EXPECT_FALSE(wert()) << fall.name;
+            {
+                const TLesemodus innen(fall.modus, true);
+                EXPECT_TRUE(wert()) << fall.name;
+                {
+                    const TLesemodus nochmals(fall.modus, false);
+                    EXPECT_FALSE(wert()) << fall.name;
+                }
+                EXPECT_TRUE(wert()) << fall.name << " after the innermost scope";
+            }
+            EXPECT_FALSE(wert()) << fall.name << " after the inner scope";
+            EXPECT_THROW(
+                {
+                    const TLesemodus innen(fall.modus, true);
+                    throw Exception(QStringLiteral("Lesefehler"));
+                },
+                Exception);
+            EXPECT_FALSE(wert()) << fall.name << " after a scope left by an exception";
+        }
+        EXPECT_TRUE(wert()) << fall.name << " after the outer scope";
+        // The other modes are left alone.
+        for (const Fall& anderer : faelle)
+            if (anderer.modus != fall.modus) {
+                const TLesemodus nurDieser(fall.modus, false);
+                EXPECT_TRUE((app.*anderer.lesen)()) << fall.name << " switched " << anderer.name;
+            }
     }
 }
 

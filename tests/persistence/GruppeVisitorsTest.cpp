@@ -179,7 +179,7 @@ TEST_F(GruppeDbTest, AGroupWithoutBranchIsNotWritten) {
 
 TEST_F(GruppeDbTest, WithoutNachGruppeWeiterARunReadsOnlyTheFirstUnreadGroup) {
     for (bool weiter : {true, false}) {
-        AppData().SetNachGruppeWeiter(weiter);
+        const TLesemodus modus(ELesemodus::NachGruppeWeiter, weiter);
         TJahrgangsstufe stufe;
         for (qint64 id : {211, 212}) {
             auto gruppe = std::make_unique<TGruppe>();

@@ -297,9 +297,10 @@ TEST_F(GruppenJahrgangsdatenTest, TheGroupsAndKeyListsOfASchoolYearAreReadTogeth
         TSchulgliederung* andere = gliederung(30, 31);
         gliederung(20, 21);
         ClearLog();
-        AppData().SetPersonEditable(false);
-        gliederung(20, 21)->Gruppen()->Read();
-        AppData().SetPersonEditable(true);
+        {
+            const TLesemodus nurSchluessel(ELesemodus::PersonEditable, false);
+            gliederung(20, 21)->Gruppen()->Read();
+        }
         EXPECT_EQ(anzahl(QStringLiteral("FROM   gruppe")), 1) << name;
         QStringList gruppenZusammen;
         for (qint64 id : {21, 22}) {

@@ -448,9 +448,10 @@ TEST_F(KonferenzVisitorsTest, AGuardianDeletedThroughThePupilLeavesTheLoadedScho
     TSchueler max;
     max.OID().SetAsInteger(1001);
     max.SetObjectState(posClean);
-    AppData().SetPersonEditable(false);
-    max.Verantwortliche()->Read();
-    AppData().SetPersonEditable(true);
+    {
+        const TLesemodus nurSchluessel(ELesemodus::PersonEditable, false);
+        max.Verantwortliche()->Read();
+    }
     ASSERT_EQ(max.Verantwortliche()->Count(), 1);
     max.Verantwortliche()->Items(0)->SetDeleted(true);
     ASSERT_EQ(max.Verantwortliche()->Items(0)->Verantwortlicher()->ObjectState(), posDelete);

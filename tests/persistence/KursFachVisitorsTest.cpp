@@ -153,9 +153,10 @@ TEST_F(KursFachDbTest, TheCourseListsOfAYearsBranchesAreReadInOneStatement) {
     neu();
     Jahr(20);
     ClearLog();
-    AppData().SetNachKursWeiter(false);
-    Gliederung(20, 21, true);
-    AppData().SetNachKursWeiter(true);
+    {
+        const TLesemodus nurKurse(ELesemodus::NachKursWeiter, false);
+        Gliederung(20, 21, true);
+    }
     EXPECT_EQ(kursStatements(), 1);
     EXPECT_EQ(Kurse(*Gliederung(20, 21, true)), "Chor:0:open D1:0:own M1:1:own");
     EXPECT_EQ(Gliederung(20, 22, true)->Kurse()->Count(), 0) << "the read ended after the first list";
@@ -164,11 +165,12 @@ TEST_F(KursFachDbTest, TheCourseListsOfAYearsBranchesAreReadInOneStatement) {
 
 TEST_F(KursFachDbTest, WithoutPersonEditableNoCourseListIsRead) {
     TSchulgliederung* gliederung = Gliederung(20, 21, false);
-    AppData().SetPersonEditable(false);
-    gliederung->Kurse()->Read();
-    EXPECT_EQ(gliederung->Kurse()->Count(), 0);
-    EXPECT_EQ(gliederung->Kurse()->ObjectState(), posEmpty);
-    AppData().SetPersonEditable(true);
+    {
+        const TLesemodus nurSchluessel(ELesemodus::PersonEditable, false);
+        gliederung->Kurse()->Read();
+        EXPECT_EQ(gliederung->Kurse()->Count(), 0);
+        EXPECT_EQ(gliederung->Kurse()->ObjectState(), posEmpty);
+    }
     gliederung->Kurse()->Read();
     EXPECT_EQ(gliederung->Kurse()->Count(), 3);
 }
@@ -268,12 +270,14 @@ TEST_F(KursFachDbTest, AGroupsSubjectRulesAreReadOnlyWhilePersonsAreEditable) {
     Exec("INSERT INTO fachvorgabe (Id, UpdateCount, FachId, Von, Bis, LehrerId, GruppeId, FremdsprachenTyp) VALUES "
          "(8001, 1, 51, 2, 2, NULL, 2101, 0), (8002, 0, 52, 1, 2, 901, 2101, 2)");
     TSchulgliederung* gliederung = Gliederung(20, 21, false);
-    AppData().SetPersonEditable(false);
-    gliederung->Gruppen()->Read();
-    TGruppe* gruppe = gliederung->Gruppen()->Find(TOID(2101));
-    ASSERT_NE(gruppe, nullptr);
-    EXPECT_EQ(gruppe->FachVorgaben()->ObjectState(), posEmpty);
-    AppData().SetPersonEditable(true);
+    TGruppe* gruppe = nullptr;
+    {
+        const TLesemodus nurSchluessel(ELesemodus::PersonEditable, false);
+        gliederung->Gruppen()->Read();
+        gruppe = gliederung->Gruppen()->Find(TOID(2101));
+        ASSERT_NE(gruppe, nullptr);
+        EXPECT_EQ(gruppe->FachVorgaben()->ObjectState(), posEmpty);
+    }
     gruppe->FachVorgaben()->Read();
     ASSERT_EQ(gruppe->FachVorgaben()->Count(), 2);
     const TFachVorgabe& zweites = *gruppe->FachVorgaben()->Find(TOID(8001));

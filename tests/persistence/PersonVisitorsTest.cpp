@@ -160,9 +160,11 @@ TEST_F(PersonVisitorsTest, UpdatesAreGuardedAndKeepTheBlankOfThePlaceOfBirth) {
 
 TEST_F(PersonVisitorsTest, TheSwitchesLeaveAddressesAndContactsUnread) {
     const TOID oid = SaveNewPerson();
-    AppData().SetAdressenKontakte(false);
-    std::unique_ptr<TPerson> person = ReadPerson(oid);
-    AppData().SetAdressenKontakte(true);
+    std::unique_ptr<TPerson> person;
+    {
+        const TLesemodus ohneAdressen(ELesemodus::AdressenKontakte, false);
+        person = ReadPerson(oid);
+    }
     EXPECT_EQ(person->Nachname(), "Meyer");
     EXPECT_EQ(person->Adressen()->Count(), 0);
     EXPECT_EQ(person->Adressen()->ObjectState(), posEmpty);
@@ -170,9 +172,11 @@ TEST_F(PersonVisitorsTest, TheSwitchesLeaveAddressesAndContactsUnread) {
     person->Adressen()->Read();
     EXPECT_EQ(person->Adressen()->Count(), 2) << "read when the list itself is read";
 
-    AppData().SetPersonEditable(false);
-    std::unique_ptr<TPerson> flach = ReadPerson(oid);
-    AppData().SetPersonEditable(true);
+    std::unique_ptr<TPerson> flach;
+    {
+        const TLesemodus nurSchluessel(ELesemodus::PersonEditable, false);
+        flach = ReadPerson(oid);
+    }
     EXPECT_EQ(flach->Nachname(), "") << "no person detail while the tree is read";
 }
 

@@ -492,9 +492,10 @@ TEST_F(RegistrationOrderTest, ADeletedPupilGoesYearRecordsFirstThenLinksPupilPer
     tom.Read();
     tom.Jahrgangsdaten()->Read();
     // The links with their guardians read by key only, as the pupil frame holds them.
-    AppData().SetPersonEditable(false);
-    tom.Verantwortliche()->Read();
-    AppData().SetPersonEditable(true);
+    {
+        const TLesemodus nurSchluessel(ELesemodus::PersonEditable, false);
+        tom.Verantwortliche()->Read();
+    }
     ASSERT_EQ(tom.Jahrgangsdaten()->Count(), 2);
     tom.SetDeleted(true);
     FLog.Lines.clear();

@@ -88,6 +88,25 @@ TEST_F(SchuljahrDbTest, BranchListOfAYearIsReadOnItsOwn) {
     EXPECT_EQ(Jahr(20)->Schulgliederungen()->ObjectState(), posEmpty);
 }
 
+// The branch list switches PersonEditable for its own read only: whatever mode its caller had set is the mode
+// afterwards, when the read succeeds and when it fails.
+TEST_F(SchuljahrDbTest, ABranchListReadLeavesTheCallersPersonModeAsItWas) {
+    for (const bool aussen : {false, true})
+        for (const bool bFull : {false, true}) {
+            const std::string fall = "caller " + std::to_string(aussen) + ", full " + std::to_string(bFull);
+            FreeAppData();
+            const TLesemodus modus(ELesemodus::PersonEditable, aussen);
+            Jahr(10)->Schulgliederungen()->Read(bFull);
+            EXPECT_EQ(Ids(*Jahr(10)->Schulgliederungen()), "11,12") << fall;
+            EXPECT_EQ(AppData().PersonEditable(), aussen) << fall << " after the read";
+
+            Exec("RENAME TABLE schulgliederung TO schulgliederung_weg");
+            EXPECT_THROW(Jahr(20)->Schulgliederungen()->Read(bFull), Exception) << fall;
+            EXPECT_EQ(AppData().PersonEditable(), aussen) << fall << " after the failed read";
+            Exec("RENAME TABLE schulgliederung_weg TO schulgliederung");
+        }
+}
+
 // The filter keeps the branches that hold a year record it admits; by default it admits no leaver.
 TEST_F(SchuljahrDbTest, WithTheFilterActiveABranchListHoldsWhatTheFilterAdmits) {
     Exec("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES (111, '5a', 5, 11), "

@@ -30,9 +30,10 @@ protected:
         auto schueler = std::make_unique<TSchueler>();
         schueler->OID().SetAsInteger(id);
         schueler->SetObjectState(posClean);
-        AppData().SetPersonEditable(false);
-        schueler->Verantwortliche()->Read();
-        AppData().SetPersonEditable(true);
+        {
+            const TLesemodus nurSchluessel(ELesemodus::PersonEditable, false);
+            schueler->Verantwortliche()->Read();
+        }
         return schueler;
     }
     QString Rows() {

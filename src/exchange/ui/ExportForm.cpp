@@ -8,6 +8,7 @@
 #include "model/GruppenListe.h"
 #include "model/Jahrgangsstufe.h"
 #include "model/ModelHelpers.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schueler.h"
 #include "model/Schulgliederung.h"
 #include "shell/ListViewSpaltenAnpassen.h"
@@ -217,8 +218,7 @@ int TExportForm::ShowModal(TSchulgliederung* ASchulgliederung) {
 
 void TExportForm::Fuellen(TSchulgliederung& ASchulgliederung) {
     TGruppenListe* gruppen = ASchulgliederung.Gruppen();
-    if (gruppen->ObjectState() == posEmpty)
-        gruppen->Read();
+    ReadIfEmpty(*gruppen);
     for (TGruppe* gruppe : *gruppen) {
         const QString text = JahrgangsstufenText(gruppe->Jahrgangsstufe());
         QList<QListWidgetItem*> gefunden = lbJahrgangsstufen->findItems(text, Qt::MatchExactly);

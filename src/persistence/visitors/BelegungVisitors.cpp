@@ -8,6 +8,7 @@
 #include "base/Exception.h"
 #include "model/AktiveBelegung.h"
 #include "model/AktiveJahrgangsdaten.h"
+#include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
 #include "model/BelegungenListe.h"
 #include "model/FaecherListe.h"
@@ -59,8 +60,8 @@ TKurseListe* KurseDerJahrgangsdaten(const TtiObject* jahrgangsdaten) {
     const TGruppe* gruppe = aktiv ? aktiv->GetGruppe() : nullptr;
     const TSchulgliederung* schulgliederung = gruppe ? gruppe->GetSchulgliederung() : nullptr;
     TKurseListe* kurse = schulgliederung ? schulgliederung->Kurse() : nullptr;
-    if (kurse && kurse->ObjectState() == posEmpty)
-        kurse->Read();
+    if (kurse)
+        ReadIfEmpty(*kurse);
     return kurse;
 }
 

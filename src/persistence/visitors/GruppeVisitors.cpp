@@ -235,7 +235,7 @@ protected:
         } catch (const Exception& e) {
             TLogger::Get(QStringLiteral("ObjectModel")).Warn(e.Message());
         } catch (const std::exception& e) {
-            TLogger::Get(QStringLiteral("ObjectModel")).Warn(QString::fromUtf8(e.what()));
+            TLogger::Get(QStringLiteral("ObjectModel")).Warn(ExceptionText(e));
         }
     }
 };

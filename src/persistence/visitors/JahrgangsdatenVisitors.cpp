@@ -18,6 +18,7 @@
 #include "model/JGDSListeForFunktionen.h"
 #include "model/JGDSListeForKlassensprecher.h"
 #include "model/Lehrmittelausleihe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Profil.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
@@ -134,8 +135,7 @@ TGruppe& GelesenGruppe(const TAktiveJahrgangsdaten& jgd) {
     TGruppe* gruppe = jgd.GetGruppe();
     if (!gruppe)
         throw Exception(QStringLiteral("Die Gruppe der Jahrgangsdaten ist nil."));
-    if (gruppe->ObjectState() == posEmpty || gruppe->ObjectState() == posPK)
-        gruppe->Read();
+    ReadIfIncomplete(*gruppe);
     return *gruppe;
 }
 

@@ -9,6 +9,7 @@
 #include "model/Lehramt.h"
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
+#include "model/ObjectHelpers.h"
 #include "model/Schule.h"
 #include "reports/StatistikFileReader.h"
 #include "reports/ui/StatistikDatenModul.h"
@@ -161,8 +162,7 @@ TLehrer* TStatistikDatenModul::FindeOderLegeLehrerAn(const QString& nachname, co
             continue;
         if (lehrer->Nachname() == nachname && lehrer->Rufname() == rufname &&
             lehrer->Geburtsdatum().ToDate() == geburtsdatum.ToDate() && int(lehrer->Geschlecht()) == geschlecht) {
-            if (lehrer->ObjectState() == posPK)
-                lehrer->Read();
+            ReadIfIncomplete(*lehrer);
             return lehrer;
         }
     }

@@ -34,18 +34,12 @@ const TOID* IdOderNull(const TOID& id) {
     return id.IsNull() ? nullptr : &id;
 }
 
-QString Fehlertext(const std::exception& e) {
-    if (const auto* eigen = dynamic_cast<const Exception*>(&e))
-        return eigen->Message();
-    return QString::fromUtf8(e.what());
-}
-
 // A command's run: an error reaches the user as the program's error message, not the event loop.
 void Ausfuehren(QWidget* parent, const std::function<void()>& lauf) {
     try {
         lauf();
     } catch (const std::exception& e) {
-        TMessageBoxUserInteraction(parent).Error(QString(), Fehlertext(e));
+        TMessageBoxUserInteraction(parent).Error(QString(), ExceptionText(e));
     }
 }
 
