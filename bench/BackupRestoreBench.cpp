@@ -1,13 +1,18 @@
-// Backup and restore of a school of 2,000 pupils with their year records and photos through the backup module,
-// against plain mariadb-dump and mariadb on the same database and tables; the counters "x_plain_dump" and
-// "x_plain_restore" say how many times as long the module takes (medians of runs taken in turns, see Alternate),
-// and both ratios are printed at the end.
+// Backup and restore of the shared benchmark school (BenchSchule.h) at 500, 2,000 and 8,000 pupils and at 2,000
+// pupils with ten school years kept, through the backup module, against the server's own client programs on the
+// same database and tables: mariadb-dump for the backup, mariadb sourcing that dump for the restore. The goals: the
+// module near the client programs (ratio near 1), its time growing at most with the exponent 1.15 per four times
+// the pupils, and ten years at most 1.2 times one for the same amount of data (ten years hold about three times
+// the rows: the factor per megabyte of dump is printed beside the plain one).
 //
-// Needs a running test server (the fixture database is made from db/schema.sql on it):
+// Needs a running test server (each size's database is made from db/schema.sql on it); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
 //   cmake --build build --target backup_restore_bench
 //   build/bench/backup_restore_bench
-//   bash tests/support/testdb.sh stop $PWD/build/testdb
+//   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
+#include "BenchSchule.h"
+#include "BenchZeit.h"
+
 #include "base/CommandExec.h"
 #include "persistence/BackupDatenModul.h"
 #include "persistence/ClientOptionFile.h"
@@ -17,63 +22,52 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
-constexpr int kSchueler = 2000;
-constexpr int kFotoBytes = 30000; // a compressed passport photo
+using verko::bench::Clock;
+using verko::bench::Median;
+using verko::bench::Seit;
 
-verko::test::OwnDatabase* gDb = nullptr;
-QTemporaryDir* gFolder = nullptr;
-double gPlainDumpSeconds = 0;
-double gPlainRestoreSeconds = 0;
-double gDumpRatio = 0;
-double gRestoreRatio = 0;
+// Each road's runs, the two roads in turns (each first in every other run) after one untimed run of each: both
+// then meet the same disk, whose speed drifts between runs, the same warm server and program files, and a dump
+// file of the last run to overwrite.
+struct TZeiten {
+    double Modul = 0;
+    double Plain = 0;
+};
 
-void Fixture(verko::test::OwnDatabase& db) {
-    const QString use = QStringLiteral("USE `%1`; ").arg(db.Name());
-    db.Exec(use + "INSERT INTO schulform (Id, Bezeichnung, Kennzahl, Kuerzel) VALUES (31, 'Hauptschule', 3, 'HS')");
-    db.Exec(use + "INSERT INTO schuljahr (Id, UpdateCount, Bezeichnung, Aktuell) VALUES (10, 0, '2015/16', 1)");
-    db.Exec(use + "INSERT INTO schulgliederung (Id, UpdateCount, SchulformId, SchuljahrId) VALUES (100, 0, 31, 10)");
-    QStringList gruppen;
-    for (int g = 0; g < 80; ++g)
-        gruppen << QStringLiteral("(%1, '%2%3', %2, 100)").arg(1000 + g).arg(5 + g % 6).arg(QChar('a' + g / 6));
-    db.Exec(use + "INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES " +
-            gruppen.join(','));
-    QRandomGenerator random(4711);
-    for (int block = 0; block < kSchueler; block += 100) {
-        QStringList personen, schueler, jahrgaenge, bilder;
-        for (int i = block; i < block + 100; ++i) {
-            const int id = 10000 + i;
-            personen << QStringLiteral("(%1, 'Vorname%1', 'Nachname%1', '%2', '2008-05-0%3')")
-                            .arg(id)
-                            .arg(i % 2 ? "m" : "w")
-                            .arg(1 + i % 9);
-            schueler << QStringLiteral("(%1, 'Bemerkung zu %1')").arg(id);
-            jahrgaenge << QStringLiteral("(%1, %2, %3, 0)").arg(id + 100000).arg(id).arg(1000 + i % 80);
-            QByteArray foto(kFotoBytes, Qt::Uninitialized);
-            random.fillRange(reinterpret_cast<quint32*>(foto.data()), kFotoBytes / 4);
-            bilder << QStringLiteral("(%1, 0x%2)").arg(id).arg(QString::fromLatin1(foto.toHex()));
+TZeiten Abwechselnd(int laeufe, const std::function<void()>& plain, const std::function<void()>& modul) {
+    plain();
+    modul();
+    std::vector<double> plainZeiten, modulZeiten;
+    const auto messe = [](const std::function<void()>& road, std::vector<double>& zeiten) {
+        const auto start = Clock::now();
+        road();
+        zeiten.push_back(Seit(start));
+    };
+    for (int lauf = 0; lauf < laeufe; ++lauf) {
+        if (lauf % 2 == 0) {
+            messe(plain, plainZeiten);
+            messe(modul, modulZeiten);
+        } else {
+            messe(modul, modulZeiten);
+            messe(plain, plainZeiten);
         }
-        db.Exec(use + "INSERT INTO person (Id, Rufname, Nachname, Geschlecht, Geburtsdatum) VALUES " +
-                personen.join(','));
-        db.Exec(use + "INSERT INTO schueler (Id, Bemerkungen) VALUES " + schueler.join(','));
-        db.Exec(use + "INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES " + jahrgaenge.join(','));
-        db.Exec(use + "INSERT INTO bild (Id, Data) VALUES " + bilder.join(','));
     }
+    return {Median(modulZeiten), Median(plainZeiten)};
 }
 
 class TBenchModule {
 public:
-    TBenchModule() : FAdmin(gDb->Options(), nullptr), FModule(gDb->Options(), FUser, FAdmin, FDialogs) {}
+    explicit TBenchModule(verko::test::OwnDatabase& db)
+        : FAdmin(db.Options(), nullptr), FModule(db.Options(), FUser, FAdmin, FDialogs) {}
     TBackupDatenModul& Module() { return FModule; }
 
 private:
@@ -83,122 +77,88 @@ private:
     TBackupDatenModul FModule;
 };
 
-QString File(const char* name) {
-    return QDir(gFolder->path()).filePath(QString::fromLatin1(name));
-}
-
 // The client programs on the same account, server and tables as the module's.
-QStringList Account(const TClientOptionFile& file) {
-    const TOptions& options = gDb->Options();
+QStringList Account(const TOptions& options, const TClientOptionFile& file) {
     return QStringList{file.Argument()} << ClientConnectionArguments(options.ServerName(), options.ServerPort());
 }
 
-double Seconds(const std::function<void()>& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double MB(const QString& file) {
+    return double(QFileInfo(file).size()) / 1e6;
 }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t half = values.size() / 2;
-    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
-}
-
-// The two roads run in turns within one benchmark, each first in every other iteration, after one untimed run of
-// each: both then meet the same disk, whose speed drifts by a fifth between runs, the same warm server and
-// program files, and a dump file of the last run to overwrite. Each road's time is its median over the
-// iterations. Counted in the benchmark's own time are both roads together.
-void Alternate(benchmark::State& state, const std::function<void()>& plain, const std::function<void()>& module,
-               double& plainSeconds, double& ratio, const char* counter) {
-    plain();
-    module();
-    std::vector<double> plainTimes, moduleTimes;
-    for (auto _ : state) {
-        if (plainTimes.size() % 2 == 0) {
-            plainTimes.push_back(Seconds(plain));
-            moduleTimes.push_back(Seconds(module));
-        } else {
-            moduleTimes.push_back(Seconds(module));
-            plainTimes.push_back(Seconds(plain));
-        }
-    }
-    if (plainTimes.empty()) // a failed untimed run skipped the loop
-        return;
-    plainSeconds = Median(plainTimes);
-    ratio = Median(moduleTimes) / plainSeconds;
-    state.counters["plain_ms"] = plainSeconds * 1e3;
-    state.counters["module_ms"] = Median(moduleTimes) * 1e3;
-    state.counters[counter] = ratio;
-}
-
-void BM_Backup(benchmark::State& state) {
-    const TOptions& options = gDb->Options();
-    const QStringList tables = TBenchModule().Module().DumpTableNames(
-        gDb->Column(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
-                                   "AND table_type = 'BASE TABLE'"))
-            .split(','));
-    const auto plain = [&] {
-        // The account's option file is written and wiped on both roads, so its time counts on both.
-        const TClientOptionFile account(options.UserName(), options.UserPassword());
-        ExecuteCommand(FindServerProgram({QStringLiteral("mariadb-dump")}),
-                       Account(account) << QStringLiteral("--single-transaction") << QStringLiteral("--hex-blob")
-                                        << QStringLiteral("--result-file=") + File("plain.sql")
-                                        << options.DatabaseName() << QStringLiteral("--tables") << tables);
-    };
-    const auto module = [&state] {
-        TBenchModule bench;
-        if (!bench.Module().DoBackup(bdmDevart, File("modul.sql"), 1, false, QString(), QString()))
-            state.SkipWithError("the module's backup failed");
-    };
-    Alternate(state, plain, module, gPlainDumpSeconds, gDumpRatio, "x_plain_dump");
-    state.counters["MB"] = double(QFileInfo(File("modul.sql")).size()) / 1e6;
-    state.counters["plain_MB"] = double(QFileInfo(File("plain.sql")).size()) / 1e6;
-}
-
-// Each road restores its own road's dump.
-void BM_Restore(benchmark::State& state) {
-    const TOptions& options = gDb->Options();
-    const auto plain = [&] {
-        const TClientOptionFile account(options.UserName(), options.UserPassword());
-        ExecuteCommand(FindServerProgram({QStringLiteral("mariadb")}),
-                       Account(account) << QStringLiteral("--execute=source ") + File("plain.sql")
-                                        << options.DatabaseName());
-    };
-    const auto module = [&state] {
-        TBenchModule bench;
-        if (!bench.Module().RestoreFile(bdmAuto, File("modul.sql"), false))
-            state.SkipWithError("the module's restore failed");
-    };
-    Alternate(state, plain, module, gPlainRestoreSeconds, gRestoreRatio, "x_plain_restore");
-}
-
-// The backup first: the restore reads the dumps of its last iteration. Single runs on a shared machine vary by a
-// fifth (backup) to a third (restore); with fewer iterations the ratio's median moved by a tenth between runs.
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    constexpr int kLaeufe = 5;
+    verko::bench::TWachstum sicherung(QStringLiteral("backup through the module against mariadb-dump (goal near 1)"));
+    verko::bench::TWachstum wiederherstellung(
+        QStringLiteral("restore through the module against mariadb sourcing the dump (goal near 1)"));
+    // By size: the module's backup and restore times and its dump's megabytes.
+    std::map<QString, std::vector<double>> jeGroesse;
     try {
         QTemporaryDir folder;
-        verko::test::OwnDatabase db;
-        Fixture(db);
-        gDb = &db;
-        gFolder = &folder;
-        benchmark::RunSpecifiedBenchmarks();
-        gDb = nullptr;
-        gFolder = nullptr;
+        const QString plainDatei = QDir(folder.path()).filePath(QStringLiteral("plain.sql"));
+        const QString modulDatei = QDir(folder.path()).filePath(QStringLiteral("modul.sql"));
+        for (const verko::bench::TBenchGroesse& groesse : verko::bench::Groessen()) {
+            verko::test::OwnDatabase db;
+            const QString use = QStringLiteral("USE `%1`; ").arg(db.Name());
+            verko::bench::BaueSchule(verko::bench::TBenchSql{[&](const QString& sql) { db.Exec(use + sql); }}, groesse);
+            const TOptions& options = db.Options();
+            const QStringList tables = TBenchModule(db).Module().DumpTableNames(
+                db.Column(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                         "DATABASE() AND table_type = 'BASE TABLE'"))
+                    .split(','));
+            const auto plainDump = [&] {
+                // The account's option file is written and wiped on both roads, so its time counts on both.
+                const TClientOptionFile account(options.UserName(), options.UserPassword());
+                ExecuteCommand(FindServerProgram({QStringLiteral("mariadb-dump")}),
+                               Account(options, account)
+                                   << QStringLiteral("--single-transaction") << QStringLiteral("--hex-blob")
+                                   << QStringLiteral("--result-file=") + plainDatei << options.DatabaseName()
+                                   << QStringLiteral("--tables") << tables);
+            };
+            const auto modulDump = [&] {
+                TBenchModule bench(db);
+                if (!bench.Module().DoBackup(bdmDevart, modulDatei, 1, false, QString(), QString()))
+                    throw std::runtime_error("the module's backup failed");
+            };
+            const TZeiten dump = Abwechselnd(kLaeufe, plainDump, modulDump);
+            // Each road restores its own road's dump.
+            const auto plainRestore = [&] {
+                const TClientOptionFile account(options.UserName(), options.UserPassword());
+                ExecuteCommand(FindServerProgram({QStringLiteral("mariadb")}),
+                               Account(options, account)
+                                   << QStringLiteral("--execute=source ") + plainDatei << options.DatabaseName());
+            };
+            const auto modulRestore = [&] {
+                TBenchModule bench(db);
+                if (!bench.Module().RestoreFile(bdmAuto, modulDatei, false))
+                    throw std::runtime_error("the module's restore failed");
+            };
+            const TZeiten restore = Abwechselnd(kLaeufe, plainRestore, modulRestore);
+            sicherung.Messung(groesse, dump.Modul, dump.Plain);
+            wiederherstellung.Messung(groesse, restore.Modul, restore.Plain);
+            jeGroesse[groesse.Name()] = {dump.Modul, restore.Modul, MB(modulDatei)};
+            std::printf("%s: backup %.0f ms (mariadb-dump %.0f ms), restore %.0f ms (mariadb %.0f ms), dump %.1f MB "
+                        "(mariadb-dump %.1f MB), %s persons\n",
+                        qPrintable(groesse.Name()), 1000 * dump.Modul, 1000 * dump.Plain, 1000 * restore.Modul,
+                        1000 * restore.Plain, MB(modulDatei), MB(plainDatei),
+                        qPrintable(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM person")).toString()));
+            std::fflush(stdout);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    benchmark::Shutdown();
-    std::printf("Datensicherung: %.2f x mariadb-dump, Wiederherstellung: %.2f x mariadb\n", gDumpRatio, gRestoreRatio);
+    sicherung.Drucken();
+    wiederherstellung.Drucken();
+    const std::vector<double>& eins = jeGroesse[QStringLiteral("2000")];
+    const std::vector<double>& zehn = jeGroesse[QStringLiteral("2000x10")];
+    if (eins.size() == 3 && zehn.size() == 3 && eins[2] > 0)
+        std::printf("\nten years / one year at 2000 per megabyte of dump (%.2f times the megabytes): backup %.2f, "
+                    "restore %.2f\n",
+                    zehn[2] / eins[2], zehn[0] / eins[0] / (zehn[2] / eins[2]),
+                    zehn[1] / eins[1] / (zehn[2] / eins[2]));
     return 0;
 }

@@ -58,7 +58,7 @@ QString Lit(const QString& text) {
 // Collects the rows of one table and sends them in multi-row INSERTs.
 class TEinfuegen {
 public:
-    TEinfuegen(const verko::test::TestDatabase& db, QString kopf) : FDb(db), FKopf(std::move(kopf)) {}
+    TEinfuegen(const TBenchSql& db, QString kopf) : FDb(db), FKopf(std::move(kopf)) {}
     ~TEinfuegen() { Senden(); }
     TEinfuegen(const TEinfuegen&) = delete;
     TEinfuegen& operator=(const TEinfuegen&) = delete;
@@ -75,7 +75,7 @@ private:
         FDb.Exec(FKopf + QStringLiteral(" VALUES ") + FZeilen.join(QLatin1Char(',')));
         FZeilen.clear();
     }
-    const verko::test::TestDatabase& FDb;
+    const TBenchSql& FDb;
     QString FKopf;
     QStringList FZeilen;
 };
@@ -130,6 +130,10 @@ QByteArray Passfoto(int nummer) {
 
 TBenchSchule BaueSchule(const verko::test::TestDatabase& db, const TBenchGroesse& groesse,
                         const TBenchOptionen& optionen) {
+    return BaueSchule(TBenchSql{[&db](const QString& sql) { db.Exec(sql); }}, groesse, optionen);
+}
+
+TBenchSchule BaueSchule(const TBenchSql& db, const TBenchGroesse& groesse, const TBenchOptionen& optionen) {
     TBenchSchule schule;
     const int n = groesse.Schueler;
     const int wechsel = n / 5;

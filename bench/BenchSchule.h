@@ -13,6 +13,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVector>
 
+#include <functional>
 #include <vector>
 
 namespace verko::bench {
@@ -47,6 +48,11 @@ struct TBenchSchule {
 // the largest size is built in seconds.
 TBenchSchule BaueSchule(const verko::test::TestDatabase& db, const TBenchGroesse& groesse,
                         const TBenchOptionen& optionen = {});
+// The same on a database of another kind (one the benchmark restores into): Exec runs one statement text on it.
+struct TBenchSql {
+    std::function<void(const QString& sql)> Exec;
+};
+TBenchSchule BaueSchule(const TBenchSql& db, const TBenchGroesse& groesse, const TBenchOptionen& optionen = {});
 
 // A 600x800 JPEG that differs from pupil to pupil (the same number gives the same bytes).
 QByteArray Passfoto(int nummer);

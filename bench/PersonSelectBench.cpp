@@ -1,10 +1,11 @@
 // The person picker over every person of the shared benchmark school (BenchSchule.h) at 500, 2,000 and 8,000
 // pupils and at 2,000 pupils with ten school years kept (every pupil ever, their two guardians each) and 100
 // teachers (kind "all persons": the picker's read task, the list's objects and the tree sorted by name with the
-// pass that hides a person listed twice), against the baseline of one plain SELECT of the same keys and names.
-// The goal: at most 2 times the plain SELECT at every size, the time growing at most with the exponent 1.15 per four
-// times the pupils and ten years at most 1.2 times one (ten years hold 2.8 times the persons of one, so the
-// baseline grows with them).
+// pass that hides a person listed twice), against the baseline of one plain SELECT of the keys and names of the
+// rows the picker shows: the teachers, and the pupils and guardians of the current school year, a guardian once
+// per group of a pupil. The goal: at most 2 times the plain SELECT at every size, the time growing at most with
+// the exponent 1.15 per four times the pupils and ten years at most 1.2 times one (the picker shows the same
+// persons at both; the former pupils and their guardians are in the tables it reads).
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
@@ -50,15 +51,27 @@ void Lehrer(const verko::test::TestDatabase& db) {
     db.Exec("INSERT INTO lehrer (Id) VALUES " + lehrer.join(','));
 }
 
-// The baseline: the keys and names of the same persons in one statement.
+// The baseline: the keys and names of the picker's rows in one statement, in the picker's order.
 double PlainSelect(const TSqlConnectionParams& params, qint64& zeilen) {
     const auto start = verko::bench::Clock::now();
     TSqlConnection connection;
     connection.Open(params);
     TSqlQuery query(connection);
-    query.SetSQL(QStringLiteral("SELECT p.Id, p.Nachname, p.Rufname FROM person p LEFT JOIN schueler s ON "
-                                "s.Id = p.Id LEFT JOIN lehrer l ON l.Id = p.Id LEFT JOIN verantwortlicher v ON "
-                                "v.Id = p.Id WHERE NOT p.Deleted ORDER BY p.Nachname, p.Rufname"));
+    // The normal year records of the running year, found from the year down, as the picker finds them.
+    const QString aktuell = QStringLiteral(
+        "schuljahr sj INNER JOIN schulgliederung sg ON sg.SchuljahrId = sj.Id INNER JOIN gruppe g ON "
+        "g.SchulgliederungId = sg.Id INNER JOIN jahrgangsdaten ja ON ja.GruppeId = g.Id AND ja.Status = 0");
+    query.SetSQL(QStringLiteral("SELECT p.Id, p.Nachname, p.Rufname FROM person p INNER JOIN lehrer l ON l.Id = p.Id "
+                                "WHERE NOT p.Deleted UNION ALL SELECT p.Id, p.Nachname, p.Rufname FROM (SELECT "
+                                "DISTINCT STRAIGHT_JOIN sv.Id, sv.VerantwortlicherId, ja.GruppeId FROM ") +
+                 aktuell +
+                 QStringLiteral(" INNER JOIN schuelerverantwortlicher sv ON sv.SchuelerId = ja.SchuelerId WHERE "
+                                "sj.Aktuell = 1) v INNER JOIN person p ON p.Id = v.VerantwortlicherId WHERE NOT "
+                                "p.Deleted UNION ALL SELECT p.Id, p.Nachname, p.Rufname FROM (SELECT DISTINCT "
+                                "STRAIGHT_JOIN ja.SchuelerId, ja.GruppeId FROM ") +
+                 aktuell +
+                 QStringLiteral(" WHERE sj.Aktuell = 1) s INNER JOIN person p ON p.Id = s.SchuelerId WHERE NOT "
+                                "p.Deleted ORDER BY Nachname, Rufname"));
     query.Open();
     zeilen = 0;
     for (; !query.Eof(); query.Next()) {

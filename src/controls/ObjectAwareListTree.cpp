@@ -725,7 +725,15 @@ TtiObject* TObjectAwareVirtualStringTree::GetNodeObject(PVirtualNode node) {
         if (!Bound() || !node->Data.Id)
             return nullptr;
         TtiObjectList* list = ListOrNull();
-        return list ? list->Find(*node->Data.Id) : nullptr;
+        if (!list)
+            return nullptr;
+        // The element the node was made for, while it still stands at the node's position: constant time (the
+        // frames ask for every painted cell and every comparison of a sort), and a person listed twice keeps its
+        // own entry. After the frame moved or removed elements without a rebuild, the search by identifier.
+        if (node->Index < list->Count())
+            if (TtiObject* element = list->Items(node->Index); element && element->OID() == *node->Data.Id)
+                return element;
+        return list->Find(*node->Data.Id);
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -312,7 +312,8 @@ public:
 
     // The controller has a data object, and FieldName is set or the data object is a list.
     bool Bound() const;
-    // The row's element; never raises (nullptr for no node, an unbound tree, a missing list or element).
+    // The row's element; never raises (nullptr for no node, an unbound tree, a missing list or element). With
+    // UseIds: the element at the node's position while it has the node's identifier, else the first element with it.
     TtiObject* GetNodeObject(PVirtualNode node);
 
     // The focus came from outside (previous: the widget that had it), by mouse or not.

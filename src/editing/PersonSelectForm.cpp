@@ -140,8 +140,14 @@ void TPersonSelectForm::Build() {
         else if (column == 1)
             image = person->Geschlecht() == gWeiblich ? cPersonBildFrau : cPersonBildMann;
     };
-    vstPersonen->OnCompareNodes = [](TObjectAwareVirtualIdTree& tree, TVirtualNode* a, TVirtualNode* b, int column,
-                                     int& result) {
+    vstPersonen->OnCompareNodes = [this](TObjectAwareVirtualIdTree& tree, TVirtualNode* a, TVirtualNode* b, int column,
+                                         int& result) {
+        if (size_t(a->Index) < FSchluessel.size() && size_t(b->Index) < FSchluessel.size()) {
+            const TSortSchluessel& ka = FSchluessel[size_t(a->Index)];
+            const TSortSchluessel& kb = FSchluessel[size_t(b->Index)];
+            result = ka.Person && kb.Person ? Vergleiche(ka, kb, column) : 0;
+            return;
+        }
         const TPerson* pa = PersonVon(tree, a);
         const TPerson* pb = PersonVon(tree, b);
         result = pa && pb ? Vergleiche(*pa, *pb, column) : 0;
@@ -172,8 +178,7 @@ void TPersonSelectForm::Binden() {
     vstPersonen->SetController(FController);
     FSortColumn = 1;
     FAbsteigend = false;
-    vstPersonen->SortTree(1, sdAscending);
-    DoppelteAusblenden();
+    Sortiere(1, false);
 }
 
 bool TPersonSelectForm::KindColumnShown() const {
@@ -190,25 +195,48 @@ int TPersonSelectForm::ArtRang(const TPerson& person) {
     return 3;
 }
 
-int TPersonSelectForm::Vergleiche(const TPerson& a, const TPerson& b, int column) {
+TPersonSelectForm::TSortSchluessel TPersonSelectForm::Schluessel(const TPerson& person) {
+    return {&person, ArtRang(person), NamensSchluessel(person.Nachname()), NamensSchluessel(person.Rufname())};
+}
+
+int TPersonSelectForm::Vergleiche(const TSortSchluessel& a, const TSortSchluessel& b, int column) {
     if (column == 0)
-        if (const int rang = ArtRang(a) - ArtRang(b))
+        if (const int rang = a.Rang - b.Rang)
             return rang;
-    if (const int nachname = NamensVergleich(a.Nachname(), b.Nachname()))
+    if (const int nachname = NamensVergleich(a.Nachname, b.Nachname))
         return nachname;
-    return NamensVergleich(a.Rufname(), b.Rufname());
+    return NamensVergleich(a.Rufname, b.Rufname);
+}
+
+int TPersonSelectForm::Vergleiche(const TPerson& a, const TPerson& b, int column) {
+    return Vergleiche(Schluessel(a), Schluessel(b), column);
 }
 
 void TPersonSelectForm::SortiereNach(int column) {
     FAbsteigend = column == FSortColumn ? !FAbsteigend : false;
     FSortColumn = column;
-    vstPersonen->SortTree(column, FAbsteigend ? sdDescending : sdAscending);
+    Sortiere(column, FAbsteigend);
+}
+
+void TPersonSelectForm::Sortiere(int column, bool absteigend) {
+    FSchluessel.assign(size_t(vstPersonen->RootNodeCount()), TSortSchluessel());
+    for (int i = 0; i < vstPersonen->RootNodeCount(); ++i) {
+        TVirtualNode* node = vstPersonen->GetNodeAt(i);
+        if (const TPerson* person = PersonVon(*vstPersonen, node); person && size_t(node->Index) < FSchluessel.size())
+            FSchluessel[size_t(node->Index)] = Schluessel(*person);
+    }
+    // The keys go with the sort, also when it fails.
+    struct TAufraeumen {
+        std::vector<TSortSchluessel>& Schluessel;
+        ~TAufraeumen() { Schluessel.clear(); }
+    } aufraeumen{FSchluessel};
+    vstPersonen->SortTree(column, absteigend ? sdDescending : sdAscending);
     if (column == 1)
         DoppelteAusblenden();
 }
 
 // A person read twice (a pupil of the group and a guardian) shows once: after the name order, a row with the same
-// name and identifier as the row before it is hidden, every other row shown.
+// name and identifier as the row before it is hidden, every other row shown. Runs inside Sortiere, on its keys.
 void TPersonSelectForm::DoppelteAusblenden() {
     std::vector<TVirtualNode*> zeilen(size_t(vstPersonen->RootNodeCount()), nullptr);
     for (int i = 0; i < vstPersonen->RootNodeCount(); ++i) {
@@ -216,14 +244,15 @@ void TPersonSelectForm::DoppelteAusblenden() {
         if (node->Row >= 0 && node->Row < int(zeilen.size()))
             zeilen[size_t(node->Row)] = node;
     }
-    const TPerson* vorige = nullptr;
+    const TSortSchluessel* vorige = nullptr;
     for (TVirtualNode* node : zeilen) {
-        const TPerson* person = PersonVon(*vstPersonen, node);
-        if (!person)
+        if (!node || size_t(node->Index) >= FSchluessel.size() || !FSchluessel[size_t(node->Index)].Person)
             continue;
-        const bool doppelt = vorige && vorige->OID() == person->OID() && Vergleiche(*vorige, *person, 1) == 0;
-        vstPersonen->SetVisible(node, !doppelt && !person->Deleted());
-        vorige = person;
+        const TSortSchluessel& person = FSchluessel[size_t(node->Index)];
+        const bool doppelt =
+            vorige && vorige->Person->OID() == person.Person->OID() && Vergleiche(*vorige, person, 1) == 0;
+        vstPersonen->SetVisible(node, !doppelt && !person.Person->Deleted());
+        vorige = &person;
     }
 }
 
@@ -254,13 +283,16 @@ void TPersonSelectForm::OkClick() {
     FSelectedPersons->SetOwnsObjects(false);
     for (const QItemSelectionRange& range : vstPersonen->selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
-            if (TPerson* person = PersonVon(*vstPersonen, vstPersonen->Model().NodeOf(vstPersonen->model()->index(row, 0))))
+            if (TPerson* person =
+                    PersonVon(*vstPersonen, vstPersonen->Model().NodeOf(vstPersonen->model()->index(row, 0))))
                 if (FSelectedPersons->IndexOf(person) < 0)
                     static_cast<TtiObjectList&>(*FSelectedPersons).Add(static_cast<TtiObject*>(person));
     done(mrOk);
 }
 
 void TPersonSelectForm::showEvent(QShowEvent* event) {
-    setWindowTitle(QStringLiteral("%1 (%2)").arg(QStringLiteral("Person auswählen")).arg(FPersonenListe ? FPersonenListe->Count() : 0));
+    setWindowTitle(QStringLiteral("%1 (%2)")
+                       .arg(QStringLiteral("Person auswählen"))
+                       .arg(FPersonenListe ? FPersonenListe->Count() : 0));
     TModalDialog::showEvent(event);
 }

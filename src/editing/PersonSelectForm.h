@@ -3,10 +3,12 @@
 // itself (and then owns it) or shows a list the caller hands in (and keeps). The chosen persons, in the order they
 // were selected, are in SelectedPersons, which does not own them: they belong to the shown list, so a caller of
 // a picker that built its own list takes what it needs before it frees the picker.
+#include "base/NamensOrdnung.h"
 #include "shell/ModalDialog.h"
 
 #include <QtCore/QElapsedTimer>
 #include <memory>
+#include <vector>
 
 class QPushButton;
 class TObjectAwareVirtualStringTree;
@@ -60,8 +62,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The sort keys of a person, built once per sort: the comparisons of a sort of thousands of rows then neither
+    // look up the persons nor weigh their names again.
+    struct TSortSchluessel {
+        const TPerson* Person = nullptr;
+        int Rang = 0;
+        TNamensSchluessel Nachname;
+        TNamensSchluessel Rufname;
+    };
+    static TSortSchluessel Schluessel(const TPerson& person);
+    static int Vergleiche(const TSortSchluessel& a, const TSortSchluessel& b, int column);
+
     void Build();
     void Binden();
+    // Sorts the tree; by name, the persons read twice are hidden afterwards.
+    void Sortiere(int column, bool absteigend);
     void DoppelteAusblenden();
 
     TObjectAwareVirtualStringTree* vstPersonen;
@@ -75,4 +90,6 @@ private:
     bool FAbsteigend = false;
     QString FSuche;
     QElapsedTimer FSucheZeit;
+    // By the nodes' positions in the list, only while Sortiere runs.
+    std::vector<TSortSchluessel> FSchluessel;
 };

@@ -133,6 +133,52 @@ TEST(ListTreeTest, DeletedElementsHaveHiddenRowsAndNodesFindTheirElementWithAndW
     }
 }
 
+// One person in a list twice (as in the lists of every year record of a pupil): each row shows, sorts and edits
+// its own element, with identifiers and without; elements the frame removed without a rebuild are found again by
+// identifier.
+TEST(ListTreeTest, TwoElementsWithOneIdentifierKeepTheirOwnRows) {
+    for (bool useIds : {true, false}) {
+        SCOPED_TRACE(useIds);
+        TStringTreeFrame frame;
+        frame.OnlyAnnaAndBert();
+        TListElement* zweite = frame.owner.Add(1, QStringLiteral("Anna Zweitjahr"), posClean);
+        frame.tree->SetUseIds(useIds);
+        frame.Bind();
+        frame.tree->OnCompareNodes = [&](TObjectAwareVirtualIdTree&, PVirtualNode a, PVirtualNode b, int column,
+                                         int& result) {
+            result = AnsiCompareText(frame.tree->GetText(a, column), frame.tree->GetText(b, column));
+        };
+        frame.tree->OnHeaderClick = [](TObjectAwareVirtualIdTree& tree, int column) {
+            tree.SortTree(column, sdDescending);
+        };
+        QTest::mouseClick(frame.tree->header()->viewport(), Qt::LeftButton, {},
+                          QPoint(frame.tree->header()->sectionViewportPosition(0) + 5, 5));
+        QStringList shown;
+        for (int row = 0; row < frame.tree->RootNodeCount(); ++row)
+            shown << frame.tree->model()->index(row, 0).data().toString();
+        EXPECT_EQ(shown, (QStringList{"Bert", "Anna Zweitjahr", "Anna"}));
+
+        // A double-click on the second entry edits that one.
+        PVirtualNode zweiterKnoten = frame.tree->GetNodeAt(1);
+        EXPECT_EQ(frame.tree->GetNodeObject(zweiterKnoten), zweite);
+        QTest::mouseDClick(frame.tree->viewport(), Qt::LeftButton, {},
+                           frame.tree->visualRect(frame.tree->Model().IndexOf(zweiterKnoten, 0)).center());
+        ASSERT_TRUE(frame.Editor());
+        QWidget* typing = frame.Editor()->focusProxy() ? frame.Editor()->focusProxy() : frame.Editor();
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typing, QStringLiteral("Anna 2025"));
+        frame.tree->EndEditNode();
+        EXPECT_EQ(zweite->Name(), QStringLiteral("Anna 2025"));
+        EXPECT_EQ(frame.anna->Name(), QStringLiteral("Anna"));
+
+        // The frame took the first Anna out without a rebuild: the entries behind her moved up.
+        PVirtualNode bert = frame.tree->GetNodeAt(0);
+        frame.owner.Elemente()->Remove(frame.anna);
+        EXPECT_EQ(frame.tree->GetNodeObject(bert), frame.bert);
+        EXPECT_EQ(frame.tree->GetNodeObject(zweiterKnoten), zweite);
+    }
+}
+
 TEST(ListTreeTest, LeavingTheTreeDropsTheNewEmptyElementAndMarksTheStoredOneUnlessDisabledForTheNextExit) {
     TStringTreeFrame frame;
     frame.Bind();

@@ -111,6 +111,30 @@ TEST_F(PersonSelectFormTest, OkHandsBackTheSelectionInItsOrderWithoutOwningIt) {
     EXPECT_EQ(leerForm.SelectedPersons()->Count(), 0);
 }
 
+// Olaf Berg's second entry keeps a row of its own, hidden after the name order: a range the user selects across
+// it takes the shown entry once.
+TEST_F(PersonSelectFormTest, EveryRowHoldsItsOwnEntryAndARangeOverTheHiddenOneTakesEachPersonOnce) {
+    TPersonSelectForm form(nullptr, &liste);
+    TObjectAwareVirtualStringTree& tree = form.Tree();
+    for (int i = 0; i < tree.RootNodeCount(); ++i)
+        EXPECT_EQ(tree.GetNodeObject(tree.GetNodeAt(i)), liste.Items(tree.GetNodeAt(i)->Index)) << "row " << i;
+    EXPECT_FALSE(tree.IsVisible(tree.GetNodeAt(2))) << "the entry read second";
+    EXPECT_EQ(tree.GetNodeAt(2)->Index, 4);
+
+    OnModal([&](QDialog* dialog) {
+        ShowActive(*dialog);
+        ClickCell(tree, tree.Model().IndexOf(tree.GetFirstVisible(), 1));
+        ClickCell(tree, tree.Model().IndexOf(tree.GetLastVisible(), 1), Qt::ShiftModifier);
+        ClickButton(Child<QPushButton>(dialog, "btnOk"));
+    });
+    EXPECT_EQ(form.exec(), int(mrOk));
+    QList<TtiObject*> gewaehlt;
+    for (int i = 0; i < form.SelectedPersons()->Count(); ++i)
+        gewaehlt << form.SelectedPersons()->Items(i);
+    EXPECT_EQ(gewaehlt,
+              (QList<TtiObject*>{liste.Items(5), liste.Items(1), liste.Items(0), liste.Items(3), liste.Items(2)}));
+}
+
 class PersonSelectFormDbTest : public EditingDbTest {};
 
 TEST_F(PersonSelectFormDbTest, TheKindsBuildAndReadTheirLists) {

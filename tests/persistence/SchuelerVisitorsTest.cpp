@@ -372,6 +372,50 @@ TEST_F(PersonenFixtureTest, ThePickerListsTheCandidatesOfEachListClass) {
     EXPECT_EQ(berta->IdentNummer(), "1000001231700102");
 }
 
+// All persons with a history: a year gone by, a second branch of the running year, a guardian of two pupils of
+// 5a, a pupil with a second normal record in 5a, and deleted persons among the linked ones.
+TEST_F(PersonenFixtureTest, AllPersonsAreThoseOfTheRunningYearAGuardianOncePerPupilAndGroup) {
+    Options().SetAbgaengerAusblenden(false);
+    Exec("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (11, '16/17', 0)");
+    Exec("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (12, NULL, 11), (22, NULL, 1)");
+    Exec("INSERT INTO gruppe (Id, Bezeichnung, SchulgliederungId, Jahrgangsstufe) VALUES (13, '4a', 12, 4), "
+         "(23, '6b', 22, 6)");
+    Person(107, "Kai", "m", 0);
+    Person(108, "Lotte", "w", 0);
+    Person(109, "Mats", "m", 0);
+    Person(110, "Nele", "w", 1);
+    Person(302, "Olga", "w", 0);
+    Person(303, "Piet", "m", 0);
+    Person(304, "Rita", "w", 1);
+    Exec("INSERT INTO schueler (Id) VALUES (107), (108), (109), (110)");
+    // 107 in 5a (twice normal) and 4a a year before; 108 only a year before; 109 in 6b; 110 deleted, in 5a.
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (904, 107, 3, 0), (905, 107, 3, 0), "
+         "(906, 107, 13, 0), (907, 108, 13, 0), (908, 109, 23, 0), (909, 110, 3, 0), (910, 105, 3, 4)");
+    Exec("INSERT INTO verantwortlicher (Id) VALUES (302), (303), (304)");
+    // Olga for 105 and 107, Piet for 108 (gone by) and the deleted 110, the deleted Rita for 109.
+    Exec("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (402, 105, 302), "
+         "(403, 107, 302), (404, 108, 303), (405, 110, 303), (406, 109, 304)");
+    struct TFall {
+        int zweig;
+        const char* erwartet;
+    } faelle[] = {
+        {-1, "L201 L202 L301 S105 S107 S109 V301 V302 V302 V303"},
+        {2, "L201 L202 L301 S105 S107 V301 V302 V302 V303"},
+        {22, "L201 L202 L301 S109"},
+    };
+    for (const TFall& f : faelle) {
+        TPersonenListe alle;
+        alle.SetSchulgliederungID(f.zweig);
+        Aussuchen(alle);
+        EXPECT_EQ(Kinds(alle), QString::fromLatin1(f.erwartet)) << "branch " << f.zweig;
+        for (const TtiObject* item : alle) {
+            if (item->OID() == TOID(107)) {
+                EXPECT_EQ(static_cast<const TPerson*>(item)->Rufname(), "Kai") << "the person's row read";
+            }
+        }
+    }
+}
+
 TEST_F(PersonenFixtureTest, TheTeacherPickerHidesLeaversWhileTheApplicationDoes) {
     Options().SetAbgaengerAusblenden(true);
     TLehrerListe lehrer;

@@ -77,32 +77,40 @@ QString PersonenInGruppeSQL() {
                           "WHERE   NOT p.Deleted");
 }
 
-// Statement C: the teachers, the guardians and the pupils of the running school year.
+// Statement C: the teachers, the guardians and the pupils of the running school year. A guardian comes once per
+// link to a pupil and group of that year, a pupil once per group. Each part finds its keys from the running year
+// down (year, branches, groups, their normal year records), in that order (the optimiser would start from the
+// year records of every year kept), and reads the persons by key afterwards: the parts cannot share a row (each
+// fills another kind column), so they need no duplicate pass over the whole result, only over their own keys.
 QString AllePersonenSQL(int schulgliederungId, bool lehrerFilter) {
-    const QString schuljahrJoin = QStringLiteral(" left outer join schuljahr sj on sj.id = sg.schuljahrID");
+    const QString zweig = schulgliederungId == -1 ? QString() : QStringLiteral(" and sg.ID = :SgID");
+    const QString jahrgaenge =
+        QStringLiteral(" FROM schuljahr sj inner join schulgliederung sg on sg.schuljahrID = sj.id") + zweig +
+        QStringLiteral(" inner join gruppe g on g.schulgliederungid = sg.id inner join jahrgangsdaten ja on "
+                       "(ja.gruppeid = g.id and ja.status = 0) inner join schueler s on s.id = ja.schuelerid");
     return QStringLiteral("SELECT  NULL as VerantwortlicherId, Null as SchuelerId, l.Id as LehrerId, p.Id, "
                           "p.Deleted, p.UpdateCount,  ") +
            cPersonSpalten +
-           QStringLiteral(",  Null as SchulgliederungID, Null as GruppeID FROM person p   LEFT JOIN lehrer l ON "
+           // A person without a teacher row would give a row of no kind, which becomes nobody.
+           QStringLiteral(",  Null as SchulgliederungID, Null as GruppeID FROM person p   INNER JOIN lehrer l ON "
                           "(p.Id=l.Id)   WHERE   NOT p.Deleted") +
            (lehrerFilter ? cLehrerFilter : QString()) +
-           QStringLiteral(" UNION SELECT  v.Id as VerantwortlicherId, NULL as SchuelerId, Null as LehrerId, p.Id, "
+           QStringLiteral(" UNION ALL SELECT  k.VerantwortlicherId, NULL as SchuelerId, Null as LehrerId, p.Id, "
                           "p.Deleted, p.UpdateCount, ") +
            cPersonSpalten +
-           QStringLiteral(", sg.ID as SchulgliederungID, g.id as GruppeID FROM person p LEFT JOIN "
-                          "schuelerverantwortlicher v ON (p.Id=v.VerantwortlicherId) LEFT JOIN schueler s ON "
-                          "(s.Id=v.SchuelerID) left outer join jahrgangsdaten ja on (ja.schuelerid = s.id and "
-                          "ja.status=0) left outer join gruppe g on g.id = ja.gruppeid") +
-           SchulgliederungJoin(schulgliederungId) + schuljahrJoin +
-           QStringLiteral(" WHERE NOT p.Deleted and sj.aktuell = 1") +
-           QStringLiteral(" UNION SELECT null as VerantwortlicherId, s.Id as SchuelerId, Null as LehrerId, p.Id, "
+           QStringLiteral(
+               ", k.SchulgliederungID, k.GruppeID FROM (SELECT DISTINCT STRAIGHT_JOIN v.Id as "
+               "VerantwortlicherId, v.VerantwortlicherId as PersonId, sg.ID as SchulgliederungID, g.id as GruppeID") +
+           jahrgaenge +
+           QStringLiteral(" inner join schuelerverantwortlicher v on v.SchuelerID = s.Id WHERE sj.aktuell = 1) k "
+                          "INNER JOIN person p ON p.Id = k.PersonId WHERE NOT p.Deleted") +
+           QStringLiteral(" UNION ALL SELECT null as VerantwortlicherId, k.SchuelerId, Null as LehrerId, p.Id, "
                           "p.Deleted, p.UpdateCount, ") +
            cPersonSpalten +
-           QStringLiteral(", sg.ID as SchulgliederungID, g.id as GruppeID FROM person p   LEFT JOIN schueler s ON "
-                          "(p.Id=s.Id) left outer join jahrgangsdaten ja on (ja.schuelerid = s.id and ja.status = 0) "
-                          "left outer join gruppe g on g.id = ja.gruppeid") +
-           SchulgliederungJoin(schulgliederungId) + schuljahrJoin +
-           QStringLiteral(" WHERE NOT p.Deleted and sj.aktuell = 1");
+           QStringLiteral(", k.SchulgliederungID, k.GruppeID FROM (SELECT DISTINCT STRAIGHT_JOIN s.Id as SchuelerId, "
+                          "sg.ID as SchulgliederungID, g.id as GruppeID") +
+           jahrgaenge +
+           QStringLiteral(" WHERE sj.aktuell = 1) k INNER JOIN person p ON p.Id = k.SchuelerId WHERE NOT p.Deleted");
 }
 
 std::unique_ptr<TPerson> PersonDerZeile(const TtiQuery& q) {
