@@ -16,6 +16,7 @@
 //   cmake --build build --target exchange_file_bench
 //   build/bench/exchange_file_bench [size ...]
 //   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
+#include "BenchAnmeldung.h"
 #include "BenchSchule.h"
 #include "BenchZeit.h"
 
@@ -244,12 +245,7 @@ int main(int argc, char** argv) {
             malloc_trim(0);
             verko::test::MySQLTestDatabase db;
             const verko::bench::TBenchSchule schule = verko::bench::BaueSchule(db.Db(), groesse);
-            TOptions& options = Options();
-            options.SetServerName(db.Db().Server().host);
-            options.SetServerPort(db.Db().Server().port);
-            options.SetDatabaseName(db.Db().Name());
-            options.SetUserName(db.Db().Server().user);
-            options.SetUserPassword(db.Db().Server().password);
+            verko::bench::OptionenAufTestdatenbank(db.Db());
             RegisterVisitors();
             SetRechteProvider(&rechte);
             const TSqlConnectionParams params = verko::test::SqlParamsFor(db.Db());

@@ -10,6 +10,7 @@
 //   cmake --build build --target gruppe_lesen_bench
 //   build/bench/gruppe_lesen_bench
 //   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
+#include "BenchAnmeldung.h"
 #include "BenchSchule.h"
 #include "BenchZeit.h"
 
@@ -103,12 +104,7 @@ int main(int argc, char** argv) {
         for (const verko::bench::TBenchGroesse& groesse : verko::bench::Groessen()) {
             verko::test::MySQLTestDatabase db;
             const verko::bench::TBenchSchule schule = verko::bench::BaueSchule(db.Db(), groesse);
-            TOptions& options = Options();
-            options.SetServerName(db.Db().Server().host);
-            options.SetServerPort(db.Db().Server().port);
-            options.SetDatabaseName(db.Db().Name());
-            options.SetUserName(db.Db().Server().user);
-            options.SetUserPassword(db.Db().Server().password);
+            verko::bench::OptionenAufTestdatenbank(db.Db());
             RegisterVisitors();
             const TSqlConnectionParams params = verko::test::SqlParamsFor(db.Db());
             // A group in the middle of the year: neither the first nor the last rows of any table.

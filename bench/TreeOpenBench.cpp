@@ -11,6 +11,7 @@
 //   cmake --build build --target tree_open_bench
 //   build/bench/tree_open_bench
 //   bash tests/support/testdb.sh stop $PWD/build/testdb
+#include "BenchAnmeldung.h"
 #include "BenchSchule.h"
 #include "BenchZeit.h"
 
@@ -284,12 +285,8 @@ int main(int argc, char** argv) {
         for (const verko::bench::TBenchGroesse& groesse : verko::bench::Groessen()) {
             verko::test::MySQLTestDatabase db;
             verko::bench::BaueSchule(db.Db(), groesse);
+            verko::bench::OptionenAufTestdatenbank(db.Db());
             TOptions& options = Options();
-            options.SetServerName(db.Db().Server().host);
-            options.SetServerPort(db.Db().Server().port);
-            options.SetDatabaseName(db.Db().Name());
-            options.SetUserName(db.Db().Server().user);
-            options.SetUserPassword(db.Db().Server().password);
             options.SetSchuljahr(QString());
             options.SetNurLaufendesSchuljahr(false);
             RegisterVisitors();

@@ -22,6 +22,7 @@
 //   cmake --build build --target versetzung_bench
 //   build/bench/versetzung_bench          # or with sizes: versetzung_bench 500 2000x10
 //   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
+#include "BenchAnmeldung.h"
 #include "BenchSchule.h"
 #include "BenchZeit.h"
 
@@ -350,12 +351,7 @@ int main(int argc, char** argv) {
             verko::test::MySQLTestDatabase db;
             const verko::bench::TBenchSchule schule = verko::bench::BaueSchule(db.Db(), groesse);
             NaechstesSchuljahr(db.Db(), groesse);
-            TOptions& options = Options();
-            options.SetServerName(db.Db().Server().host);
-            options.SetServerPort(db.Db().Server().port);
-            options.SetDatabaseName(db.Db().Name());
-            options.SetUserName(db.Db().Server().user);
-            options.SetUserPassword(db.Db().Server().password);
+            verko::bench::OptionenAufTestdatenbank(db.Db());
             RegisterVisitors();
             AppData().LehrerListe()->SetObjectState(posClean);
             const TSqlConnectionParams params = verko::test::SqlParamsFor(db.Db());
