@@ -136,6 +136,8 @@ void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector
                     TtiObject::Iterate(*made.Visitor, *plan);
                 else
                     TtiObject::Iterate(*made.Visitor, objects);
+                if (made.Update)
+                    static_cast<TtiVisitorUpdate*>(objectVisitor)->GesammelteSenden();
             } catch (const ESqlError& e) {
                 // A statement the server refused: the visitor knows which object it was for, and the user reads it.
                 const TtiObject* visited = made.Visitor->Visited();

@@ -72,6 +72,7 @@ protected:
 
 class TVisBefristeterVorgang_Create : public TtiVisitorUpdate {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TBefristeterVorgang>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

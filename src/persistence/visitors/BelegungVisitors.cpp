@@ -359,6 +359,7 @@ private:
 
 class TVisBelegung_Create : public TtiVisitorUpdate {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TBelegung>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

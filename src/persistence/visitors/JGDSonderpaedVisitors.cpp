@@ -67,6 +67,7 @@ protected:
 
 class TVisJGDSonderpaed_Create : public TtiVisitorUpdate {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TJGDSonderpaed>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

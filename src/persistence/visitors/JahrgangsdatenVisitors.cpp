@@ -580,6 +580,7 @@ protected:
 
 class TVisJahrgangsdaten_Create : public TtiVisitorUpdate {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

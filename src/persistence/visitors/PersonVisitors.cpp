@@ -197,6 +197,7 @@ protected:
 
 class TVisPerson_Create : public TtiVisitorUpdate {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TPerson>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -306,6 +307,7 @@ protected:
 
 class TVisAdresse_Create : public TtiVisitorUpdate {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TAdresse>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -391,6 +393,7 @@ protected:
 
 class TVisKontakt_Create : public TtiVisitorUpdate {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TKontakt>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -432,6 +435,7 @@ protected:
 
 class TVisBild_Create : public TtiVisitorUpdate {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TBild>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(

@@ -144,6 +144,7 @@ protected:
 
 class TVisSchueler_Create : public TVisSchueler_Update {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TSchueler>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

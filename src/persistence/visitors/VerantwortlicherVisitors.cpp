@@ -143,6 +143,7 @@ ORDER BY v.Art, sv.Id)");
 
 class TVisSchuelerVerantwortlicher_Create : public TtiVisitorUpdate {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TSchuelerVerantwortlicher>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -215,6 +216,7 @@ protected:
 
 class TVisVerantwortlicher_Create : public TtiVisitorUpdate {
 protected:
+    bool Mehrzeilig() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TVerantwortlicher>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
