@@ -73,4 +73,9 @@ struct TXMLImportKontext {
     // of their guardians could be meant.
     std::function<void(const QString& nachname, const QString& rufname, const QString& plz)> VorVerantwortlichenSuche;
     std::function<void(const TOID& id)> VerantwortlicherGefunden;
+    // True when the answer of that search is known already (looked up with others in one statement): the guardian's
+    // identifier, or a null one when there is none.
+    std::function<bool(const QString& nachname, const QString& rufname, const QString& strasse, const QString& plz,
+                       TOID& treffer)>
+        VerantwortlicherVorab;
 };

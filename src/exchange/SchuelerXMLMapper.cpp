@@ -98,8 +98,19 @@ void VerantwortlicheFromXML(TSchueler& schueler, const IXMLVerantwortliche& xml,
                 const QString plz = ort ? ort->Plz() : QString();
                 if (kontext.VorVerantwortlichenSuche)
                     kontext.VorVerantwortlichenSuche(person->Nachname(), person->Rufname(), plz);
-                verantwortlicher = TVorhandenenVerantwortlichenFindenListe::Finden(person->Nachname(),
-                                                                                   person->Rufname(), adresse->Strasse(), plz);
+                TOID vorab;
+                if (kontext.VerantwortlicherVorab &&
+                    kontext.VerantwortlicherVorab(person->Nachname(), person->Rufname(), adresse->Strasse(), plz,
+                                                  vorab)) {
+                    if (!vorab.IsNull()) {
+                        // what the single search returns: the guardian by its identifier, still to be read
+                        verantwortlicher = std::make_unique<TVerantwortlicher>();
+                        verantwortlicher->OID() = vorab;
+                    }
+                } else {
+                    verantwortlicher = TVorhandenenVerantwortlichenFindenListe::Finden(
+                        person->Nachname(), person->Rufname(), adresse->Strasse(), plz);
+                }
             }
         if (verantwortlicher && kontext.VerantwortlicherGefunden)
             kontext.VerantwortlicherGefunden(verantwortlicher->OID());

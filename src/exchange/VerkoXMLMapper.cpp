@@ -30,7 +30,9 @@
 #include "model/Steuerzeichen.h"
 #include "opf/UngueltigeWerte.h"
 #include "model/Verantwortlicher.h"
+#include "model/VorhandenenVerantwortlichenFindenListe.h"
 #include "opf/OPFManager.h"
+#include "opf/OidGenerator.h"
 #include "opf/VisitorUpdate.h"
 #include "model/Adresse.h"
 #include "model/Ident.h"
@@ -462,6 +464,45 @@ public:
     }
     bool HaeltVerantwortlichen(const TOID& id) const { return FVerantwortliche.contains(id.AsString()); }
 
+    // The guardian searches of the file's pupils from `von` on, as many as go into one batch, asked in one
+    // statement unless they are asked already. The answers hold until the next save: what it stores could change them.
+    void Vorschau(const std::vector<IXMLSchueler>& elemente, std::size_t von) {
+        if (von < FVorschauBis)
+            return;
+        FVorab.clear();
+        FVorschauBis = std::min(elemente.size(), von + kGroesse);
+        std::vector<TVorhandenenVerantwortlichenFindenListe::TSuche> suchen;
+        std::set<QString> gefragt;
+        for (std::size_t i = von; i < FVorschauBis; ++i) {
+            const IXMLVerantwortliche verantwortliche = elemente[i]->Verantwortliche();
+            for (int v = 0; verantwortliche && v < verantwortliche->Count(); ++v) {
+                const IXMLPerson person = verantwortliche->Get(v)->Person();
+                const IXMLAdressen adressen = person ? person->Adressen() : nullptr;
+                for (int a = 0; adressen && a < adressen->Count(); ++a) {
+                    const IXMLAdresse adresse = adressen->Get(a);
+                    const IXMLOrt ort = adresse->Ort();
+                    TVorhandenenVerantwortlichenFindenListe::TSuche suche{person->Nachname(), person->Rufname(),
+                                                                          adresse->Strasse(),
+                                                                          ort ? ort->Plz() : QString()};
+                    if (gefragt.insert(Schluessel(suche.Nachname, suche.Rufname, suche.Strasse, suche.PLZ)).second)
+                        suchen.push_back(std::move(suche));
+                }
+            }
+        }
+        const std::vector<TOID> treffer = TVorhandenenVerantwortlichenFindenListe::AlleFinden(suchen);
+        for (std::size_t i = 0; i < suchen.size() && i < treffer.size(); ++i)
+            FVorab.emplace(Schluessel(suchen[i].Nachname, suchen[i].Rufname, suchen[i].Strasse, suchen[i].PLZ),
+                           treffer[i]);
+    }
+    bool Vorab(const QString& nachname, const QString& rufname, const QString& strasse, const QString& plz,
+               TOID& treffer) const {
+        const auto hit = FVorab.find(Schluessel(nachname, rufname, strasse, plz));
+        if (hit == FVorab.end())
+            return false;
+        treffer = hit->second;
+        return true;
+    }
+
     // Saves every pupil held back and calls `gespeichert` for each in file order. When the run is refused, the
     // pupils are saved one by one as the import did before: those before the refused one stay stored, and the
     // refused one is returned with the reason; the rest are not saved.
@@ -472,13 +513,23 @@ public:
         FVerantwortliche.clear();
         FNeueVerantwortliche.clear();
         FOhneIdent = 0;
+        FVorab.clear();
+        FVorschauBis = 0;
         if (eintraege.empty())
             return std::nullopt;
-        std::size_t vorbereitet = 0;
         bool gemeinsam = false;
         try {
-            for (; vorbereitet < eintraege.size(); ++vorbereitet)
-                eintraege[vorbereitet].Schueler->SpeichernVorbereiten(true);
+            // The new pupils without a number of their own get theirs in file order, all in one statement.
+            std::vector<TSchueler*> ohneIdent;
+            for (const TEintrag& eintrag : eintraege)
+                if (eintrag.Schueler->ObjectState() == posCreate &&
+                    !TIdentFactory::IsValidIdentNummer(eintrag.Schueler->IdentNummer()))
+                    ohneIdent.push_back(eintrag.Schueler.get());
+            const QStringList idents = TIdentFactory::GetUniqueIdents(int(ohneIdent.size()));
+            for (std::size_t i = 0; i < ohneIdent.size() && i < std::size_t(idents.size()); ++i)
+                ohneIdent[i]->SetIdentNummer(idents[qsizetype(i)]);
+            for (const TEintrag& eintrag : eintraege)
+                eintrag.Schueler->SpeichernVorbereiten(true);
             std::vector<TtiObject*> objekte;
             for (const TEintrag& eintrag : eintraege)
                 objekte.push_back(eintrag.Schueler.get());
@@ -528,7 +579,14 @@ private:
             TIdent::UpdateSequenceByIdentnummer(hoechster.second);
     }
 
+    static QString Schluessel(const QString& nachname, const QString& rufname, const QString& strasse,
+                              const QString& plz) {
+        return QStringList{nachname, rufname, strasse, plz}.join(QChar(0x1F));
+    }
+
     std::vector<TEintrag> FEintraege;
+    std::map<QString, TOID> FVorab;
+    std::size_t FVorschauBis = 0;
     std::set<QString> FIdents;
     std::set<QString> FVerantwortliche;
     std::set<QString> FNeueVerantwortliche;
@@ -687,6 +745,8 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
     int importiert = 0;
     TIdentIndex index;
     TSammelSpeicher stapel;
+    // Some fourteen objects a pupil: the identifiers of a batch come in one fetch.
+    const TOIDGenerator::TVorrat vorrat(40);
     TXMLImportKontext kontext{AUmgebung.UI, AUmgebung.Entscheidung};
     // Pupils are mapped one after the other and saved together, several in one run; whatever ends the loop, the
     // caller's list is read again once a pupil was stored.
@@ -727,6 +787,10 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
             if (stapel.KoennteVerantwortlichenHalten(nachname, rufname, plz) && !speichern())
                 throw TSammelSpeicher::EGemeldet();
         };
+        kontext.VerantwortlicherVorab = [&](const QString& nachname, const QString& rufname, const QString& strasse,
+                                            const QString& plz, TOID& treffer) {
+            return stapel.Vorab(nachname, rufname, strasse, plz, treffer);
+        };
         kontext.VerantwortlicherGefunden = [&](const TOID& id) {
             if (stapel.HaeltVerantwortlichen(id) && !speichern())
                 throw TSammelSpeicher::EGemeldet();
@@ -741,6 +805,7 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
             if (stapel.KoennteIdentHalten(element->Identnummer()) && !speichern())
                 return;
             std::unique_ptr<TSchueler> schueler = index.Suche(element->Identnummer());
+            stapel.Vorschau(elemente, std::size_t(i));
             bool stammdaten = true;
             bool identUebernehmen = true;
             if (schueler) {
