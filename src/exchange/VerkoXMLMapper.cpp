@@ -399,7 +399,7 @@ QString Grob(const QString& text) {
     QString grob;
     grob.reserve(zerlegt.size());
     for (const QChar c : zerlegt)
-        if (c.isLetterOrNumber() && c.category() != QChar::Mark_NonSpacing)
+        if (c.isLetterOrNumber()) // accents were split off as marks, which are neither
             grob += c;
     grob.replace(QLatin1String("ae"), QLatin1String("a"))
         .replace(QLatin1String("oe"), QLatin1String("o"))
