@@ -47,7 +47,7 @@ TDetailFrame::~TDetailFrame() {
     // The derived frame is gone already, so none of its hooks may run, and nobody is asked: the host settled the
     // content before it freed the frame. What is left is dropped: the copy, and a new object never stored.
     FKopie.reset();
-    if (FContent && FContent->ObjectState() == posCreate)
+    if (FFreesNewContent && FContent && FContent->ObjectState() == posCreate)
         delete FContent.data();
     FContent = nullptr;
 }
@@ -101,6 +101,7 @@ void TDetailFrame::SetContentObject(TBaseObject* value) {
     if (frameSettles && FContent && FContent != value && IstNeu())
         delete FContent.data();
     FContent = value;
+    FFreesNewContent = frameSettles;
     if (FContent)
         FKopie = FContent->CloneAs<TBaseObject>();
     FillContent();

@@ -98,8 +98,8 @@ protected:
     // Objects with owned lists that a discard must restore use Assign; the others AssignFlat.
     virtual bool RestoreOwnedLists() const { return false; }
     // True for a frame whose caller keeps the content (a dialog's object, a record of a list the caller holds):
-    // taking a new content then neither asks about nor saves or discards the old one's changes, and never frees a
-    // new one. Such a frame lets go of its content in its own destructor.
+    // taking a new content then neither asks about nor saves or discards the old one's changes, and neither that
+    // nor the frame's end frees a new one.
     virtual bool ContentBelongsToCaller() const { return false; }
 
     IUserInteraction& User();
@@ -112,6 +112,8 @@ private:
     TObjectAwarenessController* FObjectAwarenessController; // a child of the frame
     // Guarded: a caller's content may go before the frame.
     QPointer<TBaseObject> FContent;
+    // The hook's answer for the shown content, kept for the destructor, where it can no longer be asked.
+    bool FFreesNewContent = true;
     std::unique_ptr<TBaseObject> FKopie;
     IMainView* FMainView = nullptr;
     TModifiedHandling fModifiedHandling = mhUnknown;

@@ -83,7 +83,6 @@ private:
 class TCallerContentFrame : public TTestFrame {
 public:
     using TTestFrame::TTestFrame;
-    ~TCallerContentFrame() override { SetContent(nullptr); }
 
 protected:
     bool ContentBelongsToCaller() const override { return true; }
@@ -488,7 +487,7 @@ TEST_F(DetailFrameTest, AFrameWhoseCallerKeepsTheContentNeitherSettlesNorFreesIt
         ASSERT_FALSE(neu.isNull()) << "a new object of the caller survives the next content";
         frame.SetContent(neu.data());
     }
-    EXPECT_FALSE(neu.isNull()) << "and the frame's end";
+    EXPECT_FALSE(neu.isNull()) << "nor the frame's end, which holds it";
     EXPECT_EQ(stored->Name(), QStringLiteral("Geändert")) << "the caller settles the changes, not the frame";
     EXPECT_EQ(stored->Saves, 0);
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
