@@ -95,6 +95,8 @@ void TDetailFrame::SetContentObject(TBaseObject* value) {
             Zuruecksetzen();
         }
     }
+    if (FContent)
+        ReleaseContent();
     FKopie.reset();
     // A new object that was never saved belongs to the frame; handing the same object again must not free it.
     if (FContent && FContent != value && IstNeu())
@@ -157,7 +159,7 @@ bool TDetailFrame::Speichern() {
     if (!FContent)
         return false;
     TtiObjectErrors errors;
-    if (!FContent->IsValid(errors)) {
+    if (!ValidateContent(errors)) {
         User().Error(QString(), errors.Text());
         return false;
     }
@@ -186,6 +188,10 @@ bool TDetailFrame::Speichern() {
         return false;
     }
     return true;
+}
+
+bool TDetailFrame::ValidateContent(TtiObjectErrors& errors) {
+    return FContent->IsValid(errors);
 }
 
 TSpeicherErgebnis TDetailFrame::SaveContent() {
