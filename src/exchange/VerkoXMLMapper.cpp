@@ -151,18 +151,31 @@ QString Fundort(const TtiObject& objekt, const QString& bisher) {
 // (U+0001 makes it invalid, a NUL would cut the rest of the text), and an import would refuse them. They are left
 // out of the pupil's copy for the file, of everything it owns and the file takes (guardians, addresses, contacts,
 // records), and every field changed is named; nothing is written back.
+// The way from the pupil down to an object, named (Fundort) only where a field was changed.
+struct TWeg {
+    const TWeg* Oben;
+    const TtiObject* Objekt; // null for the pupil itself
+};
+
+QString WegName(const TWeg& weg) {
+    return weg.Oben ? Fundort(*weg.Objekt, WegName(*weg.Oben)) : QString();
+}
+
 QStringList SteuerzeichenAuslassen(TSchueler& schueler) {
     QStringList felder;
-    const std::function<void(TtiObject&, const QString&)> auslassen = [&](TtiObject& objekt, const QString& wo) {
+    const std::function<void(TtiObject&, const TWeg&)> auslassen = [&](TtiObject& objekt, const TWeg& weg) {
         if (objekt.ObjectState() == posEmpty)
             return; // not read, so not in the file
-        for (const QString& feld : SteuerzeichenEntfernen(objekt))
-            felder << wo + feld;
+        if (const QStringList geaendert = SteuerzeichenEntfernen(objekt); !geaendert.isEmpty()) {
+            const QString wo = WegName(weg);
+            for (const QString& feld : geaendert)
+                felder << wo + feld;
+        }
         for (TtiObject* kind : objekt.Children())
             if (objekt.Owns(kind))
-                auslassen(*kind, Fundort(*kind, wo));
+                auslassen(*kind, TWeg{&weg, kind});
     };
-    auslassen(schueler, QString());
+    auslassen(schueler, TWeg{nullptr, nullptr});
     return felder;
 }
 

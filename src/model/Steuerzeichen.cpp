@@ -111,9 +111,13 @@ QStringList SteuerzeichenEntfernen(TtiObject& objekt) {
     QStringList geaendert;
     const QMetaObject& meta = *objekt.metaObject();
     FuerJedenText(meta, [&](const QMetaProperty& property) {
+        const QString text = property.read(&objekt).toString();
+        // Nearly every text holds no control character at all: the field's name and kind are looked up only for
+        // one that does (the export runs this over every object it writes).
+        if (SteuerzeichenStelle(text, false) < 0)
+            return;
         const QString name = QString::fromLatin1(property.name());
         const bool mehrzeilig = MehrzeiligerText(meta, name);
-        const QString text = property.read(&objekt).toString();
         if (SteuerzeichenStelle(text, mehrzeilig) < 0)
             return;
         property.write(&objekt, OhneSteuerzeichen(text, mehrzeilig));

@@ -63,12 +63,14 @@ protected:
             return false;
         std::vector<TListenZiel> kandidaten;
         SammleZiele(*liste, kandidaten);
+        // The single reader's check first, which looks at the target alone: most candidates are of another kind,
+        // and only the accepted ones are kept apart (a guardian of siblings comes once for each of them).
         std::unordered_set<const TtiObject*> gesehen;
         for (const auto& [schluessel, ziel] : kandidaten) {
-            if (!ziel || !gesehen.insert(ziel).second)
+            if (!ziel)
                 continue;
             this->SetVisited(ziel);
-            if (TEinzeln::AcceptsObject()) {
+            if (TEinzeln::AcceptsObject() && gesehen.insert(ziel).second) {
                 FZiele.emplace_back(ziel);
                 FNachSchluessel.emplace(schluessel, ziel);
             }
