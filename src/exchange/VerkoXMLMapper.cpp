@@ -291,6 +291,7 @@ private:
 class TAustauschDateiStrom {
 public:
     TAustauschDateiStrom(const QString& datei, bool pruefen) : FDatei(datei) {
+        FPuffer.reserve(kStueck + 64 * 1024);
         // A missing schema is said as it is, before anything is written.
         if (pruefen)
             FPruefung = std::make_unique<TXmlStromPruefung>(VerkoSchemaFile(), QString());
@@ -301,15 +302,17 @@ public:
             throw Exception(DokumentFehler(e.Message()));
         }
     }
+    // The bytes are gathered into larger pieces: the writer hands them on in small ones (each pupil's element
+    // ends with one), and each piece costs a write to the file and a hand-over to the validation.
     void Schreibe(const char* daten, int laenge) {
-        FAusgabe->write(daten, laenge);
-        FZeilen.Feed(daten, laenge);
-        if (FPruefung)
-            FPruefung->Feed(daten, laenge);
+        FPuffer.append(daten, laenge);
+        if (FPuffer.size() >= kStueck)
+            Weitergeben();
     }
     void Schreibe(const QByteArray& daten) { Schreibe(daten.constData(), int(daten.size())); }
     // False when a fault outside any pupil was shown (the file is written all the same).
     bool Abschliessen(const QStringList& captions, IUserInteraction& ui) {
+        Weitergeben();
         std::optional<EValidateXMLError> fehler;
         if (FPruefung) {
             try {
@@ -339,7 +342,21 @@ public:
     }
 
 private:
+    static constexpr qsizetype kStueck = 256 * 1024;
+
+    void Weitergeben() {
+        if (FPuffer.isEmpty())
+            return;
+        const int laenge = int(FPuffer.size());
+        FAusgabe->write(FPuffer.constData(), laenge);
+        FZeilen.Feed(FPuffer.constData(), laenge);
+        if (FPruefung)
+            FPruefung->Feed(FPuffer.constData(), laenge);
+        FPuffer.resize(0); // keeps its room for the next piece
+    }
+
     QString FDatei;
+    QByteArray FPuffer;
     std::unique_ptr<TXmlStromPruefung> FPruefung;
     std::unique_ptr<TZielDatei> FZiel;
     QFile* FAusgabe = nullptr;
