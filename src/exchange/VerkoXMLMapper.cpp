@@ -189,13 +189,31 @@ void MerkeAusgelassenesFoto(const TPerson& person, const QString& wer, TSchreibB
 // Called with each pupil's element once it is complete (a writer that hands the file on part by part).
 using TSchuelerFertig = std::function<void(TXmlElement&)>;
 
+// The pupils read at once by an export.
+constexpr std::size_t kLeseBlock = 1000;
+
+void SchreibeBlock(const IXMLVerko& xml, TExportSchuelerListe& liste, int& zaehler, bool mitFortschritt,
+                   bool bDoValidateSeparate, TProgressFenster& fenster, TSchreibBericht* bericht,
+                   const TSchuelerFertig& fertig);
+
 void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool mitFortschritt, bool bDoValidateSeparate,
                       TProgressFenster& fenster, TSchreibBericht* bericht, const TSchuelerFertig& fertig = {}) {
     int zaehler = 0;
-    // Every pupil with what the file holds of it, read for the whole set at once (one statement per table); each
-    // pupil is freed as soon as it is in the document.
-    TExportSchuelerListe liste(ids);
-    liste.Lesen();
+    // Every pupil with what the file holds of it, read set-based (one statement per table) for a block of pupils at
+    // a time; each pupil is freed as soon as it is in the document. The block bounds what is held (a whole school's
+    // objects made every allocation and every walk over them slower), and the file of one block is validated while
+    // the next one is read.
+    for (std::size_t von = 0; von < ids.size(); von += kLeseBlock) {
+        const auto bis = ids.begin() + qsizetype(std::min(ids.size(), von + kLeseBlock));
+        TExportSchuelerListe liste(std::vector<TOID>(ids.begin() + qsizetype(von), bis));
+        liste.Lesen();
+        SchreibeBlock(xml, liste, zaehler, mitFortschritt, bDoValidateSeparate, fenster, bericht, fertig);
+    }
+}
+
+void SchreibeBlock(const IXMLVerko& xml, TExportSchuelerListe& liste, int& zaehler, bool mitFortschritt,
+                   bool bDoValidateSeparate, TProgressFenster& fenster, TSchreibBericht* bericht,
+                   const TSchuelerFertig& fertig) {
     while (std::unique_ptr<TSchueler> schueler = liste.ErstenAbgeben()) {
         const QStringList ohneSteuerzeichen = SteuerzeichenAuslassen(*schueler);
         if (bericht && !ohneSteuerzeichen.isEmpty()) {
