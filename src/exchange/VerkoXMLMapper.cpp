@@ -147,10 +147,6 @@ QString Fundort(const TtiObject& objekt, const QString& bisher) {
     return bisher + klasse + QStringLiteral(", ");
 }
 
-// Stored data may hold control characters that no entry road lets in any more: an exchange file cannot hold them
-// (U+0001 makes it invalid, a NUL would cut the rest of the text), and an import would refuse them. They are left
-// out of the pupil's copy for the file, of everything it owns and the file takes (guardians, addresses, contacts,
-// records), and every field changed is named; nothing is written back.
 // The way from the pupil down to an object, named (Fundort) only where a field was changed.
 struct TWeg {
     const TWeg* Oben;
@@ -161,6 +157,10 @@ QString WegName(const TWeg& weg) {
     return weg.Oben ? Fundort(*weg.Objekt, WegName(*weg.Oben)) : QString();
 }
 
+// Stored data may hold control characters that no entry road lets in any more: an exchange file cannot hold them
+// (U+0001 makes it invalid, a NUL would cut the rest of the text), and an import would refuse them. They are left
+// out of the pupil's copy for the file, of everything it owns and the file takes (guardians, addresses, contacts,
+// records), and every field changed is named; nothing is written back.
 QStringList SteuerzeichenAuslassen(TSchueler& schueler) {
     QStringList felder;
     const std::function<void(TtiObject&, const TWeg&)> auslassen = [&](TtiObject& objekt, const TWeg& weg) {

@@ -1,6 +1,7 @@
 // The exchange export over the awkward stored data plus an earlier school year of history (guardians with contacts,
 // procedures, enrolments and special needs in both years, a photo): the file is byte for byte the golden file kept
-// beside this test, and the export's SELECTs do not grow with the pupils or the years it writes.
+// beside this test, and neither the export's SELECTs nor its visitor runs grow with the pupils or the years it
+// writes.
 #include "exchange/db/RecordingProgress.h"
 #include "persistence/CatalogueDbTest.h"
 #include "support/AwkwardStoredData.h"
