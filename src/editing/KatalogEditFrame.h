@@ -7,11 +7,13 @@
 //
 // Ownership: the list belongs to the application data and is never freed here; the frame owns its copy. The dialogs
 // never set a main view, so a save notifies nobody unless a caller sets one.
+#include "model/KatalogSpeicherung.h"
 #include "shell/DetailView.h"
 
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IUserInteraction;
 class QAction;
@@ -103,7 +105,12 @@ protected:
     virtual int NeuerEintragSpalte() const { return 0; }
     // The error dialog's text of a failed validation: the messages, one a line.
     virtual QString Fehlertext(const TtiObjectErrors& errors) const;
-    // After the list was saved, before the copy takes it over.
+    // The save's steps (TSpeicherAblauf): the validation's messages when it fails (the list's, by Fehlertext);
+    // the lists to write, the member's list by default; the comparison copy taking what is stored (the list's copy
+    // by default); and what follows once something is stored, also when a later list failed.
+    virtual std::optional<QString> Pruefen();
+    virtual TKatalogSpeicherung Speicherung();
+    virtual void KopieUebernehmen(const TSpeicherErgebnis& ergebnis);
     virtual void NachDemSpeichern() {}
     // Whether the entry counts as empty for the sorting.
     virtual bool IstLeer(const TtiObject& eintrag) const = 0;
