@@ -41,6 +41,7 @@
 #include "model/ModelExceptions.h"
 #include "model/ModelHelpers.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/PersonenListe.h"
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
@@ -208,11 +209,7 @@ bool IstFremdsprache(const TKurs& kurs) {
 
 // A fresh guardian with the person's identifier, read from the database.
 std::unique_ptr<TVerantwortlicher> GelesenerVerantwortlicher(const TPerson& person) {
-    auto verantwortlicher = std::make_unique<TVerantwortlicher>();
-    verantwortlicher->OID() = person.OID();
-    verantwortlicher->SetObjectState(posPK);
-    verantwortlicher->Read();
-    return verantwortlicher;
+    return NachKennungGelesen<TVerantwortlicher>(person.OID());
 }
 
 } // namespace
@@ -1453,9 +1450,7 @@ void TSchulgliederungEditFrame::FachkonferenzTeilnehmerHinzufuegen() {
                 gruppeVon.Read();
                 if (gruppeVon.GruppeID() > 0) {
                     TGruppe gruppe;
-                    gruppe.OID().SetAsInteger(gruppeVon.GruppeID());
-                    gruppe.SetObjectState(posPK);
-                    gruppe.Read();
+                    NachKennungLesen(gruppe, TOID(gruppeVon.GruppeID()));
                     teilnahme->SetGruppeID(&gruppe);
                 }
             }
@@ -1513,10 +1508,7 @@ void TSchulgliederungEditFrame::TeilnehmerHinzufuegen(TObjectAwareVirtualStringT
                 gruppeVon.SetSchuelerID(int(person->OID().AsInteger()));
                 gruppeVon.Read();
                 if (gruppeVon.GruppeID() > 0) {
-                    schuelerGruppe = std::make_unique<TGruppe>();
-                    schuelerGruppe->OID().SetAsInteger(gruppeVon.GruppeID());
-                    schuelerGruppe->SetObjectState(posPK);
-                    schuelerGruppe->Read();
+                    schuelerGruppe = NachKennungGelesen<TGruppe>(TOID(gruppeVon.GruppeID()));
                     gruppe = schuelerGruppe.get();
                 }
             }
@@ -1583,9 +1575,7 @@ void TSchulgliederungEditFrame::KopiereElternschaftZurGruppe() {
         if (gruppe->OID().AsInteger() <= 0)
             continue;
         TGruppe frisch;
-        frisch.OID() = gruppe->OID();
-        frisch.SetObjectState(posPK);
-        frisch.Read();
+        NachKennungLesen(frisch, gruppe->OID());
         frisch.Elternschaften()->Read();
         if (frisch.Elternschaften()->NimmtTeil(e->Verantwortlicher()))
             continue;
