@@ -1,9 +1,10 @@
 #pragma once
 // TKatalogEditFrame: the frame of a catalogue dialog. It edits one whole list of the application data in place in a
-// list tree, against a comparison copy, and implements only IDetailView: the list switch with its question, saving,
-// discarding, the popup "Neuer Eintrag" / "Eintrag löschen" with the rights rule, and the sorting that every
-// catalogue shares (empty entries first in both directions, the sort column tinted). A member names its list class,
-// its columns, texts and editors, and what is empty and how two entries compare.
+// list tree, against a comparison copy, and implements only IDetailView: the list switch with its question, saving
+// (the shared skeleton TSpeicherAblauf running a TKatalogSpeicherung), discarding, the popup "Neuer Eintrag" /
+// "Eintrag löschen" with the rights rule, and the sorting that every catalogue shares (empty entries first in both
+// directions, the sort column tinted). A member names its list class, its columns, texts and editors, and what is
+// empty and how two entries compare.
 //
 // Ownership: the list belongs to the application data and is never freed here; the frame owns its copy. The dialogs
 // never set a main view, so a save notifies nobody unless a caller sets one.

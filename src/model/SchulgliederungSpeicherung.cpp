@@ -35,7 +35,6 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -158,9 +157,10 @@ TSpeicherErgebnis TSchulgliederungSpeicherung::Ausfuehren() {
     for (auto [lehrer, fach] : FFachstunden)
         FachstundeSicherstellen(*lehrer, *fach);
     std::vector<TSchritt> schritte = Belegungsschritte();
-    for (std::vector<TSchritt> weitere : {Elternschaftsschritte(), Fachkonferenzschritte()})
-        schritte.insert(schritte.end(), std::make_move_iterator(weitere.begin()),
-                        std::make_move_iterator(weitere.end()));
+    for (TSchritt& schritt : Elternschaftsschritte())
+        schritte.push_back(std::move(schritt));
+    for (TSchritt& schritt : Fachkonferenzschritte())
+        schritte.push_back(std::move(schritt));
     SchritteAusfuehren(schritte, ergebnis);
     // The other objects of the courses take what the branch's courses hold now, marks left included.
     KursObjekteAbgleichen(sammlung);
@@ -171,6 +171,13 @@ void TSchulgliederungSpeicherung::Vorbereiten() {
     FFachkonferenzErgaenzt = false;
     FFachstunden.clear();
     const bool geaendert = FGliederung.Dirty();
+    // A member or course deleted since a failed step owes nothing any more.
+    for (TSchulelternschaft* e : *FGliederung.Elternschaften())
+        if (e->Deleted())
+            e->fInGruppenelternschaft = false;
+    for (TKurs* kurs : *FGliederung.Kurse())
+        if (kurs->Deleted())
+            kurs->fLehrerInFachkonferenzen = false;
     // A new member with a group joins that group's parent body once the branch is stored.
     if (geaendert && FGliederung.Elternschaften()->Dirty())
         for (TSchulelternschaft* e : *FGliederung.Elternschaften()) {
