@@ -379,6 +379,25 @@ TEST_F(SchulgliederungEditFrameTest, GroupBodiesAndOtherBranchesAreWrittenOnlyAf
     }
 }
 
+TEST_F(SchulgliederungEditFrameTest, AMemberWhoLeftAfterARefusedGroupBodyIsNotAddedThereLater) {
+    Exec("INSERT INTO person (Id, Nachname, Rufname) VALUES (3001, 'Meyer', 'Jana')");
+    Exec("INSERT INTO verantwortlicher (Id) VALUES (3001)");
+    TSchulgliederung* gliederung = Gliederung();
+    frame.SetContent(gliederung);
+    ReadIfEmpty(*gliederung->Gruppen());
+    gliederung->Elternschaften()->AddVerantwortlichen(NachKennungGelesen<TVerantwortlicher>(TOID(3001)),
+                                                      gliederung->Gruppen()->Find(TOID(621)), user);
+    Exec("CREATE TRIGGER sperre BEFORE INSERT ON elternschaft FOR EACH ROW IF NEW.SchulgliederungId IS NULL THEN "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gesperrt'; END IF");
+    EXPECT_FALSE(frame.Speichern());
+    Exec("DROP TRIGGER sperre");
+    ASSERT_EQ(gliederung->Elternschaften()->Count(), 1);
+    gliederung->Elternschaften()->RemoveVerantwortlichen(*gliederung->Elternschaften()->Items(0)->Verantwortlicher());
+    EXPECT_TRUE(frame.Speichern()) << user.Transcript().toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM elternschaft"), QStringLiteral("0"));
+    EXPECT_FALSE(frame.IstGeaendert());
+}
+
 TEST_F(SchulgliederungEditFrameTest, AnOpenCourseHeldByTheOtherBranchTakesTheSavedValues) {
     Exec("UPDATE kurs SET OffenerKurs = 1 WHERE Id = 801");
     TSchulgliederung* andere = Gliederung(612);
