@@ -7,7 +7,6 @@
 #include "opf/ObjectErrors.h"
 #include "opf/ObjectList.h"
 #include "shell/DetailFrame.h"
-#include "shell/MainView.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ResDataModule.h"
 #include "shell/SetzeRecht.h"
