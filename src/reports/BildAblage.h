@@ -1,7 +1,7 @@
 #pragma once
 // The picture store of a prepared report: picture bytes kept out of memory, appended to a private temporary file
-// (mode 0600, opened at the first picture, removed when the store is freed) and read back for the painting of a
-// page. The engine stores every large picture of its rows there, the pages keep their place in it and share the
+// (mode 0600 in a private folder, TPrivaterOrdner, so that the next start wipes what a killed run left; made at the
+// first picture, removed when the store is freed) and read back for the painting of a page. The engine stores every large picture of its rows there, the pages keep their place in it and share the
 // store: two thousand photos of certificates take the disk instead of the memory.
 #include "base/Exception.h"
 
@@ -9,7 +9,7 @@
 #include <QtCore/QString>
 #include <memory>
 
-class QTemporaryFile;
+class TPrivaterOrdner;
 
 // The file cannot take the bytes (a full disk, no temporary folder); the message says why, in German.
 class EBildAblageFehler : public Exception {
@@ -38,6 +38,8 @@ public:
     QString DateiName() const;
 
 private:
-    std::unique_ptr<QTemporaryFile> FDatei;
+    std::unique_ptr<TPrivaterOrdner> FOrdner;
+    QString FDatei;
+    int FHandle = -1;
     qint64 FEnde = 0;
 };

@@ -10,6 +10,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
@@ -136,7 +137,20 @@ protected:
         return bild;
     }
 
-    QStringList TempDateien() const { return QDir(FTemp.path()).entryList(QDir::Files); }
+    // What the temporary folder holds, folders and their files.
+    QStringList TempDateien() const {
+        QStringList namen;
+        QDirIterator it(FTemp.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            namen << QDir(FTemp.path()).relativeFilePath(it.next());
+        return namen;
+    }
+
+    static unsigned Modus(const QString& pfad) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(pfad).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
+    }
 
     TestDatabase FDb;
     TSqlConnection FConnection;
@@ -189,11 +203,12 @@ TEST_F(BerichtFotoTest, PagesPaintTheStoredPhotosFromAPrivateFileThatGoesWithThe
         }
     }
     ASSERT_FALSE(datei.isEmpty());
-    EXPECT_EQ(QFileInfo(datei).absolutePath(), QFileInfo(FTemp.path()).absoluteFilePath());
-    struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(datei).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
-    EXPECT_EQ(TempDateien().size(), 1);
+    // A private file in a private folder of the temporary folder.
+    const QFileInfo info(datei);
+    EXPECT_EQ(QFileInfo(info.absolutePath()).absolutePath(), QFileInfo(FTemp.path()).absoluteFilePath());
+    EXPECT_EQ(Modus(datei), 0600u);
+    EXPECT_EQ(Modus(info.absolutePath()), 0700u);
+    EXPECT_EQ(TempDateien().size(), 2) << TempDateien().join(QLatin1Char(' ')).toStdString();
     model.reset();
     EXPECT_TRUE(TempDateien().isEmpty()) << "the file goes with the pages";
 }
