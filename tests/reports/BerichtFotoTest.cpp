@@ -117,7 +117,7 @@ protected:
                 "<?xml version=\"1.0\"?><bericht xmlns=\"http://www.verko-schulverwaltung.de/Verkobericht\"><seite/>"
                 "<datenmenge name=\"U\">SELECT Id, Name, Foto FROM urkunde ORDER BY Id</datenmenge><stammdaten "
                 "daten=\"U\"><zeile hoehe=\"250\" neueseite=\"true\"><text x=\"0\" y=\"0\" breite=\"150\" "
-                "hoehe=\"10\">Urkunde für [U.Name]</text><bild x=\"140\" y=\"20\" breite=\"35\" hoehe=\"45\" "
+                "hoehe=\"10\">Urkunde für [U.Name] ([LENGTH(U.Foto)])</text><bild x=\"140\" y=\"20\" breite=\"35\" hoehe=\"45\" "
                 "feld=\"U.Foto\"/></zeile></stammdaten></bericht>"),
             QStringLiteral("Urkunde.fr3"));
     }
@@ -194,8 +194,11 @@ TEST_F(BerichtFotoTest, PagesPaintTheStoredPhotosFromAPrivateFileThatGoesWithThe
                 erwartet.Add(item);
             }
         }
-        // No picture where the row holds none or bytes that are no picture.
+        // No picture where the row holds none or bytes that are no picture; an expression reads the bytes.
         EXPECT_EQ(bild, fotos[i] && fotos[i] != kein);
+        if (fotos[i] == kein) {
+            EXPECT_EQ(seite.Texts().value(0), QStringLiteral("Urkunde für Kind %1 (40000)").arg(i + 1));
+        }
         const QImage gemalt = Gemalt(seite, model->Dpi());
         EXPECT_TRUE(gemalt == Gemalt(erwartet, model->Dpi())) << "painted otherwise than the stored photo";
         if (bild) {
