@@ -197,6 +197,8 @@ private:
         TtiObject* Parent = nullptr;
         int Depth = 0;
         std::size_t End = 0; // the index after the object's subtree
+        // The object's class, taken once for the visitors' class tests (a save run keeps its objects).
+        const QMetaObject* Meta = nullptr;
     };
 
     std::vector<TtiObject*> FStarts;

@@ -40,14 +40,16 @@ void TtiVisitor::Final(TtiObject* visited) {
     }
 }
 
-bool TtiVisitor::Offer(TtiObject* candidate, int depth) {
+bool TtiVisitor::Offer(TtiObject* candidate, int depth, const QMetaObject* meta) {
     FVisited = candidate;
+    FVisitedMeta = meta;
     FDepth = depth;
     return AcceptsObject();
 }
 
 void TtiVisitor::Touch(TtiObject* object, int depth) {
     FVisited = object;
+    FVisitedMeta = nullptr;
     FDepth = depth;
     FTouched.emplace_back(object);
     Execute(object);

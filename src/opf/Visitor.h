@@ -51,7 +51,7 @@ public:
         const TPerObjectState current = FVisited->ObjectState();
         for (TPerObjectState state : states)
             if (current == state)
-                return VisitedAs<T>() != nullptr;
+                return FVisitedMeta ? FVisitedMeta->inherits(&T::staticMetaObject) : VisitedAs<T>() != nullptr;
         return false;
     }
     int Depth() const { return FDepth; } // 0 for the start object
@@ -82,16 +82,22 @@ public:
 protected:
     // The object the following steps work on: a reader that fills several objects from one statement hands each
     // row to its target this way (see TVisListenweise_Read).
-    void SetVisited(TtiObject* object) { FVisited = object; }
+    void SetVisited(TtiObject* object) {
+        FVisited = object;
+        FVisitedMeta = nullptr;
+    }
 
     bool FContinueVisiting = true;
 
 private:
     friend class TtiWalk;
-    bool Offer(TtiObject* candidate, int depth);
+    // meta: the candidate's class when the walk knows it already (a save run's plan), so that the class test of
+    // VisitedIs need not look into the object.
+    bool Offer(TtiObject* candidate, int depth, const QMetaObject* meta = nullptr);
     void Touch(TtiObject* object, int depth);
 
     TtiObject* FVisited = nullptr;
+    const QMetaObject* FVisitedMeta = nullptr; // FVisited's class while it is offered from a plan
     int FDepth = 0;
     TtiIterationStyle FIterationStyle = isTopDownRecurse;
     std::vector<QPointer<TtiObject>> FTouched;
