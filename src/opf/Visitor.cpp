@@ -40,9 +40,10 @@ void TtiVisitor::Final(TtiObject* visited) {
     }
 }
 
-bool TtiVisitor::Offer(TtiObject* candidate, int depth, const QMetaObject* meta) {
+bool TtiVisitor::Offer(TtiObject* candidate, int depth, const QMetaObject* meta, TPerObjectState state) {
     FVisited = candidate;
     FVisitedMeta = meta;
+    FVisitedState = state;
     FDepth = depth;
     return AcceptsObject();
 }

@@ -48,7 +48,7 @@ public:
     template <class T> bool VisitedIs(std::initializer_list<TPerObjectState> states) const {
         if (!FVisited)
             return false;
-        const TPerObjectState current = FVisited->ObjectState();
+        const TPerObjectState current = FVisitedMeta ? FVisitedState : FVisited->ObjectState();
         for (TPerObjectState state : states)
             if (current == state)
                 return FVisitedMeta ? FVisitedMeta->inherits(&T::staticMetaObject) : VisitedAs<T>() != nullptr;
@@ -91,13 +91,14 @@ protected:
 
 private:
     friend class TtiWalk;
-    // meta: the candidate's class when the walk knows it already (a save run's plan), so that the class test of
-    // VisitedIs need not look into the object.
-    bool Offer(TtiObject* candidate, int depth, const QMetaObject* meta = nullptr);
+    // meta and state: the candidate's class and state when the walk knows them already (a save run's plan), so
+    // that VisitedIs need not look into the object.
+    bool Offer(TtiObject* candidate, int depth, const QMetaObject* meta = nullptr, TPerObjectState state = posEmpty);
     void Touch(TtiObject* object, int depth);
 
     TtiObject* FVisited = nullptr;
-    const QMetaObject* FVisitedMeta = nullptr; // FVisited's class while it is offered from a plan
+    const QMetaObject* FVisitedMeta = nullptr; // FVisited's class and state while it is offered from a plan
+    TPerObjectState FVisitedState = posEmpty;
     int FDepth = 0;
     TtiIterationStyle FIterationStyle = isTopDownRecurse;
     std::vector<QPointer<TtiObject>> FTouched;
