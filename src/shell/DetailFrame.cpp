@@ -47,8 +47,8 @@ TDetailFrame::~TDetailFrame() {
     // The derived frame is gone already, so none of its hooks may run, and nobody is asked: the host settled the
     // content before it freed the frame. What is left is dropped: the copy, and a new object never stored.
     FKopie.reset();
-    if (FContent && FContent->ObjectState() == posCreate)
-        delete FContent;
+    if (FFreesNewContent && FContent && FContent->ObjectState() == posCreate)
+        delete FContent.data();
     FContent = nullptr;
 }
 
@@ -84,7 +84,8 @@ void TDetailFrame::SetContent(TtiObject* value) {
 
 void TDetailFrame::SetContentObject(TBaseObject* value) {
     BindControls(nullptr);
-    if (FContent && IstGeaendert()) {
+    const bool frameSettles = !ContentBelongsToCaller();
+    if (frameSettles && FContent && IstGeaendert()) {
         if (HatSchreibrecht()) {
             bool speichern = FMainView && FMainView->GetAutoSave();
             if (!speichern)
@@ -97,9 +98,10 @@ void TDetailFrame::SetContentObject(TBaseObject* value) {
     }
     FKopie.reset();
     // A new object that was never saved belongs to the frame; handing the same object again must not free it.
-    if (FContent && FContent != value && IstNeu())
-        delete FContent;
+    if (frameSettles && FContent && FContent != value && IstNeu())
+        delete FContent.data();
     FContent = value;
+    FFreesNewContent = frameSettles;
     if (FContent)
         FKopie = FContent->CloneAs<TBaseObject>();
     FillContent();
