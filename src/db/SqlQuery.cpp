@@ -332,6 +332,9 @@ void TSqlQuery::SetSQL(const QString& sql) {
             FParams.push_back(std::move(param));
         }
         FTokenParams.push_back(it.value());
+        // The text's own spelling as well: the visitors bind by it, and then a lookup needs no lower-casing.
+        if (token.Name != key)
+            FParamIndex.insert(token.Name, it.value());
     }
 }
 
@@ -348,6 +351,9 @@ bool TSqlQuery::HasParam(const QString& name) const {
 }
 
 int TSqlQuery::ParamIndex(const QString& name) const {
+    const auto it = FParamIndex.constFind(name);
+    if (it != FParamIndex.constEnd())
+        return it.value();
     return FParamIndex.value(name.toLower(), -1);
 }
 

@@ -145,7 +145,7 @@ private:
     std::vector<TSqlParamToken> FTokens;
     std::vector<int> FTokenParams;   // index into FParams per token
     std::vector<TParam> FParams;     // in order of first appearance
-    QHash<QString, int> FParamIndex; // lower-case name -> index into FParams
+    QHash<QString, int> FParamIndex; // lower-case name and the text's spelling -> index into FParams
     QStringList FFieldNames;
     // Names FieldIndex has looked up in the kept result set, with their positions (-1 for a missing one).
     struct TFieldLookup {
