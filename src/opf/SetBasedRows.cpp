@@ -186,10 +186,6 @@ void TtiSetBasedRows::Add(const TSqlQuery& query, TtiObject* object) {
     FRows.push_back(std::move(row));
 }
 
-bool TtiSetBasedRows::IsUpdate() const {
-    return FForm && FForm->Update;
-}
-
 QString TtiSetBasedRows::JoinedStatement() const {
     if (!FForm)
         return QString();

@@ -46,8 +46,6 @@ public:
     QString JoinedStatement() const;
     // The pending rows, and the set empty again.
     std::vector<TRow> Take();
-    // Whether the joined statement is an UPDATE (its rows affected are the rows its keys matched).
-    bool IsUpdate() const;
 
     // The parsed form of a statement text.
     struct TForm;

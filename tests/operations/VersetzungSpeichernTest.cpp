@@ -362,6 +362,7 @@ TEST_F(VersetzungSpeichernTest, ARefusedRowLeavesEveryTableAsItWas) {
         EXPECT_EQ(TabellenStand(Db(), {QStringLiteral("next_oid")}), vorher) << f.name << ", row by row";
         const TLauf mengenweise = Versetzen(fall, kSchueler, f.trigger);
         EXPECT_EQ(TabellenStand(Db(), {QStringLiteral("next_oid")}), vorher) << f.name << ", set-based";
+        EXPECT_EQ(einzeln.Ergebnis, int(mrAbort)) << f.name;
         EXPECT_EQ(mengenweise.Ergebnis, int(mrAbort)) << f.name;
         ASSERT_EQ(mengenweise.Fehler.size(), 1) << f.name;
         EXPECT_TRUE(mengenweise.Fehler.first().startsWith(
