@@ -1,7 +1,6 @@
 #include "editing/JahrgangsdatenEditFrame.h"
 
 #include "base/UserInteraction.h"
-#include "controls/ObjectAwarenessController.h"
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/ApplicationData.h"
@@ -13,10 +12,6 @@
 #include "model/Schueler.h"
 #include "model/SchuelerKonferenzteilnahmen.h"
 #include "model/Schule.h"
-#include "opf/ObjectErrors.h"
-#include "shell/DetailFrame.h"
-#include "shell/MainView.h"
-#include "shell/MessageBoxUserInteraction.h"
 #include "shell/ModalDialog.h"
 #include "shell/ResDataModule.h"
 
@@ -25,6 +20,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -35,9 +31,10 @@ QString FunktionsCaption(int wert, const std::function<QString(int)>& caption) {
 
 } // namespace
 
-TJahrgangsdatenEditFrame::TJahrgangsdatenEditFrame(IUserInteraction* user, QWidget* parent)
-    : QWidget(parent), FController(new TObjectAwarenessController(this)), FUser(user) {
+TJahrgangsdatenEditFrame::TJahrgangsdatenEditFrame(IUserInteraction* user, QWidget* parent) : TDetailFrame(user) {
+    setParent(parent);
     setObjectName("JahrgangsdatenEditFrame1");
+    SetHelpContext(85);
     auto* layout = new QVBoxLayout(this);
     panReadOnly = new QWidget(this);
     panReadOnly->setObjectName("panReadOnly");
@@ -98,50 +95,34 @@ TJahrgangsdatenEditFrame::TJahrgangsdatenEditFrame(IUserInteraction* user, QWidg
 }
 
 TJahrgangsdatenEditFrame::~TJahrgangsdatenEditFrame() {
-    FController->SetDataObject(nullptr);
-}
-
-IUserInteraction& TJahrgangsdatenEditFrame::User() {
-    if (!FUser) {
-        FOwnUser = std::make_unique<TMessageBoxUserInteraction>(this);
-        FUser = FOwnUser.get();
+    try {
+        SetContent(nullptr);
+    } catch (...) {
     }
-    return *FUser;
 }
 
-bool TJahrgangsdatenEditFrame::IstNeu() {
-    return FJahrgangsdaten && FJahrgangsdaten->ObjectState() == posCreate;
+const QMetaObject& TJahrgangsdatenEditFrame::ContentClass() const {
+    return TAktiveJahrgangsdaten::staticMetaObject;
 }
 
-TtiObject* TJahrgangsdatenEditFrame::GetContent() {
-    return FJahrgangsdaten;
+TAktiveJahrgangsdaten* TJahrgangsdatenEditFrame::Jahrgangsdaten() const {
+    return static_cast<TAktiveJahrgangsdaten*>(Content());
 }
 
-void TJahrgangsdatenEditFrame::SetContent(TtiObject* value) {
-    auto* jahrgangsdaten = qobject_cast<TAktiveJahrgangsdaten*>(value);
-    if (value && !jahrgangsdaten)
-        throw EInvalidCast();
-    // 1. (nothing can be changed, so nothing is asked)
-    FController->SetDataObject(nullptr);
-    // 2. A new record is its list's (or its group's) and is freed there.
-    FJahrgangsdatenKopie.reset();
+void TJahrgangsdatenEditFrame::FillContent() {
     FKonferenzteilnahmen.reset();
-    // 3.
-    FJahrgangsdaten = jahrgangsdaten;
-    if (jahrgangsdaten) {
-        // 4.
+    lvFachkonferenz->clear();
+}
+
+void TJahrgangsdatenEditFrame::BindControls(TBaseObject* object) {
+    if (object)
         MitgliedschaftenFuellen();
-        // 5.
-        FJahrgangsdatenKopie = jahrgangsdaten->Clone();
-        FController->SetDataObject(jahrgangsdaten);
-    } else {
-        lvFachkonferenz->clear();
-    }
+    TDetailFrame::BindControls(object);
     FunktionenSetzen();
 }
 
 void TJahrgangsdatenEditFrame::FunktionenSetzen() {
-    const TAktiveJahrgangsdaten* j = FJahrgangsdaten;
+    const TAktiveJahrgangsdaten* j = Jahrgangsdaten();
     const TKlassenverbandArt art = j && j->GetGruppe() ? j->GetGruppe()->Klassenverbandart() : kvaSEK1;
     elcbKlassensprecher->setChecked(j && j->Klassensprecher() != jgkKeineFunktion);
     elcbKlassensprecher->setText(
@@ -163,8 +144,8 @@ void TJahrgangsdatenEditFrame::FunktionenSetzen() {
 }
 
 void TJahrgangsdatenEditFrame::MitgliedschaftenFuellen() {
-    TSchueler* schueler = FJahrgangsdaten->GetSchueler();
-    TGruppe* gruppe = FJahrgangsdaten->GetGruppe();
+    TSchueler* schueler = Jahrgangsdaten()->GetSchueler();
+    TGruppe* gruppe = Jahrgangsdaten()->GetGruppe();
     if (!FKonferenzteilnahmen && schueler && gruppe)
         FKonferenzteilnahmen = std::make_unique<TSchuelerKonferenzteilnahmen>(schueler->OID(), gruppe->OID());
     if (FKonferenzteilnahmen)
@@ -204,44 +185,24 @@ void TJahrgangsdatenEditFrame::MitgliedschaftenFuellen() {
     lvFachkonferenz->setUpdatesEnabled(true);
 }
 
-bool TJahrgangsdatenEditFrame::Speichern() {
-    if (!FJahrgangsdaten)
-        return false;
-    TtiObjectErrors errors;
-    if (!FJahrgangsdaten->IsValid(errors)) {
-        User().Error(QString(), errors.Text());
-        return false;
-    }
-    const bool neu = IstNeu();
-    FJahrgangsdaten->Save();
-    FJahrgangsdatenKopie->Assign(*FJahrgangsdaten);
-    if (TGruppe* gruppe = FJahrgangsdaten->GetGruppe();
-        neu && gruppe && gruppe->Jahrgangsdaten()->IndexOf(FJahrgangsdaten) < 0)
-        gruppe->Jahrgangsdaten()->Add(std::unique_ptr<TAktiveJahrgangsdaten>(FJahrgangsdaten), false);
-    if (FMainView) {
-        if (neu)
-            FMainView->NewContentStored(this);
-        else
-            FMainView->ContentStored(this);
-    }
-    return true;
+void TJahrgangsdatenEditFrame::BeforeSave() {
+    FNeuVorDemSpeichern = IstNeu();
 }
 
-void TJahrgangsdatenEditFrame::Zuruecksetzen() {
-    if (!FJahrgangsdaten)
-        return;
-    FController->SetDataObject(nullptr);
-    FJahrgangsdaten->AssignFlat(*FJahrgangsdatenKopie);
-    MitgliedschaftenFuellen();
-    FController->SetDataObject(FJahrgangsdaten);
-    FunktionenSetzen();
+void TJahrgangsdatenEditFrame::AfterSave() {
+    TAktiveJahrgangsdaten* jahrgangsdaten = Jahrgangsdaten();
+    if (TGruppe* gruppe = jahrgangsdaten->GetGruppe();
+        FNeuVorDemSpeichern && gruppe && gruppe->Jahrgangsdaten()->IndexOf(jahrgangsdaten) < 0)
+        gruppe->Jahrgangsdaten()->Add(std::unique_ptr<TAktiveJahrgangsdaten>(jahrgangsdaten), false);
+    FNeuVorDemSpeichern = false;
+}
+
+QString TJahrgangsdatenEditFrame::ModifiedQuestion() const {
+    return QStringLiteral("Es wurden jahrgangsbezogene Schülerdaten geändert. Wollen Sie die Änderungen speichern?");
 }
 
 int TJahrgangsdatenEditFrame::ShowMessageModified(bool) {
-    return User().Ask(QString(),
-                      QStringLiteral("Es wurden jahrgangsbezogene Schülerdaten geändert. Wollen Sie die Änderungen "
-                                     "speichern?"),
-                      TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes,
+    return User().Ask(QString(), ModifiedQuestion(), TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes,
                       TUserMessageKind::Confirmation) == TUserAnswer::Yes
                ? mrYes
                : mrNo;

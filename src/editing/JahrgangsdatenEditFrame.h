@@ -2,50 +2,50 @@
 // TJahrgangsdatenEditFrame: the pupil functions and committee memberships of a current year record, for
 // information only (page "Gremienteilnahme &6" of the pupil frame in year-record mode): class or pupil speaker,
 // councils, class conference, school board, whole-staff conference and the subject conferences. The memberships are
-// read from the database each time a record is shown.
-#include "shell/DetailView.h"
+// read from the database each time a record is shown. Showing, saving and discarding are the detail frame's
+// skeleton; the record belongs to the pupil frame's lists (or its group), which settle and free it.
+#include "shell/DetailFrame.h"
 
-#include <QtWidgets/QWidget>
 #include <memory>
 
 class IUserInteraction;
 class QCheckBox;
 class QListWidget;
 class TAktiveJahrgangsdaten;
-class TObjectAwarenessController;
 class TSchuelerKonferenzteilnahmen;
 
-class TJahrgangsdatenEditFrame : public QWidget, public IDetailView {
+class TJahrgangsdatenEditFrame : public TDetailFrame {
     Q_OBJECT
 
 public:
+    // A TAktiveJahrgangsdaten or none is its content; another class raises EInvalidCast.
     explicit TJahrgangsdatenEditFrame(IUserInteraction* user = nullptr, QWidget* parent = nullptr);
     ~TJahrgangsdatenEditFrame() override;
 
-    // IDetailView
-    bool Speichern() override;
     // Nothing can be changed here.
     bool IstGeaendert() override { return false; }
-    void Zuruecksetzen() override;
-    bool IstNeu() override;
-    TtiObject* GetContent() override;
-    // A TAktiveJahrgangsdaten or none; another class raises EInvalidCast.
-    void SetContent(TtiObject* value) override;
-    IMainView* GetMainView() override { return FMainView; }
-    void SetMainView(IMainView* mainView) override { FMainView = mainView; }
-    int GetHelpContext() override { return 85; }
-    virtual void CheckRechte() override {}
 
     // The save question (never remembered); mrYes or mrNo.
-    int ShowMessageModified(bool bRemember);
-    int ShowMessageNewModified() { return ShowMessageModified(true); }
+    int ShowMessageModified(bool bRemember) override;
+    int ShowMessageNewModified() override { return ShowMessageModified(true); }
+
+protected:
+    const QMetaObject& ContentClass() const override;
+    QString ModifiedQuestion() const override;
+    bool ContentBelongsToCaller() const override { return true; }
+    // The memberships are read for each record shown.
+    void FillContent() override;
+    // The memberships read again and the function boxes follow the binding (a discard shows the stored state).
+    void BindControls(TBaseObject* object) override;
+    void BeforeSave() override;
+    // A new record joins its group's list once stored.
+    void AfterSave() override;
 
 private:
+    TAktiveJahrgangsdaten* Jahrgangsdaten() const;
     void MitgliedschaftenFuellen();
     void FunktionenSetzen();
-    IUserInteraction& User();
 
-    TObjectAwarenessController* FController;
     QWidget* panReadOnly;
     QCheckBox* elcbKlassensprecher;
     QCheckBox* elcbSchuelersprecher;
@@ -57,10 +57,6 @@ private:
     QCheckBox* elcbGesamtkonferenz;
     QListWidget* lvFachkonferenz;
 
-    TAktiveJahrgangsdaten* FJahrgangsdaten = nullptr;
-    std::unique_ptr<TAktiveJahrgangsdaten> FJahrgangsdatenKopie;
     std::unique_ptr<TSchuelerKonferenzteilnahmen> FKonferenzteilnahmen;
-    IMainView* FMainView = nullptr;
-    IUserInteraction* FUser;
-    std::unique_ptr<IUserInteraction> FOwnUser;
+    bool FNeuVorDemSpeichern = false;
 };

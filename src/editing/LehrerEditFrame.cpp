@@ -37,8 +37,6 @@
 #include "model/SchulformVorgabensListe.h"
 #include "model/SchulformenListe.h"
 #include "shell/DetailFrame.h"
-#include "shell/MainView.h"
-#include "shell/ModalDialog.h"
 #include "shell/SetzeRecht.h"
 
 #include <QtGui/QAction>
@@ -452,39 +450,8 @@ void TLehrerEditFrame::WebcamAusrichten() {
                                           [this](TFormWebcam& form) { WebcamFoto(form.FotoDateiFreigestellt()); });
 }
 
-void TLehrerEditFrame::DoBeforeSetPerson() {
-    // Discarding shows the teacher again, which lands here once more: settled is settled, even when the copy
-    // itself was taken of a changed teacher.
-    if (IstGeaendert() && !FImAbgleich) {
-        FImAbgleich = true;
-        struct TAbgleichEnde {
-            bool& Flag;
-            ~TAbgleichEnde() { Flag = false; }
-        } ende{FImAbgleich};
-        if (RechtErlaubt(RechteProvider(), kRechtSchreibenLehrer)) {
-            const bool autoSave = GetMainView() && GetMainView()->GetAutoSave();
-            const bool ja = autoSave || ShowMessageModified(false) == mrYes;
-            if (!ja || !Speichern())
-                Zuruecksetzen();
-        } else {
-            Zuruecksetzen();
-        }
-    }
-    FreeNewPerson();
-    TSchulePersonEditFrame::DoBeforeSetPerson();
-}
-
-int TLehrerEditFrame::ShowMessageModified(bool bRemember) {
-    if (fModifiedHandling == mhUnknown) {
-        const TUserAnswer answer = User().Ask(
-            QString(),
-            QStringLiteral("Es wurden Daten des Lehrer/der Lehrerin geändert. Wollen Sie die Änderungen speichern?"),
-            TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes, TUserMessageKind::Confirmation);
-        if (bRemember)
-            fModifiedHandling = ModalResultToModifiedHandling(answer);
-        return answer == TUserAnswer::Yes ? mrYes : mrNo;
-    }
-    return fModifiedHandling == mhDoSave ? mrYes : mrNo;
+QString TLehrerEditFrame::ModifiedQuestion() const {
+    return QStringLiteral("Es wurden Daten des Lehrer/der Lehrerin geändert. Wollen Sie die Änderungen speichern?");
 }
 
 void TLehrerEditFrame::CheckRechte() {
@@ -786,19 +753,12 @@ void TLehrerEditFrame::FotoWaehlenActionUpdate() {
 
 // ---- Saving -----------------------------------------------------------------------------------------------------
 
-bool TLehrerEditFrame::Speichern() {
-    struct TAntwortVergessen {
-        TLehrerEditFrame& Frame;
-        ~TAntwortVergessen() { Frame.ResetModifiedHandling(); }
-    } vergessen{*this};
-    TLehrer* lehrer = Lehrer();
-    if (!lehrer)
-        return false;
+void TLehrerEditFrame::BeforeSave() {
+    TSchulePersonEditFrame::BeforeSave();
     if (FbEinsatzIn) {
         StoreEinsatzIn();
-        SpeichernVon(*lehrer).EinsatzVormerken();
+        SpeichernVon(*Lehrer()).EinsatzVormerken();
     }
-    return TSchulePersonEditFrame::Speichern();
 }
 
 TLehrerSpeichern& TLehrerEditFrame::SpeichernVon(TLehrer& lehrer) {
@@ -807,7 +767,7 @@ TLehrerSpeichern& TLehrerEditFrame::SpeichernVon(TLehrer& lehrer) {
     return *FSpeichern;
 }
 
-TSpeicherErgebnis TLehrerEditFrame::PersonSpeichern() {
+TSpeicherErgebnis TLehrerEditFrame::SaveContent() {
     return SpeichernVon(*Lehrer()).Ausfuehren();
 }
 
@@ -819,10 +779,6 @@ bool TLehrerEditFrame::IstGeaendert() {
 }
 
 void TLehrerEditFrame::Zuruecksetzen() {
-    struct TAntwortVergessen {
-        TLehrerEditFrame& Frame;
-        ~TAntwortVergessen() { Frame.ResetModifiedHandling(); }
-    } vergessen{*this};
     const bool einsatzGeaendert = FbEinsatzIn;
     TSchulePersonEditFrame::Zuruecksetzen();
     TLehrer* lehrer = Lehrer();

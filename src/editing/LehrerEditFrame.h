@@ -7,7 +7,6 @@
 // The teacher belongs to the application data's teacher list; a new, unsaved teacher belongs to the frame until
 // it is saved into that list (the frame frees it when another content is shown).
 #include "editing/SchulePersonEditFrame.h"
-#include "shell/DetailModifiedHandling.h"
 
 #include <memory>
 #include <vector>
@@ -28,7 +27,7 @@ class TLehrerSpeichern;
 class TSchulform;
 class TSchulformVorgabensListe;
 
-class TLehrerEditFrame : public TSchulePersonEditFrame, public IDetailModifiedHandling {
+class TLehrerEditFrame : public TSchulePersonEditFrame {
     Q_OBJECT
 
 public:
@@ -40,20 +39,12 @@ public:
 
     // IDetailView
     void SetContent(TtiObject* AValue) override;
-    bool Speichern() override;
     // Also while a step of a failed save (memberships, deployment) is still to be written.
     bool IstGeaendert() override;
     void Zuruecksetzen() override;
     void CheckRechte() override;
     // IDetailEdit: a value typed into the focused control reaches the teacher before a save.
     QWidget* RememberFocusedControl() override;
-
-    // IDetailModifiedHandling
-    int ShowMessageNewModified() override { return ShowMessageModified(true); }
-    int ShowMessageModified(bool bRemember) override;
-    void SetModifiedHandling(TModifiedHandling value) override { fModifiedHandling = value; }
-    TModifiedHandling GetModifiedHandling() override { return fModifiedHandling; }
-    void ResetModifiedHandling() override { fModifiedHandling = mhUnknown; }
 
     // The short name to use for the text typed (the surname's first two characters for an empty one): free, or
     // numbered; a deleted teacher holding exactly it hands it over (only for a user with write right).
@@ -83,8 +74,11 @@ public:
     void FotoWaehlenActionUpdate() override;
 
 protected:
-    void DoBeforeSetPerson() override;
-    TSpeicherErgebnis PersonSpeichern() override;
+    QString ModifiedQuestion() const override;
+    // The deployment ticked reaches the teacher's list and is marked for the save.
+    void BeforeSave() override;
+    // The teacher, then what the save class keeps marked: memberships of new subject hours, the deployment.
+    TSpeicherErgebnis SaveContent() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void tsPersonResize() override;
 
@@ -105,11 +99,9 @@ private:
     std::unique_ptr<TLehrerSpeichern> FSpeichern;
     std::unique_ptr<TFaecherListe> FFaecher;
     std::unique_ptr<TSchulformVorgabensListe> FSchulformVorgaben;
-    TModifiedHandling fModifiedHandling = mhUnknown;
     int FSortSpalte = -1;
     bool FAbsteigend = false;
     bool FBemerkungKuerzen = false;
-    bool FImAbgleich = false;
 
     TObjectAwareLabeledEdit* oaleKuerzel;
     TObjectAwareLabeledEdit* oaeAkadTitel;

@@ -20,11 +20,9 @@
 #include "model/KontakteListe.h"
 #include "model/PersonenListe.h"
 #include "model/RechteProvider.h"
-#include "opf/ObjectErrors.h"
 #include "shell/BaumSpaltenAnpassen.h"
 #include "shell/MailOeffnen.h"
 #include "shell/MainView.h"
-#include "shell/MessageBoxUserInteraction.h"
 #include "shell/ModalDialog.h"
 #include "shell/ResDataModule.h"
 #include "shell/SetzeRecht.h"
@@ -57,8 +55,8 @@ QAction* KontaktAktion(QWidget* owner, const char* name, const QString& caption,
 
 } // namespace
 
-TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
-    : QWidget(parent), FController(new TObjectAwarenessController(this)), FUser(user) {
+TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent) : TDetailFrame(user) {
+    setParent(parent);
     setObjectName(QStringLiteral("PersonEditFrame"));
     resize(560, 420);
     pcPerson = new QTabWidget(this);
@@ -74,7 +72,7 @@ TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
     // The descendants show their tabs; this frame has one page only.
     pcPerson->tabBar()->hide();
 
-    TObjectAwarenessController& c = *FController;
+    TObjectAwarenessController& c = Controller();
     oaeTitel = FrameFeld<TObjectAwareLabeledEdit>(tsPerson, c, "oaeTitel", QStringLiteral("Adels&titel"),
                                                   QStringLiteral("AdelsTitel"), 8, 24, 100);
     oaeNamenszusatz = FrameFeld<TObjectAwareLabeledEdit>(
@@ -91,8 +89,8 @@ TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
     oacbGeschlecht->setEditable(false);
     oacbGeschlecht->setEnabled(false);
     connect(oacbGeschlecht, &QComboBox::activated, this, [this](int index) {
-        if (FPerson && index >= 0)
-            FPerson->SetGeschlecht(oacbGeschlecht->itemData(index).toInt());
+        if (Person() && index >= 0)
+            Person()->SetGeschlecht(oacbGeschlecht->itemData(index).toInt());
     });
     oacbGeschlecht->SetSorted(true);
     oacbGeschlecht->installEventFilter(this);
@@ -116,8 +114,8 @@ TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
     // The shared webcam dialog names the person whose photo it takes.
     for (TObjectAwareLabeledEdit* name : {oaeNachname, oaeRufname})
         connect(name, &TObjectAwareLabeledEdit::OnAfterDataChanged, this, [this] {
-            if (FPerson)
-                TFormWebcam::CaptionSetzen(FPerson->Caption());
+            if (TPerson* person = Person())
+                TFormWebcam::CaptionSetzen(person->Caption());
         });
 
     IBANDialog = [this](const QString& alt) -> std::optional<QString> {
@@ -129,12 +127,12 @@ TPersonEditFrame::TPersonEditFrame(IUserInteraction* user, QWidget* parent)
     };
     SetGridTop(FGridTop);
     // Every bound control waits disabled for a person.
-    FController->SetDataObject(nullptr);
+    Controller().SetDataObject(nullptr);
     CheckRechte();
 }
 
 TPersonEditFrame::~TPersonEditFrame() {
-    FController->SetDataObject(nullptr);
+    Controller().SetDataObject(nullptr);
 }
 
 void TPersonEditFrame::BuildKontakte() {
@@ -146,7 +144,7 @@ void TPersonEditFrame::BuildKontakte() {
     vstKontakte->SetColumns({QStringLiteral("Bezeichnung"), QStringLiteral("Berichtsstufe"),
                              QStringLiteral("Nur Intern"), QStringLiteral("Hauptkontakt")});
     vstKontakte->SetFieldName(QStringLiteral("Kontakte"));
-    vstKontakte->SetController(FController);
+    vstKontakte->SetController(&Controller());
     vstKontakte->SetImages(TResDataModule::ilCommon());
     vstKontakte->header()->setVisible(true);
     vstKontakte->header()->setMinimumSectionSize(50);
@@ -259,146 +257,101 @@ void TPersonEditFrame::BuildKontakte() {
     });
 }
 
-IUserInteraction& TPersonEditFrame::User() {
-    if (!FUser) {
-        FOwnUser = std::make_unique<TMessageBoxUserInteraction>(this);
-        FUser = FOwnUser.get();
-    }
-    return *FUser;
-}
-
 void TPersonEditFrame::SetPerson(TPerson* value) {
     TLogContext context(QStringLiteral("TPersonEditFrame.SetPerson"));
-    DoBeforeSetPerson();
-    FPersonKopie.reset();
-    FPerson = value;
+    TDetailFrame::SetContent(value);
+    if (value)
+        RestorePageIndex();
+}
+
+void TPersonEditFrame::FillContent() {
     oacbGeschlecht->clear();
+    if (!Person())
+        return;
+    oacbGeschlecht->AddItem(QString(), int(gUnbestimmt));
+    oacbGeschlecht->AddItem(QStringLiteral("männlich"), int(gMaennlich));
+    oacbGeschlecht->AddItem(QStringLiteral("weiblich"), int(gWeiblich));
+}
+
+void TPersonEditFrame::BindControls(TBaseObject* object) {
+    auto* person = static_cast<TPerson*>(object);
+    // The controller follows the person also when the grid fails: a shown person is always bound.
     try {
-        GridAdr->SetPerson(value);
-        if (value) {
-            FPersonKopie = value->Clone();
-            oacbGeschlecht->AddItem(QString(), int(gUnbestimmt));
-            oacbGeschlecht->AddItem(QStringLiteral("männlich"), int(gMaennlich));
-            oacbGeschlecht->AddItem(QStringLiteral("weiblich"), int(gWeiblich));
+        GridAdr->SetPerson(person);
+        if (person)
             FillGridAdressen();
-        }
     } catch (...) {
-        FController->SetDataObject(value);
+        Controller().SetDataObject(person);
         throw;
     }
-    FController->SetDataObject(value);
-    GeschlechtAnzeigen();
-    if (value)
+    Controller().SetDataObject(person);
+    oacbGeschlecht->setEnabled(person != nullptr);
+    oacbGeschlecht->setCurrentIndex(person ? oacbGeschlecht->findData(int(person->Geschlecht())) : -1);
+    if (person)
         vstKontakte->SortTree(1, sdAscending);
-    if (value && FMainView) {
-        try {
-            bool ok = false;
-            const int index = FMainView->GetActiveColumns().Values(PageMemoryName()).toInt(&ok);
-            if (ok && index >= 0 && index < pcPerson->count() && pcPerson->isTabVisible(index))
-                pcPerson->setCurrentIndex(index);
-        } catch (...) {
-        }
+}
+
+void TPersonEditFrame::RestorePageIndex() {
+    if (!GetMainView())
+        return;
+    try {
+        bool ok = false;
+        const int index = GetMainView()->GetActiveColumns().Values(PageMemoryName()).toInt(&ok);
+        if (ok && index >= 0 && index < pcPerson->count() && pcPerson->isTabVisible(index))
+            pcPerson->setCurrentIndex(index);
+    } catch (...) {
     }
 }
 
-QString TPersonEditFrame::PageMemoryName() const {
-    return QString::fromLatin1(metaObject()->className());
+QString TPersonEditFrame::ModifiedQuestion() const {
+    return QStringLiteral("Es wurden Daten geändert. Wollen Sie die Änderungen speichern?");
 }
 
 void TPersonEditFrame::SetMainView(IMainView* AMainView) {
-    FMainView = AMainView;
+    TDetailFrame::SetMainView(AMainView);
     if (!FPageSignalConnected) {
         // Only the user's page changes are remembered, not those of showing a person.
         connect(pcPerson->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
-            if (FMainView && index >= 0)
-                FMainView->GetActiveColumns().SetValues(PageMemoryName(), QString::number(index));
+            if (GetMainView() && index >= 0)
+                GetMainView()->GetActiveColumns().SetValues(PageMemoryName(), QString::number(index));
         });
         FPageSignalConnected = true;
     }
-    if (FMainView && FMainView->GetActiveColumns().Values(PageMemoryName()).isEmpty())
+    if (AMainView && AMainView->GetActiveColumns().Values(PageMemoryName()).isEmpty())
         StorePageIndex();
 }
 
 void TPersonEditFrame::StorePageIndex() {
-    if (FMainView)
-        FMainView->GetActiveColumns().SetValues(PageMemoryName(), QString::number(pcPerson->currentIndex()));
-}
-
-bool TPersonEditFrame::IstGeaendert() {
-    return FPerson && FPerson->Dirty();
-}
-
-bool TPersonEditFrame::IstNeu() {
-    return FPerson && FPerson->ObjectState() == posCreate;
+    if (GetMainView())
+        GetMainView()->GetActiveColumns().SetValues(PageMemoryName(), QString::number(pcPerson->currentIndex()));
 }
 
 bool TPersonEditFrame::Speichern() {
     TLogContext context(QStringLiteral("TPersonEditFrame.Speichern"));
-    if (!FPerson)
-        return false;
-    TtiObjectErrors errors;
-    if (!FPerson->IsValid(errors)) {
-        User().Error(QString(), errors.Text());
-        return false;
-    }
-    const bool neu = IstNeu();
-    const TSpeicherErgebnis ergebnis = PersonSpeichern();
-    // The person is the first step: once it is stored, the copy and the host show it, even when a later step failed.
-    if (ergebnis.Ok() || !ergebnis.GespeicherteSchritte().isEmpty()) {
-        FPersonKopie = FPerson->Clone();
-        if (neu)
-            if (auto* liste = qobject_cast<TPersonenListe*>(FPerson->Owner()); liste && liste->IndexOf(FPerson) < 0)
-                liste->Add(std::unique_ptr<TPerson>(FPerson.data()));
-        if (FMainView) {
-            if (neu)
-                FMainView->NewContentStored(this);
-            else
-                FMainView->ContentStored(this);
-        }
-    }
-    if (!ergebnis.Ok()) {
-        User().Error(QString(), ergebnis.Meldung());
-        return false;
-    }
-    return true;
+    return TDetailFrame::Speichern();
 }
 
-TSpeicherErgebnis TPersonEditFrame::PersonSpeichern() {
-    FPerson->Save();
-    return {};
+void TPersonEditFrame::BeforeSave() {
+    FNeuVorDemSpeichern = IstNeu();
+}
+
+void TPersonEditFrame::AfterSave() {
+    TPerson* person = Person();
+    if (FNeuVorDemSpeichern)
+        if (auto* liste = qobject_cast<TPersonenListe*>(person->Owner()); liste && liste->IndexOf(person) < 0)
+            liste->Add(std::unique_ptr<TPerson>(person));
+    FNeuVorDemSpeichern = false;
 }
 
 void TPersonEditFrame::Zuruecksetzen() {
     TLogContext context(QStringLiteral("TPersonEditFrame.Zuruecksetzen"));
-    if (!FPerson || !FPersonKopie)
-        return;
-    DoBeforeZuruecksetzen();
-    FController->SetDataObject(nullptr);
-    FPerson->Assign(*FPersonKopie);
-    if (!IstNeu())
-        SetPerson(FPerson);
-    else
-        // The restore re-created the addresses: the grid's rows must point at the new ones.
-        FillGridAdressen();
-    FController->SetDataObject(FPerson);
-    GeschlechtAnzeigen();
-    DoAfterZuruecksetzen();
-}
-
-void TPersonEditFrame::FreeNewPerson() {
-    if (!IstNeu())
-        return;
-    TPerson* neu = FPerson.data();
-    FController->SetDataObject(nullptr);
-    GridAdr->SetPerson(nullptr);
-    FPerson = nullptr;
-    FPersonKopie.reset();
-    delete neu;
+    TDetailFrame::Zuruecksetzen();
 }
 
 void TPersonEditFrame::GeschlechtAnzeigen() {
-    oacbGeschlecht->setEnabled(FPerson != nullptr);
-    oacbGeschlecht->setCurrentIndex(FPerson ? oacbGeschlecht->findData(int(FPerson->Geschlecht())) : -1);
+    TPerson* person = Person();
+    oacbGeschlecht->setEnabled(person != nullptr);
+    oacbGeschlecht->setCurrentIndex(person ? oacbGeschlecht->findData(int(person->Geschlecht())) : -1);
 }
 
 void TPersonEditFrame::FillGridAdressen() {
@@ -406,8 +359,8 @@ void TPersonEditFrame::FillGridAdressen() {
 }
 
 void TPersonEditFrame::EnsureHauptwohnsitz() {
-    if (FPerson)
-        TWohnsitzRegeln::HauptwohnsitzSicherstellen(*FPerson->Adressen());
+    if (TPerson* person = Person())
+        TWohnsitzRegeln::HauptwohnsitzSicherstellen(*person->Adressen());
 }
 
 void TPersonEditFrame::CheckRechte() {
@@ -417,16 +370,9 @@ void TPersonEditFrame::CheckRechte() {
 }
 
 QWidget* TPersonEditFrame::RememberFocusedControl() {
-    if (QWidget* focused = QApplication::focusWidget())
-        fRemFocusControl = focused;
-    else
+    if (!QApplication::focusWidget())
         return nullptr;
-    return fRemFocusControl.data();
-}
-
-void TPersonEditFrame::SetFocusToRememberedControl() {
-    if (fRemFocusControl && isVisible())
-        fRemFocusControl->setFocus();
+    return TDetailFrame::RememberFocusedControl();
 }
 
 TKontakt* TPersonEditFrame::SelektierterKontakt() const {
@@ -437,11 +383,12 @@ TKontakt* TPersonEditFrame::SelektierterKontakt() const {
 }
 
 void TPersonEditFrame::KontaktHinzufuegen(TKontaktArt art) {
-    if (!FPerson)
+    TPerson* person = Person();
+    if (!person)
         return;
     std::unique_ptr<TKontakt> neu = TKontaktRegeln::Neu(art);
     TKontakt* kontakt = neu.get();
-    FPerson->Kontakte()->Add(std::move(neu));
+    person->Kontakte()->Add(std::move(neu));
     if (vstKontakte->IsEditing()) {
         vstKontakte->SetDisableIsEmptyDeleteOnNextExit(true);
         vstKontakte->EndEditNode();
@@ -486,8 +433,8 @@ void TPersonEditFrame::KontaktSelektiert() {
     const bool mail = kontakt && kontakt->Art() == kaEMail;
     acEMailSchreiben->setEnabled(mail);
     FstrMail = mail ? kontakt->Adresse() : QString();
-    if (kontakt && FPerson && kontakt->Hauptkontakt() &&
-        TKontaktRegeln::EinzigerHauptkontakt(*FPerson->Kontakte(), *kontakt, User()))
+    if (kontakt && Person() && kontakt->Hauptkontakt() &&
+        TKontaktRegeln::EinzigerHauptkontakt(*Person()->Kontakte(), *kontakt, User()))
         vstKontakte->viewport()->update();
 }
 
@@ -537,11 +484,11 @@ void TPersonEditFrame::tsPersonResize() {
 bool TPersonEditFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tsPerson && event->type() == QEvent::Resize)
         tsPersonResize();
-    if (watched == oacbGeschlecht && event->type() == QEvent::KeyPress && FPerson) {
+    if (watched == oacbGeschlecht && event->type() == QEvent::KeyPress && Person()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_M || key == Qt::Key_W) {
             const TGeschlecht geschlecht = key == Qt::Key_M ? gMaennlich : gWeiblich;
-            FPerson->SetGeschlecht(geschlecht);
+            Person()->SetGeschlecht(geschlecht);
             GeschlechtAnzeigen();
             return true;
         }

@@ -2,21 +2,17 @@
 // TPersonEditFrame: the base of the frames that edit one person (the school-person and teacher frames, the
 // guardian frame): names, sex and birth date bound through the frame's controller, the addresses in the shared
 // address grid, the contacts in a list tree with report level, internal and main-contact flag, the e-mail and IBAN
-// commands, saving against a comparison copy and discarding. It has no save question of its own
-// (no IDetailModifiedHandling); SetContent is each descendant's.
+// commands. Showing, saving against the comparison copy and discarding are the detail frame's skeleton; the person
+// frame fills its hooks (the controls, the new person's place in its list). SetContent is each descendant's.
 //
-// The person belongs to its list in the application data or to the caller; the frame owns only its comparison
-// copy (FreeNewPerson frees a new person when a descendant asks).
+// The person belongs to its list in the application data or to the caller; the frame owns its comparison copy, and
+// a new person never stored only where a descendant says so (the teacher frame; the guardian's dialog keeps its
+// own).
 #include "editing/KontaktRegeln.h"
 #include "model/Person.h"
-#include "model/SpeicherErgebnis.h"
-#include "shell/DetailEdit.h"
-#include "shell/DetailView.h"
+#include "shell/DetailFrame.h"
 
-#include <QtCore/QPointer>
-#include <QtWidgets/QWidget>
 #include <functional>
-#include <memory>
 
 class IUserInteraction;
 class QAction;
@@ -29,9 +25,8 @@ class TObjectAwareLabeledComboBox;
 class TObjectAwareLabeledDateTimePicker;
 class TObjectAwareLabeledEdit;
 class TObjectAwareVirtualStringTree;
-class TObjectAwarenessController;
 
-class TPersonEditFrame : public QWidget, public IDetailView, public IDetailEdit {
+class TPersonEditFrame : public TDetailFrame {
     Q_OBJECT
 
 public:
@@ -39,34 +34,25 @@ public:
     explicit TPersonEditFrame(IUserInteraction* user = nullptr, QWidget* parent = nullptr);
     ~TPersonEditFrame() override;
 
-    TPerson* Person() const { return FPerson.data(); }
-    // Shows the person (nullptr clears the frame): the copy, the sex list, the address grid, the binding and the
-    // remembered page.
-    virtual void SetPerson(TPerson* value);
+    TPerson* Person() const { return static_cast<TPerson*>(Content()); }
+    // Shows the person (nullptr clears the frame) through the detail frame's content: the previous one settled as
+    // the descendant says, the copy, the controls and the remembered page.
+    void SetPerson(TPerson* value);
 
     // IDetailView
     bool Speichern() override;
-    bool IstGeaendert() override;
     void Zuruecksetzen() override;
-    bool IstNeu() override;
-    TtiObject* GetContent() override { return FPerson.data(); }
     void SetContent(TtiObject* AValue) override = 0;
-    IMainView* GetMainView() override { return FMainView; }
     void SetMainView(IMainView* AMainView) override;
-    int GetHelpContext() override { return FHelpContext; }
     void CheckRechte() override;
 
-    // IDetailEdit
+    // IDetailEdit: nothing focused, nothing remembered.
     QWidget* RememberFocusedControl() override;
-    void SetFocusToRememberedControl() override;
 
-    // Frees a new, never saved person and forgets it.
-    void FreeNewPerson();
     void FillGridAdressen();
     void EnsureHauptwohnsitz();
-    TPerson* PersonKopie() const { return FPersonKopie.get(); }
-    TObjectAwarenessController& Controller() const { return *FController; }
-    void SetHelpContext(int value) { FHelpContext = value; }
+    TPerson* PersonKopie() const { return static_cast<TPerson*>(ContentCopy()); }
+    TObjectAwarenessController& Controller() const { return ObjectAwarenessController(); }
 
     // The contact commands (Algorithms of the contacts tree).
     void KontaktHinzufuegen(TKontaktArt art);
@@ -84,13 +70,20 @@ public:
     TKontaktRegeln::TIBANDialog IBANDialog;
 
 protected:
-    virtual void DoBeforeZuruecksetzen() {}
-    virtual void DoAfterZuruecksetzen() {}
-    virtual void DoBeforeSetPerson() {}
-    // Writes the valid person; a frame whose save stores more than the person runs its save class here. Failures
-    // of the default (the person's own save) reach the caller.
-    virtual TSpeicherErgebnis PersonSpeichern();
-    IUserInteraction& User();
+    const QMetaObject& ContentClass() const override { return TPerson::staticMetaObject; }
+    // A person frame has no question of its own: the teacher frame names its data, and the guardian's dialog
+    // settles its guardian without one; the general text stands for any other descendant.
+    QString ModifiedQuestion() const override;
+    // The sex list's entries; a descendant fills its own lists for the shown person first.
+    void FillContent() override;
+    // Binds the controller, the address grid and the sex list to the person (nullptr: unbinds them); a descendant
+    // shows what it has beyond them after the base.
+    void BindControls(TBaseObject* object) override;
+    void BeforeSave() override;
+    // A new person joins its owner's list once stored.
+    void AfterSave() override;
+    // Addresses and contacts are restored with the person.
+    bool RestoreOwnedLists() const override { return true; }
     // The sex list shows the person's sex (disabled without a person).
     void GeschlechtAnzeigen();
     // The top of the address grid on the page (a descendant puts controls of its own above it).
@@ -101,7 +94,6 @@ protected:
     virtual void tsPersonResize();
     // Room kept free right of the grid and the tree (a descendant's column of its own there).
     void SetRechterRand(int pixel);
-    virtual QString PageMemoryName() const;
     // The M and W keys of the sex list.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -130,16 +122,10 @@ protected:
 private:
     void BuildKontakte();
     void StorePageIndex();
+    void RestorePageIndex();
 
-    TObjectAwarenessController* FController;
-    QPointer<TPerson> FPerson;
-    std::unique_ptr<TPerson> FPersonKopie;
-    IMainView* FMainView = nullptr;
-    QPointer<QWidget> fRemFocusControl;
     QString FstrMail;
-    IUserInteraction* FUser;
-    std::unique_ptr<IUserInteraction> FOwnUser;
-    int FHelpContext = 0;
+    bool FNeuVorDemSpeichern = false;
     int FGridTop = 112;
     int FRechterRand = 0;
     bool FPageSignalConnected = false;

@@ -178,23 +178,16 @@ void TSchulePersonEditFrame::ListenFuellen(TPerson* person) {
     FillLaenderCombo(*oacbStaatsangehoerigkeit);
 }
 
-void TSchulePersonEditFrame::SetPerson(TPerson* value) {
-    // The previous person is settled before the lists are filled for the next one: settling may show it again.
-    if (Person() != value)
-        DoBeforeSetPerson();
-    ListenFuellen(value);
-    TPersonEditFrame::SetPerson(value);
+void TSchulePersonEditFrame::FillContent() {
+    ListenFuellen(Person());
+    TPersonEditFrame::FillContent();
+}
+
+void TSchulePersonEditFrame::BindControls(TBaseObject* object) {
+    TPersonEditFrame::BindControls(object);
+    if (object)
+        FotoZeigen();
     FotoWaehlenActionUpdate();
-}
-
-void TSchulePersonEditFrame::DoBeforeZuruecksetzen() {
-    TPersonEditFrame::DoBeforeZuruecksetzen();
-    pnlFoto->Leeren();
-}
-
-void TSchulePersonEditFrame::DoAfterZuruecksetzen() {
-    TPersonEditFrame::DoAfterZuruecksetzen();
-    FotoZeigen();
 }
 
 void TSchulePersonEditFrame::FotoZeigen() {

@@ -19,10 +19,6 @@ public:
     explicit TSchulePersonEditFrame(IUserInteraction* user = nullptr, QWidget* parent = nullptr);
     ~TSchulePersonEditFrame() override;
 
-    // Settles the previous person first (a descendant's question), then fills the three lists and the photo for
-    // the new one and shows it.
-    void SetPerson(TPerson* value) override;
-
     // The file name the photo export proposes: academic title and name suffix (when given), surname, first name,
     // birth date "yy-mm-dd" and the sex letter u/m/w, joined by "-", every "_" made "-", and cleaned for a file
     // name ("Muster-Eva-05-05-02-w").
@@ -49,8 +45,10 @@ public:
     IBildKomprimierung* Komprimierung = nullptr;
 
 protected:
-    void DoBeforeZuruecksetzen() override;
-    void DoAfterZuruecksetzen() override;
+    // The three lists for the shown person, after the previous one was settled, then the base's.
+    void FillContent() override;
+    // The photo and its commands follow the binding (a discard shows the photo of the copy).
+    void BindControls(TBaseObject* object) override;
     void tsPersonResize() override;
     void FotoZeigen();
 

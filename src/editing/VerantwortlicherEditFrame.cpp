@@ -229,6 +229,10 @@ TVerantwortlicher* TVerantwortlicherEditFrame::Verantwortlicher() const {
 
 void TVerantwortlicherEditFrame::SetVerantwortlicher(TVerantwortlicher* value) {
     SetPerson(value);
+}
+
+void TVerantwortlicherEditFrame::BindControls(TBaseObject* object) {
+    TPersonEditFrame::BindControls(object);
     ArtAnzeigen();
 }
 

@@ -3,8 +3,8 @@
 // (choosing it sets the sex), custody, right of contact, academic title, an e-mail command of its own and, while a
 // group is set, a read-only page with the guardian's committee and parent-body memberships in that group.
 //
-// The guardian belongs to the caller (the pupil's link, or a new guardian the caller frees); the frame owns the
-// membership object it reads for the page.
+// The guardian belongs to the caller (the pupil's link, or a new guardian the caller frees), which also settles its
+// changes; the frame owns the membership object it reads for the page.
 #include "editing/PersonEditFrame.h"
 #include "model/Gruppe.h"
 
@@ -54,11 +54,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool ContentBelongsToCaller() const override { return true; }
+    // The kind list follows the binding (a discard shows the copy's kind).
+    void BindControls(TBaseObject* object) override;
 
 private:
     void BuildKonferenzteilnahmen();
     void KonferenzteilnahmenZeigen();
-    void DoAfterZuruecksetzen() override { ArtAnzeigen(); }
 
     QWidget* tsKonferenzteilnahmen;
     QCheckBox* cbKlassenkonferenz;

@@ -10,9 +10,11 @@
 #include "shell/MainView.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ModalDialog.h"
+#include "shell/SpeicherAblauf.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabWidget>
+#include <optional>
 
 namespace {
 
@@ -47,8 +49,8 @@ TDetailFrame::~TDetailFrame() {
     // The derived frame is gone already, so none of its hooks may run, and nobody is asked: the host settled the
     // content before it freed the frame. What is left is dropped: the copy, and a new object never stored.
     FKopie.reset();
-    if (FContent && FContent->ObjectState() == posCreate)
-        delete FContent;
+    if (FFreesNewContent && FContent && FContent->ObjectState() == posCreate)
+        delete FContent.data();
     FContent = nullptr;
 }
 
@@ -84,7 +86,8 @@ void TDetailFrame::SetContent(TtiObject* value) {
 
 void TDetailFrame::SetContentObject(TBaseObject* value) {
     BindControls(nullptr);
-    if (FContent && IstGeaendert()) {
+    const bool frameSettles = !ContentBelongsToCaller();
+    if (frameSettles && FContent && IstGeaendert()) {
         if (HatSchreibrecht()) {
             bool speichern = FMainView && FMainView->GetAutoSave();
             if (!speichern)
@@ -97,9 +100,10 @@ void TDetailFrame::SetContentObject(TBaseObject* value) {
     }
     FKopie.reset();
     // A new object that was never saved belongs to the frame; handing the same object again must not free it.
-    if (FContent && FContent != value && IstNeu())
-        delete FContent;
+    if (frameSettles && FContent && FContent != value && IstNeu())
+        delete FContent.data();
     FContent = value;
+    FFreesNewContent = frameSettles;
     if (FContent)
         FKopie = FContent->CloneAs<TBaseObject>();
     FillContent();
@@ -156,36 +160,19 @@ bool TDetailFrame::Speichern() {
     TResetModifiedHandling reset(*this);
     if (!FContent)
         return false;
-    TtiObjectErrors errors;
-    if (!FContent->IsValid(errors)) {
-        User().Error(QString(), errors.Text());
-        return false;
-    }
-    if (!ConfirmSave())
-        return false;
-    const bool neu = IstNeu();
-    BeforeSave();
-    const TSpeicherErgebnis ergebnis = SaveContent();
-    if (ergebnis.GespeicherteSchritte().isEmpty() && !ergebnis.Ok()) {
-        // A step before the object's own save failed: nothing is stored, the object stays changed.
-        User().Error(QString(), ergebnis.Meldung());
-        return false;
-    }
-    // The object is stored even when a follow-up step failed: the copy, the owner and the host follow what is
-    // stored, and the office learns what is still to be written.
-    FKopie->Assign(*FContent);
-    AfterSave();
-    if (FMainView) {
-        if (neu)
-            FMainView->NewContentStored(this);
-        else
-            FMainView->ContentStored(this);
-    }
-    if (!ergebnis.Ok()) {
-        User().Error(QString(), ergebnis.Meldung());
-        return false;
-    }
-    return true;
+    TSpeicherAblauf ablauf;
+    ablauf.Pruefen = [this]() -> std::optional<QString> {
+        TtiObjectErrors errors;
+        if (FContent->IsValid(errors))
+            return std::nullopt;
+        return errors.Text();
+    };
+    ablauf.Bestaetigen = [this] { return ConfirmSave(); };
+    ablauf.Vorbereiten = [this] { BeforeSave(); };
+    ablauf.Schreiben = [this] { return SaveContent(); };
+    ablauf.KopieErneuern = [this](const TSpeicherErgebnis&) { FKopie->Assign(*FContent); };
+    ablauf.Nachbereiten = [this] { AfterSave(); };
+    return ablauf.Ausfuehren(*this, FMainView, User());
 }
 
 TSpeicherErgebnis TDetailFrame::SaveContent() {

@@ -7,6 +7,7 @@
 // Ownership: the frame owns its comparison copy, and the shown object only while that object was never stored; every
 // other object belongs to its list in the application data. The main window owns the frame.
 #include "base/Exception.h"
+#include "model/BaseObject.h"
 #include "model/SpeicherErgebnis.h"
 #include "shell/DetailEdit.h"
 #include "shell/DetailModifiedHandling.h"
@@ -18,7 +19,6 @@
 
 class IUserInteraction;
 class QTabWidget;
-class TBaseObject;
 class TObjectAwarenessController;
 
 // An object of another class than the frame's was handed to SetContent.
@@ -97,6 +97,10 @@ protected:
     virtual void AfterSave() {}
     // Objects with owned lists that a discard must restore use Assign; the others AssignFlat.
     virtual bool RestoreOwnedLists() const { return false; }
+    // True for a frame whose caller keeps the content (a dialog's object, a record of a list the caller holds):
+    // taking a new content then neither asks about nor saves or discards the old one's changes, and neither that
+    // nor the frame's end frees a new one.
+    virtual bool ContentBelongsToCaller() const { return false; }
 
     IUserInteraction& User();
 
@@ -106,7 +110,10 @@ private:
     void RestorePageIndex();
 
     TObjectAwarenessController* FObjectAwarenessController; // a child of the frame
-    TBaseObject* FContent = nullptr;
+    // Guarded: a caller's content may go before the frame.
+    QPointer<TBaseObject> FContent;
+    // The hook's answer for the shown content, kept for the destructor, where it can no longer be asked.
+    bool FFreesNewContent = true;
     std::unique_ptr<TBaseObject> FKopie;
     IMainView* FMainView = nullptr;
     TModifiedHandling fModifiedHandling = mhUnknown;

@@ -34,6 +34,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -389,6 +390,58 @@ TEST_F(LehrerEditFrameTest, ARefusedStepOfTheSaveIsKeptForTheNextSave) {
         EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(SchulformID) FROM einsatzin WHERE ID = " + id), QStringLiteral("14"));
         Frame().SetContent(nullptr);
     }
+}
+
+// A save the validation refuses writes nothing and marks nothing: the deployment ticked stays in the frame, and a
+// discard leaves the teacher as stored, with nothing left for a later save or question.
+TEST_F(LehrerEditFrameTest, ARefusedValidationLeavesNothingToWriteAfterADiscard) {
+    auto meyer = Meyer();
+    meyer->EinsatzInListe()->SetObjectState(posEmpty);
+    TLehrerEditFrame& frame = Frame();
+    frame.SetContent(meyer.get());
+    ShowActive(frame);
+    auto* rs = Kind<QCheckBox>("EinsatzIn_RS");
+    ASSERT_TRUE(rs);
+    ASSERT_FALSE(rs->isChecked());
+    ClickButton(rs);
+    ASSERT_TRUE(rs->isChecked());
+    ClickAndType(Kind<TObjectAwareLabeledEdit>("oaeNachname"), QString());
+    KeyIntoFocus(Qt::Key_Delete);
+    KeyIntoFocus(Qt::Key_Tab);
+    ASSERT_TRUE(meyer->Nachname().isEmpty());
+
+    EXPECT_FALSE(frame.Speichern());
+    ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1) << user.Transcript().toStdString();
+    EXPECT_TRUE(user.Texts(TUserCallKind::Error)[0].contains(QStringLiteral("Nachname")));
+    EXPECT_EQ(Scalar("SELECT Nachname FROM person WHERE Id = 701"), QStringLiteral("Meyer"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM einsatzin WHERE ID = 701"), QStringLiteral("0"));
+
+    frame.Zuruecksetzen();
+    EXPECT_EQ(meyer->Nachname(), QStringLiteral("Meyer"));
+    EXPECT_FALSE(rs->isChecked());
+    EXPECT_FALSE(frame.IstGeaendert()) << "a refused save leaves no step marked";
+    // Leaving the teacher asks nothing (no answer is scripted) and writes nothing.
+    frame.SetContent(nullptr);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM einsatzin WHERE ID = 701"), QStringLiteral("0"));
+    EXPECT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+}
+
+// The host may hand the frame its content again (a node selected anew): a new teacher stays the frame's and
+// shown; only leaving it unsaved frees it.
+TEST_F(LehrerEditFrameTest, TheSameNewTeacherHandedAgainStaysShown) {
+    QPointer<TLehrer> neu = Neu(QStringLiteral("Neumann")).release();
+    TLehrerEditFrame& frame = Frame();
+    frame.SetContent(neu.data());
+    user.Answer(TUserAnswer::No);
+    frame.SetContent(neu.data());
+    ASSERT_FALSE(neu.isNull()) << user.Transcript().toStdString();
+    EXPECT_EQ(frame.Lehrer(), neu.data());
+    EXPECT_TRUE(frame.IstNeu());
+    EXPECT_EQ(Kind<TObjectAwareLabeledEdit>("oaeNachname")->text(), QStringLiteral("Neumann"));
+    user.Answer(TUserAnswer::No);
+    frame.SetContent(nullptr);
+    EXPECT_TRUE(neu.isNull()) << "a new teacher left unsaved goes with the frame's next content";
+    EXPECT_EQ(user.Texts(TUserCallKind::Ask).size(), 2);
 }
 
 TEST_F(LehrerEditFrameTest, TwoSchoolFormsTickNothingAndAClickMarksTheTeacher) {

@@ -79,6 +79,15 @@ private:
     QTabWidget* FPages;
 };
 
+// A frame whose caller keeps the content, as a dialog does.
+class TCallerContentFrame : public TTestFrame {
+public:
+    using TTestFrame::TTestFrame;
+
+protected:
+    bool ContentBelongsToCaller() const override { return true; }
+};
+
 class TMainViewDouble : public IMainView {
 public:
     void NewContentStored(IDetailView*) override { ++NewStored; }
@@ -461,6 +470,28 @@ TEST_F(DetailFrameTest, TheHostSettlesAChangedObjectBeforeItFreesTheFrame) {
     EXPECT_EQ(other->Saves, 0);
     EXPECT_EQ(stored->Saves, 0);
     EXPECT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+}
+
+TEST_F(DetailFrameTest, AFrameWhoseCallerKeepsTheContentNeitherSettlesNorFreesIt) {
+    auto stored = Stored(QStringLiteral("Alt"));
+    QPointer<TFrameTestObject> neu = new TFrameTestObject;
+    neu->SetObjectState(posCreate);
+    {
+        TCallerContentFrame frame(&user);
+        frame.SetMainView(&mainView);
+        frame.SetContent(stored.get());
+        stored->SetName(QStringLiteral("Geändert"));
+        frame.SetContent(neu.data());
+        neu->SetName(QStringLiteral("Neu"));
+        frame.SetContent(nullptr);
+        ASSERT_FALSE(neu.isNull()) << "a new object of the caller survives the next content";
+        frame.SetContent(neu.data());
+    }
+    EXPECT_FALSE(neu.isNull()) << "nor the frame's end, which holds it";
+    EXPECT_EQ(stored->Name(), QStringLiteral("Geändert")) << "the caller settles the changes, not the frame";
+    EXPECT_EQ(stored->Saves, 0);
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+    delete neu.data();
 }
 
 } // namespace

@@ -386,9 +386,10 @@ protected:
         schueler.SetAdelsTitel(q.FieldAsStringByIndex(s.AdelsTitel));
         schueler.SetAkadTitel(q.FieldAsStringByIndex(s.AkadTitel));
         schueler.SetNamenszusatz(q.FieldAsStringByIndex(s.NamensZusatz));
-        schueler.SetGeschlecht(EnumFeldByIndex(q, s.Geschlecht, GeschlechtNamen(),
-                                               PersonDatensatz(schueler.Nachname(), schueler.Rufname(), schueler.OID()),
-                                               QStringLiteral("Geschlecht")));
+        schueler.SetGeschlecht(EnumFeldByIndex(
+            q, s.Geschlecht, GeschlechtNamen(),
+            [&schueler] { return PersonDatensatz(schueler.Nachname(), schueler.Rufname(), schueler.OID()); },
+            QStringLiteral("Geschlecht")));
         schueler.SetObjectState(posPK);
         jgd->SetKlassenverbandart(static_cast<TKlassenverbandArt>(q.FieldAsIntegerByIndex(s.Klassenverbandart)));
         jgd->SetObjectState(posPK);

@@ -161,11 +161,13 @@ protected:
     }
 };
 
+// The guardians only: the list's own persons were read by the reader before (a pupil's row would be fetched
+// twice, its photo too, and dropped).
 class TVisListenPersonVerantwortlicher_Read : public TVisListenweise_Read<TVisPersonVerantwortlicher_Read> {
 protected:
     QString ListenSQL() const override {
         return QStringLiteral(
-            R"(SELECT   p.Deleted, p.UpdateCount, p.Rufname, p.Vornamen, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel,   p.Geburtsdatum, p.Geschlecht, p.IdentNummer, p.Namenszusatz, p.KonfessionId, p.Geburtsort,   p.StaatsangehoerigkeitId, b.Id BildId, b.UpdateCount BUpdateCount, b.Data, p.Id ListenSchluessel FROM person p LEFT JOIN bild b ON (p.Id = b.Id) WHERE p.Id IN ({PV}))");
+            R"(SELECT   p.Deleted, p.UpdateCount, p.Rufname, p.Vornamen, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel,   p.Geburtsdatum, p.Geschlecht, p.IdentNummer, p.Namenszusatz, p.KonfessionId, p.Geburtsort,   p.StaatsangehoerigkeitId, b.Id BildId, b.UpdateCount BUpdateCount, b.Data, p.Id ListenSchluessel FROM person p LEFT JOIN bild b ON (p.Id = b.Id) WHERE p.Id IN ({V}))");
     }
 };
 
