@@ -516,6 +516,16 @@ QString TSqlQuery::RenderedSQL() const {
     return RenderSqlParams(FSQL, FTokens, [&](std::size_t i) { return literals[FTokenParams[i]]; });
 }
 
+QString TSqlQuery::ParamLiteral(const QString& name) const {
+    const int index = ParamIndex(name);
+    if (index < 0)
+        throw ESqlError(NotFound(QStringLiteral("parameter"), name));
+    const TParam& param = FParams[std::size_t(index)];
+    if (!param.Bound)
+        throw ESqlError(QStringLiteral("TSqlQuery: parameter \"%1\" has no value").arg(param.Name));
+    return Literal(param);
+}
+
 QString TSqlQuery::ParamsAsText() const {
     QStringList lines;
     lines.reserve(qsizetype(FParams.size()));

@@ -65,6 +65,8 @@ public:
 
     // The statement text with every parameter replaced by its literal; unbound parameters raise ESqlError.
     QString RenderedSQL() const;
+    // The literal one parameter is rendered as; an unknown or unbound parameter raises ESqlError.
+    QString ParamLiteral(const QString& name) const;
     // "name := value" per parameter, in order of first appearance, one per line (CR LF between them), the value as
     // its literal; parameters whose name holds "Passwort" or "Password" show "***" (audit log and error texts).
     QString ParamsAsText() const;

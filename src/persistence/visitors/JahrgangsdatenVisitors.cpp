@@ -581,6 +581,8 @@ protected:
 
 class TVisJahrgangsdaten_Create : public TtiVisitorUpdate {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -658,6 +660,8 @@ protected:
 
 class TVisJahrgangsdaten_Update : public TVisOwnedQryUpdateCheck {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posUpdate}) && !VisitedAs<TJGD>(); }
     void PrepareStatement() override {
         Query().SetSQLText(kUpdateSet + QLatin1Char('\n') + QStringLiteral(R"(, Jahrgangsstufe = :Jahrgangsstufe )") +

@@ -214,6 +214,8 @@ protected:
 
 class TVisPerson_Update : public TVisOwnedQryUpdateCheck {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TPerson>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

@@ -134,6 +134,8 @@ protected:
 
 class TVisSchueler_Update : public TtiVisitorUpdate {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TSchueler>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -144,6 +146,8 @@ protected:
 
 class TVisSchueler_Create : public TVisSchueler_Update {
 protected:
+    // New pupils come with their person rows, which go one by one: so do theirs.
+    bool SetBased() const override { return false; }
     bool AcceptsObject() override { return VisitedIs<TSchueler>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
