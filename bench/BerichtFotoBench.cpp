@@ -1,9 +1,10 @@
 // Certificates with the pupil's passport photo (600x800 JPEG) for every pupil of the current year, prepared into the
 // page model, on the shared benchmark school at its four sizes (500, 2,000 and 8,000 pupils, 2,000 with ten years
 // kept). Baseline: the same rows with their photos read once and held. Per size the time of both and the peak memory
-// (VmHWM, reset before each measurement) of both. The page model keeps each photo as its JPEG bytes (shared with the
-// row) and decodes it only while a page is painted; the goal is a peak under 150 MB for 2,000 certificates. A size
-// as the argument ("2000", "2000x10") runs that size alone.
+// (VmHWM, reset before each measurement) of both. The engine reads the rows one at a time and puts each photo's JPEG
+// bytes into the report's temporary picture file as it comes; the pages keep their place there and a page's photo is
+// read back and decoded only while it is painted. The goal is a peak under 150 MB for 2,000 certificates. A size as
+// the argument ("2000", "2000x10") runs that size alone.
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
@@ -95,7 +96,7 @@ TLauf Urkunden(TSqlConnection& connection, const TReportTemplate& vorlage, int s
     TReportEngine engine(connection);
     TPageModel model;
     engine.Prepare(vorlage, model);
-    // One page painted, as the preview does: its photo is decoded for that painting only.
+    // One page painted, as the preview does: its photo is read back and decoded for that painting only.
     QImage seite(827, 1170, QImage::Format_RGB32);
     QPainter painter(&seite);
     TPagePainter::Paint(painter, model.Page(model.Count() - 1), model.Dpi(), 100.0 / model.Dpi());

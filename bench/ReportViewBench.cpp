@@ -1,10 +1,11 @@
 // Building the report view on the report data module's own session (helper tables, verko1, verko and the final
-// SELECT of its rows) for ONE group and for the whole school (every group of the current year), at 500, 2,000 and 8,000
+// SELECT of its rows) for ONE group and for the whole school (every group of the current year), the school also in the
+// report dialog's name order (the view numbers its rows in that order), at 500, 2,000 and 8,000
 // pupils and at 2,000 pupils with ten school years kept (the shared benchmark school: two guardians, addresses and
 // contacts per pupil). Baseline of each: one plain SELECT over the same joins from the base tables (group, pupil,
 // person, main address with its place, both guardians with their persons, addresses and contacts, the pupil's
 // contacts), delivering the view's columns with their expressions, restricted the same way, on a new session as the
-// view's run has. Goals: one group's view <= 100 ms at every size, the whole school's <= 3 times its SELECT, the times
+// view's run has; for the order the same SELECT ordered by the same columns. Goals: one group's view <= 100 ms at every size, the whole school's <= 3 times its SELECT, the times
 // not growing with the years kept (<= 1.2 times) and one group's not with the pupils.
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
@@ -289,14 +290,18 @@ WHERE (bv.Vorgang COLLATE utf8mb4_bin REGEXP
 AND bv.schuelerid = p.id )
 )sql";
 
-double PlainSelect(const TSqlConnectionParams& params, int jahr, int gruppe) {
+// The report dialog's order by surname.
+const char* const kNamensfolge = " GruppeJahrgangsstufe, GruppeBezeichnung, SchuelerNachname, SchuelerRufname ";
+
+double PlainSelect(const TSqlConnectionParams& params, int jahr, int gruppe, const QString& sort = QString()) {
     const auto start = Clock::now();
     TSqlConnection connection;
     connection.Open(params);
     TSqlQuery query(connection);
     query.SetSQL(
         QString::fromUtf8(kBaselineSql)
-            .arg(gruppe ? QStringLiteral(" (g.Id=%1) ").arg(gruppe) : QStringLiteral(" (sj.Id=%1) ").arg(jahr)));
+            .arg(gruppe ? QStringLiteral(" (g.Id=%1) ").arg(gruppe) : QStringLiteral(" (sj.Id=%1) ").arg(jahr)) +
+        (sort.isEmpty() ? QString() : QStringLiteral("\nORDER BY") + sort));
     query.Open();
     int zeilen = 0;
     for (; !query.Eof(); query.Next()) {
@@ -311,10 +316,12 @@ double PlainSelect(const TSqlConnectionParams& params, int jahr, int gruppe) {
 }
 
 // A report run's build: connect (a new session without helper tables), the view for the selection, its rows.
-double ReportView(const TSqlConnectionParams& params, int jahr, int gruppe, int& zeilen) {
+double ReportView(const TSqlConnectionParams& params, int jahr, int gruppe, int& zeilen,
+                  const QString& sort = QString()) {
     TFilter filter;
     TReportDatenModul modul([params] { return params; });
     modul.SetFilterD(&filter);
+    modul.SetSortFields(sort);
     // As a report run sets it at its start: templates ask for the helper tables they read beyond the view's own.
     modul.SetVerkoLeser(QStringList());
     const auto start = Clock::now();
@@ -341,6 +348,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     verko::bench::TWachstum eineGruppe(QStringLiteral("report view of one group (goal <= 100 ms)"));
     verko::bench::TWachstum schule(QStringLiteral("report view of the whole school (goal <= 3 x its SELECT)"));
+    verko::bench::TWachstum geordnet(
+        QStringLiteral("report view of the whole school in the name order (goal <= 3 x its ordered SELECT)"));
     try {
         for (const verko::bench::TBenchGroesse& groesse : verko::bench::Groessen()) {
             // A size named as the argument ("2000", "2000x10") runs alone.
@@ -351,7 +360,7 @@ int main(int argc, char** argv) {
             const TSqlConnectionParams params = verko::test::SqlParamsFor(db);
             const int jahr = fixture.Schuljahre.last();
             const int gruppe = fixture.Gruppen[fixture.Gruppen.size() / 2];
-            std::vector<double> eine, eineBasis, alle, alleBasis;
+            std::vector<double> eine, eineBasis, alle, alleBasis, sortiert, sortiertBasis;
             int zeilen = 0;
             for (int lauf = 0; lauf < 5; ++lauf) {
                 eineBasis.push_back(PlainSelect(params, jahr, gruppe));
@@ -365,11 +374,20 @@ int main(int argc, char** argv) {
                 if (zeilen != groesse.Schueler)
                     throw std::runtime_error("the school's view did not give the current year's pupils");
             }
+            const QString namensfolge = QString::fromLatin1(kNamensfolge);
+            for (int lauf = 0; lauf < 3; ++lauf) {
+                sortiertBasis.push_back(PlainSelect(params, jahr, 0, namensfolge));
+                sortiert.push_back(ReportView(params, jahr, 0, zeilen, namensfolge));
+                if (zeilen != groesse.Schueler)
+                    throw std::runtime_error("the ordered view did not give the current year's pupils");
+            }
             eineGruppe.Messung(groesse, Median(eine), Median(eineBasis));
             schule.Messung(groesse, Median(alle), Median(alleBasis));
-            std::printf("%s: one group %.0f ms (SELECT %.1f ms), whole school %.0f ms (SELECT %.0f ms, %d rows)\n",
+            geordnet.Messung(groesse, Median(sortiert), Median(sortiertBasis));
+            std::printf("%s: one group %.0f ms (SELECT %.1f ms), whole school %.0f ms (SELECT %.0f ms, %d rows), in "
+                        "the name order %.0f ms (SELECT %.0f ms)\n",
                         qPrintable(groesse.Name()), 1000 * Median(eine), 1000 * Median(eineBasis), 1000 * Median(alle),
-                        1000 * Median(alleBasis), zeilen);
+                        1000 * Median(alleBasis), zeilen, 1000 * Median(sortiert), 1000 * Median(sortiertBasis));
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {
@@ -378,5 +396,6 @@ int main(int argc, char** argv) {
     }
     eineGruppe.Drucken();
     schule.Drucken();
+    geordnet.Drucken();
     return 0;
 }

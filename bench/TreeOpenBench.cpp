@@ -5,6 +5,11 @@
 // most with the exponent 1.15 per four times the pupils and ten years at most 1.2 times one (the tree of ten years
 // holds ten years' records, so its baseline grows with it). Per size it also prints the ratio against the tree's
 // own statements sent plainly, the statements the tree sends, its processor time and its waits on the server.
+// The tree's statements read no more rows than they deliver (each school year's records through the group index),
+// but they are more work on the server than the baseline: per school year its branches, courses, groups and the
+// year's records, and those joined with the pupil row and the condition that leaves out pupils away today, where
+// the baseline reads every record of every year in one scan joined to the person only. With ten years kept that
+// is most of what separates the tree from its baseline.
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD

@@ -10,6 +10,11 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 bool& SchemaSupportFound() {
@@ -246,27 +251,6 @@ void ValidateXMLStream(TXmlDocument& doc, QIODevice& stream, const QString& sche
     Validate(schema, doc, stream.readAll(), QString(), beforeValidation);
 }
 
-struct TXmlStromPruefung::TZustand {
-    TSchema Schema;
-    TFirstError Error;
-    std::unique_ptr<TXmlGuard> Guard;
-    xmlSAXHandler Sax{};
-    xmlSAXHandlerPtr SaxPtr = &Sax;
-    void* UserData = nullptr;
-    xmlSchemaSAXPlugPtr Plug = nullptr;
-    xmlParserCtxtPtr Parser = nullptr;
-    QString Url;
-    bool Fertig = false;
-    ~TZustand() {
-        if (Parser) {
-            xmlFreeDoc(Parser->myDoc);
-            xmlFreeParserCtxt(Parser);
-        }
-        if (Plug)
-            xmlSchemaSAXUnplug(Plug);
-    }
-};
-
 namespace {
 
 // A validator fed through SAX learns no lines of its own: the parser's present line names where a fault lies (for
@@ -282,49 +266,135 @@ int StromZeile(void* ctx, const char** file, unsigned long* line) {
 
 } // namespace
 
+// The validator runs on a thread of its own, fed the bytes in the order they are made: parsing and checking the
+// text costs about as much as making it, and the two need not wait for each other. The chunks it has not taken yet
+// are held up to a bound, beyond which Feed waits. The thread owns the parser and the validator's context from its
+// start to its end (the library's error routing is per thread); the schema is loaded by the constructor.
+struct TXmlStromPruefung::TZustand {
+    static constexpr qsizetype kHoechstensWartend = 8 * 1024 * 1024;
+
+    TSchema Schema;
+    TFirstError Error;          // the validating thread's
+    TFirstError HauptFehler;    // the library's errors on the caller's thread while the bytes are made
+    std::unique_ptr<TXmlGuard> Guard;
+    QString Url;
+
+    std::mutex Sperre;
+    std::condition_variable Gefuellt;
+    std::condition_variable Geleert;
+    std::deque<QByteArray> Stuecke;
+    qsizetype Wartend = 0;
+    bool Ende = false;
+    bool Abbrechen = false;
+    // Set by the thread before it ends.
+    bool ParserAngelegt = false;
+    bool Wohlgeformt = false;
+    int Gueltig = 0;
+    std::thread Faden;
+
+    void Pruefen() {
+        TXmlGuard guard(&Error);
+        xmlSAXHandler sax{};
+        xmlSAXHandlerPtr saxPtr = &sax;
+        void* userData = nullptr;
+        xmlParserCtxtPtr parser = nullptr;
+        xmlSchemaSetValidStructuredErrors(Schema.ValidCtxt, CollectError, &Error);
+        xmlSchemaValidateSetLocator(Schema.ValidCtxt, StromZeile, &parser);
+        // No tree is built: the handler is empty but for what the validator plugs in.
+        sax.initialized = XML_SAX2_MAGIC;
+        xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(Schema.ValidCtxt, &saxPtr, &userData);
+        const QByteArray name = Url.toUtf8();
+        parser = xmlCreatePushParserCtxt(saxPtr, userData, nullptr, 0, name.isEmpty() ? nullptr : name.constData());
+        if (parser)
+            xmlCtxtUseOptions(parser, kParseOptions);
+        for (;;) {
+            QByteArray stueck;
+            {
+                std::unique_lock<std::mutex> lock(Sperre);
+                Gefuellt.wait(lock, [this] { return !Stuecke.empty() || Ende || Abbrechen; });
+                if (Abbrechen || Stuecke.empty())
+                    break;
+                stueck = std::move(Stuecke.front());
+                Stuecke.pop_front();
+                Wartend -= stueck.size();
+            }
+            Geleert.notify_one();
+            // Only the first error counts; what follows it is not looked at.
+            if (parser && !Error.Set)
+                xmlParseChunk(parser, stueck.constData(), int(stueck.size()), 0);
+        }
+        bool abgebrochen = false;
+        {
+            std::lock_guard<std::mutex> lock(Sperre);
+            abgebrochen = Abbrechen;
+        }
+        if (parser && !abgebrochen && !Error.Set)
+            xmlParseChunk(parser, nullptr, 0, 1);
+        ParserAngelegt = parser != nullptr;
+        Wohlgeformt = parser && parser->wellFormed != 0;
+        Gueltig = xmlSchemaIsValid(Schema.ValidCtxt);
+        if (parser) {
+            xmlFreeDoc(parser->myDoc);
+            xmlFreeParserCtxt(parser);
+        }
+        if (plug)
+            xmlSchemaSAXUnplug(plug);
+    }
+
+    // Waits for the thread; `abbrechen`: what it has not taken yet is dropped.
+    void Beenden(bool abbrechen) {
+        if (!Faden.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(Sperre);
+            Ende = true;
+            Abbrechen = Abbrechen || abbrechen;
+        }
+        Gefuellt.notify_one();
+        Faden.join();
+    }
+
+    ~TZustand() { Beenden(true); }
+};
+
 TXmlStromPruefung::TXmlStromPruefung(const QString& schemaFile, const QString& url) : F(std::make_unique<TZustand>()) {
     CheckMSXML6Installed();
     LoadSchema(F->Schema, schemaFile);
     F->Url = url;
     F->Schema.ValidCtxt = xmlSchemaNewValidCtxt(F->Schema.Schema);
-    xmlSchemaSetValidStructuredErrors(F->Schema.ValidCtxt, CollectError, &F->Error);
-    xmlSchemaValidateSetLocator(F->Schema.ValidCtxt, StromZeile, &F->Parser);
-    // No tree is built: the handler is empty but for what the validator plugs in.
-    F->Sax.initialized = XML_SAX2_MAGIC;
-    F->Plug = xmlSchemaSAXPlug(F->Schema.ValidCtxt, &F->SaxPtr, &F->UserData);
-    F->Guard = std::make_unique<TXmlGuard>(&F->Error);
-    const QByteArray name = url.toUtf8();
-    F->Parser =
-        xmlCreatePushParserCtxt(F->SaxPtr, F->UserData, nullptr, 0, name.isEmpty() ? nullptr : name.constData());
-    if (F->Parser)
-        xmlCtxtUseOptions(F->Parser, kParseOptions);
+    F->Guard = std::make_unique<TXmlGuard>(&F->HauptFehler);
+    F->Faden = std::thread([z = F.get()] { z->Pruefen(); });
 }
 
 TXmlStromPruefung::~TXmlStromPruefung() = default;
 
 void TXmlStromPruefung::Feed(const char* data, int length) {
-    // Only the first error counts; what follows it is not looked at.
-    if (F->Parser && !F->Error.Set && length > 0)
-        xmlParseChunk(F->Parser, data, length, 0);
+    if (length <= 0)
+        return;
+    QByteArray stueck(data, length);
+    {
+        std::unique_lock<std::mutex> lock(F->Sperre);
+        F->Geleert.wait(lock, [this] { return F->Wartend < TZustand::kHoechstensWartend || F->Ende; });
+        F->Wartend += stueck.size();
+        F->Stuecke.push_back(std::move(stueck));
+    }
+    F->Gefuellt.notify_one();
 }
 
 void TXmlStromPruefung::Finish(const std::function<QByteArray()>& bytes) {
-    if (!F->Parser) {
-        F->Guard.reset();
-        throw Exception(QStringLiteral("Der XML-Parser konnte nicht angelegt werden."));
-    }
-    if (!F->Error.Set)
-        xmlParseChunk(F->Parser, nullptr, 0, 1);
-    const bool wohlgeformt = F->Parser->wellFormed != 0;
-    const int gueltig = xmlSchemaIsValid(F->Schema.ValidCtxt);
+    F->Beenden(false);
     F->Guard.reset();
-    if (F->Error.Set || !wohlgeformt || gueltig != 1) {
-        if (!F->Error.Set) {
-            F->Error.Set = true;
-            F->Error.Code = XML_ERR_INTERNAL_ERROR;
-            F->Error.Message = QStringLiteral("Das Dokument entspricht nicht dem Schema.");
+    if (!F->ParserAngelegt)
+        throw Exception(QStringLiteral("Der XML-Parser konnte nicht angelegt werden."));
+    // An error of the library while the bytes were made came before anything the validator found in them.
+    TFirstError& fehler = F->HauptFehler.Set ? F->HauptFehler : F->Error;
+    if (fehler.Set || !F->Wohlgeformt || F->Gueltig != 1) {
+        if (!fehler.Set) {
+            fehler.Set = true;
+            fehler.Code = XML_ERR_INTERNAL_ERROR;
+            fehler.Message = QStringLiteral("Das Dokument entspricht nicht dem Schema.");
         }
-        Raise(F->Error, bytes ? bytes() : QByteArray(), F->Url);
+        Raise(fehler, bytes ? bytes() : QByteArray(), F->Url);
     }
 }
 

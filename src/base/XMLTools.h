@@ -53,8 +53,9 @@ void ValidateXMLBytes(TXmlDocument& doc, const QByteArray& bytes, const QString&
 
 // Validates a document while its bytes are made (TXmlDocument::SaveTo): a push parser with the schema's streaming
 // validator plugged in, so that neither the whole text nor a second tree is held. The schema is loaded by the
-// constructor (its errors as ValidateXMLFile's). Finish raises the first error as EValidateXMLError; the text of
-// the error's line is taken from `bytes`, asked for only then.
+// constructor (its errors as ValidateXMLFile's). The parser runs on a thread of its own: Feed hands it a copy of
+// the bytes (and waits only while some megabytes are still queued), Finish waits for it and raises the first error
+// as EValidateXMLError; the text of the error's line is taken from `bytes`, asked for only then.
 class TXmlStromPruefung {
 public:
     TXmlStromPruefung(const QString& schemaFile, const QString& url);

@@ -332,6 +332,9 @@ void TSqlQuery::SetSQL(const QString& sql) {
             FParams.push_back(std::move(param));
         }
         FTokenParams.push_back(it.value());
+        // The text's own spelling as well: the visitors bind by it, and then a lookup needs no lower-casing.
+        if (token.Name != key)
+            FParamIndex.insert(token.Name, it.value());
     }
 }
 
@@ -348,6 +351,9 @@ bool TSqlQuery::HasParam(const QString& name) const {
 }
 
 int TSqlQuery::ParamIndex(const QString& name) const {
+    const auto it = FParamIndex.constFind(name);
+    if (it != FParamIndex.constEnd())
+        return it.value();
     return FParamIndex.value(name.toLower(), -1);
 }
 
@@ -508,6 +514,16 @@ QString TSqlQuery::RenderedSQL() const {
         literals << Literal(param);
     }
     return RenderSqlParams(FSQL, FTokens, [&](std::size_t i) { return literals[FTokenParams[i]]; });
+}
+
+QString TSqlQuery::ParamLiteral(const QString& name) const {
+    const int index = ParamIndex(name);
+    if (index < 0)
+        throw ESqlError(NotFound(QStringLiteral("parameter"), name));
+    const TParam& param = FParams[std::size_t(index)];
+    if (!param.Bound)
+        throw ESqlError(QStringLiteral("TSqlQuery: parameter \"%1\" has no value").arg(param.Name));
+    return Literal(param);
 }
 
 QString TSqlQuery::ParamsAsText() const {
@@ -749,18 +765,13 @@ void TSqlQuery::OpenStreamed() {
         const MYSQL_FIELD* fields = mysql_fetch_fields(result);
         QStringList names;
         std::vector<TSqlFieldType> types;
+        FStreamDirect.clear();
         for (unsigned i = 0; i < columns; ++i) {
             const MYSQL_FIELD& field = fields[i];
             names << QString::fromUtf8(field.name, qsizetype(field.name_length));
             types.push_back(
                 {DriverMetaTypeId(field.type, field.flags), int(field.type), int(field.length), int(field.decimals)});
-            if (!DirectColumn(types.back())) {
-                mysql_free_result(result);
-                DrainResults(mysql);
-                throw ESqlError(QStringLiteral("TSqlQuery: the column \"%1\" cannot be read as a stream (whole numbers "
-                                               "and texts only)")
-                                    .arg(names.back()));
-            }
+            FStreamDirect.push_back(DirectColumn(types.back()) ? 1 : 0);
         }
         FFieldNames = names;
         FFieldLookups.clear();
@@ -803,8 +814,10 @@ bool TSqlQuery::FetchStreamedRow() {
     for (std::size_t i = 0; i < FColumns; ++i) {
         if (!values[i])
             FCells.emplace_back();
-        else
+        else if (FStreamDirect[i])
             FCells.emplace_back(DirectCell(FFieldTypes[i].MetaTypeId, values[i], lengths[i]));
+        else
+            FCells.emplace_back(DriverCell(FFieldTypes[i], values[i], lengths[i]));
     }
     ++FRowCount;
     return true;

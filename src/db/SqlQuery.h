@@ -65,6 +65,8 @@ public:
 
     // The statement text with every parameter replaced by its literal; unbound parameters raise ESqlError.
     QString RenderedSQL() const;
+    // The literal one parameter is rendered as; an unknown or unbound parameter raises ESqlError.
+    QString ParamLiteral(const QString& name) const;
     // "name := value" per parameter, in order of first appearance, one per line (CR LF between them), the value as
     // its literal; parameters whose name holds "Passwort" or "Password" show "***" (audit log and error texts).
     QString ParamsAsText() const;
@@ -75,8 +77,8 @@ public:
     // to the log "Main" at error level.
     void Open();      // reads a result set (the last one with columns; none leaves the query active at EOF)
     // Opens one SELECT whose rows are read as the server sends them: each Next() takes the next row from the
-    // connection, so that a reader works on the first rows while the server still makes the later ones. Its columns
-    // must be whole numbers and texts (another kind raises ESqlError, as a text of several statements does). Until
+    // connection, so that a reader works on the first rows while the server still makes the later ones. Its cells
+    // are those Open gives; a text of several statements raises ESqlError. Until
     // its last row is read, any other statement on the connection (a query, a transaction, closing it) first takes
     // the rest of its rows, which the query keeps for reading. The rows passed are dropped on the way (First()
     // raises ESqlError once they are); RecordCount() counts the rows read so far.
@@ -145,7 +147,7 @@ private:
     std::vector<TSqlParamToken> FTokens;
     std::vector<int> FTokenParams;   // index into FParams per token
     std::vector<TParam> FParams;     // in order of first appearance
-    QHash<QString, int> FParamIndex; // lower-case name -> index into FParams
+    QHash<QString, int> FParamIndex; // lower-case name and the text's spelling -> index into FParams
     QStringList FFieldNames;
     // Names FieldIndex has looked up in the kept result set, with their positions (-1 for a missing one).
     struct TFieldLookup {
@@ -163,6 +165,7 @@ private:
     int FRow = 0;
     st_mysql* FStreamConnection = nullptr;
     st_mysql_res* FStream = nullptr; // the open streamed read's result; nullptr when none
+    std::vector<char> FStreamDirect; // per column of the streamed read: read directly, else as the driver reads it
     bool FActive = false;
     qint64 FRowsAffected = 0;
     QVariant FLastInsertId;

@@ -401,10 +401,7 @@ void TElternschaftenFrame::TeilnehmerHinzufuegen() {
         else
             elternschaft = TtiObject::CreateNew<TSchulelternschaft>();
         elternschaft->SetFunktion(NeueFunktion(hatVorsitz, hatStellvertreter));
-        auto verantwortlicher = std::make_unique<TVerantwortlicher>();
-        verantwortlicher->OID() = id;
-        VollstaendigLesen(*verantwortlicher);
-        elternschaft->SetVerantwortlicher(std::move(verantwortlicher));
+        elternschaft->SetVerantwortlicher(NachKennungGelesen<TVerantwortlicher>(id));
         fGruppeAuswahlElternschaft->Clear();
         fGruppeAuswahlElternschaft->fVerantwortlicher = int(id.AsInteger());
         fGruppeAuswahlElternschaft->fSchueler = -1;

@@ -6,6 +6,7 @@
 #include "model/FachFachkonferenzteilnahmeRefListe.h"
 #include "model/FaecherListe.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "opf/ObjectErrors.h"
 #include "shell/MainView.h"
 #include "shell/SetzeRecht.h"
@@ -370,9 +371,11 @@ void TFaecherEditFrame::FachkonferenzGeaendert(TFach& fach, bool vorher) {
     if (MitgliedschaftenFragen(fach, titel,
                                QStringLiteral("Folgende Mitgliedschaften würden beim Speichern gelöscht werden:")))
         return;
-    fach.SetFachkonferenz(true);
+    const auto zurueck = [&fach] { fach.SetFachkonferenz(true); };
     if (lObjectStateBeforeFKChanged == posCreate || lObjectStateBeforeFKChanged == posClean)
-        fach.SetObjectState(lObjectStateBeforeFKChanged);
+        AenderungZuruecknehmen(fach, lObjectStateBeforeFKChanged, zurueck);
+    else
+        zurueck();
     if (TVirtualNode* node = NodeOf(&fach))
         FTree->RepaintNode(node);
 }

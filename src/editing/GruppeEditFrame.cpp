@@ -33,6 +33,7 @@
 #include "model/LehrerListe.h"
 #include "model/LehrerListeSichtbar.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/PersonenListe.h"
 #include "model/RechteProvider.h"
 #include "model/Schule.h"
@@ -649,11 +650,7 @@ void TGruppeEditFrame::KonferenzTeilnehmerHinzufuegen() {
         std::unique_ptr<TKlassenkonferenzTeilnahme> teilnahme = TBaseObject::CreateNew<TKlassenkonferenzTeilnahme>();
         std::unique_ptr<TPerson> teilnehmer;
         if (qobject_cast<TVerantwortlicher*>(person)) {
-            auto verantwortlicher = std::make_unique<TVerantwortlicher>();
-            verantwortlicher->OID() = person->OID();
-            verantwortlicher->SetObjectState(posPK);
-            verantwortlicher->Read();
-            teilnehmer = std::move(verantwortlicher);
+            teilnehmer = NachKennungGelesen<TVerantwortlicher>(person->OID());
         } else {
             teilnehmer = TKonferenzteilnahmenListe::PersonenKopie(*person);
         }
@@ -701,11 +698,7 @@ bool TGruppeEditFrame::ElternschaftAbgleichen() {
         if ((zustand == posCreate || zustand == posUpdate) && relevant) {
             if (!OffeneSchulelternschaft(*rat, v->OID())) {
                 std::unique_ptr<TSchulelternschaft> neu = TBaseObject::CreateNew<TSchulelternschaft>();
-                auto verantwortlicher = std::make_unique<TVerantwortlicher>();
-                verantwortlicher->OID() = v->OID();
-                verantwortlicher->SetObjectState(posPK);
-                verantwortlicher->Read();
-                neu->SetVerantwortlicher(std::move(verantwortlicher));
+                neu->SetVerantwortlicher(NachKennungGelesen<TVerantwortlicher>(v->OID()));
                 neu->SetGruppeID(gruppe);
                 neu->SetGruppenBezeichnung(gruppe->Bezeichnung());
                 rat->Add(std::move(neu));

@@ -7,10 +7,10 @@
 #include "opf/ObjectErrors.h"
 #include "opf/ObjectList.h"
 #include "shell/DetailFrame.h"
-#include "shell/MainView.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ResDataModule.h"
 #include "shell/SetzeRecht.h"
+#include "shell/SpeicherAblauf.h"
 #include "shell/ZusatzWarnungForm.h"
 
 #include <QtWidgets/QMenu>
@@ -135,23 +135,32 @@ void TKatalogEditFrame::SetListe(TtiObjectList* value) {
 bool TKatalogEditFrame::Speichern() {
     if (!FListe)
         return false;
+    TSpeicherAblauf ablauf;
+    ablauf.Pruefen = [this] { return Pruefen(); };
+    ablauf.Schreiben = [this] { return Speicherung().Ausfuehren(); };
+    ablauf.KopieErneuern = [this](const TSpeicherErgebnis& ergebnis) { KopieUebernehmen(ergebnis); };
+    ablauf.Nachbereiten = [this] {
+        NachDemSpeichern();
+        Q_EMIT InhaltGeaendert();
+    };
+    return ablauf.Ausfuehren(*this, FMainView, User());
+}
+
+std::optional<QString> TKatalogEditFrame::Pruefen() {
     TtiObjectErrors errors;
-    if (!FListe->IsValid(errors)) {
-        User().Error(QString(), Fehlertext(errors));
-        return false;
-    }
-    const bool neu = IstNeu();
-    FListe->Save();
-    NachDemSpeichern();
-    FKopie->Assign(*FListe);
-    if (FMainView) {
-        if (neu)
-            FMainView->NewContentStored(this);
-        else
-            FMainView->ContentStored(this);
-    }
-    Q_EMIT InhaltGeaendert();
-    return true;
+    if (FListe->IsValid(errors))
+        return std::nullopt;
+    return Fehlertext(errors);
+}
+
+TKatalogSpeicherung TKatalogEditFrame::Speicherung() {
+    TKatalogSpeicherung speicherung;
+    speicherung.Liste(*FListe, QStringLiteral("Katalog"));
+    return speicherung;
+}
+
+void TKatalogEditFrame::KopieUebernehmen(const TSpeicherErgebnis& /*ergebnis*/) {
+    KopieErneuern();
 }
 
 QString TKatalogEditFrame::Fehlertext(const TtiObjectErrors& errors) const {

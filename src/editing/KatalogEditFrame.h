@@ -1,17 +1,20 @@
 #pragma once
 // TKatalogEditFrame: the frame of a catalogue dialog. It edits one whole list of the application data in place in a
-// list tree, against a comparison copy, and implements only IDetailView: the list switch with its question, saving,
-// discarding, the popup "Neuer Eintrag" / "Eintrag löschen" with the rights rule, and the sorting that every
-// catalogue shares (empty entries first in both directions, the sort column tinted). A member names its list class,
-// its columns, texts and editors, and what is empty and how two entries compare.
+// list tree, against a comparison copy, and implements only IDetailView: the list switch with its question, saving
+// (the shared skeleton TSpeicherAblauf running a TKatalogSpeicherung), discarding, the popup "Neuer Eintrag" /
+// "Eintrag löschen" with the rights rule, and the sorting that every catalogue shares (empty entries first in both
+// directions, the sort column tinted). A member names its list class, its columns, texts and editors, and what is
+// empty and how two entries compare.
 //
 // Ownership: the list belongs to the application data and is never freed here; the frame owns its copy. The dialogs
 // never set a main view, so a save notifies nobody unless a caller sets one.
+#include "model/KatalogSpeicherung.h"
 #include "shell/DetailView.h"
 
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IUserInteraction;
 class QAction;
@@ -103,7 +106,12 @@ protected:
     virtual int NeuerEintragSpalte() const { return 0; }
     // The error dialog's text of a failed validation: the messages, one a line.
     virtual QString Fehlertext(const TtiObjectErrors& errors) const;
-    // After the list was saved, before the copy takes it over.
+    // The save's steps (TSpeicherAblauf): the validation's messages when it fails (the list's, by Fehlertext);
+    // the lists to write, the member's list by default; the comparison copy taking what is stored (the list's copy
+    // by default); and what follows once something is stored, also when a later list failed.
+    virtual std::optional<QString> Pruefen();
+    virtual TKatalogSpeicherung Speicherung();
+    virtual void KopieUebernehmen(const TSpeicherErgebnis& ergebnis);
     virtual void NachDemSpeichern() {}
     // Whether the entry counts as empty for the sorting.
     virtual bool IstLeer(const TtiObject& eintrag) const = 0;

@@ -5,6 +5,7 @@
 #include "controls/ZellenBreite.h"
 #include "model/Nachbarschule.h"
 #include "model/NachbarschulenListe.h"
+#include "model/ObjektZustand.h"
 #include "shell/SetzeRecht.h"
 
 #include <QtGui/QAction>
@@ -266,11 +267,10 @@ void TNachbarSchulenEditFrame::LoescheAusgewaehltenEintrag(TtiObject& eintrag) {
     const TPerObjectState vorher = schule.ObjectState();
     schule.SetDeleted(true);
     if (!Speichern()) {
-        schule.SetObjectState(vorher);
+        AenderungZuruecknehmen(schule, vorher);
         return;
     }
-    liste->Clear();
-    liste->Read();
+    NeuLesen(*liste);
     KopieErneuern();
     Neuaufbau();
 }

@@ -59,8 +59,6 @@
 #include "shell/DetailFrame.h"
 #include "shell/FrameBerichtePopup.h"
 #include "shell/MainView.h"
-#include "shell/MessageBoxUserInteraction.h"
-#include "shell/ModalDialog.h"
 #include "shell/SetzeRecht.h"
 
 #include <QtCore/QCoreApplication>
@@ -147,14 +145,14 @@ void GeburtsortEinfuegen(QComboBox& liste, const QString& ort) {
 } // namespace
 
 TSchuelerFrame::TSchuelerFrame(IUserInteraction* user)
-    : QWidget(nullptr), FDatumFelder(std::make_unique<TDatumFelder>()), FUser(user) {
+    : TDetailFrame(user), FDatumFelder(std::make_unique<TDatumFelder>()), FUnterframeUser(user) {
     setObjectName("SchuelerFrame");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     pcSchueler = new QTabWidget(this);
     pcSchueler->setObjectName("pcSchueler");
     layout->addWidget(pcSchueler);
-    new TFrameBerichtePopup(*this, [this] { return FMainView; }, SchuelerFrameBerichte());
+    new TFrameBerichtePopup(*this, [this] { return GetMainView(); }, SchuelerFrameBerichte());
 
     struct TSeite {
         QWidget** seite;
@@ -178,7 +176,7 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user)
     FGrids = std::make_unique<TSchuelerGrids>(
         *pnlAdressen, *pnlKontakte, *pnlVerantwortliche,
         TSchuelerGrids::TFrameZugang{[this] { return GetSchueler(); }, [this] { return FGruppe; },
-                                     [this] { return FMainView; },
+                                     [this] { return GetMainView(); },
                                      [this]() -> IUserInteraction& { return User(); }, {}});
     for (const auto& [name, grid] : {std::pair<const char*, QWidget*>{"lblAdressen", &FGrids->Adressen()},
                                      {"lblKontakte", &FGrids->Kontakte()},
@@ -199,7 +197,6 @@ TSchuelerFrame::TSchuelerFrame(IUserInteraction* user)
         [this](TJGDLernmittelUndFoerderungEditFrame*, bool* allowed) { GlobaleLernmittelAusleiheErlaubt(allowed); });
 
     flErrorMessage.clear();
-    fModifiedHandling = mhUnknown;
     lOhneMit = 0;
     {
         TZaehlerScope steuerung(FSeitenSteuerung);
@@ -217,11 +214,8 @@ TSchuelerFrame::~TSchuelerFrame() {
     JahrgangsdatenEditFrame1->SetContent(nullptr);
     JahrgangsdatenGruppeNullEditFrame1->Vergessen();
     JGDLernmittelUndFoerderungEditFrame1->Vergessen();
-    fPersonKopie.reset();
     fJahrgangsdatenRefKopie.reset();
-    if (fPerson && fPerson->ObjectState() == posCreate)
-        delete fPerson;
-    fPerson = nullptr;
+    // A new pupil never saved goes with the base, after the sub-frames let go of its records here.
 }
 
 void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
@@ -450,8 +444,8 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
     for (const TText& t : texte) {
         t.edit->setMaxLength(MaxTextLaenge(TSchueler::staticMetaObject, TextEigenschaft(t.edit)));
         connect(t.edit, &QLineEdit::textEdited, this, [this, setter = t.setter](const QString& text) {
-            if (!bSchuelerToForm && fPerson)
-                (fPerson->*setter)(text);
+            if (!bSchuelerToForm && Person())
+                (Person()->*setter)(text);
         });
         // The webcam dialog's caption names the pupil.
         if (t.edit == edNachname || t.edit == edRufname)
@@ -465,21 +459,21 @@ void TSchuelerFrame::BuildAllgemein1(QWidget* page) {
             GetSchueler()->SetBemerkungen(text);
     });
     connect(cbGeschlecht, &QComboBox::activated, this, [this](int index) {
-        if (!bSchuelerToForm && fPerson && index >= 0)
-            fPerson->SetGeschlecht(cbGeschlecht->itemData(index).toInt());
+        if (!bSchuelerToForm && Person() && index >= 0)
+            Person()->SetGeschlecht(cbGeschlecht->itemData(index).toInt());
     });
     connect(cbStaatsangehoerigkeit, &QComboBox::activated, this, [this](int index) {
-        if (!bSchuelerToForm && fPerson && index >= 0)
-            fPerson->SetStaatsangehoerigkeit(
+        if (!bSchuelerToForm && Person() && index >= 0)
+            Person()->SetStaatsangehoerigkeit(
                 static_cast<TLandIso*>(cbStaatsangehoerigkeit->itemData(index).value<void*>()));
     });
     connect(cbKonfession, &QComboBox::activated, this, [this](int index) {
-        if (!bSchuelerToForm && fPerson && index >= 0)
-            fPerson->SetKonfession(static_cast<TKonfession*>(cbKonfession->itemData(index).value<void*>()));
+        if (!bSchuelerToForm && Person() && index >= 0)
+            Person()->SetKonfession(static_cast<TKonfession*>(cbKonfession->itemData(index).value<void*>()));
     });
     connect(cbGeburtsort, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (!bSchuelerToForm && fPerson && fPerson->Geburtsort() != text)
-            fPerson->SetGeburtsort(text);
+        if (!bSchuelerToForm && Person() && Person()->Geburtsort() != text)
+            Person()->SetGeburtsort(text);
     });
     FDatumFelder->Hinzufuegen(*edGeburtsdatum, QStringLiteral("Geburtsdatum"),
                               [this](TDateTime datum) { GeburtsdatumGeaendert(datum); });
@@ -595,8 +589,8 @@ void TSchuelerFrame::BuildAllgemein2(QWidget* page) {
     panJgds->setObjectName("panJgds");
     auto* jgds = new QVBoxLayout(panJgds);
     jgds->setContentsMargins(0, 0, 0, 0);
-    JahrgangsdatenGruppeNullEditFrame1 = new TJahrgangsdatenGruppeNullEditFrame(FUser, panJgds);
-    JGDLernmittelUndFoerderungEditFrame1 = new TJGDLernmittelUndFoerderungEditFrame(FUser, panJgds);
+    JahrgangsdatenGruppeNullEditFrame1 = new TJahrgangsdatenGruppeNullEditFrame(FUnterframeUser, panJgds);
+    JGDLernmittelUndFoerderungEditFrame1 = new TJGDLernmittelUndFoerderungEditFrame(FUnterframeUser, panJgds);
     jgds->addWidget(JahrgangsdatenGruppeNullEditFrame1);
     jgds->addWidget(JGDLernmittelUndFoerderungEditFrame1);
     JGDLernmittelUndFoerderungEditFrame1->hide();
@@ -617,25 +611,29 @@ void TSchuelerFrame::BuildJahrgangsSeiten() {
         kopf->addWidget(label);
     kopf->addStretch();
     belegungen->addLayout(kopf);
-    BelegungenEditFrame1 = new TBelegungenEditFrame(FUser, tabBelegungen);
+    BelegungenEditFrame1 = new TBelegungenEditFrame(FUnterframeUser, tabBelegungen);
     belegungen->addWidget(BelegungenEditFrame1, 1);
     auto* gremien = new QVBoxLayout(tabJGDGremienteilnahmen);
-    JahrgangsdatenEditFrame1 = new TJahrgangsdatenEditFrame(FUser, tabJGDGremienteilnahmen);
+    JahrgangsdatenEditFrame1 = new TJahrgangsdatenEditFrame(FUnterframeUser, tabJGDGremienteilnahmen);
     gremien->addWidget(JahrgangsdatenEditFrame1);
     ProfileToForm(nullptr);
     FoerderungLabelSetzen(nullptr);
 }
 
-IUserInteraction& TSchuelerFrame::User() {
-    if (!FUser) {
-        FOwnUser = std::make_unique<TMessageBoxUserInteraction>(this);
-        FUser = FOwnUser.get();
-    }
-    return *FUser;
+TSchueler* TSchuelerFrame::GetSchueler() const {
+    return qobject_cast<TSchueler*>(Content());
 }
 
-TSchueler* TSchuelerFrame::GetSchueler() const {
-    return qobject_cast<TSchueler*>(fPerson);
+const QMetaObject& TSchuelerFrame::ContentClass() const {
+    return TSchueler::staticMetaObject;
+}
+
+TPerson* TSchuelerFrame::Person() const {
+    return qobject_cast<TPerson*>(Content());
+}
+
+TSchueler* TSchuelerFrame::Kopie() const {
+    return qobject_cast<TSchueler*>(ContentCopy());
 }
 
 // ---- IDetailView ----------------------------------------------------------------------------------------------
@@ -643,11 +641,12 @@ TSchueler* TSchuelerFrame::GetSchueler() const {
 bool TSchuelerFrame::IstGeaendert() {
     if (FDatumFelder->Offen())
         return true;
+    TPerson* person = Person();
     // A new pupil nobody typed into has nothing to save; it is dropped without a question.
-    if (IstNeu() && !FNeuAbbild.isEmpty() && FNeuAbbild == Werteabbild(*fPerson) &&
+    if (IstNeu() && !FNeuAbbild.isEmpty() && FNeuAbbild == Werteabbild(*person) &&
         !BelegungenEditFrame1->IstGeaendert())
         return false;
-    if (fPerson && fPerson->Dirty())
+    if (person && person->Dirty())
         return true;
     if (fJahrgangsdatenRef && fJahrgangsdatenRef->Dirty())
         return true;
@@ -656,14 +655,6 @@ bool TSchuelerFrame::IstGeaendert() {
     if (SubFrameSichtbar(JGDLernmittelUndFoerderungEditFrame1) && JGDLernmittelUndFoerderungEditFrame1->IstGeaendert())
         return true;
     return SubFrameSichtbar(JahrgangsdatenGruppeNullEditFrame1) && JahrgangsdatenGruppeNullEditFrame1->IstGeaendert();
-}
-
-bool TSchuelerFrame::IstNeu() {
-    return fPerson && fPerson->ObjectState() == posCreate;
-}
-
-TtiObject* TSchuelerFrame::GetContent() {
-    return fPerson;
 }
 
 bool TSchuelerFrame::SubFrameSichtbar(const QWidget* frame) const {
@@ -678,10 +669,38 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
         throw EInvalidCast();
     if (jahrgangsdaten)
         JahrgangsdatenPruefen(jahrgangsdaten);
-
-    // The old pupil is settled with its year record still in place, so that a discard restores both.
+    // The old pupil is settled with its year record still in place, so that a discard restores both; FillContent
+    // then shows the new one.
     FKommenderSchueler = jahrgangsdaten ? jahrgangsdaten->GetSchueler() : schueler;
-    DoBeforeSetPerson();
+    FKommendeJahrgangsdaten = jahrgangsdaten;
+    TLogContext context(QStringLiteral("TSchuelerFrame.SetSchueler"));
+    try {
+        TDetailFrame::SetContent(FKommenderSchueler);
+    } catch (...) {
+        FKommenderSchueler = nullptr;
+        FKommendeJahrgangsdaten = nullptr;
+        throw;
+    }
+    FKommenderSchueler = nullptr;
+    FKommendeJahrgangsdaten = nullptr;
+}
+
+void TSchuelerFrame::ReleaseContent() {
+    // A new pupil that was not saved is dropped (with its year records): the sub-frame lets go of its record first.
+    TPerson* person = Person();
+    if (IstNeu() && person != FKommenderSchueler && fGruppeNullJahrgangsdatenRef &&
+        fGruppeNullJahrgangsdatenRef->GetSchueler() == person) {
+        JahrgangsdatenGruppeNullEditFrame1->Vergessen();
+        fGruppeNullJahrgangsdatenRef = nullptr;
+    }
+}
+
+void TSchuelerFrame::FillContent() {
+    TJahrgangsdaten* jahrgangsdaten = FKommendeJahrgangsdaten;
+    TSchueler* schueler = GetSchueler();
+    FotoAnzeigen(QImage());
+    if (schueler)
+        ReadIfEmpty(*schueler->Kontakte());
     FNeuAbbild.clear();
 
     // 1.
@@ -692,26 +711,25 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
     lOhneMit = jahrgangsdaten ? 1 : 0;
     // 3.
     int gemerkteSeite = -1;
-    if (value && FMainView) {
+    if (schueler && GetMainView()) {
         bool ok = false;
-        const int seite = FMainView->GetActiveColumns()
+        const int seite = GetMainView()
+                              ->GetActiveColumns()
                               .Values(QStringLiteral("TSchuelerFrame") + QString::number(lOhneMit))
                               .toInt(&ok);
         if (ok)
             gemerkteSeite = seite;
     }
     // 4.
-    if (value)
+    if (schueler)
         KatalogeLaden();
 
     if (jahrgangsdaten) {
         // 5.
         SetJahrgangsdatenRef(jahrgangsdaten);
-        SetSchueler(jahrgangsdaten->GetSchueler());
-        TSchueler* pupil = GetSchueler();
-        if (pupil && ReadIfEmpty(*pupil->Jahrgangsdaten())) {
-            if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
-                kopie->Jahrgangsdaten()->Assign(*pupil->Jahrgangsdaten());
+        if (ReadIfEmpty(*schueler->Jahrgangsdaten())) {
+            if (TSchueler* kopie = Kopie())
+                kopie->Jahrgangsdaten()->Assign(*schueler->Jahrgangsdaten());
         }
         SetzeEDJahrgangsstufe();
         WebcamKoppeln();
@@ -723,7 +741,6 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
         fJahrgangsdatenRef = nullptr;
         pnlJahrgangsdaten->hide();
         // 6.2
-        SetSchueler(schueler);
         SetGruppe(nullptr);
         SchuelerToForm();
         // 6.3
@@ -731,7 +748,7 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
         if (schueler) {
             // Read after the copy was made: the copy takes the records too, or a discard would empty the list.
             if (ReadIfEmpty(*schueler->Jahrgangsdaten())) {
-                if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
+                if (TSchueler* kopie = Kopie())
                     kopie->Jahrgangsdaten()->Assign(*schueler->Jahrgangsdaten());
             }
             letzte = schueler->Jahrgangsdaten()->GetLast();
@@ -739,7 +756,7 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
         // With a pupil the coupling is renewed; without one the dialog lets go of the frame's photo event.
         WebcamKoppeln();
         // 6.4
-        if (value) {
+        if (schueler) {
             SeiteSichtbar(4, false);
             SeiteSichtbar(5, false);
         }
@@ -772,58 +789,18 @@ void TSchuelerFrame::SetContent(TtiObject* value) {
     else
         SeiteAktivieren(1);
     if (IstNeu())
-        FNeuAbbild = Werteabbild(*fPerson);
-}
-
-void TSchuelerFrame::SetSchueler(TSchueler* value) {
-    SetPerson(value);
-    if (TSchueler* schueler = GetSchueler())
-        ReadIfEmpty(*schueler->Kontakte());
-}
-
-void TSchuelerFrame::SetPerson(TPerson* value) {
-    TLogContext context(QStringLiteral("TSchuelerFrame.SetSchueler"));
-    DoBeforeSetPerson();
-    fPersonKopie.reset();
-    FotoAnzeigen(QImage());
-    fPerson = value;
-    if (value)
-        fPersonKopie = value->CloneAs<TPerson>();
-}
-
-void TSchuelerFrame::DoBeforeSetPerson() {
-    if (IstGeaendert()) {
-        if (SchuelerFrameSchreibrecht()) {
-            const bool autoSave = FMainView && FMainView->GetAutoSave();
-            if (!autoSave && ShowMessageModified(false) != mrYes)
-                Zuruecksetzen();
-            else if (!Speichern())
-                Zuruecksetzen();
-        } else {
-            Zuruecksetzen();
-        }
-    }
-    if (fPerson && fPerson != FKommenderSchueler && fPerson->ObjectState() == posCreate) {
-        // A new pupil that was not saved is dropped (with its year records, which the sub-frame lets go first).
-        if (fGruppeNullJahrgangsdatenRef && fGruppeNullJahrgangsdatenRef->GetSchueler() == fPerson) {
-            JahrgangsdatenGruppeNullEditFrame1->Vergessen();
-            fGruppeNullJahrgangsdatenRef = nullptr;
-        }
-        delete fPerson;
-        fPerson = nullptr;
-        fPersonKopie.reset();
-    }
+        FNeuAbbild = Werteabbild(*schueler);
 }
 
 bool TSchuelerFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == GridVorgang && event->type() == QEvent::KeyPress &&
         TcxHelper::HandleKey(*GridVorgang, *static_cast<QKeyEvent*>(event)))
         return true;
-    return QWidget::eventFilter(watched, event);
+    return TDetailFrame::eventFilter(watched, event);
 }
 
 void TSchuelerFrame::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    TDetailFrame::resizeEvent(event);
     if (pnlJahrgangsdaten->isVisibleTo(this))
         PanelHinweiseAktualisieren();
 }
@@ -833,6 +810,7 @@ void TSchuelerFrame::resizeEvent(QResizeEvent* event) {
 bool TSchuelerFrame::Speichern() {
     TAntwortVergessen vergessen(*this);
     flErrorMessage.clear();
+    FSpeicherAnteile = {};
     TSchueler* schueler = GetSchueler();
     if (!schueler)
         return false;
@@ -845,42 +823,62 @@ bool TSchuelerFrame::Speichern() {
         if (SubFrameSichtbar(unterFrame) && !unterFrame->DatenPruefen())
             return false;
     TLogContext context(QStringLiteral("TSchuelerFrame.Speichern"));
-    TSchuelerSpeichern speichern(*schueler);
-    // The guardians the pupil links to count: its save writes them.
-    const bool neu = schueler->ObjectState() == posCreate;
-    if (schueler->Dirty()) {
+    // The guardians the pupil links to count: its save writes them. The sub-frames' records follow the pupil.
+    FSpeicherAnteile.Schueler = schueler->Dirty();
+    FSpeicherAnteile.Belegungen = BelegungenEditFrame1->IstGeaendert() ? BelegungenEditFrame1->GetContent() : nullptr;
+    const auto geaenderterDatensatz = [this](TJGDLernmittelFrameBasis* frame) -> TJahrgangsdaten* {
+        return SubFrameSichtbar(frame) && frame->IstGeaendert() ? frame->GetContent() : nullptr;
+    };
+    FSpeicherAnteile.Lernmittel = geaenderterDatensatz(JGDLernmittelUndFoerderungEditFrame1);
+    FSpeicherAnteile.OhneGruppe = geaenderterDatensatz(JahrgangsdatenGruppeNullEditFrame1);
+    if (!FSpeicherAnteile.Schueler && !FSpeicherAnteile.Belegungen && !FSpeicherAnteile.Lernmittel &&
+        !FSpeicherAnteile.OhneGruppe)
+        return true;
+    if (FSpeicherAnteile.Schueler) {
         // The address, surname and name-suffix changes offered to guardians and siblings.
         AenderungenWeitergebenAnbieten();
         WebcamKoppeln();
-        TtiObjectErrors errors;
-        if (!schueler->IsValid(errors)) {
-            flErrorMessage = errors.Text();
-            User().Error(QString(), flErrorMessage);
-            return false;
-        }
-        if (!neu) {
-            fAbgaengerTemporaerWechsel = AbgaengerWechselErmitteln();
-            schueler->SetAbgaengerTemporaerWechsel(TAbgaengerTemporaerWechsel(fAbgaengerTemporaerWechsel));
-        }
+    }
+    return TDetailFrame::Speichern();
+}
+
+bool TSchuelerFrame::ValidateContent(TtiObjectErrors& errors) {
+    // An unchanged pupil is not written: the records beside it are checked by their own steps.
+    if (!FSpeicherAnteile.Schueler || GetSchueler()->IsValid(errors))
+        return true;
+    flErrorMessage = errors.Text();
+    return false;
+}
+
+void TSchuelerFrame::BeforeSave() {
+    TSchueler* schueler = GetSchueler();
+    if (FSpeicherAnteile.Schueler && !IstNeu()) {
+        fAbgaengerTemporaerWechsel = AbgaengerWechselErmitteln();
+        schueler->SetAbgaengerTemporaerWechsel(TAbgaengerTemporaerWechsel(fAbgaengerTemporaerWechsel));
+    }
+}
+
+TSpeicherErgebnis TSchuelerFrame::SaveContent() {
+    TSchueler* schueler = GetSchueler();
+    const bool neu = IstNeu();
+    TSchuelerSpeichern speichern(*schueler);
+    if (FSpeicherAnteile.Schueler) {
         // The ticks of a new pupil go into its first year record.
         speichern.SchuelerSchritt([this](TSchuelerJahrgangsdaten& erste) {
             SonderpaedFromForm(erste);
             SetGruppeNullJahrgangsdatenRef(&erste);
         });
     }
-    // The sub-frames' records follow the pupil. The lending record's save would write its enrolments unchecked: it
-    // comes after them, so that it waits while they are invalid.
-    TBelegungenListe* belegungen = BelegungenEditFrame1->IstGeaendert() ? BelegungenEditFrame1->GetContent() : nullptr;
+    // The lending record's save would write its enrolments unchecked: it comes after them, so that it waits while
+    // they are invalid.
+    TBelegungenListe* belegungen = FSpeicherAnteile.Belegungen;
     if (belegungen)
         speichern.Folgeschritt(QStringLiteral("Belegungen"), *belegungen);
-    const auto geaenderterDatensatz = [this](TJGDLernmittelFrameBasis* frame) -> TJahrgangsdaten* {
-        return SubFrameSichtbar(frame) && frame->IstGeaendert() ? frame->GetContent() : nullptr;
-    };
-    TJahrgangsdaten* lernmittel = geaenderterDatensatz(JGDLernmittelUndFoerderungEditFrame1);
+    TJahrgangsdaten* lernmittel = FSpeicherAnteile.Lernmittel;
     const bool lernmittelNeu = lernmittel && JGDLernmittelUndFoerderungEditFrame1->IstNeu();
     if (lernmittel)
         speichern.Folgeschritt(QStringLiteral("Lernmittel und Förderung"), *lernmittel);
-    TJahrgangsdaten* ohneGruppe = geaenderterDatensatz(JahrgangsdatenGruppeNullEditFrame1);
+    TJahrgangsdaten* ohneGruppe = FSpeicherAnteile.OhneGruppe;
     const bool ohneGruppeNeu = ohneGruppe && JahrgangsdatenGruppeNullEditFrame1->IstNeu();
     if (ohneGruppe)
         speichern.Folgeschritt(QStringLiteral("Jahrgangsdaten"), *ohneGruppe);
@@ -897,32 +895,24 @@ bool TSchuelerFrame::Speichern() {
         FoerderungLabelSetzen(fJahrgangsdatenRef);
     if (speichern.Gespeichert(ohneGruppe))
         JahrgangsdatenGruppeNullEditFrame1->Gespeichert(ohneGruppeNeu);
-    // What is stored is what the copy and the host show, also when a later step failed.
-    if (!ergebnis.GespeicherteSchritte().isEmpty()) {
-        fPersonKopie = schueler->CloneAs<TPerson>();
-        if (fJahrgangsdatenRef && fJahrgangsdatenRefKopie) {
-            fJahrgangsdatenRefKopie->SetProfil(fJahrgangsdatenRef->Profil());
-            fJahrgangsdatenRefKopie->SetProfil2(fJahrgangsdatenRef->Profil2());
-        }
-        const bool neuGespeichert = neu && speichern.SchuelerGespeichert();
-        if (neuGespeichert) {
-            if (auto* liste = qobject_cast<TPersonenListe*>(schueler->Owner()); liste && liste->IndexOf(schueler) < 0)
-                liste->Add(std::unique_ptr<TPerson>(schueler));
-            Options().SetLetzterGeburtsort(schueler->Geburtsort());
-        }
-        if (FMainView) {
-            if (neuGespeichert)
-                FMainView->NewContentStored(this);
-            else
-                FMainView->ContentStored(this);
-        }
-    }
-    if (!ergebnis.Ok()) {
+    FSpeicherAnteile.NeuGespeichert = neu && speichern.SchuelerGespeichert();
+    if (!ergebnis.Ok())
         flErrorMessage = ergebnis.Meldung();
-        User().Error(QString(), flErrorMessage);
-        return false;
+    return ergebnis;
+}
+
+void TSchuelerFrame::AfterSave() {
+    // What is stored is what the year record's copy shows, also when a later step failed.
+    if (fJahrgangsdatenRef && fJahrgangsdatenRefKopie) {
+        fJahrgangsdatenRefKopie->SetProfil(fJahrgangsdatenRef->Profil());
+        fJahrgangsdatenRefKopie->SetProfil2(fJahrgangsdatenRef->Profil2());
     }
-    return true;
+    if (FSpeicherAnteile.NeuGespeichert) {
+        TSchueler* schueler = GetSchueler();
+        if (auto* liste = qobject_cast<TPersonenListe*>(schueler->Owner()); liste && liste->IndexOf(schueler) < 0)
+            liste->Add(std::unique_ptr<TPerson>(schueler));
+        Options().SetLetzterGeburtsort(schueler->Geburtsort());
+    }
 }
 
 void TSchuelerFrame::Zuruecksetzen() {
@@ -937,8 +927,7 @@ void TSchuelerFrame::Zuruecksetzen() {
         JahrgangsdatenGruppeNullEditFrame1->Vergessen();
         fGruppeNullJahrgangsdatenRef = nullptr;
     }
-    if (fPerson && fPersonKopie)
-        fPerson->Assign(*fPersonKopie);
+    TDetailFrame::Zuruecksetzen();
     if (letzteErsetzt) {
         TSchuelerJahrgangsdaten* letzte = schueler->Jahrgangsdaten()->GetLast();
         SetGruppeNullJahrgangsdatenRef(letzte);
@@ -985,7 +974,7 @@ void TSchuelerFrame::GlobaleLernmittelAusleiheErlaubt(bool* allowed) {
 }
 
 void TSchuelerFrame::SetMainView(IMainView* mainView) {
-    FMainView = mainView;
+    TDetailFrame::SetMainView(mainView);
     BelegungenEditFrame1->SetMainView(mainView);
     JGDLernmittelUndFoerderungEditFrame1->SetMainView(mainView);
     JahrgangsdatenGruppeNullEditFrame1->SetMainView(mainView);
@@ -1012,24 +1001,16 @@ void TSchuelerFrame::CheckRechte() {
     EditorenNurLesen(*this);
 }
 
-// ---- IDetailModifiedHandling, IDetailEdit -----------------------------------------------------------------------
+// ---- The save question, the remembered focus --------------------------------------------------------------------
 
-int TSchuelerFrame::ShowMessageModified(bool bRemember) {
-    if (fModifiedHandling == mhUnknown) {
-        const QString caption = fPerson ? fPerson->Caption() : QString();
-        // A new pupil typed into before any name has none to show.
-        const QString wessen = caption.trimmed().isEmpty() && IstNeu()
-                                   ? QStringLiteral("des neuen Schülers")
-                                   : QStringLiteral("des Schülers \"%1\"").arg(caption);
-        const TUserAnswer answer =
-            User().Ask(QString(),
-                       QStringLiteral("Es wurden Daten %1 geändert. Wollen Sie die Änderungen speichern?").arg(wessen),
-                       TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes, TUserMessageKind::Confirmation);
-        if (bRemember)
-            fModifiedHandling = ModalResultToModifiedHandling(answer);
-        return answer == TUserAnswer::Yes ? mrYes : mrNo;
-    }
-    return fModifiedHandling == mhDoSave ? mrYes : mrNo;
+QString TSchuelerFrame::ModifiedQuestion() const {
+    const TPerson* person = Person();
+    const QString caption = person ? person->Caption() : QString();
+    // A new pupil typed into before any name has none to show.
+    const QString wessen = caption.trimmed().isEmpty() && person && person->ObjectState() == posCreate
+                               ? QStringLiteral("des neuen Schülers")
+                               : QStringLiteral("des Schülers \"%1\"").arg(caption);
+    return QStringLiteral("Es wurden Daten %1 geändert. Wollen Sie die Änderungen speichern?").arg(wessen);
 }
 
 QWidget* TSchuelerFrame::RememberFocusedControl() {
@@ -1058,9 +1039,9 @@ void TSchuelerFrame::SeiteSichtbar(int index, bool visible) {
 }
 
 void TSchuelerFrame::SeiteGewechselt(int index) {
-    if (FSeitenSteuerung > 0 || !FMainView || index < 0)
+    if (FSeitenSteuerung > 0 || !GetMainView() || index < 0)
         return;
-    FMainView->GetActiveColumns().SetValues(QStringLiteral("TSchuelerFrame") + QString::number(lOhneMit),
+    GetMainView()->GetActiveColumns().SetValues(QStringLiteral("TSchuelerFrame") + QString::number(lOhneMit),
                                             QString::number(index));
     // With the focus on the tabs, it moves into the page.
     // Page 0's target is the hidden ident number, page 5 has none.
@@ -1149,7 +1130,7 @@ void TSchuelerFrame::FillGridVerantwortliche() {
 }
 
 void TSchuelerFrame::AenderungenWeitergebenAnbieten() {
-    if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
+    if (TSchueler* kopie = Kopie())
         FGrids->AenderungenWeitergebenAnbieten(*kopie);
 }
 
@@ -1219,10 +1200,11 @@ void TSchuelerFrame::PersonalienToForm() {
 }
 
 void TSchuelerFrame::GeburtsdatumGeaendert(TDateTime datum) {
-    if (bSchuelerToForm || !fPerson)
+    TPerson* person = Person();
+    if (bSchuelerToForm || !person)
         return;
-    fPerson->SetGeburtsdatum(datum);
-    lbAlter->setText(QString::number(fPerson->Alter()));
+    person->SetGeburtsdatum(datum);
+    lbAlter->setText(QString::number(person->Alter()));
 }
 
 // ---- Remarks of all filtered pupils ------------------------------------------------------------------------------
@@ -1240,7 +1222,7 @@ void TSchuelerFrame::BemerkungNachziehen(const std::function<void(TSchueler&)>& 
         return;
     // The database holds the new text already: the shown pupil takes it without becoming changed.
     GespeichertUebernehmen(*schueler, [&] { aenderung(*schueler); });
-    if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
+    if (TSchueler* kopie = Kopie())
         kopie->SetBemerkungen(schueler->Bemerkungen());
     const bool vorher = bSchuelerToForm;
     bSchuelerToForm = true;

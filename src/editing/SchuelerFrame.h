@@ -17,13 +17,16 @@
 // AenderungenWeitergebenAnbieten, step 3.1 of Speichern, where the address, surname and name-suffix changes of a
 // dirty pupil are offered to its guardians and siblings before it is validated.
 //
+// The frame runs TDetailFrame's skeleton: the pupil is its content (also in year-record mode, where the record is
+// held beside it), the save is TSchuelerSpeichern (the pupil, then the sub-frames' records), and the page memory is
+// its own (one page per mode).
+//
 // Ownership: the pupil and its year records belong to their lists in the application data; the frame owns its
 // comparison copies, and a new pupil (with its year records) until it is saved; the main window owns the frame.
 #include "base/DateTime.h"
 #include "model/BildKomprimierung.h"
-#include "shell/DetailEdit.h"
-#include "shell/DetailModifiedHandling.h"
-#include "shell/DetailView.h"
+#include "model/SpeicherErgebnis.h"
+#include "shell/DetailFrame.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -51,6 +54,7 @@ class QHBoxLayout;
 class QVBoxLayout;
 class QImage;
 class TBelegungenEditFrame;
+class TBelegungenListe;
 class TBefristeterVorgang;
 class TDateEdit;
 class TDatumFelder;
@@ -65,11 +69,12 @@ class TCustomCurrEdit;
 class TSchuelerGrids;
 class TIntEditJahrgangsstufe;
 class TtiObject;
+class TtiObjectErrors;
 class TCustomIntEdit;
 class QFrame;
 class QMimeData;
 
-class TSchuelerFrame : public QWidget, public IDetailView, public IDetailModifiedHandling, public IDetailEdit {
+class TSchuelerFrame : public TDetailFrame {
     Q_OBJECT
 
 public:
@@ -79,27 +84,18 @@ public:
     // content (SetContent(nullptr)) before it frees a frame.
     ~TSchuelerFrame() override;
 
-    // IDetailView
+    // IDetailView. The content (GetContent) is the pupil, also in year-record mode.
+    // Takes the dates still typed, checks the sub-frames' records and offers the pupil's changes to its guardians
+    // and siblings; then the skeleton's save. Without anything changed nothing is written or announced.
     bool Speichern() override;
     bool IstGeaendert() override;
     void Zuruecksetzen() override;
-    bool IstNeu() override;
-    // The pupil, also in year-record mode.
-    TtiObject* GetContent() override;
     // A TSchueler, a TJahrgangsdaten (with pupil, branch, school year and group) or none; anything else raises
     // EInvalidCast before anything changes. The old pupil and its year record are settled first.
     void SetContent(TtiObject* value) override;
-    IMainView* GetMainView() override { return FMainView; }
     void SetMainView(IMainView* mainView) override;
     int GetHelpContext() override;
-    virtual void CheckRechte() override;
-
-    // IDetailModifiedHandling
-    int ShowMessageNewModified() override { return ShowMessageModified(true); }
-    int ShowMessageModified(bool bRemember) override;
-    void SetModifiedHandling(TModifiedHandling value) override { fModifiedHandling = value; }
-    TModifiedHandling GetModifiedHandling() override { return fModifiedHandling; }
-    void ResetModifiedHandling() override { fModifiedHandling = mhUnknown; }
+    void CheckRechte() override;
 
     // IDetailEdit
     QWidget* RememberFocusedControl() override;
@@ -192,14 +188,24 @@ public:
     std::function<QString(const QString& vorschlag)> FotoExportDateiWaehlen;
 
 protected:
-    virtual void SetPerson(TPerson* value);
+    // TDetailFrame
+    const QMetaObject& ContentClass() const override;
+    QString ModifiedQuestion() const override;
+    // The editors are plain Qt editors, filled by SchuelerToForm: nothing to bind.
+    void BindControls(TBaseObject*) override {}
+    void FillContent() override;
+    void ReleaseContent() override;
+    bool ValidateContent(TtiObjectErrors& errors) override;
+    void BeforeSave() override;
+    TSpeicherErgebnis SaveContent() override;
+    void AfterSave() override;
+    bool RestoreOwnedLists() const override { return true; }
+
     virtual void SetJahrgangsdatenRef(TJahrgangsdaten* value);
     virtual void SetGruppeNullJahrgangsdatenRef(TJahrgangsdaten* value);
     virtual void DoBeforeZuruecksetzen();
     virtual void DoAfterZuruecksetzen();
-    virtual void DoBeforeSetPerson();
 
-    IUserInteraction& User();
     void resizeEvent(QResizeEvent* event) override;
     // Tab in the procedures' grid moves to the next cell.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -209,7 +215,9 @@ private:
     void BuildAllgemein2(QWidget* page);
     void TabReihenfolgeAllgemein1();
     void BuildJahrgangsSeiten();
-    void SetSchueler(TSchueler* value);
+    // The shown pupil as a person, and its comparison copy.
+    TPerson* Person() const;
+    TSchueler* Kopie() const;
     // A record the year-record mode cannot show (no pupil, branch, school year or group): the German error.
     static void JahrgangsdatenPruefen(TJahrgangsdaten* value);
     void JahrgangsdatenToForm();
@@ -381,13 +389,21 @@ private:
     IBildKomprimierung* FBildKomprimierung = nullptr;
     std::unique_ptr<IBildKomprimierung> FEigeneKomprimierung;
 
-    IUserInteraction* FUser;
-    std::unique_ptr<IUserInteraction> FOwnUser;
-    IMainView* FMainView = nullptr;
-    TPerson* fPerson = nullptr;
-    // The pupil SetContent is about to show: a new pupil handed again is not dropped.
+    // What the sub-frames ask through (not owned); null: their own message boxes.
+    IUserInteraction* FUnterframeUser;
+    // The pupil SetContent is about to show (a new pupil handed again is not dropped), and the year record it
+    // shows it with.
     TPerson* FKommenderSchueler = nullptr;
-    std::unique_ptr<TPerson> fPersonKopie;
+    TJahrgangsdaten* FKommendeJahrgangsdaten = nullptr;
+    // What the save under way writes: the pupil when changed, the changed records of the sub-frames; and whether
+    // it stored a new pupil.
+    struct TSpeicherAnteile {
+        bool Schueler = false;
+        TBelegungenListe* Belegungen = nullptr;
+        TJahrgangsdaten* Lernmittel = nullptr;
+        TJahrgangsdaten* OhneGruppe = nullptr;
+        bool NeuGespeichert = false;
+    } FSpeicherAnteile;
     // What a new pupil held when it was shown: while it still holds just that, nobody typed anything into it.
     QVariantList FNeuAbbild;
     TJahrgangsdaten* fJahrgangsdatenRef = nullptr;
@@ -398,7 +414,6 @@ private:
     bool bSchuelerToForm = false;
     bool fbSonderpaed = false;
     QString flErrorMessage;
-    TModifiedHandling fModifiedHandling = mhUnknown;
     int fAbgaengerTemporaerWechsel = 0;
     QPointer<QWidget> fRemFocusControl;
     // True while a click on the special-needs group writes to the year record of year-record mode, false while it

@@ -211,21 +211,14 @@ void TSchuelerFrame::FotoLaden(const QString& datei) {
         return;
     TBild* bild = schueler->Bild();
     // A file that cannot be loaded must not cost the pupil the photo it has.
-    const QByteArray vorherDaten = bild ? bild->Data() : QByteArray();
-    const TBildTyp vorherTyp = bild ? bild->BildTyp() : btLeer;
-    const TPerObjectState vorherZustand = bild ? bild->ObjectState() : posEmpty;
-    const bool vorherDirty = bild && bild->Dirty();
+    const TBild::TStand vorher = bild ? bild->Stand() : TBild::TStand{};
     try {
         AppData().LoadFoto(datei, *schueler, User(), &BildKomprimierung(),
                            [this](const QImage& image) { FotoAnzeigen(image); });
     } catch (...) {
         // Also a pupil without photo: the failed load must not leave him marked changed.
-        if (bild) {
-            bild->SetBild(vorherDaten, vorherTyp);
-            bild->SetObjectState(vorherZustand);
-            if (!vorherDirty && bild->Dirty())
-                bild->SetDirty(false);
-        }
+        if (bild)
+            bild->Zuruecklegen(vorher);
         FotoZeigen();
         throw;
     }

@@ -193,7 +193,7 @@ void TSchuelerFrame::FillGridJahrgangsdaten() {
     }
     TSchuelerJahrgangsdatenListe* liste = schueler->Jahrgangsdaten();
     if (ReadIfEmpty(*liste)) {
-        if (auto* kopie = qobject_cast<TSchueler*>(fPersonKopie.get()))
+        if (auto* kopie = Kopie())
             kopie->Jahrgangsdaten()->Assign(*liste);
     }
     int letzteSichtbare = -1;

@@ -101,7 +101,7 @@ QString AbgaengerText(const TBefristeterVorgang& vorgang) {
 
 int TSchuelerFrame::AbgaengerWechselErmitteln() const {
     const TSchueler* schueler = GetSchueler();
-    const auto* kopie = qobject_cast<const TSchueler*>(fPersonKopie.get());
+    const auto* kopie = Kopie();
     const bool warAbgaenger = kopie && kopie->BefristeteVorgaenge()->IstAktuellAbgaenger();
     const bool istAbgaenger = schueler && schueler->BefristeteVorgaenge()->IstAktuellAbgaenger();
     return (warAbgaenger ? 2 : 0) + (istAbgaenger ? 1 : 0);

@@ -13,18 +13,24 @@
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
 #include "opf/ObjectErrors.h"
-#include "shell/MainView.h"
 #include "shell/SetzeRecht.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
+#include <initializer_list>
+#include <optional>
 
 namespace {
 
 constexpr int colSchulformAuswahl = 0;
 constexpr int colSchulformKennzahl = 1;
 constexpr int colSchulformStatRel = 4;
+
+// The presets as the office reads them in a save's outcome: they are what the column "Auswahl" shows.
+QString VorgabenName() {
+    return QStringLiteral("Auswahl der Schulformen");
+}
 
 } // namespace
 
@@ -151,7 +157,9 @@ void TSchulformenEditFrame::SchulformVorgabeAnlegen(TSchulform& form) {
     if (TSchulformVorgaben* vorgabe = vorgaben->FindFromSchulform(&form)) {
         const bool gespeichert =
             FSchulformVorgabensListeKopie && FSchulformVorgabensListeKopie->Find(vorgabe->OID()) != nullptr;
-        vorgabe->SetObjectState(gespeichert ? posUpdate : posCreate);
+        // A stored entry marked for deletion comes back as stored; a new one is still new.
+        if (gespeichert)
+            vorgabe->Reaktivieren();
         return;
     }
     auto neu = TtiObject::CreateNew<TSchulformVorgaben>();
@@ -214,30 +222,31 @@ bool TSchulformenEditFrame::IstGeaendert() {
 }
 
 bool TSchulformenEditFrame::Speichern() {
-    TtiObjectList* liste = Liste();
-    TSchulformVorgabensListe* vorgaben = SchulformVorgaben();
-    if (!liste || !vorgaben)
-        return false;
-    for (TtiObjectList* pruefen : std::initializer_list<TtiObjectList*>{liste, vorgaben}) {
+    return Liste() && SchulformVorgaben() && TKatalogEditFrame::Speichern();
+}
+
+std::optional<QString> TSchulformenEditFrame::Pruefen() {
+    for (TtiObjectList* pruefen : std::initializer_list<TtiObjectList*>{Liste(), SchulformVorgaben()}) {
         TtiObjectErrors errors;
-        if (!pruefen->IsValid(errors)) {
-            User().Error(QString(), Fehlertext(errors));
-            return false;
-        }
+        if (!pruefen->IsValid(errors))
+            return Fehlertext(errors);
     }
-    const bool neu = IstNeu();
-    liste->Save();
-    vorgaben->Save();
+    return std::nullopt;
+}
+
+TKatalogSpeicherung TSchulformenEditFrame::Speicherung() {
+    TKatalogSpeicherung speicherung;
+    speicherung.Liste(*Liste(), QStringLiteral("Schulformen")).Liste(*SchulformVorgaben(), VorgabenName());
+    return speicherung;
+}
+
+void TSchulformenEditFrame::KopieUebernehmen(const TSpeicherErgebnis& ergebnis) {
     KopieErneuern();
-    FSchulformVorgabensListeKopie->Assign(*vorgaben);
-    if (IMainView* view = GetMainView()) {
-        if (neu)
-            view->NewContentStored(this);
-        else
-            view->ContentStored(this);
-    }
-    Q_EMIT InhaltGeaendert();
-    return true;
+    // Presets that were not written keep their changes against the stored state, so that a reset still brings
+    // back what the database holds.
+    if (!ergebnis.GespeicherteSchritte().contains(VorgabenName()))
+        return;
+    FSchulformVorgabensListeKopie->Assign(*SchulformVorgaben());
 }
 
 void TSchulformenEditFrame::Zuruecksetzen() {

@@ -58,6 +58,10 @@ protected:
     bool IstLeer(const TtiObject& eintrag) const override;
     int Vergleiche(const TtiObject& a, const TtiObject& b, int column) const override;
     void LoescheAusgewaehltenEintrag(TtiObject& eintrag) override;
+    // The forms first, then the presets; presets that failed keep their changes and their copy.
+    std::optional<QString> Pruefen() override;
+    TKatalogSpeicherung Speicherung() override;
+    void KopieUebernehmen(const TSpeicherErgebnis& ergebnis) override;
 
 private:
     // True to go on: no year uses the form, or Yes to the question.

@@ -15,11 +15,7 @@
 #include "editing/StrukturFrameHilfen.h"
 #include "model/ApplicationData.h"
 #include "model/Belegung.h"
-#include "model/EinsatzIn.h"
-#include "model/EinsatzInListe.h"
 #include "model/Fach.h"
-#include "model/FachStunden.h"
-#include "model/FachStundenListe.h"
 #include "model/Fachkonferenzteilnahme.h"
 #include "model/FachkonferenzteilnahmenListe.h"
 #include "model/FaecherListe.h"
@@ -28,7 +24,6 @@
 #include "model/Gruppe.h"
 #include "model/GruppeAuswahlListe.h"
 #include "model/GruppeVonSchueler.h"
-#include "model/GruppenelternschaftenListe.h"
 #include "model/HelperJahrgangsdatenReparaturen.h"
 #include "model/KursBelegungRoutinen.h"
 #include "model/JGDSListeForFunktionen.h"
@@ -38,9 +33,9 @@
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/LehrerListeSichtbar.h"
-#include "model/ModelExceptions.h"
 #include "model/ModelHelpers.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/PersonenListe.h"
 #include "model/RechteProvider.h"
 #include "model/Schueler.h"
@@ -208,11 +203,7 @@ bool IstFremdsprache(const TKurs& kurs) {
 
 // A fresh guardian with the person's identifier, read from the database.
 std::unique_ptr<TVerantwortlicher> GelesenerVerantwortlicher(const TPerson& person) {
-    auto verantwortlicher = std::make_unique<TVerantwortlicher>();
-    verantwortlicher->OID() = person.OID();
-    verantwortlicher->SetObjectState(posPK);
-    verantwortlicher->Read();
-    return verantwortlicher;
+    return NachKennungGelesen<TVerantwortlicher>(person.OID());
 }
 
 } // namespace
@@ -1453,9 +1444,7 @@ void TSchulgliederungEditFrame::FachkonferenzTeilnehmerHinzufuegen() {
                 gruppeVon.Read();
                 if (gruppeVon.GruppeID() > 0) {
                     TGruppe gruppe;
-                    gruppe.OID().SetAsInteger(gruppeVon.GruppeID());
-                    gruppe.SetObjectState(posPK);
-                    gruppe.Read();
+                    NachKennungLesen(gruppe, TOID(gruppeVon.GruppeID()));
                     teilnahme->SetGruppeID(&gruppe);
                 }
             }
@@ -1513,10 +1502,7 @@ void TSchulgliederungEditFrame::TeilnehmerHinzufuegen(TObjectAwareVirtualStringT
                 gruppeVon.SetSchuelerID(int(person->OID().AsInteger()));
                 gruppeVon.Read();
                 if (gruppeVon.GruppeID() > 0) {
-                    schuelerGruppe = std::make_unique<TGruppe>();
-                    schuelerGruppe->OID().SetAsInteger(gruppeVon.GruppeID());
-                    schuelerGruppe->SetObjectState(posPK);
-                    schuelerGruppe->Read();
+                    schuelerGruppe = NachKennungGelesen<TGruppe>(TOID(gruppeVon.GruppeID()));
                     gruppe = schuelerGruppe.get();
                 }
             }
@@ -1573,114 +1559,6 @@ QString TSchulgliederungEditFrame::KursZeitraumMeldung(TKurs& kurs, const TKurs&
     return QStringLiteral("Der Kurs \"%1\" wurde %2.").arg(kurs.Bezeichnung(), was);
 }
 
-void TSchulgliederungEditFrame::KopiereElternschaftZurGruppe() {
-    TSchulgliederung* gliederung = Schulgliederung();
-    for (TSchulelternschaft* e : *gliederung->Elternschaften()) {
-        if (e->ObjectState() != posCreate || !e->GruppeID() || !e->Verantwortlicher())
-            continue;
-        TGruppe* gruppe = e->GruppeID();
-        ReadIfIncomplete(*gruppe);
-        if (gruppe->OID().AsInteger() <= 0)
-            continue;
-        TGruppe frisch;
-        frisch.OID() = gruppe->OID();
-        frisch.SetObjectState(posPK);
-        frisch.Read();
-        frisch.Elternschaften()->Read();
-        if (frisch.Elternschaften()->NimmtTeil(e->Verantwortlicher()))
-            continue;
-        try {
-            std::unique_ptr<TGruppe> gruppeKopie = frisch.Clone();
-            frisch.Elternschaften()->AddVerantwortlichen(GelesenerVerantwortlicher(*e->Verantwortlicher()),
-                                                         gruppeKopie.get(), User());
-            frisch.Save();
-        } catch (const EPersonBereitsInKonferenz& fehler) {
-            User().Error(QString(),
-                         QStringLiteral("Fehler beim automatischen Hinzufügen zur Gruppen-Elternschaft: \r\n") +
-                             fehler.Message());
-        }
-    }
-}
-
-void TSchulgliederungEditFrame::KurslehrerInFachkonferenzen() {
-    FbAdded = false;
-    TSchulgliederung* gliederung = Schulgliederung();
-    auto mitgliedEintragen = [](TSchulgliederung& ziel, TLehrer& lehrer, TFach& fach) {
-        TFachkonferenzteilnahmenListe* liste = ziel.GetFachkonferenzteilnahmen();
-        MitPersonenFlagsLesen(*liste);
-        if (!liste->ExistiertUndNimmtNichtTeil(&lehrer, &fach))
-            return false;
-        std::unique_ptr<TFachkonferenzteilnahme> teilnahme = TBaseObject::CreateNew<TFachkonferenzteilnahme>();
-        teilnahme->SetFach(&fach);
-        teilnahme->SetPerson(TKonferenzteilnahmenListe::PersonenKopie(lehrer));
-        liste->Add(std::move(teilnahme));
-        return true;
-    };
-    for (TKurs* kurs : *gliederung->Kurse()) {
-        if (kurs->ObjectState() != posCreate && kurs->ObjectState() != posUpdate)
-            continue;
-        TLehrer* lehrer = kurs->GetLehrer();
-        TFach* fach = kurs->GetFach();
-        if (!lehrer || !fach)
-            continue;
-        if (mitgliedEintragen(*gliederung, *lehrer, *fach))
-            FbAdded = true;
-        if (kurs->OffenerKurs())
-            if (TSchuljahr* jahr = AppData().AktuellesSchuljahr())
-                for (int i = 0; i < jahr->Schulgliederungen()->Count(); ++i) {
-                    auto* andere = static_cast<TSchulgliederung*>(jahr->Schulgliederungen()->Items(i));
-                    if (andere == gliederung || andere->OID() == gliederung->OID() || andere->Deleted())
-                        continue;
-                    if (mitgliedEintragen(*andere, *lehrer, *fach))
-                        andere->Save();
-                }
-        LehrerFachstundeSicherstellen(*lehrer, *fach);
-    }
-}
-
-void TSchulgliederungEditFrame::LehrerFachstundeSicherstellen(TLehrer& lehrer, TFach& fach) {
-    // Errors of this step are ignored: the course is saved whether or not the teacher's hours could be.
-    try {
-        TSchule* schule = AppData().Schule();
-        TSchulform* form = Schulgliederung()->GetSchulform();
-        if (!schule || !form)
-            return;
-        TSchulformVorgaben* vorgaben = nullptr;
-        for (int i = 0; i < schule->SchulformVorgaben()->Count(); ++i) {
-            auto* v = static_cast<TSchulformVorgaben*>(schule->SchulformVorgaben()->Items(i));
-            if (!v->Deleted() && v->Schulform() == form) {
-                vorgaben = v;
-                break;
-            }
-        }
-        if (!vorgaben)
-            return;
-        ReadIfEmpty(*lehrer.FachStunden());
-        ReadIfEmpty(*lehrer.EinsatzInListe());
-        if (lehrer.FachStunden()->FindFachstunde(&fach, vorgaben))
-            return;
-        std::unique_ptr<TFachStunden> stunden = TBaseObject::CreateNew<TFachStunden>();
-        stunden->SetFach(&fach);
-        stunden->SetSchulformVorgabe(vorgaben);
-        stunden->SetStunden(0);
-        lehrer.FachStunden()->Add(std::move(stunden));
-        bool eingesetzt = false;
-        for (int i = 0; i < lehrer.EinsatzInListe()->Count(); ++i) {
-            auto* einsatz = static_cast<TEinsatzIn*>(lehrer.EinsatzInListe()->Items(i));
-            if (!einsatz->Deleted() && einsatz->SchulformID() == form->OID())
-                eingesetzt = true;
-        }
-        if (!eingesetzt) {
-            std::unique_ptr<TEinsatzIn> einsatz = TBaseObject::CreateNew<TEinsatzIn>();
-            einsatz->SetSchulformID(form->OID());
-            lehrer.EinsatzInListe()->Add(std::move(einsatz));
-            lehrer.EinsatzInListe()->Save();
-        }
-        lehrer.Save();
-    } catch (const std::exception&) {
-    }
-}
-
 bool TSchulgliederungEditFrame::ConfirmSave() {
     fAnzAskAktBelegungen = 0;
     flmsg = 2;
@@ -1725,19 +1603,14 @@ bool TSchulgliederungEditFrame::ConfirmSave() {
 }
 
 void TSchulgliederungEditFrame::BeforeSave() {
-    TSchulgliederung* gliederung = Schulgliederung();
     FWarNeu = IstNeu();
-    if (gliederung->Dirty()) {
-        if (gliederung->Elternschaften()->Dirty())
-            KopiereElternschaftZurGruppe();
-        if (gliederung->Kurse()->Dirty())
-            KurslehrerInFachkonferenzen();
-    }
 }
 
 TSpeicherErgebnis TSchulgliederungEditFrame::SaveContent() {
     TSchulgliederung* gliederung = Schulgliederung();
-    TSpeicherErgebnis ergebnis = TSchulgliederungSpeicherung(*gliederung).Ausfuehren();
+    TSchulgliederungSpeicherung speicherung(*gliederung, User());
+    TSpeicherErgebnis ergebnis = speicherung.Ausfuehren();
+    FbAdded = speicherung.FachkonferenzErgaenzt();
     if (JGDSchulgliederungsfunktionsFrame1->Content() != gliederung || !JGDSchulgliederungsfunktionsFrame1->IstGeaendert())
         return ergebnis;
     const QString funktionen = QStringLiteral("Schülerfunktionen der Schulgliederung");

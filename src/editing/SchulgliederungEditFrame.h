@@ -89,9 +89,6 @@ public:
     void SchulvorstandTeilnehmerEntfernen();
     // Fills the "Berichte" submenu for the branch of the main tree's first selected node.
 
-    // The save's helpers.
-    void KopiereElternschaftZurGruppe();
-    void KurslehrerInFachkonferenzen();
     void FillGruppenAuswahl(TPerson* person);
 
     // The course of a row of the course list; nullptr for none.
@@ -166,7 +163,6 @@ private:
     QString KursZeitraumMeldung(TKurs& kurs, const TKurs& alt);
     void TeilnehmerHinzufuegen(TObjectAwareVirtualStringTreeDynFilter& liste, bool gesamtkonferenz);
     void TeilnehmerEntfernen(TObjectAwareVirtualStringTreeDynFilter& liste);
-    void LehrerFachstundeSicherstellen(TLehrer& lehrer, TFach& fach);
 
     QTabWidget* pcSchulgliederung;
     QWidget* tsAllgemein;

@@ -165,7 +165,8 @@ void TOrtXMLMapper::ObjToXML(const IXMLOrt& AXMLOrt, const TOrt* AOrt) {
 void TBildXMLMapper::ObjToXML(const IXMLPerson& AXMLPerson, TBild* ABild) {
     if (!ABild || !AXMLPerson)
         return;
-    ReadIfEmpty(*ABild);
+    // A photo is read with its person's row and has no read of its own: one left empty there has no row, and a
+    // read of it would only run every reader of the framework over it, once for each person of the file.
     // The stored bytes are the picture's own stream form: a JPEG stays JPEG, a bitmap a bitmap.
     if (!ABild->HasData())
         return;

@@ -33,7 +33,6 @@
 #include "model/VorhandenenVerantwortlichenFindenListe.h"
 #include "opf/OPFManager.h"
 #include "opf/OidGenerator.h"
-#include "opf/VisitorUpdate.h"
 #include "model/Adresse.h"
 #include "model/Ident.h"
 #include "model/IdentFactory.h"
@@ -156,22 +155,35 @@ QString Fundort(const TtiObject& objekt, const QString& bisher) {
     return bisher + klasse + QStringLiteral(", ");
 }
 
+// The way from the pupil down to an object, named (Fundort) only where a field was changed.
+struct TWeg {
+    const TWeg* Oben;
+    const TtiObject* Objekt; // null for the pupil itself
+};
+
+QString WegName(const TWeg& weg) {
+    return weg.Oben ? Fundort(*weg.Objekt, WegName(*weg.Oben)) : QString();
+}
+
 // Stored data may hold control characters that no entry road lets in any more: an exchange file cannot hold them
 // (U+0001 makes it invalid, a NUL would cut the rest of the text), and an import would refuse them. They are left
 // out of the pupil's copy for the file, of everything it owns and the file takes (guardians, addresses, contacts,
 // records), and every field changed is named; nothing is written back.
 QStringList SteuerzeichenAuslassen(TSchueler& schueler) {
     QStringList felder;
-    const std::function<void(TtiObject&, const QString&)> auslassen = [&](TtiObject& objekt, const QString& wo) {
+    const std::function<void(TtiObject&, const TWeg&)> auslassen = [&](TtiObject& objekt, const TWeg& weg) {
         if (objekt.ObjectState() == posEmpty)
             return; // not read, so not in the file
-        for (const QString& feld : SteuerzeichenEntfernen(objekt))
-            felder << wo + feld;
+        if (const QStringList geaendert = SteuerzeichenEntfernen(objekt); !geaendert.isEmpty()) {
+            const QString wo = WegName(weg);
+            for (const QString& feld : geaendert)
+                felder << wo + feld;
+        }
         for (TtiObject* kind : objekt.Children())
             if (objekt.Owns(kind))
-                auslassen(*kind, Fundort(*kind, wo));
+                auslassen(*kind, TWeg{&weg, kind});
     };
-    auslassen(schueler, QString());
+    auslassen(schueler, TWeg{nullptr, nullptr});
     return felder;
 }
 
@@ -185,13 +197,31 @@ void MerkeAusgelassenesFoto(const TPerson& person, const QString& wer, TSchreibB
 // Called with each pupil's element once it is complete (a writer that hands the file on part by part).
 using TSchuelerFertig = std::function<void(TXmlElement&)>;
 
+// The pupils read at once by an export.
+constexpr std::size_t kLeseBlock = 1000;
+
+void SchreibeBlock(const IXMLVerko& xml, TExportSchuelerListe& liste, int& zaehler, bool mitFortschritt,
+                   bool bDoValidateSeparate, TProgressFenster& fenster, TSchreibBericht* bericht,
+                   const TSchuelerFertig& fertig);
+
 void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool mitFortschritt, bool bDoValidateSeparate,
                       TProgressFenster& fenster, TSchreibBericht* bericht, const TSchuelerFertig& fertig = {}) {
     int zaehler = 0;
-    // Every pupil with what the file holds of it, read for the whole set at once (one statement per table); each
-    // pupil is freed as soon as it is in the document.
-    TExportSchuelerListe liste(ids);
-    liste.Lesen();
+    // Every pupil with what the file holds of it, read set-based (one statement per table) for a block of pupils at
+    // a time; each pupil is freed as soon as it is in the document. The block bounds what is held (a whole school's
+    // objects made every allocation and every walk over them slower), and the file of one block is validated while
+    // the next one is read.
+    for (std::size_t von = 0; von < ids.size(); von += kLeseBlock) {
+        const auto bis = ids.begin() + qsizetype(std::min(ids.size(), von + kLeseBlock));
+        TExportSchuelerListe liste(std::vector<TOID>(ids.begin() + qsizetype(von), bis));
+        liste.Lesen();
+        SchreibeBlock(xml, liste, zaehler, mitFortschritt, bDoValidateSeparate, fenster, bericht, fertig);
+    }
+}
+
+void SchreibeBlock(const IXMLVerko& xml, TExportSchuelerListe& liste, int& zaehler, bool mitFortschritt,
+                   bool bDoValidateSeparate, TProgressFenster& fenster, TSchreibBericht* bericht,
+                   const TSchuelerFertig& fertig) {
     while (std::unique_ptr<TSchueler> schueler = liste.ErstenAbgeben()) {
         const QStringList ohneSteuerzeichen = SteuerzeichenAuslassen(*schueler);
         if (bericht && !ohneSteuerzeichen.isEmpty()) {
@@ -287,6 +317,7 @@ private:
 class TAustauschDateiStrom {
 public:
     TAustauschDateiStrom(const QString& datei, bool pruefen) : FDatei(datei) {
+        FPuffer.reserve(kStueck + 64 * 1024);
         // A missing schema is said as it is, before anything is written.
         if (pruefen)
             FPruefung = std::make_unique<TXmlStromPruefung>(VerkoSchemaFile(), QString());
@@ -297,15 +328,17 @@ public:
             throw Exception(DokumentFehler(e.Message()));
         }
     }
+    // The bytes are gathered into larger pieces: the writer hands them on in small ones (each pupil's element
+    // ends with one), and each piece costs a write to the file and a hand-over to the validation.
     void Schreibe(const char* daten, int laenge) {
-        FAusgabe->write(daten, laenge);
-        FZeilen.Feed(daten, laenge);
-        if (FPruefung)
-            FPruefung->Feed(daten, laenge);
+        FPuffer.append(daten, laenge);
+        if (FPuffer.size() >= kStueck)
+            Weitergeben();
     }
     void Schreibe(const QByteArray& daten) { Schreibe(daten.constData(), int(daten.size())); }
     // False when a fault outside any pupil was shown (the file is written all the same).
     bool Abschliessen(const QStringList& captions, IUserInteraction& ui) {
+        Weitergeben();
         std::optional<EValidateXMLError> fehler;
         if (FPruefung) {
             try {
@@ -335,7 +368,21 @@ public:
     }
 
 private:
+    static constexpr qsizetype kStueck = 256 * 1024;
+
+    void Weitergeben() {
+        if (FPuffer.isEmpty())
+            return;
+        const int laenge = int(FPuffer.size());
+        FAusgabe->write(FPuffer.constData(), laenge);
+        FZeilen.Feed(FPuffer.constData(), laenge);
+        if (FPruefung)
+            FPruefung->Feed(FPuffer.constData(), laenge);
+        FPuffer.resize(0); // keeps its room for the next piece
+    }
+
     QString FDatei;
+    QByteArray FPuffer;
     std::unique_ptr<TXmlStromPruefung> FPruefung;
     std::unique_ptr<TZielDatei> FZiel;
     QFile* FAusgabe = nullptr;
@@ -533,7 +580,6 @@ public:
             std::vector<TtiObject*> objekte;
             for (const TEintrag& eintrag : eintraege)
                 objekte.push_back(eintrag.Schueler.get());
-            const TMehrzeiligeInserts mehrzeilig;
             TBaseObject::Save(objekte);
             gemeinsam = true;
         } catch (const std::exception&) {

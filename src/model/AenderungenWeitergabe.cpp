@@ -4,6 +4,7 @@
 #include "model/AdressenListe.h"
 #include "model/ModelHelpers.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Ort.h"
 #include "model/Schueler.h"
 #include "model/SchuelerVerantwortlicherListe.h"
@@ -32,9 +33,7 @@ TAenderungenWeitergabe::TAenderungenWeitergabe(TSchueler& schueler, const TSchue
     : FSchueler(schueler), FKopie(kopie), FUser(user) {
     GeschwisterSpeichern = [](const TOID& id, const QString& nachname, const QString& namenszusatz) {
         TSchueler geschwister;
-        geschwister.OID() = id;
-        geschwister.SetObjectState(posPK);
-        geschwister.Read();
+        NachKennungLesen(geschwister, id);
         geschwister.SetNachname(nachname);
         geschwister.SetNamenszusatz(namenszusatz);
         geschwister.Save();
@@ -140,8 +139,7 @@ void TAenderungenWeitergabe::NamensaenderungUebertragen() {
     std::unique_ptr<TVerantwortlicheFindenListe> kandidaten = TVerantwortlicheFindenListe::ErzeugenFuer(FKopie);
     for (TVerantwortlicher* v : *kandidaten) {
         // A candidate carries only its identifier; its kind decides.
-        v->SetObjectState(posPK);
-        v->Read();
+        VollstaendigLesen(*v);
         if (!v->Deleted() && !VonNamensaenderungAusgenommen(v->Art()))
             GeschwisterFragen(*v);
     }

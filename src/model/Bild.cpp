@@ -55,6 +55,12 @@ void TBild::SetDirty(bool value) {
     TBaseObject::SetDirty(value);
 }
 
+void TBild::Zuruecklegen(const TStand& stand) {
+    FData = stand.Data;
+    fBildTyp = stand.Typ;
+    SetObjectState(stand.Zustand);
+}
+
 void TBild::AssignClassProps(const TtiObject& source) {
     TBaseObject::AssignClassProps(source);
     FData.clear();

@@ -45,6 +45,16 @@ public:
     // Takes the owner's identifier first; a picture without identifier becomes posCreate without drawing one.
     void SetDirty(bool value) override;
 
+    // What the picture holds and whether it counts as changed, taken before a change that can fail half-way (a
+    // load from a file empties the picture first): Zuruecklegen puts bytes, kind and state back as they were.
+    struct TStand {
+        QByteArray Data;
+        TBildTyp Typ = btLeer;
+        TPerObjectState Zustand = posEmpty;
+    };
+    TStand Stand() const { return {FData, fBildTyp, ObjectState()}; }
+    void Zuruecklegen(const TStand& stand);
+
     std::unique_ptr<TBild> Clone() const { return CloneAs<TBild>(); }
 
 protected:

@@ -228,4 +228,5 @@ void TKurs::AssignClassProps(const TtiObject& source) {
     FBelUpdate = quelle.FBelUpdate;
     fNiveauInBelegungen = quelle.fNiveauInBelegungen;
     fFremdsprachentypInBelegungen = quelle.fFremdsprachentypInBelegungen;
+    fLehrerInFachkonferenzen = quelle.fLehrerInFachkonferenzen;
 }

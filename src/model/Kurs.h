@@ -88,6 +88,8 @@ public:
     bool FBelUpdate = false;
     bool fNiveauInBelegungen = false;
     bool fFremdsprachentypInBelegungen = false;
+    // The same for an open course: its teacher's membership in the subject conferences of the year's other branches.
+    bool fLehrerInFachkonferenzen = false;
 
     // The branch the course belongs to (its parent); nullptr for an open course of another branch.
     TSchulgliederung* GetSchulgliederung() const;

@@ -7,6 +7,11 @@ void VollstaendigLesen(TtiObject& objekt) {
     objekt.Read();
 }
 
+void NachKennungLesen(TtiObject& objekt, const TOID& id) {
+    objekt.OID() = id;
+    VollstaendigLesen(objekt);
+}
+
 void NeuLesen(TtiObject& objekt) {
     if (auto* liste = qobject_cast<TtiObjectList*>(&objekt))
         liste->Clear();
@@ -28,4 +33,10 @@ void GespeichertUebernehmen(TtiObject& objekt, const std::function<void()>& aend
 void Reaktivieren(TtiObject& objekt) {
     objekt.SetObjectState(posClean);
     objekt.SetDirty(true);
+}
+
+void AenderungZuruecknehmen(TtiObject& objekt, TPerObjectState vorher, const std::function<void()>& zuruecknehmen) {
+    if (zuruecknehmen)
+        zuruecknehmen();
+    objekt.SetObjectState(vorher);
 }

@@ -1,6 +1,5 @@
 #include "model/SchuelerSpeichern.h"
 
-#include "base/Exception.h"
 #include "model/AttributWerteListe.h"
 #include "model/JGDSonderpaedListe.h"
 #include "model/Schueler.h"
@@ -9,6 +8,7 @@
 #include "opf/ObjectErrors.h"
 
 #include <QtCore/QStringList>
+#include <exception>
 
 namespace {
 
@@ -52,8 +52,8 @@ TSpeicherErgebnis TSchuelerSpeichern::Ausfuehren() {
         const bool neu = FSchueler.ObjectState() == posCreate;
         try {
             FSchueler.Save(true);
-        } catch (const Exception& fehler) {
-            ergebnis.Fehlgeschlagen(SchuelerBezeichnung(), fehler.Message());
+        } catch (const std::exception& fehler) {
+            ergebnis.Fehlgeschlagen(SchuelerBezeichnung(), fehler);
             if (neu)
                 ergebnis.NichtGespeichert(kSonderpaedSchritt);
             restOffen(0);
@@ -67,12 +67,12 @@ TSpeicherErgebnis TSchuelerSpeichern::Ausfuehren() {
         // The save made a new pupil's first year record; what the frame ticked for it follows. When that fails, the
         // record stays changed and its own save writes the rest.
         if (TSchuelerJahrgangsdaten* erste = neu ? FSchueler.Jahrgangsdaten()->GetLast() : nullptr) {
-            if (FErsteFuellen)
-                FErsteFuellen(*erste);
             try {
+                if (FErsteFuellen)
+                    FErsteFuellen(*erste);
                 erste->JGDSonderpaedListe()->Save();
-            } catch (const Exception& fehler) {
-                ergebnis.Fehlgeschlagen(kSonderpaedSchritt, fehler.Message());
+            } catch (const std::exception& fehler) {
+                ergebnis.Fehlgeschlagen(kSonderpaedSchritt, fehler);
                 restOffen(0);
                 return ergebnis;
             }
@@ -82,16 +82,18 @@ TSpeicherErgebnis TSchuelerSpeichern::Ausfuehren() {
 
     for (std::size_t i = 0; i < FFolgeschritte.size(); ++i) {
         TFolgeschritt& schritt = FFolgeschritte[i];
-        TtiObjectErrors errors;
-        if (!schritt.Objekt->IsValid(errors)) {
-            ergebnis.Fehlgeschlagen(schritt.Was, errors.Text());
-            restOffen(i + 1);
-            return ergebnis;
-        }
+        // Whatever ends a step comes back in the outcome: what the steps before stored is shown as stored, and this
+        // step and the later ones stay changed for the next save.
         try {
+            TtiObjectErrors errors;
+            if (!schritt.Objekt->IsValid(errors)) {
+                ergebnis.Fehlgeschlagen(schritt.Was, errors.Text());
+                restOffen(i + 1);
+                return ergebnis;
+            }
             schritt.Objekt->Save();
-        } catch (const Exception& fehler) {
-            ergebnis.Fehlgeschlagen(schritt.Was, fehler.Message());
+        } catch (const std::exception& fehler) {
+            ergebnis.Fehlgeschlagen(schritt.Was, fehler);
             restOffen(i + 1);
             return ergebnis;
         }

@@ -2,8 +2,9 @@
 // TSchuelerSpeichern: the save of a pupil with the records its frame shows beside it, in this order: the pupil (its
 // guardians, attributes and year records go with it; a new pupil gets its first year record, with the frame's
 // special needs), then each further record with its own save once its errors are checked (the enrolments, the year
-// record of the lending or of the pupil without group). The first step that fails ends the run; the objects of it
-// and of the later steps stay changed, so that the next save writes them.
+// record of the lending or of the pupil without group). The first step that fails, whatever ends it, ends the run
+// and comes back in the outcome (a refused statement with the server's reason); the objects of it and of the later
+// steps stay changed, so that the next save writes them.
 #include "model/SpeicherErgebnis.h"
 
 #include <functional>

@@ -44,6 +44,12 @@ void TSchulelternschaft::SetGruppeIdFromRow(const TOID& gruppeId) {
     fGruppeID->OID() = gruppeId;
 }
 
+void TSchulelternschaft::AssignClassProps(const TtiObject& source) {
+    TElternschaft::AssignClassProps(source);
+    if (const auto* quelle = qobject_cast<const TSchulelternschaft*>(&source))
+        fInGruppenelternschaft = quelle->fInGruppenelternschaft;
+}
+
 TSchulgliederung* TSchulelternschaft::Schulgliederung() const {
     TtiObject* parent = GetParent(*this);
     if (!parent)

@@ -33,6 +33,14 @@ public:
 
     std::unique_ptr<TSchulelternschaft> Clone() const { return CloneAs<TSchulelternschaft>(); }
 
+    // What the branch's save still has to write for a new member: his membership in the parent body of the group he
+    // comes from. The save sets it before the branch is written and clears it once the group's body is stored, so a
+    // failed step is written by the next save. A copy of the membership keeps it.
+    bool fInGruppenelternschaft = false;
+
+protected:
+    void AssignClassProps(const TtiObject& source) override;
+
 private:
     std::unique_ptr<TGruppe> fGruppeID;
     QString fGruppenBezeichnung;

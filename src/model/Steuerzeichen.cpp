@@ -9,6 +9,8 @@
 #include <QtCore/QMetaProperty>
 #include <QtCore/QMetaType>
 #include <QtCore/QVariant>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -44,13 +46,20 @@ QString ZeichenName(QChar c) {
     }
 }
 
-// The text properties a road writes: the object's own, not the computed ones without a setter.
+// The text properties a road writes: the object's own, not the computed ones without a setter. Found once per
+// class: the export looks at every object it writes, and most properties are no texts.
 template <class F> void FuerJedenText(const QMetaObject& meta, F f) {
-    for (int i = 0; i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        if (property.metaType().id() == QMetaType::QString && property.isWritable())
-            f(property);
-    }
+    thread_local std::unordered_map<const QMetaObject*, std::vector<QMetaProperty>> jeKlasse;
+    auto [eintrag, neu] = jeKlasse.try_emplace(&meta);
+    std::vector<QMetaProperty>& texte = eintrag->second; // stays where it is when the table grows
+    if (neu)
+        for (int i = 0; i < meta.propertyCount(); ++i) {
+            const QMetaProperty property = meta.property(i);
+            if (property.metaType().id() == QMetaType::QString && property.isWritable())
+                texte.push_back(property);
+        }
+    for (const QMetaProperty& property : texte)
+        f(property);
 }
 
 } // namespace
@@ -111,9 +120,13 @@ QStringList SteuerzeichenEntfernen(TtiObject& objekt) {
     QStringList geaendert;
     const QMetaObject& meta = *objekt.metaObject();
     FuerJedenText(meta, [&](const QMetaProperty& property) {
+        const QString text = property.read(&objekt).toString();
+        // Nearly every text holds no control character at all: the field's name and kind are looked up only for
+        // one that does (the export runs this over every object it writes).
+        if (SteuerzeichenStelle(text, false) < 0)
+            return;
         const QString name = QString::fromLatin1(property.name());
         const bool mehrzeilig = MehrzeiligerText(meta, name);
-        const QString text = property.read(&objekt).toString();
         if (SteuerzeichenStelle(text, mehrzeilig) < 0)
             return;
         property.write(&objekt, OhneSteuerzeichen(text, mehrzeilig));

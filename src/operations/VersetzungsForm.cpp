@@ -482,9 +482,11 @@ void TVersetzungsForm::Oeffnen(TGruppe& gruppe) {
 
     FEinSchueler = false;
     FAuswahl->Leeren();
+    FAuswahl->FuellungBeginnen();
     for (TAktiveJahrgangsdaten* jgd : *FGruppe->Jahrgangsdaten())
         if (!jgd->Deleted() && jgd->Status() == jgdsNormal)
             EintragHinzu(*jgd, false);
+    FAuswahl->FuellungBeenden();
     FAuswahl->SetSpaltenTitel(1, FGruppe->Jahrgangsstufe() == 4 ? QStringLiteral("Elternentscheidung")
                                                                 : QStringLiteral("Bemerkung"));
     FAuswahl->SpaltenAnpassen();

@@ -164,6 +164,15 @@ void TZweiListenAuswahl::Leeren() {
     Aktualisieren();
 }
 
+void TZweiListenAuswahl::FuellungBeginnen() {
+    ++FFuellungen;
+}
+
+void TZweiListenAuswahl::FuellungBeenden() {
+    if (FFuellungen > 0 && --FFuellungen == 0)
+        Aktualisieren();
+}
+
 QTreeWidgetItem* TZweiListenAuswahl::NeuerEintrag(const QString& caption, const QStringList& spalten, const QIcon& bild,
                                                   TtiObject* objekt) const {
     auto* item = new QTreeWidgetItem(QStringList{caption} + spalten);
@@ -285,6 +294,8 @@ void TZweiListenAuswahl::NachVerschieben(TAuswahlListe* von, int zielVorher) {
 }
 
 void TZweiListenAuswahl::Aktualisieren() {
+    if (FFuellungen > 0)
+        return;
     const int quelle = FQuelle->topLevelItemCount();
     const int ziel = FZiel->topLevelItemCount();
     btnHinzufuegen->setEnabled(quelle > 0);

@@ -64,6 +64,10 @@ public:
     TAuswahlListe* Ziel() const { return FZiel; }
 
     void Leeren();
+    // Between the two, entries added leave the buttons, counts and column widths alone; the end brings them up to
+    // date once (a filling of a whole class would otherwise size the columns again after every entry).
+    void FuellungBeginnen();
+    void FuellungBeenden();
     // Appends an entry (caption, further columns, picture) carrying `objekt`.
     void AddQuelle(const QString& caption, const QStringList& spalten, const QIcon& bild, TtiObject* objekt);
     void AddZiel(const QString& caption, const QStringList& spalten, const QIcon& bild, TtiObject* objekt);
@@ -104,6 +108,7 @@ private:
     static void ErstenFokussieren(TAuswahlListe* liste);
 
     TFokusRegel FRegel;
+    int FFuellungen = 0;
     TAuswahlListe* FQuelle;
     TAuswahlListe* FZiel;
     QPushButton* btnHinzufuegen;

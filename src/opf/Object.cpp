@@ -355,7 +355,7 @@ public:
                     }
                     if (!FVisitor.ContinueVisiting())
                         break;
-                    if (FVisitor.Offer(node.Object, node.Depth))
+                    if (FVisitor.Offer(node.Object, node.Depth, node.Meta, node.State))
                         FVisitor.Touch(node.Object, node.Depth);
                     ++i;
                 }
@@ -368,7 +368,7 @@ public:
                     i = node.End;
                     continue;
                 }
-                if (FVisitor.Offer(node.Object, node.Depth))
+                if (FVisitor.Offer(node.Object, node.Depth, node.Meta, node.State))
                     FCollected.emplace_back(node.Object, node.Depth);
                 ++i;
             }
@@ -409,7 +409,7 @@ private:
         }
         entered.Insert(candidate);
         const std::size_t index = plan.FNodes.size();
-        plan.FNodes.push_back({candidate, parent, depth, 0});
+        plan.FNodes.push_back({candidate, parent, depth, 0, candidate->metaObject(), candidate->ObjectState()});
         if (!(parent && parent->DefersItemChildren()) && !ForEachChild(candidate, !parent, [&](TtiObject* child) {
                 return Record(plan, entered, candidate, child, depth + 1);
             }))

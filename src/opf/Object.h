@@ -197,6 +197,11 @@ private:
         TtiObject* Parent = nullptr;
         int Depth = 0;
         std::size_t End = 0; // the index after the object's subtree
+        // The object's class and state, taken once for the visitors' tests: a save run keeps its objects, and their
+        // states change only in Final, after the run; so the visitors of the group need not each look into every
+        // object.
+        const QMetaObject* Meta = nullptr;
+        TPerObjectState State = posEmpty;
     };
 
     std::vector<TtiObject*> FStarts;

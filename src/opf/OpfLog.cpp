@@ -14,8 +14,12 @@ TtiLogRoute& Route() {
 TtiLogRoute DefaultLogRoute() {
     TtiLogRoute route;
     // Warnings and errors are cheap to build and filtered by the logger itself.
+    // The logger looked up once: the framework asks before every statement, and the lookup by name takes the
+    // logging library's lock; a configuration read later changes the same logger's level.
     route.Enabled = [](TtiLogSeverity severity) {
-        return severity == lsError || severity == lsWarning || TLogger::Get(QStringLiteral("OPF")).IsDebugEnabled();
+        // Never freed: the logging library's own objects may be gone when statics are destroyed.
+        static const TLogger* const opf = new TLogger(TLogger::Get(QStringLiteral("OPF")));
+        return severity == lsError || severity == lsWarning || opf->IsDebugEnabled();
     };
     route.Write = [](TtiLogSeverity severity, const QString& message) {
         const TLogger logger = TLogger::Get(QStringLiteral("OPF"));

@@ -40,14 +40,17 @@ void TtiVisitor::Final(TtiObject* visited) {
     }
 }
 
-bool TtiVisitor::Offer(TtiObject* candidate, int depth) {
+bool TtiVisitor::Offer(TtiObject* candidate, int depth, const QMetaObject* meta, TPerObjectState state) {
     FVisited = candidate;
+    FVisitedMeta = meta;
+    FVisitedState = state;
     FDepth = depth;
     return AcceptsObject();
 }
 
 void TtiVisitor::Touch(TtiObject* object, int depth) {
     FVisited = object;
+    FVisitedMeta = nullptr;
     FDepth = depth;
     FTouched.emplace_back(object);
     Execute(object);

@@ -48,10 +48,10 @@ public:
     template <class T> bool VisitedIs(std::initializer_list<TPerObjectState> states) const {
         if (!FVisited)
             return false;
-        const TPerObjectState current = FVisited->ObjectState();
+        const TPerObjectState current = FVisitedMeta ? FVisitedState : FVisited->ObjectState();
         for (TPerObjectState state : states)
             if (current == state)
-                return VisitedAs<T>() != nullptr;
+                return FVisitedMeta ? FVisitedMeta->inherits(&T::staticMetaObject) : VisitedAs<T>() != nullptr;
         return false;
     }
     int Depth() const { return FDepth; } // 0 for the start object
@@ -82,16 +82,23 @@ public:
 protected:
     // The object the following steps work on: a reader that fills several objects from one statement hands each
     // row to its target this way (see TVisListenweise_Read).
-    void SetVisited(TtiObject* object) { FVisited = object; }
+    void SetVisited(TtiObject* object) {
+        FVisited = object;
+        FVisitedMeta = nullptr;
+    }
 
     bool FContinueVisiting = true;
 
 private:
     friend class TtiWalk;
-    bool Offer(TtiObject* candidate, int depth);
+    // meta and state: the candidate's class and state when the walk knows them already (a save run's plan), so
+    // that VisitedIs need not look into the object.
+    bool Offer(TtiObject* candidate, int depth, const QMetaObject* meta = nullptr, TPerObjectState state = posEmpty);
     void Touch(TtiObject* object, int depth);
 
     TtiObject* FVisited = nullptr;
+    const QMetaObject* FVisitedMeta = nullptr; // FVisited's class and state while it is offered from a plan
+    TPerObjectState FVisitedState = posEmpty;
     int FDepth = 0;
     TtiIterationStyle FIterationStyle = isTopDownRecurse;
     std::vector<QPointer<TtiObject>> FTouched;

@@ -136,8 +136,9 @@ void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector
                     TtiObject::Iterate(*made.Visitor, *plan);
                 else
                     TtiObject::Iterate(*made.Visitor, objects);
+                // A set-based writer sends what it kept while the turn's query and connection are still its own.
                 if (made.Update)
-                    static_cast<TtiVisitorUpdate*>(objectVisitor)->GesammelteSenden();
+                    static_cast<TtiVisitorUpdate*>(objectVisitor)->EndTurn();
             } catch (const ESqlError& e) {
                 // A statement the server refused: the visitor knows which object it was for, and the user reads it.
                 const TtiObject* visited = made.Visitor->Visited();

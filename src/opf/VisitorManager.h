@@ -4,8 +4,9 @@
 //   1. one new visitor of each factory, in registration order;
 //   2. one pooled connection of the database, a transaction on it;
 //   3. per visitor: a new query on that connection, a full walk of the object (TtiObject::Iterate; with several
-//      start objects one walk over all of them in the given order, each object entered once), the query
-//      released; so registration order is statement order. When every visitor is a save visitor, the objects the
+//      start objects one walk over all of them in the given order, each object entered once), the rows a
+//      set-based save visitor kept sent (TtiVisitorUpdate::EndTurn), the query released; so registration order is
+//      statement order. When every visitor is a save visitor, the objects the
 //      walks enter are found once for all of them (TtiWalkPlan): the same walks, not asking every object for its
 //      children again;
 //   4. commit, then Final once for every (visitor, object) pair the walks touched, in the order they were touched;

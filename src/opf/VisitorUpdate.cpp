@@ -1,15 +1,11 @@
 #include "opf/VisitorUpdate.h"
 
+#include "db/SqlError.h"
 #include "opf/OpfException.h"
+#include "opf/OpfLog.h"
 #include "opf/Query.h"
 
 namespace {
-
-thread_local int tMehrzeilig = 0;
-
-// A statement grows to about this size before it is sent: far below the server's packet limit, large enough that
-// the round trips no longer count.
-constexpr qsizetype kMaxZeichen = 1 << 20;
 
 void CheckStateKept(const TtiVisitor& visitor, const TtiObject& visited, TPerObjectState before) {
     if (visited.ObjectState() != before)
@@ -18,39 +14,27 @@ void CheckStateKept(const TtiVisitor& visitor, const TtiObject& visited, TPerObj
                 .arg(visitor.ClassName(), visited.AsDebugString(), ObjectStateAsString(before)));
 }
 
-// The position just after "VALUES" of "INSERT INTO t (columns) VALUES (...)" rendered, or -1 when the text is not
-// of that form (the column list holds no parenthesis, so its first closing one ends it).
-qsizetype NachValues(const QString& text) {
-    if (!text.trimmed().startsWith(QLatin1String("INSERT INTO "), Qt::CaseInsensitive) ||
-        !text.trimmed().endsWith(QLatin1Char(')')))
-        return -1;
-    const qsizetype zu = text.indexOf(QLatin1Char(')'));
-    if (zu < 0 || text.lastIndexOf(QLatin1Char('('), zu) < 0)
-        return -1;
-    qsizetype i = zu + 1;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    if (text.mid(i, 6).compare(QLatin1String("VALUES"), Qt::CaseInsensitive) != 0)
-        return -1;
-    i += 6;
-    qsizetype j = i;
-    while (j < text.size() && text[j].isSpace())
-        ++j;
-    return j < text.size() && text[j] == QLatin1Char('(') ? i : -1;
+// Failures after which the transaction is gone or the server cannot be asked again at once: a deadlock rolls the
+// whole transaction back, a lock wait would wait once more, a lost connection has no session left.
+bool EndsTheRun(int errorNumber) {
+    return errorNumber == 1213 || errorNumber == 1205 || errorNumber == 2006 || errorNumber == 2013 ||
+           errorNumber == 1927;
 }
+
+int gRowByRowScopes = 0;
 
 } // namespace
 
-TMehrzeiligeInserts::TMehrzeiligeInserts() {
-    ++tMehrzeilig;
+TtiRowByRowScope::TtiRowByRowScope() {
+    ++gRowByRowScopes;
 }
 
-TMehrzeiligeInserts::~TMehrzeiligeInserts() {
-    --tMehrzeilig;
+TtiRowByRowScope::~TtiRowByRowScope() {
+    --gRowByRowScopes;
 }
 
-bool TMehrzeiligeInserts::Aktiv() {
-    return tMehrzeilig > 0;
+bool TtiRowByRowScope::Active() {
+    return gRowByRowScopes > 0;
 }
 
 void TtiVisitorUpdate::Execute(TtiObject* visited) {
@@ -59,30 +43,20 @@ void TtiVisitorUpdate::Execute(TtiObject* visited) {
     FillParams();
     CheckStateKept(*this, *visited, before);
     TtiQuery& query = Query();
-    const QString vorlage = query.SQLText();
-    if (TMehrzeiligeInserts::Aktiv() && Mehrzeilig() && !vorlage.contains(QLatin1Char(';')) &&
-        !vorlage.contains(QLatin1String("DUPLICATE"), Qt::CaseInsensitive)) {
-        const QString text = query.SqlQuery().RenderedSQL();
-        if (const qsizetype nach = NachValues(text); nach > 0) {
-            const QString praefix = text.left(nach);
-            const QString zeile = text.mid(nach).trimmed();
-            if (praefix != FPraefix || FZeilen.size() + zeile.size() > kMaxZeichen)
-                GesammelteSenden();
-            FPraefix = praefix;
-            if (FAnzahl > 0)
-                FZeilen += QLatin1Char(',');
-            FZeilen += zeile;
-            ++FAnzahl;
+    if (SetBased() && !TtiRowByRowScope::Active()) {
+        if (!FRows.IsEmpty() && !FRows.Accepts(query.SqlQuery())) {
+            // The kept rows go first; their statements took the query, so this row's is made again.
+            SendRows();
+            SetVisited(visited);
+            PrepareStatement();
+            FillParams();
+        }
+        if (FRows.Accepts(query.SqlQuery())) {
+            FRows.Add(query.SqlQuery(), visited);
             CleanUp();
             CheckStateKept(*this, *visited, before);
             return;
         }
-    }
-    if (FAnzahl > 0) {
-        // The rows collected before go first, in their order; the statement is set again after them.
-        GesammelteSenden();
-        PrepareStatement();
-        FillParams();
     }
     const qint64 rows = query.ExecSQL();
     if (query.SupportsRowsAffected())
@@ -91,18 +65,49 @@ void TtiVisitorUpdate::Execute(TtiObject* visited) {
     CheckStateKept(*this, *visited, before);
 }
 
-void TtiVisitorUpdate::GesammelteSenden() {
-    if (FAnzahl == 0)
+void TtiVisitorUpdate::EndTurn() {
+    SendRows();
+}
+
+void TtiVisitorUpdate::SendRows() {
+    if (FRows.IsEmpty())
         return;
+    if (FRows.Count() == 1) {
+        const std::vector<TtiSetBasedRows::TRow> rows = FRows.Take();
+        SendRow(rows.front());
+        return;
+    }
+    const QString joined = FRows.JoinedStatement();
+    const std::vector<TtiSetBasedRows::TRow> rows = FRows.Take();
     TtiQuery& query = Query();
-    const qsizetype anzahl = FAnzahl;
-    query.SetSQLText(FPraefix + QLatin1Char(' ') + FZeilen);
-    FZeilen.clear();
-    FAnzahl = 0;
-    const qint64 rows = query.ExecSQL();
-    if (query.SupportsRowsAffected() && rows != anzahl)
-        throw EtiOPFProgrammerException(
-            QStringLiteral("%1 stored %2 of %3 rows").arg(ClassName()).arg(rows).arg(anzahl));
+    SetVisited(rows.front().Object);
+    query.SetSQLText(joined);
+    qint64 affected = 0;
+    try {
+        affected = query.ExecSQL();
+    } catch (const ESqlError& e) {
+        if (EndsTheRun(e.ErrorNumber()))
+            throw;
+        tiLog(lsSQL, QStringLiteral("%1: the joined statement of %2 rows was refused; each row by itself")
+                         .arg(ClassName())
+                         .arg(rows.size()));
+        for (const TtiSetBasedRows::TRow& row : rows)
+            SendRow(row);
+        return;
+    }
+    if (query.SupportsRowsAffected())
+        CheckSetRowsAffected(affected, int(rows.size()));
+}
+
+void TtiVisitorUpdate::SendRow(const TtiSetBasedRows::TRow& row) {
+    SetVisited(row.Object);
+    TtiQuery& query = Query();
+    query.SetSQLText(row.Statement);
+    const qint64 affected = query.ExecSQL();
+    if (query.SupportsRowsAffected())
+        CheckRowsAffected(affected);
 }
 
 void TtiVisitorUpdate::CheckRowsAffected(qint64) {}
+
+void TtiVisitorUpdate::CheckSetRowsAffected(qint64, int) {}

@@ -88,8 +88,12 @@ QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql) {
         QStringLiteral(" UNION SELECT sv.VerantwortlicherId AS Id FROM schuelerverantwortlicher sv WHERE "
                        "sv.SchuelerId IN (") +
         personen + QStringLiteral(")) pv");
+    const QString verantwortliche =
+        QStringLiteral("SELECT sv.VerantwortlicherId AS Id FROM schuelerverantwortlicher sv WHERE sv.SchuelerId IN (") +
+        personen + QStringLiteral(")");
     QString text = sql;
     text.replace(QStringLiteral("{PV}"), mitVerantwortlichen);
+    text.replace(QStringLiteral("{V}"), verantwortliche);
     text.replace(QStringLiteral("{P}"), personen);
     return text;
 }

@@ -8,9 +8,10 @@
 // the targets, and its own statement stays that of the single read.
 //
 // By default the targets are the list's persons that are pupils or guardians, the guardians of those pupils, and the
-// lists such a person owns. The statement names the list's persons as "{P}" (a SELECT of one column Id) and those
-// persons with their pupils' guardians as "{PV}". An export list (model/ExportSchuelerListe.h) names its pupils by
-// their identifiers, bound as one JSON array, so that a set of any size is one statement per reader.
+// lists such a person owns. The statement names the list's persons as "{P}" (a SELECT of one column Id), those
+// persons with their pupils' guardians as "{PV}" and those guardians alone as "{V}". An export list
+// (model/ExportSchuelerListe.h) names its pupils by their identifiers, bound as one JSON array, so that a set of any
+// size is one statement per reader.
 //
 // The visitor accepts only the start of the walk (a list) and walks nothing below it. A list it fills counts as
 // read at once, so that no reader later in the run reads it again; an object target gets the single reader's
@@ -31,7 +32,7 @@ using TListenZiel = std::pair<qint64, TtiObject*>;
 
 // The targets below the list, each with its key (see above).
 void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele);
-// The statement with "{P}" and "{PV}" filled for the kind of the list; empty for a list of another kind.
+// The statement with "{P}", "{PV}" and "{V}" filled for the kind of the list; empty for a list of another kind.
 QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql);
 // Binds what the statement of ListenPersonenSQL names: the list's owner as :Id, or for an export list its pupils'
 // identifiers as the JSON array :Ids.
@@ -48,7 +49,7 @@ public:
     }
 
 protected:
-    // The single reader's columns, "ListenSchluessel" and the condition on {P} or {PV}.
+    // The single reader's columns, "ListenSchluessel" and the condition on {P}, {PV} or {V}.
     virtual QString ListenSQL() const = 0;
     virtual void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const {
         ListenPersonenZiele(liste, ziele);
@@ -63,12 +64,14 @@ protected:
             return false;
         std::vector<TListenZiel> kandidaten;
         SammleZiele(*liste, kandidaten);
+        // The single reader's check first, which looks at the target alone: most candidates are of another kind,
+        // and only the accepted ones are kept apart (a guardian of siblings comes once for each of them).
         std::unordered_set<const TtiObject*> gesehen;
         for (const auto& [schluessel, ziel] : kandidaten) {
-            if (!ziel || !gesehen.insert(ziel).second)
+            if (!ziel)
                 continue;
             this->SetVisited(ziel);
-            if (TEinzeln::AcceptsObject()) {
+            if (TEinzeln::AcceptsObject() && gesehen.insert(ziel).second) {
                 FZiele.emplace_back(ziel);
                 FNachSchluessel.emplace(schluessel, ziel);
             }

@@ -22,6 +22,11 @@ void TVisOwnedQryUpdateCheck::CheckRowsAffected(qint64 rowsAffected) {
         throw EConcurrentDataModification(cConcurrentDataModificationText);
 }
 
+void TVisOwnedQryUpdateCheck::CheckSetRowsAffected(qint64 rowsAffected, int rows) {
+    if (rowsAffected != rows)
+        throw EConcurrentDataModification(cConcurrentDataModificationText);
+}
+
 void TVisOwnedQryUpdateCheck::Final(TtiObject* visited) {
     TtiVisitorUpdate::Final(visited);
     if (auto* object = qobject_cast<TBaseObject*>(visited))

@@ -5,7 +5,8 @@
 // when not exactly one row matched, EConcurrentDataModification ends the group run, which rolls back everything it
 // wrote. After the commit Final applies the framework rule and then moves the object to the version now stored:
 // UpdateCount := NewUpdateCount. The object's state is never touched before the commit, so a failed save keeps
-// every change for a retry.
+// every change for a retry. A subclass that writes set-based (SetBased) raises the same when any row of the set
+// did not match.
 #include "model/BaseObject.h"
 #include "opf/Query.h"
 #include "opf/VisitorUpdate.h"
@@ -22,6 +23,8 @@ public:
 protected:
     void FillParams() override;
     void CheckRowsAffected(qint64 rowsAffected) override;
+    // Set-based: every row's key and version matched.
+    void CheckSetRowsAffected(qint64 rowsAffected, int rows) override;
     // The visited object as a domain object; EtiOPFProgrammerException for any other.
     TBaseObject& VisitedBaseObject() const;
 };

@@ -70,12 +70,18 @@ int EnumFeld(const TtiQuery& query, const QString& fieldName, const QStringList&
 
 int EnumFeldByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names, const QString& datensatz,
                     const QString& feld, int neutral) {
+    return EnumFeldByIndex(
+        query, fieldIndex, names, [&datensatz] { return datensatz; }, feld, neutral);
+}
+
+int EnumFeldByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names,
+                    const std::function<QString()>& datensatz, const QString& feld, int neutral) {
     const QVariant& cell = query.FieldCellByIndex(fieldIndex);
     const QString text = TtiQuery::CellAsString(cell);
     const int i = IndexOf(TtiQuery::CellIsNull(cell), text, names);
     if (i >= 0)
         return i;
-    UngueltigeWerte::Melden(datensatz, feld.isEmpty() ? query.FieldName(fieldIndex) : feld, text);
+    UngueltigeWerte::Melden(datensatz(), feld.isEmpty() ? query.FieldName(fieldIndex) : feld, text);
     return neutral;
 }
 

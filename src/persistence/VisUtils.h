@@ -8,6 +8,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
+
 class TtiObject;
 class TtiQuery;
 
@@ -28,6 +30,9 @@ int EnumFeld(const TtiQuery& query, const QString& fieldName, const QStringList&
              int neutral = 0);
 int EnumFeldByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names, const QString& datensatz,
                     const QString& feld = QString(), int neutral = 0);
+// The same with the record's name made only for the note (a read of thousands of rows that fit).
+int EnumFeldByIndex(const TtiQuery& query, int fieldIndex, const QStringList& names,
+                    const std::function<QString()>& datensatz, const QString& feld = QString(), int neutral = 0);
 // An enumeration stored as its position (first..last): another number gives `neutral`, noted as above.
 int EnumZahlByIndex(const TtiQuery& query, int fieldIndex, int first, int last, const QString& datensatz,
                     const QString& feld = QString(), int neutral = 0);

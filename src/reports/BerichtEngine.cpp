@@ -3,6 +3,7 @@
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
 #include "reports/BerichtAusdruck.h"
+#include "reports/BildAblage.h"
 #include "reports/ReportDatenModul.h"
 
 #include <QtCore/QBuffer>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -39,8 +41,36 @@ struct TDaten {
     }
 };
 
-void Lesen(TSqlQuery& query, TDaten& daten) {
-    query.Open();
+// Cells of this size and more that hold bytes (photos) go to the run's picture store as they are read: the rows
+// keep their place, and only the current row's bytes are in memory.
+constexpr qsizetype kAuslagernAb = 16 * 1024;
+
+// A cell's bytes in the picture store, and whether they hold a picture (read once from their header).
+struct TAusgelagert {
+    TBildAblage::TStelle Stelle;
+    bool Bild = false;
+};
+
+// The bytes when they hold a picture (only the header is read), else none.
+QByteArray Lesbar(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return {};
+    QBuffer puffer;
+    puffer.setData(bytes);
+    puffer.open(QIODevice::ReadOnly);
+    return QImageReader(&puffer).canRead() ? bytes : QByteArray();
+}
+
+// The rows come one at a time from the connection (a text of one statement; several are read as a whole), each
+// large binary cell moved to the store on the way.
+void Lesen(TSqlQuery& query, TDaten& daten, const QString& name, TBildAblage& ablage) {
+    QString text = query.SQL().trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    if (text.contains(QLatin1Char(';')))
+        query.Open();
+    else
+        query.OpenStreamed();
     daten = TDaten();
     for (int i = 0; i < query.ColumnCount(); ++i) {
         daten.Spalten << query.FieldName(i);
@@ -49,8 +79,23 @@ void Lesen(TSqlQuery& query, TDaten& daten) {
     for (; !query.Eof(); query.Next()) {
         std::vector<QVariant> zeile;
         zeile.reserve(std::size_t(daten.Spalten.size()));
-        for (int i = 0; i < daten.Spalten.size(); ++i)
-            zeile.push_back(query.FieldValueByIndex(i));
+        for (int i = 0; i < daten.Spalten.size(); ++i) {
+            QVariant wert = query.FieldValueByIndex(i);
+            if (wert.metaType().id() == QMetaType::QByteArray && wert.toByteArray().size() >= kAuslagernAb) {
+                const QByteArray bytes = wert.toByteArray();
+                try {
+                    wert = QVariant::fromValue(TAusgelagert{ablage.Ablegen(bytes), !Lesbar(bytes).isEmpty()});
+                } catch (const EBildAblageFehler& e) {
+                    throw EBerichtAusdruckFehler(
+                        QStringLiteral("Das Feld \"%1.%2\" im Datensatz %3 lässt sich nicht zwischenspeichern, der "
+                                       "Bericht wurde nicht erstellt: %4")
+                            .arg(name, daten.Spalten.at(i))
+                            .arg(daten.Zeilen.size() + 1)
+                            .arg(e.Message()));
+                }
+            }
+            zeile.push_back(std::move(wert));
+        }
         daten.Zeilen.push_back(std::move(zeile));
     }
     query.Close();
@@ -124,6 +169,15 @@ public:
 
     // --- IBerichtKontext ---
     bool Feld(const QString& datenmenge, const QString& feld, QVariant& wert, bool& wahrheit) const override {
+        if (!Zelle(datenmenge, feld, wert, wahrheit))
+            return false;
+        if (wert.metaType() == QMetaType::fromType<TAusgelagert>())
+            wert = Wert(wert);
+        return true;
+    }
+
+    // A cell of the current row as kept: a large one by its place in the store.
+    bool Zelle(const QString& datenmenge, const QString& feld, QVariant& wert, bool& wahrheit) const {
         // An expression asks for its fields row after row by the same texts: a field found before is found again by
         // the addresses of those texts (the entry keeps its own references, so no other text can take them over).
         const TDaten* gefunden = nullptr;
@@ -154,6 +208,13 @@ public:
         else
             wert = QVariant();
         return true;
+    }
+
+    // A cell as read: the bytes of a stored one read back.
+    QVariant Wert(const QVariant& zelle) const {
+        if (zelle.metaType() != QMetaType::fromType<TAusgelagert>())
+            return zelle;
+        return FAblage->Lesen(zelle.value<TAusgelagert>().Stelle);
     }
 
     QVariant Variable(const QString& name) const override {
@@ -272,10 +333,10 @@ private:
                     QStringLiteral("Der Parameter \":%1\" der Datenmenge \"%2\" ist kein Feld ihrer Stammdatenmenge.")
                         .arg(parameter, d.Name));
             query.SetParam(parameter, master->Zeile < int(master->Zeilen.size())
-                                          ? master->Zeilen[std::size_t(master->Zeile)][std::size_t(spalte)]
+                                          ? Wert(master->Zeilen[std::size_t(master->Zeile)][std::size_t(spalte)])
                                           : QVariant());
         }
-        Lesen(query, FDaten[d.Name.toLower()]);
+        Lesen(query, FDaten[d.Name.toLower()], d.Name, *FAblage);
     }
 
     // --- Layout ---
@@ -475,8 +536,13 @@ private:
         return hoehe;
     }
 
-    // The picture's bytes as stored (shared with the row or the cache, not decoded); empty when none.
-    QByteArray Bild(const TBerichtObjekt& o) {
+    // The picture's bytes as stored (shared with the row or the cache, not decoded), or their place in the store
+    // (not read); an empty picture when none.
+    void Bild(const TBerichtObjekt& o, TPagePicture& bild) {
+        bild.Data = BildBytes(o, bild);
+    }
+
+    QByteArray BildBytes(const TBerichtObjekt& o, TPagePicture& bild) {
         if (o.Name == QLatin1String(kSchulLogoName)) {
             if (!FLogo)
                 FLogo = Lesbar(FLogoQuelle());
@@ -486,8 +552,16 @@ private:
             const qsizetype punkt = o.Feld.indexOf(QLatin1Char('.'));
             QVariant wert;
             bool wahrheit = false;
-            if (!Feld(o.Feld.left(punkt), o.Feld.mid(punkt + 1), wert, wahrheit))
+            if (!Zelle(o.Feld.left(punkt), o.Feld.mid(punkt + 1), wert, wahrheit))
                 throw EBerichtAusdruckFehler(QStringLiteral("Das Feld \"%1\" ist unbekannt.").arg(o.Feld));
+            if (wert.metaType() == QMetaType::fromType<TAusgelagert>()) {
+                const TAusgelagert ausgelagert = wert.value<TAusgelagert>();
+                if (ausgelagert.Bild) {
+                    bild.Store = FAblage;
+                    bild.Place = ausgelagert.Stelle;
+                }
+                return {};
+            }
             return Lesbar(wert.toByteArray());
         }
         if (!o.Datei.isEmpty()) {
@@ -506,16 +580,6 @@ private:
             return bytes;
         }
         return {};
-    }
-
-    // The bytes when they hold a picture (only the header is read), else none.
-    static QByteArray Lesbar(const QByteArray& bytes) {
-        if (bytes.isEmpty())
-            return {};
-        QBuffer puffer;
-        puffer.setData(bytes);
-        puffer.open(QIODevice::ReadOnly);
-        return QImageReader(&puffer).canRead() ? bytes : QByteArray();
     }
 
     // fortsetzung: a later part of a band split over pages, which holds its growing texts only, from the top.
@@ -549,9 +613,9 @@ private:
             case TBerichtObjektArt::Bild: {
                 TPagePicture bild;
                 bild.Rect = box;
-                bild.Data = Bild(o);
+                Bild(o, bild);
                 bild.KeepAspect = o.Seitenverhaeltnis;
-                if (!bild.Data.isEmpty())
+                if (!bild.IsEmpty())
                     seite.Add(std::move(bild));
                 break;
             }
@@ -766,6 +830,8 @@ private:
     std::function<QByteArray()> FLogoQuelle;
     std::optional<QByteArray> FLogo;
     std::map<QString, QByteArray> FDateiBilder;
+    // The large cells of the rows, shared with the pages that show them: freed with the last of them.
+    std::shared_ptr<TBildAblage> FAblage = std::make_shared<TBildAblage>();
     QDate FDatum;
     double FDpi;
     QImage FMessBild;

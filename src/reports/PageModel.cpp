@@ -27,8 +27,12 @@ TPagePicture TPagePicture::FromImage(QRectF rect, const QImage& image, bool keep
     return picture;
 }
 
+QByteArray TPagePicture::Bytes() const {
+    return Store ? Store->Lesen(Place) : Data;
+}
+
 QImage TPagePicture::Decode() const {
-    return QImage::fromData(Data);
+    return QImage::fromData(Bytes());
 }
 
 QStringList TPage::Texts() const {

@@ -3,6 +3,8 @@
 // holds pages of one size and orientation; its coordinates are device pixels at the model's resolution, so that
 // a layout measured on a device (QFontMetricsF of that device) is painted there without any scaling. Items are
 // painted in the order they were added. TPagePainter is the only code that draws report pages.
+#include "reports/BildAblage.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
@@ -10,6 +12,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtGui/QPageLayout>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -62,15 +65,21 @@ struct TPageRect {
 };
 
 // A picture scaled into its box, keeping its proportions when KeepAspect is set (centred then). The model keeps
-// the picture as its file bytes (JPEG, PNG ...) and decodes it only while a page is painted: a report of two
-// thousand photos holds them compressed, and bytes taken from a row share that row's data.
+// the picture as its file bytes (JPEG, PNG ...) and decodes it only while a page is painted: in memory (Data), or
+// at their place in a picture store that the pages share (Store), read back for each painting: a report of two
+// thousand photos keeps them on the disk.
 struct TPagePicture {
     QRectF Rect;
     QByteArray Data;
+    std::shared_ptr<const TBildAblage> Store; // when set, the bytes are at Place in it and Data is empty
+    TBildAblage::TStelle Place;
     bool KeepAspect = true;
 
     // A picture from an image, kept as PNG.
     static TPagePicture FromImage(QRectF rect, const QImage& image, bool keepAspect = true);
+    bool IsEmpty() const { return Store ? Place.Laenge == 0 : Data.isEmpty(); }
+    // The picture's file bytes, from the store when they are there.
+    QByteArray Bytes() const;
     // The decoded picture; a null image when the bytes hold none.
     QImage Decode() const;
 };

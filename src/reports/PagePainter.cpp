@@ -66,9 +66,9 @@ struct TItemPainter {
     }
 
     void operator()(const TPagePicture& picture) const {
-        if (picture.Data.isEmpty() || picture.Rect.isEmpty())
+        if (picture.IsEmpty() || picture.Rect.isEmpty())
             return;
-        // Decoded for this painting only: the model keeps the compressed bytes.
+        // Decoded for this painting only: the model keeps the compressed bytes, in memory or in its store.
         const QImage image = picture.Decode();
         if (image.isNull())
             return;

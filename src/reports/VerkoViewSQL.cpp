@@ -575,6 +575,11 @@ QString Verantwortliche2SQL() {
 
 // The view's order number of a build without an order.
 const QString kVerkoReiheOhneOrdnung = QStringLiteral("VerkoReihe bigint INVISIBLE");
+// ... and of a build in an order: counted by the server as the ordered rows go in. A declared invisible column is
+// not filled from the select (the server shifts the select's columns against the table's), and one made invisible
+// afterwards would copy the whole table once more.
+const QString kVerkoReiheGezaehlt =
+    QStringLiteral("VerkoReihe bigint INVISIBLE AUTO_INCREMENT, UNIQUE KEY (VerkoReihe)");
 
 bool GenanntIn(const QStringList& texte, const char* tabelle) {
     const QRegularExpression wort(QStringLiteral("\\b%1\\b").arg(QLatin1String(tabelle)),
@@ -757,20 +762,16 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
         marker = QStringLiteral(" distinct ");
 
     const bool verko1 = BautVerko1(in);
-    // Built straight into verko in an order, the view's select becomes a derived table whose finished rows are
-    // numbered: a window inside it would keep its DISTINCT rows apart and cannot name its column aliases.
+    // Built straight into verko in an order, the view's select becomes a derived table whose finished rows go in
+    // ordered: the order can name the view's column aliases, also of DISTINCT rows.
     const bool nummeriert = !verko1 && !in.SortFields.isEmpty();
-    // Without an order the number is declared with the table, NULL in every row: a column added afterwards would
-    // copy the whole table once more. (A declared invisible column is not filled from the select, so a number the
-    // select makes is made invisible afterwards.)
-    if (!verko1 && !nummeriert)
-        defs += QLatin1Char(',') + kCrLf + kVerkoReiheOhneOrdnung;
+    // The number is declared with the table (a column added afterwards would copy the whole table once more):
+    // counted in the order, or NULL in every row without one.
+    if (!verko1)
+        defs += QLatin1Char(',') + kCrLf + (nummeriert ? kVerkoReiheGezaehlt : kVerkoReiheOhneOrdnung);
     s << QStringLiteral("Create Temporary Table %1 (")
                  .arg(verko1 ? QStringLiteral("verko1") : QStringLiteral("verko")) +
-             defs + QStringLiteral(") (") +
-             (nummeriert ? QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY") + in.SortFields +
-                               QStringLiteral(") AS VerkoReihe, verko0.* FROM (")
-                         : QString()) +
+             defs + QStringLiteral(") (") + (nummeriert ? QStringLiteral("SELECT verko0.* FROM (") : QString()) +
              QStringLiteral("SELECT") + marker;
     // The two computed columns follow the attributes: the server places a declared column where the select names
     // it.
@@ -818,13 +819,9 @@ QString GetVerkoSQLView(const TVerkoViewInput& in) {
     // A table's rows have no order of their own: the chosen order is kept as a number, VerkoReihe, which
     // templates order by. It is invisible, so that "SELECT *" reads the view's columns as ever; without an order it
     // is NULL.
-    if (nummeriert) {
-        s << QStringLiteral("ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;");
-    } else if (verko1 && !in.SortFields.isEmpty()) {
-        s << QStringLiteral("Create Temporary Table verko ( Select ROW_NUMBER() OVER (ORDER BY") + in.SortFields +
-                 QStringLiteral(") AS VerkoReihe, verko1.* from verko1 Order by ") + in.SortFields +
-                 QStringLiteral(" ) ;");
-        s << QStringLiteral("ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;");
+    if (verko1 && !in.SortFields.isEmpty()) {
+        s << QStringLiteral("Create Temporary Table verko ( ") + kVerkoReiheGezaehlt +
+                 QStringLiteral(" ) ( Select * from verko1 Order by ") + in.SortFields + QStringLiteral(" ) ;");
     } else if (verko1) {
         s << QStringLiteral("Create Temporary Table verko ( ") + kVerkoReiheOhneOrdnung +
                  QStringLiteral(" ) ( Select * from verko1 );");

@@ -10,9 +10,11 @@
 #include "shell/MainView.h"
 #include "shell/MessageBoxUserInteraction.h"
 #include "shell/ModalDialog.h"
+#include "shell/SpeicherAblauf.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabWidget>
+#include <optional>
 
 namespace {
 
@@ -96,6 +98,8 @@ void TDetailFrame::SetContentObject(TBaseObject* value) {
             Zuruecksetzen();
         }
     }
+    if (FContent)
+        ReleaseContent();
     FKopie.reset();
     // A new object that was never saved belongs to the frame; handing the same object again must not free it.
     if (frameSettles && FContent && FContent != value && IstNeu())
@@ -158,36 +162,23 @@ bool TDetailFrame::Speichern() {
     TResetModifiedHandling reset(*this);
     if (!FContent)
         return false;
-    TtiObjectErrors errors;
-    if (!FContent->IsValid(errors)) {
-        User().Error(QString(), errors.Text());
-        return false;
-    }
-    if (!ConfirmSave())
-        return false;
-    const bool neu = IstNeu();
-    BeforeSave();
-    const TSpeicherErgebnis ergebnis = SaveContent();
-    if (ergebnis.GespeicherteSchritte().isEmpty() && !ergebnis.Ok()) {
-        // A step before the object's own save failed: nothing is stored, the object stays changed.
-        User().Error(QString(), ergebnis.Meldung());
-        return false;
-    }
-    // The object is stored even when a follow-up step failed: the copy, the owner and the host follow what is
-    // stored, and the office learns what is still to be written.
-    FKopie->Assign(*FContent);
-    AfterSave();
-    if (FMainView) {
-        if (neu)
-            FMainView->NewContentStored(this);
-        else
-            FMainView->ContentStored(this);
-    }
-    if (!ergebnis.Ok()) {
-        User().Error(QString(), ergebnis.Meldung());
-        return false;
-    }
-    return true;
+    TSpeicherAblauf ablauf;
+    ablauf.Pruefen = [this]() -> std::optional<QString> {
+        TtiObjectErrors errors;
+        if (ValidateContent(errors))
+            return std::nullopt;
+        return errors.Text();
+    };
+    ablauf.Bestaetigen = [this] { return ConfirmSave(); };
+    ablauf.Vorbereiten = [this] { BeforeSave(); };
+    ablauf.Schreiben = [this] { return SaveContent(); };
+    ablauf.KopieErneuern = [this](const TSpeicherErgebnis&) { FKopie->Assign(*FContent); };
+    ablauf.Nachbereiten = [this] { AfterSave(); };
+    return ablauf.Ausfuehren(*this, FMainView, User());
+}
+
+bool TDetailFrame::ValidateContent(TtiObjectErrors& errors) {
+    return FContent->IsValid(errors);
 }
 
 TSpeicherErgebnis TDetailFrame::SaveContent() {

@@ -20,6 +20,7 @@
 class IUserInteraction;
 class QTabWidget;
 class TObjectAwarenessController;
+class TtiObjectErrors;
 
 // An object of another class than the frame's was handed to SetContent.
 class EInvalidCast : public Exception {
@@ -82,9 +83,15 @@ protected:
     virtual void BindControls(TBaseObject* object);
     // Frame-specific filling after a new content was stored (combo lists, labels, sub-frames).
     virtual void FillContent() {}
+    // The old content is settled (saved or discarded) and the frame lets go of it next, freeing it when it was never
+    // stored: whatever of the frame still holds parts of it lets go first.
+    virtual void ReleaseContent() {}
     // The save's skeleton (Speichern): validate, ask, BeforeSave, SaveContent, renew the copy, AfterSave, notify the
     // host. A frame fills the hooks and overrides Speichern only for what comes around the whole save.
     //
+    // The check before anything is asked or written; the object's own IsValid by default. A frame that stores other
+    // records beside an unchanged object may leave the object's rules to the save that changes it.
+    virtual bool ValidateContent(TtiObjectErrors& errors);
     // The frame's questions after the validation; false ends the save with nothing written.
     virtual bool ConfirmSave() { return true; }
     virtual void BeforeSave() {}

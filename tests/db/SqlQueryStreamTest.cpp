@@ -56,7 +56,11 @@ TEST_F(SqlQueryStream, GivesTheStoredReadsNamesTypesAndCells) {
     for (const char* sql :
          {"SELECT id, ti, tu, si, su, mi, i, iu, bi, bu, y, b1, vc, vb8, ch, tx, bl, vb, tm, en, st, id * 2 AS doppelt, "
           "CONCAT(vc, '!') AS mehr, (SELECT COUNT(*) FROM c) AS anzahl, NULL AS nichts FROM c ORDER BY id",
-          "SELECT id, vc FROM c WHERE id < 0"}) {
+          "SELECT id, vc FROM c WHERE id < 0",
+          // Dates, decimals and floating-point numbers read as the stored read's driver reads them.
+          "SELECT id, DATE('2026-02-28') + INTERVAL id DAY AS heute, TIMESTAMP('2026-01-02 03:04:05') AS jetzt, "
+          "1.5 * id AS anteil, CAST(id AS DOUBLE) / 3 AS drittel, IF(id = 3, NULL, CURDATE()) AS manchmal FROM c "
+          "ORDER BY id"}) {
         SCOPED_TRACE(sql);
         TSqlQuery stored(FConnection);
         stored.SetSQL(QString::fromUtf8(sql));
@@ -186,8 +190,6 @@ TEST_F(SqlQueryStream, FailuresNameTheStatementAndLeaveTheConnectionInStep) {
     };
     for (const TFall& fall : {
              TFall{"SELECT id FROM gibtsnicht", 1146, "Die Daten wurden nicht gelesen"},
-             TFall{"SELECT id, CURDATE() AS heute FROM n", 0, "\"heute\" cannot be read as a stream"},
-             TFall{"SELECT id, 1.5 AS anteil FROM n", 0, "\"anteil\" cannot be read as a stream"},
              TFall{"SELECT id FROM n WHERE id < 3; SELECT 2", 0, "takes one statement"},
          }) {
         SCOPED_TRACE(fall.Sql);
@@ -212,7 +214,7 @@ TEST_F(SqlQueryStream, FailuresNameTheStatementAndLeaveTheConnectionInStep) {
         EXPECT_EQ(danach.FieldAsInteger("anzahl"), kZeilen);
     }
     // Each text was sent once, and each following count.
-    EXPECT_EQ(FConnection.SentTexts() - vorher, 8u);
+    EXPECT_EQ(FConnection.SentTexts() - vorher, 4u);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The school-forms dialog: the saved presets revived or marked by the check box (without a database), the question
 // about the years still using a form answered Yes and No for switching off and for deleting, the two-digit code,
 // and on the test server a new preset made and removed, the forms and presets saved together, and a save refused by the
-// validation with both lists kept for a reset.
+// validation with both lists kept for a reset, and presets the server refuses after the forms were stored reported,
+// kept changed and written by the next save.
 #include "EditingDbTest.h"
 
 #include "controls/ObjectAwareListTree.h"
@@ -200,6 +201,51 @@ TEST_F(SchulformenEditTest, AClickOnTheCheckBoxAndATypedShortNameAreSavedByTheBu
     EXPECT_EQ(Scalar("SELECT Kuerzel FROM schulform WHERE Id = 11"), QStringLiteral("Gy"));
     EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Schulform ORDER BY Schulform) FROM schulformvorgaben WHERE NOT Deleted"),
               QStringLiteral("10,11"));
+    form.InhaltAbschliessen();
+}
+
+TEST_F(SchulformenEditTest, PresetsTheServerRefusesAreReportedAndKeptForTheNextSave) {
+    TSchulformenEditForm form(&user);
+    TSchulformenEditFrame& frame = form.frmSchulformen();
+    frame.SetSchulformenListe(liste);
+    ShowActive(form);
+    auto& tree = frame.Tree();
+    const auto formAuswaehlen = [&] { ClickCheckBox(tree, tree.Model().IndexOf(frame.NodeOf(&Form(11)), 0)); };
+    Form(10).SetBezeichnung(QStringLiteral("Oberschule Aurich"));
+    formAuswaehlen();
+    ASSERT_TRUE(frame.IstAusgewaehlt(Form(11)));
+    Exec("CREATE TRIGGER sperre BEFORE INSERT ON schulformvorgaben FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'gesperrt'");
+    const auto gespeichert = [this] {
+        return Scalar("SELECT CONCAT((SELECT Bezeichnung FROM schulform WHERE Id = 10), ' ', (SELECT "
+                      "GROUP_CONCAT(Schulform ORDER BY Schulform) FROM schulformvorgaben WHERE NOT Deleted))");
+    };
+
+    // The forms are stored, the presets are not: the office reads both, and the presets stay changed.
+    ClickButton(form.btnSpeichern);
+    ASSERT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+    EXPECT_EQ(user.Calls()[0].kind, TUserCallKind::Error);
+    EXPECT_EQ(user.Calls()[0].text,
+              QStringLiteral("Auswahl der Schulformen konnte nicht gespeichert werden: eine Prüfung in der Datenbank "
+                             "hat die Änderung abgelehnt (\"gesperrt\")\nGespeichert ist: Schulformen.\nNicht "
+                             "gespeichert ist: Auswahl der Schulformen. Es wird beim nächsten Speichern nachgeholt."));
+    EXPECT_EQ(gespeichert(), QStringLiteral("Oberschule Aurich 10"));
+    EXPECT_TRUE(frame.IstGeaendert());
+    EXPECT_TRUE(form.btnSpeichern->isEnabled());
+
+    // A reset goes back to what is stored: the new name stays, the unsaved preset goes.
+    ClickButton(form.btnZuruecksetzen);
+    EXPECT_EQ(Form(10).Bezeichnung(), QStringLiteral("Oberschule Aurich"));
+    EXPECT_FALSE(frame.IstAusgewaehlt(Form(11)));
+    EXPECT_FALSE(frame.IstGeaendert());
+
+    // Without the trigger the next save writes the preset.
+    formAuswaehlen();
+    Exec("DROP TRIGGER sperre");
+    ClickButton(form.btnSpeichern);
+    EXPECT_EQ(user.Calls().size(), 1u) << user.Transcript().toStdString();
+    EXPECT_EQ(gespeichert(), QStringLiteral("Oberschule Aurich 10,11"));
+    EXPECT_FALSE(frame.IstGeaendert());
     form.InhaltAbschliessen();
 }
 

@@ -1,8 +1,9 @@
 // The school-branch frame on the test server: a save after shortening and moving courses with enrolments (the
 // question, the enrolments' periods, cleared marks and row versions, written only after the branch's own save), a
 // save refused as a concurrent change leaving the enrolments untouched, the level push, a course teacher joining
-// the subject conference of the branch and, for an open course, of another branch, the lazy page reads, the
-// school-form choices, and the registration with the main window's frame choice.
+// the subject conference of the branch and, for an open course, of another branch, the group bodies and other
+// branches written only after the branch with a refusal there told and owed, the lazy page reads, the school-form
+// choices, and the registration with the main window's frame choice.
 #include "EditingDbTest.h"
 #include "Lesefolge.h"
 
@@ -20,6 +21,8 @@
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/ModelExceptions.h"
+#include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Person.h"
 #include "model/Schule.h"
 #include "model/Schulelternschaft.h"
@@ -304,6 +307,95 @@ TEST_F(SchulgliederungEditFrameTest, ANewCouncilMemberJoinsTheParentBodyOfTheGro
               QStringLiteral("611:5a"))
         << "the group the member joined keeps its branch";
     EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+}
+
+TEST_F(SchulgliederungEditFrameTest, GroupBodiesAndOtherBranchesAreWrittenOnlyAfterTheBranchAndARefusalStaysOwed) {
+    Exec("INSERT INTO person (Id, Nachname, Rufname) VALUES (3001, 'Meyer', 'Jana')");
+    Exec("INSERT INTO verantwortlicher (Id) VALUES (3001)");
+    const auto stand = [this] {
+        return Scalar("SELECT CONCAT(IFNULL((SELECT GROUP_CONCAT(CONCAT(IFNULL(SchulgliederungId, '-'), ':', GruppeId) "
+                      "ORDER BY IFNULL(SchulgliederungId, 0)) FROM elternschaft), '') , ' ', IFNULL((SELECT "
+                      "GROUP_CONCAT(SchulgliederungId ORDER BY SchulgliederungId) FROM fachkonferenzteilnahme), ''))");
+    };
+    const QString gruppe = QStringLiteral("in der Elternschaft der Gruppe \"5a\"");
+    const QString andere = QStringLiteral("Lehrkraft des offenen Kurses \"M1\" in den Fachkonferenzen der anderen "
+                                          "Schulgliederungen");
+    struct Fall {
+        const char* name;
+        const char* trigger;
+        bool wirft; // the branch's own save fails: nothing is stored
+        QString fehlgeschlagen, offen; // in the office's message
+        const char* stand;
+    } faelle[] = {
+        {"the branch's own member", "elternschaft FOR EACH ROW IF NEW.SchulgliederungId IS NOT NULL", true, {}, {},
+         " "},
+        {"the group's parent body", "elternschaft FOR EACH ROW IF NEW.SchulgliederungId IS NULL", false, gruppe,
+         andere, "611:621 611"},
+        {"the other branch's conference", "fachkonferenzteilnahme FOR EACH ROW IF NEW.SchulgliederungId = 612", false,
+         andere, {}, "-:621,611:621 611"},
+    };
+    for (const Fall& fall : faelle) {
+        frame.SetContent(nullptr);
+        Exec("DELETE FROM elternschaft");
+        Exec("DELETE FROM fachkonferenzteilnahme");
+        FreeAppData();
+        TSchulgliederung* gliederung = Gliederung();
+        frame.SetContent(gliederung);
+        ReadIfEmpty(*gliederung->Gruppen());
+        gliederung->Elternschaften()->AddVerantwortlichen(NachKennungGelesen<TVerantwortlicher>(TOID(3001)),
+                                                          gliederung->Gruppen()->Find(TOID(621)), user);
+        AppData().ReadLehrerListe();
+        TKurs* m1 = Kurs(*gliederung, 801);
+        m1->SetLehrer(qobject_cast<TLehrer*>(AppData().LehrerListe()->Find(TOID(2001))));
+        m1->SetOffenerKurs(true);
+        Exec(QStringLiteral("CREATE TRIGGER sperre BEFORE INSERT ON %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT "
+                            "= 'gesperrt'; END IF")
+                 .arg(QString::fromLatin1(fall.trigger)));
+        const size_t meldungen = user.Calls().size();
+        if (fall.wirft) {
+            EXPECT_ANY_THROW(frame.Speichern()) << fall.name;
+            EXPECT_EQ(user.Calls().size(), meldungen) << fall.name;
+        } else {
+            EXPECT_FALSE(frame.Speichern()) << fall.name;
+            ASSERT_EQ(user.Calls().size(), meldungen + 1) << fall.name;
+            const QStringList zeilen = user.Calls().back().text.split(QLatin1Char('\n'));
+            ASSERT_EQ(zeilen.size(), 3) << fall.name << ": " << user.Calls().back().text.toStdString();
+            EXPECT_TRUE(zeilen[0].endsWith(fall.fehlgeschlagen +
+                                           QStringLiteral(" konnte nicht gespeichert werden: eine Prüfung in der "
+                                                          "Datenbank hat die Änderung abgelehnt (\"gesperrt\")")))
+                << fall.name << ": " << zeilen[0].toStdString();
+            EXPECT_TRUE(zeilen[1].startsWith(QStringLiteral("Gespeichert ist: Schulgliederung "))) << fall.name;
+            EXPECT_TRUE(zeilen[2].contains(fall.fehlgeschlagen)) << fall.name;
+            EXPECT_EQ(zeilen[2].contains(andere), !fall.offen.isEmpty() || fall.fehlgeschlagen == andere)
+                << fall.name;
+        }
+        EXPECT_EQ(stand(), QString::fromLatin1(fall.stand)) << fall.name;
+        EXPECT_TRUE(frame.IstGeaendert()) << fall.name << ": what is left stays owed";
+
+        Exec("DROP TRIGGER sperre");
+        EXPECT_TRUE(frame.Speichern()) << fall.name << ": " << user.Transcript().toStdString();
+        EXPECT_EQ(stand(), QStringLiteral("-:621,611:621 611,612")) << fall.name;
+        EXPECT_FALSE(frame.IstGeaendert()) << fall.name;
+    }
+}
+
+TEST_F(SchulgliederungEditFrameTest, AMemberWhoLeftAfterARefusedGroupBodyIsNotAddedThereLater) {
+    Exec("INSERT INTO person (Id, Nachname, Rufname) VALUES (3001, 'Meyer', 'Jana')");
+    Exec("INSERT INTO verantwortlicher (Id) VALUES (3001)");
+    TSchulgliederung* gliederung = Gliederung();
+    frame.SetContent(gliederung);
+    ReadIfEmpty(*gliederung->Gruppen());
+    gliederung->Elternschaften()->AddVerantwortlichen(NachKennungGelesen<TVerantwortlicher>(TOID(3001)),
+                                                      gliederung->Gruppen()->Find(TOID(621)), user);
+    Exec("CREATE TRIGGER sperre BEFORE INSERT ON elternschaft FOR EACH ROW IF NEW.SchulgliederungId IS NULL THEN "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gesperrt'; END IF");
+    EXPECT_FALSE(frame.Speichern());
+    Exec("DROP TRIGGER sperre");
+    ASSERT_EQ(gliederung->Elternschaften()->Count(), 1);
+    gliederung->Elternschaften()->RemoveVerantwortlichen(*gliederung->Elternschaften()->Items(0)->Verantwortlicher());
+    EXPECT_TRUE(frame.Speichern()) << user.Transcript().toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM elternschaft"), QStringLiteral("0"));
+    EXPECT_FALSE(frame.IstGeaendert());
 }
 
 TEST_F(SchulgliederungEditFrameTest, AnOpenCourseHeldByTheOtherBranchTakesTheSavedValues) {

@@ -58,6 +58,8 @@ protected:
     // The framework's SQL lines since the last ClearLog (statements, their parameters, transactions).
     QStringList SqlLog() const { return FLog.Of(lsSQL); }
     void ClearLog() { FLog.Lines.clear(); }
+    // The framework's log lines of one kind since the last ClearLog.
+    QStringList LogOf(TtiLogSeverity severity) const { return FLog.Of(severity); }
 
     // "state version/new version" of a domain object.
     static QString State(const TBaseObject& object) {

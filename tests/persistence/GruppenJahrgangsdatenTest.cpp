@@ -424,8 +424,8 @@ TEST_F(GruppenJahrgangsdatenTest, MovedRecordsAreSavedInTheTargetGroupAndReadBac
         ASSERT_EQ(ziel.Jahrgangsdaten()->Count(), 3) << c.name;
         Writes();
         ziel.Save();
-        EXPECT_EQ(Writes(), QStringList(3, QStringLiteral("INSERT INTO jahrgangsdaten")))
-            << c.name << ": the records only, never the pupils";
+        EXPECT_EQ(Writes(), QStringList{QStringLiteral("INSERT INTO jahrgangsdaten")})
+            << c.name << ": the records only (the three in one statement), never the pupils";
         const QString id = QString::number(c.gruppe);
         EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(SchuelerId, ':', IFNULL(Jahrgangsstufe, 'NULL')) ORDER BY "
                          "SchuelerId SEPARATOR ' ') FROM jahrgangsdaten WHERE GruppeId = " +

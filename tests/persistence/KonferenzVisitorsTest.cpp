@@ -131,12 +131,13 @@ TEST_F(KonferenzVisitorsTest, EachKindIsSavedAndReadBackWithTheMembersKind) {
     gliederung->Save();
     gruppe->Save();
     const QStringList writes = Writes();
-    EXPECT_EQ(writes.count("INSERT INTO fachkonferenzteilnahme"), 3);
-    EXPECT_EQ(writes.count("INSERT INTO gesamtkonferenz"), 3);
-    EXPECT_EQ(writes.count("INSERT INTO schulvorstand"), 3);
-    EXPECT_EQ(writes.count("INSERT INTO klassenkonferenz"), 3);
-    EXPECT_EQ(writes.size(), 12) << "neither the members nor the groups are written: "
-                                 << writes.join(", ").toStdString();
+    // Each list's three new rows go in one statement; the rows themselves are read back below.
+    EXPECT_EQ(writes.count("INSERT INTO fachkonferenzteilnahme"), 1);
+    EXPECT_EQ(writes.count("INSERT INTO gesamtkonferenz"), 1);
+    EXPECT_EQ(writes.count("INSERT INTO schulvorstand"), 1);
+    EXPECT_EQ(writes.count("INSERT INTO klassenkonferenz"), 1);
+    EXPECT_EQ(writes.size(), 4) << "neither the members nor the groups are written: "
+                                << writes.join(", ").toStdString();
 
     const struct {
         const char* name;
@@ -536,7 +537,7 @@ TEST_F(GliederungKopieTest, ACopyTakesTheTeachersMembershipsOfTheCommitteesAsked
     Writes();
     kopie->Save();
     const QStringList writes = Writes();
-    EXPECT_EQ(writes.count("INSERT INTO fachkonferenzteilnahme"), 3);
+    EXPECT_EQ(writes.count("INSERT INTO fachkonferenzteilnahme"), 1) << "the three rows in one statement";
     EXPECT_EQ(writes.filter(QStringLiteral("person")), QStringList()) << writes.join(", ").toStdString();
     EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('/', PersonId, FachId, Funktion, DATE(Von)) ORDER BY PersonId, "
                      "FachId) FROM fachkonferenzteilnahme WHERE SchulgliederungId = " +

@@ -135,8 +135,8 @@ TEST_F(SchuelerAufnahmeTest, AdmittedPupilsAreSavedInTheGroupAndTheirPlaceholder
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM jahrgangsdaten WHERE Id = " + anna), "0")
             << c.name << ": the placeholder record is deleted with the admission";
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM belegung WHERE Id = " + anna), "0") << c.name << ": with its enrolment";
-        EXPECT_EQ(writes.count(QStringLiteral("INSERT INTO jahrgangsdaten")), 2)
-            << c.name << ": " << writes.join(", ").toStdString();
+        EXPECT_EQ(writes.count(QStringLiteral("INSERT INTO jahrgangsdaten")), 1)
+            << c.name << ": the two records in one statement: " << writes.join(", ").toStdString();
         EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', Id, DATE(Aufnahmedatum), Wiederholer) ORDER BY Id "
                          "SEPARATOR ' ') FROM schueler WHERE Id IN (" +
                          anna + ", " + ben + ")"),

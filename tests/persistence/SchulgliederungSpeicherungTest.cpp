@@ -14,6 +14,7 @@
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
 #include "model/VerkoLog.h"
+#include "support/ScriptedUserInteraction.h"
 
 namespace verko::test {
 namespace {
@@ -80,8 +81,10 @@ protected:
         return marken;
     }
     TSchulgliederungSpeicherung Speicherung(TSchulgliederung& gliederung) {
-        return TSchulgliederungSpeicherung(gliederung, [this] { return SqlParamsFor(Db()); });
+        return TSchulgliederungSpeicherung(gliederung, user, [this] { return SqlParamsFor(Db()); });
     }
+
+    ScriptedUserInteraction user;
 };
 
 const QString kHalbjahreE1 = QStringLiteral("Halbjahre des Kurses \"E1\" in seinen Belegungen");

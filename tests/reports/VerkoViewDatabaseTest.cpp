@@ -289,6 +289,75 @@ TEST_F(VerkoViewDatabaseTest, ViewWithoutAnOrderHoldsTheRowsOfItsSelect) {
     }
 }
 
+// In an order the view's number is counted as the ordered rows go in, in one pass, where the number was made by a
+// window and made invisible afterwards (which copied the table once more): the rows and their order are those of
+// that form, built straight into verko and through verko1, in orders whose columns hold ties and NULLs (two year
+// records of one pupil, birth dates mostly NULL, a place without a site).
+TEST_F(VerkoViewDatabaseTest, ViewInAnOrderHoldsTheRowsInTheOrderOfTheNumberedSelect) {
+    const struct {
+        const char* sort;
+        const char* keys;
+    } orders[] = {
+        {" SchuelerGeburtsdatum DESC, SchuelerGeschlecht ", "SchuelerGeburtsdatum, SchuelerGeschlecht"},
+        {" GruppeStandort, SchuelerRufname DESC ", "GruppeStandort, SchuelerRufname"},
+        {" SchuelerNachname ", "SchuelerNachname"},
+    };
+    const std::optional<QStringList> leserFaelle[] = {QStringList(), std::nullopt};
+    filter.SetMitAbgaengern(true);
+    for (const auto& order : orders) {
+        for (const auto& leser : leserFaelle) {
+            const QString sort = QString::fromLatin1(order.sort);
+            SCOPED_TRACE(std::string(order.sort) + (leser ? " straight" : " through verko1"));
+            const QString reihe = QStringLiteral("SELECT VerkoReihe, %1 FROM verko ORDER BY VerkoReihe")
+                                      .arg(QLatin1String(order.keys));
+            const auto build = [&](const std::function<QString(QString)>& form, QStringList& zeilen) {
+                TReportDatenModul sitzung{[this] { return SqlParamsFor(db); }};
+                sitzung.SetFilterD(&filter);
+                sitzung.SetVerkoLeser(leser);
+                sitzung.SetSortFields(sort);
+                const QString sql = form(sitzung.GetVerkoSQLView(false, false));
+                TSqlQuery q(sitzung.MyConnection().Connection());
+                q.SetSQL(sql);
+                filter.BindParams(q);
+                q.Open();
+                zeilen = TableRows(sitzung, QStringLiteral("SELECT * FROM verko"));
+                zeilen.sort();
+                return TableRows(sitzung, reihe);
+            };
+            QStringList zeilen;
+            const QStringList reihen = build([](QString sql) { return sql; }, zeilen);
+            ASSERT_EQ(reihen.size(), 6);
+            const QString gezaehlt = leser ? QStringLiteral(",\r\nVerkoReihe bigint INVISIBLE AUTO_INCREMENT, UNIQUE "
+                                                            "KEY (VerkoReihe)) (SELECT verko0.* FROM (")
+                                           : QStringLiteral("Create Temporary Table verko ( VerkoReihe bigint "
+                                                            "INVISIBLE AUTO_INCREMENT, UNIQUE KEY (VerkoReihe) ) ( "
+                                                            "Select * from verko1 Order by ") +
+                                                 sort + QStringLiteral(" ) ;");
+            QStringList alteZeilen;
+            const QStringList alteReihen = build(
+                [&](QString sql) {
+                    EXPECT_EQ(sql.count(gezaehlt), 1) << "not counted with the table";
+                    EXPECT_FALSE(sql.contains(QLatin1String("ALTER TABLE")));
+                    const QString nummeriert =
+                        leser ? QStringLiteral(") (SELECT ROW_NUMBER() OVER (ORDER BY") + sort +
+                                    QStringLiteral(") AS VerkoReihe, verko0.* FROM (")
+                              : QStringLiteral("Create Temporary Table verko ( Select ROW_NUMBER() OVER (ORDER BY") +
+                                    sort + QStringLiteral(") AS VerkoReihe, verko1.* from verko1 Order by ") + sort +
+                                    QStringLiteral(" ) ;");
+                    sql.replace(gezaehlt, nummeriert);
+                    sql.replace(QLatin1String("Select * from verko; "),
+                                QLatin1String("ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;\r\nSelect * "
+                                              "from verko; "));
+                    return sql;
+                },
+                alteZeilen);
+            // The numbers 1 .. 6 in the order; rows of equal keys may stand in either order among themselves.
+            EXPECT_EQ(reihen, alteReihen);
+            EXPECT_EQ(zeilen, alteZeilen);
+        }
+    }
+}
+
 TEST_F(VerkoViewDatabaseTest, ValuesOfThePupils) {
     // The mother's bank connection, fax (of report level 1, which counts for a guardian) and e-mail.
     db.Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe, NurIntern) VALUES (7008, 2001, 2, "

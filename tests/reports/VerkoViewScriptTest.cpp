@@ -194,18 +194,18 @@ TEST(VerkoViewScript, TheFurtherHelperTablesAndVerko1AreNamedByTheirReaders) {
     EXPECT_TRUE(script.contains(QLatin1String("LEFT OUTER JOIN temp_verantwortliche1 vp2 ON")));
     EXPECT_TRUE(script.contains(QLatin1String("Create Temporary Table verko (`SchuelerBildVorhanden`")));
     EXPECT_TRUE(script.contains(QLatin1String(
-        "Create Temporary Table verko (`SchuelerBildVorhanden` boolean,\r\n`SchuelerSchulbesuchsjahr` int(11)) (SELECT "
-        "ROW_NUMBER() OVER (ORDER BY SchuelerNachname DESC ) AS VerkoReihe, verko0.* FROM (SELECT\r\n")));
+        "Create Temporary Table verko (`SchuelerBildVorhanden` boolean,\r\n`SchuelerSchulbesuchsjahr` int(11),\r\n"
+        "VerkoReihe bigint INVISIBLE AUTO_INCREMENT, UNIQUE KEY (VerkoReihe)) (SELECT verko0.* FROM (SELECT\r\n")));
     EXPECT_TRUE(script.endsWith(QLatin1String("\r\n) verko0\r\nOrder by  SchuelerNachname DESC \r\n ) ; \r\n"
-                                              "ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;\r\n"
                                               "Select * from verko; ")));
+    EXPECT_FALSE(script.contains(QLatin1String("ALTER TABLE")));
     EXPECT_FALSE(script.contains(QLatin1String("from verko1")));
     // Structure only with an order: the two rows are taken before they are sorted, so through verko1.
     input.cTemp = true;
     EXPECT_TRUE(GetVerkoSQLView(input).contains(
-        QLatin1String("Create Temporary Table verko ( Select ROW_NUMBER() OVER (ORDER BY SchuelerNachname DESC ) AS "
-                      "VerkoReihe, verko1.* from verko1 Order by  SchuelerNachname DESC  ) ;\r\n"
-                      "ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;")));
+        QLatin1String("Create Temporary Table verko ( VerkoReihe bigint INVISIBLE AUTO_INCREMENT, UNIQUE KEY "
+                      "(VerkoReihe) ) ( Select * from verko1 Order by  SchuelerNachname DESC  ) ;\r\nSelect * from "
+                      "verko; ")));
     // The view's own tables are there: only the wanted further ones, each after its drop.
     input.MitHilfstabellen = false;
     input.Zusatztabellen->Adr3 = true;

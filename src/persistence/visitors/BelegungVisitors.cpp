@@ -359,7 +359,8 @@ private:
 
 class TVisBelegung_Create : public TtiVisitorUpdate {
 protected:
-    bool Mehrzeilig() const override { return true; }
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TBelegung>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -384,6 +385,8 @@ protected:
 
 class TVisBelegung_Update : public TVisOwnedQryUpdateCheck {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TBelegung>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

@@ -155,6 +155,8 @@ protected:
 
 class TVisElternschaft_Create : public TtiVisitorUpdate {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TElternschaft>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -182,6 +184,8 @@ protected:
 // The guardian and the branch are never changed by an update.
 class TVisElternschaft_Update : public TVisOwnedQryUpdateCheck {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TElternschaft>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

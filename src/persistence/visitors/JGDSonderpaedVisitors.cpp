@@ -67,7 +67,8 @@ protected:
 
 class TVisJGDSonderpaed_Create : public TtiVisitorUpdate {
 protected:
-    bool Mehrzeilig() const override { return true; }
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TJGDSonderpaed>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

@@ -386,9 +386,10 @@ protected:
         schueler.SetAdelsTitel(q.FieldAsStringByIndex(s.AdelsTitel));
         schueler.SetAkadTitel(q.FieldAsStringByIndex(s.AkadTitel));
         schueler.SetNamenszusatz(q.FieldAsStringByIndex(s.NamensZusatz));
-        schueler.SetGeschlecht(EnumFeldByIndex(q, s.Geschlecht, GeschlechtNamen(),
-                                               PersonDatensatz(schueler.Nachname(), schueler.Rufname(), schueler.OID()),
-                                               QStringLiteral("Geschlecht")));
+        schueler.SetGeschlecht(EnumFeldByIndex(
+            q, s.Geschlecht, GeschlechtNamen(),
+            [&schueler] { return PersonDatensatz(schueler.Nachname(), schueler.Rufname(), schueler.OID()); },
+            QStringLiteral("Geschlecht")));
         schueler.SetObjectState(posPK);
         jgd->SetKlassenverbandart(static_cast<TKlassenverbandArt>(q.FieldAsIntegerByIndex(s.Klassenverbandart)));
         jgd->SetObjectState(posPK);
@@ -580,7 +581,8 @@ protected:
 
 class TVisJahrgangsdaten_Create : public TtiVisitorUpdate {
 protected:
-    bool Mehrzeilig() const override { return true; }
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -658,6 +660,8 @@ protected:
 
 class TVisJahrgangsdaten_Update : public TVisOwnedQryUpdateCheck {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posUpdate}) && !VisitedAs<TJGD>(); }
     void PrepareStatement() override {
         Query().SetSQLText(kUpdateSet + QLatin1Char('\n') + QStringLiteral(R"(, Jahrgangsstufe = :Jahrgangsstufe )") +

@@ -149,6 +149,8 @@ void BindTeilnahme(TtiQuery& query, const TKonferenzteilnahme& teilnahme) {
 
 class TVisKonferenzteilnahme_Create : public TtiVisitorUpdate {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     void FillParams() override {
         const auto& teilnahme = *VisitedAs<TKonferenzteilnahme>();
         teilnahme.OID().AssignToTIQuery(Query());
@@ -164,6 +166,8 @@ protected:
 
 class TVisKonferenzteilnahme_Update : public TVisOwnedQryUpdateCheck {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     void FillParams() override {
         TVisOwnedQryUpdateCheck::FillParams();
         const auto& teilnahme = *VisitedAs<TKonferenzteilnahme>();

@@ -161,11 +161,13 @@ protected:
     }
 };
 
+// The guardians only: the list's own persons were read by the reader before (a pupil's row would be fetched
+// twice, its photo too, and dropped).
 class TVisListenPersonVerantwortlicher_Read : public TVisListenweise_Read<TVisPersonVerantwortlicher_Read> {
 protected:
     QString ListenSQL() const override {
         return QStringLiteral(
-            R"(SELECT   p.Deleted, p.UpdateCount, p.Rufname, p.Vornamen, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel,   p.Geburtsdatum, p.Geschlecht, p.IdentNummer, p.Namenszusatz, p.KonfessionId, p.Geburtsort,   p.StaatsangehoerigkeitId, b.Id BildId, b.UpdateCount BUpdateCount, b.Data, p.Id ListenSchluessel FROM person p LEFT JOIN bild b ON (p.Id = b.Id) WHERE p.Id IN ({PV}))");
+            R"(SELECT   p.Deleted, p.UpdateCount, p.Rufname, p.Vornamen, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel,   p.Geburtsdatum, p.Geschlecht, p.IdentNummer, p.Namenszusatz, p.KonfessionId, p.Geburtsort,   p.StaatsangehoerigkeitId, b.Id BildId, b.UpdateCount BUpdateCount, b.Data, p.Id ListenSchluessel FROM person p LEFT JOIN bild b ON (p.Id = b.Id) WHERE p.Id IN ({V}))");
     }
 };
 
@@ -197,7 +199,8 @@ protected:
 
 class TVisPerson_Create : public TtiVisitorUpdate {
 protected:
-    bool Mehrzeilig() const override { return true; }
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TPerson>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -213,6 +216,8 @@ protected:
 
 class TVisPerson_Update : public TVisOwnedQryUpdateCheck {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TPerson>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -307,7 +312,8 @@ protected:
 
 class TVisAdresse_Create : public TtiVisitorUpdate {
 protected:
-    bool Mehrzeilig() const override { return true; }
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TAdresse>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -393,7 +399,8 @@ protected:
 
 class TVisKontakt_Create : public TtiVisitorUpdate {
 protected:
-    bool Mehrzeilig() const override { return true; }
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TKontakt>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -435,7 +442,8 @@ protected:
 
 class TVisBild_Create : public TtiVisitorUpdate {
 protected:
-    bool Mehrzeilig() const override { return true; }
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TBild>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(

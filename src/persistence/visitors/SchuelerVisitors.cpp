@@ -134,6 +134,8 @@ protected:
 
 class TVisSchueler_Update : public TtiVisitorUpdate {
 protected:
+    // A group's change writes one row per pupil here: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TSchueler>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -144,7 +146,8 @@ protected:
 
 class TVisSchueler_Create : public TVisSchueler_Update {
 protected:
-    bool Mehrzeilig() const override { return true; }
+    // New pupils of a run (the exchange import saves a batch in one) go set-based, as their person rows do.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TSchueler>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

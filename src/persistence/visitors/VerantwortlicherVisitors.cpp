@@ -185,7 +185,8 @@ ORDER BY v.Art, sv.Id)");
 
 class TVisSchuelerVerantwortlicher_Create : public TtiVisitorUpdate {
 protected:
-    bool Mehrzeilig() const override { return true; }
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TSchuelerVerantwortlicher>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -258,7 +259,8 @@ protected:
 
 class TVisVerantwortlicher_Create : public TtiVisitorUpdate {
 protected:
-    bool Mehrzeilig() const override { return true; }
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TVerantwortlicher>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

@@ -1,6 +1,7 @@
 // The exchange export over the awkward stored data plus an earlier school year of history (guardians with contacts,
 // procedures, enrolments and special needs in both years, a photo): the file is byte for byte the golden file kept
-// beside this test, and the export's SELECTs do not grow with the pupils or the years it writes.
+// beside this test, and neither the export's SELECTs nor its visitor runs grow with the pupils or the years it
+// writes.
 #include "exchange/db/RecordingProgress.h"
 #include "persistence/CatalogueDbTest.h"
 #include "support/AwkwardStoredData.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtSql/QSqlQuery>
+#include <map>
 
 namespace verko::test {
 namespace {
@@ -145,6 +147,22 @@ protected:
         return anzahl;
     }
 
+    // The runs of the framework's visitor groups in one export, per group ("StandardTask_Read: 3").
+    QStringList Laeufe(const std::vector<TOID>& ids) {
+        FreeAppData();
+        AppData();
+        ClearLog();
+        Export(ids);
+        std::map<QString, int> jeGruppe;
+        for (const QString& zeile : LogOf(lsVisitor))
+            if (zeile.endsWith(QStringLiteral("\" begins")))
+                ++jeGruppe[zeile.section(u'"', 1, 1)];
+        QStringList laeufe;
+        for (const auto& [gruppe, anzahl] : jeGruppe)
+            laeufe << QStringLiteral("%1: %2").arg(gruppe).arg(anzahl);
+        return laeufe;
+    }
+
     SchulnummerOption FSchulnummer{QStringLiteral("123")};
     ScriptedUserInteraction FUi;
     ExportLesenOhneFragen FEntscheidung;
@@ -190,6 +208,16 @@ TEST_F(ExportLesenTest, TheSelectsDoNotGrowWithThePupilsOrTheYears) {
     EXPECT_GT(zwei, 0);
     EXPECT_EQ(jeder, zwei) << "27 pupils against 2";
     EXPECT_EQ(dreiJahre, jeder) << "three years against two";
+}
+
+// Two pupils against every pupil, each with guardians and a photo or none: the visitor groups run as often, so
+// that nothing below the pupils is read or looked at one object at a time.
+TEST_F(ExportLesenTest, TheVisitorRunsDoNotGrowWithThePupils) {
+    Export(Schueler(QStringLiteral("SchuelerId = 1001"))); // the versions are read once for the session
+    const QStringList zwei = Laeufe(Schueler(QStringLiteral("SchuelerId IN (1001, 1002)")));
+    const QStringList jeder = Laeufe(Schueler(QStringLiteral("GruppeId IN (211, 212)")));
+    EXPECT_FALSE(zwei.isEmpty());
+    EXPECT_EQ(jeder, zwei) << "27 pupils against 2";
 }
 
 } // namespace

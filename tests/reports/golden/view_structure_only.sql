@@ -13,6 +13,5 @@ LEFT OUTER JOIN kontakt vwk3 ON (vwk3.Id = vwk.Stufe0Bankverbindung)
 LEFT OUTER JOIN kontakt vwk4 ON (vwk4.Id = vwk.Stufe0Fax)
 Limit 1, 2 
  ) ; 
-Create Temporary Table verko ( Select ROW_NUMBER() OVER (ORDER BY SchuelerNachname ) AS VerkoReihe, verko1.* from verko1 Order by  SchuelerNachname  ) ;
-ALTER TABLE verko MODIFY VerkoReihe bigint INVISIBLE;
+Create Temporary Table verko ( VerkoReihe bigint INVISIBLE AUTO_INCREMENT, UNIQUE KEY (VerkoReihe) ) ( Select * from verko1 Order by  SchuelerNachname  ) ;
 Select * from verko; 
