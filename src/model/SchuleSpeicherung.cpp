@@ -5,6 +5,7 @@
 #include "model/ObjectHelpers.h"
 #include "model/Schule.h"
 #include "model/SchulformVorgaben.h"
+#include "model/SchulformVorgabensListe.h"
 #include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
@@ -26,6 +27,19 @@ std::vector<TSchulgliederung*> GeaenderteGliederungen() {
         if (gliederung->Dirty())
             geaendert.push_back(gliederung);
     return geaendert;
+}
+
+// The presets the school's own save left unwritten: its update writes only the first changed preset of a run.
+std::vector<TSchulformVorgaben*> OffeneVorgaben(TSchule& schule) {
+    std::vector<TSchulformVorgaben*> offen;
+    for (TSchulformVorgaben* vorgabe : *schule.SchulformVorgaben())
+        if (vorgabe->Dirty())
+            offen.push_back(vorgabe);
+    return offen;
+}
+
+QString VorgabeName(const TSchulformVorgaben& vorgabe) {
+    return QStringLiteral("Schulformvorgabe \"%1\"").arg(vorgabe.Bezeichnung());
 }
 
 QString GliederungName(const TSchulgliederung& gliederung) {
@@ -64,6 +78,19 @@ TSpeicherErgebnis TSchuleSpeicherung::Ausfuehren() {
     TSpeicherErgebnis ergebnis;
     FSchule.Save();
     ergebnis.Gespeichert(QStringLiteral("Schule \"%1\"").arg(FSchule.Name()));
+    const std::vector<TSchulformVorgaben*> vorgaben = OffeneVorgaben(FSchule);
+    for (size_t i = 0; i < vorgaben.size(); ++i) {
+        try {
+            vorgaben[i]->Save();
+        } catch (const std::exception& e) {
+            ergebnis.Fehlgeschlagen(VorgabeName(*vorgaben[i]), e);
+            for (size_t k = i + 1; k < vorgaben.size(); ++k)
+                ergebnis.NichtGespeichert(VorgabeName(*vorgaben[k]));
+            for (const TSchulgliederung* gliederung : GeaenderteGliederungen())
+                ergebnis.NichtGespeichert(GliederungName(*gliederung));
+            return ergebnis;
+        }
+    }
     StellvertreterUebernehmen();
     const std::vector<TSchulgliederung*> gliederungen = GeaenderteGliederungen();
     for (size_t i = 0; i < gliederungen.size(); ++i) {

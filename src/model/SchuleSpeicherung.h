@@ -17,10 +17,11 @@ public:
     // already in a parent body.
     TSchuleSpeicherung(TSchule& schule, QList<TSchulformVorgaben*> stellvertreterFormen, IUserInteraction& user);
 
-    // Saves the school, then joins the deputies in memory and saves every changed branch of the running year in
-    // order, also those an earlier run left unsaved. A failure of the school's own save raises (nothing is stored
-    // then); the first refused branch ends the run: the outcome names the school and the branches stored and those
-    // that are not, which stay changed for the next save.
+    // Saves the school, each changed preset its own save left unwritten, then joins the deputies in memory and saves
+    // every changed branch of the running year in order, also those an earlier run left unsaved. A failure of the
+    // school's own save raises (nothing is stored then); the first refused preset or branch ends the run: the
+    // outcome names the school and the branches stored and the preset or branches that are not, which stay changed
+    // for the next save.
     TSpeicherErgebnis Ausfuehren();
 
     // Whether a branch of the running year that is read still has changes to write.

@@ -7,6 +7,7 @@
 #include "Lesefolge.h"
 
 #include "base/AktualisierenEvent.h"
+#include "controls/ObjectAwareListTree.h"
 #include "editing/SchuleEditFrame.h"
 #include "model/ApplicationData.h"
 #include "model/AttributTypenListe.h"
@@ -21,14 +22,17 @@
 #include "model/VerkoLog.h"
 #include "shell/UrlRecorder.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/UserInput.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
 namespace verko::test {
@@ -210,6 +214,75 @@ TEST_F(SchuleEditTest, TheDeputyQuestionIsAskedOnceAndTheDeputiesJoinTheCurrentB
     EXPECT_EQ(user.Calls().size(), 1u);
 }
 
+// Each option ticked with the mouse for both presets reaches both rows with one save, not only the first one.
+TEST_F(SchuleEditTest, AnOptionTickedForEveryPresetIsStoredForEveryPreset) {
+    frame.resize(700, 400);
+    frame.show();
+    auto* seiten = frame.findChild<QTabWidget*>("pcSchule");
+    QTest::mouseClick(seiten->tabBar(), Qt::LeftButton, Qt::NoModifier, seiten->tabBar()->tabRect(1).center());
+    ASSERT_EQ(seiten->currentIndex(), 1);
+    auto* optionen = frame.findChild<TObjectAwareVirtualStringTree*>("vstSchulformOptionen");
+    ASSERT_NE(optionen, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_EQ(optionen->model()->rowCount(), 2);
+    struct Option {
+        int spalte;
+        const char* feld;
+        bool frage;
+    };
+    const Option optionenTabelle[] = {{1, "StellVInSchulElternRat", true}, {2, "StellVInSchuelerRat", false}};
+    for (const Option& c : optionenTabelle) {
+        const QString gespeichert = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Id, ':', %1) ORDER BY Id) FROM "
+                                                   "schulformvorgaben")
+                                        .arg(QLatin1String(c.feld));
+        ASSERT_EQ(Scalar(gespeichert), QStringLiteral("20:0,21:0")) << c.feld;
+        for (int zeile = 0; zeile < 2; ++zeile)
+            ClickCheckBox(*optionen, optionen->model()->index(zeile, c.spalte));
+        ASSERT_TRUE(Vorgabe(20)->property(c.feld).toBool()) << c.feld;
+        ASSERT_TRUE(Vorgabe(21)->property(c.feld).toBool()) << c.feld;
+        const qsizetype fragen = user.Texts(TUserCallKind::Ask).size();
+        if (c.frage)
+            user.Answer(TUserAnswer::No);
+        ASSERT_TRUE(frame.Speichern()) << user.Transcript().toStdString();
+        EXPECT_EQ(user.Texts(TUserCallKind::Ask).size(), fragen + (c.frage ? 1 : 0)) << c.feld;
+        EXPECT_TRUE(user.Texts(TUserCallKind::Error).isEmpty()) << user.Transcript().toStdString();
+        EXPECT_EQ(Scalar(gespeichert), QStringLiteral("20:1,21:1")) << c.feld;
+        EXPECT_FALSE(Vorgabe(21)->Dirty()) << c.feld;
+        EXPECT_FALSE(frame.IstGeaendert()) << c.feld;
+    }
+}
+
+// A preset the database refuses after the school is stored is named, stays changed and goes with the next save.
+TEST_F(SchuleEditTest, ARefusedPresetIsToldAndKeptForTheNextSave) {
+    Exec("CREATE TRIGGER sperre BEFORE UPDATE ON schulformvorgaben FOR EACH ROW BEGIN IF NEW.Id = 21 "
+         "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gesperrt'; END IF; END");
+    const auto gespeichert = [this] {
+        return Scalar("SELECT GROUP_CONCAT(CONCAT(Id, ':', LAS5) ORDER BY Id) FROM schulformvorgaben");
+    };
+    Vorgabe(20)->SetLAS5(10);
+    Vorgabe(21)->SetLAS5(20);
+    schule->SetName(QStringLiteral("Neue Schule"));
+
+    EXPECT_FALSE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT Name FROM schule WHERE Id = 1"), QStringLiteral("Neue Schule"));
+    EXPECT_EQ(gespeichert(), QStringLiteral("20:10,21:0"));
+    const QStringList fehler = user.Texts(TUserCallKind::Error);
+    ASSERT_EQ(fehler.size(), 1) << user.Transcript().toStdString();
+    EXPECT_TRUE(fehler[0].startsWith(QStringLiteral("Schulformvorgabe \"GYM\" konnte nicht gespeichert werden: ")))
+        << fehler[0].toStdString();
+    EXPECT_TRUE(fehler[0].contains(QStringLiteral("\"gesperrt\""))) << fehler[0].toStdString();
+    EXPECT_TRUE(fehler[0].contains(QStringLiteral("Gespeichert ist: Schule \"Neue Schule\".")))
+        << fehler[0].toStdString();
+    EXPECT_TRUE(Vorgabe(21)->Dirty());
+    EXPECT_TRUE(frame.IstGeaendert()) << "what is owed keeps the frame changed";
+
+    Exec("DROP TRIGGER sperre");
+    ASSERT_TRUE(frame.Speichern()) << user.Transcript().toStdString();
+    EXPECT_EQ(gespeichert(), QStringLiteral("20:10,21:20"));
+    EXPECT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
+    EXPECT_FALSE(frame.IstGeaendert());
+}
+
 TEST_F(SchuleEditTest, ARefusedBranchIsToldAndKeptForTheNextSaveWhileTheSchoolIsStored) {
     // A deputy in a group of each branch of the running year; the first branch's parent body refuses new members.
     Exec("INSERT INTO gruppe (Id, Bezeichnung, SchulgliederungId) VALUES (622, '5g', 612)");
@@ -227,8 +300,9 @@ TEST_F(SchuleEditTest, ARefusedBranchIsToldAndKeptForTheNextSaveWhileTheSchoolIs
     user.Answer(TUserAnswer::Yes);
 
     EXPECT_FALSE(frame.Speichern());
-    EXPECT_EQ(Scalar("SELECT StellVInSchulElternRat FROM schulformvorgaben WHERE Id = 20"), QStringLiteral("1"))
-        << "the school is stored";
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(StellVInSchulElternRat ORDER BY Id) FROM schulformvorgaben"),
+              QStringLiteral("1,1"))
+        << "the school is stored with both presets";
     EXPECT_EQ(mitglieder(), QString()) << "the refused branch stops the run before the second one";
     const QStringList fehler = user.Texts(TUserCallKind::Error);
     ASSERT_EQ(fehler.size(), 1) << user.Transcript().toStdString();
