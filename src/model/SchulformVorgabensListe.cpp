@@ -14,3 +14,10 @@ TSchulformVorgaben* TSchulformVorgabensListe::FindFromSchulform(const TSchulform
             return Items(i);
     return nullptr;
 }
+
+void TSchulformVorgabensListe::Save() {
+    TTypedObjectList::Save();
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Dirty())
+            Items(i)->Save();
+}

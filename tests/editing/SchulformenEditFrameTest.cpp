@@ -249,5 +249,29 @@ TEST_F(SchulformenEditTest, PresetsTheServerRefusesAreReportedAndKeptForTheNextS
     form.InhaltAbschliessen();
 }
 
+// Two stored presets revived with their boxes in one go both reach the database with one save.
+TEST_F(SchulformenEditTest, FormsRunAgainWithTheirBoxesAreAllStoredByOneSave) {
+    Exec("UPDATE schulformvorgaben SET Deleted = 1 WHERE Id = 20");
+    Exec("INSERT INTO schulformvorgaben (Id, UpdateCount, Schulform, Deleted) VALUES (21, 0, 11, 1)");
+    TSchulformenEditForm form(&user);
+    TSchulformenEditFrame& frame = form.frmSchulformen();
+    frame.SetSchulformenListe(liste);
+    ShowActive(form);
+    auto& tree = frame.Tree();
+    ASSERT_FALSE(frame.IstAusgewaehlt(Form(10)));
+    ASSERT_FALSE(frame.IstAusgewaehlt(Form(11)));
+    for (qint64 id : {10, 11})
+        ClickCheckBox(tree, tree.Model().IndexOf(frame.NodeOf(&Form(id)), 0));
+    ASSERT_TRUE(frame.IstAusgewaehlt(Form(10)));
+    ASSERT_TRUE(frame.IstAusgewaehlt(Form(11)));
+
+    ClickButton(form.btnSpeichern);
+    EXPECT_TRUE(user.Calls().empty()) << user.Transcript().toStdString();
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(Id, ':', Deleted) ORDER BY Id) FROM schulformvorgaben"),
+              QStringLiteral("20:0,21:0"));
+    EXPECT_FALSE(frame.IstGeaendert());
+    form.InhaltAbschliessen();
+}
+
 } // namespace
 } // namespace verko::test
