@@ -17,6 +17,7 @@
 #include "model/LaenderIsoListe.h"
 #include "model/Land.h"
 #include "model/ModelTypes.h"
+#include "model/ObjektZustand.h"
 #include "model/Ort.h"
 #include "model/OrteListe.h"
 #include "model/Schueler.h"
@@ -190,7 +191,7 @@ TSchueler* TCSVImport::ErzeugeSchueler(int r) {
             }
         }
         if (gueltig) {
-            adresse->SetObjectState(posClean);
+            AlsUnveraendertFuehren(*adresse);
             s->Adressen()->Add(std::move(adresse));
         } else {
             FMeldungen.AddSchuelerMeldung(s.get(), r, QStringLiteral("Schüler.Adresse übergangen: %1").arg(fehler),
@@ -209,7 +210,7 @@ TSchueler* TCSVImport::ErzeugeSchueler(int r) {
             else
                 kontakt = TtiObject::CreateNew<TTelefonKontakt>(s->Kontakte());
             kontakt->SetAdresse(text);
-            kontakt->SetObjectState(posClean);
+            AlsUnveraendertFuehren(*kontakt);
             s->Kontakte()->Add(std::move(kontakt));
         }
 
@@ -227,7 +228,7 @@ TSchueler* TCSVImport::ErzeugeSchueler(int r) {
     if (CSVHatVerantwortlicher2())
         ErzeugeVerantwortlichen2(r, *s);
     ErzeugeJahrgangsdatensatz(r, *s);
-    s->SetObjectState(posClean);
+    AlsUnveraendertFuehren(*s);
 
     QString meldung;
     if (TVerkoXMLMapper::DoValidate(*s, meldung, false)) {
@@ -279,7 +280,7 @@ void TCSVImport::ErzeugeVerantwortlichen(int r, TSchueler& s, int v) {
             }
         }
         if (gueltig) {
-            adresse->SetObjectState(posClean);
+            AlsUnveraendertFuehren(*adresse);
             verantw->Adressen()->Add(std::move(adresse));
         } else {
             FMeldungen.AddSchuelerMeldung(
@@ -288,7 +289,7 @@ void TCSVImport::ErzeugeVerantwortlichen(int r, TSchueler& s, int v) {
         }
     } else if (FSameAdress && CSVHatSchuelerAdresse() && s.Adressen()->Count() > 0) {
         std::unique_ptr<TAdresse> kopie = s.Adressen()->First()->Clone();
-        kopie->SetObjectState(posCreate);
+        AlsNeuFuehren(*kopie);
         verantw->Adressen()->Add(std::move(kopie));
     }
 
@@ -304,7 +305,7 @@ void TCSVImport::ErzeugeVerantwortlichen(int r, TSchueler& s, int v) {
             else
                 kontakt = TtiObject::CreateNew<TTelefonKontakt>(verantw->Kontakte());
             kontakt->SetAdresse(text);
-            kontakt->SetObjectState(posClean);
+            AlsUnveraendertFuehren(*kontakt);
             verantw->Kontakte()->Add(std::move(kontakt));
         }
 
@@ -315,7 +316,7 @@ void TCSVImport::ErzeugeVerantwortlichen(int r, TSchueler& s, int v) {
             &s, r, QStringLiteral("Verantwortlicher %1 übergangen: %2").arg(verantw->Caption(), fehler), maUebergehen);
         return;
     }
-    verantw->SetObjectState(posClean);
+    AlsUnveraendertFuehren(*verantw);
     auto link = TtiObject::CreateNew<TSchuelerVerantwortlicher>(s.Verantwortliche());
     link->SetVerantwortlicher(std::move(verantw));
     s.Verantwortliche()->Add(std::move(link));

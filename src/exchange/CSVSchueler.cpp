@@ -1,10 +1,11 @@
 #include "exchange/CSVSchueler.h"
 
+#include "model/ObjektZustand.h"
 #include "model/Schueler.h"
 
 TCSVSchueler::TCSVSchueler(TSchueler* schueler, int zeile, const QString& meldung, TMeldungsart art)
     : Zeile(zeile), FSchueler(schueler), FMeldung(meldung), FMeldungsart(art) {
-    SetObjectState(posClean); // a message is never saved
+    AlsUnveraendertFuehren(*this); // a message is never saved
 }
 
 QString TCSVSchueler::MeldungsartAsString() const {
@@ -17,7 +18,7 @@ TCSVSchueler* TCSVSchuelerListe::AddSchuelerMeldung(TSchueler* AObject, int cZei
     TCSVSchueler* result = meldung.get();
     Add(std::move(meldung));
     if (AObject && AObject->ObjectState() == posCreate)
-        AObject->SetObjectState(posClean);
+        AlsUnveraendertFuehren(*AObject);
     return result;
 }
 

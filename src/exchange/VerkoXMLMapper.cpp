@@ -19,6 +19,7 @@
 #include "model/ExportSchuelerListe.h"
 #include "model/JGDSonderpaedListe.h"
 #include "model/KontakteListe.h"
+#include "model/ObjektZustand.h"
 #include "model/Options.h"
 #include "model/Person.h"
 #include "model/Schueler.h"
@@ -800,10 +801,8 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
         TSchuelerListe* liste;
         const int& importiert;
         ~TAufraeumen() {
-            if (importiert > 0 && liste) {
-                liste->Clear();
-                liste->SetObjectState(posEmpty);
-            }
+            if (importiert > 0 && liste)
+                LesenVerwerfen(*liste);
         }
     } aufraeumen{ASchuelerListe, importiert};
     {

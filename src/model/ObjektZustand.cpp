@@ -39,6 +39,10 @@ void AlsUnveraendertFuehren(TtiObject& objekt) {
     objekt.SetObjectState(posClean);
 }
 
+void AlsNeuFuehren(TtiObject& objekt) {
+    objekt.SetObjectState(posCreate);
+}
+
 void NeuVorbelegen(TtiObjectList& liste) {
     liste.SetObjectState(posCreate);
     liste.Read();

@@ -35,6 +35,9 @@ void Reaktivieren(TtiObject& objekt);
 // stored person held by a membership, an entry of a key store): it counts as read and unchanged, so that saving
 // what holds it writes nothing of it.
 void AlsUnveraendertFuehren(TtiObject& objekt);
+// A copy held as a row still to be written, with the identifier it was copied with: the save of what holds it
+// inserts it.
+void AlsNeuFuehren(TtiObject& objekt);
 // A list of a new object filled by its read with what a new row starts with (one value per attribute type with the
 // type's default): the read runs as for a new owner, and the list stays new, so that its save inserts the entries.
 void NeuVorbelegen(TtiObjectList& liste);
