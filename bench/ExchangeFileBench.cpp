@@ -8,7 +8,7 @@
 // connection; plus writing a file of the export's size to disk (flushed). Import: a plain libxml2 parse of the
 // same file, plus multi-row INSERTs of the same rows (those the export's baseline reads) into empty copies of the
 // tables, on one connection. The goals: each road at most 3 times its baseline, peak memory (VmHWM, reset before
-// each road) of the export at most 150 MB at 8,000 pupils, growth at most 1.15 per four times the pupils, ten years
+// each road) of the export and of the import at most 150 MB at 8,000 pupils, growth at most 1.15 per four times the pupils, ten years
 // at most 1.2 times one.
 //
 // Needs a running test server (its template database is copied for each size); from the source folder:
@@ -290,9 +290,16 @@ int main(int argc, char** argv) {
             TKeineKonflikte entscheidung;
             TNoExportProgress progress;
             TVerkoXMLUmgebung umgebung{ui, entscheidung, progress};
+            malloc_trim(0);
+            SpitzeZuruecksetzen();
+            const double vorImport = SpitzeMB();
             const auto start = Clock::now();
             TVerkoXMLMapper::Read(nullptr, datei, umgebung);
             const double importiert = Seit(start);
+            speicher << QStringLiteral("  %1: import peak %2 MB above the %3 MB before it")
+                            .arg(groesse.Name())
+                            .arg(SpitzeMB() - vorImport, 0, 'f', 1)
+                            .arg(vorImport, 0, 'f', 1);
             if (db.Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM schueler")).toInt() != int(ids.size()))
                 throw std::runtime_error("the import did not store every pupil: " + ui.Transcript().toStdString());
             importWachstum.Messung(groesse, importiert, basis);

@@ -654,7 +654,7 @@ void TGruppeEditFrame::KonferenzTeilnehmerHinzufuegen() {
         } else {
             teilnehmer = TKonferenzteilnahmenListe::PersonenKopie(*person);
         }
-        teilnehmer->SetObjectState(posClean);
+        AlsUnveraendertFuehren(*teilnehmer);
         teilnahme->SetPerson(std::move(teilnehmer));
         liste->Add(std::move(teilnahme));
     }

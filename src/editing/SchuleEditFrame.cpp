@@ -20,11 +20,9 @@
 #include "model/ObjectHelpers.h"
 #include "model/Options.h"
 #include "model/Schule.h"
+#include "model/SchuleSpeicherung.h"
 #include "model/Schulform.h"
 #include "model/SchulformVorgabensListe.h"
-#include "model/Schulgliederung.h"
-#include "model/SchulgliederungsListe.h"
-#include "model/Schuljahr.h"
 #include "network/WebDownload.h"
 #include "opf/ObjectErrors.h"
 #include "shell/CompressImageForm.h"
@@ -775,8 +773,6 @@ void TSchuleEditFrame::BeforeSave() {
 }
 
 void TSchuleEditFrame::AfterSave() {
-    if (FStellvertreterAutomatik)
-        DoStellvertreterAutomatikEltern();
     FStellvertreterAutomatik = false;
     FSchulformVorgaben.clear();
     for (TAttributTyp* attribut : *Schule()->Attribute())
@@ -786,25 +782,17 @@ void TSchuleEditFrame::AfterSave() {
     AktualisiereBefehle();
 }
 
-void TSchuleEditFrame::DoStellvertreterAutomatikEltern() {
-    // Without a running school year there are no branches to apply it to.
-    TSchuljahr* jahr = AppData().AktuellesSchuljahr();
-    if (!jahr)
-        return;
-    TSchulgliederungsListe* gliederungen = jahr->Schulgliederungen();
-    ReadIfEmpty(*gliederungen);
-    for (TSchulgliederung* gliederung : *gliederungen) {
-        ReadIfEmpty(*gliederung);
-        const bool betroffen = std::any_of(FSchulformVorgaben.begin(), FSchulformVorgaben.end(),
-                                           [gliederung](const TSchulformVorgaben* vorgabe) {
-                                               return vorgabe->SchulformId() == gliederung->SchulformId();
-                                           });
-        if (betroffen)
-            gliederung->GruppenElternschaftenAutoInElternratSetzen({efStellV}, User());
-    }
-    for (TSchulgliederung* gliederung : *gliederungen)
-        if (gliederung->Dirty())
-            gliederung->Save();
+TSpeicherErgebnis TSchuleEditFrame::SaveContent() {
+    TSchuleSpeicherung speicherung(*Schule(), FStellvertreterAutomatik ? FSchulformVorgaben : QList<TSchulformVorgaben*>{},
+                                   User());
+    TSpeicherErgebnis ergebnis = speicherung.Ausfuehren();
+    FGliederungenOffen = !ergebnis.Ok();
+    return ergebnis;
+}
+
+bool TSchuleEditFrame::IstGeaendert() {
+    // A branch a failed save left unwritten keeps the frame changed until a save writes it.
+    return TDetailFrame::IstGeaendert() || (FGliederungenOffen && TSchuleSpeicherung::HatOffeneSchritte());
 }
 
 void TSchuleEditFrame::Zuruecksetzen() {

@@ -48,6 +48,7 @@ public:
     // IDetailView
     bool Speichern() override;
     void Zuruecksetzen() override;
+    bool IstGeaendert() override;
     void CheckRechte() override;
 
     // The "#" rule: a "#" only as the last character of the trimmed designation, any other one becomes "_".
@@ -98,6 +99,7 @@ protected:
     void BindControls(TBaseObject* object) override;
     void FillContent() override;
     void BeforeSave() override;
+    TSpeicherErgebnis SaveContent() override;
     void AfterSave() override;
     bool RestoreOwnedLists() const override { return true; }
 
@@ -108,7 +110,6 @@ private:
     void ZeigeLogo();
     void NeueEigenschaft();
     void EigenschaftLoeschen();
-    void DoStellvertreterAutomatikEltern();
     void AktualisiereBefehle();
     void SortiereNach(TObjectAwareVirtualStringTree& tree, int column);
     void SelektiereAttribut(TAttributTyp* attribut);
@@ -156,6 +157,7 @@ private:
     int FAttrModifiedTest = 0;
     bool FStellvertreterAutomatik = false;
     QList<TSchulformVorgaben*> FSchulformVorgaben; // not owned
+    bool FGliederungenOffen = false;
     // The sort column and direction of the three lists, by tree.
     QHash<TObjectAwareVirtualIdTree*, std::pair<int, bool>> FSortierung;
 };

@@ -41,6 +41,7 @@
 #include "model/LehrmittelausleihenListe.h"
 #include "model/ListFinder.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Ort.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
@@ -78,7 +79,7 @@ template <class T> std::unique_ptr<T> PersonKopie(const TPerson& person) {
     kopie->SetGeschlecht(person.Geschlecht());
     kopie->SetGeburtsdatum(person.Geburtsdatum());
     kopie->SetIdentNummer(person.IdentNummer());
-    kopie->SetObjectState(posClean);
+    AlsUnveraendertFuehren(*kopie);
     return kopie;
 }
 
@@ -453,7 +454,7 @@ void THolvanImporter::LeseSchuelerDatensatz(const THolvanTabelle& t) {
         kopie.SetGeschlecht(s->Geschlecht());
         kopie.SetGeburtsdatum(s->Geburtsdatum());
         kopie.SetIdentNummer(s->IdentNummer());
-        kopie.SetObjectState(posClean);
+        AlsUnveraendertFuehren(kopie);
     }
     jahrgangsdaten.Add(std::move(y));
     if (t.Logisch(QStringLiteral("SCH_GESAMT"))) {

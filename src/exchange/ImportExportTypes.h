@@ -2,7 +2,10 @@
 // What the exchange file mapper needs from the user interface, as interfaces of its own, so that the mapping
 // stays free of widgets: the answers of the two import conflict questions and the progress display. The dialogs
 // and the progress window implement them (src/exchange/ui); tests script them.
+#include "opf/Oid.h"
+
 #include <QtCore/QString>
+#include <functional>
 
 class TJahrgangsdaten;
 class TSchueler;
@@ -62,6 +65,17 @@ class IUserInteraction;
 // What the import mappers ask: the catalogue questions go to the user interaction, the year-record conflict to
 // the decider.
 struct TXMLImportKontext {
+    TXMLImportKontext(IUserInteraction& ui, IImportEntscheidung& entscheidung) : UI(ui), Entscheidung(entscheidung) {}
     IUserInteraction& UI;
     IImportEntscheidung& Entscheidung;
+    // Called before a stored guardian is looked for by names and one address, and with the identifier of the one
+    // found before it is read: an import that holds pupils back to save them together saves them first when one
+    // of their guardians could be meant.
+    std::function<void(const QString& nachname, const QString& rufname, const QString& plz)> VorVerantwortlichenSuche;
+    std::function<void(const TOID& id)> VerantwortlicherGefunden;
+    // True when the answer of that search is known already (looked up with others in one statement): the guardian's
+    // identifier, or a null one when there is none.
+    std::function<bool(const QString& nachname, const QString& rufname, const QString& strasse, const QString& plz,
+                       TOID& treffer)>
+        VerantwortlicherVorab;
 };

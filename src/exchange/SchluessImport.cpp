@@ -17,6 +17,7 @@
 #include "model/LehrerListe.h"
 #include "model/ModelHelpers.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/SchluessStore.h"
 #include "model/Sprache.h"
 #include "opf/OPFManager.h"
@@ -53,11 +54,11 @@ bool TabelleAbgleichen(const tSchluessRecList& data, const QString& kz, int laen
             continue;
         // The key store's entries are never stored: clean, so that their setters draw no identifier.
         auto schluessel = std::make_unique<TEintrag>();
-        schluessel->SetObjectState(posClean);
+        AlsUnveraendertFuehren(*schluessel);
         schluessel->SetKennzahl(rec.fID);
         schluessel->SetBezeichnung(rec.fBezeichnung);
         schluessel->SetStatRel(true);
-        schluessel->SetObjectState(posClean);
+        AlsUnveraendertFuehren(*schluessel);
         store.Add(std::move(schluessel));
 
         auto* eintrag = static_cast<TEintrag*>(liste.FindByKennzahl(rec.fID, true));
@@ -83,7 +84,7 @@ bool TabelleAbgleichen(const tSchluessRecList& data, const QString& kz, int laen
             // Saved as the existing row again, which makes it active.
             eintrag->SetBezeichnung(rec.fBezeichnung + u'X');
             eintrag->SetBezeichnung(rec.fBezeichnung);
-            eintrag->SetObjectState(posUpdate);
+            eintrag->Reaktivieren();
             geaendert = true;
         }
     }
@@ -115,17 +116,17 @@ public:
 
     void Zurueck() {
         for (auto it = FLehrer.rbegin(); it != FLehrer.rend(); ++it) {
-            it->Lehrer->SetLehramtId(it->LehramtId);
-            it->Lehrer->SetObjectState(it->Zustand);
+            AenderungZuruecknehmen(*it->Lehrer, it->Zustand, [&] { it->Lehrer->SetLehramtId(it->LehramtId); });
         }
         for (Liste_& l : FListen) {
-            // The import only appends: what stands after the old items is its own.
-            for (int i = l.Liste->Count() - 1; i >= 0; --i)
-                if (std::find(l.Eintraege.begin(), l.Eintraege.end(), l.Liste->Items(i)) == l.Eintraege.end())
-                    l.Liste->Remove(l.Liste->Items(i));
-            for (size_t i = 0; i < l.Eintraege.size(); ++i)
-                l.Eintraege[i]->Assign(*l.Kopien[i]);
-            l.Liste->SetObjectState(l.Zustand);
+            AenderungZuruecknehmen(*l.Liste, l.Zustand, [&l] {
+                // The import only appends: what stands after the old items is its own.
+                for (int i = l.Liste->Count() - 1; i >= 0; --i)
+                    if (std::find(l.Eintraege.begin(), l.Eintraege.end(), l.Liste->Items(i)) == l.Eintraege.end())
+                        l.Liste->Remove(l.Liste->Items(i));
+                for (size_t i = 0; i < l.Eintraege.size(); ++i)
+                    l.Eintraege[i]->Assign(*l.Kopien[i]);
+            });
         }
     }
 

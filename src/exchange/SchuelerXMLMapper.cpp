@@ -95,9 +95,25 @@ void VerantwortlicheFromXML(TSchueler& schueler, const IXMLVerantwortliche& xml,
             for (int a = 0; a < adressen->Count() && !verantwortlicher; ++a) {
                 IXMLAdresse adresse = adressen->Get(a);
                 const IXMLOrt ort = adresse->Ort();
-                verantwortlicher = TVorhandenenVerantwortlichenFindenListe::Finden(
-                    person->Nachname(), person->Rufname(), adresse->Strasse(), ort ? ort->Plz() : QString());
+                const QString plz = ort ? ort->Plz() : QString();
+                if (kontext.VorVerantwortlichenSuche)
+                    kontext.VorVerantwortlichenSuche(person->Nachname(), person->Rufname(), plz);
+                TOID vorab;
+                if (kontext.VerantwortlicherVorab &&
+                    kontext.VerantwortlicherVorab(person->Nachname(), person->Rufname(), adresse->Strasse(), plz,
+                                                  vorab)) {
+                    if (!vorab.IsNull()) {
+                        // what the single search returns: the guardian by its identifier, still to be read
+                        verantwortlicher = std::make_unique<TVerantwortlicher>();
+                        verantwortlicher->OID() = vorab;
+                    }
+                } else {
+                    verantwortlicher = TVorhandenenVerantwortlichenFindenListe::Finden(
+                        person->Nachname(), person->Rufname(), adresse->Strasse(), plz);
+                }
             }
+        if (verantwortlicher && kontext.VerantwortlicherGefunden)
+            kontext.VerantwortlicherGefunden(verantwortlicher->OID());
         if (verantwortlicher) {
             TVerantwortlicherXMLMapper::XMLToObj(*verantwortlicher, element, true, kontext);
         } else {
@@ -217,6 +233,16 @@ void TSchuelerXMLMapper::XMLToObj(TSchueler& ASchueler, const IXMLSchueler& AXML
                                   TXMLImportKontext& AKontext, bool IdentUebernehmen) {
     if (!AXMLSchueler)
         return;
+    const bool identUebernommen = Abbilden(ASchueler, AXMLSchueler, cStammdaten, AKontext, IdentUebernehmen);
+    ASchueler.Save(true); // 24
+    if (identUebernommen) // 25
+        TIdent::UpdateSequenceByIdentnummer(ASchueler.IdentNummer());
+}
+
+bool TSchuelerXMLMapper::Abbilden(TSchueler& ASchueler, const IXMLSchueler& AXMLSchueler, bool cStammdaten,
+                                  TXMLImportKontext& AKontext, bool IdentUebernehmen) {
+    if (!AXMLSchueler)
+        return false;
     const IXMLSchueler& xml = AXMLSchueler;
     TSchueler& s = ASchueler;
     TApplicationData& appData = AppData();
@@ -305,9 +331,7 @@ void TSchuelerXMLMapper::XMLToObj(TSchueler& ASchueler, const IXMLSchueler& AXML
         throw ETextZuLang(QStringLiteral("Der Schüler \"%1\" wurde nicht importiert:\r%2")
                               .arg(s.Caption(), laengen.Text(QStringLiteral("\r"))));
     }
-    s.Save(true);         // 24
-    if (identUebernommen) // 25
-        TIdent::UpdateSequenceByIdentnummer(s.IdentNummer());
+    return identUebernommen;
 }
 
 TSchuelerJahrgangsdaten* TSchuelerXMLMapper::SucheJahrgangsdaten(const IXMLJahrgangsdaten& AXMLJahrgangsdaten,

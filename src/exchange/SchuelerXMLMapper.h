@@ -22,6 +22,10 @@ public:
     // pupil with all it owns; catalogue entries created on the way are saved through their catalogues at once.
     static void XMLToObj(TSchueler& ASchueler, const IXMLSchueler& AXMLSchueler, bool cStammdaten,
                          TXMLImportKontext& AKontext, bool IdentUebernehmen = true);
+    // The same up to the save: the pupil mapped and its texts checked against the columns (ETextZuLang), not saved.
+    // True when the file's ident number was taken, so that the sequence is raised to it once the pupil is saved.
+    static bool Abbilden(TSchueler& ASchueler, const IXMLSchueler& AXMLSchueler, bool cStammdaten,
+                         TXMLImportKontext& AKontext, bool IdentUebernehmen = true);
     // The first of the first MaxEntries records with the element's branch and group designation (both exactly).
     static TSchuelerJahrgangsdaten* SucheJahrgangsdaten(const IXMLJahrgangsdaten& AXMLJahrgangsdaten,
                                                         TSchuelerJahrgangsdatenListe& AJahrgangsdatenListe,

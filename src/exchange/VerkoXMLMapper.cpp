@@ -30,7 +30,14 @@
 #include "model/Steuerzeichen.h"
 #include "opf/UngueltigeWerte.h"
 #include "model/Verantwortlicher.h"
+#include "model/VorhandenenVerantwortlichenFindenListe.h"
 #include "opf/OPFManager.h"
+#include "opf/OidGenerator.h"
+#include "model/Adresse.h"
+#include "model/Ident.h"
+#include "model/IdentFactory.h"
+#include "model/Ort.h"
+#include "model/BaseObject.h"
 #include "opf/Object.h"
 #include "opf/ObjectList.h"
 
@@ -40,6 +47,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -417,6 +425,220 @@ private:
     std::map<QString, TOID> FIds;
 };
 
+QString AbbruchText(int position, int anzahl, const QString& name, const QString& grund, int importiert) {
+    return QStringLiteral("Der Import wurde bei Schüler(in) %1 von %2 (%3) abgebrochen:\r\n%4\r\nEs wurden %5 (von %2) "
+                          "Schüler(innen) importiert.")
+        .arg(position)
+        .arg(anzahl)
+        .arg(name, grund)
+        .arg(importiert);
+}
+
+// A name as the server's case- and accent-blind comparison could still take it for another: lower case, without
+// accents, umlauts and their spelling with "e" alike, "ß" as "ss", and only letters and digits. Two names the
+// server takes as equal give the same text; two that give the same text may still differ there.
+QString Grob(const QString& text) {
+    QString zerlegt = text.toCaseFolded().normalized(QString::NormalizationForm_KD);
+    zerlegt.replace(QChar(0x00DF), QLatin1String("ss"))
+        .replace(QChar(0x00E6), QLatin1String("ae"))
+        .replace(QChar(0x0153), QLatin1String("oe"))
+        .replace(QChar(0x00F8), QLatin1Char('o'));
+    QString grob;
+    grob.reserve(zerlegt.size());
+    for (const QChar c : zerlegt)
+        if (c.isLetterOrNumber()) // accents were split off as marks, which are neither
+            grob += c;
+    grob.replace(QLatin1String("ae"), QLatin1String("a"))
+        .replace(QLatin1String("oe"), QLatin1String("o"))
+        .replace(QLatin1String("ue"), QLatin1String("u"));
+    return grob;
+}
+
+// The pupils an import has mapped and not yet saved: saved together in one run whose rows go as multi-row
+// INSERTs. What a later pupil of the file looks up in the database (a pupil by ident number, a guardian by names
+// and address) could be one of them; the import saves them first then (KoennteIdentHalten,
+// KoennteVerantwortlichenHalten, HaeltVerantwortlichen), so every look-up sees what saving one by one would show.
+class TSammelSpeicher {
+public:
+    struct TEintrag {
+        std::unique_ptr<TSchueler> Schueler;
+        bool IdentUebernommen = false;
+        int Position = 0; // in the file, from 1
+        QString Name;
+    };
+    struct TFehler {
+        int Position = 0;
+        QString Name;
+        QString Grund;
+    };
+    // Leaves the mapping of a pupil whose look-up found a held-back pupil refused; the refusal was shown.
+    struct EGemeldet {};
+
+    static constexpr std::size_t kGroesse = 250;
+
+    bool Voll() const { return FEintraege.size() >= kGroesse; }
+
+    void Add(TEintrag eintrag) {
+        TSchueler& schueler = *eintrag.Schueler;
+        if (!schueler.IdentNummer().isEmpty())
+            FIdents.insert(schueler.IdentNummer());
+        if (!TIdentFactory::IsValidIdentNummer(schueler.IdentNummer()))
+            ++FOhneIdent;
+        for (const TSchuelerVerantwortlicher* link : *schueler.Verantwortliche()) {
+            const TVerantwortlicher* v = link->Verantwortlicher();
+            if (!v)
+                continue;
+            FVerantwortliche.insert(v->OID().AsString());
+            if (v->ObjectState() != posCreate || !v->Adressen())
+                continue;
+            for (const TAdresse* adresse : *v->Adressen())
+                if (adresse->Ort())
+                    FNeueVerantwortliche.insert(Grob(v->Nachname()) + QLatin1Char('|') + Grob(v->Rufname()) +
+                                                QLatin1Char('|') + Grob(adresse->Ort()->PLZ()));
+        }
+        FEintraege.push_back(std::move(eintrag));
+    }
+
+    // True when a held-back pupil has this ident number, or could still be given it when it is saved.
+    bool KoennteIdentHalten(const QString& ident) const {
+        if (ident.isEmpty() || FEintraege.empty())
+            return false;
+        return FIdents.contains(ident) || (FOhneIdent > 0 && ident.startsWith(TIdentFactory::SchulPraefix()));
+    }
+    bool KoennteVerantwortlichenHalten(const QString& nachname, const QString& rufname, const QString& plz) const {
+        return FNeueVerantwortliche.contains(Grob(nachname) + QLatin1Char('|') + Grob(rufname) + QLatin1Char('|') +
+                                             Grob(plz));
+    }
+    bool HaeltVerantwortlichen(const TOID& id) const { return FVerantwortliche.contains(id.AsString()); }
+
+    // The guardian searches of the file's pupils from `von` on, as many as go into one batch, asked in one
+    // statement unless they are asked already. The answers hold until the next save: what it stores could change them.
+    void Vorschau(const std::vector<IXMLSchueler>& elemente, std::size_t von) {
+        if (von < FVorschauBis)
+            return;
+        FVorab.clear();
+        FVorschauBis = std::min(elemente.size(), von + kGroesse);
+        std::vector<TVorhandenenVerantwortlichenFindenListe::TSuche> suchen;
+        std::set<QString> gefragt;
+        for (std::size_t i = von; i < FVorschauBis; ++i) {
+            const IXMLVerantwortliche verantwortliche = elemente[i]->Verantwortliche();
+            for (int v = 0; verantwortliche && v < verantwortliche->Count(); ++v) {
+                const IXMLPerson person = verantwortliche->Get(v)->Person();
+                const IXMLAdressen adressen = person ? person->Adressen() : nullptr;
+                for (int a = 0; adressen && a < adressen->Count(); ++a) {
+                    const IXMLAdresse adresse = adressen->Get(a);
+                    const IXMLOrt ort = adresse->Ort();
+                    TVorhandenenVerantwortlichenFindenListe::TSuche suche{person->Nachname(), person->Rufname(),
+                                                                          adresse->Strasse(),
+                                                                          ort ? ort->Plz() : QString()};
+                    if (gefragt.insert(Schluessel(suche.Nachname, suche.Rufname, suche.Strasse, suche.PLZ)).second)
+                        suchen.push_back(std::move(suche));
+                }
+            }
+        }
+        const std::vector<TOID> treffer = TVorhandenenVerantwortlichenFindenListe::AlleFinden(suchen);
+        for (std::size_t i = 0; i < suchen.size() && i < treffer.size(); ++i)
+            FVorab.emplace(Schluessel(suchen[i].Nachname, suchen[i].Rufname, suchen[i].Strasse, suchen[i].PLZ),
+                           treffer[i]);
+    }
+    bool Vorab(const QString& nachname, const QString& rufname, const QString& strasse, const QString& plz,
+               TOID& treffer) const {
+        const auto hit = FVorab.find(Schluessel(nachname, rufname, strasse, plz));
+        if (hit == FVorab.end())
+            return false;
+        treffer = hit->second;
+        return true;
+    }
+
+    // Saves every pupil held back and calls `gespeichert` for each in file order. When the run is refused, the
+    // pupils are saved one by one as the import did before: those before the refused one stay stored, and the
+    // refused one is returned with the reason; the rest are not saved.
+    std::optional<TFehler> Speichern(const std::function<void(const TSchueler&)>& gespeichert) {
+        std::vector<TEintrag> eintraege = std::move(FEintraege);
+        FEintraege.clear();
+        FIdents.clear();
+        FVerantwortliche.clear();
+        FNeueVerantwortliche.clear();
+        FOhneIdent = 0;
+        FVorab.clear();
+        FVorschauBis = 0;
+        if (eintraege.empty())
+            return std::nullopt;
+        bool gemeinsam = false;
+        try {
+            // The new pupils without a number of their own get theirs in file order, all in one statement.
+            std::vector<TSchueler*> ohneIdent;
+            for (const TEintrag& eintrag : eintraege)
+                if (eintrag.Schueler->ObjectState() == posCreate &&
+                    !TIdentFactory::IsValidIdentNummer(eintrag.Schueler->IdentNummer()))
+                    ohneIdent.push_back(eintrag.Schueler.get());
+            const QStringList idents = TIdentFactory::GetUniqueIdents(int(ohneIdent.size()));
+            for (std::size_t i = 0; i < ohneIdent.size() && i < std::size_t(idents.size()); ++i)
+                ohneIdent[i]->SetIdentNummer(idents[qsizetype(i)]);
+            for (const TEintrag& eintrag : eintraege)
+                eintrag.Schueler->SpeichernVorbereiten(true);
+            std::vector<TtiObject*> objekte;
+            for (const TEintrag& eintrag : eintraege)
+                objekte.push_back(eintrag.Schueler.get());
+            TBaseObject::Save(objekte);
+            gemeinsam = true;
+        } catch (const std::exception&) {
+            // found below, pupil by pupil
+        }
+        if (gemeinsam) {
+            for (const TEintrag& eintrag : eintraege)
+                eintrag.Schueler->NachDemSpeichern();
+            SequenzenNachziehen(eintraege);
+            for (const TEintrag& eintrag : eintraege)
+                gespeichert(*eintrag.Schueler);
+            return std::nullopt;
+        }
+        for (TEintrag& eintrag : eintraege) {
+            try {
+                eintrag.Schueler->Save(true);
+                if (eintrag.IdentUebernommen)
+                    TIdent::UpdateSequenceByIdentnummer(eintrag.Schueler->IdentNummer());
+            } catch (const std::exception& e) {
+                return TFehler{eintrag.Position, eintrag.Name, ExceptionText(e)};
+            }
+            gespeichert(*eintrag.Schueler);
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The sequence of each year raised to the highest number taken from the file: the sequence only ever grows,
+    // so this leaves it where raising it for each number would.
+    static void SequenzenNachziehen(const std::vector<TEintrag>& eintraege) {
+        std::map<QString, std::pair<int, QString>> hoechste;
+        for (const TEintrag& eintrag : eintraege) {
+            if (!eintrag.IdentUebernommen)
+                continue;
+            const QString ident = eintrag.Schueler->IdentNummer();
+            bool zahl = false;
+            const int sequenz = ident.right(5).toInt(&zahl);
+            auto [platz, neu] = hoechste.try_emplace(ident.left(ident.size() - 5), sequenz, ident);
+            if (!neu && zahl && sequenz > platz->second.first)
+                platz->second = {sequenz, ident};
+        }
+        for (const auto& [jahr, hoechster] : hoechste)
+            TIdent::UpdateSequenceByIdentnummer(hoechster.second);
+    }
+
+    static QString Schluessel(const QString& nachname, const QString& rufname, const QString& strasse,
+                              const QString& plz) {
+        return QStringList{nachname, rufname, strasse, plz}.join(QChar(0x1F));
+    }
+
+    std::vector<TEintrag> FEintraege;
+    std::map<QString, TOID> FVorab;
+    std::size_t FVorschauBis = 0;
+    std::set<QString> FIdents;
+    std::set<QString> FVerantwortliche;
+    std::set<QString> FNeueVerantwortliche;
+    int FOhneIdent = 0;
+};
+
 } // namespace
 
 IXMLVerko TVerkoXMLMapper::NeuesDokument() {
@@ -567,10 +789,13 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
     const std::vector<IXMLSchueler> elemente = xmlSchuelerList->Items();
     const int anzahl = int(elemente.size());
     int importiert = 0;
-    TXMLImportKontext kontext{AUmgebung.UI, AUmgebung.Entscheidung};
     TIdentIndex index;
-    // Each pupil is saved in a run of its own; whatever ends the loop, the caller's list is read again once a pupil
-    // was stored.
+    TSammelSpeicher stapel;
+    // Some fourteen objects a pupil: the identifiers of a batch come in one fetch.
+    const TOIDGenerator::TVorrat vorrat(40);
+    TXMLImportKontext kontext{AUmgebung.UI, AUmgebung.Entscheidung};
+    // Pupils are mapped one after the other and saved together, several in one run; whatever ends the loop, the
+    // caller's list is read again once a pupil was stored.
     struct TAufraeumen {
         TSchuelerListe* liste;
         const int& importiert;
@@ -587,12 +812,46 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
             fenster->Show();
             fenster->SetMax(anzahl);
         }
+        // The pupils held back are saved; false when one of them was refused, which ends the import with its
+        // message as if it had been saved on its own (those before it are stored).
+        const auto speichern = [&]() -> bool {
+            const std::optional<TSammelSpeicher::TFehler> fehler =
+                stapel.Speichern([&](const TSchueler& schueler) {
+                    log.Info(QStringLiteral("Schueler ") + schueler.Rufname() + QStringLiteral(" ") +
+                             schueler.Nachname() + QStringLiteral(" wurde gespeichert"));
+                    index.Add(schueler);
+                    ++importiert;
+                    fenster->Progress(importiert, QString());
+                });
+            if (!fehler)
+                return true;
+            log.Error(QStringLiteral("Import abgebrochen bei ") + fehler->Name + QStringLiteral(": ") + fehler->Grund);
+            AUmgebung.UI.Error(QString(), AbbruchText(fehler->Position, anzahl, fehler->Name, fehler->Grund, importiert));
+            return false;
+        };
+        kontext.VorVerantwortlichenSuche = [&](const QString& nachname, const QString& rufname, const QString& plz) {
+            if (stapel.KoennteVerantwortlichenHalten(nachname, rufname, plz) && !speichern())
+                throw TSammelSpeicher::EGemeldet();
+        };
+        kontext.VerantwortlicherVorab = [&](const QString& nachname, const QString& rufname, const QString& strasse,
+                                            const QString& plz, TOID& treffer) {
+            return stapel.Vorab(nachname, rufname, strasse, plz, treffer);
+        };
+        kontext.VerantwortlicherGefunden = [&](const TOID& id) {
+            if (stapel.HaeltVerantwortlichen(id) && !speichern())
+                throw TSammelSpeicher::EGemeldet();
+        };
         for (int i = 0; i < anzahl; ++i) {
             const IXMLSchueler& element = elemente[std::size_t(i)];
             IXMLPerson person = element->Person();
             log.Info(QStringLiteral("Importiere Schueler:") + (person ? person->Rufname() : QString()) +
                      QStringLiteral(" ") + (person ? person->Nachname() : QString()));
+            // A pupil held back with this ident number (or one that may still get it) is stored before it is
+            // looked for, so that it is found as stored.
+            if (stapel.KoennteIdentHalten(element->Identnummer()) && !speichern())
+                return;
             std::unique_ptr<TSchueler> schueler = index.Suche(element->Identnummer());
+            stapel.Vorschau(elemente, std::size_t(i));
             bool stammdaten = true;
             bool identUebernehmen = true;
             if (schueler) {
@@ -614,6 +873,8 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
                     break;
                 case vbAbort:
                     log.Info(QStringLiteral("Import abbrechen"));
+                    if (!speichern())
+                        return;
                     AUmgebung.UI.Warn(
                         QString(),
                         QStringLiteral("Der Import wurde nach %1 Schüler(inne)n abgebrochen.").arg(importiert));
@@ -623,33 +884,33 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
                 log.Info(QStringLiteral("Schueler neu anlegen"));
                 schueler = TtiObject::CreateNew<TSchueler>();
             }
+            const QString name = person ? person->Nachname() + QStringLiteral(", ") + person->Rufname() : QString();
+            bool identUebernommen = false;
             try {
-                TSchuelerXMLMapper::XMLToObj(*schueler, element, stammdaten, kontext, identUebernehmen);
+                identUebernommen =
+                    TSchuelerXMLMapper::Abbilden(*schueler, element, stammdaten, kontext, identUebernehmen);
+            } catch (const TSammelSpeicher::EGemeldet&) {
+                return; // a pupil held back was refused and named
             } catch (const ETextZuLang& e) {
                 // This record is refused with its message; the others are imported.
                 log.Info(e.Message());
                 AUmgebung.UI.Error(QString(), e.Message());
                 continue;
             } catch (const std::exception& e) {
+                // The pupils before this one are stored as they would have been on their own.
+                if (!speichern())
+                    return;
                 const QString grund = ExceptionText(e);
-                const QString name = person ? person->Nachname() + QStringLiteral(", ") + person->Rufname() : QString();
                 log.Error(QStringLiteral("Import abgebrochen bei ") + name + QStringLiteral(": ") + grund);
-                AUmgebung.UI.Error(QString(), QStringLiteral("Der Import wurde bei Schüler(in) %1 von %2 (%3) "
-                                                             "abgebrochen:\r\n%4\r\nEs wurden %5 (von %2) "
-                                                             "Schüler(innen) importiert.")
-                                                  .arg(i + 1)
-                                                  .arg(anzahl)
-                                                  .arg(name, grund)
-                                                  .arg(importiert));
+                AUmgebung.UI.Error(QString(), AbbruchText(i + 1, anzahl, name, grund, importiert));
                 return;
             }
-            log.Info(QStringLiteral("Schueler ") + schueler->Rufname() + QStringLiteral(" ") + schueler->Nachname() +
-                     QStringLiteral(" wurde gespeichert"));
-            index.Add(*schueler);
-            schueler.reset();
-            ++importiert;
-            fenster->Progress(importiert, QString());
+            stapel.Add({std::move(schueler), identUebernommen, i + 1, name});
+            if (stapel.Voll() && !speichern())
+                return;
         }
+        if (!speichern())
+            return;
     }
     if (importiert == 0)
         AUmgebung.UI.Inform(QString(), QStringLiteral("Es wurden keine Schüler(innen) importiert."));

@@ -4,6 +4,7 @@
 #include "opf/OPFManager.h"
 
 #include <QtCore/QDate>
+#include <algorithm>
 
 TIdentFactory::TIdentFactory()
     : FJahr(QDate::currentDate().toString(QStringLiteral("yy"))), FIdentCount(QStringLiteral("0")) {}
@@ -28,4 +29,20 @@ QString TIdentFactory::GetUniqueIdent() {
     factory.SetObjectState(posEmpty);
     TtiOPFManager::Get().ExecuteVisitorGroup(QStringLiteral("IdentTask_ReadNext"), factory);
     return SchulPraefix() + factory.FJahr + factory.FIdentCount;
+}
+
+QStringList TIdentFactory::GetUniqueIdents(int anzahl) {
+    if (anzahl <= 0)
+        return {};
+    TIdentFactory factory;
+    factory.FAnzahl = anzahl;
+    factory.SetObjectState(posEmpty);
+    TtiOPFManager::Get().ExecuteVisitorGroup(QStringLiteral("IdentTask_ReadNext"), factory);
+    QStringList zaehler = factory.FIdentCounts;
+    std::sort(zaehler.begin(), zaehler.end(), [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+    const QString praefix = SchulPraefix() + factory.FJahr;
+    QStringList idents;
+    for (const QString& z : zaehler)
+        idents << praefix + z;
+    return idents;
 }

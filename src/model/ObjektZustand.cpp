@@ -35,6 +35,16 @@ void Reaktivieren(TtiObject& objekt) {
     objekt.SetDirty(true);
 }
 
+void AlsUnveraendertFuehren(TtiObject& objekt) {
+    objekt.SetObjectState(posClean);
+}
+
+void NeuVorbelegen(TtiObjectList& liste) {
+    liste.SetObjectState(posCreate);
+    liste.Read();
+    liste.SetObjectState(posCreate);
+}
+
 void AenderungZuruecknehmen(TtiObject& objekt, TPerObjectState vorher, const std::function<void()>& zuruecknehmen) {
     if (zuruecknehmen)
         zuruecknehmen();

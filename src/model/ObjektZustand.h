@@ -31,6 +31,13 @@ void LesenVerwerfen(TtiObjectList& liste);
 void GespeichertUebernehmen(TtiObject& objekt, const std::function<void()>& aenderung);
 // An entry marked deleted is kept after all: its next save writes it as an update.
 void Reaktivieren(TtiObject& objekt);
+// The object stands for a row the database holds, or is a stand-in whose values are never written (a copy of a
+// stored person held by a membership, an entry of a key store): it counts as read and unchanged, so that saving
+// what holds it writes nothing of it.
+void AlsUnveraendertFuehren(TtiObject& objekt);
+// A list of a new object filled by its read with what a new row starts with (one value per attribute type with the
+// type's default): the read runs as for a new owner, and the list stays new, so that its save inserts the entries.
+void NeuVorbelegen(TtiObjectList& liste);
 // A change made in the program is taken back: `zuruecknehmen` puts the old values back (a deletion mark needs none)
 // and the object's state returns to `vorher`, the one it had before the change, so that it counts as changed only
 // if it did then.

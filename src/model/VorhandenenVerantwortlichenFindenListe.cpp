@@ -15,3 +15,13 @@ std::unique_ptr<TVerantwortlicher> TVorhandenenVerantwortlichenFindenListe::Find
     std::unique_ptr<TtiObject> erster = liste.Extract(liste.First());
     return std::unique_ptr<TVerantwortlicher>(static_cast<TVerantwortlicher*>(erster.release()));
 }
+
+std::vector<TOID> TVorhandenenVerantwortlichenFindenListe::AlleFinden(const std::vector<TSuche>& suchen) {
+    if (suchen.empty())
+        return {};
+    TVorhandenenVerantwortlichenFindenListe liste;
+    liste.FSuchen = suchen;
+    liste.FTreffer.assign(suchen.size(), TOID());
+    liste.Read();
+    return liste.FTreffer;
+}

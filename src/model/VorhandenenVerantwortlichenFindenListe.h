@@ -5,6 +5,7 @@
 #include "model/Verantwortlicher.h"
 
 #include <memory>
+#include <vector>
 
 class TVorhandenenVerantwortlichenFindenListe
     : public TTypedObjectList<TVorhandenenVerantwortlichenFindenListe, TVerantwortlicher, TPersonenListe> {
@@ -30,10 +31,28 @@ public:
     static std::unique_ptr<TVerantwortlicher> Finden(const QString& nachname, const QString& rufname,
                                                      const QString& strasse, const QString& plz);
 
+    // Several searches in one statement: for each, the identifier of the guardian Finden would return with its four
+    // texts, or a null identifier when there is none.
+    struct TSuche {
+        QString Nachname;
+        QString Rufname;
+        QString Strasse;
+        QString PLZ;
+    };
+    static std::vector<TOID> AlleFinden(const std::vector<TSuche>& suchen);
+    // Set while AlleFinden reads: the searches, and the reader's answer for the search at `nr`.
+    const std::vector<TSuche>& Suchen() const { return FSuchen; }
+    void SetTreffer(std::size_t nr, const TOID& id) {
+        if (nr < FTreffer.size())
+            FTreffer[nr] = id;
+    }
+
 private:
     QString FNachname;
     QString FVornamen;
     QString fRufname;
     QString FStrasse;
     QString FPLZ;
+    std::vector<TSuche> FSuchen;
+    std::vector<TOID> FTreffer;
 };

@@ -20,6 +20,7 @@
 #include "model/KurseListe.h"
 #include "model/Lehrer.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Schueler.h"
 #include "model/Schulform.h"
 #include "model/Schulgliederung.h"
@@ -50,18 +51,10 @@ template <class T> T* ZeigerVon(const QTreeWidgetItem* eintrag) {
     return eintrag ? static_cast<T*>(eintrag->data(0, kDatenRolle).value<void*>()) : nullptr;
 }
 
-// A list read again from the database: emptied and set back, then read.
-void NeuLesen(TtiObject& liste, TtiObjectList& eintraege) {
-    eintraege.Clear();
-    liste.SetObjectState(posEmpty);
-    liste.Read();
-}
-
 // A group's year records read again by key, as the tree reads them: under the active record filter only the
 // records the filter matches.
 void SchluesselNeuLesen(TAktiveJahrgangsdatenListe& liste) {
-    liste.Clear();
-    liste.SetObjectState(posEmpty);
+    LesenVerwerfen(liste);
     liste.ReadPK();
 }
 
@@ -332,7 +325,7 @@ bool TKurseZuweisenForm::Oeffnen(TtiObject& AObject) {
         }
     };
     const auto gruppenLesen = [](TSchulgliederung& gliederung) {
-        NeuLesen(*gliederung.Gruppen(), *gliederung.Gruppen());
+        NeuLesen(*gliederung.Gruppen());
         // The groups are new, their record lists unread: the first key read reads them all where it can.
         for (TGruppe* gruppe : *gliederung.Gruppen())
             gruppe->Jahrgangsdaten()->ReadPK();
@@ -650,13 +643,11 @@ void TKurseZuweisenForm::Zuweisen() {
             jgd->Save();
         } catch (...) {
             // The new or widened enrolment goes; the record's enrolments are read again on the next use.
-            belegungen->Clear();
-            belegungen->SetObjectState(posEmpty);
+            LesenVerwerfen(*belegungen);
             throw;
         }
         // Read again on the next use.
-        belegungen->Clear();
-        belegungen->SetObjectState(posEmpty);
+        LesenVerwerfen(*belegungen);
         jgd->SetVisible(false);
     }
     fInUpdate = false;
@@ -686,8 +677,7 @@ void TKurseZuweisenForm::Entfernen() {
             continue;
         belegung->SetDeleted(true);
         jgd->Save();
-        belegungen->Clear();
-        belegungen->SetObjectState(posEmpty);
+        LesenVerwerfen(*belegungen);
         jgd->SetVisible(true);
         entfernt = true;
     }
@@ -749,9 +739,7 @@ void TKurseZuweisenForm::BelegungKopieren(TKurs& ziel) {
         Ui().Error(QString(), ExceptionText(e));
     }
     for (TAktiveJahrgangsdaten* jgd : JahrgangsdatenImBereich()) {
-        jgd->Belegungen()->Clear();
-        jgd->Belegungen()->SetObjectState(posEmpty);
-        jgd->Belegungen()->Read();
+        NeuLesen(*jgd->Belegungen());
     }
     BelegungAnzeigen();
 }

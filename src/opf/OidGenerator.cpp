@@ -4,12 +4,30 @@
 #include "opf/PersistenceLayer.h"
 #include "opf/Query.h"
 
+#include <algorithm>
+
+namespace {
+
+thread_local int tBloecke = 1;
+
+} // namespace
+
+TOIDGenerator::TVorrat::TVorrat(int bloecke) : FVorher(tBloecke) {
+    tBloecke = std::max(bloecke, 1);
+}
+
+TOIDGenerator::TVorrat::~TVorrat() {
+    tBloecke = FVorher;
+}
+
 TOIDGenerator::TBlock TOIDGenerator::FetchBlock(TtiDatabase& database) {
     qint64 oid = 0;
+    const qint64 bloecke = tBloecke;
     database.StartTransaction();
     try {
         std::unique_ptr<TtiQuery> query = database.CreateQuery();
-        query->SetSQLText(QStringLiteral("UPDATE next_oid SET OID = OID + 1"));
+        query->SetSQLText(bloecke == 1 ? QStringLiteral("UPDATE next_oid SET OID = OID + 1")
+                                       : QStringLiteral("UPDATE next_oid SET OID = OID + %1").arg(bloecke));
         const qint64 rows = query->ExecSQL();
         query->SetSQLText(QStringLiteral("SELECT OID FROM next_oid"));
         query->Open();
@@ -22,8 +40,8 @@ TOIDGenerator::TBlock TOIDGenerator::FetchBlock(TtiDatabase& database) {
         database.RollBack();
         throw;
     }
-    const qint64 high = oid - 1;
-    return TBlock{high * BlockSize, high * BlockSize + BlockSize - 1};
+    const qint64 high = oid - bloecke;
+    return TBlock{high * BlockSize, high * BlockSize + bloecke * BlockSize - 1};
 }
 
 TOID TOIDGenerator::NextOID(const QString& databaseName, const QString& layerName) {

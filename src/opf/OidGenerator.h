@@ -25,6 +25,20 @@ public:
     // Forgets the blocks at hand.
     void Reset() { FBlocks.clear(); }
 
+    // While one lives on the thread, a fetch takes `bloecke` blocks at once ("OID = OID + bloecke"): the same
+    // identifiers as that many fetches one after the other, in one short transaction, for a run that makes
+    // thousands of objects. What is left of them at its end stays handed out, as a block does.
+    class TVorrat {
+    public:
+        explicit TVorrat(int bloecke);
+        ~TVorrat();
+        TVorrat(const TVorrat&) = delete;
+        TVorrat& operator=(const TVorrat&) = delete;
+
+    private:
+        int FVorher;
+    };
+
 private:
     struct TBlock {
         qint64 Next = 0;

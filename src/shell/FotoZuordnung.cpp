@@ -7,6 +7,7 @@
 #include "model/Jahrgangsdaten.h"
 #include "model/Lehrer.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Schueler.h"
 #include "shell/BefehlsSchritte.h"
 #include "shell/DetailView.h"
@@ -184,7 +185,7 @@ void TFotoZuordnung::FotoAblegen(QObject* source, TObjectTreeNode* node) {
                              .arg(art, person->Caption()),
                          TUserAnswer::Yes | TUserAnswer::No, TUserAnswer::Yes,
                          TUserMessageKind::Confirmation) != TUserAnswer::Yes) {
-        person->SetObjectState(zustand);
+        AenderungZuruecknehmen(*person, zustand);
         return;
     }
     AppData().LoadFoto(datei, *person, FForm.User(), FKomprimierung);
@@ -193,6 +194,6 @@ void TFotoZuordnung::FotoAblegen(QObject* source, TObjectTreeNode* node) {
         if (TtiObject* inhalt = view->GetContent(); inhalt && node->Object() && inhalt->OID() == node->Object()->OID())
             if (QWidget* frame = FForm.DetailViewHost().Frame())
                 frame->update();
-    person->SetObjectState(zustand);
+    AenderungZuruecknehmen(*person, zustand);
     FForm.Tree().Model().NodeChanged(const_cast<TObjectTreeNode*>(node));
 }

@@ -11,6 +11,7 @@
 #include "model/FachVorgabenListe.h"
 #include "model/Gruppe.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdatenListe.h"
 #include "model/SchuelerOhneZuordnungListe.h"
@@ -177,8 +178,7 @@ void TGruppenBefehle::FachvorgabenZuweisen() {
             try {
                 TObjectTreeModel& model = form.Tree().Model();
                 model.SetChildCount(node, 0);
-                gruppe.Jahrgangsdaten()->Clear();
-                gruppe.Jahrgangsdaten()->SetObjectState(posEmpty);
+                LesenVerwerfen(*gruppe.Jahrgangsdaten());
                 model.ReinitChildren(node);
                 bool allowed = true;
                 form.NavigationTree().GruppeMappingSelectNode(form.Tree().CurrentNode(), &gruppe, allowed);

@@ -20,6 +20,7 @@
 #include "model/LehrerRoutinen.h"
 #include "model/ModelExceptions.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Options.h"
 #include "model/PersonFachkonferenzteilnahmeRefListe.h"
 #include "model/PersonGesamtkonferenzteilnahmeRefListe.h"
@@ -296,13 +297,10 @@ void TMainForm::actNeuerSchuelerExecute() {
 
     auto schueler = TtiObject::CreateNew<TSchueler>(AppData().SchuelerListe());
     // One value per attribute type that is not deleted, with the type's default.
-    if (TAttributWerteListe* attribute = schueler->Attribute()) {
-        attribute->SetObjectState(posCreate);
-        attribute->Read();
-        attribute->SetObjectState(posCreate);
-    }
+    if (TAttributWerteListe* attribute = schueler->Attribute())
+        NeuVorbelegen(*attribute);
+    // CreateNew made the pupil new (posCreate); its setters keep it so.
     schueler->SetGeburtsort(FOptions.LetzterGeburtsort());
-    schueler->SetObjectState(posCreate);
     if (ShowNewDetailView(std::move(schueler), dfkSchueler, liste))
         FotoAblageAn(FDetailViewHost->Frame());
 }

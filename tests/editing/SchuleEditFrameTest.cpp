@@ -8,12 +8,16 @@
 
 #include "base/AktualisierenEvent.h"
 #include "editing/SchuleEditFrame.h"
+#include "model/ApplicationData.h"
 #include "model/AttributTypenListe.h"
 #include "model/DirectConnection.h"
 #include "model/LehrmittelausleihenListe.h"
 #include "model/Options.h"
 #include "model/Schule.h"
 #include "model/SchulformVorgabensListe.h"
+#include "model/Schulgliederung.h"
+#include "model/SchulgliederungsListe.h"
+#include "model/Schuljahr.h"
 #include "model/VerkoLog.h"
 #include "shell/UrlRecorder.h"
 #include "support/ScriptedUserInteraction.h"
@@ -204,6 +208,50 @@ TEST_F(SchuleEditTest, TheDeputyQuestionIsAskedOnceAndTheDeputiesJoinTheCurrentB
     Vorgabe(21)->SetStellVInSchulElternRat(false);
     ASSERT_TRUE(frame.Speichern());
     EXPECT_EQ(user.Calls().size(), 1u);
+}
+
+TEST_F(SchuleEditTest, ARefusedBranchIsToldAndKeptForTheNextSaveWhileTheSchoolIsStored) {
+    // A deputy in a group of each branch of the running year; the first branch's parent body refuses new members.
+    Exec("INSERT INTO gruppe (Id, Bezeichnung, SchulgliederungId) VALUES (622, '5g', 612)");
+    Exec("INSERT INTO person (Id, Nachname, Rufname, Geschlecht) VALUES (204, 'Kurz', 'Carla', 'w')");
+    Exec("INSERT INTO verantwortlicher (Id, Art) VALUES (204, 0)");
+    Exec("INSERT INTO elternschaft (Id, VerantwortlicherId, GruppeId, Funktion) VALUES (704, 204, 622, 1)");
+    Exec("CREATE TRIGGER sperre BEFORE INSERT ON elternschaft FOR EACH ROW BEGIN IF NEW.SchulgliederungId = 611 "
+         "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gesperrt'; END IF; END");
+    const auto mitglieder = [this] {
+        return Scalar("SELECT GROUP_CONCAT(CONCAT(SchulgliederungId, ':', VerantwortlicherId) ORDER BY "
+                      "SchulgliederungId) FROM elternschaft WHERE SchulgliederungId IS NOT NULL");
+    };
+    Vorgabe(20)->SetStellVInSchulElternRat(true);
+    Vorgabe(21)->SetStellVInSchulElternRat(true);
+    user.Answer(TUserAnswer::Yes);
+
+    EXPECT_FALSE(frame.Speichern());
+    EXPECT_EQ(Scalar("SELECT StellVInSchulElternRat FROM schulformvorgaben WHERE Id = 20"), QStringLiteral("1"))
+        << "the school is stored";
+    EXPECT_EQ(mitglieder(), QString()) << "the refused branch stops the run before the second one";
+    const QStringList fehler = user.Texts(TUserCallKind::Error);
+    ASSERT_EQ(fehler.size(), 1) << user.Transcript().toStdString();
+    TSchuljahr* jahr = AppData().AktuellesSchuljahr();
+    ASSERT_NE(jahr, nullptr);
+    const QString rs = jahr->Schulgliederungen()->Find(TOID(611))->Caption();
+    const QString gym = jahr->Schulgliederungen()->Find(TOID(612))->Caption();
+    EXPECT_TRUE(fehler[0].startsWith(QStringLiteral("Schulgliederung \"%1\" konnte nicht gespeichert werden: ").arg(rs)))
+        << fehler[0].toStdString();
+    EXPECT_TRUE(fehler[0].contains(QStringLiteral("\"gesperrt\""))) << fehler[0].toStdString();
+    EXPECT_TRUE(fehler[0].contains(QStringLiteral("Gespeichert ist: Schule \"Testschule\".")))
+        << fehler[0].toStdString();
+    EXPECT_TRUE(fehler[0].contains(
+        QStringLiteral("Nicht gespeichert ist: Schulgliederung \"%1\", Schulgliederung \"%2\".").arg(rs, gym)))
+        << fehler[0].toStdString();
+    EXPECT_TRUE(frame.IstGeaendert()) << "what is owed keeps the frame changed";
+
+    Exec("DROP TRIGGER sperre");
+    ASSERT_TRUE(frame.Speichern());
+    EXPECT_EQ(mitglieder(), QStringLiteral("611:201,612:204"));
+    EXPECT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
+    EXPECT_EQ(user.Texts(TUserCallKind::Ask).size(), 1) << "the retry asks nothing again";
+    EXPECT_FALSE(frame.IstGeaendert());
 }
 
 TEST_F(SchuleEditTest, TheDefaultLoanKindGoesOnTheFilteredCurrentRecordsOnly) {

@@ -30,7 +30,7 @@ TEST_F(BefristeteVorgaengeVisitorsTest, ProceduresAreStoredWithNullDatesAndReadB
          "(90, 2, 'Beurlaubung', '2024-03-01', '2024-02-01', 800)");
     Writes();
     schueler.BefristeteVorgaenge()->Save();
-    EXPECT_EQ(Writes(), QStringList({"INSERT INTO befristetervorgang", "INSERT INTO befristetervorgang"}));
+    EXPECT_EQ(Writes(), QStringList({"INSERT INTO befristetervorgang"})) << "both rows in one statement";
     EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', Von, IFNULL(Bis, 'NULL'), SchuelerId) FROM befristetervorgang WHERE Id = " +
                      offenId),
               "2024-02-01 00:00:00|NULL|700");

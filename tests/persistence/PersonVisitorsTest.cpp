@@ -83,8 +83,9 @@ protected:
 
 TEST_F(PersonVisitorsTest, APersonWithAddressesContactsAndPictureRoundTrips) {
     const TOID oid = SaveNewPerson();
-    EXPECT_EQ(Writes(), QStringList({"INSERT INTO person", "INSERT INTO bild", "INSERT INTO adresse",
-                                     "INSERT INTO adresse", "INSERT INTO kontakt", "INSERT INTO kontakt"}));
+    // The two addresses and the two contacts go in one statement each; their rows are read back below.
+    EXPECT_EQ(Writes(),
+              QStringList({"INSERT INTO person", "INSERT INTO bild", "INSERT INTO adresse", "INSERT INTO kontakt"}));
     const QString id = oid.AsString();
     EXPECT_EQ(Scalar("SELECT CONCAT_WS('|', Nachname, Geburtsort, Geschlecht, Titel, DATE(Geburtsdatum), "
                      "guid IS NOT NULL) FROM person WHERE Id = " +

@@ -97,6 +97,21 @@ protected:
         return je;
     }
 
+    // The rows of each table the save writes, counted on the server.
+    QMap<QString, int> ZeilenJeTabelle() const {
+        QMap<QString, int> je;
+        for (const char* tabelle :
+             {"person", "schueler", "verantwortlicher", "schuelerverantwortlicher", "adresse", "kontakt"})
+            je[QString::fromLatin1(tabelle)] = Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabelle)).toInt();
+        return je;
+    }
+    static QMap<QString, int> Zuwachs(const QMap<QString, int>& vorher, const QMap<QString, int>& nachher) {
+        QMap<QString, int> zuwachs = nachher;
+        for (auto it = zuwachs.begin(); it != zuwachs.end(); ++it)
+            it.value() -= vorher.value(it.key());
+        return zuwachs;
+    }
+
     // The rows of a statement, one line a row, sorted.
     QStringList Zeilen(const QString& sql) const {
         QSqlQuery query(Db().Raw());
@@ -147,27 +162,38 @@ protected:
     std::vector<std::unique_ptr<TSchueler>> FSchueler;
 };
 
-// Per pupil one INSERT for each of its rows and nothing else, whether one pupil or four are saved and whether the
-// school keeps one year or ten: a statement per pupil beside the INSERTs (a check, an id fetch, a transaction of
-// its own) shows as a difference in what is sent beside them.
+// Per table one INSERT holding the rows of every pupil saved, and nothing else, whether one pupil or four are
+// saved and whether the school keeps one year or ten: a statement per pupil beside the INSERTs (a check, an id
+// fetch, a transaction of its own) shows as a difference in what is sent beside them, a row per statement as more
+// INSERTs, a row left out as fewer rows stored.
 TEST_F(SchuelerSpeichernStatementsTest, APupilWithTwoGuardiansIsSavedWithItsRowsInsertsAlone) {
+    const QMap<QString, int> leer = ZeilenJeTabelle();
     const QStringList einer = Speichern(0, 1);
+    const QMap<QString, int> nachEinem = ZeilenJeTabelle();
     const QStringList vier = Speichern(1, 4);
+    const QMap<QString, int> nachVier = ZeilenJeTabelle();
     JahreHinzu(10);
+    const QMap<QString, int> mitJahren = ZeilenJeTabelle();
     const QStringList zehnJahre = Speichern(5, 4);
+    const QMap<QString, int> nachZehnJahren = ZeilenJeTabelle();
 
     const QStringList rahmen{QStringLiteral("[Start Trans]"), QStringLiteral("[Commit Trans]")};
     EXPECT_EQ(AusserInserts(einer), rahmen) << einer.join('\n').toStdString();
     EXPECT_EQ(AusserInserts(vier), rahmen) << vier.join('\n').toStdString();
     EXPECT_EQ(AusserInserts(zehnJahre), rahmen) << zehnJahre.join('\n').toStdString();
+    const QMap<QString, int> jeTabelle{{"person", 1},  {"schueler", 1}, {"verantwortlicher", 1},
+                                        {"schuelerverantwortlicher", 1}, {"adresse", 1}, {"kontakt", 1}};
+    EXPECT_EQ(InsertsJeTabelle(einer), jeTabelle);
+    EXPECT_EQ(InsertsJeTabelle(vier), jeTabelle);
+    EXPECT_EQ(InsertsJeTabelle(zehnJahre), jeTabelle);
     const QMap<QString, int> jeSchueler{{"person", 3},  {"schueler", 1}, {"verantwortlicher", 2},
                                          {"schuelerverantwortlicher", 2}, {"adresse", 3}, {"kontakt", 3}};
-    EXPECT_EQ(InsertsJeTabelle(einer), jeSchueler);
+    EXPECT_EQ(Zuwachs(leer, nachEinem), jeSchueler);
     QMap<QString, int> jeVier = jeSchueler;
     for (int& anzahl : jeVier)
         anzahl *= 4;
-    EXPECT_EQ(InsertsJeTabelle(vier), jeVier);
-    EXPECT_EQ(InsertsJeTabelle(zehnJahre), jeVier);
+    EXPECT_EQ(Zuwachs(nachEinem, nachVier), jeVier);
+    EXPECT_EQ(Zuwachs(mitJahren, nachZehnJahren), jeVier);
 }
 
 // The rows of a pupil with two guardians as the save writes them: the persons with their names, the pupil's and

@@ -72,6 +72,8 @@ protected:
 
 class TVisBefristeterVorgang_Create : public TtiVisitorUpdate {
 protected:
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TBefristeterVorgang>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

@@ -5,6 +5,9 @@
 // one read the row is never issued again.
 #include "persistence/visitors/IdentVisitors.h"
 
+#include <QtCore/QStringList>
+#include <algorithm>
+
 #include "model/IdentFactory.h"
 #include "model/IdentListe.h"
 #include "model/ModelExceptions.h"
@@ -15,14 +18,21 @@
 class TVisIdent_ReadNext : public TVisOwnedQrySelectAbs {
 protected:
     bool AcceptsObject() override { return VisitedIs<TIdentFactory>({posEmpty}); }
+    // Several numbers: one call of the function per part of a UNION ALL, each part run on its own.
     void PrepareStatement() override {
-        Query().SetSQLText(QStringLiteral(R"(SELECT   GetUniqueIdentCount(:Jahr) IdentCount)"));
+        const int anzahl = VisitedAs<TIdentFactory>()->Anzahl();
+        QStringList teile;
+        for (int i = 0; i < std::max(anzahl, 1); ++i)
+            teile << QStringLiteral(R"(SELECT   GetUniqueIdentCount(:Jahr) IdentCount)");
+        Query().SetSQLText(teile.join(QStringLiteral(" UNION ALL ")));
     }
     void FillParams() override { Query().SetParamAsString(QStringLiteral("Jahr"), VisitedAs<TIdentFactory>()->Jahr()); }
     void MapRowToObject() override {
         TIdentFactory& factory = *VisitedAs<TIdentFactory>();
-        factory.SetIdentCount(
-            QStringLiteral("%1").arg(Query().FieldAsInteger(QStringLiteral("IdentCount")), 5, 10, QLatin1Char('0')));
+        const QString zaehler =
+            QStringLiteral("%1").arg(Query().FieldAsInteger(QStringLiteral("IdentCount")), 5, 10, QLatin1Char('0'));
+        factory.SetIdentCount(zaehler);
+        factory.AddIdentCount(zaehler);
         factory.SetObjectState(posClean);
     }
 };

@@ -199,6 +199,8 @@ protected:
 
 class TVisPerson_Create : public TtiVisitorUpdate {
 protected:
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TPerson>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -310,6 +312,8 @@ protected:
 
 class TVisAdresse_Create : public TtiVisitorUpdate {
 protected:
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TAdresse>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -395,6 +399,8 @@ protected:
 
 class TVisKontakt_Create : public TtiVisitorUpdate {
 protected:
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TKontakt>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -436,6 +442,8 @@ protected:
 
 class TVisBild_Create : public TtiVisitorUpdate {
 protected:
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TBild>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(

@@ -146,8 +146,8 @@ protected:
 
 class TVisSchueler_Create : public TVisSchueler_Update {
 protected:
-    // New pupils come with their person rows, which go one by one: so do theirs.
-    bool SetBased() const override { return false; }
+    // New pupils of a run (the exchange import saves a batch in one) go set-based, as their person rows do.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TSchueler>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(

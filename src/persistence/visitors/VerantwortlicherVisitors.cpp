@@ -4,6 +4,8 @@
 // state alone: the link and the guardian become clean only after the group run committed.
 #include "persistence/visitors/VerantwortlicherVisitors.h"
 
+#include <QtCore/QStringList>
+
 #include "model/ApplicationData.h"
 #include "model/ObjectHelpers.h"
 #include "model/SchuelerVerantwortlicherListe.h"
@@ -87,18 +89,58 @@ WHERE (v3.Id IS NOT NULL) AND (sv3.SchuelerId IS NOT NULL) AND sv3.SchuelerId IN
 class TVisVorhandenenVerantwortlichenFinden_Read : public TVisOwnedQrySelectAbs {
 protected:
     bool AcceptsObject() override { return VisitedIs<TVorhandenenVerantwortlichenFindenListe>({posEmpty}); }
+    // Several searches (TVorhandenenVerantwortlichenFindenListe::AlleFinden) in one statement: the searches as a
+    // table of their own, joined as the single statement joins, and for each the least identifier found. The
+    // single statement takes the first row in the order of the name index, whose entries of equal names follow
+    // their identifiers: the same guardian.
+    const std::vector<TVorhandenenVerantwortlichenFindenListe::TSuche>& Suchen() {
+        return VisitedAs<TVorhandenenVerantwortlichenFindenListe>()->Suchen();
+    }
     void PrepareStatement() override {
-        Query().SetSQLText(QStringLiteral(
-            R"(SELECT STRAIGHT_JOIN p.Id, p.Nachname, p.Rufname, a.Strasse, o.PLZ FROM   person p   INNER JOIN verantwortlicher v ON (p.Id=v.Id)   LEFT OUTER JOIN adresse a ON (p.Id=a.PersonId)   LEFT OUTER JOIN ort o ON (a.OrtId=o.Id) WHERE   p.Nachname=:Nachname AND   p.Rufname=:Rufname AND   a.Strasse=:Strasse AND   o.PLZ=:PLZ LIMIT 1)"));
+        if (Suchen().empty()) {
+            Query().SetSQLText(QStringLiteral(
+                R"(SELECT STRAIGHT_JOIN p.Id, p.Nachname, p.Rufname, a.Strasse, o.PLZ FROM   person p   INNER JOIN verantwortlicher v ON (p.Id=v.Id)   LEFT OUTER JOIN adresse a ON (p.Id=a.PersonId)   LEFT OUTER JOIN ort o ON (a.OrtId=o.Id) WHERE   p.Nachname=:Nachname AND   p.Rufname=:Rufname AND   a.Strasse=:Strasse AND   o.PLZ=:PLZ LIMIT 1)"));
+            return;
+        }
+        QStringList teile;
+        for (std::size_t i = 0; i < Suchen().size(); ++i)
+            teile << QStringLiteral(
+                         R"(SELECT :Nr%1 AS Nr, :Nachname%1 AS Nachname, :Rufname%1 AS Rufname, :Strasse%1 AS Strasse, :PLZ%1 AS PLZ)")
+                         .arg(i);
+        Query().SetSQLText(
+            QStringLiteral(
+                R"(SELECT STRAIGHT_JOIN t.Nr, MIN(p.Id) AS Id FROM (%1) t   INNER JOIN person p ON (p.Nachname=t.Nachname AND p.Rufname=t.Rufname)   INNER JOIN verantwortlicher v ON (p.Id=v.Id)   INNER JOIN adresse a ON (p.Id=a.PersonId AND a.Strasse=t.Strasse)   INNER JOIN ort o ON (a.OrtId=o.Id AND o.PLZ=t.PLZ) GROUP BY t.Nr)")
+                .arg(teile.join(QStringLiteral(" UNION ALL "))));
     }
     void FillParams() override {
         const auto& liste = *VisitedAs<TVorhandenenVerantwortlichenFindenListe>();
-        Query().SetParamAsString(QStringLiteral("Rufname"), liste.Rufname());
-        Query().SetParamAsString(QStringLiteral("Nachname"), liste.Nachname());
-        Query().SetParamAsString(QStringLiteral("Strasse"), liste.Strasse());
-        Query().SetParamAsString(QStringLiteral("PLZ"), liste.PLZ());
+        if (Suchen().empty()) {
+            Query().SetParamAsString(QStringLiteral("Rufname"), liste.Rufname());
+            Query().SetParamAsString(QStringLiteral("Nachname"), liste.Nachname());
+            Query().SetParamAsString(QStringLiteral("Strasse"), liste.Strasse());
+            Query().SetParamAsString(QStringLiteral("PLZ"), liste.PLZ());
+            return;
+        }
+        for (std::size_t i = 0; i < Suchen().size(); ++i) {
+            const auto& suche = Suchen()[i];
+            const QString nr = QString::number(i);
+            Query().SetParamAsInteger(QStringLiteral("Nr") + nr, qint64(i));
+            Query().SetParamAsString(QStringLiteral("Rufname") + nr, suche.Rufname);
+            Query().SetParamAsString(QStringLiteral("Nachname") + nr, suche.Nachname);
+            Query().SetParamAsString(QStringLiteral("Strasse") + nr, suche.Strasse);
+            Query().SetParamAsString(QStringLiteral("PLZ") + nr, suche.PLZ);
+        }
     }
-    void MapRowToObject() override { AddFoundGuardian(*VisitedAs<TtiObjectList>(), Query()); }
+    void MapRowToObject() override {
+        if (Suchen().empty()) {
+            AddFoundGuardian(*VisitedAs<TtiObjectList>(), Query());
+            return;
+        }
+        TOID id;
+        id.AssignFromTIQuery(Query());
+        VisitedAs<TVorhandenenVerantwortlichenFindenListe>()->SetTreffer(
+            std::size_t(Query().FieldAsInteger(QStringLiteral("Nr"))), id);
+    }
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -143,6 +185,8 @@ ORDER BY v.Art, sv.Id)");
 
 class TVisSchuelerVerantwortlicher_Create : public TtiVisitorUpdate {
 protected:
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TSchuelerVerantwortlicher>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
@@ -215,6 +259,8 @@ protected:
 
 class TVisVerantwortlicher_Create : public TtiVisitorUpdate {
 protected:
+    // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
+    bool SetBased() const override { return true; }
     bool AcceptsObject() override { return VisitedIs<TVerantwortlicher>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
