@@ -5,6 +5,7 @@
 #include "base/FileVersion.h"
 #include "base/StringList.h"
 #include "db/SqlQuery.h"
+#include "model/ConfigStores.h"
 #include "model/DirectConnection.h"
 #include "model/Gruppe.h"
 #include "model/Lehrer.h"
@@ -214,4 +215,7 @@ TApplicationData& AppData() {
 
 void FreeAppData() {
     Instance().reset();
+    // The settings stores hold a connection to the database just left and its cached rows: the next login, perhaps
+    // on another database, reads its own.
+    FreeConfigs();
 }

@@ -282,5 +282,6 @@ private:
     bool& FModus;
     const bool FVorher;
 };
-// Frees the singleton (log-off, change of database); the next AppData() builds a fresh one, so no list survives.
+// Frees the singleton and the settings stores (log-off, change of database); the next AppData() builds a fresh one,
+// so no list and no cached setting survives.
 void FreeAppData();

@@ -3,6 +3,7 @@
 #include "MySQLTestSupport.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedUserInteraction.h"
+#include "support/TestDatabase.h"
 
 #include "base/TextEncryption.h"
 #include "model/ApplicationData.h"
@@ -285,6 +286,23 @@ TEST_F(AppDataBenutzerTest, SettingsStoresOfTheLoggedInUserAndHisRole) {
     AppData().ConfigMitarbeiter().SetAsInteger(QStringLiteral("Breite"), 33);
     EXPECT_EQ(FDb.Db().Scalar(QStringLiteral("SELECT WertString FROM konfig WHERE Mitarbeiter = 103")).toString(),
               "33");
+}
+
+// A log-off frees the data of the database left: the next login, here on another database, reads that database's
+// settings, not the rows the stores had cached or would still read on their old connection.
+TEST_F(AppDataBenutzerTest, AfterTheLogOffTheSettingsComeFromTheDatabaseOfTheNextLogin) {
+    Exec("INSERT INTO konfig (Eigenschaft, Mitarbeiter, WertString, WertLong) VALUES ('Breite', 0, '10', '')");
+    TestDatabase andere;
+    andere.Exec(QStringLiteral("INSERT INTO konfig (Eigenschaft, Mitarbeiter, WertString, WertLong) VALUES "
+                               "('Breite', 0, '20', '')"));
+    Login("Dora");
+    EXPECT_EQ(AppData().Config().GetAsInteger(QStringLiteral("Breite")), 10);
+
+    FreeAppData();
+    Options().SetDatabaseName(andere.Name());
+    EXPECT_EQ(AppData().Config().GetAsInteger(QStringLiteral("Breite")), 20);
+    FreeAppData();
+    Options().SetDatabaseName(FDb.Db().Name());
 }
 
 } // namespace

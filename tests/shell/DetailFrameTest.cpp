@@ -111,8 +111,12 @@ public:
 
 class DetailFrameTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetRechteProvider(&rights); }
-    void TearDown() override { SetRechteProvider(nullptr); }
+    void SetUp() override {
+        FVorher = RechteProvider();
+        SetRechteProvider(&rights);
+    }
+    // The provider found, put back: application data an earlier test left answer for the rights again.
+    void TearDown() override { SetRechteProvider(FVorher); }
 
     std::unique_ptr<TFrameTestObject> Stored(const QString& name) {
         auto object = std::make_unique<TFrameTestObject>();
@@ -122,6 +126,7 @@ protected:
         return object;
     }
 
+    const IRechteProvider* FVorher = nullptr;
     const QString question = QStringLiteral("Es wurden Testdaten geändert. Wollen Sie die Änderungen speichern?");
     TRights rights;
     ScriptedUserInteraction user;

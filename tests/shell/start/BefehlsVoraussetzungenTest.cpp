@@ -1,6 +1,8 @@
 // The commands that cannot do their work in a situation say so in German instead of doing nothing: a table of
 // the command, the situation and what the user is told (or that the work was done without a word). The window is
 // not logged in; each case has options of its own in a folder of its own.
+#include "model/ConfigStores.h"
+#include "model/DirectConnection.h"
 #include "model/Options.h"
 #include "shell/MainForm.h"
 #include "shell/UpdaterModul.h"
@@ -25,23 +27,41 @@
 namespace verko::test {
 namespace {
 
-// The user's folders of the case: the options read and written there, the process's restored afterwards.
+// The user's folders of the case: the options read and written there, the process's restored afterwards. The
+// window is not logged in, so the process's settings stores, which the downloads ask for the proxy, name no
+// database either: an earlier test's login and stores would hand the case that database's proxy rows.
 class TEigeneOrdner {
 public:
-    TEigeneOrdner() {
+    TEigeneOrdner() : FAnmeldung(CurrentDirectConnectionParams()) {
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
             FAlt.emplace_back(name, qgetenv(name));
             qputenv(name, FOrdner.filePath(QLatin1String(name)).toUtf8());
         }
+        FAltServer = Options().ServerName();
+        FreeConfigs();
+        Anmelden(TSqlConnectionParams());
+        Options().SetServerName(QString());
     }
     ~TEigeneOrdner() {
+        FreeConfigs();
+        Anmelden(FAnmeldung);
+        Options().SetServerName(FAltServer);
         for (const auto& [name, wert] : FAlt)
             qputenv(name, wert);
     }
 
 private:
+    static void Anmelden(const TSqlConnectionParams& p) {
+        Options().SetServerPort(p.Port);
+        Options().SetDatabaseName(p.Database);
+        Options().SetUserName(p.User);
+        Options().SetUserPassword(p.Password);
+    }
+
     QTemporaryDir FOrdner;
     std::vector<std::pair<const char*, QByteArray>> FAlt;
+    const TSqlConnectionParams FAnmeldung;
+    QString FAltServer;
 };
 
 TEST(BefehlsVoraussetzungenTest, EachCommandDoesItsWorkOrSaysWhyItCannot) {
