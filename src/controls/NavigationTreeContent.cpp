@@ -12,6 +12,7 @@
 #include "model/LehrerListe.h"
 #include "model/LehrerListeSichtbar.h"
 #include "model/ObjectHelpers.h"
+#include "model/ObjektZustand.h"
 #include "model/Options.h"
 #include "model/Schueler.h"
 #include "model/SchuelerJahrgangsdaten.h"
@@ -461,8 +462,8 @@ void TNavigationTreeContent::SchuelerMappingSelectNode(TObjectTreeNode* ANode, T
 
 void TNavigationTreeContent::SchuelerMappingLeaveNode(TObjectTreeNode*, TtiObject* AObject, bool& Allowed) {
     Allowed = FHost.CheckDetailViewModified() && FHost.LeaveDetailView();
-    if (Allowed && AObject->ObjectState() != posCreate)
-        AObject->SetObjectState(posPK);
+    if (Allowed)
+        NurKennungBehalten(*AObject);
 }
 
 // -- teachers ------------------------------------------------------------------------------------------------------
@@ -565,7 +566,7 @@ void TNavigationTreeContent::LehrerMappingLeaveNode(TObjectTreeNode* ANode, TtiO
     if (!Allowed)
         return;
     auto* lehrer = static_cast<TLehrer*>(AObject);
-    lehrer->SetObjectState(posPK);
+    NurKennungBehalten(*lehrer);
     if (!lehrer->Sichtbar(AppData().AbgaengerAusblenden()) && ANode->Parent()) {
         FTree.Model().SetVisible(ANode, false);
         FTree.Model().ReinitNode(ANode->Parent(), true);
@@ -845,8 +846,7 @@ void TNavigationTreeContent::JahrgangsdatenMappingLeaveNode(TObjectTreeNode*, Tt
     if (!Allowed || AObject->ObjectState() == posCreate)
         return;
     // Keys only again, so that the next selection reads fresh data and memory stays bounded.
-    if (TtiObject* schueler = PublishedObject<TtiObject>(AObject, "Schueler");
-        schueler && schueler->ObjectState() != posCreate)
-        schueler->SetObjectState(posPK);
-    AObject->SetObjectState(posPK);
+    if (TtiObject* schueler = PublishedObject<TtiObject>(AObject, "Schueler"))
+        NurKennungBehalten(*schueler);
+    NurKennungBehalten(*AObject);
 }

@@ -43,6 +43,11 @@ void AlsNeuFuehren(TtiObject& objekt) {
     objekt.SetObjectState(posCreate);
 }
 
+void NurKennungBehalten(TtiObject& objekt) {
+    if (objekt.ObjectState() != posCreate)
+        objekt.SetObjectState(posPK);
+}
+
 void NeuVorbelegen(TtiObjectList& liste) {
     liste.SetObjectState(posCreate);
     liste.Read();

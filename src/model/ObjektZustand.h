@@ -38,6 +38,9 @@ void AlsUnveraendertFuehren(TtiObject& objekt);
 // A copy held as a row still to be written, with the identifier it was copied with: the save of what holds it
 // inserts it.
 void AlsNeuFuehren(TtiObject& objekt);
+// A read object the tree lets go keeps its identifier only (posPK): its next use reads it fresh, and what it held
+// is not kept in memory. A new object that was never stored keeps its state, having no row to read.
+void NurKennungBehalten(TtiObject& objekt);
 // A list of a new object filled by its read with what a new row starts with (one value per attribute type with the
 // type's default): the read runs as for a new owner, and the list stays new, so that its save inserts the entries.
 void NeuVorbelegen(TtiObjectList& liste);
