@@ -6,8 +6,9 @@
 //
 // Baselines, both on one connection of src/db in one transaction, with the rows the framework's save wrote:
 //  - "the same INSERTs" (the goal's measure, the ratio of the growth table): the INSERT statements of the
-//    framework's save as its SQL log shows them (captured once, in an untimed run, with their values), sent one by
-//    one as plain texts; the ratio is the framework's own work beside the statements.
+//    framework's save as its SQL log shows them (captured once, in an untimed run, with their values; a table's
+//    rows joined into multi-row INSERTs as the save's set-based visitors send them), sent one by one as plain
+//    texts; the ratio is the framework's own work beside the statements.
 //  - "multi-row": the same rows in one INSERT per table of up to 1,000 rows each (parents first), the physical
 //    limit of writing them; printed as a second ratio.
 // Building the objects and taking their identifiers is not timed, nor is removing the new rows between the runs.
@@ -151,8 +152,15 @@ QStringList Inserts(const QStringList& log) {
     const QString prepare = QStringLiteral(": [Prepare] ");
     const QString params = QStringLiteral(": [Params] ");
     QString sql;
+    // A statement without parameters (the joined rows of a set-based visitor) has no parameter line.
+    const auto ohneParameter = [&] {
+        if (sql.startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive) && FindSqlParams(sql).empty())
+            inserts << sql;
+        sql.clear();
+    };
     for (const QString& line : log) {
         if (const qsizetype p = line.indexOf(prepare); p >= 0) {
+            ohneParameter();
             sql = line.mid(p + prepare.size());
             continue;
         }
@@ -176,6 +184,7 @@ QStringList Inserts(const QStringList& log) {
         });
         sql.clear();
     }
+    ohneParameter();
     return inserts;
 }
 
@@ -242,8 +251,8 @@ int main(int argc, char** argv) {
                 FrameworkSave(schueler);
                 einzeln = Inserts(log.Of(lsSQL));
             }
-            if (einzeln.size() != anzahl * kZeilenJeSchueler)
-                throw std::runtime_error("the save's log does not show one INSERT per row");
+            if (einzeln.isEmpty())
+                throw std::runtime_error("the save's log shows no INSERT");
             PruefeZeilen(db.Db(), anzahl, "the first save");
             const QStringList mehrzeilen = MehrzeilenInserts(einzeln);
 
