@@ -288,6 +288,41 @@ int DriverMetaTypeId(enum_field_types type, unsigned flags) {
     }
 }
 
+// The columns of a client result: their names, their types as the driver reads them, and per column whether its
+// cells are read directly (1) or as the driver reads them (0).
+struct TClientColumns {
+    QStringList Names;
+    std::vector<TSqlFieldType> Types;
+    std::vector<char> Direct;
+};
+
+TClientColumns ClientColumns(MYSQL_RES* result) {
+    TClientColumns columns;
+    const unsigned count = mysql_num_fields(result);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(result);
+    for (unsigned i = 0; i < count; ++i) {
+        const MYSQL_FIELD& field = fields[i];
+        columns.Names << QString::fromUtf8(field.name, qsizetype(field.name_length));
+        columns.Types.push_back(
+            {DriverMetaTypeId(field.type, field.flags), int(field.type), int(field.length), int(field.decimals)});
+        columns.Direct.push_back(DirectColumn(columns.Types.back()) ? 1 : 0);
+    }
+    return columns;
+}
+
+// Appends the cells of one row in column order.
+void AppendRowCells(QList<QVariant>& cells, MYSQL_ROW values, const unsigned long* lengths,
+                    const std::vector<TSqlFieldType>& types, const std::vector<char>& direct) {
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (!values[i])
+            cells.emplace_back();
+        else if (direct[i])
+            cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
+        else
+            cells.emplace_back(DriverCell(types[i], values[i], lengths[i]));
+    }
+}
+
 } // namespace
 
 TSqlQuery::TSqlQuery(TSqlConnection& connection) : FConnection(connection) {}
@@ -608,43 +643,24 @@ bool TSqlQuery::RunOnClient(MYSQL* mysql, const QByteArray& text) {
             TClientResult result{mysql_use_result(mysql)};
             if (!result.Result)
                 throw ClientError(mysql);
-            const unsigned columns = mysql_num_fields(result.Result);
-            const MYSQL_FIELD* fields = mysql_fetch_fields(result.Result);
-            QStringList names;
-            std::vector<TSqlFieldType> types;
-            std::vector<char> direct;
-            for (unsigned i = 0; i < columns; ++i) {
-                const MYSQL_FIELD& field = fields[i];
-                names << QString::fromUtf8(field.name, qsizetype(field.name_length));
-                types.push_back({DriverMetaTypeId(field.type, field.flags), int(field.type), int(field.length),
-                                 int(field.decimals)});
-                direct.push_back(DirectColumn(types.back()) ? 1 : 0);
-            }
+            TClientColumns columns = ClientColumns(result.Result);
             // All cells of the result in one block, row after row: no allocation per row. The number of rows is
             // known only at the end; the block grows in place (QVariant is relocatable, which QList uses and
             // std::vector does not: each growth would move and touch every cell once more).
             QList<QVariant> cells;
             std::size_t rows = 0;
             while (const MYSQL_ROW values = mysql_fetch_row(result.Result)) {
-                const unsigned long* lengths = mysql_fetch_lengths(result.Result);
-                for (std::size_t i = 0; i < columns; ++i) {
-                    if (!values[i])
-                        cells.emplace_back();
-                    else if (direct[i])
-                        cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
-                    else
-                        cells.emplace_back(DriverCell(types[i], values[i], lengths[i]));
-                }
+                AppendRowCells(cells, values, mysql_fetch_lengths(result.Result), columns.Types, columns.Direct);
                 ++rows;
             }
             // The end of the rows, or the connection lost on the way.
             if (mysql_errno(mysql) != 0)
                 throw ClientError(mysql);
-            FFieldNames = names;
+            FFieldNames = columns.Names;
             FFieldLookups.clear();
-            FFieldTypes = std::move(types);
+            FColumns = columns.Types.size();
+            FFieldTypes = std::move(columns.Types);
             FCells = std::move(cells);
-            FColumns = columns;
             FRowCount = rows;
             hasResult = true;
         } else {
@@ -761,22 +777,12 @@ void TSqlQuery::OpenStreamed() {
             FActive = true;
             return;
         }
-        const unsigned columns = mysql_num_fields(result);
-        const MYSQL_FIELD* fields = mysql_fetch_fields(result);
-        QStringList names;
-        std::vector<TSqlFieldType> types;
-        FStreamDirect.clear();
-        for (unsigned i = 0; i < columns; ++i) {
-            const MYSQL_FIELD& field = fields[i];
-            names << QString::fromUtf8(field.name, qsizetype(field.name_length));
-            types.push_back(
-                {DriverMetaTypeId(field.type, field.flags), int(field.type), int(field.length), int(field.decimals)});
-            FStreamDirect.push_back(DirectColumn(types.back()) ? 1 : 0);
-        }
-        FFieldNames = names;
+        TClientColumns columns = ClientColumns(result);
+        FFieldNames = columns.Names;
         FFieldLookups.clear();
-        FFieldTypes = std::move(types);
-        FColumns = columns;
+        FColumns = columns.Types.size();
+        FFieldTypes = std::move(columns.Types);
+        FStreamDirect = std::move(columns.Direct);
         FStream = result;
         FStreamConnection = mysql;
         FConnection.FStreaming = this;
@@ -810,15 +816,7 @@ bool TSqlQuery::FetchStreamedRow() {
             throw ESqlError(QStringLiteral("TSqlQuery: a streamed read takes one statement"));
         return false;
     }
-    const unsigned long* lengths = mysql_fetch_lengths(FStream);
-    for (std::size_t i = 0; i < FColumns; ++i) {
-        if (!values[i])
-            FCells.emplace_back();
-        else if (FStreamDirect[i])
-            FCells.emplace_back(DirectCell(FFieldTypes[i].MetaTypeId, values[i], lengths[i]));
-        else
-            FCells.emplace_back(DriverCell(FFieldTypes[i], values[i], lengths[i]));
-    }
+    AppendRowCells(FCells, values, mysql_fetch_lengths(FStream), FFieldTypes, FStreamDirect);
     ++FRowCount;
     return true;
 }
