@@ -14,7 +14,9 @@
 // Needs a running test server (its template database is copied for each size); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
 //   cmake --build build --target exchange_file_bench
-//   build/bench/exchange_file_bench [size ...]
+//   build/bench/exchange_file_bench [--import] [size ...]
+// "--import" measures only the import: the file is exported once, untimed, and imported three times (the median
+// counts), each into the database emptied of its pupils and guardians again.
 //   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
 #include "BenchAnmeldung.h"
 #include "BenchSchule.h"
@@ -235,9 +237,11 @@ int main(int argc, char** argv) {
     verko::bench::TWachstum exportWachstum(QStringLiteral("export of the current year's pupils (goal <= 3x baseline)"));
     verko::bench::TWachstum importWachstum(QStringLiteral("import of that file (goal <= 3x baseline)"));
     QStringList speicher;
+    bool nurImport = false;
     try {
         // Arguments name the sizes to run ("2000", "2000x10"); none: all four.
-        const QStringList nur = app.arguments().mid(1);
+        QStringList nur = app.arguments().mid(1);
+        nurImport = nur.removeAll(QStringLiteral("--import")) > 0;
         for (const verko::bench::TBenchGroesse& groesse : verko::bench::Groessen()) {
             if (!nur.isEmpty() && !nur.contains(groesse.Name()))
                 continue;
@@ -255,7 +259,7 @@ int main(int argc, char** argv) {
 
             std::vector<double> schreiben, lesen;
             double spitze = 0;
-            for (int lauf = 0; lauf < kLaeufe; ++lauf) {
+            for (int lauf = 0; lauf < (nurImport ? 1 : kLaeufe); ++lauf) {
                 FreeAppData();
                 verko::test::ScriptedUserInteraction ui;
                 TKeineKonflikte entscheidung;
@@ -270,41 +274,51 @@ int main(int argc, char** argv) {
                 spitze = std::max(spitze, SpitzeMB() - vorher);
                 if (meldung.isEmpty())
                     throw std::runtime_error("the export failed: " + ui.Transcript().toStdString());
+                if (nurImport)
+                    break;
                 lesen.push_back(LeseBaseline(params, schule.SchuelerAktuell, QFileInfo(datei).size(), baselineDatei));
             }
-            exportWachstum.Messung(groesse, Median(schreiben), Median(lesen));
+            if (!nurImport)
+                exportWachstum.Messung(groesse, Median(schreiben), Median(lesen));
             speicher << QStringLiteral("  %1: export peak %2 MB above the %3 MB before it, file %4 MB")
                             .arg(groesse.Name())
                             .arg(spitze, 0, 'f', 1)
                             .arg(SpitzeMB(), 0, 'f', 1)
                             .arg(double(QFileInfo(datei).size()) / 1e6, 0, 'f', 1);
-            std::printf("%s: export %.1f ms (baseline %.1f ms), peak +%.1f MB\n", qPrintable(groesse.Name()),
-                        1000 * Median(schreiben), 1000 * Median(lesen), spitze);
+            if (!nurImport)
+                std::printf("%s: export %.1f ms (baseline %.1f ms), peak +%.1f MB\n", qPrintable(groesse.Name()),
+                            1000 * Median(schreiben), 1000 * Median(lesen), spitze);
             std::fflush(stdout);
 
             const QStringList einfuegungen = Einfuegungen(params, schule.SchuelerAktuell);
-            const double basis = ImportBaseline(params, datei, einfuegungen);
-            PersonenLeeren(db.Db());
-            FreeAppData();
-            verko::test::ScriptedUserInteraction ui;
-            TKeineKonflikte entscheidung;
-            TNoExportProgress progress;
-            TVerkoXMLUmgebung umgebung{ui, entscheidung, progress};
-            malloc_trim(0);
-            SpitzeZuruecksetzen();
-            const double vorImport = SpitzeMB();
-            const auto start = Clock::now();
-            TVerkoXMLMapper::Read(nullptr, datei, umgebung);
-            const double importiert = Seit(start);
+            std::vector<double> importe, basen;
+            double importSpitze = 0;
+            double vorImport = 0;
+            for (int lauf = 0; lauf < (nurImport ? kLaeufe : 1); ++lauf) {
+                basen.push_back(ImportBaseline(params, datei, einfuegungen));
+                PersonenLeeren(db.Db());
+                FreeAppData();
+                verko::test::ScriptedUserInteraction ui;
+                TKeineKonflikte entscheidung;
+                TNoExportProgress progress;
+                TVerkoXMLUmgebung umgebung{ui, entscheidung, progress};
+                malloc_trim(0);
+                SpitzeZuruecksetzen();
+                vorImport = SpitzeMB();
+                const auto start = Clock::now();
+                TVerkoXMLMapper::Read(nullptr, datei, umgebung);
+                importe.push_back(Seit(start));
+                importSpitze = std::max(importSpitze, SpitzeMB() - vorImport);
+                if (db.Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM schueler")).toInt() != int(ids.size()))
+                    throw std::runtime_error("the import did not store every pupil: " + ui.Transcript().toStdString());
+            }
             speicher << QStringLiteral("  %1: import peak %2 MB above the %3 MB before it")
                             .arg(groesse.Name())
-                            .arg(SpitzeMB() - vorImport, 0, 'f', 1)
+                            .arg(importSpitze, 0, 'f', 1)
                             .arg(vorImport, 0, 'f', 1);
-            if (db.Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM schueler")).toInt() != int(ids.size()))
-                throw std::runtime_error("the import did not store every pupil: " + ui.Transcript().toStdString());
-            importWachstum.Messung(groesse, importiert, basis);
-            std::printf("%s: import %.1f ms (baseline %.1f ms)\n", qPrintable(groesse.Name()), 1000 * importiert,
-                        1000 * basis);
+            importWachstum.Messung(groesse, Median(importe), Median(basen));
+            std::printf("%s: import %.1f ms (baseline %.1f ms)\n", qPrintable(groesse.Name()), 1000 * Median(importe),
+                        1000 * Median(basen));
             std::fflush(stdout);
             FreeAppData();
             SetRechteProvider(nullptr);
@@ -313,7 +327,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    exportWachstum.Drucken();
+    if (!nurImport)
+        exportWachstum.Drucken();
     std::printf("%s\n", qPrintable(speicher.join(QLatin1Char('\n'))));
     importWachstum.Drucken();
     return 0;
