@@ -10,10 +10,13 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
+#include <cstring>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,8 +33,20 @@ struct TFirstError {
     QString Message;
     int Line = 0;
     int Column = 0;
-    xmlNodePtr Node = nullptr;
+    // The qualified name of the element the error names (its start tag gives the column), empty for none.
+    QString Element;
+    // A validator fed through SAX names no node: the element it is at, as the reader's tree has it.
+    xmlNodePtr StromKnoten = nullptr;
 };
+
+QString QualifiedName(const xmlNode* node) {
+    if (!node || node->type != XML_ELEMENT_NODE)
+        return {};
+    QString name = QString::fromUtf8(reinterpret_cast<const char*>(node->name));
+    if (node->ns && node->ns->prefix)
+        name = QString::fromUtf8(reinterpret_cast<const char*>(node->ns->prefix)) + QLatin1Char(':') + name;
+    return name;
+}
 
 void CollectError(void* userData, xmlErrorPtr error) {
     auto* first = static_cast<TFirstError*>(userData);
@@ -43,7 +58,7 @@ void CollectError(void* userData, xmlErrorPtr error) {
     first->Message = error->message ? QString::fromUtf8(error->message).trimmed() : QString();
     first->Line = error->line;
     first->Column = error->int2;
-    first->Node = static_cast<xmlNodePtr>(error->node);
+    first->Element = QualifiedName(error->node ? static_cast<xmlNodePtr>(error->node) : first->StromKnoten);
 }
 
 void IgnoreError(void*, xmlErrorPtr) {}
@@ -144,11 +159,8 @@ QString SourceLine(const QString& text, int line, int& lineStart) {
     const QString source = SourceLine(text, error.Line, lineStart);
     int column = error.Column;
     // A validation error names the element, not a column: the column of its start tag in its line.
-    if (column <= 0 && error.Node && error.Node->type == XML_ELEMENT_NODE) {
-        QString name = QString::fromUtf8(reinterpret_cast<const char*>(error.Node->name));
-        if (error.Node->ns && error.Node->ns->prefix)
-            name = QString::fromUtf8(reinterpret_cast<const char*>(error.Node->ns->prefix)) + QLatin1Char(':') + name;
-        const qsizetype at = source.indexOf(QLatin1Char('<') + name);
+    if (column <= 0 && !error.Element.isEmpty()) {
+        const qsizetype at = source.indexOf(QLatin1Char('<') + error.Element);
         column = at < 0 ? 1 : int(at) + 1;
     }
     if (column <= 0)
@@ -180,9 +192,8 @@ void CheckMSXML6Installed() {
 
 namespace {
 
-void Validate(TSchema& schema, TXmlDocument& doc, const QByteArray& bytes, const QString& url,
-              const TXmlBeforeValidation& beforeValidation) {
-    TFirstError error;
+// Parses the bytes into doc; false with the first error when they are not a document.
+bool Parse(TXmlDocument& doc, const QByteArray& bytes, const QString& url, TFirstError& error) {
     {
         TXmlGuard guard(&error);
         const QByteArray name = url.toUtf8();
@@ -195,8 +206,23 @@ void Validate(TSchema& schema, TXmlDocument& doc, const QByteArray& bytes, const
             error.Code = XML_ERR_DOCUMENT_EMPTY;
             error.Message = QStringLiteral("Document is empty");
         }
-        Raise(error, bytes, url);
+        return false;
     }
+    return true;
+}
+
+TFirstError LadeFehler(const QByteArray& bytes, const QString& url) {
+    TXmlDocument doc;
+    TFirstError error;
+    Parse(doc, bytes, url, error);
+    return error;
+}
+
+void Validate(TSchema& schema, TXmlDocument& doc, const QByteArray& bytes, const QString& url,
+              const TXmlBeforeValidation& beforeValidation) {
+    TFirstError error;
+    if (!Parse(doc, bytes, url, error))
+        Raise(error, bytes, url);
     if (beforeValidation)
         beforeValidation(doc);
 
@@ -398,20 +424,411 @@ void TXmlStromPruefung::Finish(const std::function<QByteArray()>& bytes) {
     }
 }
 
+namespace {
+
+// Whether a root in namespace `current` moves into `namespaceUri`: an http namespace of another host whose path is
+// `path`.
+bool ZiehtUm(const QString& current, const QString& path, const QString& namespaceUri) {
+    if (current == namespaceUri)
+        return false;
+    const QUrl url(current, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("http") && !url.host().isEmpty() && url.path() == path &&
+           !url.hasQuery() && !url.hasFragment();
+}
+
+} // namespace
+
 void MoveRootIntoNamespace(TXmlDocument& doc, const QString& rootName, const QString& path,
                            const QString& namespaceUri) {
     xmlNodePtr root = doc.IsEmpty() ? nullptr : xmlDocGetRootElement(doc.Handle());
     if (!root || !root->ns || !root->ns->href || !xmlStrEqual(root->name, BAD_CAST rootName.toUtf8().constData()))
         return;
-    const QString current = QString::fromUtf8(reinterpret_cast<const char*>(root->ns->href));
-    if (current == namespaceUri)
-        return;
-    const QUrl url(current, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty() || url.path() != path ||
-        url.hasQuery() || url.hasFragment())
+    if (!ZiehtUm(QString::fromUtf8(reinterpret_cast<const char*>(root->ns->href)), path, namespaceUri))
         return;
     // Every node that names this declaration moves with it.
     xmlNsPtr ns = const_cast<xmlNsPtr>(root->ns);
     xmlFree(const_cast<xmlChar*>(ns->href));
     ns->href = xmlStrdup(BAD_CAST namespaceUri.toUtf8().constData());
+}
+
+// The reader's parser builds the tree with the library's own SAX handlers, which it wraps: the document element
+// is copied once its start tag is read, each of its children is copied into a document of its own once its end tag
+// is read and then freed with whatever else lies between the children. With a schema the validator is plugged in
+// between the parser and the tree (the library calls the tree's start handler before the validator's and the
+// validator's end handler before the tree's, so the tree's present node is the element the validator is at). A
+// namespace move sits in front of both: the validator must see the moved namespace.
+struct TXmlStromLeser::TZustand {
+    static constexpr qint64 kStueck = 256 * 1024;
+    // The reader feeding its parser on this thread: the handlers in front of the validator get its context.
+    static inline thread_local TZustand* Aktiv = nullptr;
+
+    QFile Datei;
+    QString Url;
+    TXmlNamensraumUmzug Umzug;
+    std::unique_ptr<TSchema> Schema;
+
+    // One run over the file.
+    bool Pruefend = false;
+    xmlParserCtxtPtr Parser = nullptr;
+    xmlSchemaSAXPlugPtr Plug = nullptr;
+    startElementNsSAX2Func WeiterStart = nullptr;
+    endElementNsSAX2Func WeiterEnde = nullptr;
+    TFirstError ParseFehler;
+    TFirstError SchemaFehler;
+    QByteArray Puffer;
+    bool Gelesen = false;
+    bool Leer = true;
+    int Tiefe = 0;
+    // The element the validator looks at next: the one just started, or the one just ended (the tree's handlers
+    // run first).
+    xmlNodePtr Aktuell = nullptr;
+    // A child of the document element that has ended: copied and freed at the next event, once the validator is
+    // done with it.
+    xmlNodePtr Abzuschneiden = nullptr;
+    std::shared_ptr<TXmlDocument> WurzelDokument;
+    std::deque<std::shared_ptr<TXmlDocument>> Fertig;
+
+    // The namespace move of this run: decided at the document element.
+    int AussenTiefe = 0;
+    bool Umziehen = false;
+    bool MitPraefix = false;
+    QByteArray Praefix;
+    QByteArray AlteUri;
+    QByteArray NeueUri;
+    std::vector<bool> Verdeckt; // per open element: it declares the root's prefix again
+    int VerdecktZahl = 0;
+
+    ~TZustand() { Schliessen(); }
+
+    const xmlChar* WurzelPraefix() const { return MitPraefix ? BAD_CAST Praefix.constData() : nullptr; }
+
+    void Schliessen() {
+        // The plug puts the parser's own handler back, so it goes first.
+        if (Plug)
+            xmlSchemaSAXUnplug(Plug);
+        Plug = nullptr;
+        if (Parser) {
+            if (Parser->myDoc)
+                xmlFreeDoc(Parser->myDoc);
+            Parser->myDoc = nullptr;
+            xmlFreeParserCtxt(Parser);
+        }
+        Parser = nullptr;
+        if (Schema && Schema->ValidCtxt)
+            xmlSchemaFreeValidCtxt(Schema->ValidCtxt);
+        if (Schema)
+            Schema->ValidCtxt = nullptr;
+    }
+
+    void Beginnen(bool pruefen) {
+        Schliessen();
+        Pruefend = pruefen && Schema;
+        ParseFehler = {};
+        SchemaFehler = {};
+        Gelesen = false;
+        Leer = true;
+        Tiefe = 0;
+        Aktuell = nullptr;
+        Abzuschneiden = nullptr;
+        WurzelDokument.reset();
+        Fertig.clear();
+        AussenTiefe = 0;
+        Umziehen = false;
+        Verdeckt.clear();
+        VerdecktZahl = 0;
+        Datei.seek(0);
+
+        xmlSAXHandler sax;
+        memset(&sax, 0, sizeof sax);
+        xmlSAXVersion(&sax, 2);
+        sax.startElementNs = InnenStart;
+        sax.endElementNs = InnenEnde;
+        // The first bytes tell the parser the encoding.
+        char kopf[4];
+        const qint64 n = Datei.read(kopf, sizeof kopf);
+        if (n > 0)
+            Leer = false;
+        const QByteArray name = Url.toUtf8();
+        {
+            TXmlGuard guard(&ParseFehler);
+            Parser = xmlCreatePushParserCtxt(&sax, nullptr, kopf, n > 0 ? int(n) : 0,
+                                             name.isEmpty() ? nullptr : name.constData());
+        }
+        if (!Parser)
+            throw Exception(QStringLiteral("Der XML-Parser konnte nicht angelegt werden."));
+        xmlCtxtUseOptions(Parser, kParseOptions);
+        Parser->_private = this;
+        if (Pruefend) {
+            Schema->ValidCtxt = xmlSchemaNewValidCtxt(Schema->Schema);
+            xmlSchemaSetValidStructuredErrors(Schema->ValidCtxt, CollectError, &SchemaFehler);
+            xmlSchemaValidateSetLocator(Schema->ValidCtxt, Fundort, this);
+            Plug = xmlSchemaSAXPlug(Schema->ValidCtxt, &Parser->sax, &Parser->userData);
+        }
+        if (!Umzug.RootName.isEmpty()) {
+            WeiterStart = Parser->sax->startElementNs;
+            WeiterEnde = Parser->sax->endElementNs;
+            Parser->sax->startElementNs = AussenStart;
+            Parser->sax->endElementNs = AussenEnde;
+        }
+    }
+
+    // Feeds the next piece of the file; false once the whole file was fed or the parser stopped.
+    bool Weiter() {
+        if (Gelesen || !Parser)
+            return false;
+        TZustand* vorher = Aktiv;
+        Aktiv = this;
+        {
+            TXmlGuard guard(&ParseFehler);
+            Puffer.resize(kStueck);
+            const qint64 n = Datei.read(Puffer.data(), kStueck);
+            if (n < 0) {
+                if (!ParseFehler.Set) {
+                    ParseFehler.Set = true;
+                    ParseFehler.Code = XML_IO_LOAD_ERROR;
+                    ParseFehler.Message = Datei.errorString();
+                }
+                Gelesen = true;
+            } else if (n == 0) {
+                // The load names a file without a byte as empty, with no line.
+                if (Leer && !ParseFehler.Set) {
+                    ParseFehler.Set = true;
+                    ParseFehler.Code = XML_ERR_DOCUMENT_EMPTY;
+                    ParseFehler.Message = QStringLiteral("Document is empty");
+                }
+                xmlParseChunk(Parser, nullptr, 0, 1);
+                Gelesen = true;
+            } else {
+                Leer = false;
+                xmlParseChunk(Parser, Puffer.constData(), int(n), 0);
+            }
+            Abschneiden();
+            // A fatal error ends the parse: nothing after it is looked at.
+            if (Parser->instate == XML_PARSER_EOF)
+                Gelesen = true;
+        }
+        Aktiv = vorher;
+        return !Gelesen || !Fertig.empty();
+    }
+
+    QByteArray AlleBytes() {
+        Datei.seek(0);
+        return Datei.readAll();
+    }
+
+    // The validator asks where it is: the start tag of the tree's present element. Beyond the lines a node keeps
+    // the library counts them from the element's first child, which an element just started has not yet.
+    static int Fundort(void* ctx, const char** file, unsigned long* line) {
+        auto* z = static_cast<TZustand*>(ctx);
+        if (file)
+            *file = nullptr;
+        xmlNodePtr node = z->Aktuell;
+        z->SchemaFehler.StromKnoten = node;
+        long zeile = 0;
+        if (node && (node->line != 65535 || node->children))
+            zeile = xmlGetLineNo(node);
+        else if (z->Parser)
+            zeile = xmlSAX2GetLineNumber(z->Parser);
+        if (line)
+            *line = zeile > 0 ? static_cast<unsigned long>(zeile) : 0;
+        return 0;
+    }
+
+    static xmlDocPtr Kopie(xmlNodePtr node, int rekursiv) {
+        xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+        xmlNodePtr kopie = xmlDocCopyNode(node, doc, rekursiv);
+        if (kopie)
+            xmlDocSetRootElement(doc, kopie);
+        return doc;
+    }
+
+    static std::shared_ptr<TXmlDocument> Dokument(xmlDocPtr handle) {
+        auto doc = std::make_shared<TXmlDocument>();
+        doc->Reset(handle);
+        return doc;
+    }
+
+    static void InnenStart(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* URI,
+                           int nb_namespaces, const xmlChar** namespaces, int nb_attributes, int nb_defaulted,
+                           const xmlChar** attributes) {
+        auto* parser = static_cast<xmlParserCtxtPtr>(ctx);
+        auto* z = static_cast<TZustand*>(parser->_private);
+        z->Abschneiden();
+        xmlSAX2StartElementNs(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted,
+                              attributes);
+        z->Aktuell = parser->node;
+        if (++z->Tiefe == 1 && parser->node)
+            z->WurzelDokument = Dokument(Kopie(parser->node, 2)); // attributes and declarations only
+    }
+
+    static void InnenEnde(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* URI) {
+        auto* parser = static_cast<xmlParserCtxtPtr>(ctx);
+        auto* z = static_cast<TZustand*>(parser->_private);
+        z->Abschneiden();
+        z->Aktuell = parser->node;
+        xmlSAX2EndElementNs(ctx, localname, prefix, URI);
+        if (--z->Tiefe == 1 && z->Aktuell && z->Aktuell->parent == parser->node)
+            z->Abzuschneiden = z->Aktuell;
+    }
+
+    // The ended child of the document element into a document of its own; it and whatever lies between the
+    // children are freed.
+    void Abschneiden() {
+        if (!Abzuschneiden)
+            return;
+        xmlNodePtr wurzel = Abzuschneiden->parent;
+        // Copied while it still hangs below the root, whose declarations the copy takes along.
+        Fertig.push_back(Dokument(Kopie(Abzuschneiden, 1)));
+        if (Aktuell == Abzuschneiden)
+            Aktuell = nullptr;
+        Abzuschneiden = nullptr;
+        while (xmlNodePtr kind = wurzel->children) {
+            xmlUnlinkNode(kind);
+            xmlFreeNode(kind);
+        }
+    }
+
+    void WurzelPruefen(const xmlChar* localname, const xmlChar* prefix, const xmlChar* URI) {
+        if (!URI || !xmlStrEqual(localname, BAD_CAST Umzug.RootName.toUtf8().constData()))
+            return;
+        const QString current = QString::fromUtf8(reinterpret_cast<const char*>(URI));
+        if (!ZiehtUm(current, Umzug.Path, Umzug.NamespaceUri))
+            return;
+        Umziehen = true;
+        MitPraefix = prefix != nullptr;
+        Praefix = prefix ? QByteArray(reinterpret_cast<const char*>(prefix)) : QByteArray();
+        AlteUri = current.toUtf8();
+        NeueUri = Umzug.NamespaceUri.toUtf8();
+    }
+
+    // The namespace of a name with this prefix, moved when it is the root's declaration that the name refers to.
+    const xmlChar* Verschoben(const xmlChar* prefix, const xmlChar* uri) const {
+        if (uri && VerdecktZahl == 0 && xmlStrEqual(prefix, WurzelPraefix()) &&
+            xmlStrEqual(uri, BAD_CAST AlteUri.constData()))
+            return BAD_CAST NeueUri.constData();
+        return uri;
+    }
+
+    static void AussenStart(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* URI,
+                            int nb_namespaces, const xmlChar** namespaces, int nb_attributes, int nb_defaulted,
+                            const xmlChar** attributes) {
+        TZustand* z = Aktiv;
+        if (z->AussenTiefe++ == 0)
+            z->WurzelPruefen(localname, prefix, URI);
+        if (!z->Umziehen) {
+            z->WeiterStart(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted,
+                           attributes);
+            return;
+        }
+        // Pairs of prefix and URI.
+        std::vector<const xmlChar*> ns(namespaces, namespaces + 2 * nb_namespaces);
+        bool verdeckt = false;
+        for (int i = 0; i < nb_namespaces; ++i) {
+            if (!xmlStrEqual(ns[std::size_t(2 * i)], z->WurzelPraefix()))
+                continue;
+            if (z->AussenTiefe == 1)
+                ns[std::size_t(2 * i + 1)] = BAD_CAST z->NeueUri.constData();
+            else
+                verdeckt = true;
+        }
+        z->Verdeckt.push_back(verdeckt);
+        if (verdeckt)
+            ++z->VerdecktZahl;
+        // Five entries per attribute: local name, prefix, URI, value, value end; an attribute without a prefix
+        // is in no namespace.
+        std::vector<const xmlChar*> attrs(attributes, attributes + 5 * nb_attributes);
+        for (int i = 0; i < nb_attributes; ++i) {
+            const auto at = std::size_t(5 * i);
+            if (attrs[at + 1])
+                attrs[at + 2] = z->Verschoben(attrs[at + 1], attrs[at + 2]);
+        }
+        z->WeiterStart(ctx, localname, prefix, z->Verschoben(prefix, URI), nb_namespaces, ns.data(), nb_attributes,
+                       nb_defaulted, attrs.data());
+    }
+
+    static void AussenEnde(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* URI) {
+        TZustand* z = Aktiv;
+        --z->AussenTiefe;
+        if (!z->Umziehen) {
+            z->WeiterEnde(ctx, localname, prefix, URI);
+            return;
+        }
+        const xmlChar* uri = z->Verschoben(prefix, URI);
+        if (!z->Verdeckt.empty()) {
+            if (z->Verdeckt.back())
+                --z->VerdecktZahl;
+            z->Verdeckt.pop_back();
+        }
+        z->WeiterEnde(ctx, localname, prefix, uri);
+    }
+};
+
+TXmlStromLeser::TXmlStromLeser(const QString& fileName, const QString& schemaFile, const TXmlNamensraumUmzug& umzug)
+    : F(std::make_unique<TZustand>()) {
+    if (!schemaFile.isEmpty()) {
+        CheckMSXML6Installed();
+        F->Schema = std::make_unique<TSchema>();
+        LoadSchema(*F->Schema, schemaFile);
+    }
+    F->Url = fileName;
+    F->Umzug = umzug;
+    F->Datei.setFileName(fileName);
+    if (!F->Datei.open(QIODevice::ReadOnly)) {
+        TFirstError error;
+        error.Code = XML_IO_LOAD_ERROR;
+        error.Message = F->Datei.errorString();
+        Raise(error, {}, fileName);
+    }
+    F->Beginnen(true);
+}
+
+TXmlStromLeser::~TXmlStromLeser() = default;
+
+TXmlElement TXmlStromLeser::Wurzel() {
+    while (!F->WurzelDokument && F->Weiter()) {
+    }
+    return F->WurzelDokument ? F->WurzelDokument->Root() : TXmlElement();
+}
+
+std::shared_ptr<TXmlDocument> TXmlStromLeser::Naechstes() {
+    while (F->Fertig.empty() && F->Weiter()) {
+    }
+    if (F->Fertig.empty())
+        return nullptr;
+    std::shared_ptr<TXmlDocument> doc = std::move(F->Fertig.front());
+    F->Fertig.pop_front();
+    return doc;
+}
+
+void TXmlStromLeser::Pruefen() {
+    while (F->Weiter()) {
+    }
+    F->Fertig.clear();
+    if (!F->ParseFehler.Set && F->Parser && !F->Parser->wellFormed) {
+        F->ParseFehler.Set = true;
+        F->ParseFehler.Code = XML_ERR_INTERNAL_ERROR;
+        F->ParseFehler.Message = QStringLiteral("Unbekannter Fehler");
+    }
+    if (F->ParseFehler.Set) {
+        const QByteArray bytes = F->AlleBytes();
+        // Before any element the push parser words some faults otherwise than the load; such a file holds no
+        // tree, so the load's own words are cheap.
+        if (!F->WurzelDokument)
+            Raise(LadeFehler(bytes, F->Url), bytes, F->Url);
+        Raise(F->ParseFehler, bytes, F->Url);
+    }
+    if (!F->Pruefend)
+        return;
+    if (F->SchemaFehler.Set || xmlSchemaIsValid(F->Schema->ValidCtxt) != 1) {
+        if (!F->SchemaFehler.Set) {
+            F->SchemaFehler.Set = true;
+            F->SchemaFehler.Code = XML_ERR_INTERNAL_ERROR;
+            F->SchemaFehler.Message = QStringLiteral("Das Dokument entspricht nicht dem Schema.");
+        }
+        Raise(F->SchemaFehler, F->AlleBytes(), F->Url);
+    }
+}
+
+void TXmlStromLeser::VonVorn(bool pruefen) {
+    F->Beginnen(pruefen);
 }

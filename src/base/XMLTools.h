@@ -71,6 +71,45 @@ private:
     std::unique_ptr<TZustand> F;
 };
 
+// Files of earlier installations name another host (MoveRootIntoNamespace): which root moves into which namespace.
+struct TXmlNamensraumUmzug {
+    QString RootName;
+    QString Path;
+    QString NamespaceUri;
+};
+
+// Reads an XML file as a stream: the children of the document element one after the other, each as the root of a
+// document of its own once its end tag is read; the reader's tree holds only the one being read. With a schema
+// the bytes are validated as they are read by the schema's streaming validator, and the faults are named as
+// ValidateXMLFile names them: the first parse error wins over the first validation fault (the load parses the
+// whole file before it validates), and a validation fault names the line and column of the element's start tag.
+// Reading goes on after a validation fault, so that every child is seen; after a parse error there are no more.
+// The file stays open from construction to destruction: VonVorn reads the same file again.
+class TXmlStromLeser {
+public:
+    // The schema is loaded first (its errors as ValidateXMLFile's); an empty schemaFile validates nothing. A file
+    // that cannot be opened raises EValidateXMLError. A root that matches `umzug` (when given) is moved into its
+    // namespace before it is validated.
+    TXmlStromLeser(const QString& fileName, const QString& schemaFile, const TXmlNamensraumUmzug& umzug = {});
+    ~TXmlStromLeser();
+    TXmlStromLeser(const TXmlStromLeser&) = delete;
+    TXmlStromLeser& operator=(const TXmlStromLeser&) = delete;
+
+    // The document element with its attributes and namespace declarations, without children; a null view when
+    // the file has none (a parse error, raised by Pruefen).
+    TXmlElement Wurzel();
+    // The next child element of the document element in a document of its own; null after the last one.
+    std::shared_ptr<TXmlDocument> Naechstes();
+    // Once Naechstes has returned null: EValidateXMLError for the file's first fault.
+    void Pruefen();
+    // Reads the file again from its start, validating as the constructor's schema says or not at all.
+    void VonVorn(bool pruefen);
+
+private:
+    struct TZustand;
+    std::unique_ptr<TZustand> F;
+};
+
 // Raises "MSXML6 ist nicht installiert. ..." when the XML library was built without schema support. A successful
 // check is remembered for the process; a failed one is repeated at the next call.
 void CheckMSXML6Installed();
