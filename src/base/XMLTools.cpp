@@ -829,6 +829,10 @@ void TXmlStromLeser::Pruefen() {
     }
 }
 
+bool TXmlStromLeser::Wohlgeformt() const {
+    return !F->ParseFehler.Set && F->Parser && F->Parser->wellFormed;
+}
+
 void TXmlStromLeser::VonVorn(bool pruefen) {
     F->Beginnen(pruefen);
 }

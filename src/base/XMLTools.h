@@ -102,6 +102,8 @@ public:
     std::shared_ptr<TXmlDocument> Naechstes();
     // Once Naechstes has returned null: EValidateXMLError for the file's first fault.
     void Pruefen();
+    // Once Naechstes has returned null: whether the file parsed without error (a fault, if any, is the schema's).
+    bool Wohlgeformt() const;
     // Reads the file again from its start, validating as the constructor's schema says or not at all.
     void VonVorn(bool pruefen);
 

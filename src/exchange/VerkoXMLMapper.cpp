@@ -45,6 +45,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -68,42 +69,89 @@ QString Fundstelle(const QString& datei, const EValidateXMLError& e) {
            QStringLiteral("\r") + QStringLiteral("Grund:\t") + e.Reason();
 }
 
-// The first pupil of the parsed file whose surname is missing or blank, named by its place, first name and ident
-// number, with the model's message; empty when every pupil has one. The whole file is refused for it: the model
-// refuses such a pupil, and the schema check (which refuses it too) names only a line.
-QString SchuelerOhneNachname(TXmlDocument& doc) {
-    IXMLVerko xml;
-    try {
-        xml = GetVerko(std::shared_ptr<TXmlDocument>(&doc, [](TXmlDocument*) {}));
-    } catch (const Exception&) {
-        return {}; // not an exchange file: the schema check says so
+// A pupil whose surname is missing or blank, named by its first name and ident number, with the model's message;
+// nothing when it has one. The whole file is refused for the first such pupil: the model refuses such a pupil, and
+// the schema check (which refuses it too) names only a line.
+std::optional<QString> OhneNachname(const TXMLSchueler& element) {
+    const IXMLPerson person = element.Person();
+    const QString nachname = person ? person->Nachname() : QString();
+    if (!nachname.trimmed().isEmpty())
+        return std::nullopt; // other faults of a surname (its length) refuse only its own pupil, when it is saved
+    TPerson probe;
+    probe.SetNachname(nachname);
+    TtiObjectErrors fehler;
+    probe.IsValid(fehler);
+    for (const TtiObjectError& f : fehler) {
+        if (f.ErrorProperty != QLatin1String("Nachname"))
+            continue;
+        const QString ident = element.Identnummer();
+        return QStringLiteral("(Rufname \"%1\", %2): %3")
+            .arg(person ? person->Rufname() : QString(),
+                 ident.isEmpty() ? QStringLiteral("ohne Identnummer") : QStringLiteral("Identnummer ") + ident,
+                 f.ErrorMessage);
     }
-    const std::vector<IXMLSchueler> elemente = xml->Items();
-    const int anzahl = int(elemente.size());
-    for (int i = 0; i < anzahl; ++i) {
-        const IXMLSchueler& element = elemente[std::size_t(i)];
-        const IXMLPerson person = element->Person();
-        const QString nachname = person ? person->Nachname() : QString();
-        if (!nachname.trimmed().isEmpty())
-            continue; // other faults of a surname (its length) refuse only its own pupil, when it is saved
-        TPerson probe;
-        probe.SetNachname(nachname);
-        TtiObjectErrors fehler;
-        probe.IsValid(fehler);
-        for (const TtiObjectError& f : fehler) {
-            if (f.ErrorProperty != QLatin1String("Nachname"))
-                continue;
-            const QString ident = element->Identnummer();
-            return QStringLiteral("Schüler(in) %1 von %2 (Rufname \"%3\", %4): %5")
-                .arg(i + 1)
-                .arg(anzahl)
-                .arg(person ? person->Rufname() : QString(),
-                     ident.isEmpty() ? QStringLiteral("ohne Identnummer") : QStringLiteral("Identnummer ") + ident,
-                     f.ErrorMessage);
+    return std::nullopt;
+}
+
+// What the first read of a file learns: its pupils' number and the first pupil without a surname ("Schüler(in) 2
+// von 5 (...)"), empty when there is none or the file holds no exchange data.
+struct TUeberblick {
+    int Anzahl = 0;
+    int OhneNachnamePosition = 0;
+    QString OhneNachname;
+    QString Text() const {
+        return OhneNachname.isEmpty() ? QString()
+                                      : QStringLiteral("Schüler(in) %1 von %2 %3")
+                                            .arg(OhneNachnamePosition)
+                                            .arg(Anzahl)
+                                            .arg(OhneNachname);
+    }
+};
+
+bool IstSchueler(const TXmlElement& element) {
+    return element.LocalName() == QLatin1String("schueler");
+}
+
+bool IstAustauschWurzel(const TXmlElement& root) {
+    return root && root.LocalName() == QLatin1String("verko") && root.NamespaceUri() == QLatin1String(kVerkoNamespace);
+}
+
+// The pupils of the file as the import walks them: read on demand in file order and forgotten once passed, so that
+// only those ahead that one batch looks at are held.
+class TSchuelerFenster {
+public:
+    TSchuelerFenster(int anzahl, std::function<IXMLSchueler()> naechstes)
+        : FAnzahl(anzahl), FNaechstes(std::move(naechstes)) {}
+    int Anzahl() const { return FAnzahl; }
+    // The pupil at index i (from 0); null past the last one. Those before the last Vergessen are gone.
+    IXMLSchueler Get(std::size_t i) {
+        while (!FEnde && FBasis + FElemente.size() <= i) {
+            IXMLSchueler element = FNaechstes();
+            if (!element)
+                FEnde = true;
+            else
+                FElemente.push_back(std::move(element));
+        }
+        if (i < FBasis || i >= FBasis + FElemente.size())
+            return nullptr;
+        return FElemente[i - FBasis];
+    }
+    void Vergessen(std::size_t bis) {
+        while (FBasis < bis && !FElemente.empty()) {
+            FElemente.pop_front();
+            ++FBasis;
         }
     }
-    return {};
-}
+
+private:
+    int FAnzahl;
+    std::function<IXMLSchueler()> FNaechstes;
+    std::deque<IXMLSchueler> FElemente;
+    std::size_t FBasis = 0;
+    bool FEnde = false;
+};
+
+void Importieren(TSchuelerListe* ASchuelerListe, TSchuelerFenster& fenster, TVerkoXMLUmgebung& AUmgebung);
 
 // Open from construction to destruction, also when a failure leaves the loop.
 class TProgressFenster {
@@ -514,15 +562,18 @@ public:
 
     // The guardian searches of the file's pupils from `von` on, as many as go into one batch, asked in one
     // statement unless they are asked already. The answers hold until the next save: what it stores could change them.
-    void Vorschau(const std::vector<IXMLSchueler>& elemente, std::size_t von) {
+    void Vorschau(TSchuelerFenster& elemente, std::size_t von) {
         if (von < FVorschauBis)
             return;
         FVorab.clear();
-        FVorschauBis = std::min(elemente.size(), von + kGroesse);
+        FVorschauBis = std::min(std::size_t(elemente.Anzahl()), von + kGroesse);
         std::vector<TVorhandenenVerantwortlichenFindenListe::TSuche> suchen;
         std::set<QString> gefragt;
         for (std::size_t i = von; i < FVorschauBis; ++i) {
-            const IXMLVerantwortliche verantwortliche = elemente[i]->Verantwortliche();
+            const IXMLSchueler element = elemente.Get(i);
+            if (!element)
+                break;
+            const IXMLVerantwortliche verantwortliche = element->Verantwortliche();
             for (int v = 0; verantwortliche && v < verantwortliche->Count(); ++v) {
                 const IXMLPerson person = verantwortliche->Get(v)->Person();
                 const IXMLAdressen adressen = person ? person->Adressen() : nullptr;
@@ -730,17 +781,40 @@ void TVerkoXMLMapper::ObjToXML(const IXMLVerko& xmlSchuelerList, const std::vect
 }
 
 void TVerkoXMLMapper::Read(TSchuelerListe* ASchuelerListe, const QString& AFileName, TVerkoXMLUmgebung& AUmgebung) {
-    IXMLVerko xml;
-    QString ohneNachname;
     const QString ohneNachnameText = QStringLiteral("Beim Einlesen der XML-Datei ist ein Fehler aufgetreten.\r%1\rEs "
                                                     "wurden keine Schüler(innen) importiert.");
+    // The file is read twice as a stream, one pupil at a time: first validated (nothing is imported from a file
+    // that is not valid) and counted, then imported.
+    std::unique_ptr<TXmlStromLeser> leser;
+    TUeberblick ueberblick;
+    IXMLVerko xml;
     try {
-        xml = LoadVerkoFile(AFileName, VerkoSchemaFile(),
-                            [&ohneNachname](TXmlDocument& doc) { ohneNachname = SchuelerOhneNachname(doc); });
+        leser = std::make_unique<TXmlStromLeser>(
+            AFileName, VerkoSchemaFile(),
+            TXmlNamensraumUmzug{QStringLiteral("verko"), QStringLiteral("/Verko"), QLatin1String(kVerkoNamespace)});
+        const TXmlElement wurzel = leser->Wurzel();
+        const bool austausch = IstAustauschWurzel(wurzel);
+        while (const std::shared_ptr<TXmlDocument> doc = leser->Naechstes()) {
+            const TXmlElement element = doc->Root();
+            if (!IstSchueler(element))
+                continue;
+            ++ueberblick.Anzahl;
+            if (!austausch || !ueberblick.OhneNachname.isEmpty())
+                continue;
+            if (const std::optional<QString> ohne = OhneNachname(TXMLSchueler(element))) {
+                ueberblick.OhneNachname = *ohne;
+                ueberblick.OhneNachnamePosition = ueberblick.Anzahl;
+            }
+        }
+        // The load parsed the whole file before it looked at the pupils: a file that does not parse names none.
+        if (!leser->Wohlgeformt())
+            ueberblick.OhneNachname.clear();
+        leser->Pruefen();
+        xml = GetVerko(wurzel.Document());
     } catch (const EValidateXMLError& e) {
-        if (!ohneNachname.isEmpty())
-            AUmgebung.UI.Error(QString(),
-                               ohneNachnameText.arg(ohneNachname) + QStringLiteral("\r\r") + Fundstelle(e.URL(), e));
+        if (!ueberblick.Text().isEmpty())
+            AUmgebung.UI.Error(QString(), ohneNachnameText.arg(ueberblick.Text()) + QStringLiteral("\r\r") +
+                                              Fundstelle(e.URL(), e));
         else
             AUmgebung.UI.Error(QString(), QStringLiteral("Beim Einlesen der XML-Datei ist ein Fehler aufgetreten.\r"
                                                          "Entweder ist die Datei beschädigt, oder Sie verwenden "
@@ -749,8 +823,8 @@ void TVerkoXMLMapper::Read(TSchuelerListe* ASchuelerListe, const QString& AFileN
         return;
     }
     // A surname of blanks the schema's pattern lets through (a no-break space) is refused all the same.
-    if (!ohneNachname.isEmpty()) {
-        AUmgebung.UI.Error(QString(), ohneNachnameText.arg(ohneNachname));
+    if (!ueberblick.Text().isEmpty()) {
+        AUmgebung.UI.Error(QString(), ohneNachnameText.arg(ueberblick.Text()));
         return;
     }
     QString programmversion;
@@ -759,8 +833,16 @@ void TVerkoXMLMapper::Read(TSchuelerListe* ASchuelerListe, const QString& AFileN
     } catch (const Exception&) {
         programmversion.clear();
     }
-    if (CheckVersion(xml->Version(), programmversion, AUmgebung.UI))
-        XMLToObj(ASchuelerListe, xml, AUmgebung);
+    if (!CheckVersion(xml->Version(), programmversion, AUmgebung.UI))
+        return;
+    leser->VonVorn(false);
+    TSchuelerFenster fenster(ueberblick.Anzahl, [&leser]() -> IXMLSchueler {
+        while (const std::shared_ptr<TXmlDocument> doc = leser->Naechstes())
+            if (const TXmlElement element = doc->Root(); IstSchueler(element))
+                return std::make_shared<TXMLSchueler>(element);
+        return nullptr;
+    });
+    Importieren(ASchuelerListe, fenster, AUmgebung);
 }
 
 bool TVerkoXMLMapper::CheckVersion(const QString& Version, const QString& programmversion, IUserInteraction& AUI) {
@@ -786,9 +868,19 @@ std::unique_ptr<TSchueler> TVerkoXMLMapper::SucheSchueler(const IXMLSchueler& AX
 
 void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& xmlSchuelerList,
                                TVerkoXMLUmgebung& AUmgebung) {
+    std::vector<IXMLSchueler> elemente = xmlSchuelerList->Items();
+    std::size_t naechstes = 0;
+    TSchuelerFenster fenster(int(elemente.size()), [&]() -> IXMLSchueler {
+        return naechstes < elemente.size() ? std::move(elemente[naechstes++]) : nullptr;
+    });
+    Importieren(ASchuelerListe, fenster, AUmgebung);
+}
+
+namespace {
+
+void Importieren(TSchuelerListe* ASchuelerListe, TSchuelerFenster& elemente, TVerkoXMLUmgebung& AUmgebung) {
     const TLogger log = Log();
-    const std::vector<IXMLSchueler> elemente = xmlSchuelerList->Items();
-    const int anzahl = int(elemente.size());
+    const int anzahl = elemente.Anzahl();
     int importiert = 0;
     TIdentIndex index;
     TSammelSpeicher stapel;
@@ -841,7 +933,10 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
                 throw TSammelSpeicher::EGemeldet();
         };
         for (int i = 0; i < anzahl; ++i) {
-            const IXMLSchueler& element = elemente[std::size_t(i)];
+            const IXMLSchueler element = elemente.Get(std::size_t(i));
+            if (!element)
+                break;
+            elemente.Vergessen(std::size_t(i));
             IXMLPerson person = element->Person();
             log.Info(QStringLiteral("Importiere Schueler:") + (person ? person->Rufname() : QString()) +
                      QStringLiteral(" ") + (person ? person->Nachname() : QString()));
@@ -922,3 +1017,5 @@ void TVerkoXMLMapper::XMLToObj(TSchuelerListe* ASchuelerListe, const IXMLVerko& 
                                 .arg(importiert)
                                 .arg(anzahl));
 }
+
+} // namespace
