@@ -654,6 +654,99 @@ TEST_F(VerkoXMLMapperTest, BadFilesAreRefusedByTheValidationWithNothingStored) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schueler"), "2");
 }
 
+// A file of more pupils than one save takes: a fault in its last pupil stores none of them (the file is validated
+// whole before the first pupil is saved) and names its line; without the fault every pupil is stored.
+TEST_F(VerkoXMLMapperTest, AFaultInTheLastPupilOfAFileOfSeveralBatchesStoresNothing) {
+    const std::vector<TOID> ids = Fixture();
+    QString meldung;
+    Write(ids, meldung);
+    QFile f(FAusgabe);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray gut = f.readAll();
+    f.close();
+    const qsizetype anfang = gut.indexOf("  <schueler>");
+    const qsizetype ende = gut.indexOf("</schueler>") + qsizetype(sizeof("</schueler>\n") - 1);
+    ASSERT_GT(anfang, 0);
+    ASSERT_GT(ende, anfang);
+    // Anna without her guardians and ident number: each copy is a new pupil of its own.
+    QString kopie = QString::fromUtf8(gut.mid(anfang, ende - anfang));
+    kopie.replace(QRegularExpression(QStringLiteral("<identnummer>[^<]*</identnummer>")),
+                  QStringLiteral("<identnummer></identnummer>"));
+    kopie.replace(QRegularExpression(QStringLiteral("<verantwortliche>.*</verantwortliche>\\s*"),
+                                     QRegularExpression::DotMatchesEverythingOption),
+                  QString());
+    const QByteArray element = kopie.toUtf8();
+    ASSERT_TRUE(element.contains("<geburtsdatum>2010-03-04</geburtsdatum>"));
+    constexpr int kAnzahl = 300;
+    for (const bool fehler : {true, false}) {
+        SCOPED_TRACE(fehler ? "fault in the last pupil" : "no fault");
+        PupilTablesLeeren();
+        QByteArray datei = gut.left(anfang);
+        for (int i = 1; i < kAnzahl; ++i)
+            datei += element;
+        const qsizetype letzter = datei.size();
+        datei += fehler ? QByteArray(element).replace("2010-03-04", "2010-13-04") : element;
+        datei += "</verko>\n";
+        const int zeile = int(datei.left(datei.indexOf("<geburtsdatum>", letzter)).count('\n')) + 1;
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(datei);
+        f.close();
+        ScriptedUserInteraction ui;
+        TVerkoXMLUmgebung umgebung{ui, FEntscheidung, FProgress};
+        TVerkoXMLMapper::Read(nullptr, FAusgabe, umgebung);
+        FreeAppData();
+        if (fehler) {
+            ASSERT_EQ(ui.Texts(TUserCallKind::Error).size(), 1) << ui.Transcript().toStdString();
+            EXPECT_TRUE(ui.Texts(TUserCallKind::Error)[0].contains(QStringLiteral("\rZeile:\t%1\r").arg(zeile)))
+                << ui.Transcript().toStdString();
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM person"), "0");
+        } else {
+            EXPECT_TRUE(ui.Texts(TUserCallKind::Error).isEmpty()) << ui.Transcript().toStdString();
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schueler"), QString::number(kAnzahl));
+        }
+        EXPECT_TRUE(FEntscheidung.Gefragt.isEmpty()) << FEntscheidung.Gefragt.join(", ").toStdString();
+    }
+}
+
+// A file of an earlier installation names another host's namespace: it imports as the same file in ours; a
+// namespace that does not move is refused by the validation.
+TEST_F(VerkoXMLMapperTest, AFileInAnEarlierInstallationsNamespaceImportsAsTheSameFileInOurs) {
+    const std::vector<TOID> ids = Fixture();
+    QString meldung;
+    Write(ids, meldung);
+    QFile f(FAusgabe);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray gut = f.readAll();
+    f.close();
+    const QByteArray unser = QByteArray("xmlns=\"") + kVerkoNamespace + "\"";
+    ASSERT_TRUE(gut.contains(unser));
+    const struct {
+        const char* uri;
+        bool zieht;
+    } faelle[] = {{kVerkoNamespace, true},
+                  {"http://www.altes-land.example/Verko", true},
+                  {"https://www.altes-land.example/Verko", false}};
+    std::map<QString, QString> ausUnserem;
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.uri);
+        PupilTablesLeeren();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(gut).replace(unser, QByteArray("xmlns=\"") + fall.uri + "\""));
+        f.close();
+        ScriptedUserInteraction ui;
+        TVerkoXMLUmgebung umgebung{ui, FEntscheidung, FProgress};
+        TVerkoXMLMapper::Read(nullptr, FAusgabe, umgebung);
+        FreeAppData();
+        EXPECT_EQ(ui.Texts(TUserCallKind::Error).isEmpty(), fall.zieht) << ui.Transcript().toStdString();
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schueler"), fall.zieht ? "2" : "0");
+        if (ausUnserem.empty()) {
+            ausUnserem = Gespeichert();
+        } else if (fall.zieht) {
+            EXPECT_EQ(Gespeichert(), ausUnserem);
+        }
+    }
+}
+
 // A pupil without a surname (empty, blanks, a no-break space) refuses the whole file before any pupil is read,
 // naming the pupil with the model's message; the schema's place follows where the schema refused it too.
 TEST_F(VerkoXMLMapperTest, APupilWithoutASurnameRefusesTheFileNamingThePupil) {
