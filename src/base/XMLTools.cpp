@@ -487,6 +487,9 @@ struct TXmlStromLeser::TZustand {
     xmlNodePtr Abzuschneiden = nullptr;
     std::shared_ptr<TXmlDocument> WurzelDokument;
     std::deque<std::shared_ptr<TXmlDocument>> Fertig;
+    // The reader's tree, once the document element is read: the children's documents share its dictionary, and
+    // an entity reference among them refers to its declarations, so each keeps it alive.
+    std::shared_ptr<xmlDoc> Baum;
 
     // The namespace move of this run: decided at the document element.
     int AussenTiefe = 0;
@@ -508,12 +511,14 @@ struct TXmlStromLeser::TZustand {
             xmlSchemaSAXUnplug(Plug);
         Plug = nullptr;
         if (Parser) {
-            if (Parser->myDoc)
+            // Once the document element was read the tree is Baum's.
+            if (Parser->myDoc && !Baum)
                 xmlFreeDoc(Parser->myDoc);
             Parser->myDoc = nullptr;
             xmlFreeParserCtxt(Parser);
         }
         Parser = nullptr;
+        Baum.reset();
         if (Schema && Schema->ValidCtxt)
             xmlSchemaFreeValidCtxt(Schema->ValidCtxt);
         if (Schema)
@@ -543,6 +548,7 @@ struct TXmlStromLeser::TZustand {
         xmlSAXVersion(&sax, 2);
         sax.startElementNs = InnenStart;
         sax.endElementNs = InnenEnde;
+        sax.reference = InnenVerweis;
         // The first bytes tell the parser the encoding.
         char kopf[4];
         const qint64 n = Datei.read(kopf, sizeof kopf);
@@ -642,10 +648,56 @@ struct TXmlStromLeser::TZustand {
         return doc;
     }
 
-    static std::shared_ptr<TXmlDocument> Dokument(xmlDocPtr handle) {
-        auto doc = std::make_shared<TXmlDocument>();
+    static std::shared_ptr<TXmlDocument> Dokument(xmlDocPtr handle, std::shared_ptr<xmlDoc> baum = {}) {
+        std::shared_ptr<TXmlDocument> doc(new TXmlDocument, [baum = std::move(baum)](TXmlDocument* d) { delete d; });
         doc->Reset(handle);
         return doc;
+    }
+
+    // A node of the tree moving into `neu`: it and everything below it belong to the new document, and a reference
+    // to a declaration of the document element (or the document's own "xml" one) goes to the moving child's copy.
+    static void Umhaengen(xmlNodePtr node, xmlDocPtr neu, xmlNodePtr kind, xmlNodePtr wurzel) {
+        const xmlDocPtr alt = node->doc;
+        const auto ziel = [&](xmlNsPtr ns) -> xmlNsPtr {
+            if (!ns)
+                return ns;
+            if (ns == alt->oldNs)
+                return xmlSearchNs(neu, kind, BAD_CAST "xml");
+            bool vonWurzel = false;
+            for (xmlNsPtr d = wurzel->nsDef; d && !vonWurzel; d = d->next)
+                vonWurzel = d == ns;
+            if (!vonWurzel)
+                return ns;
+            for (xmlNsPtr d = kind->nsDef; d; d = d->next)
+                if (xmlStrEqual(d->prefix, ns->prefix) && xmlStrEqual(d->href, ns->href))
+                    return d;
+            xmlNsPtr kopie = xmlNewNs(nullptr, ns->href, ns->prefix);
+            kopie->next = kind->nsDef;
+            kind->nsDef = kopie;
+            return kopie;
+        };
+        const std::function<void(xmlNodePtr)> liste = [&](xmlNodePtr n) {
+            for (; n; n = n->next) {
+                if (n->type == XML_ELEMENT_NODE) {
+                    n->ns = ziel(n->ns);
+                    for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                        if (a->atype == XML_ATTRIBUTE_ID)
+                            xmlRemoveID(alt, a);
+                        a->ns = ziel(a->ns);
+                        for (xmlNodePtr t = a->children; t; t = t->next)
+                            t->doc = neu;
+                        a->doc = neu;
+                    }
+                }
+                if (n->type != XML_ENTITY_REF_NODE)
+                    liste(n->children);
+                n->doc = neu;
+            }
+        };
+        xmlNodePtr next = node->next;
+        node->next = nullptr;
+        liste(node);
+        node->next = next;
     }
 
     static void InnenStart(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* URI,
@@ -657,8 +709,10 @@ struct TXmlStromLeser::TZustand {
         xmlSAX2StartElementNs(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted,
                               attributes);
         z->Aktuell = parser->node;
-        if (++z->Tiefe == 1 && parser->node)
+        if (++z->Tiefe == 1 && parser->node) {
             z->WurzelDokument = Dokument(Kopie(parser->node, 2)); // attributes and declarations only
+            z->Baum = std::shared_ptr<xmlDoc>(parser->myDoc, xmlFreeDoc);
+        }
     }
 
     static void InnenEnde(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* URI) {
@@ -676,9 +730,18 @@ struct TXmlStromLeser::TZustand {
     void Abschneiden() {
         if (!Abzuschneiden)
             return;
-        xmlNodePtr wurzel = Abzuschneiden->parent;
-        // Copied while it still hangs below the root, whose declarations the copy takes along.
-        Fertig.push_back(Dokument(Kopie(Abzuschneiden, 1)));
+        xmlNodePtr kind = Abzuschneiden;
+        xmlNodePtr wurzel = kind->parent;
+        // Moved while it still hangs below the root, whose declarations it takes along.
+        xmlDocPtr neu = xmlNewDoc(BAD_CAST "1.0");
+        if (kind->doc->dict) {
+            neu->dict = kind->doc->dict;
+            xmlDictReference(neu->dict);
+        }
+        Umhaengen(kind, neu, kind, wurzel);
+        xmlUnlinkNode(kind);
+        xmlDocSetRootElement(neu, kind);
+        Fertig.push_back(Dokument(neu, Baum));
         if (Aktuell == Abzuschneiden)
             Aktuell = nullptr;
         Abzuschneiden = nullptr;
@@ -686,6 +749,26 @@ struct TXmlStromLeser::TZustand {
             xmlUnlinkNode(kind);
             xmlFreeNode(kind);
         }
+    }
+
+    // The document's validation refuses an entity reference in the tree; the streaming one would take it.
+    static void InnenVerweis(void* ctx, const xmlChar* name) {
+        auto* parser = static_cast<xmlParserCtxtPtr>(ctx);
+        auto* z = static_cast<TZustand*>(parser->_private);
+        xmlSAX2Reference(ctx, name);
+        if (!z->Pruefend || z->SchemaFehler.Set)
+            return;
+        z->SchemaFehler.StromKnoten = parser->node;
+        z->SchemaFehler.Set = true;
+        z->SchemaFehler.Code = XML_SCHEMAV_INTERNAL;
+        z->SchemaFehler.Message = QStringLiteral(
+            "Internal error: xmlSchemaVDocWalk, there is at least one entity reference in the node-tree currently "
+            "being validated. Processing of entities with this XML Schema processor is not supported (yet). Please "
+            "substitute entities before validation..");
+        unsigned long zeile = 0;
+        Fundort(z, nullptr, &zeile);
+        z->SchemaFehler.Line = int(zeile);
+        z->SchemaFehler.Element = QualifiedName(parser->node);
     }
 
     void WurzelPruefen(const xmlChar* localname, const xmlChar* prefix, const xmlChar* URI) {

@@ -196,6 +196,11 @@ TEST_F(XmlStromLeserTest, ReadsWhatTheLoadReadsAndNamesEveryFaultAsTheLoadNamesI
                kAlterRaum)},
         {"an https namespace does not move", Liste(kGuterEintrag, "https://alter.host.example/Liste")},
         {"many lines, valid", Liste(viele), true},
+        {"an internal entity, which the validation refuses",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE liste [<!ENTITY n \"Anna\">]>\n" + Liste(kGuterEintrag).mid(22).replace(
+                                                                                 "Anna", "&n;")},
+        {"an attribute of the xml namespace",
+         Liste("  <eintrag xml:lang=\"de\"><name>A</name><zahl>1</zahl></eintrag>\n"), false},
         {"many lines, bad value", Liste(viele + "  <eintrag>\n    <name>B</name>\n    <zahl>zwei</zahl>\n  </eintrag>\n")},
         {"many lines, missing child", Liste(viele + "  <eintrag>\n    <name>B</name>\n  </eintrag>\n")},
 
