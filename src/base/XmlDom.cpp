@@ -126,7 +126,14 @@ QString TXmlElement::NamespaceUri() const {
 }
 
 QString TXmlElement::Text() const {
-    return FNode ? TakeXml(xmlNodeGetContent(FNode)) : QString();
+    if (!FNode)
+        return {};
+    // Most elements hold one text: read in place, without the library's copy.
+    const xmlNode* only = FNode->children;
+    if (only && only == FNode->last && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE) &&
+        only->content)
+        return FromXml(only->content);
+    return TakeXml(xmlNodeGetContent(FNode));
 }
 
 void TXmlElement::SetText(const QString& text) {
@@ -268,12 +275,17 @@ bool TXmlNodeList::Has(const QString& name) const {
 }
 
 QString TXmlNodeList::Get(const QString& name, bool* hasIt) const {
-    const bool present = Has(name);
+    if (FKind == TXmlNodeListKind::Attributes) {
+        const bool present = FOwner.HasAttribute(name);
+        if (hasIt)
+            *hasIt = present;
+        return present ? FOwner.Attribute(name) : QString();
+    }
+    // One walk over the children: an import reads every field of every pupil this way.
+    const TXmlElement child = FOwner.Child(name);
     if (hasIt)
-        *hasIt = present;
-    if (!present)
-        return {};
-    return FKind == TXmlNodeListKind::Attributes ? FOwner.Attribute(name) : FOwner.Child(name).Text();
+        *hasIt = !child.IsNull();
+    return child.IsNull() ? QString() : child.Text();
 }
 
 void TXmlNodeList::Set(const QString& name, const QString& value) {

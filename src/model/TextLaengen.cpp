@@ -38,6 +38,9 @@
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QMetaProperty>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 const std::vector<TTextSpalte>& TextSpalten() {
     static const std::vector<TTextSpalte> spalten = {
@@ -133,19 +136,47 @@ int MaxTextLaenge(const QMetaObject& klasse, const QString& eigenschaft) {
     return 0;
 }
 
+namespace {
+
+struct TBreite {
+    int Index;
+    QString Name;
+    int Laenge;
+};
+
+// The width-limited text properties of a class in property order, found once per class: every object an import
+// or an editor saves is checked.
+const std::vector<TBreite>& Breiten(const QMetaObject& meta) {
+    static std::mutex sperre;
+    static std::unordered_map<const QMetaObject*, std::vector<TBreite>> klassen;
+    const std::lock_guard<std::mutex> lock(sperre);
+    auto [platz, neu] = klassen.try_emplace(&meta);
+    if (neu) {
+        for (int i = 0; i < meta.propertyCount(); ++i) {
+            const QMetaProperty property = meta.property(i);
+            if (property.metaType().id() != QMetaType::QString)
+                continue;
+            const QString name = QString::fromLatin1(property.name());
+            if (const int laenge = MaxTextLaenge(meta, name); laenge > 0)
+                platz->second.push_back({i, name, laenge});
+        }
+    }
+    return platz->second; // the map's nodes stay where they are
+}
+
+} // namespace
+
 bool TextLaengenPruefen(const TtiObject& objekt, const QString& praefix, TtiObjectErrors& errors) {
     bool gueltig = true;
     const QMetaObject& meta = *objekt.metaObject();
-    for (int i = 0; i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        if (property.metaType().id() != QMetaType::QString)
+    for (const TBreite& breite : Breiten(meta)) {
+        const QString& name = breite.Name;
+        const int laenge = breite.Laenge;
+        const QString text = meta.property(breite.Index).read(&objekt).toString();
+        // The server counts characters, not UTF-16 units; a text of no more units has no more characters.
+        if (text.size() <= laenge)
             continue;
-        const QString name = QString::fromLatin1(property.name());
-        const int laenge = MaxTextLaenge(meta, name);
-        if (laenge <= 0)
-            continue;
-        // The server counts characters, not UTF-16 units.
-        const qsizetype ist = property.read(&objekt).toString().toUcs4().size();
+        const qsizetype ist = text.toUcs4().size();
         if (ist <= laenge)
             continue;
         gueltig = false;
