@@ -487,6 +487,14 @@ struct TXmlStromLeser::TZustand {
     xmlNodePtr Abzuschneiden = nullptr;
     std::shared_ptr<TXmlDocument> WurzelDokument;
     std::deque<std::shared_ptr<TXmlDocument>> Fertig;
+    // Reading ahead on a thread of its own: Fertig, Ende and Abbrechen are shared with it under Sperre.
+    static constexpr std::size_t kHoechstensVoraus = 300;
+    std::thread Faden;
+    std::mutex Sperre;
+    std::condition_variable Gefuellt;
+    std::condition_variable Geleert;
+    bool Ende = false;
+    bool Abbrechen = false;
     // The reader's tree, once the document element is read: the children's documents share its dictionary, and
     // an entity reference among them refers to its declarations, so each keeps it alive.
     std::shared_ptr<xmlDoc> Baum;
@@ -506,6 +514,14 @@ struct TXmlStromLeser::TZustand {
     const xmlChar* WurzelPraefix() const { return MitPraefix ? BAD_CAST Praefix.constData() : nullptr; }
 
     void Schliessen() {
+        if (Faden.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(Sperre);
+                Abbrechen = true;
+            }
+            Geleert.notify_one();
+            Faden.join();
+        }
         // The plug puts the parser's own handler back, so it goes first.
         if (Plug)
             xmlSchemaSAXUnplug(Plug);
@@ -525,8 +541,10 @@ struct TXmlStromLeser::TZustand {
             Schema->ValidCtxt = nullptr;
     }
 
-    void Beginnen(bool pruefen) {
+    void Beginnen(bool pruefen, bool imVoraus) {
         Schliessen();
+        Ende = false;
+        Abbrechen = false;
         Pruefend = pruefen && Schema;
         ParseFehler = {};
         SchemaFehler = {};
@@ -562,7 +580,9 @@ struct TXmlStromLeser::TZustand {
         }
         if (!Parser)
             throw Exception(QStringLiteral("Der XML-Parser konnte nicht angelegt werden."));
-        xmlCtxtUseOptions(Parser, kParseOptions);
+        // Ahead of the caller the children are freed on its thread while the parser adds to its dictionary: they
+        // keep their strings of their own then.
+        xmlCtxtUseOptions(Parser, kParseOptions | (imVoraus ? XML_PARSE_NODICT : 0));
         Parser->_private = this;
         if (Pruefend) {
             Schema->ValidCtxt = xmlSchemaNewValidCtxt(Schema->Schema);
@@ -576,6 +596,75 @@ struct TXmlStromLeser::TZustand {
             Parser->sax->startElementNs = AussenStart;
             Parser->sax->endElementNs = AussenEnde;
         }
+        if (imVoraus)
+            Faden = std::thread([this] { Vorauslesen(); });
+    }
+
+    void Vorauslesen() {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(Sperre);
+                Geleert.wait(lock, [this] { return Fertig.size() < kHoechstensVoraus || Abbrechen; });
+                if (Abbrechen)
+                    break;
+            }
+            if (!Weiter())
+                break;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(Sperre);
+            Ende = true;
+        }
+        Gefuellt.notify_one();
+    }
+
+    void Abgeben(std::shared_ptr<TXmlDocument> doc) {
+        {
+            const std::lock_guard<std::mutex> lock(Sperre);
+            Fertig.push_back(std::move(doc));
+        }
+        Gefuellt.notify_one();
+    }
+
+    // The next child on the caller's thread; null after the last.
+    std::shared_ptr<TXmlDocument> Holen() {
+        if (!Faden.joinable()) {
+            while (Fertig.empty() && Weiter()) {
+            }
+        }
+        std::shared_ptr<TXmlDocument> doc;
+        {
+            std::unique_lock<std::mutex> lock(Sperre);
+            Gefuellt.wait(lock, [this] { return !Fertig.empty() || Ende || !Faden.joinable(); });
+            if (Fertig.empty())
+                return nullptr;
+            doc = std::move(Fertig.front());
+            Fertig.pop_front();
+        }
+        Geleert.notify_one();
+        return doc;
+    }
+
+    // Everything read (what the caller has not taken is dropped) and the reading thread, if any, ended.
+    void Auslesen() {
+        if (Faden.joinable()) {
+            while (Holen()) {
+            }
+            Faden.join();
+        }
+        while (Weiter()) {
+        }
+    }
+
+    TXmlElement HoleWurzel() {
+        if (Faden.joinable()) {
+            std::unique_lock<std::mutex> lock(Sperre);
+            Gefuellt.wait(lock, [this] { return WurzelDokument || Ende; });
+        } else {
+            while (!WurzelDokument && Weiter()) {
+            }
+        }
+        return WurzelDokument ? WurzelDokument->Root() : TXmlElement();
     }
 
     // Feeds the next piece of the file; false once the whole file was fed or the parser stopped.
@@ -614,7 +703,7 @@ struct TXmlStromLeser::TZustand {
                 Gelesen = true;
         }
         Aktiv = vorher;
-        return !Gelesen || !Fertig.empty();
+        return !Gelesen;
     }
 
     QByteArray AlleBytes() {
@@ -710,8 +799,13 @@ struct TXmlStromLeser::TZustand {
                               attributes);
         z->Aktuell = parser->node;
         if (++z->Tiefe == 1 && parser->node) {
-            z->WurzelDokument = Dokument(Kopie(parser->node, 2)); // attributes and declarations only
             z->Baum = std::shared_ptr<xmlDoc>(parser->myDoc, xmlFreeDoc);
+            std::shared_ptr<TXmlDocument> wurzel = Dokument(Kopie(parser->node, 2)); // attributes and declarations
+            {
+                const std::lock_guard<std::mutex> lock(z->Sperre);
+                z->WurzelDokument = std::move(wurzel);
+            }
+            z->Gefuellt.notify_one();
         }
     }
 
@@ -741,7 +835,7 @@ struct TXmlStromLeser::TZustand {
         Umhaengen(kind, neu, kind, wurzel);
         xmlUnlinkNode(kind);
         xmlDocSetRootElement(neu, kind);
-        Fertig.push_back(Dokument(neu, Baum));
+        Abgeben(Dokument(neu, Baum));
         if (Aktuell == Abzuschneiden)
             Aktuell = nullptr;
         Abzuschneiden = nullptr;
@@ -862,30 +956,21 @@ TXmlStromLeser::TXmlStromLeser(const QString& fileName, const QString& schemaFil
         error.Message = F->Datei.errorString();
         Raise(error, {}, fileName);
     }
-    F->Beginnen(true);
+    F->Beginnen(true, false);
 }
 
 TXmlStromLeser::~TXmlStromLeser() = default;
 
 TXmlElement TXmlStromLeser::Wurzel() {
-    while (!F->WurzelDokument && F->Weiter()) {
-    }
-    return F->WurzelDokument ? F->WurzelDokument->Root() : TXmlElement();
+    return F->HoleWurzel();
 }
 
 std::shared_ptr<TXmlDocument> TXmlStromLeser::Naechstes() {
-    while (F->Fertig.empty() && F->Weiter()) {
-    }
-    if (F->Fertig.empty())
-        return nullptr;
-    std::shared_ptr<TXmlDocument> doc = std::move(F->Fertig.front());
-    F->Fertig.pop_front();
-    return doc;
+    return F->Holen();
 }
 
 void TXmlStromLeser::Pruefen() {
-    while (F->Weiter()) {
-    }
+    F->Auslesen();
     F->Fertig.clear();
     if (!F->ParseFehler.Set && F->Parser && !F->Parser->wellFormed) {
         F->ParseFehler.Set = true;
@@ -916,6 +1001,6 @@ bool TXmlStromLeser::Wohlgeformt() const {
     return !F->ParseFehler.Set && F->Parser && F->Parser->wellFormed;
 }
 
-void TXmlStromLeser::VonVorn(bool pruefen) {
-    F->Beginnen(pruefen);
+void TXmlStromLeser::VonVorn(bool pruefen, bool imVoraus) {
+    F->Beginnen(pruefen, imVoraus);
 }

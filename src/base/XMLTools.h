@@ -104,8 +104,9 @@ public:
     void Pruefen();
     // Once Naechstes has returned null: whether the file parsed without error (a fault, if any, is the schema's).
     bool Wohlgeformt() const;
-    // Reads the file again from its start, validating as the constructor's schema says or not at all.
-    void VonVorn(bool pruefen);
+    // Reads the file again from its start, validating as the constructor's schema says or not at all. `imVoraus`:
+    // a thread of its own reads a few hundred children ahead of Naechstes while the caller works on the last.
+    void VonVorn(bool pruefen, bool imVoraus = false);
 
 private:
     struct TZustand;

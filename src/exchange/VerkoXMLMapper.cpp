@@ -835,7 +835,7 @@ void TVerkoXMLMapper::Read(TSchuelerListe* ASchuelerListe, const QString& AFileN
     }
     if (!CheckVersion(xml->Version(), programmversion, AUmgebung.UI))
         return;
-    leser->VonVorn(false);
+    leser->VonVorn(false, true);
     TSchuelerFenster fenster(ueberblick.Anzahl, [&leser]() -> IXMLSchueler {
         while (const std::shared_ptr<TXmlDocument> doc = leser->Naechstes())
             if (const TXmlElement element = doc->Root(); IstSchueler(element))

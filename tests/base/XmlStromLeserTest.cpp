@@ -253,6 +253,44 @@ TEST_F(XmlStromLeserTest, ReadsTheSameFileAgainWithOrWithoutValidation) {
     EXPECT_EQ(kinder, 3);
 }
 
+// Read ahead on a thread of its own the children are the same, and a reader left in the middle of a file whose
+// children fill what it reads ahead ends without waiting for anyone.
+TEST_F(XmlStromLeserTest, ReadingAheadGivesTheSameChildrenAndEndsWhenLeftInTheMiddle) {
+    QByteArray viele;
+    for (int i = 0; i < 2000; ++i)
+        viele += QByteArray(kGuterEintrag).replace("Anna", "Anna " + QByteArray::number(i));
+    const QString datei = Write(QStringLiteral("liste.xml"), Liste(viele, kAlterRaum));
+    const TErgebnis geladen = Geladen(datei);
+    ASSERT_FALSE(geladen.Fehler) << geladen;
+    ASSERT_EQ(geladen.Kinder.size(), 2000);
+    TXmlStromLeser leser(datei, FSchema, Umzug());
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        leser.VonVorn(lauf == 0, true);
+        TErgebnis voraus;
+        const TXmlElement root = leser.Wurzel();
+        ASSERT_TRUE(root);
+        voraus.Wurzel = root.NamespaceUri() + QLatin1Char('|') + root.Attribute(QStringLiteral("version"));
+        while (const std::shared_ptr<TXmlDocument> kind = leser.Naechstes())
+            voraus.Kinder << Beschreibung(kind->Root());
+        EXPECT_NO_THROW(leser.Pruefen());
+        EXPECT_EQ(voraus, geladen);
+    }
+    for (const int genommen : {0, 1, 500}) {
+        TXmlStromLeser mitten(datei, FSchema, Umzug());
+        mitten.VonVorn(false, true);
+        for (int i = 0; i < genommen; ++i)
+            ASSERT_TRUE(mitten.Naechstes());
+    }
+    // A fault is found ahead as in place.
+    const QString kaputt = Write(QStringLiteral("kaputt.xml"), Liste(viele + "  <eintrag><name>B</nam></eintrag>\n"));
+    TXmlStromLeser leser2(kaputt, QString());
+    leser2.VonVorn(false, true);
+    while (leser2.Naechstes()) {
+    }
+    EXPECT_FALSE(leser2.Wohlgeformt());
+    EXPECT_THROW(leser2.Pruefen(), EValidateXMLError);
+}
+
 TEST_F(XmlStromLeserTest, AFileThatCannotBeOpenedIsAFaultAfterTheSchemaIsLoaded) {
     try {
         TXmlStromLeser leser(FDir.filePath(QStringLiteral("fehlt.xml")), FSchema);
