@@ -18,6 +18,8 @@
 #include "model/Options.h"
 #include "model/Schueler.h"
 #include "model/SchuelerOhneZuordnungListe.h"
+#include "model/KurseListe.h"
+#include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
@@ -187,6 +189,9 @@ TEST_F(NavigationTreeContentTest, OnlyWhatIsOpenedIsRead) {
         EXPECT_EQ(jahr->Schulgliederungen()->ObjectState() != posEmpty, jahr->OID() == TOID(10))
             << jahr->Caption().toStdString();
     EXPECT_TRUE(AppData().PersonEditable()) << "switched on again after the branch's groups were read";
+    // The tree shows a year's branches without their courses: those wait for a record's enrolments.
+    for (const TSchulgliederung* gliederung : *AppData().SchuljahrListe()->Find(TOID(10))->Schulgliederungen())
+        EXPECT_EQ(gliederung->Kurse()->ObjectState(), posEmpty) << gliederung->OID().AsString().toStdString();
     Tree.expand(At({0, 2, 0, 0}));
     EXPECT_EQ(Children(At({0, 2, 0, 0})), QStringList({"5a", "5b"}));
     // The groups of all the year's branches in one run, and nothing more for the opened branch's list.
