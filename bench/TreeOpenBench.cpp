@@ -41,6 +41,8 @@
 #include "persistence/RegVisitors.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -104,23 +106,30 @@ qint64 SchuleUndJahre(TSqlConnection& connection, qint64& aktuell, std::vector<q
     return zeilen;
 }
 
-// One year's branches, groups and records with their pupils' names, one statement per table (of the forms tried
-// for the year's condition the one the server runs fastest; at one year kept it costs a quarter to a third more
-// than the scan without a condition, which a read of one year cannot do without).
+// One year's branches, groups and records with their pupils' names, one statement per table. The records are
+// those of the year's groups named by their keys (numbers the groups' statement gave, never text), as the tree
+// names them: the server then scans the records when they are all of the year and goes by the group index when they
+// are a tenth, where a condition on the groups' branches made it go by the index always.
 qint64 EinJahr(TSqlConnection& connection, qint64 jahr) {
-    return AlleZeilen(connection,
-                      "SELECT sg.Id, sf.Bezeichnung FROM schulgliederung sg LEFT JOIN schulform sf ON sf.Id = "
-                      "sg.SchulformId WHERE sg.SchuljahrId = :J",
-                      jahr) +
-           AlleZeilen(connection,
-                      "SELECT g.Id, g.Bezeichnung, g.SchulgliederungId FROM gruppe g WHERE g.SchulgliederungId IN "
-                      "(SELECT Id FROM schulgliederung WHERE SchuljahrId = :J)",
-                      jahr) +
-           AlleZeilen(connection,
-                      "SELECT j.Id, j.GruppeId, p.Nachname, p.Rufname, p.Geschlecht FROM jahrgangsdaten j "
-                      "JOIN person p ON p.Id = j.SchuelerId WHERE j.GruppeId IN (SELECT g.Id FROM gruppe g WHERE "
-                      "g.SchulgliederungId IN (SELECT Id FROM schulgliederung WHERE SchuljahrId = :J))",
-                      jahr);
+    std::vector<qint64> gruppen;
+    qint64 zeilen = AlleZeilen(connection,
+                               "SELECT sg.Id, sf.Bezeichnung FROM schulgliederung sg LEFT JOIN schulform sf ON sf.Id = "
+                               "sg.SchulformId WHERE sg.SchuljahrId = :J",
+                               jahr) +
+                    AlleZeilen(connection,
+                               "SELECT g.Id, g.Bezeichnung, g.SchulgliederungId FROM gruppe g WHERE "
+                               "g.SchulgliederungId IN (SELECT Id FROM schulgliederung WHERE SchuljahrId = :J)",
+                               jahr, &gruppen);
+    if (gruppen.empty())
+        return zeilen;
+    QStringList schluessel;
+    for (const qint64 gruppe : gruppen)
+        schluessel << QString::number(gruppe);
+    const QByteArray sql = QStringLiteral("SELECT j.Id, j.GruppeId, p.Nachname, p.Rufname, p.Geschlecht FROM "
+                                          "jahrgangsdaten j JOIN person p ON p.Id = j.SchuelerId WHERE j.GruppeId IN (%1)")
+                               .arg(schluessel.join(QLatin1Char(',')))
+                               .toLatin1();
+    return zeilen + AlleZeilen(connection, sql.constData());
 }
 
 template <class F> double Gemessen(F&& lesen) {
