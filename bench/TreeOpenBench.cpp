@@ -75,8 +75,7 @@ public:
 verko::test::MySQLTestDatabase* gDb = nullptr;
 
 // Reads every row of the statement, with the year bound as :J when it has one; the rows' count.
-qint64 AlleZeilen(TSqlConnection& connection, const char* sql, qint64 jahr = 0,
-                  std::vector<qint64>* ids = nullptr) {
+qint64 AlleZeilen(TSqlConnection& connection, const char* sql, qint64 jahr = 0, std::vector<qint64>* ids = nullptr) {
     TSqlQuery query(connection);
     query.SetSQL(QString::fromLatin1(sql));
     if (jahr != 0)
@@ -125,10 +124,11 @@ qint64 EinJahr(TSqlConnection& connection, qint64 jahr) {
     QStringList schluessel;
     for (const qint64 gruppe : gruppen)
         schluessel << QString::number(gruppe);
-    const QByteArray sql = QStringLiteral("SELECT j.Id, j.GruppeId, p.Nachname, p.Rufname, p.Geschlecht FROM "
-                                          "jahrgangsdaten j JOIN person p ON p.Id = j.SchuelerId WHERE j.GruppeId IN (%1)")
-                               .arg(schluessel.join(QLatin1Char(',')))
-                               .toLatin1();
+    const QByteArray sql =
+        QStringLiteral("SELECT j.Id, j.GruppeId, p.Nachname, p.Rufname, p.Geschlecht FROM "
+                       "jahrgangsdaten j JOIN person p ON p.Id = j.SchuelerId WHERE j.GruppeId IN (%1)")
+            .arg(schluessel.join(QLatin1Char(',')))
+            .toLatin1();
     return zeilen + AlleZeilen(connection, sql.constData());
 }
 
@@ -422,16 +422,15 @@ int main(int argc, char** argv) {
             offen.Messung(groesse, e.Offen, e.PlainOffen);
             wachstum.Messung(groesse, e.Baum, e.Jahrweise);
             std::printf("%s: open %.1f ms, its plain SELECTs %.1f ms (%lld rows); %d nodes, %d statements\n",
-                        qPrintable(groesse.Name()), 1000 * e.Offen, 1000 * e.PlainOffen, e.ZeilenOffen,
-                        e.KnotenOffen, e.AnweisungenOffen);
+                        qPrintable(groesse.Name()), 1000 * e.Offen, 1000 * e.PlainOffen, e.ZeilenOffen, e.KnotenOffen,
+                        e.AnweisungenOffen);
             std::printf("%s: every year %.1f ms, plain SELECTs year by year %.1f ms (%lld rows), one scan %.1f ms "
                         "(x%.2f), its own statements sent plainly %.1f ms (x%.2f); %d nodes, %d statements; "
                         "processor %.1f ms, waiting %.1f ms; steps: read waiting %.1f ms, read processor %.1f ms, "
                         "nodes and captions %.1f ms\n",
                         qPrintable(groesse.Name()), 1000 * e.Baum, 1000 * e.Jahrweise, e.ZeilenJahrweise,
-                        1000 * e.Plain, e.Baum / e.Plain, 1000 * e.Eigene, e.Baum / e.Eigene, e.Knoten,
-                        e.Anweisungen, 1000 * e.Cpu, 1000 * e.Warten, 1000 * e.LesenWarten, 1000 * e.LesenCpu,
-                        1000 * e.BaumRest);
+                        1000 * e.Plain, e.Baum / e.Plain, 1000 * e.Eigene, e.Baum / e.Eigene, e.Knoten, e.Anweisungen,
+                        1000 * e.Cpu, 1000 * e.Warten, 1000 * e.LesenWarten, 1000 * e.LesenCpu, 1000 * e.BaumRest);
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {
