@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -495,6 +496,7 @@ struct TXmlStromLeser::TZustand {
     std::condition_variable Geleert;
     bool Ende = false;
     bool Abbrechen = false;
+    bool ImVoraus = false;
     // The reader's tree, once the document element is read: the children's documents share its dictionary, and
     // an entity reference among them refers to its declarations, so each keeps it alive.
     std::shared_ptr<xmlDoc> Baum;
@@ -545,6 +547,7 @@ struct TXmlStromLeser::TZustand {
         Schliessen();
         Ende = false;
         Abbrechen = false;
+        ImVoraus = imVoraus;
         Pruefend = pruefen && Schema;
         ParseFehler = {};
         SchemaFehler = {};
@@ -674,7 +677,19 @@ struct TXmlStromLeser::TZustand {
         TZustand* vorher = Aktiv;
         Aktiv = this;
         {
-            TXmlGuard guard(&ParseFehler);
+            // Ahead of the caller the reader leaves the process's entity loader alone: the caller's thread may be
+            // reading another file under its own guard meanwhile, and a parser that neither substitutes entities
+            // nor loads a DTD asks the loader for nothing. The errors go to this thread's own handler.
+            std::optional<TXmlGuard> guard;
+            struct TFehlerWeg {
+                explicit TFehlerWeg(TFirstError* fehler) { xmlSetStructuredErrorFunc(fehler, CollectError); }
+                ~TFehlerWeg() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
+            };
+            std::optional<TFehlerWeg> fehlerWeg;
+            if (ImVoraus)
+                fehlerWeg.emplace(&ParseFehler);
+            else
+                guard.emplace(&ParseFehler);
             Puffer.resize(kStueck);
             const qint64 n = Datei.read(Puffer.data(), kStueck);
             if (n < 0) {

@@ -786,12 +786,16 @@ void TVerkoXMLMapper::Read(TSchuelerListe* ASchuelerListe, const QString& AFileN
     // The file is read twice as a stream, one pupil at a time: first validated (nothing is imported from a file
     // that is not valid) and counted, then imported.
     std::unique_ptr<TXmlStromLeser> leser;
+    std::unique_ptr<TXmlStromLeser> voraus;
     TUeberblick ueberblick;
     IXMLVerko xml;
     try {
-        leser = std::make_unique<TXmlStromLeser>(
-            AFileName, VerkoSchemaFile(),
-            TXmlNamensraumUmzug{QStringLiteral("verko"), QStringLiteral("/Verko"), QLatin1String(kVerkoNamespace)});
+        const TXmlNamensraumUmzug umzug{QStringLiteral("verko"), QStringLiteral("/Verko"),
+                                        QLatin1String(kVerkoNamespace)};
+        leser = std::make_unique<TXmlStromLeser>(AFileName, VerkoSchemaFile(), umzug);
+        // The second read starts at once on a thread of its own; what it reads waits for the first read's verdict.
+        voraus = std::make_unique<TXmlStromLeser>(AFileName, QString(), umzug);
+        voraus->VonVorn(false, true);
         const TXmlElement wurzel = leser->Wurzel();
         const bool austausch = IstAustauschWurzel(wurzel);
         while (const std::shared_ptr<TXmlDocument> doc = leser->Naechstes()) {
@@ -835,9 +839,9 @@ void TVerkoXMLMapper::Read(TSchuelerListe* ASchuelerListe, const QString& AFileN
     }
     if (!CheckVersion(xml->Version(), programmversion, AUmgebung.UI))
         return;
-    leser->VonVorn(false, true);
-    TSchuelerFenster fenster(ueberblick.Anzahl, [&leser]() -> IXMLSchueler {
-        while (const std::shared_ptr<TXmlDocument> doc = leser->Naechstes())
+    leser.reset();
+    TSchuelerFenster fenster(ueberblick.Anzahl, [&voraus]() -> IXMLSchueler {
+        while (const std::shared_ptr<TXmlDocument> doc = voraus->Naechstes())
             if (const TXmlElement element = doc->Root(); IstSchueler(element))
                 return std::make_shared<TXMLSchueler>(element);
         return nullptr;
