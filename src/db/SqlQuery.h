@@ -63,8 +63,9 @@ public:
     void SetParam(const QString& name, const QVariant& value); // a null QVariant binds NULL
     QVariant ParamValue(const QString& name) const;
 
-    // The statement text with every parameter replaced by its literal; unbound parameters raise ESqlError.
-    QString RenderedSQL() const;
+    // The statement text with every parameter replaced by its literal; unbound parameters raise ESqlError. With
+    // `from`, the text from there on, which must hold every parameter (a one-row INSERT's values without its head).
+    QString RenderedSQL(qsizetype from = 0) const;
     // The literal one parameter is rendered as; an unknown or unbound parameter raises ESqlError.
     QString ParamLiteral(const QString& name) const;
     // "name := value" per parameter, in order of first appearance, one per line (CR LF between them), the value as
