@@ -369,7 +369,9 @@ void TSqlQuery::SetSQL(const QString& sql) {
     FLastInsertId = QVariant();
     // The same text again (a visitor sets its statement once per object): its parameters are known already and
     // only their values go.
-    if (!FSQL.isNull() && sql == FSQL) {
+    // A visitor's text is one literal each time, the very same characters, which need no comparing.
+    if (!FSQL.isNull() && ((sql.constData() == FSQL.constData() && sql.size() == FSQL.size()) || sql == FSQL)) {
+        FNextParam = 0;
         for (TParam& param : FParams) {
             param.Kind = TKind::Null;
             param.Value = QVariant();
@@ -379,6 +381,7 @@ void TSqlQuery::SetSQL(const QString& sql) {
     }
     FSQL = sql;
     FTokens = FindSqlParams(sql);
+    FNextParam = 0;
     FParams.clear();
     FParamIndex.clear();
     FTokenParams.clear();
@@ -412,10 +415,16 @@ bool TSqlQuery::HasParam(const QString& name) const {
 }
 
 int TSqlQuery::ParamIndex(const QString& name) const {
-    const auto it = FParamIndex.constFind(name);
-    if (it != FParamIndex.constEnd())
-        return it.value();
-    return FParamIndex.value(name.toLower(), -1);
+    // A visitor binds a row's values in the order its text names them, mostly: one comparison instead of a hash.
+    if (FNextParam < FParams.size() && FParams[FNextParam].Name == name)
+        return int(FNextParam++);
+    auto it = FParamIndex.constFind(name);
+    if (it == FParamIndex.constEnd())
+        it = FParamIndex.constFind(name.toLower());
+    if (it == FParamIndex.constEnd())
+        return -1;
+    FNextParam = std::size_t(it.value()) + 1;
+    return it.value();
 }
 
 TSqlQuery::TParam& TSqlQuery::Param(const QString& name) {
