@@ -149,7 +149,8 @@ private:
     std::vector<int> FTokenParams;   // index into FParams per token
     std::vector<TParam> FParams;     // in order of first appearance
     QHash<QString, int> FParamIndex; // lower-case name and the text's spelling -> index into FParams
-    mutable std::size_t FNextParam = 0; // the parameter after the one last looked up: the next one bound, mostly
+    // The parameter after the one last looked up: the next one bound, mostly.
+    mutable std::size_t FNextParam = 0;
     QStringList FFieldNames;
     // Names FieldIndex has looked up in the kept result set, with their positions (-1 for a missing one).
     struct TFieldLookup {
