@@ -28,6 +28,7 @@
 #include <QtCore/QStringDecoder>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -817,8 +818,10 @@ bool TBackupDatenModul::RestoreFile(TbdmSicherungsart kind, const QString& fileN
         maintenance.KillAllExceptOfId(maintenance.GetConnectionId());
         FDialogs.ShowWait(QStringLiteral("Bitte warten..."));
         try {
-            // The copies of an interrupted restore hold the users from before it and must survive.
-            if (!keepBackupUsers && !restoreRunning && !BackupBenutzer())
+            // The copies of an interrupted restore hold the users from before it and must survive. One that broke
+            // off before its copies were whole, or once it had put them back, left those users in the live tables,
+            // and they are copied now.
+            if (!keepBackupUsers && !(restoreRunning && BenutzerKopienVorhanden()) && !BackupBenutzer())
                 throw Exception(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
             const int major = Restore(kind, dumpFile, sourceDump, infoStufe, password, userName);
             // Dumps carry no routine, and those of other programs may have dropped it: it is made anew under the
@@ -1167,24 +1170,37 @@ bool TBackupDatenModul::RestoreBenutzer() {
     return RestoreBenutzer(false);
 }
 
+QStringList TBackupDatenModul::KleineTabellenNamen() const {
+    const bool admin = !FAdminUserName.isEmpty() || !FAdminPassword.isEmpty();
+    QStringList tables = SchemaTableNames(admin ? FAdminUserName : FOptions.UserName(),
+                                          admin ? FAdminPassword : FOptions.UserPassword());
+    for (QString& table : tables)
+        table = table.toLower();
+    return tables;
+}
+
+bool TBackupDatenModul::BenutzerKopienVorhanden(const QStringList& tables) {
+    return std::all_of(std::begin(kUserTables), std::end(kUserTables), [&tables](const char* table) {
+        return tables.contains(QLatin1String(table) + QLatin1String("kopie"));
+    });
+}
+
+bool TBackupDatenModul::BenutzerKopienVorhanden() const {
+    return BenutzerKopienVorhanden(KleineTabellenNamen());
+}
+
 bool TBackupDatenModul::RestoreBenutzer(bool kopienVerbrauchen) {
     QStringList tables;
     try {
-        const bool admin = !FAdminUserName.isEmpty() || !FAdminPassword.isEmpty();
-        tables = SchemaTableNames(admin ? FAdminUserName : FOptions.UserName(),
-                                  admin ? FAdminPassword : FOptions.UserPassword());
+        tables = KleineTabellenNamen();
     } catch (const std::exception& e) {
         Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
         Log().Warn(ExceptionText(e));
         return false;
     }
-    for (QString& table : tables)
-        table = table.toLower();
     // All four copies or none: a put-back with a copy missing would lose that table.
-    for (const char* table : kUserTables) {
-        if (!tables.contains(QLatin1String(table) + QLatin1String("kopie")))
-            return false;
-    }
+    if (!BenutzerKopienVorhanden(tables))
+        return false;
     QStringList names;
     for (const char* table : kUserTables)
         names << QLatin1String(table);

@@ -179,6 +179,11 @@ private:
     // and the server's text when one fails. Nothing of the school's data is touched.
     void PruefeRechte(const QString& userName, const QString& password) const;
     QStringList SchemaTableNames(const QString& userName, const QString& password) const;
+    // The schema's tables in lower case, under the restore's account when one is set.
+    QStringList KleineTabellenNamen() const;
+    // Whether the copies of all four user tables are there; raises when the tables cannot be listed.
+    bool BenutzerKopienVorhanden() const;
+    static bool BenutzerKopienVorhanden(const QStringList& tables);
     // The connection of one step: the given admin account when set, else the options' one.
     void OpenConnection(TSqlConnection& connection) const;
 

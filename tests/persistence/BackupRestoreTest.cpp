@@ -278,6 +278,34 @@ TEST_F(BackupRestoreTest, ARestoreThatBreaksOffStaysMarkedAndTheNextOnePutsTheFi
     EXPECT_EQ(target.Column("SELECT name FROM testdaten WHERE id = 1").toStdString(), "Quelle Grüße 😀");
 }
 
+// A restore that broke off while the database was marked and no copies stood: before it had taken them, or once
+// it had put them back (its swap tables still holding the users of the dump). The users in place are those from
+// before it, and the next restore keeps them.
+TEST_F(BackupRestoreTest, TheNextRestoreKeepsTheUsersOfOneThatBrokeOffWithoutCopies) {
+    const QString good = File("quelle.sql");
+    ASSERT_TRUE(Module(source)->DoBackup(bdmDevart, good, 1, false, QString(), QString()));
+    const std::string targetUsers = Users(target);
+    for (const bool putBack : {false, true}) {
+        SCOPED_TRACE(putBack ? "after its put-back" : "before its copies");
+        QString broken = QStringLiteral("USE `%1`; UPDATE info SET DBVersionMajor = -1, DBVersionMinor = -1;")
+                             .arg(target.Name());
+        if (putBack) {
+            for (const char* table : {"benutzer", "rolle", "recht", "rollerecht", "konfig"})
+                broken += QStringLiteral("CREATE TABLE %1_verkoalt LIKE `%2`.%1; INSERT INTO %1_verkoalt SELECT * "
+                                         "FROM `%2`.%1;")
+                              .arg(QLatin1String(table), source.Name());
+        }
+        target.Exec(broken);
+        user.Answer(TUserAnswer::Ok);
+        EXPECT_TRUE(Module(target)->RestoreFile(bdmAuto, good, false)) << user.Transcript().toStdString();
+        EXPECT_EQ(Users(target), targetUsers) << "the users from before the broken restore were lost";
+        EXPECT_EQ(target.Column("SELECT Eigenschaft FROM konfig").toStdString(), "Ziel");
+        EXPECT_EQ(Version(target), "2.12");
+        EXPECT_EQ(Tables(target, "%kopie") + Tables(target, "%\\_verko%"), 0) << "copies or swap tables were left";
+        EXPECT_EQ(target.Column("SELECT name FROM testdaten WHERE id = 1").toStdString(), "Quelle Grüße 😀");
+    }
+}
+
 TEST_F(BackupRestoreTest, PutBackLeavesTheLiveTablesAloneWithoutAllCopies) {
     auto module = Module(target);
     ASSERT_TRUE(module->BackupBenutzer());
