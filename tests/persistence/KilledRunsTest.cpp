@@ -545,6 +545,30 @@ protected:
         }
         ASSERT_TRUE(SessionsEnded()) << "the server kept a session of the killed child";
     }
+    // A restore killed as soon as the database carries its mark, or ended by itself before the mark was seen.
+    // However long the steps before the mark take on a loaded machine, the kill meets the restore while it runs.
+    void RunKilledOnceMarked(const QString& road, const QString& file) {
+        auto child = StartChild(road, file);
+        ASSERT_TRUE(child->WaitReady()) << child->Output();
+        TSqlConnection connection;
+        connection.Open(FSchool.Params(FSchool.Name()));
+        TSqlQuery query(connection);
+        query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM info WHERE DBVersionMajor = -1 AND DBVersionMinor = -1"));
+        QDeadlineTimer deadline(kWaitMs);
+        while (!child->WaitFinished(0)) {
+            query.Open();
+            const bool marked = query.FieldValueByIndex(0).toInt() > 0;
+            query.Close();
+            if (marked) {
+                ASSERT_TRUE(child->Kill()) << "the child or a client of it outlived the kill";
+                break;
+            }
+            ASSERT_FALSE(deadline.hasExpired()) << "the restore neither marked the database nor ended\n"
+                                                << child->Output();
+            QThread::msleep(1);
+        }
+        ASSERT_TRUE(SessionsEnded()) << "the server kept a session of the killed child";
+    }
     // The moment of kill `kill`: one at random in each of as many equal slices of the road as there are kills, in
     // a random order, so that its first and last milliseconds are met as often as its middle.
     int Delay(int kill, qint64 roadMs) {
@@ -633,23 +657,28 @@ protected:
         const State restored = ReadState(FSchool);
         ASSERT_EQ(Mixture(restored, dumped, dumped).toStdString(), "") << "the restore itself does not restore";
         int marked = 0;
-        // The last kill must leave the mark, so that the restore the next login offers is taken too; a few more
-        // kills than the least count find one.
+        // The last kill must leave the mark, so that the restore the next login offers is taken too. The random
+        // moments are taken from the whole run's duration, which a loaded machine stretches or shrinks for the
+        // runs that follow: when the last of them missed the restore, the kills after it wait for the mark.
         bool markedLast = false;
         int kills = 0;
         for (; kills < kKillsPerRoad || (!markedLast && kills < 2 * kKillsPerRoad); ++kills) {
             const int kill = kills;
             before.PutBack();
             ASSERT_EQ(Mixture(ReadState(FSchool), before.Taken(), before.Taken()).toStdString(), "");
-            const int delay = Delay(kill, roadMs);
+            const bool atRandom = kill < kKillsPerRoad;
+            const int delay = atRandom ? Delay(kill, roadMs) : -1;
             SCOPED_TRACE(QStringLiteral("%1, kill %2 after %3 of %4 ms, seed %5")
                              .arg(road)
                              .arg(kill)
-                             .arg(delay)
+                             .arg(atRandom ? QString::number(delay) : QStringLiteral("the mark"))
                              .arg(roadMs)
                              .arg(FSeed)
                              .toStdString());
-            RunKilled(road, dump, delay);
+            if (atRandom)
+                RunKilled(road, dump, delay);
+            else
+                RunKilledOnceMarked(road, dump);
             markedLast = ReadState(FSchool).Version() == QLatin1String("-1.-1");
             marked += markedLast;
             ExpectNextStart(before.Taken(), restored, true);
