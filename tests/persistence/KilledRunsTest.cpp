@@ -649,13 +649,18 @@ protected:
                     static_cast<long long>(roadMs), replaced);
     }
 
-    // Kills of a restore road from the school as it is now (`before`) to the school of the dump.
+    // Kills of a restore road from the school as it is now (`before`) to the school of the dump with the program's
+    // users as they are now.
     void KillRestores(const QString& road, const QString& dump, const State& dumped) {
         Snapshot before(FSchool);
+        State expected = dumped;
+        for (const char* table : {"benutzer", "rolle", "recht", "rollerecht", "konfig"})
+            expected.parts.insert(QLatin1String(table), before.Taken().parts.value(QLatin1String(table)));
         const qint64 roadMs = RunWhole(road, dump);
         ASSERT_GT(roadMs, 0);
         const State restored = ReadState(FSchool);
-        ASSERT_EQ(Mixture(restored, dumped, dumped).toStdString(), "") << "the restore itself does not restore";
+        ASSERT_EQ(Mixture(restored, expected, expected).toStdString(), "")
+            << "the restore itself does not restore, or does not keep the users";
         int marked = 0;
         // The last kill must leave the mark, so that the restore the next login offers is taken too. The random
         // moments are taken from the whole run's duration, which a loaded machine stretches or shrinks for the
@@ -762,8 +767,10 @@ TEST_F(KilledRunTest, AKilledRestoreLeavesTheOldSchoolTheRestoredOneOrTheMarkOfA
                                               false, QString(), QString()))
             << FUser.Transcript().toStdString();
     }
-    // The school goes on after its backups: every name, every address and half the photos change.
+    // The school goes on after its backups: every name, every address and half the photos change, and so do the
+    // program's users, which a restore keeps as they are.
     Run("UPDATE person SET Nachname = CONCAT('Neu ', Id)");
+    Run("UPDATE benutzer SET Name = CONCAT(Name, ' neu')");
     Run("UPDATE adresse SET Strasse = CONCAT('Birkenweg ', Id)");
     Run("DELETE FROM bild WHERE Id % 2 = 0");
     for (const auto& road : roads) {
