@@ -1170,7 +1170,7 @@ bool TBackupDatenModul::RestoreBenutzer() {
     return RestoreBenutzer(false);
 }
 
-QStringList TBackupDatenModul::KleineTabellenNamen() const {
+QStringList TBackupDatenModul::TabellenKleingeschrieben() const {
     const bool admin = !FAdminUserName.isEmpty() || !FAdminPassword.isEmpty();
     QStringList tables = SchemaTableNames(admin ? FAdminUserName : FOptions.UserName(),
                                           admin ? FAdminPassword : FOptions.UserPassword());
@@ -1186,13 +1186,13 @@ bool TBackupDatenModul::BenutzerKopienVorhanden(const QStringList& tables) {
 }
 
 bool TBackupDatenModul::BenutzerKopienVorhanden() const {
-    return BenutzerKopienVorhanden(KleineTabellenNamen());
+    return BenutzerKopienVorhanden(TabellenKleingeschrieben());
 }
 
 bool TBackupDatenModul::RestoreBenutzer(bool kopienVerbrauchen) {
     QStringList tables;
     try {
-        tables = KleineTabellenNamen();
+        tables = TabellenKleingeschrieben();
     } catch (const std::exception& e) {
         Log().Warn(QStringLiteral("Kopieren der Benutzer-Daten fehlgeschlagen"));
         Log().Warn(ExceptionText(e));

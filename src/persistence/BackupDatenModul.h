@@ -180,7 +180,7 @@ private:
     void PruefeRechte(const QString& userName, const QString& password) const;
     QStringList SchemaTableNames(const QString& userName, const QString& password) const;
     // The schema's tables in lower case, under the restore's account when one is set.
-    QStringList KleineTabellenNamen() const;
+    QStringList TabellenKleingeschrieben() const;
     // Whether the copies of all four user tables are there; raises when the tables cannot be listed.
     bool BenutzerKopienVorhanden() const;
     static bool BenutzerKopienVorhanden(const QStringList& tables);
