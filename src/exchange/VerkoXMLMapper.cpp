@@ -45,6 +45,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -283,21 +284,18 @@ QString AnalyseFehler(const QString& caption, const QString& grund) {
 class TSchuelerZeilen {
 public:
     void Feed(const char* daten, int laenge) {
-        static constexpr char kOffen[] = "<schueler";
-        constexpr int kLaenge = int(sizeof(kOffen) - 1);
-        for (int i = 0; i < laenge; ++i) {
-            const char c = daten[i];
-            if (FGefunden == kLaenge) {
-                if (c == '>' || c == '/')
-                    FAnfaenge.push_back(FZeile);
-                FGefunden = 0;
+        int i = 0;
+        while (i < laenge) {
+            // Outside a begun "<schueler" only line breaks count: the text up to the next "<" is skipped at once.
+            if (FGefunden == 0) {
+                const void* offen = std::memchr(daten + i, '<', std::size_t(laenge - i));
+                const int bis = offen ? int(static_cast<const char*>(offen) - daten) : laenge;
+                FZeile += int(std::count(daten + i, daten + bis, '\n'));
+                i = bis;
+                if (i == laenge)
+                    break;
             }
-            if (c == kOffen[FGefunden])
-                ++FGefunden;
-            else
-                FGefunden = c == kOffen[0] ? 1 : 0;
-            if (c == '\n')
-                ++FZeile;
+            Zeichen(daten[i++]);
         }
     }
     // The index of the pupil in which line `zeile` (1-based) lies; -1 before the first.
@@ -306,6 +304,23 @@ public:
     }
 
 private:
+    static constexpr char kOffen[] = "<schueler";
+    static constexpr int kLaenge = int(sizeof(kOffen) - 1);
+
+    void Zeichen(char c) {
+        if (FGefunden == kLaenge) {
+            if (c == '>' || c == '/')
+                FAnfaenge.push_back(FZeile);
+            FGefunden = 0;
+        }
+        if (c == kOffen[FGefunden])
+            ++FGefunden;
+        else
+            FGefunden = c == kOffen[0] ? 1 : 0;
+        if (c == '\n')
+            ++FZeile;
+    }
+
     std::vector<int> FAnfaenge;
     int FZeile = 1;
     int FGefunden = 0;
