@@ -11,6 +11,41 @@ const xmlChar* X(const QByteArray& bytes) {
     return reinterpret_cast<const xmlChar*>(bytes.constData());
 }
 
+// A text as UTF-8 for libxml2, held on the stack when it is short and plain ASCII: an export turns every element
+// name and value of a file into UTF-8, and a heap copy for each was much of its cost.
+class TUtf8 {
+public:
+    explicit TUtf8(const QString& text) {
+        const qsizetype laenge = text.size();
+        if (laenge < qsizetype(sizeof(FPuffer))) {
+            const QChar* zeichen = text.constData();
+            qsizetype i = 0;
+            for (; i < laenge && zeichen[i].unicode() < 0x80; ++i)
+                FPuffer[i] = char(zeichen[i].unicode());
+            if (i == laenge) {
+                FPuffer[laenge] = '\0';
+                FDaten = FPuffer;
+                FLaenge = laenge;
+                return;
+            }
+        }
+        FHeap = text.toUtf8();
+        FDaten = FHeap.constData();
+        FLaenge = FHeap.size();
+    }
+    TUtf8(const TUtf8&) = delete;
+    TUtf8& operator=(const TUtf8&) = delete;
+
+    const xmlChar* X() const { return reinterpret_cast<const xmlChar*>(FDaten); }
+    int Laenge() const { return int(FLaenge); }
+
+private:
+    char FPuffer[128];
+    QByteArray FHeap;
+    const char* FDaten = nullptr;
+    qsizetype FLaenge = 0;
+};
+
 QString FromXml(const xmlChar* text) {
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
 }
@@ -23,8 +58,26 @@ QString TakeXml(xmlChar* text) {
     return result;
 }
 
-bool IsElementNamed(const xmlNode* node, const QByteArray& name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, X(name));
+bool IsElementNamed(const xmlNode* node, const TUtf8& name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, name.X());
+}
+
+// The first child element of that name; null when there is none.
+xmlNodePtr ErstesKind(const xmlNode* node, const TUtf8& name) {
+    for (xmlNodePtr child = node->children; child; child = child->next)
+        if (IsElementNamed(child, name))
+            return child;
+    return nullptr;
+}
+
+// The node's content replaced by one text node (none for an empty text).
+void SetzeText(xmlNodePtr node, const QString& text) {
+    xmlNodeSetContent(node, nullptr);
+    if (!text.isEmpty()) {
+        const TUtf8 utf8(text);
+        // A text node takes the characters as they are; xmlNodeSetContent would read "&" as a reference.
+        xmlAddChild(node, xmlNewDocTextLen(node->doc, utf8.X(), utf8.Laenge()));
+    }
 }
 
 // Splits "xsi:schemaLocation" into the known prefix and the local name.
@@ -130,31 +183,22 @@ QString TXmlElement::Text() const {
 }
 
 void TXmlElement::SetText(const QString& text) {
-    if (!FNode)
-        return;
-    xmlNodeSetContent(FNode, nullptr);
-    if (!text.isEmpty()) {
-        const QByteArray utf8 = text.toUtf8();
-        // A text node takes the characters as they are; xmlNodeSetContent would read "&" as a reference.
-        xmlAddChild(FNode, xmlNewDocTextLen(FNode->doc, X(utf8), int(utf8.size())));
-    }
+    if (FNode)
+        SetzeText(FNode, text);
 }
 
 TXmlElement TXmlElement::Child(const QString& name) const {
     if (!FNode)
         return {};
-    const QByteArray key = name.toUtf8();
-    for (xmlNodePtr child = FNode->children; child; child = child->next)
-        if (IsElementNamed(child, key))
-            return TXmlElement(FDoc, child);
-    return {};
+    xmlNodePtr child = ErstesKind(FNode, TUtf8(name));
+    return child ? TXmlElement(FDoc, child) : TXmlElement();
 }
 
 std::vector<TXmlElement> TXmlElement::Children(const QString& name) const {
     std::vector<TXmlElement> result;
     if (!FNode)
         return result;
-    const QByteArray key = name.toUtf8();
+    const TUtf8 key(name);
     for (xmlNodePtr child = FNode->children; child; child = child->next)
         if (IsElementNamed(child, key))
             result.emplace_back(FDoc, child);
@@ -165,7 +209,7 @@ int TXmlElement::ChildCount(const QString& name) const {
     int count = 0;
     if (!FNode)
         return count;
-    const QByteArray key = name.toUtf8();
+    const TUtf8 key(name);
     for (xmlNodePtr child = FNode->children; child; child = child->next)
         if (IsElementNamed(child, key))
             ++count;
@@ -175,7 +219,7 @@ int TXmlElement::ChildCount(const QString& name) const {
 TXmlElement TXmlElement::Child(const QString& name, int index) const {
     if (!FNode || index < 0)
         return {};
-    const QByteArray key = name.toUtf8();
+    const TUtf8 key(name);
     for (xmlNodePtr child = FNode->children; child; child = child->next)
         if (IsElementNamed(child, key) && index-- == 0)
             return TXmlElement(FDoc, child);
@@ -185,8 +229,7 @@ TXmlElement TXmlElement::Child(const QString& name, int index) const {
 TXmlElement TXmlElement::AppendChild(const QString& name) {
     if (!FNode)
         return {};
-    const QByteArray key = name.toUtf8();
-    return TXmlElement(FDoc, xmlNewChild(FNode, FNode->ns, X(key), nullptr));
+    return TXmlElement(FDoc, xmlNewChild(FNode, FNode->ns, TUtf8(name).X(), nullptr));
 }
 
 TXmlElement TXmlElement::InsertChild(const QString& name, int index) {
@@ -241,18 +284,17 @@ QString TXmlElement::Attribute(const QString& name) const {
 void TXmlElement::SetAttribute(const QString& name, const QString& value) {
     if (!FNode)
         return;
-    const QByteArray text = value.toUtf8();
+    const TUtf8 text(value);
     QByteArray local;
     if (IsXsiName(name, local)) {
         const QByteArray uri = XmlSchemaInstanceNamespace().toUtf8();
         xmlNsPtr ns = xmlSearchNsByHref(FNode->doc, FNode, X(uri));
         if (!ns)
             ns = xmlNewNs(FNode, X(uri), BAD_CAST "xsi");
-        xmlSetNsProp(FNode, ns, X(local), X(text));
+        xmlSetNsProp(FNode, ns, X(local), text.X());
         return;
     }
-    const QByteArray key = name.toUtf8();
-    xmlSetNsProp(FNode, nullptr, X(key), X(text));
+    xmlSetNsProp(FNode, nullptr, TUtf8(name).X(), text.X());
 }
 
 void TXmlElement::RemoveAttribute(const QString& name) {
@@ -281,10 +323,14 @@ void TXmlNodeList::Set(const QString& name, const QString& value) {
         FOwner.SetAttribute(name, value);
         return;
     }
-    TXmlElement child = FOwner.Child(name);
-    if (child.IsNull())
-        child = FOwner.AppendChild(name);
-    child.SetText(value);
+    xmlNodePtr owner = FOwner.Handle();
+    if (!owner)
+        return;
+    const TUtf8 key(name);
+    xmlNodePtr child = ErstesKind(owner, key);
+    if (!child)
+        child = xmlNewChild(owner, owner->ns, key.X(), nullptr);
+    SetzeText(child, value);
 }
 
 void TXmlNodeList::Remove(const QString& name) {
