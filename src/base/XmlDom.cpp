@@ -5,6 +5,8 @@
 #include <libxml/xmlmemory.h>
 #include <libxml/xmlsave.h>
 
+#include <string>
+
 namespace {
 
 const xmlChar* X(const QByteArray& bytes) {
@@ -147,9 +149,133 @@ void TXmlDocument::SaveTo(const std::function<void(const char*, int)>& schreiben
     xmlSaveClose(save);
 }
 
+namespace {
+
+// The text of a text node as libxml2's save escapes it (no encoding is declared, so characters stay as they are).
+void TextEscaped(const xmlChar* text, std::string& aus) {
+    for (const xmlChar* c = text; c && *c; ++c) {
+        switch (*c) {
+        case '<':
+            aus += "&lt;";
+            break;
+        case '>':
+            aus += "&gt;";
+            break;
+        case '&':
+            aus += "&amp;";
+            break;
+        case '\r':
+            aus += "&#13;";
+            break;
+        default:
+            aus += char(*c);
+        }
+    }
+}
+
+// An attribute's value as libxml2's save escapes it; false for a character outside ASCII, which libxml2 writes as a
+// character reference in a document without an encoding.
+bool AttributEscaped(const xmlChar* text, std::string& aus) {
+    for (const xmlChar* c = text; c && *c; ++c) {
+        switch (*c) {
+        case '\n':
+            aus += "&#10;";
+            break;
+        case '\r':
+            aus += "&#13;";
+            break;
+        case '\t':
+            aus += "&#9;";
+            break;
+        case '"':
+            aus += "&quot;";
+            break;
+        case '<':
+            aus += "&lt;";
+            break;
+        case '>':
+            aus += "&gt;";
+            break;
+        case '&':
+            aus += "&amp;";
+            break;
+        default:
+            if (*c >= 0x80)
+                return false;
+            aus += char(*c);
+        }
+    }
+    return true;
+}
+
+// The bytes of libxml2's indented save of an element at `tiefe`, for a tree of elements without prefixes or
+// namespace declarations, plain attributes and texts; false for anything else, which the caller leaves to libxml2.
+// The element's own start tag is not indented and no line break follows its end. A child of an element that holds
+// text is written without indentation or line breaks, as libxml2 does.
+bool ElementFormatiert(const xmlNode* knoten, int tiefe, bool formatiert, bool wurzel, std::string& aus) {
+    // libxml2 indents by at most 30 levels of two blanks.
+    if (tiefe > 30 || knoten->nsDef || (knoten->ns && knoten->ns->prefix))
+        return false;
+    if (!wurzel && formatiert)
+        aus.append(std::size_t(2 * tiefe), ' ');
+    aus += '<';
+    aus += reinterpret_cast<const char*>(knoten->name);
+    for (const xmlAttr* attribut = knoten->properties; attribut; attribut = attribut->next) {
+        if (attribut->ns)
+            return false;
+        aus += ' ';
+        aus += reinterpret_cast<const char*>(attribut->name);
+        aus += "=\"";
+        for (const xmlNode* teil = attribut->children; teil; teil = teil->next)
+            if (teil->type != XML_TEXT_NODE || !AttributEscaped(teil->content, aus))
+                return false;
+        aus += '"';
+    }
+    if (!knoten->children) {
+        aus += "/>";
+        return true;
+    }
+    bool kinderFormatiert = formatiert;
+    for (const xmlNode* kind = knoten->children; kind && kinderFormatiert; kind = kind->next)
+        if (kind->type == XML_TEXT_NODE || kind->type == XML_CDATA_SECTION_NODE || kind->type == XML_ENTITY_REF_NODE)
+            kinderFormatiert = false;
+    aus += '>';
+    if (kinderFormatiert)
+        aus += '\n';
+    for (const xmlNode* kind = knoten->children; kind; kind = kind->next) {
+        if (kind->type == XML_ELEMENT_NODE) {
+            if (!ElementFormatiert(kind, tiefe + 1, kinderFormatiert, false, aus))
+                return false;
+        } else if (kind->type == XML_TEXT_NODE && xmlStrEqual(kind->name, BAD_CAST "text")) { // not one written unescaped
+            TextEscaped(kind->content, aus);
+        } else {
+            return false;
+        }
+        if (kinderFormatiert)
+            aus += '\n';
+    }
+    if (kinderFormatiert)
+        aus.append(std::size_t(2 * tiefe), ' ');
+    aus += "</";
+    aus += reinterpret_cast<const char*>(knoten->name);
+    aus += '>';
+    return true;
+}
+
+} // namespace
+
 void TXmlElement::SaveTo(const std::function<void(const char*, int)>& schreiben, int tiefe) const {
     if (!FNode)
         return;
+    // Written here rather than by libxml2's save, which hands on the text a few bytes at a time: the export writes
+    // every pupil this way, and the save was a quarter of its work.
+    if (FNode->type == XML_ELEMENT_NODE && tiefe >= 0) {
+        std::string aus;
+        if (ElementFormatiert(FNode, tiefe, true, true, aus)) {
+            schreiben(aus.data(), int(aus.size()));
+            return;
+        }
+    }
     xmlOutputBufferPtr ausgabe = xmlOutputBufferCreateIO(
         SchreibeStueck, nullptr, const_cast<std::function<void(const char*, int)>*>(&schreiben), nullptr);
     xmlNodeDumpOutput(ausgabe, FNode->doc, FNode, tiefe, 1, "UTF-8");
