@@ -153,7 +153,17 @@ namespace {
 
 // The text of a text node as libxml2's save escapes it (no encoding is declared, so characters stay as they are).
 void TextEscaped(const xmlChar* text, std::string& aus) {
-    for (const xmlChar* c = text; c && *c; ++c) {
+    if (!text)
+        return;
+    for (const xmlChar* c = text; *c; ++c) {
+        // The characters up to the next one to escape in one piece.
+        const xmlChar* bis = c;
+        while (*bis && *bis != '<' && *bis != '>' && *bis != '&' && *bis != '\r')
+            ++bis;
+        aus.append(reinterpret_cast<const char*>(c), std::size_t(bis - c));
+        c = bis;
+        if (!*c)
+            break;
         switch (*c) {
         case '<':
             aus += "&lt;";
@@ -164,11 +174,8 @@ void TextEscaped(const xmlChar* text, std::string& aus) {
         case '&':
             aus += "&amp;";
             break;
-        case '\r':
-            aus += "&#13;";
-            break;
         default:
-            aus += char(*c);
+            aus += "&#13;";
         }
     }
 }
@@ -271,6 +278,7 @@ void TXmlElement::SaveTo(const std::function<void(const char*, int)>& schreiben,
     // every pupil this way, and the save was a quarter of its work.
     if (FNode->type == XML_ELEMENT_NODE && tiefe >= 0) {
         std::string aus;
+        aus.reserve(8192);
         if (ElementFormatiert(FNode, tiefe, true, true, aus)) {
             schreiben(aus.data(), int(aus.size()));
             return;
