@@ -98,6 +98,13 @@ const TSchueler* SchuelerVon(const TtiObject* jgd) {
     return PublishedObject<TSchueler>(jgd, "Schueler");
 }
 
+// A year's branches as the tree shows them: without their courses, which the record's own reads take when needed.
+void BranchesForTheTree(TSchuljahr& jahr) {
+    TSchulgliederungsListe& gliederungen = *jahr.Schulgliederungen();
+    if (gliederungen.ObjectState() == posEmpty)
+        gliederungen.Read(false);
+}
+
 TSchuljahr* GespeichertesSchuljahr() {
     TSchuljahrListe* jahre = AppData().SchuljahrListe();
     ReadIfEmpty(*jahre);
@@ -109,7 +116,7 @@ TSchulgliederung* GespeicherteSchulgliederung() {
     TSchuljahr* jahr = GespeichertesSchuljahr();
     if (!jahr)
         return nullptr;
-    ReadIfEmpty(*jahr->Schulgliederungen());
+    BranchesForTheTree(*jahr);
     const TOID oid = OidOf(Options().Schulgliederung());
     return oid.IsNull() ? nullptr : jahr->Schulgliederungen()->Find(oid);
 }
@@ -703,9 +710,9 @@ void TNavigationTreeContent::SchuljahrMappingInitNode(TObjectTreeNode* AParent, 
 }
 
 void TNavigationTreeContent::SchuljahrMappingInitChildren(TObjectTreeNode*, TtiObject* AObject, int& ChildCount) {
-    TSchulgliederungsListe* gliederungen = static_cast<TSchuljahr*>(AObject)->Schulgliederungen();
-    ReadIfEmpty(*gliederungen);
-    ChildCount = gliederungen->Count();
+    auto* jahr = static_cast<TSchuljahr*>(AObject);
+    BranchesForTheTree(*jahr);
+    ChildCount = jahr->Schulgliederungen()->Count();
 }
 
 void TNavigationTreeContent::SchuljahrMappingSelectNode(TObjectTreeNode* ANode, TtiObject* AObject, bool& Allowed) {

@@ -80,7 +80,10 @@ void TVirtualObjectTree::ApplyRowState(const QModelIndex& index, const QModelInd
     const TObjectTreeNode* node = FModel->NodeOf(index);
     if (!node)
         return;
-    setRowHidden(index.row(), parent, !node->IsVisible());
+    // A row the model has just inserted is shown; only a hidden one needs telling the view (thousands of pupils'
+    // rows come at once).
+    if (!node->IsVisible())
+        setRowHidden(index.row(), parent, true);
     if (node->IsExpandedAtStart())
         expand(index);
 }

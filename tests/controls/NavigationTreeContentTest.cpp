@@ -13,11 +13,13 @@
 #include "model/AktiveJahrgangsdaten.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/Gruppe.h"
+#include "model/KurseListe.h"
 #include "model/Lehrer.h"
 #include "model/LehrerListe.h"
 #include "model/Options.h"
 #include "model/Schueler.h"
 #include "model/SchuelerOhneZuordnungListe.h"
+#include "model/Schulgliederung.h"
 #include "model/SchulgliederungsListe.h"
 #include "model/Schuljahr.h"
 #include "model/SchuljahrListe.h"
@@ -26,6 +28,7 @@
 #include <QtCore/QMetaProperty>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -187,6 +190,9 @@ TEST_F(NavigationTreeContentTest, OnlyWhatIsOpenedIsRead) {
         EXPECT_EQ(jahr->Schulgliederungen()->ObjectState() != posEmpty, jahr->OID() == TOID(10))
             << jahr->Caption().toStdString();
     EXPECT_TRUE(AppData().PersonEditable()) << "switched on again after the branch's groups were read";
+    // The tree shows a year's branches without their courses: those wait for a record's enrolments.
+    for (const TSchulgliederung* gliederung : *AppData().SchuljahrListe()->Find(TOID(10))->Schulgliederungen())
+        EXPECT_EQ(gliederung->Kurse()->ObjectState(), posEmpty) << gliederung->OID().AsString().toStdString();
     Tree.expand(At({0, 2, 0, 0}));
     EXPECT_EQ(Children(At({0, 2, 0, 0})), QStringList({"5a", "5b"}));
     // The groups of all the year's branches in one run, and nothing more for the opened branch's list.
@@ -491,6 +497,85 @@ TEST_F(NavigationTreeContentTest, ReadsRunAsManyStatementsForManyPupilsAsForFew)
     EXPECT_EQ(viele.Knoten, wenige.Knoten + 6) << "every added pupil has its node";
     EXPECT_EQ(viele.Baum, wenige.Baum) << "opening the tree";
     EXPECT_EQ(viele.Schluessel, wenige.Schluessel) << "a group's year records by key";
+}
+
+// The tree opens the school-year list by itself and a year only when it is expanded: opening the tree and the
+// current year down to its pupils reads that year alone, so it sends as many statements with many years kept as
+// with few, and shows the same nodes.
+TEST_F(NavigationTreeContentTest, OpeningTheCurrentYearSendsAsManyStatementsWhateverTheYearsKept) {
+    int naechster = 900;
+    // A year with one branch, one group and two pupils; the running year 20 gets the same below its branch 21.
+    const auto klasseMitZweien = [&](int gliederung) {
+        const int gruppe = naechster++;
+        Exec(QStringLiteral("INSERT INTO gruppe (Id, Bezeichnung, Jahrgangsstufe, SchulgliederungId) VALUES "
+                            "(%1, '7a', 7, %2)")
+                 .arg(gruppe)
+                 .arg(gliederung));
+        for (int i = 0; i < 2; ++i, ++naechster) {
+            Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES "
+                                "(%1, 'Rufname%1', 'Nachname%1', 'w')")
+                     .arg(naechster));
+            Exec(QStringLiteral("INSERT INTO schueler (Id) VALUES (%1)").arg(naechster));
+            Exec(QStringLiteral("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) VALUES (%1, %2, %3, 0)")
+                     .arg(naechster + 10000)
+                     .arg(naechster)
+                     .arg(gruppe));
+        }
+    };
+    const auto jahrHinzu = [&](int n) {
+        const int jahr = naechster++, gliederung = naechster++;
+        Exec(QStringLiteral("INSERT INTO schuljahr (Id, Bezeichnung, Aktuell) VALUES (%1, '%2/%3', 0)")
+                 .arg(jahr)
+                 .arg(2000 + n)
+                 .arg(1 + n, 2, 10, QLatin1Char('0')));
+        Exec(QStringLiteral("INSERT INTO schulgliederung (Id, SchulformId, SchuljahrId) VALUES (%1, 31, %2)")
+                 .arg(gliederung)
+                 .arg(jahr));
+        klasseMitZweien(gliederung);
+    };
+    struct TZaehlung {
+        int Anweisungen = 0;
+        QStringList Knoten;
+    };
+    const auto zaehle = [&] {
+        TZaehlung z;
+        FreeAppData();
+        TScriptedHost host;
+        TSchuelerOhneZuordnungListe ohneGruppe;
+        TVirtualObjectTree tree;
+        TNavigationTreeContent content(tree, host);
+        content.SetSchuelerOhneGruppe(&ohneGruppe);
+        FLog.Lines.clear();
+        content.OpenNavTree();
+        // What the view shows: the nodes open at the start, and the running year opened down to its pupils.
+        std::function<void(TObjectTreeNode*, bool)> zeige = [&](TObjectTreeNode* node, bool ganz) {
+            z.Knoten << tree.Model().data(tree.Model().IndexOf(node)).toString();
+            const auto* jahr = qobject_cast<const TSchuljahr*>(node->Object());
+            ganz = ganz || (jahr && jahr->Aktuell());
+            if (!ganz && !node->IsExpandedAtStart())
+                return;
+            tree.Model().InitChildren(node);
+            for (int i = 0; i < node->ChildCount(); ++i)
+                zeige(node->Child(i), ganz);
+        };
+        for (int row = 0; row < tree.Model().rowCount(); ++row)
+            zeige(tree.Model().NodeOf(tree.Model().index(row, 0)), false);
+        for (const QString& line : FLog.Of(lsSQL))
+            z.Anweisungen += line.contains(QStringLiteral("[Params]")) ? 0 : 1;
+        content.CloseNavTree();
+        return z;
+    };
+
+    klasseMitZweien(21);
+    zaehle(); // the first open reads the server's version and the catalogues, once per program run
+    const TZaehlung wenige = zaehle();
+    for (int n = 0; n < 7; ++n)
+        jahrHinzu(n);
+    const TZaehlung viele = zaehle();
+    ASSERT_TRUE(wenige.Knoten.contains(QStringLiteral("Nachname901, Rufname901")))
+        << wenige.Knoten.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(viele.Knoten.size(), wenige.Knoten.size() + 7) << "one node more for each year, none below it";
+    EXPECT_EQ(viele.Anweisungen, wenige.Anweisungen);
 }
 
 TEST(NavigationTreeImagesTest, GenderAndStatusPickTheImages) {
