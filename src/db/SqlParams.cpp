@@ -142,10 +142,13 @@ std::vector<TSqlParamToken> FindSqlParams(const QString& sql) {
 }
 
 QString RenderSqlParams(const QString& sql, const std::vector<TSqlParamToken>& tokens,
-                        const std::function<QString(std::size_t)>& literal) {
+                        const std::function<QString(std::size_t)>& literal, qsizetype from) {
+    // A text without parameters (a set-based visitor's joined rows, often megabytes) goes as it is, uncopied.
+    if (tokens.empty() && from == 0)
+        return sql;
     QString result;
-    result.reserve(sql.size() + qsizetype(tokens.size()) * 8);
-    qsizetype pos = 0;
+    result.reserve(sql.size() - from + qsizetype(tokens.size()) * 8);
+    qsizetype pos = from;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         result += QStringView(sql).mid(pos, tokens[i].Start - pos);
         result += literal(i);

@@ -16,6 +16,7 @@ struct TSqlParamToken {
 // Finds the parameter occurrences of a text, in text order.
 std::vector<TSqlParamToken> FindSqlParams(const QString& sql);
 
-// The text with token i replaced by literal(i); the tokens are those FindSqlParams gave for this text.
+// The text from `from` on with token i replaced by literal(i); the tokens are those FindSqlParams gave for this
+// text, none of them before `from`.
 QString RenderSqlParams(const QString& sql, const std::vector<TSqlParamToken>& tokens,
-                        const std::function<QString(std::size_t)>& literal);
+                        const std::function<QString(std::size_t)>& literal, qsizetype from = 0);

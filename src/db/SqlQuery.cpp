@@ -53,6 +53,32 @@ QString FormatField(const QSqlDriver* driver, QMetaType type, const QVariant& va
     return literal;
 }
 
+// "yyyy-MM-dd hh:mm:ss" as QDate's and QTime's toString write it. Their formats go through the calendar and the
+// locale for each value, which a save's rows pay for every date they bind; the years a DATETIME column holds
+// (and every year from 1 to 9999) are written here directly.
+QString DateTimeText(const QDate& date, const QTime& time) {
+    if (!date.isValid() || !time.isValid() || date.year() < 1 || date.year() > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+               time.toString(QStringLiteral("hh:mm:ss"));
+    QChar text[19];
+    const auto put = [&](int pos, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[pos + i] = QLatin1Char(char('0' + value % 10));
+    };
+    put(0, date.year(), 4);
+    text[4] = QLatin1Char('-');
+    put(5, date.month(), 2);
+    text[7] = QLatin1Char('-');
+    put(8, date.day(), 2);
+    text[10] = QLatin1Char(' ');
+    put(11, time.hour(), 2);
+    text[13] = QLatin1Char(':');
+    put(14, time.minute(), 2);
+    text[16] = QLatin1Char(':');
+    put(17, time.second(), 2);
+    return QString(text, 19);
+}
+
 // Days and time of day as TDateTime composes them (a negative date carries its time with the opposite sign).
 TDateTime ComposeDateTime(const QDate& date, const QTime& time) {
     const double day = TDateTime::FromDate(date).Value();
@@ -343,7 +369,9 @@ void TSqlQuery::SetSQL(const QString& sql) {
     FLastInsertId = QVariant();
     // The same text again (a visitor sets its statement once per object): its parameters are known already and
     // only their values go.
-    if (!FSQL.isNull() && sql == FSQL) {
+    // A visitor's text is one literal each time, the very same characters, which need no comparing.
+    if (!FSQL.isNull() && ((sql.constData() == FSQL.constData() && sql.size() == FSQL.size()) || sql == FSQL)) {
+        FNextParam = 0;
         for (TParam& param : FParams) {
             param.Kind = TKind::Null;
             param.Value = QVariant();
@@ -353,6 +381,7 @@ void TSqlQuery::SetSQL(const QString& sql) {
     }
     FSQL = sql;
     FTokens = FindSqlParams(sql);
+    FNextParam = 0;
     FParams.clear();
     FParamIndex.clear();
     FTokenParams.clear();
@@ -386,10 +415,16 @@ bool TSqlQuery::HasParam(const QString& name) const {
 }
 
 int TSqlQuery::ParamIndex(const QString& name) const {
-    const auto it = FParamIndex.constFind(name);
-    if (it != FParamIndex.constEnd())
-        return it.value();
-    return FParamIndex.value(name.toLower(), -1);
+    // A visitor binds a row's values in the order its text names them, mostly: one comparison instead of a hash.
+    if (FNextParam < FParams.size() && FParams[FNextParam].Name == name)
+        return int(FNextParam++);
+    auto it = FParamIndex.constFind(name);
+    if (it == FParamIndex.constEnd())
+        it = FParamIndex.constFind(name.toLower());
+    if (it == FParamIndex.constEnd())
+        return -1;
+    FNextParam = std::size_t(it.value()) + 1;
+    return it.value();
 }
 
 TSqlQuery::TParam& TSqlQuery::Param(const QString& name) {
@@ -507,14 +542,16 @@ QString TSqlQuery::Literal(const TParam& param) const {
     const QSqlDriver* driver = FConnection.Driver();
     switch (param.Kind) {
     case TKind::Null:
-        return FormatField(driver, QMetaType(QMetaType::QString), QVariant());
+        return QStringLiteral("NULL");
     case TKind::String:
         if (driver->isOpen())
             return FormatField(driver, QMetaType(QMetaType::QByteArray), param.Value.toString().toUtf8());
         return FormatField(driver, QMetaType(QMetaType::QString), param.Value);
     case TKind::Integer:
     case TKind::Int64:
-        return FormatField(driver, param.Value.metaType(), param.Value);
+        // The driver writes a number as its decimal digits, nothing to escape; a save binds some five per row.
+        return param.Value.metaType().id() == QMetaType::ULongLong ? QString::number(param.Value.toULongLong())
+                                                                   : QString::number(param.Value.toLongLong());
     case TKind::Float: {
         QSqlField field(QStringLiteral("p"), QMetaType(QMetaType::Double));
         field.setPrecision(QLocale::FloatingPointShortest);
@@ -522,14 +559,12 @@ QString TSqlQuery::Literal(const TParam& param) const {
         return driver->formatValue(field);
     }
     case TKind::Boolean:
-        return FormatField(driver, QMetaType(QMetaType::Bool), param.Value);
+        return param.Value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case TKind::DateTime: {
         // Written from the date and time of day, not through QDateTime, whose local time would move a time in a
         // daylight-saving gap.
         const TDateTime value(param.Value.toDouble());
-        const QString text = value.ToDate().toString(QStringLiteral("yyyy-MM-dd")) + ' ' +
-                             value.ToTime().toString(QStringLiteral("hh:mm:ss"));
-        return FormatField(driver, QMetaType(QMetaType::QString), text);
+        return FormatField(driver, QMetaType(QMetaType::QString), DateTimeText(value.ToDate(), value.ToTime()));
     }
     case TKind::Blob: {
         QSqlField field(QStringLiteral("p"), QMetaType(QMetaType::QByteArray));
@@ -540,7 +575,7 @@ QString TSqlQuery::Literal(const TParam& param) const {
     return QString();
 }
 
-QString TSqlQuery::RenderedSQL() const {
+QString TSqlQuery::RenderedSQL(qsizetype from) const {
     QStringList literals;
     literals.reserve(qsizetype(FParams.size()));
     for (const TParam& param : FParams) {
@@ -548,7 +583,11 @@ QString TSqlQuery::RenderedSQL() const {
             throw ESqlError(QStringLiteral("TSqlQuery: parameter \"%1\" has no value").arg(param.Name));
         literals << Literal(param);
     }
-    return RenderSqlParams(FSQL, FTokens, [&](std::size_t i) { return literals[FTokenParams[i]]; });
+    if (!FTokens.empty() && FTokens.front().Start < from)
+        throw ESqlError(
+            QStringLiteral("TSqlQuery: parameter \"%1\" lies before the part rendered").arg(FTokens.front().Name));
+    const auto literal = [&](std::size_t i) { return literals[FTokenParams[i]]; };
+    return RenderSqlParams(FSQL, FTokens, literal, from);
 }
 
 QString TSqlQuery::ParamLiteral(const QString& name) const {

@@ -63,8 +63,9 @@ public:
     void SetParam(const QString& name, const QVariant& value); // a null QVariant binds NULL
     QVariant ParamValue(const QString& name) const;
 
-    // The statement text with every parameter replaced by its literal; unbound parameters raise ESqlError.
-    QString RenderedSQL() const;
+    // The statement text with every parameter replaced by its literal; unbound parameters raise ESqlError. With
+    // `from`, the text from there on, which must hold every parameter (a one-row INSERT's values without its head).
+    QString RenderedSQL(qsizetype from = 0) const;
     // The literal one parameter is rendered as; an unknown or unbound parameter raises ESqlError.
     QString ParamLiteral(const QString& name) const;
     // "name := value" per parameter, in order of first appearance, one per line (CR LF between them), the value as
@@ -148,6 +149,8 @@ private:
     std::vector<int> FTokenParams;   // index into FParams per token
     std::vector<TParam> FParams;     // in order of first appearance
     QHash<QString, int> FParamIndex; // lower-case name and the text's spelling -> index into FParams
+    // The parameter after the one last looked up: the next one bound, mostly.
+    mutable std::size_t FNextParam = 0;
     QStringList FFieldNames;
     // Names FieldIndex has looked up in the kept result set, with their positions (-1 for a missing one).
     struct TFieldLookup {

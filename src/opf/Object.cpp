@@ -343,19 +343,45 @@ public:
     // so nothing needs the entered set).
     void Run(const TtiWalkPlan& plan) {
         const std::vector<TtiWalkPlan::TNode>& nodes = plan.FNodes;
+        // Once the visitor's rule is known (AcceptsOnly), it is asked only about the kinds of node it may accept,
+        // and a subtree without one is passed over: its EntersBranch only decides, and nothing in there would be
+        // touched. The rule is looked at again after each offer, where a rule found to be more turns this off.
+        std::vector<bool> admits;
+        quint64 admitted = ~quint64(0);
+        const auto learn = [&] {
+            if (!admits.empty() || !FVisitor.RuleKnown())
+                return;
+            admits.resize(plan.FKinds.size());
+            admitted = 0;
+            for (std::size_t k = 0; k < plan.FKinds.size(); ++k) {
+                admits[k] = FVisitor.MayAccept(plan.FKinds[k].first, plan.FKinds[k].second);
+                if (admits[k])
+                    admitted |= TtiWalkPlan::KindBit(int(k));
+            }
+        };
+        const auto passOver = [&](const TtiWalkPlan::TNode& node) {
+            return !admits.empty() && FVisitor.RuleKnown() && (node.SubtreeKinds & admitted) == 0;
+        };
+        const auto offer = [&](const TtiWalkPlan::TNode& node) {
+            if (!admits.empty() && FVisitor.RuleKnown() && !admits[std::size_t(node.Kind)])
+                return false;
+            const bool accepted = FVisitor.Offer(node.Object, node.Depth, node.Meta, node.State);
+            learn();
+            return accepted;
+        };
         for (std::size_t start = 0; start < nodes.size(); start = nodes[start].End) {
             FVisitor.SetContinueVisiting(true);
             const std::size_t end = nodes[start].End;
             if (FVisitor.IterationStyle() == isTopDownRecurse) {
                 for (std::size_t i = start; i < end;) {
                     const TtiWalkPlan::TNode& node = nodes[i];
-                    if (!FVisitor.EntersBranch(node.Parent, node.Object)) {
+                    if (passOver(node) || !FVisitor.EntersBranch(node.Parent, node.Object)) {
                         i = node.End;
                         continue;
                     }
                     if (!FVisitor.ContinueVisiting())
                         break;
-                    if (FVisitor.Offer(node.Object, node.Depth, node.Meta, node.State))
+                    if (offer(node))
                         FVisitor.Touch(node.Object, node.Depth);
                     ++i;
                 }
@@ -364,11 +390,11 @@ public:
             FCollected.clear();
             for (std::size_t i = start; i < end;) {
                 const TtiWalkPlan::TNode& node = nodes[i];
-                if (!FVisitor.EntersBranch(node.Parent, node.Object)) {
+                if (passOver(node) || !FVisitor.EntersBranch(node.Parent, node.Object)) {
                     i = node.End;
                     continue;
                 }
-                if (FVisitor.Offer(node.Object, node.Depth, node.Meta, node.State))
+                if (offer(node))
                     FCollected.emplace_back(node.Object, node.Depth);
                 ++i;
             }
@@ -409,12 +435,21 @@ private:
         }
         entered.Insert(candidate);
         const std::size_t index = plan.FNodes.size();
-        plan.FNodes.push_back({candidate, parent, depth, 0, candidate->metaObject(), candidate->ObjectState()});
+        const std::pair<const QMetaObject*, TPerObjectState> kind{candidate->metaObject(), candidate->ObjectState()};
+        const auto known = std::find(plan.FKinds.begin(), plan.FKinds.end(), kind);
+        const int kindIndex = int(known - plan.FKinds.begin());
+        if (known == plan.FKinds.end())
+            plan.FKinds.push_back(kind);
+        plan.FNodes.push_back({candidate, parent, depth, 0, kind.first, kind.second, kindIndex});
         if (!(parent && parent->DefersItemChildren()) && !ForEachChild(candidate, !parent, [&](TtiObject* child) {
                 return Record(plan, entered, candidate, child, depth + 1);
             }))
             return false;
+        quint64 kinds = TtiWalkPlan::KindBit(kindIndex);
+        for (std::size_t child = index + 1; child < plan.FNodes.size(); child = plan.FNodes[child].End)
+            kinds |= plan.FNodes[child].SubtreeKinds;
         plan.FNodes[index].End = plan.FNodes.size();
+        plan.FNodes[index].SubtreeKinds = kinds;
         return true;
     }
 

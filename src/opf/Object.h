@@ -202,10 +202,16 @@ private:
         // object.
         const QMetaObject* Meta = nullptr;
         TPerObjectState State = posEmpty;
+        int Kind = 0;             // the index of Meta and State in FKinds
+        quint64 SubtreeKinds = 0; // a bit per kind (KindBit) of the object and everything below it
     };
+    // Kinds from the 64th on share all bits: a subtree holding one is never passed over.
+    static quint64 KindBit(int kind) { return kind < 64 ? quint64(1) << kind : ~quint64(0); }
 
     std::vector<TtiObject*> FStarts;
     std::vector<TNode> FNodes;
+    // The classes and states the nodes have (a save run of pupils has some ten), each once.
+    std::vector<std::pair<const QMetaObject*, TPerObjectState>> FKinds;
     bool FIsTree = true;
 };
 

@@ -166,9 +166,10 @@ void TtiSetBasedRows::Add(const TSqlQuery& query, TtiObject* object) {
         FForm = FormOf(query.SQL());
         FText = query.SQL();
     }
-    TRow row{object, query.RenderedSQL()};
+    TRow row{object, QString(), QString()};
     QString values;
     if (FForm->Update) {
+        row.Rest = query.RenderedSQL();
         QStringList literals;
         for (const QString& param : FForm->Params) {
             const QString literal = query.ParamLiteral(param);
@@ -179,7 +180,10 @@ void TtiSetBasedRows::Add(const TSqlQuery& query, TtiObject* object) {
         values = literals.join(QStringLiteral(", "));
         FKeys.insert(KeyOf(query));
     } else {
-        values = row.Statement.mid(FForm->Head.size()).trimmed();
+        // The head holds no parameter (FormOf): the values alone are rendered, the head is shared.
+        row.Head = FForm->Head;
+        row.Rest = query.RenderedSQL(FForm->Head.size()).trimmed();
+        values = row.Rest;
     }
     FLength += values.size();
     FValues << values;
@@ -189,8 +193,19 @@ void TtiSetBasedRows::Add(const TSqlQuery& query, TtiObject* object) {
 QString TtiSetBasedRows::JoinedStatement() const {
     if (!FForm)
         return QString();
-    if (!FForm->Update)
-        return FForm->Head + FValues.join(QStringLiteral(", "));
+    if (!FForm->Update) {
+        // Made in one piece: the text of a long run has megabytes, and each copy of it shows.
+        const QLatin1String separator(", ");
+        QString joined;
+        joined.reserve(FForm->Head.size() + FLength + separator.size() * FValues.size());
+        joined += FForm->Head;
+        for (qsizetype i = 0; i < FValues.size(); ++i) {
+            if (i > 0)
+                joined += separator;
+            joined += FValues[i];
+        }
+        return joined;
+    }
     QStringList on;
     for (const auto& [column, param] : FForm->Keys)
         on << QStringLiteral("target.%1 = source.%2")

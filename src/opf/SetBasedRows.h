@@ -23,7 +23,11 @@ class TtiSetBasedRows {
 public:
     struct TRow {
         TtiObject* Object = nullptr;
-        QString Statement; // the row's own statement, every parameter rendered
+        // The row's own statement, every parameter rendered, is Head + Rest: an INSERT's head is the statement
+        // text's, shared by its rows, and only the values are the row's (an UPDATE's rest is its whole statement).
+        QString Head;
+        QString Rest;
+        QString Statement() const { return Head + Rest; }
     };
 
     TtiSetBasedRows();
@@ -57,7 +61,7 @@ private:
     std::shared_ptr<const TForm> FForm;
     QString FText;
     std::vector<TRow> FRows;
-    QStringList FValues; // per row: the VALUES tuple (INSERT) or the SELECT list (UPDATE)
+    QStringList FValues; // per row: the VALUES tuple (INSERT, shared with the row's Rest) or the SELECT list (UPDATE)
     QSet<QString> FKeys;
     qsizetype FLength = 0;
 };

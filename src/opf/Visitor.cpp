@@ -45,7 +45,32 @@ bool TtiVisitor::Offer(TtiObject* candidate, int depth, const QMetaObject* meta,
     FVisitedMeta = meta;
     FVisitedState = state;
     FDepth = depth;
-    return AcceptsObject();
+    FRule.Called = false;
+    const bool accepted = AcceptsObject();
+    // A rule that is more than its AcceptsOnly: every object is offered again.
+    if (FRule.Class && (!FRule.Called || FRule.Result != accepted))
+        FRule.Broken = true;
+    return accepted;
+}
+
+void TtiVisitor::TRule::Note(const QMetaObject* meta, std::initializer_list<TPerObjectState> states, bool accepted) {
+    unsigned bits = 0;
+    for (TPerObjectState state : states)
+        bits |= 1u << unsigned(state);
+    if (!Class) {
+        Class = meta;
+        States = bits;
+    } else if (Class != meta || States != bits) {
+        Broken = true;
+    }
+    Called = true;
+    Result = accepted;
+}
+
+bool TtiVisitor::MayAccept(const QMetaObject* meta, TPerObjectState state) const {
+    if (!RuleKnown())
+        return true;
+    return (FRule.States & (1u << unsigned(state))) != 0 && meta->inherits(FRule.Class);
 }
 
 void TtiVisitor::Touch(TtiObject* object, int depth) {

@@ -16,6 +16,10 @@
 //
 // Visitors of a visitor group are created for one group run and freed after it; the visitor manager calls Final
 // for each touched object after the commit.
+//
+// A walk over a save run's plan (TtiWalkPlan) asks AcceptsObject only of the objects a visitor may accept when its
+// rule is AcceptsOnly: a save group's hundred visitors each reject nearly every object of the run, and asking each
+// of them about each object weighed more than writing the rows.
 #include "opf/Object.h"
 
 #include <QtCore/QPointer>
@@ -53,6 +57,16 @@ public:
             if (current == state)
                 return FVisitedMeta ? FVisitedMeta->inherits(&T::staticMetaObject) : VisitedAs<T>() != nullptr;
         return false;
+    }
+    // VisitedIs as the whole of a rule that asks nothing else: `bool AcceptsObject() override { return
+    // AcceptsOnly<TPerson>({posCreate}); }`. A walk over a plan then offers the visitor only objects of T in those
+    // states, and passes over a subtree without one (the visitor's EntersBranch, if it has one, only decides). It
+    // must be the whole rule: where one answers otherwise than its AcceptsOnly, skips it or names another class or
+    // other states at an object it is asked about, the walk asks it about every object from there on.
+    template <class T> bool AcceptsOnly(std::initializer_list<TPerObjectState> states) {
+        const bool accepted = VisitedIs<T>(states);
+        FRule.Note(&T::staticMetaObject, states, accepted);
+        return accepted;
     }
     int Depth() const { return FDepth; } // 0 for the start object
     bool ContinueVisiting() const { return FContinueVisiting; }
@@ -96,10 +110,24 @@ private:
     bool Offer(TtiObject* candidate, int depth, const QMetaObject* meta = nullptr, TPerObjectState state = posEmpty);
     void Touch(TtiObject* object, int depth);
 
+    // What AcceptsOnly told about the rule.
+    struct TRule {
+        const QMetaObject* Class = nullptr;
+        unsigned States = 0; // bit per state
+        bool Broken = false;
+        bool Called = false; // during the current AcceptsObject
+        bool Result = false;
+        void Note(const QMetaObject* meta, std::initializer_list<TPerObjectState> states, bool accepted);
+    };
+    // Whether AcceptsObject can accept an object of this class in this state; true while the rule is unknown.
+    bool MayAccept(const QMetaObject* meta, TPerObjectState state) const;
+    bool RuleKnown() const { return FRule.Class && !FRule.Broken; }
+
     TtiObject* FVisited = nullptr;
     const QMetaObject* FVisitedMeta = nullptr; // FVisited's class and state while it is offered from a plan
     TPerObjectState FVisitedState = posEmpty;
     int FDepth = 0;
     TtiIterationStyle FIterationStyle = isTopDownRecurse;
     std::vector<QPointer<TtiObject>> FTouched;
+    TRule FRule;
 };

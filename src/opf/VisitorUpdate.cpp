@@ -102,7 +102,7 @@ void TtiVisitorUpdate::SendRows() {
 void TtiVisitorUpdate::SendRow(const TtiSetBasedRows::TRow& row) {
     SetVisited(row.Object);
     TtiQuery& query = Query();
-    query.SetSQLText(row.Statement);
+    query.SetSQLText(row.Statement());
     const qint64 affected = query.ExecSQL();
     if (query.SupportsRowsAffected())
         CheckRowsAffected(affected);

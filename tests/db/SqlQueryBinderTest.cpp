@@ -4,6 +4,8 @@
 #include "db/SqlError.h"
 #include "db/SqlQuery.h"
 
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlField>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -233,6 +235,55 @@ TEST(SqlQueryBinder, RendersEachKindAsItsLiteral) {
     EXPECT_EQ(query.ParamsAsText().toStdString(),
               "s := 'O\\'Brien\\\\\\n\\0ä'\r\ni := -9223372036854775808\r\nf := 0.3333333333333333\r\n"
               "b := X'00ff27'\r\nd := '1850-03-04 06:07:08'\r\nn := NULL\r\nt := 1\r\nPasswort := ***");
+}
+
+// Numbers, NULL and truth values are written as the driver's formatValue writes them, and dates with four-digit
+// years and two-digit parts, from the first year to the last, as the server reads them.
+TEST(SqlQueryBinder, NumbersTruthValuesNullsAndDatesRenderAsTheDriverAndTheServerWriteThem) {
+    TestDatabase db;
+    TSqlConnection connection;
+    connection.Open(SqlParamsFor(db));
+    const QSqlDriver* driver = connection.Driver();
+    const auto driverText = [&](QMetaType type, const QVariant& value) {
+        QSqlField field(QStringLiteral("p"), type);
+        field.setValue(value);
+        return driver->formatValue(field).toStdString();
+    };
+    const struct {
+        const char* name;
+        TBind bind;
+        std::string literal;
+    } cases[] = {
+        // clang-format off
+        {"int32 minimum", {"v", TBindKind::Integer, std::numeric_limits<qint32>::min()},
+         driverText(QMetaType(QMetaType::Int), std::numeric_limits<qint32>::min())},
+        {"int32 zero", {"v", TBindKind::Integer, 0}, driverText(QMetaType(QMetaType::Int), 0)},
+        {"int64 maximum", {"v", TBindKind::Int64, std::numeric_limits<qint64>::max()},
+         driverText(QMetaType(QMetaType::LongLong), std::numeric_limits<qlonglong>::max())},
+        {"int64 negative", {"v", TBindKind::Int64, qint64(-1234567890123)},
+         driverText(QMetaType(QMetaType::LongLong), qlonglong(-1234567890123))},
+        {"true", {"v", TBindKind::Boolean, true}, driverText(QMetaType(QMetaType::Bool), true)},
+        {"false", {"v", TBindKind::Boolean, false}, driverText(QMetaType(QMetaType::Bool), false)},
+        {"NULL", {"v", TBindKind::Null, {}}, driverText(QMetaType(QMetaType::QString), QVariant())},
+        {"first year", {"v", TBindKind::DateTime, At(1, 1, 1, 0, 0, 0).Value()}, "'0001-01-01 00:00:00'"},
+        {"year with three digits", {"v", TBindKind::DateTime, At(999, 12, 31, 23, 59, 59).Value()},
+         "'0999-12-31 23:59:59'"},
+        {"day 0 at noon", {"v", TBindKind::DateTime, 0.5}, "'1899-12-30 12:00:00'"},
+        {"noon of the day before day 0", {"v", TBindKind::DateTime, -1.5}, "'1899-12-29 12:00:00'"},
+        {"leap day", {"v", TBindKind::DateTime, At(2024, 2, 29, 7, 8, 9).Value()}, "'2024-02-29 07:08:09'"},
+        {"last year", {"v", TBindKind::DateTime, At(9999, 12, 31, 23, 59, 59).Value()}, "'9999-12-31 23:59:59'"},
+        // clang-format on
+    };
+    TSqlQuery query(connection);
+    query.SetSQL("SELECT :v");
+    for (const auto& c : cases) {
+        Bind(query, c.bind);
+        EXPECT_EQ(query.RenderedSQL().toStdString(), "SELECT " + c.literal) << c.name;
+    }
+    // The unsigned range beyond the signed one, as SetParam binds it.
+    query.SetParam("v", QVariant(std::numeric_limits<qulonglong>::max()));
+    EXPECT_EQ(query.RenderedSQL().toStdString(),
+              "SELECT " + driverText(QMetaType(QMetaType::ULongLong), std::numeric_limits<qulonglong>::max()));
 }
 
 TEST(SqlQueryBinder, MissingAndUnknownParametersRaise) {

@@ -259,5 +259,85 @@ TEST(Walk, AWalkOverAPlanIsTheWalkOverItsStarts) {
     }
 }
 
+// A visitor whose rule is AcceptsOnly: it records whom it was asked about; `more` is asked beside the rule where a
+// case gives it.
+class TRuleVisitor : public TRecordingVisitor {
+public:
+    enum TForm { Only, OnlyAndMore };
+    TForm Form = Only;
+    std::function<bool(TtiObject*)> More;
+    QStringList Asked;
+
+    bool AcceptsObject() override {
+        Asked << NameOf(Visited());
+        switch (Form) {
+        case Only:
+            return AcceptsOnly<TTestItem>({posCreate});
+        case OnlyAndMore:
+            return AcceptsOnly<TTestItem>({posCreate}) && More(Visited());
+        }
+        return false;
+    }
+};
+
+// Over a plan, a visitor whose rule is AcceptsOnly is asked only about objects of its class in its states, after the
+// first it was asked about, and subtrees without one are passed over; what it touches is what the ordinary walk
+// touches. A rule that turns out to be more than its AcceptsOnly is asked about everything from there on.
+TEST(Walk, AWalkOverAPlanAsksAnAcceptsOnlyRuleOnlyAboutWhatItMayAccept) {
+    struct Case {
+        const char* name;
+        std::function<void(TRuleVisitor&)> setUp;
+        const char* touched;
+        const char* asked; // over the plan
+    };
+    TTree eins;
+    TTree zwei;
+    for (TTree* tree : {&eins, &zwei}) {
+        tree->parent.SetObjectState(posClean);
+        tree->parent.Child()->SetObjectState(posClean);
+        tree->parent.Liste()->SetObjectState(posCreate);
+        tree->parent.Extra()->SetObjectState(posCreate);
+        for (int i = 0; i < tree->parent.Liste()->Count(); ++i)
+            tree->parent.Liste()->Items(i)->SetObjectState(i == 0 ? posCreate : posUpdate);
+    }
+    zwei.parent.Liste()->Items(0)->SetObjectState(posClean);
+    const std::vector<TtiObject*> starts{&eins.parent, &zwei.parent};
+    const Case cases[] = {
+        {"only its own objects are asked about", [](TRuleVisitor&) {}, "a@2 extra@1 extra@1", "parent a extra extra"},
+        {"a refused branch is refused as before",
+         [](TRuleVisitor& v) {
+             v.Enters = [](TtiObject* p, TtiObject* c) { return !(p && qobject_cast<TtiObjectList*>(c)); };
+         },
+         "extra@1 extra@1", "parent extra extra"},
+        {"the walk of a start ends where the visitor says so",
+         [](TRuleVisitor& v) {
+             v.OnExecute = [&v](TtiObject* o) {
+                 if (NameOf(o) == "a")
+                     v.SetContinueVisiting(false);
+             };
+         },
+         "a@2 extra@1", "parent a extra"},
+        {"a rule asking more is asked about everything from where it answers otherwise",
+         [](TRuleVisitor& v) {
+             v.Form = TRuleVisitor::OnlyAndMore;
+             v.More = [](TtiObject* o) { return NameOf(o) != "a"; };
+         },
+         "extra@1 extra@1", "parent a b extra parent child list a b extra"},
+    };
+    for (const Case& c : cases) {
+        TRuleVisitor ordinary;
+        c.setUp(ordinary);
+        TtiObject::Iterate(ordinary, starts);
+        const TtiWalkPlan plan(starts);
+        ASSERT_TRUE(plan.IsTree()) << c.name;
+        TRuleVisitor planned;
+        c.setUp(planned);
+        TtiObject::Iterate(planned, plan);
+        EXPECT_EQ(ordinary.Log.join(' ').toStdString(), c.touched) << c.name;
+        EXPECT_EQ(planned.Log.join(' ').toStdString(), c.touched) << c.name;
+        EXPECT_EQ(planned.Asked.join(' ').toStdString(), c.asked) << c.name;
+    }
+}
+
 } // namespace
 } // namespace verko::test

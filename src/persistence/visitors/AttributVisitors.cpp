@@ -107,7 +107,7 @@ protected:
 
 class TVisAttributTyp_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TAttributTyp>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TAttributTyp>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(Insert into attributtyp ( Id, UpdateCount, Bezeichnung, Typ, Vorgabewert ) Values ( :Id, :UpdateCount, :Bezeichnung, :Typ, :Vorgabewert ) )"));
@@ -122,7 +122,7 @@ protected:
 
 class TVisAttributTyp_Delete : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TAttributTyp>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TAttributTyp>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE attributtyp SET   UpdateCount = :NewUpdateCount, Deleted = True WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -206,7 +206,7 @@ protected:
 
 class TVisAttributWert_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TAttributWert>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TAttributWert>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO attributwert   ( Id, UpdateCount, Wert, TypId, SchuelerId ) VALUES   ( :Id,  :UpdateCount, :Wert, :TypId, :SchuelerId ) )"));
@@ -221,7 +221,7 @@ protected:
 
 class TVisAttributWert_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TAttributWert>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TAttributWert>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE   attributwert SET   UpdateCount = :NewUpdateCount, Wert = :Wert, TypId = :TypId WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -240,7 +240,7 @@ protected:
 
 class TVisAttributWert_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TAttributWert>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TAttributWert>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM attributwert WHERE Id = :Id)"));
     }

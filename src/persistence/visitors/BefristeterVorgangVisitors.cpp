@@ -74,7 +74,7 @@ class TVisBefristeterVorgang_Create : public TtiVisitorUpdate {
 protected:
     // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TBefristeterVorgang>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TBefristeterVorgang>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO befristetervorgang ( Id, UpdateCount, Vorgang, Von, Bis, SchuelerId ) VALUES ( :Id, :UpdateCount, :Vorgang, :Von, :Bis, :SchuelerId ) )"));
@@ -90,7 +90,7 @@ protected:
 
 class TVisBefristeterVorgang_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TBefristeterVorgang>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TBefristeterVorgang>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE befristetervorgang SET   UpdateCount = :NewUpdateCount,   Vorgang = :Vorgang,   Von = :Von,  Bis = :Bis WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -103,7 +103,7 @@ protected:
 
 class TVisBefristeterVorgang_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TBefristeterVorgang>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TBefristeterVorgang>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM befristetervorgang WHERE Id = :Id)"));
     }

@@ -361,7 +361,7 @@ class TVisBelegung_Create : public TtiVisitorUpdate {
 protected:
     // A group's change writes one row per pupil here: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TBelegung>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TBelegung>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO belegung   ( Id, UpdateCount, Von, Bis, Art, BewertungsArt1, BewertungsWert1, BewertungsArt2, BewertungsWert2, FremdsprachenTyp, KursId, FachId, JahrgangsdatenId, KursBezeichnung, Niveau ) VALUES   ( :Id, :UpdateCount, :Von, :Bis, :Art, :BewertungsArt1, :BewertungsWert1, :BewertungsArt2, :BewertungsWert2, :FremdsprachenTyp, :KursId, :FachId, :JahrgangsdatenId, :KursBezeichnung, :Niveau ) )"));
@@ -387,7 +387,7 @@ class TVisBelegung_Update : public TVisOwnedQryUpdateCheck {
 protected:
     // A group's change writes one row per pupil here: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TBelegung>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TBelegung>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE belegung SET   UpdateCount = :NewUpdateCount,   Von = :Von,  Bis = :Bis,  Art = :Art,   BewertungsArt1 = :BewertungsArt1,   BewertungsWert1 = :BewertungsWert1,   BewertungsArt2 = :BewertungsArt2,   BewertungsWert2 = :BewertungsWert2,   FremdsprachenTyp = :FremdsprachenTyp,   KursId = :KursId,   FachId = :FachId,   KursBezeichnung = :KursBezeichnung,   Niveau = :Niveau WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount) )"));

@@ -271,7 +271,7 @@ protected:
 
 class TVisHerkunft_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<THerkunft>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<THerkunft>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO herkunft (   Id, UpdateCount, Bezeichnung, Kennzahl, StatRel ) VALUES (   :Id, :UpdateCount, :Bezeichnung, :Kennzahl, :StatRel ))"));
@@ -286,7 +286,7 @@ protected:
 
 class TVisHerkunft_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<THerkunft>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<THerkunft>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE herkunft SET   UpdateCount = :NewUpdateCount,   Bezeichnung = :Bezeichnung,  Kennzahl = :Kennzahl,  StatRel  = :StatRel,   Deleted = :Deleted WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -354,7 +354,7 @@ protected:
 
 class TVisOrt_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TOrt>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TOrt>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO ort (   Id, UpdateCount, Name, Ortsteil, PLZ, Landkreis ) VALUES (   :Id, :UpdateCount, :Name, :Ortsteil, :PLZ, :Landkreis ))"));
@@ -368,7 +368,7 @@ protected:
 
 class TVisOrt_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TOrt>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TOrt>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE ort SET   UpdateCount = :NewUpdateCount,   Name = :Name,  Ortsteil = :Ortsteil,  PLZ = :PLZ,   Landkreis = :Landkreis WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -381,7 +381,7 @@ protected:
 
 class TVisOrt_Delete : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TOrt>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TOrt>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE ort SET   UpdateCount = :NewUpdateCount, Deleted = True WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -467,7 +467,7 @@ public:
 
 protected:
     virtual bool AdvancesVersion() const { return true; }
-    bool AcceptsObject() override { return VisitedIs<TLandIso>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TLandIso>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE landiso SET   UpdateCount = :NewUpdateCount,   LandId = :LandId,   Code = :Code,   Bezeichnung = :Bezeichnung,   Bezeichnung2 = :Bezeichnung2 WHERE  Id = :Id)"));
@@ -482,7 +482,7 @@ protected:
 class TVisLandIso_Create : public TVisLandIso_Update {
 protected:
     bool AdvancesVersion() const override { return false; }
-    bool AcceptsObject() override { return VisitedIs<TLandIso>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TLandIso>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO landiso (   Id, LandId, Code, Bezeichnung, Bezeichnung2) VALUES (   :Id, :LandId, :Code, :Bezeichnung, :Bezeichnung2 ))"));
@@ -492,7 +492,7 @@ protected:
 
 class TVisLandIso_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TLandIso>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TLandIso>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(Update landiso SET   UpdateCount = :NewUpdateCount, Deleted = True WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -551,7 +551,7 @@ protected:
 
 class TVisNachBarSchule_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<tNachbarschule>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<tNachbarschule>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO nachbarschulen (   Id, UpdateCount, Schulformname, VonNach ) VALUES (   :Id, :UpdateCount, :Schulformname, :VonNach ))"));
@@ -565,7 +565,7 @@ protected:
 
 class TVisNachBarSchule_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<tNachbarschule>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<tNachbarschule>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE nachbarschulen SET   UpdateCount = :NewUpdateCount,   Schulformname = :Schulformname,  VonNach = :VonNach WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -578,7 +578,7 @@ protected:
 
 class TVisNachBarSchule_Delete : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<tNachbarschule>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<tNachbarschule>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(
             QStringLiteral(R"(Delete from nachbarschulen WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));

@@ -157,7 +157,7 @@ class TVisElternschaft_Create : public TtiVisitorUpdate {
 protected:
     // A group's change writes one row per pupil here: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TElternschaft>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TElternschaft>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO elternschaft   ( Id, UpdateCount, Von, Bis, Funktion, VerantwortlicherId, SchulgliederungId, GruppeId,  Kreiselternrat, Stadtelternrat, Landeselternrat) VALUES   ( :Id, :UpdateCount, :Von, :Bis, :Funktion, :VerantwortlicherId, :SchulgliederungId, :GruppeId,  :Kreiselternrat, :Stadtelternrat, :Landeselternrat) )"));
@@ -186,7 +186,7 @@ class TVisElternschaft_Update : public TVisOwnedQryUpdateCheck {
 protected:
     // A group's change writes one row per pupil here: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TElternschaft>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TElternschaft>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE elternschaft SET   UpdateCount = :NewUpdateCount,   Von = :Von,  Bis = :Bis,  Funktion = :Funktion,   GruppeID = :GruppeID,   Kreiselternrat = :Kreiselternrat,   Stadtelternrat = :Stadtelternrat,   Landeselternrat = :Landeselternrat WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));

@@ -96,7 +96,7 @@ protected:
 
 class TVisFach_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFach>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFach>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO fach (   Id, UpdateCount, Bezeichnung, Kennzahl, Kategorie, Ausgewaehlt, StatRel, Fachfolge, Fachkonferenz ) VALUES (   :Id, :UpdateCount, :Bezeichnung, :Kennzahl, :Kategorie, :Ausgewaehlt, :StatRel, :Fachfolge, :Fachkonferenz ))"));
@@ -111,7 +111,7 @@ protected:
 
 class TVisFach_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFach>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFach>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE fach SET   UpdateCount = :NewUpdateCount,   Bezeichnung = :Bezeichnung,  Kennzahl = :Kennzahl,  StatRel = :StatRel,  Kategorie = :Kategorie,   Ausgewaehlt = :Ausgewaehlt,   Deleted = :Deleted,   Fachfolge = :Fachfolge,   Fachkonferenz = :Fachkonferenz WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -125,7 +125,7 @@ protected:
 
 class TVisFach_Delete : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFach>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFach>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE fach SET   UpdateCount = :NewUpdateCount, Deleted = True WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -193,7 +193,7 @@ protected:
 
 class TVisFachvorgabe_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFachVorgabe>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFachVorgabe>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO fachvorgabe ( Id, UpdateCount, FachId, Von, Bis, LehrerId, GruppeId, FremdsprachenTyp ) Values ( :Id, :UpdateCount, :FachId, :Von, :Bis, :LehrerId, :GruppeId, :FremdsprachenTyp ) )"));
@@ -215,7 +215,7 @@ protected:
 
 class TVisFachvorgabe_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFachVorgabe>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFachVorgabe>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE fachvorgabe SET   UpdateCount = :NewUpdateCount,   FachId = :FachId,  Von = :Von,  Bis = :Bis,   LehrerId = :LehrerId,   FremdsprachenTyp = :FremdsprachenTyp WHERE  (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -228,7 +228,7 @@ protected:
 
 class TVisFachvorgabe_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFachVorgabe>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFachVorgabe>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM fachvorgabe WHERE Id = :Id)"));
     }

@@ -130,7 +130,7 @@ protected:
 
 class TVisGruppe_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TGruppe>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TGruppe>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(Insert into gruppe ( Id, UpdateCount, Bezeichnung, LehrerId1, LehrerId2, Ganztagsunterricht, Jahrgangsstufe, SchulgliederungId, Eingangsstufe, Integrationsklasse, Sprachlernklasse, Raum, Kombiklasse, StandortID, Klassenverbandart ) Values ( :Id, :UpdateCount, :Bezeichnung, :LehrerId1, :LehrerId2, :Ganztagsunterricht, :Jahrgangsstufe, :SchulgliederungId, :Eingangsstufe, :Integrationsklasse, :Sprachlernklasse, :Raum, :Kombiklasse, :StandortID, :Klassenverbandart ) )"));
@@ -152,7 +152,7 @@ protected:
 
 class TVisGruppe_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TGruppe>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TGruppe>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE gruppe SET   UpdateCount = :NewUpdateCount,   Bezeichnung = :Bezeichnung,  LehrerId1 = :LehrerId1,   LehrerId2 = :LehrerId2,   Ganztagsunterricht = :Ganztagsunterricht,   Jahrgangsstufe = :Jahrgangsstufe,   Eingangsstufe = :Eingangsstufe,   Integrationsklasse = :Integrationsklasse,   Sprachlernklasse = :Sprachlernklasse,   Raum = :Raum,   Kombiklasse = :Kombiklasse,   StandortID = :StandortID,   Klassenverbandart =:Klassenverbandart WHERE  (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -165,7 +165,7 @@ protected:
 
 class TVisGruppe_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TGruppe>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TGruppe>({posDelete}); }
     void PrepareStatement() override { Query().SetSQLText(QStringLiteral(R"(DELETE FROM gruppe WHERE Id = :Id)")); }
     void FillParams() override { Visited()->OID().AssignToTIQuery(Query()); }
 };

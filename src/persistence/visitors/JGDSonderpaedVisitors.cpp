@@ -69,7 +69,7 @@ class TVisJGDSonderpaed_Create : public TtiVisitorUpdate {
 protected:
     // A group's change writes one row per pupil here: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TJGDSonderpaed>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TJGDSonderpaed>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO jgdsonderpaed (  Id, JahrgangsdatenId, SonderpaedID ) VALUES (  :Id, :JahrgangsdatenId, :SonderpaedID ))"));
@@ -91,7 +91,7 @@ protected:
 
 class TVisJGDSonderpaed_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TJGDSonderpaed>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TJGDSonderpaed>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM jgdsonderpaed WHERE Id = :Id)"));
     }

@@ -583,7 +583,7 @@ class TVisJahrgangsdaten_Create : public TtiVisitorUpdate {
 protected:
     // A group's change writes one row per pupil here: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TJahrgangsdaten>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO jahrgangsdaten (  Id, UpdateCount, SchuelerId, Klassensprecher,   Schuelersprecher, Stadtschuelerrat, Kreisschuelerrat,   FoerderungId, LehrmittelausleiheId, LehrmittelBezahlt,   LehrmittelGezahlterBetrag, LehrmittelausleiheDatum, FoerderungAb,   GruppeId, Schulname,   Schulgliederungbezeichnung, Gruppenbezeichnung, Jahrgangsstufe, Schulform,   Status, EndDatum, FoerderbedarfDeutschAb, ProfilID, Profil2ID, Landesschuelerrat ) VALUES ( :Id, :UpdateCount, :SchuelerId, :Klassensprecher,   :Schuelersprecher, :Stadtschuelerrat, :Kreisschuelerrat,   :FoerderungId, :LehrmittelausleiheId, :LehrmittelBezahlt,   :LehrmittelGezahlterBetrag, :LehrmittelausleiheDatum, :FoerderungAb,   :GruppeId, :Schulname,   :Schulgliederungbezeichnung, :Gruppenbezeichnung, :Jahrgangsstufe, :Schulform,   :Status, :EndDatum, :FoerderbedarfDeutschAb, :ProfilID, :Profil2ID, :Landesschuelerrat ))"));
@@ -645,7 +645,7 @@ const QString kUpdateWhere = QStringLiteral(R"(WHERE  (Id = :Id) AND (UpdateCoun
 
 class TVisJGD_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TJGD>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TJGD>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(
             QStringLiteral(
@@ -687,7 +687,7 @@ protected:
 
 class TVisJahrgangsdaten_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TJahrgangsdaten>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM jahrgangsdaten WHERE Id = :Id)"));
     }

@@ -238,7 +238,7 @@ protected:
 
 class TVisFachkonferenzteilnahme_Create : public TVisKonferenzteilnahme_Create {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFachkonferenzteilnahme>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFachkonferenzteilnahme>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO fachkonferenzteilnahme   ( Id, UpdateCount, FachId, PersonId, SchulgliederungId, Von, Bis, Funktion, GruppeID ) VALUES   ( :Id, :UpdateCount, :FachId, :PersonId, :SchulgliederungId, :Von, :Bis, :Funktion, :GruppeId ) )"));
@@ -247,7 +247,7 @@ protected:
 
 class TVisFachkonferenzteilnahme_Update : public TVisKonferenzteilnahme_Update {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFachkonferenzteilnahme>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFachkonferenzteilnahme>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE   fachkonferenzteilnahme SET   UpdateCount = :NewUpdateCount,   FachId = :FachId,   PersonId = :PersonId,   Von = :Von,  Bis = :Bis,  Funktion = :Funktion,   GruppeID = :GruppeId WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -341,7 +341,7 @@ protected:
 
 class TVisGesamtkonferenzteilnahme_Create : public TVisKonferenzteilnahme_Create {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TGesamtkonferenzTeilnahme>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TGesamtkonferenzTeilnahme>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO gesamtkonferenz   ( Id, UpdateCount, PersonId, SchulgliederungId, Von, Bis, Funktion, GruppeId ) VALUES   ( :Id, :UpdateCount, :PersonId, :SchulgliederungId, :Von, :Bis, :Funktion, :GruppeId ) )"));
@@ -350,7 +350,7 @@ protected:
 
 class TVisGesamtkonferenzteilnahme_Update : public TVisKonferenzteilnahme_Update {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TGesamtkonferenzTeilnahme>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TGesamtkonferenzTeilnahme>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE   gesamtkonferenz SET   UpdateCount = :NewUpdateCount,   PersonId = :PersonId,   Von = :Von,  Bis = :Bis,  Funktion = :Funktion,   GruppeId = :GruppeId WHERE  (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -408,7 +408,7 @@ protected:
 
 class TVisSchulvorstandteilnahme_Create : public TVisKonferenzteilnahme_Create {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulvorstandTeilnahme>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchulvorstandTeilnahme>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO schulvorstand   ( Id, UpdateCount, PersonId, SchulgliederungId, Von, Bis, Funktion, GruppeID ) VALUES   ( :Id, :UpdateCount, :PersonId, :SchulgliederungId, :Von, :Bis, :Funktion, :GruppeId ) )"));
@@ -417,7 +417,7 @@ protected:
 
 class TVisSchulvorstandteilnahme_Update : public TVisKonferenzteilnahme_Update {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulvorstandTeilnahme>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchulvorstandTeilnahme>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE   schulvorstand SET   UpdateCount = :NewUpdateCount,   PersonId = :PersonId,   Von = :Von,  Bis = :Bis,  Funktion = :Funktion,   GruppeID = :GruppeId WHERE  (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -478,7 +478,7 @@ protected:
 
 class TVisKlassenkonferenzteilnahme_Create : public TVisKonferenzteilnahme_Create {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TKlassenkonferenzTeilnahme>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TKlassenkonferenzTeilnahme>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO klassenkonferenz   ( Id, UpdateCount, PersonId, GruppeId, Von, Bis, Funktion ) VALUES   ( :Id, :UpdateCount, :PersonId, :GruppeId, :Von, :Bis, :Funktion ) )"));
@@ -487,7 +487,7 @@ protected:
 
 class TVisKlassenkonferenzteilnahme_Update : public TVisKonferenzteilnahme_Update {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TKlassenkonferenzTeilnahme>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TKlassenkonferenzTeilnahme>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE   klassenkonferenz SET   UpdateCount = :NewUpdateCount,   PersonId = :PersonId,   Von = :Von,  Bis = :Bis,  Funktion = :Funktion WHERE  (Id = :Id) AND (UpdateCount = :UpdateCount) )"));

@@ -206,7 +206,7 @@ private:
 
 class TVisKurs_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TKurs>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TKurs>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO kurs ( Id, UpdateCount, Bezeichnung, Bis, FachId, Spezial, TypId, Von,  SchulgliederungId, LehrerId, Niveau, OffenerKurs, Art, GrWechsel, Wochentag) Values ( :Id, :UpdateCount, :Bezeichnung, :Bis, :FachId, :Spezial, :TypId, :Von,   :SchulgliederungId, :LehrerId, :Niveau, :OffenerKurs, :Art, :GrWechsel, :Wochentag ) )"));
@@ -228,7 +228,7 @@ protected:
 
 class TVisKurs_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TKurs>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TKurs>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE kurs SET   UpdateCount = :NewUpdateCount,   Bezeichnung = :Bezeichnung,  Bis = :Bis,  FachId = :FachId,   Spezial = :Spezial,  TypId = :TypId,  Von = :Von,   LehrerId = :LehrerId,   Niveau = :Niveau,   OffenerKurs = :OffenerKurs,   Art = :Art,   GrWechsel = :GrWechsel,   Wochentag = :Wochentag WHERE  (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -241,7 +241,7 @@ protected:
 
 class TVisKurs_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TKurs>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TKurs>({posDelete}); }
     void PrepareStatement() override { Query().SetSQLText(QStringLiteral(R"(DELETE FROM kurs WHERE Id = :Id)")); }
     void FillParams() override { Visited()->OID().AssignToTIQuery(Query()); }
 };

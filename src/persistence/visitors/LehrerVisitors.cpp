@@ -147,7 +147,7 @@ protected:
 
 class TVisLehrer_Update : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TLehrer>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TLehrer>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE lehrer SET   ArbZeitKontoPlus = :ArbZeitKontoPlus,   FachId1 = :FachId1,   FachId2 = :FachId2,   FachId3 = :FachId3,   StdAndereSchule = :StdAndereSchule,   Neuaufnahme = :Neuaufnahme,   Kuerzel = :Kuerzel,   LehramtId = :LehramtId,   StdUnterrichtHier = :StdUnterrichtHier,   ArbZeitKontoMinus = :ArbZeitKontoMinus,   Mehrunterricht = :Mehrunterricht,   AbgeordnetAn = :AbgeordnetAn,   Grund = :Grund,   DienstbezeichnungId = :DienstbezeichnungId,   Zugang = :Zugang,   Abgang = :Abgang,   Regelstunden = :Regelstunden,   ZZBeurlaubt = :ZZBeurlaubt,   Ermaessigung = :Ermaessigung,   Personalnummer = :Personalnummer,   Probezeit = :Probezeit,   Beamter = :Beamter,   Lehrkraft = :Lehrkraft,   Funktion = :Funktion,   Bemerkung =:Bemerkung WHERE  Id = :Id)"));
@@ -157,7 +157,7 @@ protected:
 
 class TVisLehrer_Create : public TVisLehrer_Update {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TLehrer>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TLehrer>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO lehrer (   Id, ArbZeitKontoPlus, FachId1, FachId2, FachId3,   StdAndereSchule, Neuaufnahme, Kuerzel, LehramtId,   StdUnterrichtHier, ArbZeitKontoMinus, Mehrunterricht,   AbgeordnetAn, Grund, DienstbezeichnungId, Zugang, Abgang,   Regelstunden, ZZBeurlaubt, Ermaessigung,  Personalnummer, Probezeit, Beamter, Lehrkraft, Funktion, Bemerkung ) VALUES (   :Id, :ArbZeitKontoPlus, :FachId1, :FachId2, :FachId3,   :StdAndereSchule, :Neuaufnahme, :Kuerzel, :LehramtId,   :StdUnterrichtHier, :ArbZeitKontoMinus, :Mehrunterricht,   :AbgeordnetAn, :Grund, :DienstbezeichnungId, :Zugang, :Abgang,   :Regelstunden, :ZZBeurlaubt, :Ermaessigung,   :Personalnummer, :Probezeit, :Beamter, :Lehrkraft, :Funktion, :Bemerkung ))"));
@@ -237,7 +237,7 @@ protected:
 
 class TVisFachStunden_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFachStunden>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFachStunden>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO fachstunden ( Id, UpdateCount, FachId, Stunden, LehrerId, SchulformVorgabeID ) VALUES ( :Id, :UpdateCount, :FachId, :Stunden, :LehrerId, :SchulformVorgabeID ) )"));
@@ -253,7 +253,7 @@ protected:
 
 class TVisFachStunden_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFachStunden>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFachStunden>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE fachstunden SET UpdateCount = :NewUpdateCount, FachId = :FachId, Stunden = :Stunden, SchulformvorgabeID = :SchulformvorgabeID WHERE (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -266,7 +266,7 @@ protected:
 
 class TVisFachStunden_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TFachStunden>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TFachStunden>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM fachstunden WHERE Id = :Id)"));
     }
@@ -297,7 +297,7 @@ protected:
 
 class TVisEinsatzIn_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TEinsatzIn>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TEinsatzIn>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(
             QStringLiteral(R"(INSERT INTO einsatzin (   Id, SchulformID ) VALUES (   :Id, :SchulformID ))"));
@@ -311,7 +311,7 @@ protected:
 
 class TVisEinsatzIn_Delete : public TVisEinsatzIn_Create {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TEinsatzIn>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TEinsatzIn>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(Delete from einsatzin where ID = :ID and SchulformID = :SchulformID)"));
     }

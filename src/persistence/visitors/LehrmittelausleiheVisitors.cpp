@@ -57,7 +57,7 @@ protected:
 
 class TVisLehrmittelausleihe_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TLehrmittelausleihe>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TLehrmittelausleihe>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO lehrmittelausleihe   ( Id, UpdateCount, Bezeichnung, Prozent, LeihtAus ) VALUES   ( :Id, :UpdateCount, :Bezeichnung, :Prozent, :LeihtAus ) )"));
@@ -72,7 +72,7 @@ protected:
 
 class TVisLehrmittelausleihe_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TLehrmittelausleihe>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TLehrmittelausleihe>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE lehrmittelausleihe SET   UpdateCount = :NewUpdateCount,   Bezeichnung = :Bezeichnung,   Prozent = :Prozent,   LeihtAus = :LeihtAus WHERE  (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -85,7 +85,7 @@ protected:
 
 class TVisLehrmittelausleihe_Delete : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TLehrmittelausleihe>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TLehrmittelausleihe>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE lehrmittelausleihe SET   UpdateCount = :NewUpdateCount, Deleted = True WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));

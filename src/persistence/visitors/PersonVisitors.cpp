@@ -201,7 +201,7 @@ class TVisPerson_Create : public TtiVisitorUpdate {
 protected:
     // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TPerson>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TPerson>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO person (   Id, UpdateCount, Vornamen, Rufname, Nachname, Titel, AkadTitel, Geburtsdatum,  Geschlecht, IdentNummer, Namenszusatz, KonfessionId, Geburtsort, StaatsangehoerigkeitId , guid ) VALUES (  :Id, :UpdateCount, :Vornamen, :Rufname, :Nachname, :AdelsTitel, :AkadTitel, :Geburtsdatum,  :Geschlecht, :IdentNummer, :Namenszusatz, :KonfessionId, :Geburtsort, :StaatsangehoerigkeitId , uuid()))"));
@@ -218,7 +218,7 @@ class TVisPerson_Update : public TVisOwnedQryUpdateCheck {
 protected:
     // A group's change writes one row per pupil here: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TPerson>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TPerson>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE person SET   UpdateCount = :NewUpdateCount,   Vornamen = :Vornamen, Rufname = :Rufname, Nachname = :Nachname,   Titel = :AdelsTitel, AkadTitel = :AkadTitel,   Geburtsdatum = :Geburtsdatum, Geschlecht = :Geschlecht,   IdentNummer = :IdentNummer,   Namenszusatz = :Namenszusatz,   KonfessionId = :KonfessionId,   Geburtsort = :Geburtsort,   StaatsangehoerigkeitId = :StaatsangehoerigkeitId WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -254,7 +254,7 @@ protected:
 // Teachers stay in the table, marked deleted.
 class TVisPerson_DeleteLogical : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TLehrer>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TLehrer>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE person SET   UpdateCount = :NewUpdateCount, Deleted = True WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -314,7 +314,7 @@ class TVisAdresse_Create : public TtiVisitorUpdate {
 protected:
     // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TAdresse>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TAdresse>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO adresse (  Id, UpdateCount, Strasse, Hauptwohnsitz, OPNV, OrtId, PersonId ) VALUES (  :Id, :UpdateCount, :Strasse, :Hauptwohnsitz, :OPNV, :OrtId, :PersonId ))"));
@@ -330,7 +330,7 @@ protected:
 
 class TVisAdresse_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TAdresse>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TAdresse>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE adresse SET   UpdateCount = :NewUpdateCount,   Strasse = :Strasse,   Hauptwohnsitz = :Hauptwohnsitz,   OPNV = :OPNV, OrtId = :OrtId WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -343,7 +343,7 @@ protected:
 
 class TVisAdresse_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TAdresse>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TAdresse>({posDelete}); }
     void PrepareStatement() override { Query().SetSQLText(QStringLiteral(R"(DELETE FROM adresse WHERE Id = :Id)")); }
     void FillParams() override { Visited()->OID().AssignToTIQuery(Query()); }
 };
@@ -401,7 +401,7 @@ class TVisKontakt_Create : public TtiVisitorUpdate {
 protected:
     // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TKontakt>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TKontakt>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO kontakt (  Id, UpdateCount, Art, Adresse, PersonId, Berichtsstufe, NurIntern, Hauptkontakt ) VALUES (  :Id, :UpdateCount, :Art, :Adresse, :PersonId, :Berichtsstufe, :NurIntern, :Hauptkontakt ))"));
@@ -419,7 +419,7 @@ protected:
 // The kind is never changed by an update.
 class TVisKontakt_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TKontakt>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TKontakt>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE kontakt SET  UpdateCount = :NewUpdateCount,  Adresse = :Adresse,  Berichtsstufe = :Berichtsstufe,  NurIntern = :NurIntern,  Hauptkontakt = :Hauptkontakt WHERE  (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -432,7 +432,7 @@ protected:
 
 class TVisKontakt_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TKontakt>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TKontakt>({posDelete}); }
     void PrepareStatement() override { Query().SetSQLText(QStringLiteral(R"(DELETE FROM kontakt WHERE Id = :Id)")); }
     void FillParams() override { Visited()->OID().AssignToTIQuery(Query()); }
 };
@@ -444,7 +444,7 @@ class TVisBild_Create : public TtiVisitorUpdate {
 protected:
     // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TBild>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TBild>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(
             QStringLiteral(R"(INSERT INTO bild ( Id, UpdateCount, Data ) Values ( :Id, :UpdateCount, :Data ))"));
@@ -459,7 +459,7 @@ protected:
 
 class TVisBild_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TBild>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TBild>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE bild SET   UpdateCount = :NewUpdateCount,   Data = :Data WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -474,7 +474,7 @@ protected:
 
 class TVisBild_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TBild>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TBild>({posDelete}); }
     void PrepareStatement() override { Query().SetSQLText(QStringLiteral(R"(DELETE FROM bild WHERE Id = :Id)")); }
     void FillParams() override { VisitedAs<TBild>()->GetOID().AssignToTIQuery(Query()); }
 };

@@ -136,7 +136,7 @@ class TVisSchueler_Update : public TtiVisitorUpdate {
 protected:
     // A group's change writes one row per pupil here: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TSchueler>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchueler>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE schueler SET   FoerderbedarfAb = :FoerderbedarfAb,   Aufnahmedatum = :Aufnahmedatum,   VonSchule = :VonSchule,   NachSchule = :NachSchule,   TrendEmpfehlung = :TrendEmpfehlung,   Empfehlung = :Empfehlung,   ElternEntscheidung = :ElternEntscheidung,   Elternwunsch = :Elternwunsch,   Abgangsdatum = :Abgangsdatum,   AbschlussId = :AbschlussId,   ErstEinschulJahr = :ErstEinschulJahr,   Zuzugsjahr = :Zuzugsjahr,   Berufswunsch = :Berufswunsch,   VerkehrsspracheId = :VerkehrsspracheId,   GeburtslandId = :GeburtslandId,   KrankenkasseId = :KrankenkasseId,   Fahrschueler = :Fahrschueler,   Bemerkungen = :Bemerkungen,   NachSchulformId = :NachSchulformId,   HerkunftId = :HerkunftId,   Wiederholer = :Wiederholer,   LehrmittelBUT = :LehrmittelBUT,   LehrmittelBUTDatum = :LehrmittelBUTDatum,   GespraechsDatum = :GespraechsDatum,   GespraechsDatum2 = :GespraechsDatum2 WHERE  Id = :Id)"));
@@ -148,7 +148,7 @@ class TVisSchueler_Create : public TVisSchueler_Update {
 protected:
     // New pupils of a run (the exchange import saves a batch in one) go set-based, as their person rows do.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TSchueler>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchueler>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO schueler (  Id, FoerderbedarfAb, Aufnahmedatum, VonSchule, NachSchule,  TrendEmpfehlung, Empfehlung, ElternEntscheidung, Elternwunsch, Abgangsdatum,  AbschlussId, ErstEinschulJahr, Zuzugsjahr,  Berufswunsch, VerkehrsspracheId, GeburtslandId, KrankenkasseId,  Fahrschueler, Bemerkungen, NachSchulformId, HerkunftId, Wiederholer,  LehrmittelBUT, LehrmittelBUTDatum, GespraechsDatum, GespraechsDatum2 ) VALUES (  :Id, :FoerderbedarfAb, :Aufnahmedatum, :VonSchule, :NachSchule,  :TrendEmpfehlung, :Empfehlung, :ElternEntscheidung, :Elternwunsch, :Abgangsdatum,  :AbschlussId, :ErstEinschulJahr, :Zuzugsjahr,  :Berufswunsch, :VerkehrsspracheId, :GeburtslandId, :KrankenkasseId,  :Fahrschueler, :Bemerkungen, :NachSchulformId, :HerkunftId, :Wiederholer,  :LehrmittelBUT, :LehrmittelBUTDatum, :GespraechsDatum, :GespraechsDatum2 ))"));
@@ -160,7 +160,7 @@ protected:
 // none when the run fails (the person row's delete is guarded by the pupil's version).
 class TVisSchueler_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchueler>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchueler>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(DELETE FROM belegung WHERE JahrgangsdatenID IN (SELECT Id FROM jahrgangsdaten WHERE SchuelerID = :Id);

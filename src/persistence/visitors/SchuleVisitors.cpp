@@ -116,7 +116,7 @@ protected:
 
 class TVisSchule_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchule>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchule>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO schule   ( Id, UpdateCount, IdentNummer, Land, Name, Adresse, PLZ, Ort, Telefon, Fax, Email, Homepage, Bank, Logo,  AnzahlStandorte, SchulleiterID, Schultraeger, StandardLehrmittelausleiheID) VALUES   ( :Id, :UpdateCount, :IdentNummer, :Land, :Name, :Adresse, :PLZ, :Ort, :Telefon, :Fax, :Email, :Homepage, :Bank, :Logo,  :AnzahlStandorte, :SchulleiterID, :Schultraeger, :StandardLehrmittelausleiheID ) )"));
@@ -131,7 +131,7 @@ protected:
 
 class TVisSchule_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchule>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchule>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE schule SET   UpdateCount = :NewUpdateCount,   IdentNummer = :IdentNummer,   Land = :Land,   Name = :Name,   Adresse = :Adresse,   PLZ = :PLZ,   Ort = :Ort,   Telefon = :Telefon,   Fax = :Fax,   EMail = :EMail,   Homepage = :Homepage,   Bank = :Bank,   Logo = :Logo,  AnzahlStandorte = :AnzahlStandorte,  SchulleiterID = :SchulleiterID,  Schultraeger = :Schultraeger,  StandardLehrmittelausleiheID = :StandardLehrmittelausleiheID WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -144,7 +144,7 @@ protected:
 
 class TVisSchule_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchule>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchule>({posDelete}); }
     void PrepareStatement() override { Query().SetSQLText(QStringLiteral(R"(DELETE FROM schule WHERE Id = :Id)")); }
     void FillParams() override { Visited()->OID().AssignToTIQuery(Query()); }
 };
@@ -186,7 +186,7 @@ protected:
 
 class TVisStandort_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TStandort>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TStandort>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO standort   ( Id, UpdateCount, Nr, Name, Adresse, PLZ, Ort, Telefon, Fax, Email ) VALUES   ( :Id, :UpdateCount, :Nr, :Name, :Adresse, :PLZ, :Ort, :Telefon, :Fax, :Email ) )"));
@@ -201,7 +201,7 @@ protected:
 
 class TVisStandort_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TStandort>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TStandort>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE standort SET   UpdateCount = :NewUpdateCount,   Nr = :Nr,   Name = :Name,   Adresse = :Adresse,   PLZ = :PLZ,   Ort = :Ort,   Telefon = :Telefon,   Fax = :Fax,   EMail = :EMail WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount) )"));

@@ -137,7 +137,7 @@ protected:
 
 class TVisSchulform_Delete : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulform>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchulform>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE schulform SET   UpdateCount = :NewUpdateCount, Deleted = True WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -183,7 +183,7 @@ protected:
 
 class TVisSchulformVorgaben_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulformVorgaben>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchulformVorgaben>({posCreate}); }
     void PrepareStatement() override {
         const QString spalten =
             Zeilen({QStringLiteral("INSERT INTO schulformvorgaben (   Id, UpdateCount, Schulform, ")},
@@ -205,7 +205,7 @@ protected:
 
 class TVisSchulformVorgaben_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulformVorgaben>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchulformVorgaben>({posUpdate}); }
     void PrepareStatement() override {
         // Only the first preset in posUpdate of a run is written.
         SetContinueVisiting(false);
@@ -226,7 +226,7 @@ protected:
 
 class TVisSchulformVorgaben_Delete : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulformVorgaben>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchulformVorgaben>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE schulformvorgaben SET   UpdateCount = :NewUpdateCount, Deleted = True WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));

@@ -75,7 +75,7 @@ protected:
 
 class TVisSchuljahr_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchuljahr>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchuljahr>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(Insert into schuljahr ( Id, UpdateCount, Bezeichnung, Aktuell) Values ( :Id, :UpdateCount, :Bezeichnung, :Aktuell ) )"));
@@ -92,7 +92,7 @@ protected:
 // own.
 class TVisSchuljahr_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchuljahr>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchuljahr>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(Update schuljahr set   UpdateCount = :NewUpdateCount,   Bezeichnung = :Bezeichnung,   Aktuell = :Aktuell WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -106,7 +106,7 @@ protected:
 
 class TVisSchuljahr_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchuljahr>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchuljahr>({posDelete}); }
     void PrepareStatement() override { Query().SetSQLText(QStringLiteral(R"(Delete from schuljahr where Id = :Id)")); }
     void FillParams() override { Visited()->OID().AssignToTIQuery(Query()); }
 };
@@ -166,7 +166,7 @@ protected:
 
 class TVisSchulgliederung_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulgliederung>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchulgliederung>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(Insert into schulgliederung ( Id, UpdateCount, SchulformId, SchuljahrId) Values ( :Id, :UpdateCount, :SchulformId, :SchuljahrId ) )"));
@@ -188,7 +188,7 @@ protected:
 
 class TVisSchulgliederung_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulgliederung>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchulgliederung>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(Update schulgliederung set   UpdateCount = :NewUpdateCount,   SchulformId = :SchulformId WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount) )"));
@@ -201,7 +201,7 @@ protected:
 
 class TVisSchulgliederung_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulgliederung>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchulgliederung>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(Delete from schulgliederung where Id = :Id)"));
     }

@@ -187,7 +187,7 @@ class TVisSchuelerVerantwortlicher_Create : public TtiVisitorUpdate {
 protected:
     // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TSchuelerVerantwortlicher>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchuelerVerantwortlicher>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO schuelerverantwortlicher (  Id, SchuelerId, VerantwortlicherId ) VALUES (  :Id, :SchuelerId, :VerantwortlicherId ))"));
@@ -208,7 +208,7 @@ protected:
 
 class TVisSchuelerVerantwortlicher_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchuelerVerantwortlicher>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TSchuelerVerantwortlicher>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM schuelerverantwortlicher WHERE Id = :Id)"));
     }
@@ -261,7 +261,7 @@ class TVisVerantwortlicher_Create : public TtiVisitorUpdate {
 protected:
     // The exchange import saves a batch of pupils in one run: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TVerantwortlicher>({posCreate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TVerantwortlicher>({posCreate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO verantwortlicher (  Id, Erziehungsberechtigt, Umgangsberechtigt, Art ) VALUES (  :Id, :Erziehungsberechtigt, :Umgangsberechtigt, :Art ))"));
@@ -271,7 +271,7 @@ protected:
 
 class TVisVerantwortlicher_Update : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TVerantwortlicher>({posUpdate}); }
+    bool AcceptsObject() override { return AcceptsOnly<TVerantwortlicher>({posUpdate}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE verantwortlicher SET   Erziehungsberechtigt = :Erziehungsberechtigt,   Umgangsberechtigt = :Umgangsberechtigt,   Art = :Art WHERE   Id = :Id)"));
@@ -281,7 +281,7 @@ protected:
 
 class TVisVerantwortlicher_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TVerantwortlicher>({posDelete}); }
+    bool AcceptsObject() override { return AcceptsOnly<TVerantwortlicher>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM verantwortlicher WHERE Id = :Id)"));
     }
