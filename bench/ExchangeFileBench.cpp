@@ -14,9 +14,9 @@
 // Needs a running test server (its template database is copied for each size); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
 //   cmake --build build --target exchange_file_bench
-//   build/bench/exchange_file_bench [--import] [size ...]
+//   build/bench/exchange_file_bench [--import | --export] [size ...]
 // "--import" measures only the import: the file is exported once, untimed, and imported three times (the median
-// counts), each into the database emptied of its pupils and guardians again.
+// counts), each into the database emptied of its pupils and guardians again. "--export": the export side only.
 //   bash tests/support/testdb.sh stop $PWD/build/testdb $PWD
 #include "BenchAnmeldung.h"
 #include "BenchSchule.h"
@@ -237,11 +237,11 @@ int main(int argc, char** argv) {
     verko::bench::TWachstum exportWachstum(QStringLiteral("export of the current year's pupils (goal <= 3x baseline)"));
     verko::bench::TWachstum importWachstum(QStringLiteral("import of that file (goal <= 3x baseline)"));
     QStringList speicher;
-    bool nurImport = false;
+    // Arguments name the sizes to run ("2000", "2000x10"); none: all four. "--import" and "--export" run one side.
+    QStringList nur = app.arguments().mid(1);
+    const bool nurImport = nur.removeAll(QStringLiteral("--import")) > 0;
+    const bool nurExport = nur.removeAll(QStringLiteral("--export")) > 0;
     try {
-        // Arguments name the sizes to run ("2000", "2000x10"); none: all four.
-        QStringList nur = app.arguments().mid(1);
-        nurImport = nur.removeAll(QStringLiteral("--import")) > 0;
         for (const verko::bench::TBenchGroesse& groesse : verko::bench::Groessen()) {
             if (!nur.isEmpty() && !nur.contains(groesse.Name()))
                 continue;
@@ -289,6 +289,11 @@ int main(int argc, char** argv) {
                 std::printf("%s: export %.1f ms (baseline %.1f ms), peak +%.1f MB\n", qPrintable(groesse.Name()),
                             1000 * Median(schreiben), 1000 * Median(lesen), spitze);
             std::fflush(stdout);
+            if (nurExport) {
+                FreeAppData();
+                SetRechteProvider(nullptr);
+                continue;
+            }
 
             const QStringList einfuegungen = Einfuegungen(params, schule.SchuelerAktuell);
             std::vector<double> importe, basen;
@@ -330,6 +335,7 @@ int main(int argc, char** argv) {
     if (!nurImport)
         exportWachstum.Drucken();
     std::printf("%s\n", qPrintable(speicher.join(QLatin1Char('\n'))));
-    importWachstum.Drucken();
+    if (!nurExport)
+        importWachstum.Drucken();
     return 0;
 }

@@ -360,12 +360,15 @@ struct TXmlStromPruefung::TZustand {
         ParserAngelegt = parser != nullptr;
         Wohlgeformt = parser && parser->wellFormed != 0;
         Gueltig = xmlSchemaIsValid(Schema.ValidCtxt);
+        // The validator is unplugged while the parser it was plugged into still exists; its locator reads the
+        // parser, so that goes last and the locator's pointer with it.
+        if (plug)
+            xmlSchemaSAXUnplug(plug);
         if (parser) {
             xmlFreeDoc(parser->myDoc);
             xmlFreeParserCtxt(parser);
+            parser = nullptr;
         }
-        if (plug)
-            xmlSchemaSAXUnplug(plug);
     }
 
     // Waits for the thread; `abbrechen`: what it has not taken yet is dropped.

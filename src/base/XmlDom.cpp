@@ -5,11 +5,48 @@
 #include <libxml/xmlmemory.h>
 #include <libxml/xmlsave.h>
 
+#include <string>
+
 namespace {
 
 const xmlChar* X(const QByteArray& bytes) {
     return reinterpret_cast<const xmlChar*>(bytes.constData());
 }
+
+// A text as UTF-8 for libxml2, held on the stack when it is short and plain ASCII: an export turns every element
+// name and value of a file into UTF-8, and a heap copy for each was much of its cost.
+class TUtf8 {
+public:
+    explicit TUtf8(const QString& text) {
+        const qsizetype laenge = text.size();
+        if (laenge < qsizetype(sizeof(FPuffer))) {
+            const QChar* zeichen = text.constData();
+            qsizetype i = 0;
+            for (; i < laenge && zeichen[i].unicode() < 0x80; ++i)
+                FPuffer[i] = char(zeichen[i].unicode());
+            if (i == laenge) {
+                FPuffer[laenge] = '\0';
+                FDaten = FPuffer;
+                FLaenge = laenge;
+                return;
+            }
+        }
+        FHeap = text.toUtf8();
+        FDaten = FHeap.constData();
+        FLaenge = FHeap.size();
+    }
+    TUtf8(const TUtf8&) = delete;
+    TUtf8& operator=(const TUtf8&) = delete;
+
+    const xmlChar* X() const { return reinterpret_cast<const xmlChar*>(FDaten); }
+    int Laenge() const { return int(FLaenge); }
+
+private:
+    char FPuffer[128];
+    QByteArray FHeap;
+    const char* FDaten = nullptr;
+    qsizetype FLaenge = 0;
+};
 
 QString FromXml(const xmlChar* text) {
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
@@ -23,8 +60,26 @@ QString TakeXml(xmlChar* text) {
     return result;
 }
 
-bool IsElementNamed(const xmlNode* node, const QByteArray& name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, X(name));
+bool IsElementNamed(const xmlNode* node, const TUtf8& name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, name.X());
+}
+
+// The first child element of that name; null when there is none.
+xmlNodePtr ErstesKind(const xmlNode* node, const TUtf8& name) {
+    for (xmlNodePtr child = node->children; child; child = child->next)
+        if (IsElementNamed(child, name))
+            return child;
+    return nullptr;
+}
+
+// The node's content replaced by one text node (none for an empty text).
+void SetzeText(xmlNodePtr node, const QString& text) {
+    xmlNodeSetContent(node, nullptr);
+    if (!text.isEmpty()) {
+        const TUtf8 utf8(text);
+        // A text node takes the characters as they are; xmlNodeSetContent would read "&" as a reference.
+        xmlAddChild(node, xmlNewDocTextLen(node->doc, utf8.X(), utf8.Laenge()));
+    }
 }
 
 // Splits "xsi:schemaLocation" into the known prefix and the local name.
@@ -94,9 +149,141 @@ void TXmlDocument::SaveTo(const std::function<void(const char*, int)>& schreiben
     xmlSaveClose(save);
 }
 
+namespace {
+
+// The text of a text node as libxml2's save escapes it (no encoding is declared, so characters stay as they are).
+void TextEscaped(const xmlChar* text, std::string& aus) {
+    if (!text)
+        return;
+    for (const xmlChar* c = text; *c; ++c) {
+        // The characters up to the next one to escape in one piece.
+        const xmlChar* bis = c;
+        while (*bis && *bis != '<' && *bis != '>' && *bis != '&' && *bis != '\r')
+            ++bis;
+        aus.append(reinterpret_cast<const char*>(c), std::size_t(bis - c));
+        c = bis;
+        if (!*c)
+            break;
+        switch (*c) {
+        case '<':
+            aus += "&lt;";
+            break;
+        case '>':
+            aus += "&gt;";
+            break;
+        case '&':
+            aus += "&amp;";
+            break;
+        default:
+            aus += "&#13;";
+        }
+    }
+}
+
+// An attribute's value as libxml2's save escapes it; false for a character outside ASCII, which libxml2 writes as a
+// character reference in a document without an encoding.
+bool AttributEscaped(const xmlChar* text, std::string& aus) {
+    for (const xmlChar* c = text; c && *c; ++c) {
+        switch (*c) {
+        case '\n':
+            aus += "&#10;";
+            break;
+        case '\r':
+            aus += "&#13;";
+            break;
+        case '\t':
+            aus += "&#9;";
+            break;
+        case '"':
+            aus += "&quot;";
+            break;
+        case '<':
+            aus += "&lt;";
+            break;
+        case '>':
+            aus += "&gt;";
+            break;
+        case '&':
+            aus += "&amp;";
+            break;
+        default:
+            if (*c >= 0x80)
+                return false;
+            aus += char(*c);
+        }
+    }
+    return true;
+}
+
+// The bytes of libxml2's indented save of an element at `tiefe`, for a tree of elements without prefixes or
+// namespace declarations, plain attributes and texts; false for anything else, which the caller leaves to libxml2.
+// The element's own start tag is not indented and no line break follows its end. A child of an element that holds
+// text is written without indentation or line breaks, as libxml2 does.
+bool ElementFormatiert(const xmlNode* knoten, int tiefe, bool formatiert, bool wurzel, std::string& aus) {
+    // libxml2 indents by at most 30 levels of two blanks.
+    if (tiefe > 30 || knoten->nsDef || (knoten->ns && knoten->ns->prefix))
+        return false;
+    if (!wurzel && formatiert)
+        aus.append(std::size_t(2 * tiefe), ' ');
+    aus += '<';
+    aus += reinterpret_cast<const char*>(knoten->name);
+    for (const xmlAttr* attribut = knoten->properties; attribut; attribut = attribut->next) {
+        if (attribut->ns)
+            return false;
+        aus += ' ';
+        aus += reinterpret_cast<const char*>(attribut->name);
+        aus += "=\"";
+        for (const xmlNode* teil = attribut->children; teil; teil = teil->next)
+            if (teil->type != XML_TEXT_NODE || !AttributEscaped(teil->content, aus))
+                return false;
+        aus += '"';
+    }
+    if (!knoten->children) {
+        aus += "/>";
+        return true;
+    }
+    bool kinderFormatiert = formatiert;
+    for (const xmlNode* kind = knoten->children; kind && kinderFormatiert; kind = kind->next)
+        if (kind->type == XML_TEXT_NODE || kind->type == XML_CDATA_SECTION_NODE || kind->type == XML_ENTITY_REF_NODE)
+            kinderFormatiert = false;
+    aus += '>';
+    if (kinderFormatiert)
+        aus += '\n';
+    for (const xmlNode* kind = knoten->children; kind; kind = kind->next) {
+        if (kind->type == XML_ELEMENT_NODE) {
+            if (!ElementFormatiert(kind, tiefe + 1, kinderFormatiert, false, aus))
+                return false;
+        } else if (kind->type == XML_TEXT_NODE && xmlStrEqual(kind->name, BAD_CAST "text")) { // not one written unescaped
+            TextEscaped(kind->content, aus);
+        } else {
+            return false;
+        }
+        if (kinderFormatiert)
+            aus += '\n';
+    }
+    if (kinderFormatiert)
+        aus.append(std::size_t(2 * tiefe), ' ');
+    aus += "</";
+    aus += reinterpret_cast<const char*>(knoten->name);
+    aus += '>';
+    return true;
+}
+
+} // namespace
+
 void TXmlElement::SaveTo(const std::function<void(const char*, int)>& schreiben, int tiefe) const {
     if (!FNode)
         return;
+    // Written here rather than by libxml2's save, which hands on the text a few bytes at a time: the export writes
+    // every pupil this way, and the save was a quarter of its work.
+    if (FNode->type == XML_ELEMENT_NODE && tiefe >= 0) {
+        std::string aus;
+        aus.reserve(8192);
+        if (ElementFormatiert(FNode, tiefe, true, true, aus)) {
+            schreiben(aus.data(), int(aus.size()));
+            return;
+        }
+    }
     xmlOutputBufferPtr ausgabe = xmlOutputBufferCreateIO(
         SchreibeStueck, nullptr, const_cast<std::function<void(const char*, int)>*>(&schreiben), nullptr);
     xmlNodeDumpOutput(ausgabe, FNode->doc, FNode, tiefe, 1, "UTF-8");
@@ -137,31 +324,22 @@ QString TXmlElement::Text() const {
 }
 
 void TXmlElement::SetText(const QString& text) {
-    if (!FNode)
-        return;
-    xmlNodeSetContent(FNode, nullptr);
-    if (!text.isEmpty()) {
-        const QByteArray utf8 = text.toUtf8();
-        // A text node takes the characters as they are; xmlNodeSetContent would read "&" as a reference.
-        xmlAddChild(FNode, xmlNewDocTextLen(FNode->doc, X(utf8), int(utf8.size())));
-    }
+    if (FNode)
+        SetzeText(FNode, text);
 }
 
 TXmlElement TXmlElement::Child(const QString& name) const {
     if (!FNode)
         return {};
-    const QByteArray key = name.toUtf8();
-    for (xmlNodePtr child = FNode->children; child; child = child->next)
-        if (IsElementNamed(child, key))
-            return TXmlElement(FDoc, child);
-    return {};
+    xmlNodePtr child = ErstesKind(FNode, TUtf8(name));
+    return child ? TXmlElement(FDoc, child) : TXmlElement();
 }
 
 std::vector<TXmlElement> TXmlElement::Children(const QString& name) const {
     std::vector<TXmlElement> result;
     if (!FNode)
         return result;
-    const QByteArray key = name.toUtf8();
+    const TUtf8 key(name);
     for (xmlNodePtr child = FNode->children; child; child = child->next)
         if (IsElementNamed(child, key))
             result.emplace_back(FDoc, child);
@@ -172,7 +350,7 @@ int TXmlElement::ChildCount(const QString& name) const {
     int count = 0;
     if (!FNode)
         return count;
-    const QByteArray key = name.toUtf8();
+    const TUtf8 key(name);
     for (xmlNodePtr child = FNode->children; child; child = child->next)
         if (IsElementNamed(child, key))
             ++count;
@@ -182,7 +360,7 @@ int TXmlElement::ChildCount(const QString& name) const {
 TXmlElement TXmlElement::Child(const QString& name, int index) const {
     if (!FNode || index < 0)
         return {};
-    const QByteArray key = name.toUtf8();
+    const TUtf8 key(name);
     for (xmlNodePtr child = FNode->children; child; child = child->next)
         if (IsElementNamed(child, key) && index-- == 0)
             return TXmlElement(FDoc, child);
@@ -192,8 +370,7 @@ TXmlElement TXmlElement::Child(const QString& name, int index) const {
 TXmlElement TXmlElement::AppendChild(const QString& name) {
     if (!FNode)
         return {};
-    const QByteArray key = name.toUtf8();
-    return TXmlElement(FDoc, xmlNewChild(FNode, FNode->ns, X(key), nullptr));
+    return TXmlElement(FDoc, xmlNewChild(FNode, FNode->ns, TUtf8(name).X(), nullptr));
 }
 
 TXmlElement TXmlElement::InsertChild(const QString& name, int index) {
@@ -248,18 +425,17 @@ QString TXmlElement::Attribute(const QString& name) const {
 void TXmlElement::SetAttribute(const QString& name, const QString& value) {
     if (!FNode)
         return;
-    const QByteArray text = value.toUtf8();
+    const TUtf8 text(value);
     QByteArray local;
     if (IsXsiName(name, local)) {
         const QByteArray uri = XmlSchemaInstanceNamespace().toUtf8();
         xmlNsPtr ns = xmlSearchNsByHref(FNode->doc, FNode, X(uri));
         if (!ns)
             ns = xmlNewNs(FNode, X(uri), BAD_CAST "xsi");
-        xmlSetNsProp(FNode, ns, X(local), X(text));
+        xmlSetNsProp(FNode, ns, X(local), text.X());
         return;
     }
-    const QByteArray key = name.toUtf8();
-    xmlSetNsProp(FNode, nullptr, X(key), X(text));
+    xmlSetNsProp(FNode, nullptr, TUtf8(name).X(), text.X());
 }
 
 void TXmlElement::RemoveAttribute(const QString& name) {
@@ -293,10 +469,14 @@ void TXmlNodeList::Set(const QString& name, const QString& value) {
         FOwner.SetAttribute(name, value);
         return;
     }
-    TXmlElement child = FOwner.Child(name);
-    if (child.IsNull())
-        child = FOwner.AppendChild(name);
-    child.SetText(value);
+    xmlNodePtr owner = FOwner.Handle();
+    if (!owner)
+        return;
+    const TUtf8 key(name);
+    xmlNodePtr child = ErstesKind(owner, key);
+    if (!child)
+        child = xmlNewChild(owner, owner->ns, key.X(), nullptr);
+    SetzeText(child, value);
 }
 
 void TXmlNodeList::Remove(const QString& name) {

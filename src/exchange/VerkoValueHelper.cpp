@@ -19,7 +19,20 @@ void TVerkoValueHelper::SetText(TXmlNodeList& list, const QString& name, bool wr
 
 QString TVerkoValueHelper::DateToText(TDateTime value) {
     // A time of day is dropped; the empty date is the epoch itself.
-    return value.ToDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate date = value.ToDate();
+    int jahr = 0;
+    int monat = 0;
+    int tag = 0;
+    date.getDate(&jahr, &monat, &tag);
+    // Spelt out by hand: Qt's date format goes through a local date and time, a look at the time zone file for
+    // every date of an export. Years outside four digits keep Qt's form.
+    if (!date.isValid() || jahr < 1 || jahr > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    const char text[10] = {char('0' + jahr / 1000),      char('0' + jahr / 100 % 10), char('0' + jahr / 10 % 10),
+                           char('0' + jahr % 10),        '-',
+                           char('0' + monat / 10),       char('0' + monat % 10),      '-',
+                           char('0' + tag / 10),         char('0' + tag % 10)};
+    return QString::fromLatin1(text, 10);
 }
 
 TDateTime TVerkoValueHelper::TextToDate(const QString& text) {

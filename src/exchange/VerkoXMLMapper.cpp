@@ -325,38 +325,24 @@ QString AnalyseFehler(const QString& caption, const QString& grund) {
            QStringLiteral("Grund:\t") + grund;
 }
 
-// The lines on which the `schueler` elements of the written bytes open, learnt piece by piece as the bytes are
-// made. Texts hold no "<" of their own (the writer escapes it), so each "<schueler" followed by ">" or "/" opens one
-// pupil.
-class TSchuelerZeilen {
+// Where the pupils' elements begin in the written bytes, told by the writer before each one. The line the schema
+// check names is looked for among them only when it names one, in the bytes read again then, so that writing does
+// not look at every byte.
+class TSchuelerAnfaenge {
 public:
-    void Feed(const char* daten, int laenge) {
-        static constexpr char kOffen[] = "<schueler";
-        constexpr int kLaenge = int(sizeof(kOffen) - 1);
-        for (int i = 0; i < laenge; ++i) {
-            const char c = daten[i];
-            if (FGefunden == kLaenge) {
-                if (c == '>' || c == '/')
-                    FAnfaenge.push_back(FZeile);
-                FGefunden = 0;
-            }
-            if (c == kOffen[FGefunden])
-                ++FGefunden;
-            else
-                FGefunden = c == kOffen[0] ? 1 : 0;
-            if (c == '\n')
-                ++FZeile;
+    void Beginnt(qint64 stelle) { FAnfaenge.push_back(stelle); }
+    // The index of the pupil in which line `zeile` (1-based) of the bytes lies; -1 before the first.
+    int SchuelerAnZeile(const QByteArray& bytes, int zeile) const {
+        qint64 stelle = 0;
+        for (int z = 1; z < zeile && stelle < bytes.size(); ++z) {
+            const qsizetype umbruch = bytes.indexOf('\n', stelle);
+            stelle = umbruch < 0 ? bytes.size() : umbruch + 1;
         }
-    }
-    // The index of the pupil in which line `zeile` (1-based) lies; -1 before the first.
-    int SchuelerAnZeile(int zeile) const {
-        return int(std::upper_bound(FAnfaenge.begin(), FAnfaenge.end(), zeile) - FAnfaenge.begin()) - 1;
+        return int(std::upper_bound(FAnfaenge.begin(), FAnfaenge.end(), stelle) - FAnfaenge.begin()) - 1;
     }
 
 private:
-    std::vector<int> FAnfaenge;
-    int FZeile = 1;
-    int FGefunden = 0;
+    std::vector<qint64> FAnfaenge;
 };
 
 // The file holds personal data: written whole and privately into a temporary file, which replaces an existing file
@@ -385,6 +371,8 @@ public:
             Weitergeben();
     }
     void Schreibe(const QByteArray& daten) { Schreibe(daten.constData(), int(daten.size())); }
+    // The next bytes begin a pupil's element.
+    void SchuelerBeginnt() { FAnfaenge.Beginnt(FWeitergegeben + FPuffer.size()); }
     // False when a fault outside any pupil was shown (the file is written all the same).
     bool Abschliessen(const QStringList& captions, IUserInteraction& ui) {
         Weitergeben();
@@ -396,7 +384,10 @@ public:
                     return geschrieben.open(QIODevice::ReadOnly) ? geschrieben.readAll() : QByteArray();
                 });
             } catch (const EValidateXMLError& e) {
-                const int index = FZeilen.SchuelerAnZeile(e.Line());
+                FAusgabe->flush();
+                QFile geschrieben(FZiel->Pfad());
+                const int index = FAnfaenge.SchuelerAnZeile(
+                    geschrieben.open(QIODevice::ReadOnly) ? geschrieben.readAll() : QByteArray(), e.Line());
                 if (index >= 0 && index < captions.size())
                     throw Exception(AnalyseFehler(captions.at(index), e.Reason())); // the temporary file goes
                 fehler = e;
@@ -424,7 +415,7 @@ private:
             return;
         const int laenge = int(FPuffer.size());
         FAusgabe->write(FPuffer.constData(), laenge);
-        FZeilen.Feed(FPuffer.constData(), laenge);
+        FWeitergegeben += laenge;
         if (FPruefung)
             FPruefung->Feed(FPuffer.constData(), laenge);
         FPuffer.resize(0); // keeps its room for the next piece
@@ -435,7 +426,8 @@ private:
     std::unique_ptr<TXmlStromPruefung> FPruefung;
     std::unique_ptr<TZielDatei> FZiel;
     QFile* FAusgabe = nullptr;
-    TSchuelerZeilen FZeilen;
+    TSchuelerAnfaenge FAnfaenge;
+    qint64 FWeitergegeben = 0;
 };
 
 // What the document's save writes before its first pupil and after its last, learnt from the document with one
@@ -723,6 +715,7 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
         const TDefekteBilderUebergehen defekteBilder;
         SchreibeMitFortschritt(xml, ASchuelerIDs, cImportExport, false, AUmgebung.Progress, &bericht,
                                [&](TXmlElement& element) {
+                                   strom.SchuelerBeginnt();
                                    strom.Schreibe("  ", 2);
                                    element.SaveTo(schreiben, 1);
                                    strom.Schreibe("\n", 1);

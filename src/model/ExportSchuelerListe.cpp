@@ -15,25 +15,20 @@
 #include "opf/OPFManager.h"
 
 TExportSchuelerListe::TExportSchuelerListe(const std::vector<TOID>& ids) {
+    FIdsAlsJson = QStringLiteral("[");
     for (const TOID& id : ids) {
         auto schueler = std::make_unique<TSchueler>(TZumLesen{});
         schueler->OID() = id;
+        if (FIdsAlsJson.size() > 1)
+            FIdsAlsJson += QLatin1Char(',');
+        FIdsAlsJson += QString::number(id.AsInteger());
         Add(std::move(schueler));
     }
+    FIdsAlsJson += QLatin1Char(']');
     SetObjectState(posClean);
 }
 
 TExportSchuelerListe::~TExportSchuelerListe() = default;
-
-QString TExportSchuelerListe::IdsAlsJson() const {
-    QString json = QStringLiteral("[");
-    for (int i = 0; i < Count(); ++i) {
-        if (i > 0)
-            json += QLatin1Char(',');
-        json += QString::number(Items(i)->OID().AsInteger());
-    }
-    return json + QLatin1Char(']');
-}
 
 void TExportSchuelerListe::Lesen() {
     if (IsEmpty())

@@ -19,11 +19,15 @@ public:
     explicit TExportSchuelerListe(const std::vector<TOID>& ids);
     ~TExportSchuelerListe() override;
 
-    // The identifiers as a JSON array ("[1001,1002]"), the one parameter of the set-based statements.
-    QString IdsAlsJson() const;
+    // The identifiers it was made with as a JSON array ("[1001,1002]"), the one parameter of the set-based
+    // statements; made once, as every reader of the list binds it.
+    const QString& IdsAlsJson() const { return FIdsAlsJson; }
     // Reads every pupil of the list as described above; what the set-based run leaves unread (no list reader
     // registered) is read by the framework's read of each object.
     void Lesen();
     // Takes the first pupil out of the list for the caller, so that a written pupil is freed at once.
     std::unique_ptr<TSchueler> ErstenAbgeben();
+
+private:
+    QString FIdsAlsJson;
 };

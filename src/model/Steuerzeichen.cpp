@@ -62,6 +62,16 @@ template <class F> void FuerJedenText(const QMetaObject& meta, F f) {
         f(property);
 }
 
+// The text property's value read by the class's own getter, without a QVariant between (the export reads every
+// text of every object it writes).
+QString LiesText(const QObject& objekt, const QMetaProperty& property) {
+    QString text;
+    int status = -1;
+    void* argv[] = {&text, nullptr, &status};
+    QMetaObject::metacall(const_cast<QObject*>(&objekt), QMetaObject::ReadProperty, property.propertyIndex(), argv);
+    return text;
+}
+
 } // namespace
 
 bool MehrzeiligerText(const QMetaObject& klasse, const QString& eigenschaft) {
@@ -120,7 +130,7 @@ QStringList SteuerzeichenEntfernen(TtiObject& objekt) {
     QStringList geaendert;
     const QMetaObject& meta = *objekt.metaObject();
     FuerJedenText(meta, [&](const QMetaProperty& property) {
-        const QString text = property.read(&objekt).toString();
+        const QString text = LiesText(objekt, property);
         // Nearly every text holds no control character at all: the field's name and kind are looked up only for
         // one that does (the export runs this over every object it writes).
         if (SteuerzeichenStelle(text, false) < 0)

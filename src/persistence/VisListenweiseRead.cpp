@@ -51,11 +51,23 @@ QString PersonenDerListe(const TtiObjectList& liste) {
 
 } // namespace
 
-void ListenPersonenParameter(const TtiObjectList& liste, TtiQuery& query) {
-    if (const auto* export_ = qobject_cast<const TExportSchuelerListe*>(&liste))
-        query.SetParamAsString(QStringLiteral("Ids"), export_->IdsAlsJson());
-    else
+void ListenPersonenParameter(const TtiObjectList& liste, TtiQuery& query, const std::vector<qint64>& ziele) {
+    const auto* export_ = qobject_cast<const TExportSchuelerListe*>(&liste);
+    if (!export_) {
         BindId(query, liste.Owner(), QStringLiteral("Id"));
+        return;
+    }
+    if (query.SQLText().contains(QLatin1String(":Ids")))
+        query.SetParamAsString(QStringLiteral("Ids"), export_->IdsAlsJson());
+    if (query.SQLText().contains(QLatin1String(":Ziele"))) {
+        QString json = QStringLiteral("[");
+        for (std::size_t i = 0; i < ziele.size(); ++i) {
+            if (i > 0)
+                json += QLatin1Char(',');
+            json += QString::number(ziele[i]);
+        }
+        query.SetParamAsString(QStringLiteral("Ziele"), json + QLatin1Char(']'));
+    }
 }
 
 void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) {
@@ -80,6 +92,15 @@ QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql) {
     const QString personen = PersonenDerListe(liste);
     if (personen.isEmpty())
         return QString();
+    // An export list's guardians are known by then (see the header): the rows of the targets alone.
+    if (qobject_cast<const TExportSchuelerListe*>(&liste)) {
+        const QString ziele = QStringLiteral("SELECT z.Id FROM JSON_TABLE(:Ziele, '$[*]' COLUMNS (Id INT PATH '$')) z");
+        QString text = sql;
+        text.replace(QStringLiteral("{PV}"), ziele);
+        text.replace(QStringLiteral("{V}"), ziele);
+        text.replace(QStringLiteral("{P}"), personen);
+        return text;
+    }
     // The union as a derived table: the server materialises its few ids once. As a plain "IN (... UNION ...)" it
     // runs the union as a dependent subquery for every row of the outer table, every address, contact and guardian
     // the school ever stored.

@@ -48,6 +48,16 @@ TEST(VerkoValueHelper, SimpleValuesAreWrittenAndReadInTheirFixedForm) {
              TVerkoValueHelper::SetDateTimeValue(l, kWert, false, TDateTime::EncodeDate(1899, 1, 2));
          },
          "1899-01-02"},
+        {"year of fewer than four digits padded",
+         [](TXmlNodeList l) { TVerkoValueHelper::SetDateTimeValue(l, kWert, false, TDateTime::EncodeDate(99, 3, 4)); },
+         "0099-03-04"},
+        {"last day of the last four-digit year",
+         [](TXmlNodeList l) {
+             TVerkoValueHelper::SetDateTimeValue(l, kWert, false, TDateTime::EncodeDate(9999, 12, 31) + 0.5);
+         },
+         "9999-12-31"},
+        {"leap day", [](TXmlNodeList l) { TVerkoValueHelper::SetDateTimeValue(l, kWert, false, TDateTime::EncodeDate(2024, 2, 29)); },
+         "2024-02-29"},
         {"text as it is",
          [](TXmlNodeList l) { TVerkoValueHelper::SetStringValue(l, kWert, false, QStringLiteral(" a<&>ü ")); },
          " a<&>ü "},

@@ -210,6 +210,35 @@ TEST_F(ExportLesenTest, TheSelectsDoNotGrowWithThePupilsOrTheYears) {
     EXPECT_EQ(dreiJahre, jeder) << "three years against two";
 }
 
+// A guardian of two exported siblings and of a pupil left out, with two addresses and a contact: each sibling's copy
+// carries all of that guardian's rows, and the guardian of the pupil left out brings none of its own into the file.
+TEST_F(ExportLesenTest, AGuardianOfSiblingsCarriesItsRowsWithEachOfThem) {
+    Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (29000, 'Geteilt', 'Wagner', 'w')");
+    Exec("INSERT INTO verantwortlicher (Id, Erziehungsberechtigt, Art) VALUES (29000, 1, 0)");
+    Exec("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (29001, 1001, 29000), "
+         "(29002, 1002, 29000), (29003, 1003, 29000)");
+    Exec("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (29004, 29000, 'Teilweg 1', 1, "
+         "700), (29005, 29000, 'Teilweg 2', 0, 700)");
+    Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe) VALUES (29006, 29000, 1, "
+         "'geteilt@example.org', 0)");
+    const QByteArray datei = Export(Schueler(QStringLiteral("SchuelerId IN (1001, 1002)")));
+    ASSERT_FALSE(datei.isEmpty());
+    const struct {
+        const char* Text;
+        int Anzahl;
+    } erwartet[] = {
+        {"<rufname>Geteilt</rufname>", 2},
+        {"<strasse>Teilweg 1</strasse>", 2},
+        {"<strasse>Teilweg 2</strasse>", 2},
+        {"<text>geteilt@example.org</text>", 2},
+        {"<text>05141 1001</text>", 1},
+        {"<text>05141 1002</text>", 1},
+        {"<text>05141 1003</text>", 0}, // the guardian of the pupil left out
+    };
+    for (const auto& e : erwartet)
+        EXPECT_EQ(datei.count(e.Text), e.Anzahl) << e.Text;
+}
+
 // Two pupils against every pupil, each with guardians and a photo or none: the visitor groups run as often, so
 // that nothing below the pupils is read or looked at one object at a time.
 TEST_F(ExportLesenTest, TheVisitorRunsDoNotGrowWithThePupils) {
