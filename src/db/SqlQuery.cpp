@@ -791,8 +791,10 @@ void TSqlQuery::ThrowWithStatement(const ESqlError& error, bool withParams) cons
     QString field;
     const QString reason = SqlRefusalReason(error.ErrorNumber(), serverText, &field);
     const QString message = SqlRefusalMessage(NotDone(FSQL), reason);
-    log.Error(message + QStringLiteral("\r\n") + serverText +
-              QStringLiteral(" (Fehlernummer %1)").arg(error.ErrorNumber()) + QStringLiteral("\r\n\r\n") + statement);
+    if (FExpectedRefusal == 0 || error.ErrorNumber() != FExpectedRefusal)
+        log.Error(message + QStringLiteral("\r\n") + serverText +
+                  QStringLiteral(" (Fehlernummer %1)").arg(error.ErrorNumber()) + QStringLiteral("\r\n\r\n") +
+                  statement);
     throw ESqlError(message, error.ErrorNumber(), serverText, field, reason);
 }
 

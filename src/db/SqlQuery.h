@@ -40,6 +40,9 @@ public:
     // The class name that the log of a failure names before ": [Prepare] " (default "TSqlQuery"); a wrapping query
     // class gives its own.
     void SetMessageClassName(const QString& name) { FMessageClassName = name; }
+    // A server refusal with this number is one the caller handles as part of its work: it is thrown as any other
+    // but not logged as a failure (0: every refusal is logged).
+    void SetExpectedRefusal(int errorNumber) { FExpectedRefusal = errorNumber; }
     const QString& SQL() const { return FSQL; }
 
     // A name (schema, table) from outside the program as a quoted identifier: in backquotes, inner ones doubled.
@@ -160,6 +163,7 @@ private:
     mutable std::vector<TFieldLookup> FFieldLookups;
     std::vector<TSqlFieldType> FFieldTypes;
     QString FMessageClassName = QStringLiteral("TSqlQuery");
+    int FExpectedRefusal = 0;
     // The kept rows: FRowCount rows of FColumns cells each, row after row.
     QList<QVariant> FCells;
     std::size_t FColumns = 0;

@@ -124,6 +124,7 @@ void TDatabaseMaintenance::KillConnection(qint64 connectionId) {
     TSqlQuery kill(Connection());
     kill.SetSQL(QStringLiteral("KILL CONNECTION :ConnectionId"));
     kill.SetParamAsInt64(QStringLiteral("ConnectionId"), connectionId);
+    kill.SetExpectedRefusal(kUnknownThreadId);
     try {
         kill.ExecSQL();
     } catch (const ESqlError& e) {

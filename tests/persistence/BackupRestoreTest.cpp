@@ -55,36 +55,6 @@ const QString kRestoreAbgebrochen = QStringLiteral(
     "wiederhergestellt und kann erst wieder benutzt werden, wenn eine Datenwiederherstellung vollständig "
     "abgeschlossen ist. Die genaue Fehlermeldung steht in der Log-Datei.");
 
-// The errors of the logger "Main" in a file while the object lives (logging is off again afterwards).
-class LogFile {
-public:
-    explicit LogFile(const QTemporaryDir& dir)
-        : FProps(QDir(dir.path()).filePath("log4d.props")), FLog(QDir(dir.path()).filePath("fehler.log")) {
-        QFile props(FProps);
-        EXPECT_TRUE(props.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        props.write("log4d.rootLogger=OFF\n"
-                    "log4d.logger.Main=ERROR,Datei\n"
-                    "log4d.appender.Datei=TLogFileAppender\n"
-                    "log4d.appender.Datei.fileName=" +
-                    FLog.toUtf8() +
-                    "\n"
-                    "log4d.appender.Datei.append=false\n"
-                    "log4d.appender.Datei.layout=TLogPatternLayout\n"
-                    "log4d.appender.Datei.layout.pattern=%m%n\n");
-        props.close();
-        EXPECT_TRUE(ConfigureLogging(FProps));
-    }
-    ~LogFile() { ConfigureLogging(FProps + ".fehlt"); }
-    QString Text() const {
-        QFile file(FLog);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
-    }
-
-private:
-    QString FProps;
-    QString FLog;
-};
-
 class BackupRestoreTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include "support/TestDatabase.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
@@ -99,7 +100,11 @@ TEST(DatabaseMaintenanceTest, KillEndsOtherConnectionsOfTheSchemaOnly) {
     for (QDeadlineTimer deadline(30000); own.Scalar(listed).toInt() > 0 && !deadline.hasExpired();)
         QThread::msleep(20);
     ASSERT_EQ(own.Scalar(listed).toInt(), 0) << "the server never ended the closed session";
+    // Its end is what the kill was for: nothing is said, and nothing is logged as a failure.
+    QTemporaryDir logDir;
+    LogFile log(logDir);
     EXPECT_NO_THROW(maintenance->KillConnection(goneId));
+    EXPECT_EQ(log.Text().toStdString(), "");
 }
 
 TEST(DatabaseMaintenanceTest, DefaultObjectFollowsTheOptions) {

@@ -1,14 +1,43 @@
 #include "PersistenceTestSupport.h"
 
+#include "base/Log.h"
 #include "db/SqlQuery.h"
 #include "db/SqlScript.h"
 #include "support/TestDatabase.h"
 
 #include <QtCore/QAtomicInt>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace verko::test {
+
+LogFile::LogFile(const QTemporaryDir& dir)
+    : FProps(QDir(dir.path()).filePath("log4d.props")), FLog(QDir(dir.path()).filePath("fehler.log")) {
+    QFile props(FProps);
+    EXPECT_TRUE(props.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    props.write("log4d.rootLogger=OFF\n"
+                "log4d.logger.Main=ERROR,Datei\n"
+                "log4d.appender.Datei=TLogFileAppender\n"
+                "log4d.appender.Datei.fileName=" +
+                FLog.toUtf8() +
+                "\n"
+                "log4d.appender.Datei.append=false\n"
+                "log4d.appender.Datei.layout=TLogPatternLayout\n"
+                "log4d.appender.Datei.layout.pattern=%m%n\n");
+    props.close();
+    EXPECT_TRUE(ConfigureLogging(FProps));
+}
+
+LogFile::~LogFile() {
+    ConfigureLogging(FProps + ".fehlt");
+}
+
+QString LogFile::Text() const {
+    QFile file(FLog);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
 
 namespace {
 QAtomicInt gOwnCounter;

@@ -9,10 +9,25 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QVariant>
 #include <memory>
 
 namespace verko::test {
+
+// The errors of the logger "Main" in a file in `dir` while the object lives (logging is off again afterwards).
+class LogFile {
+public:
+    explicit LogFile(const QTemporaryDir& dir);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    QString Text() const;
+
+private:
+    QString FProps;
+    QString FLog;
+};
 
 class OwnDatabase {
 public:
