@@ -132,6 +132,30 @@ protected:
         return count;
     }
 
+    // The statements sent since the last count (their parameter lines not counted).
+    int SentStatements() {
+        int count = 0;
+        for (const QString& line : FLog.Of(lsSQL))
+            count += line.contains(QStringLiteral("[Params]")) ? 0 : 1;
+        FLog.Lines.clear();
+        return count;
+    }
+
+    // A tree of its own, opened as the main window opens it, on data read afresh; the log starts with its open.
+    struct TFrischerBaum {
+        explicit TFrischerBaum(CapturedOpfLog& log) {
+            FreeAppData();
+            content.SetSchuelerOhneGruppe(&ohneGruppe);
+            log.Lines.clear();
+            content.OpenNavTree();
+        }
+        ~TFrischerBaum() { content.CloseNavTree(); }
+        TScriptedHost host;
+        TSchuelerOhneZuordnungListe ohneGruppe;
+        TVirtualObjectTree tree;
+        TNavigationTreeContent content{tree, host};
+    };
+
     TScriptedHost Host;
     TSchuelerOhneZuordnungListe OhneGruppe;
     TVirtualObjectTree Tree;
@@ -449,37 +473,25 @@ TEST_F(NavigationTreeContentTest, ReadsRunAsManyStatementsForManyPupilsAsForFew)
                          .arg(gruppe));
             }
     };
-    const auto statements = [this] {
-        int count = 0;
-        for (const QString& line : FLog.Of(lsSQL))
-            count += line.contains(QStringLiteral("[Params]")) ? 0 : 1;
-        FLog.Lines.clear();
-        return count;
-    };
     struct TZaehlung {
         int Knoten = 0, Baum = 0, Schluessel = 0;
     };
     const auto zaehle = [&] {
         TZaehlung z;
-        FreeAppData();
-        TScriptedHost host;
-        TSchuelerOhneZuordnungListe ohneGruppe;
-        TVirtualObjectTree tree;
-        TNavigationTreeContent content(tree, host);
-        content.SetSchuelerOhneGruppe(&ohneGruppe);
-        FLog.Lines.clear();
-        content.OpenNavTree();
-        tree.FindNode([&](TObjectTreeNode* node) {
-            z.Knoten += tree.Model().data(tree.Model().IndexOf(node)).toString().isEmpty() ? 0 : 1;
-            return false;
-        });
-        z.Baum = statements();
-        content.CloseNavTree();
+        {
+            TFrischerBaum baum(FLog);
+            TVirtualObjectTree& tree = baum.tree;
+            tree.FindNode([&](TObjectTreeNode* node) {
+                z.Knoten += tree.Model().data(tree.Model().IndexOf(node)).toString().isEmpty() ? 0 : 1;
+                return false;
+            });
+            z.Baum = SentStatements();
+        }
 
         TGruppe nachSchluessel;
         nachSchluessel.OID() = TOID(111);
         nachSchluessel.Jahrgangsdaten()->ReadPK();
-        z.Schluessel = statements();
+        z.Schluessel = SentStatements();
         // Keys and captions: each pupil's names are there, the pupil waits for its full read.
         for (const TAktiveJahrgangsdaten* jgd : *nachSchluessel.Jahrgangsdaten()) {
             const TSchueler& schueler = *jgd->GetSchueler();
@@ -539,14 +551,8 @@ TEST_F(NavigationTreeContentTest, OpeningTheCurrentYearSendsAsManyStatementsWhat
     };
     const auto zaehle = [&] {
         TZaehlung z;
-        FreeAppData();
-        TScriptedHost host;
-        TSchuelerOhneZuordnungListe ohneGruppe;
-        TVirtualObjectTree tree;
-        TNavigationTreeContent content(tree, host);
-        content.SetSchuelerOhneGruppe(&ohneGruppe);
-        FLog.Lines.clear();
-        content.OpenNavTree();
+        TFrischerBaum baum(FLog);
+        TVirtualObjectTree& tree = baum.tree;
         // What the view shows: the nodes open at the start, and the running year opened down to its pupils.
         std::function<void(TObjectTreeNode*, bool)> zeige = [&](TObjectTreeNode* node, bool ganz) {
             z.Knoten << tree.Model().data(tree.Model().IndexOf(node)).toString();
@@ -560,9 +566,7 @@ TEST_F(NavigationTreeContentTest, OpeningTheCurrentYearSendsAsManyStatementsWhat
         };
         for (int row = 0; row < tree.Model().rowCount(); ++row)
             zeige(tree.Model().NodeOf(tree.Model().index(row, 0)), false);
-        for (const QString& line : FLog.Of(lsSQL))
-            z.Anweisungen += line.contains(QStringLiteral("[Params]")) ? 0 : 1;
-        content.CloseNavTree();
+        z.Anweisungen = SentStatements();
         return z;
     };
 
