@@ -331,6 +331,18 @@ protected:
             Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         FreeAppData();
     }
+    // The bytes of the file the export wrote.
+    QByteArray Ausgabe() const {
+        QFile file(FAusgabe);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << FAusgabe.toStdString();
+        return file.readAll();
+    }
+    // The file to import, given these bytes in place of the export's.
+    void AusgabeErsetzen(const QByteArray& bytes) const {
+        QFile file(FAusgabe);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << FAusgabe.toStdString();
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
 
     SchulnummerOption FSchulnummer{QStringLiteral("123")};
     ScriptedUserInteraction FUi;
@@ -592,9 +604,7 @@ TEST_F(VerkoXMLMapperTest, DamagedPhotosAreLeftOutNamedAndCounted) {
     EXPECT_TRUE(zeilen[2].contains(QStringLiteral("Eva"))) << zeilen[2].toStdString();
     EXPECT_EQ(zeilen[3], "Beispiel, Ben: Die Bitmap ist ungültig.");
 
-    QFile f(FAusgabe);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray xml = f.readAll();
+    const QByteArray xml = Ausgabe();
     EXPECT_EQ(xml.count("<bild>"), 1) << "Anna's good photo only";
     EXPECT_EQ(xml.count("<nachname>Beispiel</nachname>"), 2) << "Ben and his mother are exported";
     const XmllintResult lint = RunXmllint(FAusgabe, QStringLiteral(VERKO_XSD_DIR "/verko.xsd"));
@@ -607,10 +617,7 @@ TEST_F(VerkoXMLMapperTest, BadFilesAreRefusedByTheValidationWithNothingStored) {
     const std::vector<TOID> ids = Fixture();
     QString meldung;
     Write(ids, meldung);
-    QFile f(FAusgabe);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray gut = f.readAll();
-    f.close();
+    const QByteArray gut = Ausgabe();
     const auto ersetzt = [&](const char* alt, const char* neu) {
         EXPECT_TRUE(gut.contains(alt)) << alt;
         return QByteArray(gut).replace(alt, neu);
@@ -630,9 +637,7 @@ TEST_F(VerkoXMLMapperTest, BadFilesAreRefusedByTheValidationWithNothingStored) {
     };
     for (const auto& fall : faelle) {
         PupilTablesLeeren();
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(fall.bytes);
-        f.close();
+        AusgabeErsetzen(fall.bytes);
         const qsizetype vorher = FUi.Texts(TUserCallKind::Error).size();
         Read();
         const QStringList fehler = FUi.Texts(TUserCallKind::Error);
@@ -645,9 +650,7 @@ TEST_F(VerkoXMLMapperTest, BadFilesAreRefusedByTheValidationWithNothingStored) {
     }
     // The unchanged file imports both pupils.
     PupilTablesLeeren();
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(gut);
-    f.close();
+    AusgabeErsetzen(gut);
     const qsizetype fehlerVorher = FUi.Texts(TUserCallKind::Error).size();
     Read();
     EXPECT_EQ(FUi.Texts(TUserCallKind::Error).size(), fehlerVorher) << FUi.Transcript().toStdString();
@@ -660,10 +663,7 @@ TEST_F(VerkoXMLMapperTest, AFaultInTheLastPupilOfAFileOfSeveralBatchesStoresNoth
     const std::vector<TOID> ids = Fixture();
     QString meldung;
     Write(ids, meldung);
-    QFile f(FAusgabe);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray gut = f.readAll();
-    f.close();
+    const QByteArray gut = Ausgabe();
     const qsizetype anfang = gut.indexOf("  <schueler>");
     const qsizetype ende = gut.indexOf("</schueler>") + qsizetype(sizeof("</schueler>\n") - 1);
     ASSERT_GT(anfang, 0);
@@ -688,9 +688,7 @@ TEST_F(VerkoXMLMapperTest, AFaultInTheLastPupilOfAFileOfSeveralBatchesStoresNoth
         datei += fehler ? QByteArray(element).replace("2010-03-04", "2010-13-04") : element;
         datei += "</verko>\n";
         const int zeile = int(datei.left(datei.indexOf("<geburtsdatum>", letzter)).count('\n')) + 1;
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(datei);
-        f.close();
+        AusgabeErsetzen(datei);
         ScriptedUserInteraction ui;
         TVerkoXMLUmgebung umgebung{ui, FEntscheidung, FProgress};
         TVerkoXMLMapper::Read(nullptr, FAusgabe, umgebung);
@@ -714,10 +712,7 @@ TEST_F(VerkoXMLMapperTest, AFileInAnEarlierInstallationsNamespaceImportsAsTheSam
     const std::vector<TOID> ids = Fixture();
     QString meldung;
     Write(ids, meldung);
-    QFile f(FAusgabe);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray gut = f.readAll();
-    f.close();
+    const QByteArray gut = Ausgabe();
     const QByteArray unser = QByteArray("xmlns=\"") + kVerkoNamespace + "\"";
     ASSERT_TRUE(gut.contains(unser));
     const struct {
@@ -730,9 +725,7 @@ TEST_F(VerkoXMLMapperTest, AFileInAnEarlierInstallationsNamespaceImportsAsTheSam
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.uri);
         PupilTablesLeeren();
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray(gut).replace(unser, QByteArray("xmlns=\"") + fall.uri + "\""));
-        f.close();
+        AusgabeErsetzen(QByteArray(gut).replace(unser, QByteArray("xmlns=\"") + fall.uri + "\""));
         ScriptedUserInteraction ui;
         TVerkoXMLUmgebung umgebung{ui, FEntscheidung, FProgress};
         TVerkoXMLMapper::Read(nullptr, FAusgabe, umgebung);
@@ -753,10 +746,7 @@ TEST_F(VerkoXMLMapperTest, APupilWithoutASurnameRefusesTheFileNamingThePupil) {
     const std::vector<TOID> ids = Fixture();
     QString meldung;
     Write(ids, meldung);
-    QFile f(FAusgabe);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray gut = f.readAll();
-    f.close();
+    const QByteArray gut = Ausgabe();
     const QString ident = LoadVerkoBytes(gut, QString(), VerkoSchemaFile())->Get(1)->Identnummer();
     ASSERT_FALSE(ident.isEmpty());
     // Ben's surname, not his mother's.
@@ -782,10 +772,8 @@ TEST_F(VerkoXMLMapperTest, APupilWithoutASurnameRefusesTheFileNamingThePupil) {
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.fall);
         PupilTablesLeeren();
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(
+        AusgabeErsetzen(
             QByteArray(gut).replace(nachname, qsizetype(sizeof("<nachname>Beispiel</nachname>") - 1), fall.element));
-        f.close();
         ScriptedUserInteraction ui;
         TVerkoXMLUmgebung umgebung{ui, FEntscheidung, FProgress};
         TVerkoXMLMapper::Read(nullptr, FAusgabe, umgebung);
