@@ -371,10 +371,11 @@ void TSqlQuery::SetSQL(const QString& sql) {
     // only their values go.
     // A visitor's text is one literal each time, the very same characters, which need no comparing.
     if (!FSQL.isNull() && ((sql.constData() == FSQL.constData() && sql.size() == FSQL.size()) || sql == FSQL)) {
+        // A value stays until the next is bound in its place (an unbound one reads as none): a row's some ten
+        // values cleared and bound again cost more than the statement's own rendering.
         FNextParam = 0;
         for (TParam& param : FParams) {
             param.Kind = TKind::Null;
-            param.Value = QVariant();
             param.Bound = false;
         }
         return;
@@ -528,6 +529,8 @@ QVariant TSqlQuery::ParamValue(const QString& name) const {
     if (index < 0)
         throw ESqlError(NotFound(QStringLiteral("parameter"), name));
     const TParam& param = FParams[std::size_t(index)];
+    if (!param.Bound)
+        return QVariant();
     if (param.Kind == TKind::DateTime)
         return TDateTime(param.Value.toDouble()).ToDateTime();
     return param.Value;

@@ -377,10 +377,14 @@ TEST(SqlQueryBinder, MissingAndUnknownParametersRaise) {
     }
     EXPECT_THROW(query.SetParamAsInteger("Other", 1), ESqlError);
     EXPECT_THROW(query.SetParamAsFloat("Bound", std::numeric_limits<double>::infinity()), ESqlError);
-    // SetSQL forgets the values of the previous text.
+    // SetSQL forgets the values of the previous text, and of the same text set again.
     query.SetSQL("SELECT :Bound AS a");
     EXPECT_THROW(query.Open(), ESqlError);
     EXPECT_EQ(query.ParamNames(), QStringList{"Bound"});
+    query.SetParamAsString("Bound", "alt");
+    query.SetSQL("SELECT :Bound AS a");
+    EXPECT_FALSE(query.ParamValue("Bound").isValid());
+    EXPECT_THROW(query.RenderedSQL(), ESqlError);
 }
 
 } // namespace
