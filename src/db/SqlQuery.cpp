@@ -435,10 +435,10 @@ TSqlQuery::TParam& TSqlQuery::Param(const QString& name) {
     return FParams[std::size_t(index)];
 }
 
-void TSqlQuery::Bind(const QString& name, TKind kind, const QVariant& value) {
+void TSqlQuery::Bind(const QString& name, TKind kind, QVariant value) {
     TParam& param = Param(name);
     param.Kind = kind;
-    param.Value = value;
+    param.Value = std::move(value);
     param.Bound = true;
 }
 
