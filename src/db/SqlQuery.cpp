@@ -580,7 +580,7 @@ QString TSqlQuery::Literal(const TParam& param) const {
 
 namespace {
 
-// Whether mysql_real_escape_string on the connection escapes as EscapeString does: backslash escapes (no
+// Whether mysql_real_escape_string on the connection escapes as AppendEscapedString does: backslash escapes (no
 // NO_BACKSLASH_ESCAPES in the session) in utf8mb4, where every byte of a multi-byte character lies above ASCII and
 // is copied as it is. Any other session leaves the strings to the driver.
 bool EscapesAsUtf8mb4(const QSqlDriver* driver) {
@@ -601,8 +601,8 @@ bool EscapesAsUtf8mb4(const QSqlDriver* driver) {
 bool AppendEscapedString(QString& out, QStringView text) {
     const QChar* const begin = text.data();
     const QChar* const end = begin + text.size();
+    // No reserve here: `out` is mostly a joined statement of many rows, which grows best by its own steps.
     const qsizetype start = out.size();
-    out.reserve(start + text.size() + 2);
     out += QLatin1Char('\'');
     const QChar* plain = begin;
     for (const QChar* p = begin; p != end; ++p) {
