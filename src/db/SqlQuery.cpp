@@ -403,6 +403,18 @@ void TSqlQuery::SetSQL(const QString& sql) {
     }
 }
 
+void TSqlQuery::SetRenderedSQL(const QString& sql) {
+    Close();
+    FRowsAffected = 0;
+    FLastInsertId = QVariant();
+    FSQL = sql;
+    FTokens.clear();
+    FNextParam = 0;
+    FParams.clear();
+    FParamIndex.clear();
+    FTokenParams.clear();
+}
+
 QStringList TSqlQuery::ParamNames() const {
     QStringList names;
     names.reserve(qsizetype(FParams.size()));

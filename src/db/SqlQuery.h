@@ -37,6 +37,9 @@ public:
     ~TSqlQuery();
 
     void SetSQL(const QString& sql); // clears the parameter values and the result
+    // A text whose values are literals already (a set-based visitor's joined rows, megabytes of them): SetSQL
+    // without looking for parameters in it, so it has none.
+    void SetRenderedSQL(const QString& sql);
     // The class name that the log of a failure names before ": [Prepare] " (default "TSqlQuery"); a wrapping query
     // class gives its own.
     void SetMessageClassName(const QString& name) { FMessageClassName = name; }

@@ -362,6 +362,25 @@ TEST(SqlQueryBinder, StringsRenderAsTheDriverWritesThemAndTheServerStoresThemBac
     }
 }
 
+// A text given as rendered runs as it stands: what looks like a parameter is text, and the values of the text
+// before are gone.
+TEST(SqlQueryBinder, ARenderedTextRunsAsItStands) {
+    TestDatabase db;
+    TSqlConnection connection;
+    connection.Open(SqlParamsFor(db));
+    TSqlQuery query(connection);
+    query.SetSQL("SELECT :v AS a");
+    query.SetParamAsString("v", "alt");
+    query.SetRenderedSQL("SELECT 'x:v' AS a, 2 AS b");
+    EXPECT_TRUE(query.ParamNames().isEmpty());
+    EXPECT_THROW(query.SetParamAsString("v", "neu"), ESqlError);
+    query.Open();
+    ExpectRow(query, {QStringLiteral("x:v"), 2}, "rendered");
+    // SetSQL afterwards looks for parameters again.
+    query.SetSQL("SELECT :v AS a");
+    EXPECT_EQ(query.ParamNames(), QStringList{"v"});
+}
+
 TEST(SqlQueryBinder, MissingAndUnknownParametersRaise) {
     TestDatabase db;
     TSqlConnection connection;
