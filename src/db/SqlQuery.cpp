@@ -753,7 +753,11 @@ QString TSqlQuery::ParamLiteral(const QString& name) const {
     const TParam& param = FParams[std::size_t(index)];
     if (!param.Bound)
         throw ESqlError(QStringLiteral("TSqlQuery: parameter \"%1\" has no value").arg(param.Name));
-    return Literal(param);
+    // As the rendered text has it (a joined UPDATE's rows are made of these).
+    QString literal;
+    int ownStrings = -1;
+    AppendLiteral(literal, param, ownStrings);
+    return literal;
 }
 
 QString TSqlQuery::ParamsAsText() const {

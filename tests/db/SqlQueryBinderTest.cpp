@@ -345,6 +345,7 @@ TEST(SqlQueryBinder, StringsRenderAsTheDriverWritesThemAndTheServerStoresThemBac
             query.SetSQL("SELECT :v");
             query.SetParamAsString("v", c.value);
             EXPECT_EQ(query.RenderedSQL().toStdU16String(), u"SELECT " + driverText(c.value)) << name;
+            EXPECT_EQ(query.ParamLiteral("v").toStdU16String(), driverText(c.value)) << name;
             query.SetSQL("INSERT INTO st (s) VALUES (:v); SELECT s FROM st WHERE id = LAST_INSERT_ID()");
             query.SetParamAsString("v", c.value);
             query.Open();
