@@ -1,5 +1,6 @@
 #include "base/XmlDom.h"
 
+#include <libxml/dict.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlmemory.h>
@@ -88,7 +89,8 @@ xmlNodePtr ErstesKind(const xmlNode* node, const TUtf8& name) {
 
 // The node's content replaced by one text node (none for an empty text).
 void SetzeText(xmlNodePtr node, const QString& text) {
-    xmlNodeSetContent(node, nullptr);
+    if (node->children || node->type != XML_ELEMENT_NODE) // a new element has nothing to give up
+        xmlNodeSetContent(node, nullptr);
     if (!text.isEmpty()) {
         const TUtf8 utf8(text);
         // A text node takes the characters as they are; xmlNodeSetContent would read "&" as a reference.
@@ -119,6 +121,10 @@ TXmlDocument::~TXmlDocument() {
 std::shared_ptr<TXmlDocument> TXmlDocument::Create(const QString& rootName, const QString& namespaceUri) {
     auto result = std::make_shared<TXmlDocument>();
     xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    // The names of its elements and attributes held once, by the document: an exchange file repeats a few dozen
+    // names for every pupil, and a copy of the name for each element was one allocation and one free more for each.
+    // Such a document is only written: none of its nodes moves into another document.
+    doc->dict = xmlDictCreate();
     const QByteArray name = rootName.toUtf8();
     xmlNodePtr root = xmlNewDocNode(doc, nullptr, X(name), nullptr);
     xmlDocSetRootElement(doc, root);
