@@ -1,10 +1,12 @@
 #include "base/XmlDom.h"
 
-#include <libxml/dict.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlmemory.h>
 #include <libxml/xmlsave.h>
+
+// After the others: this version's dict.h uses xmlChar without including its header.
+#include <libxml/dict.h>
 
 #include <algorithm>
 #include <cstdint>
