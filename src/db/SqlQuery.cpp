@@ -977,9 +977,19 @@ int TSqlQuery::FieldIndex(const QString& name) const {
     // A reader asks for the same names (literals) row after row: a name looked up before in this result set is
     // found again by the address of its text. The entry keeps its own reference to that text, so the address cannot
     // come to stand for another one while it is remembered.
-    for (const TFieldLookup& seen : FFieldLookups)
-        if (seen.Name.constData() == name.constData() && seen.Name.size() == name.size())
+    // It asks in the same order on every row, too, often twice for one name (null or not, then the value): the
+    // name found last is looked at first, then the one after it.
+    const std::size_t gesehen = FFieldLookups.size();
+    std::size_t i = FNextLookup > 0 && FNextLookup <= gesehen ? FNextLookup - 1 : 0;
+    for (std::size_t n = 0; n < gesehen; ++n) {
+        const TFieldLookup& seen = FFieldLookups[i];
+        if (seen.Name.constData() == name.constData() && seen.Name.size() == name.size()) {
+            FNextLookup = i + 1;
             return seen.Index;
+        }
+        if (++i == gesehen)
+            i = 0;
+    }
     int index = -1;
     for (qsizetype i = 0; i < FFieldNames.size(); ++i) {
         if (FFieldNames[i].compare(name, Qt::CaseInsensitive) == 0) {
@@ -987,8 +997,10 @@ int TSqlQuery::FieldIndex(const QString& name) const {
             break;
         }
     }
-    if (FFieldLookups.size() < 64)
+    if (FFieldLookups.size() < 64) {
         FFieldLookups.push_back({name, index});
+        FNextLookup = FFieldLookups.size();
+    }
     return index;
 }
 
