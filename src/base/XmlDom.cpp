@@ -446,43 +446,8 @@ void TXmlElement::RemoveAttribute(const QString& name) {
         xmlRemoveProp(attr);
 }
 
-namespace {
-
-// FNV-1a over the bytes of a name up to its end.
-unsigned NamensHash(const xmlChar* name) {
-    unsigned hash = 2166136261u;
-    for (; *name; ++name)
-        hash = (hash ^ *name) * 16777619u;
-    return hash;
-}
-
-} // namespace
-
-TXmlKinderIndex::TXmlKinderIndex(const TXmlElement& owner) {
-    if (const xmlNode* node = owner.Handle())
-        for (xmlNodePtr child = node->children; child; child = child->next)
-            if (child->type == XML_ELEMENT_NODE && child->name)
-                FKinder.push_back({NamensHash(child->name), child});
-}
-
-_xmlNode* TXmlKinderIndex::Child(const QString& name) const {
-    const TUtf8 key(name);
-    const unsigned hash = NamensHash(key.X());
-    for (const TKind& kind : FKinder)
-        if (kind.Hash == hash && xmlStrEqual(kind.Node->name, key.X()))
-            return kind.Node;
-    return nullptr;
-}
-
-TXmlElement TXmlNodeList::Child(const QString& name) const {
-    if (!FIndex)
-        return FOwner.Child(name);
-    _xmlNode* node = FIndex->Child(name);
-    return node ? TXmlElement(FOwner.Document(), node) : TXmlElement();
-}
-
 bool TXmlNodeList::Has(const QString& name) const {
-    return FKind == TXmlNodeListKind::Attributes ? FOwner.HasAttribute(name) : !Child(name).IsNull();
+    return FKind == TXmlNodeListKind::Attributes ? FOwner.HasAttribute(name) : !FOwner.Child(name).IsNull();
 }
 
 QString TXmlNodeList::Get(const QString& name, bool* hasIt) const {
@@ -492,8 +457,8 @@ QString TXmlNodeList::Get(const QString& name, bool* hasIt) const {
             *hasIt = present;
         return present ? FOwner.Attribute(name) : QString();
     }
-    // One walk over the children (or the index): an import reads every field of every pupil this way.
-    const TXmlElement child = Child(name);
+    // One walk over the children: an import reads every field of every pupil this way.
+    const TXmlElement child = FOwner.Child(name);
     if (hasIt)
         *hasIt = !child.IsNull();
     return child.IsNull() ? QString() : child.Text();

@@ -7,7 +7,6 @@
 #include <QtCore/QStringList>
 #include <functional>
 #include <memory>
-#include <vector>
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -16,9 +15,6 @@ struct _xmlNode;
 // (NodeAutoCreate); reading hands out nothing for it.
 struct TXmlDocumentOptions {
     bool NodeAutoCreate = false;
-    // The document is only read, never changed: the bindings may index an element's children once
-    // (TXmlKinderIndex) for the many values they read of it.
-    bool NurLesen = false;
 };
 
 class TXmlElement;
@@ -110,30 +106,10 @@ private:
     _xmlNode* FNode = nullptr;
 };
 
-// The child elements of one element of a document that is only read, by name: a lookup is one pass over a compact
-// table of the names' hashes, where a walk over the element's nodes touched every node and its name on the way.
-// Holds the nodes, not the document: it lives no longer than the view it was made for.
-class TXmlKinderIndex {
-public:
-    explicit TXmlKinderIndex(const TXmlElement& owner);
-    // The first child element of that name, as TXmlElement::Child finds it; null when there is none.
-    _xmlNode* Child(const QString& name) const;
-
-private:
-    struct TKind {
-        unsigned Hash;
-        _xmlNode* Node;
-    };
-    std::vector<TKind> FKinder;
-};
-
 // One list of named values of an element: its children or its attributes (AXMLNodeList of the value helpers).
 class TXmlNodeList {
 public:
     TXmlNodeList(TXmlElement owner, TXmlNodeListKind kind) : FOwner(std::move(owner)), FKind(kind) {}
-    // Children found through `index`, made for the same element, when it is not null.
-    TXmlNodeList(TXmlElement owner, TXmlNodeListKind kind, const TXmlKinderIndex* index)
-        : FOwner(std::move(owner)), FKind(kind), FIndex(index) {}
 
     bool Has(const QString& name) const;
     // The text of the first node of that name; hasIt says whether there is one.
@@ -141,14 +117,10 @@ public:
     // Sets the text of the node of that name, created at the end of the list when missing.
     void Set(const QString& name, const QString& value);
     void Remove(const QString& name);
-    // The first child element of that name (a list of children); a null view when there is none.
-    TXmlElement Child(const QString& name) const;
 
 private:
-
     TXmlElement FOwner;
     TXmlNodeListKind FKind;
-    const TXmlKinderIndex* FIndex = nullptr;
 };
 
 // The namespace of the W3C XML Schema instance vocabulary (prefix "xsi").

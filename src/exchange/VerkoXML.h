@@ -22,28 +22,16 @@ public:
     const TXmlElement& Element() const { return FElement; }
 
 protected:
-    TXmlNodeList ChildNodes() const { return TXmlNodeList(FElement, TXmlNodeListKind::Children, Index()); }
+    TXmlNodeList ChildNodes() const { return TXmlNodeList(FElement, TXmlNodeListKind::Children); }
     TXmlNodeList AttributeNodes() const { return TXmlNodeList(FElement, TXmlNodeListKind::Attributes); }
     // The compound child's binding; created when the document creates nodes on access, else null when missing.
     template <typename T> std::shared_ptr<T> Compound(const QString& name) const {
-        TXmlElement child = Index() ? ChildNodes().Child(name) : TXmlElement(FElement).CompoundChild(name);
+        TXmlElement child = TXmlElement(FElement).CompoundChild(name);
         return child ? std::make_shared<T>(child) : nullptr;
     }
 
 private:
-    // The element's children by name, made at the first value read of a document that is only read (an import
-    // reads some forty values of a pupil's element); null for any other document.
-    const TXmlKinderIndex* Index() const {
-        const std::shared_ptr<TXmlDocument>& doc = FElement.Document();
-        if (!doc || !doc->Options().NurLesen || doc->Options().NodeAutoCreate)
-            return nullptr;
-        if (!FIndex)
-            FIndex = std::make_shared<TXmlKinderIndex>(FElement);
-        return FIndex.get();
-    }
-
     TXmlElement FElement;
-    mutable std::shared_ptr<TXmlKinderIndex> FIndex;
 };
 
 // Items of one name below the collection element, in document order.

@@ -842,10 +842,8 @@ void TVerkoXMLMapper::Read(TSchuelerListe* ASchuelerListe, const QString& AFileN
     leser.reset();
     TSchuelerFenster fenster(ueberblick.Anzahl, [&voraus]() -> IXMLSchueler {
         while (const std::shared_ptr<TXmlDocument> doc = voraus->Naechstes())
-            if (const TXmlElement element = doc->Root(); IstSchueler(element)) {
-                doc->Options().NurLesen = true; // the import reads the pupil's elements and changes none
+            if (const TXmlElement element = doc->Root(); IstSchueler(element))
                 return std::make_shared<TXMLSchueler>(element);
-            }
         return nullptr;
     });
     Importieren(ASchuelerListe, fenster, AUmgebung);

@@ -8,10 +8,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 #include <functional>
-#include <memory>
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 
@@ -119,41 +116,6 @@ TEST(XmlDom, AnElementsSaveIsLibxml2sDumpOfIt) {
         element.SaveTo([&geschrieben](const char* daten, int laenge) { geschrieben.append(daten, laenge); }, 1);
         EXPECT_EQ(geschrieben.toStdString(), erwartet.toStdString()) << f.Fall;
     }
-}
-
-// The children's index finds for every name the child the walk over the nodes finds: the first of a repeated name,
-// none for a name only an attribute, a text, a comment or a grandchild has, an element in another namespace by its
-// local name, names outside ASCII and longer than a short text, names that differ in their last byte only.
-TEST(XmlDom, TheChildrenIndexFindsTheChildTheWalkFinds) {
-    const QByteArray xml = "<wurzel xmlns='urn:test' xmlns:x='urn:x' name='attribut'>\n"
-                           "  <!-- name -->\n  text\n"
-                           "  <rufname>Paul</rufname>\n  <nachname>Erster</nachname>\n"
-                           "  <nachname>Zweiter</nachname>\n  <x:ort>Brelstad</x:ort>\n"
-                           "  <größe>1,80</größe>\n  <kontakte><telefon>0511</telefon></kontakte>\n"
-                           "  <" + QByteArray(140, 'n') + ">lang</" + QByteArray(140, 'n') + ">\n"
-                           "  <abc>eins</abc><abd>zwei</abd><leer/>\n</wurzel>\n";
-    auto doc = std::make_shared<TXmlDocument>();
-    doc->Reset(xmlReadMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8", 0));
-    ASSERT_FALSE(doc->IsEmpty());
-    const TXmlElement wurzel = doc->Root();
-    const TXmlKinderIndex index(wurzel);
-    const TXmlNodeList ohne(wurzel, TXmlNodeListKind::Children);
-    const TXmlNodeList mit(wurzel, TXmlNodeListKind::Children, &index);
-    const QStringList namen{QStringLiteral("rufname"), QStringLiteral("nachname"), QStringLiteral("ort"),
-                            QStringLiteral("größe"), QStringLiteral("kontakte"), QStringLiteral("telefon"),
-                            QString(140, u'n'), QString(139, u'n'), QStringLiteral("abc"), QStringLiteral("abd"),
-                            QStringLiteral("ab"), QStringLiteral("leer"), QStringLiteral("name"),
-                            QStringLiteral("text"), QStringLiteral("comment"), QString()};
-    for (const QString& name : namen) {
-        bool dort = false;
-        bool hier = false;
-        EXPECT_EQ(mit.Get(name, &hier), ohne.Get(name, &dort)) << name.toStdString();
-        EXPECT_EQ(hier, dort) << name.toStdString();
-        EXPECT_EQ(mit.Child(name).Handle(), wurzel.Child(name).Handle()) << name.toStdString();
-    }
-    EXPECT_EQ(mit.Get(QStringLiteral("nachname")), QStringLiteral("Erster"));
-    EXPECT_EQ(mit.Get(QStringLiteral("ort")), QStringLiteral("Brelstad"));
-    EXPECT_TRUE(mit.Child(QStringLiteral("telefon")).IsNull());
 }
 
 } // namespace
