@@ -5,6 +5,12 @@
 #include <libxml/xmlmemory.h>
 #include <libxml/xmlsave.h>
 
+// After the others: this version's dict.h uses xmlChar without including its header.
+#include <libxml/dict.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -20,10 +26,21 @@ public:
     explicit TUtf8(const QString& text) {
         const qsizetype laenge = text.size();
         if (laenge < qsizetype(sizeof(FPuffer))) {
-            const QChar* zeichen = text.constData();
+            const auto* zeichen = reinterpret_cast<const char16_t*>(text.constData());
             qsizetype i = 0;
-            for (; i < laenge && zeichen[i].unicode() < 0x80; ++i)
-                FPuffer[i] = char(zeichen[i].unicode());
+            // Four characters at a time while all are ASCII, then one by one.
+            for (; i + 4 <= laenge; i += 4) {
+                std::uint64_t vier = 0;
+                std::memcpy(&vier, zeichen + i, sizeof(vier));
+                if (vier & 0xFF80FF80FF80FF80u)
+                    break;
+                FPuffer[i] = char(zeichen[i]);
+                FPuffer[i + 1] = char(zeichen[i + 1]);
+                FPuffer[i + 2] = char(zeichen[i + 2]);
+                FPuffer[i + 3] = char(zeichen[i + 3]);
+            }
+            for (; i < laenge && zeichen[i] < 0x80; ++i)
+                FPuffer[i] = char(zeichen[i]);
             if (i == laenge) {
                 FPuffer[laenge] = '\0';
                 FDaten = FPuffer;
@@ -74,7 +91,8 @@ xmlNodePtr ErstesKind(const xmlNode* node, const TUtf8& name) {
 
 // The node's content replaced by one text node (none for an empty text).
 void SetzeText(xmlNodePtr node, const QString& text) {
-    xmlNodeSetContent(node, nullptr);
+    if (node->children || node->type != XML_ELEMENT_NODE) // a new element has nothing to give up
+        xmlNodeSetContent(node, nullptr);
     if (!text.isEmpty()) {
         const TUtf8 utf8(text);
         // A text node takes the characters as they are; xmlNodeSetContent would read "&" as a reference.
@@ -105,6 +123,10 @@ TXmlDocument::~TXmlDocument() {
 std::shared_ptr<TXmlDocument> TXmlDocument::Create(const QString& rootName, const QString& namespaceUri) {
     auto result = std::make_shared<TXmlDocument>();
     xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    // The names of its elements and attributes held once, by the document: an exchange file repeats a few dozen
+    // names for every pupil, and a copy of the name for each element was one allocation and one free more for each.
+    // Such a document is only written: none of its nodes moves into another document.
+    doc->dict = xmlDictCreate();
     const QByteArray name = rootName.toUtf8();
     xmlNodePtr root = xmlNewDocNode(doc, nullptr, X(name), nullptr);
     xmlDocSetRootElement(doc, root);
@@ -151,8 +173,51 @@ void TXmlDocument::SaveTo(const std::function<void(const char*, int)>& schreiben
 
 namespace {
 
+// The bytes of an element's save, gathered without a library call for each character or piece: the export writes
+// every pupil's element through here.
+class TAusgabe {
+public:
+    TAusgabe() { Wachsen(8192); }
+    const char* Daten() const { return FBytes.data(); }
+    std::size_t Laenge() const { return FLaenge; }
+    void Zeichen(char zeichen) {
+        if (FLaenge == FPlatz)
+            Wachsen(1);
+        FDaten[FLaenge++] = zeichen;
+    }
+    void Text(const char* text, std::size_t laenge) {
+        if (FPlatz - FLaenge < laenge)
+            Wachsen(laenge);
+        std::memcpy(FDaten + FLaenge, text, laenge);
+        FLaenge += laenge;
+    }
+    void Text(const xmlChar* text) {
+        const char* zeichen = reinterpret_cast<const char*>(text);
+        Text(zeichen, std::strlen(zeichen));
+    }
+    template <std::size_t N> void Literal(const char (&text)[N]) { Text(text, N - 1); }
+    void Blanks(std::size_t anzahl) {
+        if (FPlatz - FLaenge < anzahl)
+            Wachsen(anzahl);
+        std::memset(FDaten + FLaenge, ' ', anzahl);
+        FLaenge += anzahl;
+    }
+
+private:
+    void Wachsen(std::size_t mehr) {
+        FPlatz = std::max(2 * FPlatz, FLaenge + mehr);
+        FBytes.resize(FPlatz);
+        FDaten = FBytes.data();
+    }
+
+    std::string FBytes;
+    char* FDaten = nullptr;
+    std::size_t FLaenge = 0;
+    std::size_t FPlatz = 0;
+};
+
 // The text of a text node as libxml2's save escapes it (no encoding is declared, so characters stay as they are).
-void TextEscaped(const xmlChar* text, std::string& aus) {
+void TextEscaped(const xmlChar* text, TAusgabe& aus) {
     if (!text)
         return;
     for (const xmlChar* c = text; *c; ++c) {
@@ -160,56 +225,56 @@ void TextEscaped(const xmlChar* text, std::string& aus) {
         const xmlChar* bis = c;
         while (*bis && *bis != '<' && *bis != '>' && *bis != '&' && *bis != '\r')
             ++bis;
-        aus.append(reinterpret_cast<const char*>(c), std::size_t(bis - c));
+        aus.Text(reinterpret_cast<const char*>(c), std::size_t(bis - c));
         c = bis;
         if (!*c)
             break;
         switch (*c) {
         case '<':
-            aus += "&lt;";
+            aus.Literal("&lt;");
             break;
         case '>':
-            aus += "&gt;";
+            aus.Literal("&gt;");
             break;
         case '&':
-            aus += "&amp;";
+            aus.Literal("&amp;");
             break;
         default:
-            aus += "&#13;";
+            aus.Literal("&#13;");
         }
     }
 }
 
 // An attribute's value as libxml2's save escapes it; false for a character outside ASCII, which libxml2 writes as a
 // character reference in a document without an encoding.
-bool AttributEscaped(const xmlChar* text, std::string& aus) {
+bool AttributEscaped(const xmlChar* text, TAusgabe& aus) {
     for (const xmlChar* c = text; c && *c; ++c) {
         switch (*c) {
         case '\n':
-            aus += "&#10;";
+            aus.Literal("&#10;");
             break;
         case '\r':
-            aus += "&#13;";
+            aus.Literal("&#13;");
             break;
         case '\t':
-            aus += "&#9;";
+            aus.Literal("&#9;");
             break;
         case '"':
-            aus += "&quot;";
+            aus.Literal("&quot;");
             break;
         case '<':
-            aus += "&lt;";
+            aus.Literal("&lt;");
             break;
         case '>':
-            aus += "&gt;";
+            aus.Literal("&gt;");
             break;
         case '&':
-            aus += "&amp;";
+            aus.Literal("&amp;");
             break;
         default:
             if (*c >= 0x80)
                 return false;
-            aus += char(*c);
+            aus.Zeichen(char(*c));
         }
     }
     return true;
@@ -219,36 +284,36 @@ bool AttributEscaped(const xmlChar* text, std::string& aus) {
 // namespace declarations, plain attributes and texts; false for anything else, which the caller leaves to libxml2.
 // The element's own start tag is not indented and no line break follows its end. A child of an element that holds
 // text is written without indentation or line breaks, as libxml2 does.
-bool ElementFormatiert(const xmlNode* knoten, int tiefe, bool formatiert, bool wurzel, std::string& aus) {
+bool ElementFormatiert(const xmlNode* knoten, int tiefe, bool formatiert, bool wurzel, TAusgabe& aus) {
     // libxml2 indents by at most 30 levels of two blanks.
     if (tiefe > 30 || knoten->nsDef || (knoten->ns && knoten->ns->prefix))
         return false;
     if (!wurzel && formatiert)
-        aus.append(std::size_t(2 * tiefe), ' ');
-    aus += '<';
-    aus += reinterpret_cast<const char*>(knoten->name);
+        aus.Blanks(std::size_t(2 * tiefe));
+    aus.Zeichen('<');
+    aus.Text(knoten->name);
     for (const xmlAttr* attribut = knoten->properties; attribut; attribut = attribut->next) {
         if (attribut->ns)
             return false;
-        aus += ' ';
-        aus += reinterpret_cast<const char*>(attribut->name);
-        aus += "=\"";
+        aus.Zeichen(' ');
+        aus.Text(attribut->name);
+        aus.Literal("=\"");
         for (const xmlNode* teil = attribut->children; teil; teil = teil->next)
             if (teil->type != XML_TEXT_NODE || !AttributEscaped(teil->content, aus))
                 return false;
-        aus += '"';
+        aus.Zeichen('"');
     }
     if (!knoten->children) {
-        aus += "/>";
+        aus.Literal("/>");
         return true;
     }
     bool kinderFormatiert = formatiert;
     for (const xmlNode* kind = knoten->children; kind && kinderFormatiert; kind = kind->next)
         if (kind->type == XML_TEXT_NODE || kind->type == XML_CDATA_SECTION_NODE || kind->type == XML_ENTITY_REF_NODE)
             kinderFormatiert = false;
-    aus += '>';
+    aus.Zeichen('>');
     if (kinderFormatiert)
-        aus += '\n';
+        aus.Zeichen('\n');
     for (const xmlNode* kind = knoten->children; kind; kind = kind->next) {
         if (kind->type == XML_ELEMENT_NODE) {
             if (!ElementFormatiert(kind, tiefe + 1, kinderFormatiert, false, aus))
@@ -259,13 +324,13 @@ bool ElementFormatiert(const xmlNode* knoten, int tiefe, bool formatiert, bool w
             return false;
         }
         if (kinderFormatiert)
-            aus += '\n';
+            aus.Zeichen('\n');
     }
     if (kinderFormatiert)
-        aus.append(std::size_t(2 * tiefe), ' ');
-    aus += "</";
-    aus += reinterpret_cast<const char*>(knoten->name);
-    aus += '>';
+        aus.Blanks(std::size_t(2 * tiefe));
+    aus.Literal("</");
+    aus.Text(knoten->name);
+    aus.Zeichen('>');
     return true;
 }
 
@@ -277,10 +342,9 @@ void TXmlElement::SaveTo(const std::function<void(const char*, int)>& schreiben,
     // Written here rather than by libxml2's save, which hands on the text a few bytes at a time: the export writes
     // every pupil this way, and the save was a quarter of its work.
     if (FNode->type == XML_ELEMENT_NODE && tiefe >= 0) {
-        std::string aus;
-        aus.reserve(8192);
+        TAusgabe aus;
         if (ElementFormatiert(FNode, tiefe, true, true, aus)) {
-            schreiben(aus.data(), int(aus.size()));
+            schreiben(aus.Daten(), int(aus.Laenge()));
             return;
         }
     }

@@ -5,7 +5,9 @@
 #include "db/SqlConnection.h"
 #include "db/SqlError.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
@@ -336,14 +338,41 @@ TClientColumns ClientColumns(MYSQL_RES* result) {
     return columns;
 }
 
-// Appends the cells of one row in column order.
+// The date-and-time cells of one result set by their text. A local date and time is made through the C library's
+// mktime, which looks at the time zone file on disk each time: a result of pupils and guardians repeats a few
+// thousand dates over tens of thousands of rows, and that look cost more than the rest of reading a date. The same
+// text gives the same value, so each distinct one is made once per result; a result of ever new ones stops keeping
+// them.
+class TDatumsZellen {
+public:
+    QVariant Zelle(const TSqlFieldType& type, const char* text, unsigned long length) {
+        if (type.MetaTypeId != QMetaType::QDateTime)
+            return DriverCell(type, text, length);
+        const auto hit = FZellen.constFind(QByteArray::fromRawData(text, qsizetype(length)));
+        if (hit != FZellen.constEnd())
+            return hit.value();
+        QVariant zelle = DriverCell(type, text, length);
+        if (FZellen.size() < kHoechstens)
+            FZellen.insert(QByteArray(text, qsizetype(length)), zelle);
+        return zelle;
+    }
+
+private:
+    static constexpr qsizetype kHoechstens = 20000;
+    QHash<QByteArray, QVariant> FZellen;
+};
+
+// Appends the cells of one row in column order; dates and times through `datumsZellen` when given.
 void AppendRowCells(QList<QVariant>& cells, MYSQL_ROW values, const unsigned long* lengths,
-                    const std::vector<TSqlFieldType>& types, const std::vector<char>& direct) {
+                    const std::vector<TSqlFieldType>& types, const std::vector<char>& direct,
+                    TDatumsZellen* datumsZellen = nullptr) {
     for (std::size_t i = 0; i < types.size(); ++i) {
         if (!values[i])
             cells.emplace_back();
         else if (direct[i])
             cells.emplace_back(DirectCell(types[i].MetaTypeId, values[i], lengths[i]));
+        else if (datumsZellen)
+            cells.emplace_back(datumsZellen->Zelle(types[i], values[i], lengths[i]));
         else
             cells.emplace_back(DriverCell(types[i], values[i], lengths[i]));
     }
@@ -688,8 +717,10 @@ bool TSqlQuery::RunOnClient(MYSQL* mysql, const QByteArray& text) {
             // std::vector does not: each growth would move and touch every cell once more).
             QList<QVariant> cells;
             std::size_t rows = 0;
+            TDatumsZellen datumsZellen;
             while (const MYSQL_ROW values = mysql_fetch_row(result.Result)) {
-                AppendRowCells(cells, values, mysql_fetch_lengths(result.Result), columns.Types, columns.Direct);
+                AppendRowCells(cells, values, mysql_fetch_lengths(result.Result), columns.Types, columns.Direct,
+                               &datumsZellen);
                 ++rows;
             }
             // The end of the rows, or the connection lost on the way.
@@ -946,9 +977,19 @@ int TSqlQuery::FieldIndex(const QString& name) const {
     // A reader asks for the same names (literals) row after row: a name looked up before in this result set is
     // found again by the address of its text. The entry keeps its own reference to that text, so the address cannot
     // come to stand for another one while it is remembered.
-    for (const TFieldLookup& seen : FFieldLookups)
-        if (seen.Name.constData() == name.constData() && seen.Name.size() == name.size())
+    // It asks in the same order on every row, too, often twice for one name (null or not, then the value): the
+    // name found last is looked at first, then the one after it.
+    const std::size_t gesehen = FFieldLookups.size();
+    std::size_t i = FNextLookup > 0 && FNextLookup <= gesehen ? FNextLookup - 1 : 0;
+    for (std::size_t n = 0; n < gesehen; ++n) {
+        const TFieldLookup& seen = FFieldLookups[i];
+        if (seen.Name.constData() == name.constData() && seen.Name.size() == name.size()) {
+            FNextLookup = i + 1;
             return seen.Index;
+        }
+        if (++i == gesehen)
+            i = 0;
+    }
     int index = -1;
     for (qsizetype i = 0; i < FFieldNames.size(); ++i) {
         if (FFieldNames[i].compare(name, Qt::CaseInsensitive) == 0) {
@@ -956,8 +997,10 @@ int TSqlQuery::FieldIndex(const QString& name) const {
             break;
         }
     }
-    if (FFieldLookups.size() < 64)
+    if (FFieldLookups.size() < 64) {
         FFieldLookups.push_back({name, index});
+        FNextLookup = FFieldLookups.size();
+    }
     return index;
 }
 

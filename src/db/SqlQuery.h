@@ -161,6 +161,7 @@ private:
         int Index = -1;
     };
     mutable std::vector<TFieldLookup> FFieldLookups;
+    mutable std::size_t FNextLookup = 0; // one past the entry found last
     std::vector<TSqlFieldType> FFieldTypes;
     QString FMessageClassName = QStringLiteral("TSqlQuery");
     int FExpectedRefusal = 0;

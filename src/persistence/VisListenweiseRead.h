@@ -25,8 +25,7 @@
 
 #include <QtCore/QPointer>
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -67,19 +66,25 @@ protected:
             return false;
         std::vector<TListenZiel> kandidaten;
         SammleZiele(*liste, kandidaten);
-        // The single reader's check first, which looks at the target alone: most candidates are of another kind,
-        // and only the accepted ones are kept apart (a guardian of siblings comes once for each of them).
-        std::unordered_set<const TtiObject*> gesehen;
+        // The single reader's check first, which looks at the target alone: most candidates are of another kind.
+        // The accepted ones are sorted by key, so that a row finds its targets by halving and a target that comes
+        // more than once (a guardian of siblings comes once for each of them, always with its one key) is kept once.
         for (const auto& [schluessel, ziel] : kandidaten) {
             if (!ziel)
                 continue;
             this->SetVisited(ziel);
-            if (TEinzeln::AcceptsObject() && gesehen.insert(ziel).second) {
-                FZiele.emplace_back(ziel);
-                FNachSchluessel.emplace(schluessel, ziel);
-            }
+            if (TEinzeln::AcceptsObject())
+                FNachSchluessel.emplace_back(schluessel, ziel);
         }
         this->SetVisited(liste);
+        const auto vor = [](const TListenZiel& a, const TListenZiel& b) {
+            return a.first != b.first ? a.first < b.first : std::less<const TtiObject*>()(a.second, b.second);
+        };
+        std::sort(FNachSchluessel.begin(), FNachSchluessel.end(), vor);
+        FNachSchluessel.erase(std::unique(FNachSchluessel.begin(), FNachSchluessel.end()), FNachSchluessel.end());
+        FZiele.reserve(FNachSchluessel.size());
+        for (const auto& [schluessel, ziel] : FNachSchluessel)
+            FZiele.emplace_back(ziel);
         return !FZiele.empty();
     }
     void PrepareStatement() override {
@@ -99,8 +104,10 @@ protected:
             FSchluesselOpen = query.OpenCount();
             FSchluesselQuery = &query;
         }
-        const auto [von, bis] = FNachSchluessel.equal_range(query.FieldAsIntegerByIndex(FSchluesselSpalte));
-        for (auto it = von; it != bis; ++it) {
+        const qint64 schluessel = query.FieldAsIntegerByIndex(FSchluesselSpalte);
+        auto it = std::lower_bound(FNachSchluessel.begin(), FNachSchluessel.end(), schluessel,
+                                   [](const TListenZiel& ziel, qint64 wert) { return ziel.first < wert; });
+        for (; it != FNachSchluessel.end() && it->first == schluessel; ++it) {
             this->SetVisited(it->second);
             TEinzeln::MapRowToObject();
         }
@@ -110,9 +117,8 @@ protected:
     std::vector<qint64> ZielSchluessel() const {
         std::vector<qint64> schluessel;
         for (const auto& [key, ziel] : FNachSchluessel)
-            schluessel.push_back(key);
-        std::sort(schluessel.begin(), schluessel.end());
-        schluessel.erase(std::unique(schluessel.begin(), schluessel.end()), schluessel.end());
+            if (schluessel.empty() || schluessel.back() != key)
+                schluessel.push_back(key);
         return schluessel;
     }
     void CleanUp() override {
@@ -123,7 +129,7 @@ protected:
 
 private:
     std::vector<QPointer<TtiObject>> FZiele;
-    std::unordered_multimap<qint64, TtiObject*> FNachSchluessel;
+    std::vector<TListenZiel> FNachSchluessel; // the accepted targets by key (see AcceptsObject)
     const TtiQuery* FSchluesselQuery = nullptr;
     quint64 FSchluesselOpen = 0;
     int FSchluesselSpalte = -1;

@@ -1,7 +1,7 @@
 // The cells of a result set as the driver's own reader gives them (QSqlQuery::value on the same statement, NULL as
 // an empty value): every kind of column, NULL, empty texts, texts beyond the basic plane and the ends of each
 // number range, for a result of whole numbers and texts only and for one with dates, timestamps, decimals, floats and
-// bits as well.
+// bits as well, and one that repeats its dates and times.
 #include "SqlTestConnection.h"
 #include "db/SqlQuery.h"
 
@@ -31,7 +31,10 @@ protected:
                  "(3, 0, 7, 0, 7, 0, 0, 7, 0, 7, 2000, 1, ' führend', 'x', 'z', X'', X'', '00:00:00', 'a', "
                  "'2016-02-29', '2016-02-29 12:30:00', 0, 0, b'111', '2016-02-29 12:30:00', 0.1), "
                  "(4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                 "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+                 "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+                 // Row 3's day again with other times: values that differ only in their last characters.
+                 "(5, 0, 7, 0, 7, 0, 0, 7, 0, 7, 2000, 1, 'x', 'x', 'z', X'', X'', '00:00:00', 'a', "
+                 "'2016-02-28', '2016-02-29 12:30:01', 0, 0, b'111', '2016-02-29 21:30:00', 0.1)");
         FConnection.Open(SqlParamsFor(FDb));
     }
 
@@ -71,6 +74,10 @@ TEST_F(SqlQueryCells, AreTheDriversReadersCellsForEveryKindOfColumn) {
                                   "NULL AS nichts FROM c ORDER BY id");
     // Every column, dates, decimals and bits among them.
     ExpectCellsAsTheDriversReader("SELECT * FROM c ORDER BY id");
+    // The same dates and times again and again, in other rows and in the same row: a value made once for a result
+    // is the driver's each time.
+    ExpectCellsAsTheDriversReader("SELECT a.id, b.id AS id2, a.dt, b.dt AS dt2, a.ts, b.ts AS ts2, a.dt AS dt3, "
+                                  "a.d, b.d AS d2 FROM c a CROSS JOIN c b ORDER BY a.id, b.id");
     // No row at all.
     ExpectCellsAsTheDriversReader("SELECT id, vc FROM c WHERE id < 0");
 }
