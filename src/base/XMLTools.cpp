@@ -500,6 +500,14 @@ struct TXmlStromLeser::TZustand {
     bool Ende = false;
     bool Abbrechen = false;
     bool ImVoraus = false;
+    // The children the caller has let go of while the thread reads ahead: freed there, between two pieces of the
+    // file, so that the caller does not spend its time on the trees (nor on the thread's memory) it is done with.
+    struct TAbraeumen {
+        std::mutex Sperre;
+        std::vector<TXmlDocument*> Dokumente;
+        bool Offen = false;
+    };
+    std::shared_ptr<TAbraeumen> Abraeumen;
     // The reader's tree, once the document element is read: the children's documents share its dictionary, and
     // an entity reference among them refers to its declarations, so each keeps it alive.
     std::shared_ptr<xmlDoc> Baum;
@@ -602,12 +610,30 @@ struct TXmlStromLeser::TZustand {
             Parser->sax->startElementNs = AussenStart;
             Parser->sax->endElementNs = AussenEnde;
         }
-        if (imVoraus)
+        Abraeumen.reset();
+        if (imVoraus) {
+            Abraeumen = std::make_shared<TAbraeumen>();
+            Abraeumen->Offen = true;
             Faden = std::thread([this] { Vorauslesen(); });
+        }
+    }
+
+    // Frees what the caller let go of; `schliessen`: and whatever it lets go of from now on it frees itself.
+    void Aufraeumen(bool schliessen) {
+        std::vector<TXmlDocument*> dokumente;
+        {
+            const std::lock_guard<std::mutex> lock(Abraeumen->Sperre);
+            dokumente.swap(Abraeumen->Dokumente);
+            if (schliessen)
+                Abraeumen->Offen = false;
+        }
+        for (TXmlDocument* d : dokumente)
+            delete d;
     }
 
     void Vorauslesen() {
         for (;;) {
+            Aufraeumen(false);
             {
                 std::unique_lock<std::mutex> lock(Sperre);
                 Geleert.wait(lock, [this] { return Fertig.size() < kHoechstensVoraus || Abbrechen; });
@@ -617,6 +643,7 @@ struct TXmlStromLeser::TZustand {
             if (!Weiter())
                 break;
         }
+        Aufraeumen(true);
         {
             const std::lock_guard<std::mutex> lock(Sperre);
             Ende = true;
@@ -755,8 +782,21 @@ struct TXmlStromLeser::TZustand {
         return doc;
     }
 
-    static std::shared_ptr<TXmlDocument> Dokument(xmlDocPtr handle, std::shared_ptr<xmlDoc> baum = {}) {
-        std::shared_ptr<TXmlDocument> doc(new TXmlDocument, [baum = std::move(baum)](TXmlDocument* d) { delete d; });
+    // `abraeumen`: the reading thread frees the document while it is open. The deleter (and with it `baum`) lives
+    // until the document is freed: the document's own weak reference keeps it.
+    static std::shared_ptr<TXmlDocument> Dokument(xmlDocPtr handle, std::shared_ptr<xmlDoc> baum = {},
+                                                  std::shared_ptr<TAbraeumen> abraeumen = {}) {
+        std::shared_ptr<TXmlDocument> doc(
+            new TXmlDocument, [baum = std::move(baum), abraeumen = std::move(abraeumen)](TXmlDocument* d) {
+                if (abraeumen) {
+                    const std::lock_guard<std::mutex> lock(abraeumen->Sperre);
+                    if (abraeumen->Offen) {
+                        abraeumen->Dokumente.push_back(d);
+                        return;
+                    }
+                }
+                delete d;
+            });
         doc->Reset(handle);
         return doc;
     }
@@ -853,7 +893,7 @@ struct TXmlStromLeser::TZustand {
         Umhaengen(kind, neu, kind, wurzel);
         xmlUnlinkNode(kind);
         xmlDocSetRootElement(neu, kind);
-        Abgeben(Dokument(neu, Baum));
+        Abgeben(Dokument(neu, Baum, Abraeumen));
         if (Aktuell == Abzuschneiden)
             Aktuell = nullptr;
         Abzuschneiden = nullptr;

@@ -71,7 +71,8 @@ struct TXMLImportKontext {
     // Called before a stored guardian is looked for by names and one address, and with the identifier of the one
     // found before it is read: an import that holds pupils back to save them together saves them first when one
     // of their guardians could be meant.
-    std::function<void(const QString& nachname, const QString& rufname, const QString& plz)> VorVerantwortlichenSuche;
+    std::function<void(const QString& nachname, const QString& rufname, const QString& strasse, const QString& plz)>
+        VorVerantwortlichenSuche;
     std::function<void(const TOID& id)> VerantwortlicherGefunden;
     // True when the answer of that search is known already (looked up with others in one statement): the guardian's
     // identifier, or a null one when there is none.

@@ -97,7 +97,7 @@ void VerantwortlicheFromXML(TSchueler& schueler, const IXMLVerantwortliche& xml,
                 const IXMLOrt ort = adresse->Ort();
                 const QString plz = ort ? ort->Plz() : QString();
                 if (kontext.VorVerantwortlichenSuche)
-                    kontext.VorVerantwortlichenSuche(person->Nachname(), person->Rufname(), plz);
+                    kontext.VorVerantwortlichenSuche(person->Nachname(), person->Rufname(), adresse->Strasse(), plz);
                 TOID vorab;
                 if (kontext.VerantwortlicherVorab &&
                     kontext.VerantwortlicherVorab(person->Nachname(), person->Rufname(), adresse->Strasse(), plz,

@@ -495,6 +495,13 @@ QString Grob(const QString& text) {
     return grob;
 }
 
+// The four texts a stored guardian is looked for by, each as Grob makes it: the server finds a guardian only when
+// all four are equal there, so a key that differs from a held-back guardian's cannot be meant for it.
+QString GrobSchluessel(const QString& nachname, const QString& rufname, const QString& strasse, const QString& plz) {
+    return Grob(nachname) + QLatin1Char('|') + Grob(rufname) + QLatin1Char('|') + Grob(strasse) + QLatin1Char('|') +
+           Grob(plz);
+}
+
 // The pupils an import has mapped and not yet saved: saved together in one run whose rows go as multi-row
 // INSERTs. What a later pupil of the file looks up in the database (a pupil by ident number, a guardian by names
 // and address) could be one of them; the import saves them first then (KoennteIdentHalten,
@@ -534,8 +541,8 @@ public:
                 continue;
             for (const TAdresse* adresse : *v->Adressen())
                 if (adresse->Ort())
-                    FNeueVerantwortliche.insert(Grob(v->Nachname()) + QLatin1Char('|') + Grob(v->Rufname()) +
-                                                QLatin1Char('|') + Grob(adresse->Ort()->PLZ()));
+                    FNeueVerantwortliche.insert(
+                        GrobSchluessel(v->Nachname(), v->Rufname(), adresse->Strasse(), adresse->Ort()->PLZ()));
         }
         FEintraege.push_back(std::move(eintrag));
     }
@@ -546,9 +553,9 @@ public:
             return false;
         return FIdents.contains(ident) || (FOhneIdent > 0 && ident.startsWith(TIdentFactory::SchulPraefix()));
     }
-    bool KoennteVerantwortlichenHalten(const QString& nachname, const QString& rufname, const QString& plz) const {
-        return FNeueVerantwortliche.contains(Grob(nachname) + QLatin1Char('|') + Grob(rufname) + QLatin1Char('|') +
-                                             Grob(plz));
+    bool KoennteVerantwortlichenHalten(const QString& nachname, const QString& rufname, const QString& strasse,
+                                       const QString& plz) const {
+        return FNeueVerantwortliche.contains(GrobSchluessel(nachname, rufname, strasse, plz));
     }
     bool HaeltVerantwortlichen(const TOID& id) const { return FVerantwortliche.contains(id.AsString()); }
 
@@ -917,8 +924,9 @@ void Importieren(TSchuelerListe* ASchuelerListe, TSchuelerFenster& elemente, TVe
             AUmgebung.UI.Error(QString(), AbbruchText(fehler->Position, anzahl, fehler->Name, fehler->Grund, importiert));
             return false;
         };
-        kontext.VorVerantwortlichenSuche = [&](const QString& nachname, const QString& rufname, const QString& plz) {
-            if (stapel.KoennteVerantwortlichenHalten(nachname, rufname, plz) && !speichern())
+        kontext.VorVerantwortlichenSuche = [&](const QString& nachname, const QString& rufname, const QString& strasse,
+                                               const QString& plz) {
+            if (stapel.KoennteVerantwortlichenHalten(nachname, rufname, strasse, plz) && !speichern())
                 throw TSammelSpeicher::EGemeldet();
         };
         kontext.VerantwortlicherVorab = [&](const QString& nachname, const QString& rufname, const QString& strasse,

@@ -238,6 +238,8 @@ TEST_F(VerantwortlicherVisitorsTest, AnExistingGuardianIsFoundOnlyWithTheSameNam
         {"the first of two addresses", "Schulz", "Karl", "Bahnhofstr. 2", "29221", 203},
         {"the namesake's address", "Schulz", "Karl", "Bahnhofstr. 3", "29221", 205},
         {"a pupil's address in the same place", "Schulz", "Lea", "Bahnhofstr. 2", "29221", 0},
+        {"spelt as the server takes it for the same", "MEYER", "bernd", "am markt 1 ", "30159", 202},
+        {"nothing given", "", "", "", "", 0},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TVerantwortlicher> found =
@@ -249,6 +251,18 @@ TEST_F(VerantwortlicherVisitorsTest, AnExistingGuardianIsFoundOnlyWithTheSameNam
         ASSERT_NE(found, nullptr) << c.name;
         EXPECT_EQ(found->OID(), TOID(c.expected)) << c.name;
         EXPECT_EQ(found->Owner(), nullptr) << c.name;
+    }
+    // Asked together, each search twice, each gets the guardian its own search gets.
+    std::vector<TVorhandenenVerantwortlichenFindenListe::TSuche> suchen;
+    for (int lauf = 0; lauf < 2; ++lauf)
+        for (const Case& c : cases)
+            suchen.push_back({QString::fromUtf8(c.nachname), QString::fromUtf8(c.rufname),
+                              QString::fromUtf8(c.strasse), QString::fromUtf8(c.plz)});
+    const std::vector<TOID> treffer = TVorhandenenVerantwortlichenFindenListe::AlleFinden(suchen);
+    ASSERT_EQ(treffer.size(), suchen.size());
+    for (std::size_t i = 0; i < suchen.size(); ++i) {
+        const Case& c = cases[i % std::size(cases)];
+        EXPECT_EQ(treffer[i], c.expected ? TOID(c.expected) : TOID()) << c.name;
     }
 }
 

@@ -92,7 +92,8 @@ protected:
     // Several searches (TVorhandenenVerantwortlichenFindenListe::AlleFinden) in one statement: the searches as a
     // table of their own, joined as the single statement joins, and for each the least identifier found. The
     // single statement takes the first row in the order of the name index, whose entries of equal names follow
-    // their identifiers: the same guardian.
+    // their identifiers: the same guardian. The table is one list of rows: as a union of one SELECT per search the
+    // server spent several milliseconds on each batch's statement before it looked at a row.
     const std::vector<TVorhandenenVerantwortlichenFindenListe::TSuche>& Suchen() {
         return VisitedAs<TVorhandenenVerantwortlichenFindenListe>()->Suchen();
     }
@@ -102,15 +103,13 @@ protected:
                 R"(SELECT STRAIGHT_JOIN p.Id, p.Nachname, p.Rufname, a.Strasse, o.PLZ FROM   person p   INNER JOIN verantwortlicher v ON (p.Id=v.Id)   LEFT OUTER JOIN adresse a ON (p.Id=a.PersonId)   LEFT OUTER JOIN ort o ON (a.OrtId=o.Id) WHERE   p.Nachname=:Nachname AND   p.Rufname=:Rufname AND   a.Strasse=:Strasse AND   o.PLZ=:PLZ LIMIT 1)"));
             return;
         }
-        QStringList teile;
+        QStringList zeilen;
         for (std::size_t i = 0; i < Suchen().size(); ++i)
-            teile << QStringLiteral(
-                         R"(SELECT :Nr%1 AS Nr, :Nachname%1 AS Nachname, :Rufname%1 AS Rufname, :Strasse%1 AS Strasse, :PLZ%1 AS PLZ)")
-                         .arg(i);
+            zeilen << QStringLiteral(R"((:Nr%1, :Nachname%1, :Rufname%1, :Strasse%1, :PLZ%1))").arg(i);
         Query().SetSQLText(
             QStringLiteral(
-                R"(SELECT STRAIGHT_JOIN t.Nr, MIN(p.Id) AS Id FROM (%1) t   INNER JOIN person p ON (p.Nachname=t.Nachname AND p.Rufname=t.Rufname)   INNER JOIN verantwortlicher v ON (p.Id=v.Id)   INNER JOIN adresse a ON (p.Id=a.PersonId AND a.Strasse=t.Strasse)   INNER JOIN ort o ON (a.OrtId=o.Id AND o.PLZ=t.PLZ) GROUP BY t.Nr)")
-                .arg(teile.join(QStringLiteral(" UNION ALL "))));
+                R"(WITH t (Nr, Nachname, Rufname, Strasse, PLZ) AS (VALUES %1) SELECT STRAIGHT_JOIN t.Nr, MIN(p.Id) AS Id FROM t   INNER JOIN person p ON (p.Nachname=t.Nachname AND p.Rufname=t.Rufname)   INNER JOIN verantwortlicher v ON (p.Id=v.Id)   INNER JOIN adresse a ON (p.Id=a.PersonId AND a.Strasse=t.Strasse)   INNER JOIN ort o ON (a.OrtId=o.Id AND o.PLZ=t.PLZ) GROUP BY t.Nr)")
+                .arg(zeilen.join(QLatin1Char(','))));
     }
     void FillParams() override {
         const auto& liste = *VisitedAs<TVorhandenenVerantwortlichenFindenListe>();

@@ -242,5 +242,53 @@ TEST_F(ImportStapelTest, TheStatementsOfAnImportDoNotGrowWithItsPupils) {
         << "5 pupils: " << anweisungen[5] << ", " << ids.size() << " pupils: " << anweisungen[ids.size()];
 }
 
+// Guardians the file brings anew, of the same names and place as one held back but at other streets, cannot be one
+// another: the batch is not saved early for them, and each is stored as a guardian of its own.
+TEST_F(ImportStapelTest, GuardiansOfTheSameNamesAtOtherStreetsNeitherSplitTheBatchNorBecomeOne) {
+    std::vector<TOID> ids = AlleSchueler();
+    ASSERT_GT(ids.size(), 30u);
+    // Only these guardians: none shared by siblings, none the receiving school stores.
+    Exec("DELETE FROM schuelerverantwortlicher");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const qint64 id = 4000 + qint64(i);
+        Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (%1, 'Greta', 'Wagner', "
+                            "'w')")
+                 .arg(id));
+        Exec(QStringLiteral("INSERT INTO verantwortlicher (Id, Erziehungsberechtigt, Umgangsberechtigt, Art) VALUES "
+                            "(%1, 1, 1, 1)")
+                 .arg(id));
+        Exec(QStringLiteral("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) VALUES (%1, %2, "
+                            "'Weg %3', 1, 700)")
+                 .arg(id + 1000)
+                 .arg(id)
+                 .arg(i + 1));
+        Exec(QStringLiteral("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (%1, "
+                            "%2, %3)")
+                 .arg(id + 2000)
+                 .arg(ids[i].AsString())
+                 .arg(id));
+    }
+    const QString gretas = QStringLiteral("SELECT COUNT(*) FROM person WHERE Rufname = 'Greta' AND Nachname = 'Wagner'");
+    std::map<std::size_t, int> anweisungen;
+    std::map<std::size_t, QString> dateien;
+    for (const std::size_t anzahl : {std::size_t(1), ids.size()}) {
+        FDatei = FDir.filePath(QStringLiteral("wagner%1.xml").arg(anzahl));
+        dateien[anzahl] = FDatei;
+        Schreiben(std::vector<TOID>(ids.begin(), ids.begin() + qsizetype(anzahl)));
+    }
+    for (const auto& [anzahl, pfad] : dateien) {
+        FDatei = pfad;
+        Empfaenger();
+        ScriptedUserInteraction ui;
+        anweisungen[anzahl] = Anweisungen(Importieren(ui));
+        if (anzahl == ids.size()) {
+            EXPECT_EQ(Scalar(gretas), QString::number(ids.size())) << ui.Transcript().toStdString();
+        }
+    }
+    constexpr int kTabellenDesImports = 11;
+    EXPECT_LE(anweisungen[ids.size()], anweisungen[1] + kTabellenDesImports)
+        << "1 pupil: " << anweisungen[1] << ", " << ids.size() << " pupils: " << anweisungen[ids.size()];
+}
+
 } // namespace
 } // namespace verko::test
