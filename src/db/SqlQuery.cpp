@@ -400,10 +400,11 @@ void TSqlQuery::SetSQL(const QString& sql) {
     // only their values go.
     // A visitor's text is one literal each time, the very same characters, which need no comparing.
     if (!FSQL.isNull() && ((sql.constData() == FSQL.constData() && sql.size() == FSQL.size()) || sql == FSQL)) {
+        // A value stays until the next is bound in its place (an unbound one reads as none): a row's some ten
+        // values cleared and bound again cost more than the statement's own rendering.
         FNextParam = 0;
         for (TParam& param : FParams) {
             param.Kind = TKind::Null;
-            param.Value = QVariant();
             param.Bound = false;
         }
         return;
@@ -429,6 +430,18 @@ void TSqlQuery::SetSQL(const QString& sql) {
         if (token.Name != key)
             FParamIndex.insert(token.Name, it.value());
     }
+}
+
+void TSqlQuery::SetRenderedSQL(const QString& sql) {
+    Close();
+    FRowsAffected = 0;
+    FLastInsertId = QVariant();
+    FSQL = sql;
+    FTokens.clear();
+    FNextParam = 0;
+    FParams.clear();
+    FParamIndex.clear();
+    FTokenParams.clear();
 }
 
 QStringList TSqlQuery::ParamNames() const {
@@ -463,10 +476,10 @@ TSqlQuery::TParam& TSqlQuery::Param(const QString& name) {
     return FParams[std::size_t(index)];
 }
 
-void TSqlQuery::Bind(const QString& name, TKind kind, const QVariant& value) {
+void TSqlQuery::Bind(const QString& name, TKind kind, QVariant value) {
     TParam& param = Param(name);
     param.Kind = kind;
-    param.Value = value;
+    param.Value = std::move(value);
     param.Bound = true;
 }
 
@@ -557,16 +570,18 @@ QVariant TSqlQuery::ParamValue(const QString& name) const {
     if (index < 0)
         throw ESqlError(NotFound(QStringLiteral("parameter"), name));
     const TParam& param = FParams[std::size_t(index)];
+    if (!param.Bound)
+        return QVariant();
     if (param.Kind == TKind::DateTime)
         return TDateTime(param.Value.toDouble()).ToDateTime();
     return param.Value;
 }
 
-// Every literal comes from the driver's formatValue. Strings go through the MySQL driver's byte-array path, which
-// is mysql_real_escape_string on their UTF-8 bytes (it knows the session's character set and backslash mode);
+// Every literal is the driver's formatValue. Strings go through the MySQL driver's byte-array path, which is
+// mysql_real_escape_string on their UTF-8 bytes (it knows the session's character set and backslash mode);
 // without an open connection that path is not available and Qt's own string quoting serves for display. BLOBs
 // are hex: the MySQL driver would pass raw bytes through a UTF-8 decoder, so the base driver's hex digits are
-// taken and marked as a hex literal.
+// taken and marked as a hex literal. AppendLiteral writes the kinds a save binds most into the statement itself.
 QString TSqlQuery::Literal(const TParam& param) const {
     const QSqlDriver* driver = FConnection.Driver();
     switch (param.Kind) {
@@ -604,19 +619,160 @@ QString TSqlQuery::Literal(const TParam& param) const {
     return QString();
 }
 
+namespace {
+
+// Whether mysql_real_escape_string on the connection escapes as AppendEscapedString does: backslash escapes (no
+// NO_BACKSLASH_ESCAPES in the session) in utf8mb4, where every byte of a multi-byte character lies above ASCII and
+// is copied as it is. Any other session leaves the strings to the driver.
+bool EscapesAsUtf8mb4(const QSqlDriver* driver) {
+    if (!driver->isOpen())
+        return false;
+    MYSQL* mysql = ClientHandle<MYSQL>(driver->handle());
+    if (!mysql || (mysql->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES) != 0)
+        return false;
+    const char* charset = mysql_character_set_name(mysql);
+    return charset && qstrcmp(charset, "utf8mb4") == 0;
+}
+
+// A string's literal as the driver writes it in a utf8mb4 session with backslash escapes (EscapesAsUtf8mb4),
+// appended in one pass: NUL, line feed, carriage return, Ctrl-Z, backslash and both quotes escaped, everything
+// else as it is. The driver's road (UTF-8, escaped, decoded again, put between quotes) cost four allocations and
+// three copies per value. False, with nothing appended, for a text with a lone surrogate, whose UTF-8 round trip
+// the driver's road alone gives.
+bool AppendEscapedString(QString& out, QStringView text) {
+    const QChar* const begin = text.data();
+    const QChar* const end = begin + text.size();
+    // No reserve here: `out` is mostly a joined statement of many rows, which grows best by its own steps.
+    const qsizetype start = out.size();
+    out += QLatin1Char('\'');
+    const QChar* plain = begin;
+    for (const QChar* p = begin; p != end; ++p) {
+        const char16_t c = p->unicode();
+        char escape = 0;
+        if (c < 0x80) {
+            switch (c) {
+            case 0:
+                escape = '0';
+                break;
+            case '\n':
+                escape = 'n';
+                break;
+            case '\r':
+                escape = 'r';
+                break;
+            case 0x1a:
+                escape = 'Z';
+                break;
+            case '\\':
+            case '\'':
+            case '"':
+                escape = char(c);
+                break;
+            default:
+                break;
+            }
+        } else if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && p + 1 != end && p[1].isLowSurrogate()) {
+                ++p;
+                continue;
+            }
+            out.truncate(start);
+            return false;
+        }
+        if (escape) {
+            out.append(plain, p - plain);
+            out += QLatin1Char('\\');
+            out += QLatin1Char(escape);
+            plain = p + 1;
+        }
+    }
+    out.append(plain, end - plain);
+    out += QLatin1Char('\'');
+    return true;
+}
+
+// The decimal digits of a whole number, as QString::number writes them.
+template <class T> void AppendNumber(QString& out, T value) {
+    char digits[24];
+    char* const last = digits + sizeof digits;
+    char* p = last;
+    using U = std::make_unsigned_t<T>;
+    bool negative = false;
+    if constexpr (std::is_signed_v<T>)
+        negative = value < 0;
+    U magnitude = negative ? U(U(0) - U(value)) : U(value);
+    do {
+        *--p = char('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
+    if (negative)
+        *--p = '-';
+    out.append(QLatin1StringView(p, last - p));
+}
+
+} // namespace
+
+void TSqlQuery::AppendLiteral(QString& out, const TParam& param, int& ownStrings) const {
+    switch (param.Kind) {
+    case TKind::Null:
+        out += QLatin1StringView("NULL");
+        return;
+    case TKind::String:
+        if (ownStrings < 0)
+            ownStrings = EscapesAsUtf8mb4(FConnection.Driver()) ? 1 : 0;
+        if (ownStrings == 1 && param.Value.metaType().id() == QMetaType::QString &&
+            AppendEscapedString(out, *static_cast<const QString*>(param.Value.constData())))
+            return;
+        break;
+    case TKind::Integer:
+    case TKind::Int64:
+        if (param.Value.metaType().id() == QMetaType::ULongLong)
+            AppendNumber(out, param.Value.toULongLong());
+        else
+            AppendNumber(out, param.Value.toLongLong());
+        return;
+    case TKind::Boolean:
+        out += QLatin1Char(param.Value.toBool() ? '1' : '0');
+        return;
+    case TKind::DateTime: {
+        // The driver quotes the text and doubles quotes and backslashes, of which a date's digits have none.
+        const TDateTime value(param.Value.toDouble());
+        out += QLatin1Char('\'');
+        out += DateTimeText(value.ToDate(), value.ToTime());
+        out += QLatin1Char('\'');
+        return;
+    }
+    default:
+        break;
+    }
+    out += Literal(param);
+}
+
 QString TSqlQuery::RenderedSQL(qsizetype from) const {
-    QStringList literals;
-    literals.reserve(qsizetype(FParams.size()));
-    for (const TParam& param : FParams) {
+    // A text without parameters (a set-based visitor's joined rows, often megabytes) goes as it is, uncopied.
+    if (FTokens.empty() && from == 0)
+        return FSQL;
+    QString text;
+    text.reserve(FSQL.size() - from + qsizetype(FTokens.size()) * 8);
+    AppendRenderedSQL(text, from);
+    return text;
+}
+
+void TSqlQuery::AppendRenderedSQL(QString& out, qsizetype from) const {
+    for (const TParam& param : FParams)
         if (!param.Bound)
             throw ESqlError(QStringLiteral("TSqlQuery: parameter \"%1\" has no value").arg(param.Name));
-        literals << Literal(param);
-    }
     if (!FTokens.empty() && FTokens.front().Start < from)
         throw ESqlError(
             QStringLiteral("TSqlQuery: parameter \"%1\" lies before the part rendered").arg(FTokens.front().Name));
-    const auto literal = [&](std::size_t i) { return literals[FTokenParams[i]]; };
-    return RenderSqlParams(FSQL, FTokens, literal, from);
+    int ownStrings = -1;
+    qsizetype pos = from;
+    for (std::size_t i = 0; i < FTokens.size(); ++i) {
+        out += QStringView(FSQL).mid(pos, FTokens[i].Start - pos);
+        AppendLiteral(out, FParams[std::size_t(FTokenParams[i])], ownStrings);
+        pos = FTokens[i].Start + FTokens[i].Length;
+    }
+    out += QStringView(FSQL).mid(pos);
 }
 
 QString TSqlQuery::ParamLiteral(const QString& name) const {
@@ -626,7 +782,11 @@ QString TSqlQuery::ParamLiteral(const QString& name) const {
     const TParam& param = FParams[std::size_t(index)];
     if (!param.Bound)
         throw ESqlError(QStringLiteral("TSqlQuery: parameter \"%1\" has no value").arg(param.Name));
-    return Literal(param);
+    // As the rendered text has it (a joined UPDATE's rows are made of these).
+    QString literal;
+    int ownStrings = -1;
+    AppendLiteral(literal, param, ownStrings);
+    return literal;
 }
 
 QString TSqlQuery::ParamsAsText() const {

@@ -1,6 +1,6 @@
 #pragma once
 // A query or script on one TSqlConnection with MyDAC's parameter semantics: ":name" parameters are replaced
-// client-side by literals that the driver itself escapes (QSqlDriver::formatValue); names inside quoted texts,
+// client-side by literals as the driver itself escapes them (QSqlDriver::formatValue); names inside quoted texts,
 // identifiers in backquotes and comments are left alone, as are ":=" and "::". A name may occur several times and
 // is matched without regard to case. A text may hold several statements; every result set is drained, the last
 // one that has columns is kept for reading, and the rows affected of all statements are summed.
@@ -37,6 +37,9 @@ public:
     ~TSqlQuery();
 
     void SetSQL(const QString& sql); // clears the parameter values and the result
+    // A text whose values are literals already (a set-based visitor's joined rows, megabytes of them): SetSQL
+    // without looking for parameters in it, so it has none.
+    void SetRenderedSQL(const QString& sql);
     // The class name that the log of a failure names before ": [Prepare] " (default "TSqlQuery"); a wrapping query
     // class gives its own.
     void SetMessageClassName(const QString& name) { FMessageClassName = name; }
@@ -69,6 +72,8 @@ public:
     // The statement text with every parameter replaced by its literal; unbound parameters raise ESqlError. With
     // `from`, the text from there on, which must hold every parameter (a one-row INSERT's values without its head).
     QString RenderedSQL(qsizetype from = 0) const;
+    // RenderedSQL(from) appended to `out` (a joined statement's rows); nothing is appended when it raises.
+    void AppendRenderedSQL(QString& out, qsizetype from = 0) const;
     // The literal one parameter is rendered as; an unknown or unbound parameter raises ESqlError.
     QString ParamLiteral(const QString& name) const;
     // "name := value" per parameter, in order of first appearance, one per line (CR LF between them), the value as
@@ -128,8 +133,10 @@ private:
     };
     int ParamIndex(const QString& name) const;
     TParam& Param(const QString& name);
-    void Bind(const QString& name, TKind kind, const QVariant& value);
+    void Bind(const QString& name, TKind kind, QVariant value); // the value moved in, not copied
     QString Literal(const TParam& param) const;
+    // The literal appended to `out`; ownStrings is whether strings are escaped here (-1: not yet asked).
+    void AppendLiteral(QString& out, const TParam& param, int& ownStrings) const;
     // The kept result and counts dropped for a new statement; ESqlError when the connection is not open.
     void StartRun();
     void Run(bool wantResult);

@@ -382,7 +382,7 @@ public:
                     if (!FVisitor.ContinueVisiting())
                         break;
                     if (offer(node))
-                        FVisitor.Touch(node.Object, node.Depth);
+                        FVisitor.Touch(node.Object, node.Depth, false);
                     ++i;
                 }
                 continue;

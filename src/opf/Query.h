@@ -28,6 +28,8 @@ public:
 
     QString SQLText() const { return FQuery.SQL(); }
     virtual void SetSQLText(const QString& sql);
+    // A text without parameters, every value a literal in it (TSqlQuery::SetRenderedSQL).
+    void SetRenderedSQLText(const QString& sql) { FQuery.SetRenderedSQL(sql); }
 
     virtual void SetParamAsString(const QString& name, const QString& value);
     virtual void SetParamAsInteger(const QString& name, qint64 value); // low 32 bits, signed: 2^32 + 5 -> 5

@@ -167,9 +167,8 @@ void TtiSetBasedRows::Add(const TSqlQuery& query, TtiObject* object) {
         FText = query.SQL();
     }
     TRow row{object, QString(), QString()};
-    QString values;
     if (FForm->Update) {
-        row.Rest = query.RenderedSQL();
+        row.Text = query.RenderedSQL();
         QStringList literals;
         for (const QString& param : FForm->Params) {
             const QString literal = query.ParamLiteral(param);
@@ -177,35 +176,40 @@ void TtiSetBasedRows::Add(const TSqlQuery& query, TtiObject* object) {
             literals << (FRows.empty() ? literal + QStringLiteral(" AS ") + TSqlQuery::QuoteIdentifier(param)
                                        : literal);
         }
-        values = literals.join(QStringLiteral(", "));
+        QString values = literals.join(QStringLiteral(", "));
         FKeys.insert(KeyOf(query));
+        FLength += values.size();
+        FValues << std::move(values);
     } else {
-        // The head holds no parameter (FormOf): the values alone are rendered, the head is shared.
+        // The head holds no parameter (FormOf): the values alone are rendered, straight into the joined statement,
+        // the head is shared. A row's values are those of its own statement from the head on, trimmed.
+        const qsizetype before = FJoined.size();
+        if (FJoined.isEmpty())
+            FJoined = FForm->Head;
+        else
+            FJoined += QLatin1StringView(", ");
+        const qsizetype from = FJoined.size();
+        try {
+            query.AppendRenderedSQL(FJoined, FForm->Head.size());
+        } catch (...) {
+            FJoined.truncate(before);
+            throw;
+        }
+        while (FJoined.size() > from && FJoined.back().isSpace())
+            FJoined.chop(1);
         row.Head = FForm->Head;
-        row.Rest = query.RenderedSQL(FForm->Head.size()).trimmed();
-        values = row.Rest;
+        row.From = from;
+        row.Length = FJoined.size() - from;
+        FLength += row.Length;
     }
-    FLength += values.size();
-    FValues << values;
     FRows.push_back(std::move(row));
 }
 
 QString TtiSetBasedRows::JoinedStatement() const {
     if (!FForm)
         return QString();
-    if (!FForm->Update) {
-        // Made in one piece: the text of a long run has megabytes, and each copy of it shows.
-        const QLatin1String separator(", ");
-        QString joined;
-        joined.reserve(FForm->Head.size() + FLength + separator.size() * FValues.size());
-        joined += FForm->Head;
-        for (qsizetype i = 0; i < FValues.size(); ++i) {
-            if (i > 0)
-                joined += separator;
-            joined += FValues[i];
-        }
-        return joined;
-    }
+    if (!FForm->Update)
+        return FJoined;
     QStringList on;
     for (const auto& [column, param] : FForm->Keys)
         on << QStringLiteral("target.%1 = source.%2")
@@ -221,6 +225,11 @@ QString TtiSetBasedRows::JoinedStatement() const {
 
 std::vector<TtiSetBasedRows::TRow> TtiSetBasedRows::Take() {
     std::vector<TRow> rows = std::move(FRows);
+    // The rows' values stay where they were written; the set lets go of its text first, so that it is not copied.
+    const QString joined = std::exchange(FJoined, QString());
+    if (!joined.isEmpty())
+        for (TRow& row : rows)
+            row.Text = joined;
     FRows.clear();
     FValues.clear();
     FKeys.clear();

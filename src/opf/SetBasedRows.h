@@ -13,6 +13,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
 #include <memory>
 #include <vector>
 
@@ -23,11 +24,18 @@ class TtiSetBasedRows {
 public:
     struct TRow {
         TtiObject* Object = nullptr;
-        // The row's own statement, every parameter rendered, is Head + Rest: an INSERT's head is the statement
-        // text's, shared by its rows, and only the values are the row's (an UPDATE's rest is its whole statement).
+        // The row's own statement, every parameter rendered, is Head + the part of Text from From with Length
+        // characters (-1: the rest): an INSERT's head is the statement text's, shared by its rows, and its values
+        // lie in the joined statement; an UPDATE's text is its whole statement.
         QString Head;
-        QString Rest;
-        QString Statement() const { return Head + Rest; }
+        QString Text;
+        qsizetype From = 0;
+        qsizetype Length = -1;
+        QString Statement() const {
+            QString statement = Head;
+            statement += QStringView(Text).mid(From, Length);
+            return statement;
+        }
     };
 
     TtiSetBasedRows();
@@ -61,7 +69,10 @@ private:
     std::shared_ptr<const TForm> FForm;
     QString FText;
     std::vector<TRow> FRows;
-    QStringList FValues; // per row: the VALUES tuple (INSERT, shared with the row's Rest) or the SELECT list (UPDATE)
+    // An INSERT's joined statement as its rows are added: the head, then each row's values (a row's From and
+    // Length point into it), written in place.
+    QString FJoined;
+    QStringList FValues; // per row of an UPDATE: the SELECT list
     QSet<QString> FKeys;
     qsizetype FLength = 0;
 };

@@ -73,10 +73,13 @@ bool TtiVisitor::MayAccept(const QMetaObject* meta, TPerObjectState state) const
     return (FRule.States & (1u << unsigned(state))) != 0 && meta->inherits(FRule.Class);
 }
 
-void TtiVisitor::Touch(TtiObject* object, int depth) {
+void TtiVisitor::Touch(TtiObject* object, int depth, bool guarded) {
     FVisited = object;
     FVisitedMeta = nullptr;
     FDepth = depth;
-    FTouched.emplace_back(object);
+    if (guarded)
+        FTouched.push_back({nullptr, object});
+    else
+        FTouched.push_back({object, nullptr});
     Execute(object);
 }

@@ -84,8 +84,12 @@ public:
     // every other state becomes posClean.
     virtual void Final(TtiObject* visited);
 
-    // The accepted objects, in acceptance order (an object freed meanwhile reads as null).
-    const std::vector<QPointer<TtiObject>>& Touched() const { return FTouched; }
+    // The accepted objects, in acceptance order: their number, and the i-th (an object freed meanwhile reads as null).
+    std::size_t TouchedCount() const { return FTouched.size(); }
+    TtiObject* TouchedAt(std::size_t i) const {
+        const TTouched& touched = FTouched[i];
+        return touched.Plain ? touched.Plain : touched.Guarded.data();
+    }
 
     // The branch rule of walks that stay inside what an object owns: the start object, and every candidate the
     // object the walk comes from owns (TtiObject::Owns).
@@ -108,7 +112,8 @@ private:
     // meta and state: the candidate's class and state when the walk knows them already (a save run's plan), so
     // that VisitedIs need not look into the object.
     bool Offer(TtiObject* candidate, int depth, const QMetaObject* meta = nullptr, TPerObjectState state = posEmpty);
-    void Touch(TtiObject* object, int depth);
+    // guarded false: the object is kept as a plain pointer (see TTouched).
+    void Touch(TtiObject* object, int depth, bool guarded = true);
 
     // What AcceptsOnly told about the rule.
     struct TRule {
@@ -128,6 +133,13 @@ private:
     TPerObjectState FVisitedState = posEmpty;
     int FDepth = 0;
     TtiIterationStyle FIterationStyle = isTopDownRecurse;
-    std::vector<QPointer<TtiObject>> FTouched;
+    // An accepted object, guarded so that it reads as null once freed, or plain where a walk over a save run's plan
+    // touched it: the plan holds the run's objects as plain pointers as well (a save run leaves them as they are),
+    // and a guard made for each object and visitor of a save cost more than any other step of the walk.
+    struct TTouched {
+        TtiObject* Plain = nullptr;
+        QPointer<TtiObject> Guarded;
+    };
+    std::vector<TTouched> FTouched;
     TRule FRule;
 };

@@ -191,7 +191,7 @@ void TtiVisitorManager::Execute(const QStringList& groupNames, const std::vector
     if (tiLogEnabled(lsVisitor))
         tiLog(lsVisitor, QStringLiteral("Visitor group \"%1\" done").arg(groupName));
     for (const TMadeVisitor& made : visitors)
-        for (const QPointer<TtiObject>& touched : made.Visitor->Touched())
-            if (touched)
+        for (std::size_t i = 0; i < made.Visitor->TouchedCount(); ++i)
+            if (TtiObject* touched = made.Visitor->TouchedAt(i))
                 made.Visitor->Final(touched);
 }

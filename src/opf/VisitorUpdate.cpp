@@ -81,7 +81,7 @@ void TtiVisitorUpdate::SendRows() {
     const std::vector<TtiSetBasedRows::TRow> rows = FRows.Take();
     TtiQuery& query = Query();
     SetVisited(rows.front().Object);
-    query.SetSQLText(joined);
+    query.SetRenderedSQLText(joined);
     qint64 affected = 0;
     try {
         affected = query.ExecSQL();
@@ -102,7 +102,7 @@ void TtiVisitorUpdate::SendRows() {
 void TtiVisitorUpdate::SendRow(const TtiSetBasedRows::TRow& row) {
     SetVisited(row.Object);
     TtiQuery& query = Query();
-    query.SetSQLText(row.Statement());
+    query.SetRenderedSQLText(row.Statement());
     const qint64 affected = query.ExecSQL();
     if (query.SupportsRowsAffected())
         CheckRowsAffected(affected);

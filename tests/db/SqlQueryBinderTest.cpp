@@ -286,6 +286,102 @@ TEST(SqlQueryBinder, NumbersTruthValuesNullsAndDatesRenderAsTheDriverAndTheServe
               "SELECT " + driverText(QMetaType(QMetaType::ULongLong), std::numeric_limits<qulonglong>::max()));
 }
 
+// A long text of every kind of character a name, a note or an imported file brings, quotes and backslashes among
+// them.
+QString LongAwkwardText() {
+    QString text;
+    for (int i = 0; text.size() < 100000; ++i)
+        text += QStringLiteral("Zeile %1: O'Brien \\ \"Groß\" – 😀\r\n\t").arg(i);
+    return text;
+}
+
+// Strings are written as the driver writes them (mysql_real_escape_string on their UTF-8, between quotes) and
+// stored back exactly, in a session with backslash escapes and in one without.
+TEST(SqlQueryBinder, StringsRenderAsTheDriverWritesThemAndTheServerStoresThemBack) {
+    TestDatabase db;
+    db.Exec("CREATE TABLE st (id INT AUTO_INCREMENT PRIMARY KEY, s MEDIUMTEXT NULL) ENGINE=InnoDB DEFAULT "
+            "CHARSET=utf8mb4");
+    TSqlConnection connection;
+    connection.Open(SqlParamsFor(db));
+    const QSqlDriver* driver = connection.Driver();
+    // Compared as UTF-16: a lone surrogate would read alike in UTF-8.
+    const auto driverText = [&](const QString& value) {
+        QSqlField field(QStringLiteral("p"), QMetaType(QMetaType::QByteArray));
+        field.setValue(value.toUtf8());
+        return driver->formatValue(field).toStdU16String();
+    };
+    QString controls;
+    for (char16_t c = 1; c < 0x20; ++c)
+        controls += QChar(c);
+    controls += QChar(0x7f);
+    const struct {
+        const char* name;
+        QString value;
+    } cases[] = {
+        {"plain", QStringLiteral("Hallo Welt")},
+        {"empty", QStringLiteral("")},
+        {"null string", QString()},
+        {"quotes", QStringLiteral("O'Brien sagt \"hallo\" '' \"\" '")},
+        {"backslashes", QStringLiteral("C:\\Temp\\neu\\ \\' \\\" \\n ende\\")},
+        {"NUL inside and at the end", QString::fromUtf16(u"a\0b\0", 4)},
+        {"control characters", controls},
+        {"line breaks and Ctrl-Z", QString::fromUtf16(u"eins\r\nzwei\nvier\r\x1a" u"fünf", 20)},
+        {"non-ASCII", QStringLiteral("Grüße ÄÖÜ äöü ß € „“ – ‰ Ωμέγα Привет 中文")},
+        {"emoji and other planes", QStringLiteral("😀 👨‍👩‍👧 𝄞 \U0010FFFF")},
+        {"statement in a string", QStringLiteral("'; DROP TABLE st; -- :v \\'; #")},
+        {"long text", LongAwkwardText()},
+        {"lone high surrogate", QStringLiteral("vor ") + QChar(0xd800) + QStringLiteral(" nach")},
+        {"lone low surrogate at the end", QStringLiteral("ende ") + QChar(0xdc00)},
+        {"high surrogate at the end", QStringLiteral("ende ") + QChar(0xd83d)},
+    };
+    TSqlQuery query(connection);
+    for (const char* session : {"backslash escapes", "no backslash escapes"}) {
+        if (std::string(session) == "no backslash escapes") {
+            query.SetSQL("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
+            query.ExecSQL();
+        }
+        for (const auto& c : cases) {
+            const std::string name = std::string(session) + ", " + c.name;
+            query.SetSQL("SELECT :v");
+            query.SetParamAsString("v", c.value);
+            EXPECT_EQ(query.RenderedSQL().toStdU16String(), u"SELECT " + driverText(c.value)) << name;
+            EXPECT_EQ(query.ParamLiteral("v").toStdU16String(), driverText(c.value)) << name;
+            query.SetSQL("INSERT INTO st (s) VALUES (:v); SELECT s FROM st WHERE id = LAST_INSERT_ID()");
+            query.SetParamAsString("v", c.value);
+            query.Open();
+            ASSERT_FALSE(query.Eof()) << name;
+            EXPECT_FALSE(query.FieldIsNull("s")) << name;
+            // A lone surrogate has no UTF-8 of its own: what is stored is the text's UTF-8 as Qt writes it.
+            EXPECT_EQ(query.FieldAsString("s").toStdU16String(), QString::fromUtf8(c.value.toUtf8()).toStdU16String())
+                << name;
+        }
+        // NULL stays NULL beside the empty string.
+        query.SetSQL("INSERT INTO st (s) VALUES (:v); SELECT s FROM st WHERE id = LAST_INSERT_ID()");
+        query.SetParamIsNull("v");
+        query.Open();
+        EXPECT_TRUE(query.FieldIsNull("s")) << session;
+    }
+}
+
+// A text given as rendered runs as it stands: what looks like a parameter is text, and the values of the text
+// before are gone.
+TEST(SqlQueryBinder, ARenderedTextRunsAsItStands) {
+    TestDatabase db;
+    TSqlConnection connection;
+    connection.Open(SqlParamsFor(db));
+    TSqlQuery query(connection);
+    query.SetSQL("SELECT :v AS a");
+    query.SetParamAsString("v", "alt");
+    query.SetRenderedSQL("SELECT 'x:v' AS a, 2 AS b");
+    EXPECT_TRUE(query.ParamNames().isEmpty());
+    EXPECT_THROW(query.SetParamAsString("v", "neu"), ESqlError);
+    query.Open();
+    ExpectRow(query, {QStringLiteral("x:v"), 2}, "rendered");
+    // SetSQL afterwards looks for parameters again.
+    query.SetSQL("SELECT :v AS a");
+    EXPECT_EQ(query.ParamNames(), QStringList{"v"});
+}
+
 TEST(SqlQueryBinder, MissingAndUnknownParametersRaise) {
     TestDatabase db;
     TSqlConnection connection;
@@ -301,10 +397,14 @@ TEST(SqlQueryBinder, MissingAndUnknownParametersRaise) {
     }
     EXPECT_THROW(query.SetParamAsInteger("Other", 1), ESqlError);
     EXPECT_THROW(query.SetParamAsFloat("Bound", std::numeric_limits<double>::infinity()), ESqlError);
-    // SetSQL forgets the values of the previous text.
+    // SetSQL forgets the values of the previous text, and of the same text set again.
     query.SetSQL("SELECT :Bound AS a");
     EXPECT_THROW(query.Open(), ESqlError);
     EXPECT_EQ(query.ParamNames(), QStringList{"Bound"});
+    query.SetParamAsString("Bound", "alt");
+    query.SetSQL("SELECT :Bound AS a");
+    EXPECT_FALSE(query.ParamValue("Bound").isValid());
+    EXPECT_THROW(query.RenderedSQL(), ESqlError);
 }
 
 } // namespace

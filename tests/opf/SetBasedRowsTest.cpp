@@ -6,10 +6,12 @@
 #include "opf/OpfTestSupport.h"
 #include "opf/Query.h"
 
+#include <QtCore/QStringList>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace verko::test {
 namespace {
@@ -75,9 +77,10 @@ protected:
     }
 
     // Each row's statement on table "einzeln", the rows joined on "mengenweise"; the joined statement's rows
-    // affected.
+    // affected. Each row kept gives back its own statement (sent when the joined one is refused).
     qint64 Schreiben(const QString& vorlage, const std::vector<TWerte>& zeilen, int version) {
         TtiSetBasedRows menge;
+        QStringList eigene;
         for (std::size_t i = 0; i < zeilen.size(); ++i) {
             for (const char* tabelle : {"einzeln", "mengenweise"}) {
                 FQuery->SetSQLText(vorlage.arg(QLatin1String(tabelle)));
@@ -90,13 +93,18 @@ protected:
                 } else {
                     EXPECT_TRUE(menge.Accepts(FQuery->SqlQuery())) << "row " << i;
                     menge.Add(FQuery->SqlQuery(), nullptr);
+                    eigene << FQuery->SqlQuery().RenderedSQL().trimmed();
                 }
             }
         }
         EXPECT_EQ(menge.Count(), zeilen.size());
         FQuery->SetSQLText(menge.JoinedStatement());
         const qint64 betroffen = FQuery->ExecSQL();
-        EXPECT_TRUE(menge.Take().size() == zeilen.size() && menge.IsEmpty());
+        const std::vector<TtiSetBasedRows::TRow> genommen = menge.Take();
+        EXPECT_TRUE(genommen.size() == zeilen.size() && menge.IsEmpty());
+        for (std::size_t i = 0; i < genommen.size() && i < std::size_t(eigene.size()); ++i)
+            EXPECT_EQ(genommen[i].Statement().trimmed().toStdString(), eigene[qsizetype(i)].toStdString())
+                << "row " << i;
         return betroffen;
     }
 

@@ -55,7 +55,7 @@ TEST(Walk, TopDownInPropertyOrderBaseClassFirst) {
     TRecordingVisitor visitor;
     tree.parent.Iterate(visitor);
     EXPECT_EQ(visitor.Log.join(' '), "parent@0 child@1 list@1 a@2 b@2 extra@1");
-    EXPECT_EQ(visitor.Touched().size(), 6u);
+    EXPECT_EQ(visitor.TouchedCount(), 6u);
     EXPECT_EQ(TtiObject::ReferenceProperties(TTestDerived::staticMetaObject), QStringList({"Ref"}));
 }
 
@@ -240,7 +240,7 @@ TEST(Walk, AWalkOverAPlanIsTheWalkOverItsStarts) {
         TtiObject::Iterate(planned, plan);
         EXPECT_EQ(ordinary.Log.join(' '), c.expected) << c.name;
         EXPECT_EQ(planned.Log.join(' '), c.expected) << c.name;
-        EXPECT_EQ(planned.Touched().size(), ordinary.Touched().size()) << c.name;
+        EXPECT_EQ(planned.TouchedCount(), ordinary.TouchedCount()) << c.name;
     }
 
     // An object reached from two starts, or a start given twice, makes no tree: the plan's walks are the ordinary
