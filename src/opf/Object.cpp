@@ -333,9 +333,14 @@ public:
         TEnteredSet entered;
         entered.Reserve(lastSize);
         plan.FNodes.reserve(lastSize);
-        for (TtiObject* start : plan.FStarts)
-            if (start && !Record(plan, entered, nullptr, start, 0))
+        for (TtiObject* start : plan.FStarts) {
+            if (!start)
+                continue;
+            const std::size_t first = plan.FNodes.size();
+            if (!Record(plan, entered, nullptr, start, 0))
                 return;
+            plan.FAllKinds |= plan.FNodes[first].SubtreeKinds;
+        }
         lastSize = plan.FNodes.size();
     }
 
@@ -371,6 +376,10 @@ public:
         };
         for (std::size_t start = 0; start < nodes.size(); start = nodes[start].End) {
             FVisitor.SetContinueVisiting(true);
+            // Nothing in the plan the visitor may accept: each start would be passed over (a save group's visitors
+            // accept nothing of most runs), so the starts are not looked at one by one.
+            if (!admits.empty() && FVisitor.RuleKnown() && (plan.FAllKinds & admitted) == 0)
+                break;
             const std::size_t end = nodes[start].End;
             if (FVisitor.IterationStyle() == isTopDownRecurse) {
                 for (std::size_t i = start; i < end;) {
