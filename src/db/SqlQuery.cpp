@@ -457,9 +457,21 @@ bool TSqlQuery::HasParam(const QString& name) const {
 }
 
 int TSqlQuery::ParamIndex(const QString& name) const {
-    // A visitor binds a row's values in the order its text names them, mostly: one comparison instead of a hash.
-    if (FNextParam < FParams.size() && FParams[FNextParam].Name == name)
-        return int(FNextParam++);
+    // A visitor binds a row's values in the order its text names them, mostly, and by the text's spelling: the next
+    // parameter is tried first, then the others from there on, each by its length and characters; the hash only
+    // for another spelling. A statement has a few dozen parameters at most.
+    const std::size_t count = FParams.size();
+    const qsizetype length = name.size();
+    for (std::size_t k = 0, i = FNextParam; k < count; ++k, ++i) {
+        if (i >= count)
+            i = 0;
+        const QString& candidate = FParams[i].Name;
+        if (candidate.size() == length &&
+            std::memcmp(candidate.constData(), name.constData(), std::size_t(length) * sizeof(QChar)) == 0) {
+            FNextParam = i + 1;
+            return int(i);
+        }
+    }
     auto it = FParamIndex.constFind(name);
     if (it == FParamIndex.constEnd())
         it = FParamIndex.constFind(name.toLower());
@@ -726,11 +738,22 @@ void TSqlQuery::AppendLiteral(QString& out, const TParam& param, int& ownStrings
         break;
     case TKind::Integer:
     case TKind::Int64:
-        if (param.Value.metaType().id() == QMetaType::ULongLong)
-            AppendNumber(out, param.Value.toULongLong());
-        else
+        // The setters store an int or a 64-bit number: read in place, without QVariant's conversion (a save writes
+        // several numbers per row).
+        switch (param.Value.metaType().id()) {
+        case QMetaType::Int:
+            AppendNumber(out, *static_cast<const int*>(param.Value.constData()));
+            return;
+        case QMetaType::LongLong:
+            AppendNumber(out, *static_cast<const qlonglong*>(param.Value.constData()));
+            return;
+        case QMetaType::ULongLong:
+            AppendNumber(out, *static_cast<const qulonglong*>(param.Value.constData()));
+            return;
+        default:
             AppendNumber(out, param.Value.toLongLong());
-        return;
+            return;
+        }
     case TKind::Boolean:
         out += QLatin1Char(param.Value.toBool() ? '1' : '0');
         return;

@@ -168,6 +168,10 @@ TEST(SqlQueryBinder, ValuesComeBackAsTheyWereAndNamesInTextStayText) {
         {"assignment to a user variable", "SELECT @a:=:v AS c0, @a AS c1", {{"v", K::String, x}}, {x, x}},
         {"repeated name", "SELECT :v AS c0, :v AS c1, :v AS c2", {{"v", K::String, x}}, {x, x, x}},
         {"names differing in case", "SELECT :Name AS c0, :NAME AS c1", {{"name", K::String, x}}, {x, x}},
+        {"bound out of order, one name the start of another, one in another case",
+         "SELECT :IdentNr AS c0, :Id AS c1, :Ort AS c2, :Art AS c3",
+         {{"Art", K::Integer, 4}, {"Id", K::Integer, 2}, {"IdentNr", K::Integer, 1}, {"ort", K::Integer, 3}},
+         {1, 2, 3, 4}},
         // Dates.
         {"date with time", Store("d"), {{"v", K::DateTime, At(2024, 2, 29, 13, 45, 30).Value()}},
          {Date(At(2024, 2, 29, 13, 45, 30))}},
