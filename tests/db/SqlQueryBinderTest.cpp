@@ -241,6 +241,61 @@ TEST(SqlQueryBinder, RendersEachKindAsItsLiteral) {
               "b := X'00ff27'\r\nd := '1850-03-04 06:07:08'\r\nn := NULL\r\nt := 1\r\nPasswort := ***");
 }
 
+// A text rendered onto the end of another (a joined statement's rows) from a position on: what was there stays,
+// and each value is its own literal, also where a string or a kind is left to the driver.
+TEST(SqlQueryBinder, ARenderedTextGoesOntoTheEndOfAnother) {
+    TestDatabase db;
+    TSqlConnection connection;
+    connection.Open(SqlParamsFor(db));
+    TSqlQuery query(connection);
+    const QString sql = QStringLiteral("INSERT INTO t (a, b, c, d) VALUES (:a, :b, :c, :d)");
+    const qsizetype from = sql.indexOf(QLatin1Char('('), sql.indexOf(QStringLiteral("VALUES")));
+    enum TD { Null, Date, FarDate, Float };
+    const struct {
+        const char* name;
+        QString b;
+        TD d;
+    } cases[] = {
+        {"numbers, strings, truth values and NULL", QStringLiteral("O'Brien \\ \"Groß\" 😀\r\n"), Null},
+        {"a date", QStringLiteral("x"), Date},
+        {"a string with a lone surrogate", QStringLiteral("vor ") + QChar(0xd800) + QStringLiteral(" nach"), Date},
+        {"a date after the year 9999", QStringLiteral("x"), FarDate},
+        {"a floating-point number", QStringLiteral("x"), Float},
+    };
+    for (const auto& c : cases) {
+        query.SetSQL(sql);
+        query.SetParamAsInt64("a", std::numeric_limits<qint64>::min());
+        query.SetParamAsString("b", c.b);
+        query.SetParamAsBoolean("c", true);
+        switch (c.d) {
+        case Null:
+            query.SetParamIsNull("d");
+            break;
+        case Date:
+            query.SetParamAsDateTime("d", At(2024, 2, 29, 23, 59, 58));
+            break;
+        case FarDate:
+            query.SetParamAsDateTime("d", TDateTime(3000000.0)); // in the year 10113
+            break;
+        case Float:
+            query.SetParamAsFloat("d", 0.25);
+            break;
+        }
+        QString out = QStringLiteral("INSERT INTO t (a, b, c, d) VALUES (1, '', 0, NULL), ");
+        const QString before = out;
+        query.AppendRenderedSQL(out, from);
+        EXPECT_EQ(out.toStdU16String(), (before + QStringLiteral("(%1, %2, %3, %4)")
+                                                      .arg(query.ParamLiteral("a"), query.ParamLiteral("b"),
+                                                           query.ParamLiteral("c"), query.ParamLiteral("d")))
+                                            .toStdU16String())
+            << c.name;
+        // Five digits of the year, as Qt writes such a date, not cut to four.
+        if (c.d == FarDate) {
+            EXPECT_TRUE(out.endsWith(QStringLiteral(", '10113-09-19 00:00:00')"))) << out.toStdString();
+        }
+    }
+}
+
 // Numbers, NULL and truth values are written as the driver's formatValue writes them, and dates with four-digit
 // years and two-digit parts, from the first year to the last, as the server reads them.
 TEST(SqlQueryBinder, NumbersTruthValuesNullsAndDatesRenderAsTheDriverAndTheServerWriteThem) {
