@@ -741,10 +741,23 @@ template <class T> char16_t* WriteNumber(char16_t* out, T value) {
     if constexpr (std::is_signed_v<T>)
         negative = value < 0;
     U magnitude = negative ? U(U(0) - U(value)) : U(value);
-    do {
-        *--p = char16_t(u'0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
+    // Two digits a step: an identifier has eight, and a save writes several per row.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    while (magnitude >= 100u) {
+        const unsigned pair = unsigned(magnitude % 100u) * 2;
+        magnitude /= 100u;
+        *--p = char16_t(kPairs[pair + 1]);
+        *--p = char16_t(kPairs[pair]);
+    }
+    if (magnitude >= 10u) {
+        const unsigned pair = unsigned(magnitude) * 2;
+        *--p = char16_t(kPairs[pair + 1]);
+        *--p = char16_t(kPairs[pair]);
+    } else {
+        *--p = char16_t(u'0' + unsigned(magnitude));
+    }
     if (negative)
         *--p = u'-';
     return std::copy(p, last, out);
