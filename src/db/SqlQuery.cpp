@@ -505,16 +505,25 @@ void TSqlQuery::Bind(const QString& name, TKind kind, QVariant value) {
     param.Bound = true;
 }
 
+// The kinds a save binds most are set into the parameter's value in place: a statement set again with the same text
+// keeps its parameters, whose values mostly hold the same type as the next row's (no QVariant made and freed).
+template <class T> void TSqlQuery::BindInPlace(const QString& name, TKind kind, const T& value) {
+    TParam& param = Param(name);
+    param.Kind = kind;
+    param.Value.setValue(value);
+    param.Bound = true;
+}
+
 void TSqlQuery::SetParamAsString(const QString& name, const QString& value) {
-    Bind(name, TKind::String, value);
+    BindInPlace(name, TKind::String, value);
 }
 
 void TSqlQuery::SetParamAsInteger(const QString& name, qint32 value) {
-    Bind(name, TKind::Integer, value);
+    BindInPlace(name, TKind::Integer, int(value));
 }
 
 void TSqlQuery::SetParamAsInt64(const QString& name, qint64 value) {
-    Bind(name, TKind::Int64, value);
+    BindInPlace(name, TKind::Int64, qlonglong(value));
 }
 
 void TSqlQuery::SetParamAsFloat(const QString& name, double value) {
@@ -524,7 +533,7 @@ void TSqlQuery::SetParamAsFloat(const QString& name, double value) {
 }
 
 void TSqlQuery::SetParamAsBoolean(const QString& name, bool value) {
-    Bind(name, TKind::Boolean, value);
+    BindInPlace(name, TKind::Boolean, value);
 }
 
 void TSqlQuery::SetParamAsDateTime(const QString& name, TDateTime value) {
