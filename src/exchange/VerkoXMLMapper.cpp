@@ -257,9 +257,9 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
                       TProgressFenster& fenster, TSchreibBericht* bericht, const TSchuelerFertig& fertig = {}) {
     int zaehler = 0;
     // Every pupil with what the file holds of it, read set-based (one statement per table) for a block of pupils at
-    // a time; a block's pupils are freed once the block is in the file. The block bounds what is held (a whole
-    // school's objects made every allocation and every walk over them slower), and the file of one block is
-    // validated while the next one is read.
+    // a time; each pupil is freed as soon as it is in the document. The block bounds what is held (a whole school's
+    // objects made every allocation and every walk over them slower), and the file of one block is validated while
+    // the next one is read.
     for (std::size_t von = 0; von < ids.size(); von += kLeseBlock) {
         const auto bis = ids.begin() + qsizetype(std::min(ids.size(), von + kLeseBlock));
         TExportSchuelerListe liste(std::vector<TOID>(ids.begin() + qsizetype(von), bis));
@@ -271,11 +271,6 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
 void SchreibeBlock(const IXMLVerko& xml, TExportSchuelerListe& liste, int& zaehler, bool mitFortschritt,
                    bool bDoValidateSeparate, TProgressFenster& fenster, TSchreibBericht* bericht,
                    const TSchuelerFertig& fertig) {
-    // The block's pupils are freed together once all of them are written, not each right after its element: freed
-    // between two elements, a pupil's many small pieces went through the allocator's slow paths, in among the nodes
-    // of the elements that came and went (some five per cent of an export's work).
-    std::vector<std::unique_ptr<TSchueler>> geschrieben;
-    geschrieben.reserve(std::size_t(liste.Count()));
     while (std::unique_ptr<TSchueler> schueler = liste.ErstenAbgeben()) {
         const QStringList ohneSteuerzeichen = SteuerzeichenAuslassen(*schueler);
         if (bericht && !ohneSteuerzeichen.isEmpty()) {
@@ -306,7 +301,6 @@ void SchreibeBlock(const IXMLVerko& xml, TExportSchuelerListe& liste, int& zaehl
                                            *bericht);
         }
         ++zaehler;
-        geschrieben.push_back(std::move(schueler));
     }
 }
 

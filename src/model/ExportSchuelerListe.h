@@ -25,7 +25,7 @@ public:
     // Reads every pupil of the list as described above; what the set-based run leaves unread (no list reader
     // registered) is read by the framework's read of each object.
     void Lesen();
-    // Takes the first pupil out of the list for the caller, who frees it when it is done with it.
+    // Takes the first pupil out of the list for the caller, so that a written pupil is freed at once.
     std::unique_ptr<TSchueler> ErstenAbgeben();
 
 private:
