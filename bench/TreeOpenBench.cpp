@@ -4,8 +4,8 @@
 // - "open": the tree as the main window opens it (the school and the school-year list open by themselves, every
 //   other node waits until it is expanded) and then the current school year opened down to its pupils' year records,
 //   every node created and captioned. Its baseline reads the school, the years and the current year's branches,
-//   groups and records joined to the person. What it shows is one year whatever the years kept, so ten years must
-//   cost at most 1.2 times one.
+//   groups and the records the tree shows (see RecordsSelect), every cell taken. What it shows is one year whatever
+//   the years kept, so ten years must cost at most 1.2 times one.
 // - "every year": every node of every year created and captioned, as a walk over the whole tree does. The tree
 //   reads a year's branches, groups and records only when that year is opened or walked, so its baseline reads
 //   them year by year, one set-based SELECT per table and year; it also prints the ratio against one scan per table
@@ -14,7 +14,8 @@
 //   goal.
 // Goals: at most 2 times the baseline at every size, the time growing at most with the exponent 1.15 per four times
 // the pupils. The tree's statements read no more rows than they deliver (each school year's records through the
-// group index); the records' statement also joins the pupil row and leaves out pupils away today.
+// group index); the records' statement joins the pupil row and leaves out pupils away today, and so does the
+// baseline's, since which records show depends on it.
 //
 // Needs a running test server (its template database is copied for the fixture); from the source folder:
 //   bash tests/support/testdb.sh start $PWD/build/testdb $PWD
@@ -31,6 +32,7 @@
 #include "db/SqlQuery.h"
 #include "db/SqlTestConnection.h"
 #include "model/ApplicationData.h"
+#include "model/BefristeterVorgang.h"
 #include "model/Options.h"
 #include "model/RechteProvider.h"
 #include "model/SchuelerOhneZuordnungListe.h"
@@ -83,7 +85,9 @@ qint64 AlleZeilen(TSqlConnection& connection, const char* sql, qint64 jahr = 0, 
     query.Open();
     qint64 zeilen = 0;
     for (; !query.Eof(); query.Next(), ++zeilen) {
-        benchmark::DoNotOptimize(query.FieldAsString(query.FieldName(1)));
+        // Every cell delivered, as the tree takes every column it reads.
+        for (int i = 0; i < query.FieldCount(); ++i)
+            benchmark::DoNotOptimize(query.FieldRefByIndex(i).constData());
         if (ids)
             ids->push_back(query.FieldAsInt64(query.FieldName(0)));
     }
@@ -103,6 +107,26 @@ qint64 SchuleUndJahre(TSqlConnection& connection, qint64& aktuell, std::vector<q
             aktuell = jahre.back();
     }
     return zeilen;
+}
+
+// The records the tree shows, with what it shows of them: the status (hidden or greyed, the state picture), the
+// caption's five name parts and the sex (the picture). It shows a record only when its person has a pupil row and,
+// with leavers hidden (the default), is not away under a time-limited procedure today: the same rows need the same
+// condition.
+QString RecordsSelect(const QString& condition) {
+    QString sql = QStringLiteral("SELECT j.Id, j.GruppeId, j.Status, p.Nachname, p.Rufname, p.NamensZusatz, p.Titel, "
+                                 "p.AkadTitel, p.Geschlecht FROM jahrgangsdaten j JOIN person p ON p.Id = j.SchuelerId "
+                                 "JOIN schueler s ON s.Id = p.Id");
+    QStringList where;
+    if (!condition.isEmpty())
+        where << condition;
+    if (Options().AbgaengerAusblenden())
+        where << QStringLiteral("p.Id NOT IN (SELECT bv.SchuelerId FROM befristetervorgang bv WHERE bv.SchuelerId IS "
+                                "NOT NULL AND %1)")
+                     .arg(TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv")));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql;
 }
 
 // One year's branches, groups and records with their pupils' names, one statement per table. The records are
@@ -125,10 +149,7 @@ qint64 EinJahr(TSqlConnection& connection, qint64 jahr) {
     for (const qint64 gruppe : gruppen)
         schluessel << QString::number(gruppe);
     const QByteArray sql =
-        QStringLiteral("SELECT j.Id, j.GruppeId, p.Nachname, p.Rufname, p.Geschlecht FROM "
-                       "jahrgangsdaten j JOIN person p ON p.Id = j.SchuelerId WHERE j.GruppeId IN (%1)")
-            .arg(schluessel.join(QLatin1Char(',')))
-            .toLatin1();
+        RecordsSelect(QStringLiteral("j.GruppeId IN (%1)").arg(schluessel.join(QLatin1Char(',')))).toLatin1();
     return zeilen + AlleZeilen(connection, sql.constData());
 }
 
@@ -165,13 +186,13 @@ double PlainJahrweise(qint64& zeilen) {
 // For comparison: one scan per table over all years.
 double PlainSelects(qint64& zeilen) {
     return Gemessen([&zeilen](TSqlConnection& connection) {
+        const QByteArray records = RecordsSelect(QString()).toLatin1();
         const char* statements[] = {
             "SELECT Id, Name FROM schule",
             "SELECT Id, Bezeichnung FROM schuljahr ORDER BY Bezeichnung",
             "SELECT sg.Id, sf.Bezeichnung FROM schulgliederung sg LEFT JOIN schulform sf ON sf.Id = sg.SchulformId",
             "SELECT Id, Bezeichnung, SchulgliederungId FROM gruppe",
-            "SELECT j.Id, j.GruppeId, p.Nachname, p.Rufname, p.Geschlecht FROM jahrgangsdaten j "
-            "JOIN person p ON p.Id = j.SchuelerId",
+            records.constData(),
         };
         zeilen = 0;
         for (const char* sql : statements)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -196,6 +197,15 @@ public:
         Text(zeichen, std::strlen(zeichen));
     }
     template <std::size_t N> void Literal(const char (&text)[N]) { Text(text, N - 1); }
+    // Empty again for the next element; the room stays unless one element (a photo) made it much larger.
+    void Leeren() {
+        FLaenge = 0;
+        if (FPlatz > kBehalten) {
+            std::string().swap(FBytes);
+            FDaten = nullptr;
+            FPlatz = 0;
+        }
+    }
     void Blanks(std::size_t anzahl) {
         if (FPlatz - FLaenge < anzahl)
             Wachsen(anzahl);
@@ -204,6 +214,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBehalten = 1 << 16;
+
     void Wachsen(std::size_t mehr) {
         FPlatz = std::max(2 * FPlatz, FLaenge + mehr);
         FBytes.resize(FPlatz);
@@ -342,7 +354,25 @@ void TXmlElement::SaveTo(const std::function<void(const char*, int)>& schreiben,
     // Written here rather than by libxml2's save, which hands on the text a few bytes at a time: the export writes
     // every pupil this way, and the save was a quarter of its work.
     if (FNode->type == XML_ELEMENT_NODE && tiefe >= 0) {
-        TAusgabe aus;
+        // One buffer per thread for every element saved: a buffer of its own for each pupil was an allocation
+        // large enough to make the allocator sort all memory freed since the last one. A save that starts while
+        // one is written (from its writer) gets a buffer of its own.
+        thread_local TAusgabe geteilt;
+        thread_local bool belegt = false;
+        std::optional<TAusgabe> eigene;
+        if (belegt)
+            eigene.emplace();
+        TAusgabe& aus = eigene ? *eigene : geteilt;
+        aus.Leeren();
+        const bool mitGeteiltem = !eigene;
+        belegt = true;
+        struct TFreigabe {
+            bool Aktiv;
+            ~TFreigabe() {
+                if (Aktiv)
+                    belegt = false;
+            }
+        } freigabe{mitGeteiltem};
         if (ElementFormatiert(FNode, tiefe, true, true, aus)) {
             schreiben(aus.Daten(), int(aus.Laenge()));
             return;

@@ -1372,13 +1372,44 @@ QString TSqlQuery::FieldAsString(const QString& name) const {
     return Field(name).toString();
 }
 
+namespace {
+
+// A cell as a whole number or a truth value: the integer cells of integer columns read directly (the readers ask
+// for some in every row, and QVariant's conversion was most of their cost), any other value through that
+// conversion.
+qint64 GanzeZahl(const QVariant& cell) {
+    switch (cell.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(cell.constData());
+    case QMetaType::UInt:
+        return *static_cast<const uint*>(cell.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(cell.constData());
+    default:
+        return cell.toLongLong();
+    }
+}
+
+bool Wahrheitswert(const QVariant& cell) {
+    switch (cell.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return GanzeZahl(cell) != 0;
+    default:
+        return cell.toBool();
+    }
+}
+
+} // namespace
+
 qint32 TSqlQuery::FieldAsInteger(const QString& name) const {
     // The low 32 bits, as a 32-bit reader of a wider column gets them.
-    return static_cast<qint32>(Field(name).toLongLong());
+    return static_cast<qint32>(GanzeZahl(Field(name)));
 }
 
 qint64 TSqlQuery::FieldAsInt64(const QString& name) const {
-    return Field(name).toLongLong();
+    return GanzeZahl(Field(name));
 }
 
 double TSqlQuery::FieldAsFloat(const QString& name) const {
@@ -1386,7 +1417,7 @@ double TSqlQuery::FieldAsFloat(const QString& name) const {
 }
 
 bool TSqlQuery::FieldAsBoolean(const QString& name) const {
-    return Field(name).toBool();
+    return Wahrheitswert(Field(name));
 }
 
 TDateTime TSqlQuery::FieldAsDateTime(const QString& name) const {

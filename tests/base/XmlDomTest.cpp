@@ -51,8 +51,8 @@ TEST(XmlDom, NamesValuesAndAttributesComeBackAsGiven) {
 
 // Trees with whatever the saves treat differently: empty elements, texts and attribute values with markup, line
 // breaks, tabs, control and non-ASCII characters, an element holding text and elements (written without
-// indentation below it), a long text, and what the element's save leaves to libxml2 (a non-ASCII attribute value,
-// nesting past 30 levels).
+// indentation below it), long texts (one longer than the room an element's save keeps) and a short one after them,
+// and what the element's save leaves to libxml2 (a non-ASCII attribute value, nesting past 30 levels).
 TEST(XmlDom, AnElementsSaveIsLibxml2sDumpOfIt) {
     const QString kniffligerText = QStringLiteral("a<b>&c]]>\r\n\td\"e'f\x01 ü \U0001F600 ");
     const struct {
@@ -87,6 +87,9 @@ TEST(XmlDom, AnElementsSaveIsLibxml2sDumpOfIt) {
          }},
         {"long text",
          [](TXmlElement& e) { e.AppendChild(QStringLiteral("bild")).SetText(QString(20000, u'Q') + u'&'); }},
+        {"longer than a photo",
+         [](TXmlElement& e) { e.AppendChild(QStringLiteral("bild")).SetText(QString(70000, u'R') + u'<'); }},
+        {"short after long", [](TXmlElement& e) { e.AppendChild(QStringLiteral("k")).SetText(QStringLiteral("z")); }},
         {"attribute outside ASCII",
          [](TXmlElement& e) { e.AppendChild(QStringLiteral("k")).SetAttribute(QStringLiteral("a"), QStringLiteral("ü")); }},
         {"deeper than 30 levels",
@@ -116,6 +119,33 @@ TEST(XmlDom, AnElementsSaveIsLibxml2sDumpOfIt) {
         element.SaveTo([&geschrieben](const char* daten, int laenge) { geschrieben.append(daten, laenge); }, 1);
         EXPECT_EQ(geschrieben.toStdString(), erwartet.toStdString()) << f.Fall;
     }
+}
+
+// A save started by the writer of another save (a writer that hands each part on through a document of its own)
+// leaves both as they are saved alone.
+TEST(XmlDom, ASaveInsideAnotherSavesWriterLeavesBothWhole) {
+    auto doc = TXmlDocument::Create(QStringLiteral("wurzel"), QStringLiteral("urn:test"));
+    TXmlElement aussen = doc->Root().AppendChild(QStringLiteral("aussen"));
+    aussen.AppendChild(QStringLiteral("name")).SetText(QStringLiteral("Außen & mehr"));
+    TXmlElement innen = doc->Root().AppendChild(QStringLiteral("innen"));
+    innen.AppendChild(QStringLiteral("wert")).SetText(QString(300, u'i'));
+    const auto allein = [](const TXmlElement& element) {
+        QByteArray bytes;
+        element.SaveTo([&bytes](const char* daten, int laenge) { bytes.append(daten, laenge); }, 1);
+        return bytes;
+    };
+    const QByteArray aussenAllein = allein(aussen);
+    const QByteArray innenAllein = allein(innen);
+
+    QByteArray aussenGeschrieben, innenGeschrieben;
+    aussen.SaveTo(
+        [&](const char* daten, int laenge) {
+            innen.SaveTo([&](const char* d, int l) { innenGeschrieben.append(d, l); }, 1);
+            aussenGeschrieben.append(daten, laenge);
+        },
+        1);
+    EXPECT_EQ(aussenGeschrieben.toStdString(), aussenAllein.toStdString());
+    EXPECT_EQ(innenGeschrieben.toStdString(), innenAllein.toStdString());
 }
 
 } // namespace

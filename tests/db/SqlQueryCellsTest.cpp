@@ -1,7 +1,8 @@
 // The cells of a result set as the driver's own reader gives them (QSqlQuery::value on the same statement, NULL as
 // an empty value): every kind of column, NULL, empty texts, texts beyond the basic plane and the ends of each
 // number range, for a result of whole numbers and texts only and for one with dates, timestamps, decimals, floats and
-// bits as well, and one that repeats its dates and times.
+// bits as well, and one that repeats its dates and times; and each cell read by name as a whole number or a truth
+// value as the driver's value converts.
 #include "SqlTestConnection.h"
 #include "db/SqlQuery.h"
 
@@ -55,6 +56,11 @@ protected:
                 const std::string where =
                     "row " + std::to_string(rows) + ", column " + query.FieldName(i).toStdString();
                 EXPECT_EQ(actual.metaType(), expected.metaType()) << where;
+                // The typed getters by name as the driver's value converts.
+                const QString name = query.FieldName(i);
+                EXPECT_EQ(query.FieldAsInt64(name), expected.toLongLong()) << where;
+                EXPECT_EQ(query.FieldAsInteger(name), qint32(expected.toLongLong())) << where;
+                EXPECT_EQ(query.FieldAsBoolean(name), expected.toBool()) << where;
                 EXPECT_EQ(actual, expected) << where << ": " << actual.toString().toStdString() << " against "
                                             << expected.toString().toStdString();
             }
