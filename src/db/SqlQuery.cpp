@@ -15,9 +15,11 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <QtSql/QSqlResult>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <mysql.h>
 #include <type_traits>
@@ -58,27 +60,35 @@ QString FormatField(const QSqlDriver* driver, QMetaType type, const QVariant& va
 // "yyyy-MM-dd hh:mm:ss" as QDate's and QTime's toString write it. Their formats go through the calendar and the
 // locale for each value, which a save's rows pay for every date they bind; the years a DATETIME column holds
 // (and every year from 1 to 9999) are written here directly.
-QString DateTimeText(const QDate& date, const QTime& time) {
+// A date and time of day from the first year to the last as "yyyy-MM-dd hh:mm:ss", written at `out` (room for 19
+// characters); the end of what was written, or nullptr for any other date or time.
+char16_t* WriteDateTime(char16_t* out, const QDate& date, const QTime& time) {
     if (!date.isValid() || !time.isValid() || date.year() < 1 || date.year() > 9999)
-        return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
-               time.toString(QStringLiteral("hh:mm:ss"));
-    QChar text[19];
+        return nullptr;
     const auto put = [&](int pos, int value, int digits) {
         for (int i = digits - 1; i >= 0; --i, value /= 10)
-            text[pos + i] = QLatin1Char(char('0' + value % 10));
+            out[pos + i] = char16_t(u'0' + value % 10);
     };
     put(0, date.year(), 4);
-    text[4] = QLatin1Char('-');
+    out[4] = u'-';
     put(5, date.month(), 2);
-    text[7] = QLatin1Char('-');
+    out[7] = u'-';
     put(8, date.day(), 2);
-    text[10] = QLatin1Char(' ');
+    out[10] = u' ';
     put(11, time.hour(), 2);
-    text[13] = QLatin1Char(':');
+    out[13] = u':';
     put(14, time.minute(), 2);
-    text[16] = QLatin1Char(':');
+    out[16] = u':';
     put(17, time.second(), 2);
-    return QString(text, 19);
+    return out + 19;
+}
+
+QString DateTimeText(const QDate& date, const QTime& time) {
+    char16_t text[19];
+    if (!WriteDateTime(text, date, time))
+        return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+               time.toString(QStringLiteral("hh:mm:ss"));
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 // Days and time of day as TDateTime composes them (a negative date carries its time with the opposite sign).
@@ -457,9 +467,21 @@ bool TSqlQuery::HasParam(const QString& name) const {
 }
 
 int TSqlQuery::ParamIndex(const QString& name) const {
-    // A visitor binds a row's values in the order its text names them, mostly: one comparison instead of a hash.
-    if (FNextParam < FParams.size() && FParams[FNextParam].Name == name)
-        return int(FNextParam++);
+    // A visitor binds a row's values in the order its text names them, mostly, and by the text's spelling: the next
+    // parameter is tried first, then the others from there on, each by its length and characters; the hash only
+    // for another spelling. A statement has a few dozen parameters at most.
+    const std::size_t count = FParams.size();
+    const qsizetype length = name.size();
+    for (std::size_t k = 0, i = FNextParam; k < count; ++k, ++i) {
+        if (i >= count)
+            i = 0;
+        const QString& candidate = FParams[i].Name;
+        if (candidate.size() == length &&
+            std::memcmp(candidate.constData(), name.constData(), std::size_t(length) * sizeof(QChar)) == 0) {
+            FNextParam = i + 1;
+            return int(i);
+        }
+    }
     auto it = FParamIndex.constFind(name);
     if (it == FParamIndex.constEnd())
         it = FParamIndex.constFind(name.toLower());
@@ -483,16 +505,25 @@ void TSqlQuery::Bind(const QString& name, TKind kind, QVariant value) {
     param.Bound = true;
 }
 
+// The kinds a save binds most are set into the parameter's value in place: a statement set again with the same text
+// keeps its parameters, whose values mostly hold the same type as the next row's (no QVariant made and freed).
+template <class T> void TSqlQuery::BindInPlace(const QString& name, TKind kind, const T& value) {
+    TParam& param = Param(name);
+    param.Kind = kind;
+    param.Value.setValue(value);
+    param.Bound = true;
+}
+
 void TSqlQuery::SetParamAsString(const QString& name, const QString& value) {
-    Bind(name, TKind::String, value);
+    BindInPlace(name, TKind::String, value);
 }
 
 void TSqlQuery::SetParamAsInteger(const QString& name, qint32 value) {
-    Bind(name, TKind::Integer, value);
+    BindInPlace(name, TKind::Integer, int(value));
 }
 
 void TSqlQuery::SetParamAsInt64(const QString& name, qint64 value) {
-    Bind(name, TKind::Int64, value);
+    BindInPlace(name, TKind::Int64, qlonglong(value));
 }
 
 void TSqlQuery::SetParamAsFloat(const QString& name, double value) {
@@ -502,7 +533,7 @@ void TSqlQuery::SetParamAsFloat(const QString& name, double value) {
 }
 
 void TSqlQuery::SetParamAsBoolean(const QString& name, bool value) {
-    Bind(name, TKind::Boolean, value);
+    BindInPlace(name, TKind::Boolean, value);
 }
 
 void TSqlQuery::SetParamAsDateTime(const QString& name, TDateTime value) {
@@ -635,79 +666,115 @@ bool EscapesAsUtf8mb4(const QSqlDriver* driver) {
 }
 
 // A string's literal as the driver writes it in a utf8mb4 session with backslash escapes (EscapesAsUtf8mb4),
-// appended in one pass: NUL, line feed, carriage return, Ctrl-Z, backslash and both quotes escaped, everything
-// else as it is. The driver's road (UTF-8, escaped, decoded again, put between quotes) cost four allocations and
-// three copies per value. False, with nothing appended, for a text with a lone surrogate, whose UTF-8 round trip
-// the driver's road alone gives.
-bool AppendEscapedString(QString& out, QStringView text) {
-    const QChar* const begin = text.data();
-    const QChar* const end = begin + text.size();
-    // No reserve here: `out` is mostly a joined statement of many rows, which grows best by its own steps.
-    const qsizetype start = out.size();
-    out += QLatin1Char('\'');
-    const QChar* plain = begin;
-    for (const QChar* p = begin; p != end; ++p) {
-        const char16_t c = p->unicode();
-        char escape = 0;
+// written at `out` in one pass: NUL, line feed, carriage return, Ctrl-Z, backslash and both quotes escaped,
+// everything else as it is. `out` has room for 2 + 2 * text.size() characters; the end of what was written, or
+// nullptr for a text with a lone surrogate, whose UTF-8 round trip the driver's road alone gives. The driver's road
+// (UTF-8, escaped, decoded again, put between quotes) cost four allocations and three copies per value.
+char16_t* WriteEscapedString(char16_t* out, QStringView text) {
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    *out++ = u'\'';
+    const char16_t* plain = begin;
+    for (const char16_t* p = begin; p != end; ++p) {
+        const char16_t c = *p;
+        char16_t escape = 0;
         if (c < 0x80) {
             switch (c) {
             case 0:
-                escape = '0';
+                escape = u'0';
                 break;
             case '\n':
-                escape = 'n';
+                escape = u'n';
                 break;
             case '\r':
-                escape = 'r';
+                escape = u'r';
                 break;
             case 0x1a:
-                escape = 'Z';
+                escape = u'Z';
                 break;
             case '\\':
             case '\'':
             case '"':
-                escape = char(c);
+                escape = c;
                 break;
             default:
                 break;
             }
         } else if (QChar::isSurrogate(c)) {
-            if (QChar::isHighSurrogate(c) && p + 1 != end && p[1].isLowSurrogate()) {
+            if (QChar::isHighSurrogate(c) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
                 ++p;
                 continue;
             }
-            out.truncate(start);
-            return false;
+            return nullptr;
         }
         if (escape) {
-            out.append(plain, p - plain);
-            out += QLatin1Char('\\');
-            out += QLatin1Char(escape);
+            out = std::copy(plain, p, out);
+            *out++ = u'\\';
+            *out++ = escape;
             plain = p + 1;
         }
     }
-    out.append(plain, end - plain);
-    out += QLatin1Char('\'');
+    out = std::copy(plain, end, out);
+    *out++ = u'\'';
+    return out;
+}
+
+// `text` cut back to `end`, a position in its own characters: the room made and not written goes.
+void TrimTo(QString& text, const char16_t* end) {
+    text.resize(end - reinterpret_cast<const char16_t*>(text.constData()));
+}
+
+// WriteEscapedString appended to `out`; false, with nothing appended, for a text with a lone surrogate.
+bool AppendEscapedString(QString& out, QStringView text) {
+    // Room for every character escaped; a joined statement of many rows grows by its own steps all the same (a
+    // QString grows geometrically), and the rest is given back at once.
+    const qsizetype start = out.size();
+    out.resize(start + 2 + 2 * text.size());
+    char16_t* const end = WriteEscapedString(reinterpret_cast<char16_t*>(out.data()) + start, text);
+    if (!end) {
+        out.resize(start);
+        return false;
+    }
+    TrimTo(out, end);
     return true;
 }
 
-// The decimal digits of a whole number, as QString::number writes them.
-template <class T> void AppendNumber(QString& out, T value) {
-    char digits[24];
-    char* const last = digits + sizeof digits;
-    char* p = last;
+// The decimal digits of a whole number, as QString::number writes them, written at `out` (room for 20
+// characters); the end of what was written.
+template <class T> char16_t* WriteNumber(char16_t* out, T value) {
+    char16_t digits[24];
+    char16_t* const last = digits + std::size(digits);
+    char16_t* p = last;
     using U = std::make_unsigned_t<T>;
     bool negative = false;
     if constexpr (std::is_signed_v<T>)
         negative = value < 0;
     U magnitude = negative ? U(U(0) - U(value)) : U(value);
-    do {
-        *--p = char('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
+    // Two digits a step: an identifier has eight, and a save writes several per row.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    while (magnitude >= 100u) {
+        const unsigned pair = unsigned(magnitude % 100u) * 2;
+        magnitude /= 100u;
+        *--p = char16_t(kPairs[pair + 1]);
+        *--p = char16_t(kPairs[pair]);
+    }
+    if (magnitude >= 10u) {
+        const unsigned pair = unsigned(magnitude) * 2;
+        *--p = char16_t(kPairs[pair + 1]);
+        *--p = char16_t(kPairs[pair]);
+    } else {
+        *--p = char16_t(u'0' + unsigned(magnitude));
+    }
     if (negative)
-        *--p = '-';
-    out.append(QLatin1StringView(p, last - p));
+        *--p = u'-';
+    return std::copy(p, last, out);
+}
+
+template <class T> void AppendNumber(QString& out, T value) {
+    char16_t digits[24];
+    out.append(reinterpret_cast<const QChar*>(digits), WriteNumber(digits, value) - digits);
 }
 
 } // namespace
@@ -726,11 +793,22 @@ void TSqlQuery::AppendLiteral(QString& out, const TParam& param, int& ownStrings
         break;
     case TKind::Integer:
     case TKind::Int64:
-        if (param.Value.metaType().id() == QMetaType::ULongLong)
-            AppendNumber(out, param.Value.toULongLong());
-        else
+        // The setters store an int or a 64-bit number: read in place, without QVariant's conversion (a save writes
+        // several numbers per row).
+        switch (param.Value.metaType().id()) {
+        case QMetaType::Int:
+            AppendNumber(out, *static_cast<const int*>(param.Value.constData()));
+            return;
+        case QMetaType::LongLong:
+            AppendNumber(out, *static_cast<const qlonglong*>(param.Value.constData()));
+            return;
+        case QMetaType::ULongLong:
+            AppendNumber(out, *static_cast<const qulonglong*>(param.Value.constData()));
+            return;
+        default:
             AppendNumber(out, param.Value.toLongLong());
-        return;
+            return;
+        }
     case TKind::Boolean:
         out += QLatin1Char(param.Value.toBool() ? '1' : '0');
         return;
@@ -766,6 +844,99 @@ void TSqlQuery::AppendRenderedSQL(QString& out, qsizetype from) const {
         throw ESqlError(
             QStringLiteral("TSqlQuery: parameter \"%1\" lies before the part rendered").arg(FTokens.front().Name));
     int ownStrings = -1;
+    // The kinds a save binds most (NULL, whole numbers, truth values, strings we escape ourselves) are written
+    // straight into room made for them at once: appending each piece and literal on its own (some twenty per row)
+    // weighed more than writing the characters. Any other kind, or a string the driver must write, takes the road
+    // below, which gives the same text.
+    qsizetype room = FSQL.size() - from;
+    bool inPlace = true;
+    for (std::size_t i = 0; i < FTokens.size() && inPlace; ++i) {
+        const TParam& param = FParams[std::size_t(FTokenParams[i])];
+        const int type = param.Value.metaType().id();
+        switch (param.Kind) {
+        case TKind::Null:
+            room += 4;
+            break;
+        case TKind::Integer:
+        case TKind::Int64:
+            inPlace = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::ULongLong;
+            room += 20;
+            break;
+        case TKind::Boolean:
+            inPlace = type == QMetaType::Bool;
+            room += 1;
+            break;
+        case TKind::DateTime:
+            inPlace = type == QMetaType::Double;
+            room += 21;
+            break;
+        case TKind::String:
+            if (ownStrings < 0)
+                ownStrings = EscapesAsUtf8mb4(FConnection.Driver()) ? 1 : 0;
+            inPlace = ownStrings == 1 && type == QMetaType::QString;
+            if (inPlace)
+                room += 2 + 2 * static_cast<const QString*>(param.Value.constData())->size();
+            break;
+        default:
+            inPlace = false;
+            break;
+        }
+    }
+    if (inPlace) {
+        const qsizetype start = out.size();
+        out.resize(start + room);
+        char16_t* p = reinterpret_cast<char16_t*>(out.data()) + start;
+        const char16_t* const text = reinterpret_cast<const char16_t*>(FSQL.constData());
+        qsizetype pos = from;
+        for (std::size_t i = 0; i < FTokens.size() && p; ++i) {
+            p = std::copy(text + pos, text + FTokens[i].Start, p);
+            pos = FTokens[i].Start + FTokens[i].Length;
+            const TParam& param = FParams[std::size_t(FTokenParams[i])];
+            const void* value = param.Value.constData();
+            switch (param.Kind) {
+            case TKind::Null:
+                p = std::copy_n(u"NULL", 4, p);
+                break;
+            case TKind::Integer:
+            case TKind::Int64:
+                switch (param.Value.metaType().id()) {
+                case QMetaType::Int:
+                    p = WriteNumber(p, *static_cast<const int*>(value));
+                    break;
+                case QMetaType::LongLong:
+                    p = WriteNumber(p, *static_cast<const qlonglong*>(value));
+                    break;
+                default:
+                    p = WriteNumber(p, *static_cast<const qulonglong*>(value));
+                    break;
+                }
+                break;
+            case TKind::Boolean:
+                *p++ = *static_cast<const bool*>(value) ? u'1' : u'0';
+                break;
+            case TKind::DateTime: {
+                // Quoted as the driver quotes the text, of which a date's digits need nothing escaped.
+                const TDateTime date(*static_cast<const double*>(value));
+                *p++ = u'\'';
+                p = WriteDateTime(p, date.ToDate(), date.ToTime());
+                if (p)
+                    *p++ = u'\'';
+                break;
+            }
+            default:
+                p = WriteEscapedString(p, *static_cast<const QString*>(value));
+                break;
+            }
+        }
+        if (p) {
+            p = std::copy(text + pos, text + FSQL.size(), p);
+            TrimTo(out, p);
+            return;
+        }
+        // A string with a lone surrogate, or a date outside the years 1 to 9999: the road below, which leaves the
+        // one to the driver and writes the other as Qt writes it.
+        out.resize(start);
+    }
     qsizetype pos = from;
     for (std::size_t i = 0; i < FTokens.size(); ++i) {
         out += QStringView(FSQL).mid(pos, FTokens[i].Start - pos);

@@ -134,6 +134,7 @@ private:
     int ParamIndex(const QString& name) const;
     TParam& Param(const QString& name);
     void Bind(const QString& name, TKind kind, QVariant value); // the value moved in, not copied
+    template <class T> void BindInPlace(const QString& name, TKind kind, const T& value);
     QString Literal(const TParam& param) const;
     // The literal appended to `out`; ownStrings is whether strings are escaped here (-1: not yet asked).
     void AppendLiteral(QString& out, const TParam& param, int& ownStrings) const;

@@ -332,11 +332,29 @@ public:
         static thread_local std::size_t lastSize = 0;
         TEnteredSet entered;
         entered.Reserve(lastSize);
+        // The room of the last plan freed on this thread, used again: a save run's plan of some thousand pupils
+        // takes megabytes, which fresh memory would fault in page by page on every save.
+        plan.FNodes.swap(SpareNodes());
+        plan.FNodes.clear();
         plan.FNodes.reserve(lastSize);
-        for (TtiObject* start : plan.FStarts)
-            if (start && !Record(plan, entered, nullptr, start, 0))
+        for (TtiObject* start : plan.FStarts) {
+            if (!start)
+                continue;
+            const std::size_t first = plan.FNodes.size();
+            if (!Record(plan, entered, nullptr, start, 0))
                 return;
+            plan.FAllKinds |= plan.FNodes[first].SubtreeKinds;
+        }
         lastSize = plan.FNodes.size();
+    }
+
+    // A plan's nodes, emptied, keep their room for the next plan on the thread (the larger room is kept).
+    static void GiveBack(std::vector<TtiWalkPlan::TNode>& nodes) {
+        std::vector<TtiWalkPlan::TNode>& spare = SpareNodes();
+        if (nodes.capacity() > spare.capacity()) {
+            nodes.clear();
+            spare.swap(nodes);
+        }
     }
 
     // Each start as Run would walk it, over the plan's record of its tree (a plain tree: no object is reached twice,
@@ -371,6 +389,10 @@ public:
         };
         for (std::size_t start = 0; start < nodes.size(); start = nodes[start].End) {
             FVisitor.SetContinueVisiting(true);
+            // Nothing in the plan the visitor may accept: each start would be passed over (a save group's visitors
+            // accept nothing of most runs), so the starts are not looked at one by one.
+            if (!admits.empty() && FVisitor.RuleKnown() && (plan.FAllKinds & admitted) == 0)
+                break;
             const std::size_t end = nodes[start].End;
             if (FVisitor.IterationStyle() == isTopDownRecurse) {
                 for (std::size_t i = start; i < end;) {
@@ -482,6 +504,11 @@ private:
         });
     }
 
+    static std::vector<TtiWalkPlan::TNode>& SpareNodes() {
+        thread_local std::vector<TtiWalkPlan::TNode> spare;
+        return spare;
+    }
+
     static std::size_t& LastSize() {
         thread_local std::size_t size = 0;
         return size;
@@ -519,7 +546,9 @@ TtiWalkPlan::TtiWalkPlan(const std::vector<TtiObject*>& starts) : FStarts(starts
     TtiWalk::Record(*this);
 }
 
-TtiWalkPlan::~TtiWalkPlan() = default;
+TtiWalkPlan::~TtiWalkPlan() {
+    TtiWalk::GiveBack(FNodes);
+}
 
 std::vector<TtiObject*> TtiObject::Children() const {
     std::vector<TtiObject*> children;

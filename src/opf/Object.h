@@ -212,6 +212,7 @@ private:
     std::vector<TNode> FNodes;
     // The classes and states the nodes have (a save run of pupils has some ten), each once.
     std::vector<std::pair<const QMetaObject*, TPerObjectState>> FKinds;
+    quint64 FAllKinds = 0; // the bits of every node's kind
     bool FIsTree = true;
 };
 

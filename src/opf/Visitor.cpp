@@ -1,5 +1,6 @@
 #include "opf/Visitor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -48,19 +49,23 @@ bool TtiVisitor::Offer(TtiObject* candidate, int depth, const QMetaObject* meta,
     FRule.Called = false;
     const bool accepted = AcceptsObject();
     // A rule that is more than its AcceptsOnly: every object is offered again.
-    if (FRule.Class && (!FRule.Called || FRule.Result != accepted))
+    if (FRule.ClassCount > 0 && !FRule.Kept(accepted))
         FRule.Broken = true;
     return accepted;
 }
 
-void TtiVisitor::TRule::Note(const QMetaObject* meta, std::initializer_list<TPerObjectState> states, bool accepted) {
+void TtiVisitor::TRule::Note(const QMetaObject* const* classes, int count,
+                             std::initializer_list<TPerObjectState> states, bool accepted, bool atMost) {
     unsigned bits = 0;
     for (TPerObjectState state : states)
         bits |= 1u << unsigned(state);
-    if (!Class) {
-        Class = meta;
+    if (ClassCount == 0) {
+        std::copy(classes, classes + count, Classes);
+        ClassCount = count;
         States = bits;
-    } else if (Class != meta || States != bits) {
+        AtMost = atMost;
+    } else if (ClassCount != count || !std::equal(classes, classes + count, Classes) || States != bits ||
+               AtMost != atMost) {
         Broken = true;
     }
     Called = true;
@@ -70,7 +75,10 @@ void TtiVisitor::TRule::Note(const QMetaObject* meta, std::initializer_list<TPer
 bool TtiVisitor::MayAccept(const QMetaObject* meta, TPerObjectState state) const {
     if (!RuleKnown())
         return true;
-    return (FRule.States & (1u << unsigned(state))) != 0 && meta->inherits(FRule.Class);
+    if ((FRule.States & (1u << unsigned(state))) == 0)
+        return false;
+    return std::any_of(FRule.Classes, FRule.Classes + FRule.ClassCount,
+                       [meta](const QMetaObject* rule) { return meta->inherits(rule); });
 }
 
 void TtiVisitor::Touch(TtiObject* object, int depth, bool guarded) {

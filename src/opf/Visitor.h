@@ -63,10 +63,24 @@ public:
     // states, and passes over a subtree without one (the visitor's EntersBranch, if it has one, only decides). It
     // must be the whole rule: where one answers otherwise than its AcceptsOnly, skips it or names another class or
     // other states at an object it is asked about, the walk asks it about every object from there on.
-    template <class T> bool AcceptsOnly(std::initializer_list<TPerObjectState> states) {
-        const bool accepted = VisitedIs<T>(states);
-        FRule.Note(&T::staticMetaObject, states, accepted);
+    // Several classes in the same states: `AcceptsOnly<TBelegung, TKursBelegungRef>({posDelete})`.
+    template <class... T> bool AcceptsOnly(std::initializer_list<TPerObjectState> states) {
+        static_assert(sizeof...(T) >= 1 && sizeof...(T) <= TRule::kMaxClasses);
+        const bool accepted = (VisitedIs<T>(states) || ...);
+        const QMetaObject* classes[] = {&T::staticMetaObject...};
+        FRule.Note(classes, sizeof...(T), states, accepted, false);
         return accepted;
+    }
+    // The most a rule accepts, where it refuses some of these as well: `AcceptsAtMost<TSchulform>({posCreate}) &&
+    // !ParentIstLehrer(*Visited())`. A walk over a plan offers the visitor only objects of these classes in these
+    // states, as for AcceptsOnly; the rest of the rule still decides about each. It must come first in the rule and
+    // be asked every time; a rule that accepts anything else is asked about every object from there on.
+    template <class... T> bool AcceptsAtMost(std::initializer_list<TPerObjectState> states) {
+        static_assert(sizeof...(T) >= 1 && sizeof...(T) <= TRule::kMaxClasses);
+        const bool may = (VisitedIs<T>(states) || ...);
+        const QMetaObject* classes[] = {&T::staticMetaObject...};
+        FRule.Note(classes, sizeof...(T), states, may, true);
+        return may;
     }
     int Depth() const { return FDepth; } // 0 for the start object
     bool ContinueVisiting() const { return FContinueVisiting; }
@@ -117,16 +131,22 @@ private:
 
     // What AcceptsOnly told about the rule.
     struct TRule {
-        const QMetaObject* Class = nullptr;
+        static constexpr int kMaxClasses = 4;
+        const QMetaObject* Classes[kMaxClasses] = {};
+        int ClassCount = 0;  // 0 while unknown
         unsigned States = 0; // bit per state
+        bool AtMost = false; // AcceptsAtMost: the rule may refuse what Result says it may accept
         bool Broken = false;
         bool Called = false; // during the current AcceptsObject
         bool Result = false;
-        void Note(const QMetaObject* meta, std::initializer_list<TPerObjectState> states, bool accepted);
+        void Note(const QMetaObject* const* classes, int count, std::initializer_list<TPerObjectState> states,
+                  bool accepted, bool atMost);
+        // Whether what AcceptsObject answered is what the rule said it would.
+        bool Kept(bool accepted) const { return Called && (AtMost ? !accepted || Result : Result == accepted); }
     };
     // Whether AcceptsObject can accept an object of this class in this state; true while the rule is unknown.
     bool MayAccept(const QMetaObject* meta, TPerObjectState state) const;
-    bool RuleKnown() const { return FRule.Class && !FRule.Broken; }
+    bool RuleKnown() const { return FRule.ClassCount > 0 && !FRule.Broken; }
 
     TtiObject* FVisited = nullptr;
     const QMetaObject* FVisitedMeta = nullptr; // FVisited's class and state while it is offered from a plan

@@ -168,6 +168,10 @@ TEST(SqlQueryBinder, ValuesComeBackAsTheyWereAndNamesInTextStayText) {
         {"assignment to a user variable", "SELECT @a:=:v AS c0, @a AS c1", {{"v", K::String, x}}, {x, x}},
         {"repeated name", "SELECT :v AS c0, :v AS c1, :v AS c2", {{"v", K::String, x}}, {x, x, x}},
         {"names differing in case", "SELECT :Name AS c0, :NAME AS c1", {{"name", K::String, x}}, {x, x}},
+        {"bound out of order, one name the start of another, one in another case",
+         "SELECT :IdentNr AS c0, :Id AS c1, :Ort AS c2, :Art AS c3",
+         {{"Art", K::Integer, 4}, {"Id", K::Integer, 2}, {"IdentNr", K::Integer, 1}, {"ort", K::Integer, 3}},
+         {1, 2, 3, 4}},
         // Dates.
         {"date with time", Store("d"), {{"v", K::DateTime, At(2024, 2, 29, 13, 45, 30).Value()}},
          {Date(At(2024, 2, 29, 13, 45, 30))}},
@@ -237,6 +241,61 @@ TEST(SqlQueryBinder, RendersEachKindAsItsLiteral) {
               "b := X'00ff27'\r\nd := '1850-03-04 06:07:08'\r\nn := NULL\r\nt := 1\r\nPasswort := ***");
 }
 
+// A text rendered onto the end of another (a joined statement's rows) from a position on: what was there stays,
+// and each value is its own literal, also where a string or a kind is left to the driver.
+TEST(SqlQueryBinder, ARenderedTextGoesOntoTheEndOfAnother) {
+    TestDatabase db;
+    TSqlConnection connection;
+    connection.Open(SqlParamsFor(db));
+    TSqlQuery query(connection);
+    const QString sql = QStringLiteral("INSERT INTO t (a, b, c, d) VALUES (:a, :b, :c, :d)");
+    const qsizetype from = sql.indexOf(QLatin1Char('('), sql.indexOf(QStringLiteral("VALUES")));
+    enum TD { Null, Date, FarDate, Float };
+    const struct {
+        const char* name;
+        QString b;
+        TD d;
+    } cases[] = {
+        {"numbers, strings, truth values and NULL", QStringLiteral("O'Brien \\ \"Groß\" 😀\r\n"), Null},
+        {"a date", QStringLiteral("x"), Date},
+        {"a string with a lone surrogate", QStringLiteral("vor ") + QChar(0xd800) + QStringLiteral(" nach"), Date},
+        {"a date after the year 9999", QStringLiteral("x"), FarDate},
+        {"a floating-point number", QStringLiteral("x"), Float},
+    };
+    for (const auto& c : cases) {
+        query.SetSQL(sql);
+        query.SetParamAsInt64("a", std::numeric_limits<qint64>::min());
+        query.SetParamAsString("b", c.b);
+        query.SetParamAsBoolean("c", true);
+        switch (c.d) {
+        case Null:
+            query.SetParamIsNull("d");
+            break;
+        case Date:
+            query.SetParamAsDateTime("d", At(2024, 2, 29, 23, 59, 58));
+            break;
+        case FarDate:
+            query.SetParamAsDateTime("d", TDateTime(3000000.0)); // in the year 10113
+            break;
+        case Float:
+            query.SetParamAsFloat("d", 0.25);
+            break;
+        }
+        QString out = QStringLiteral("INSERT INTO t (a, b, c, d) VALUES (1, '', 0, NULL), ");
+        const QString before = out;
+        query.AppendRenderedSQL(out, from);
+        EXPECT_EQ(out.toStdU16String(), (before + QStringLiteral("(%1, %2, %3, %4)")
+                                                      .arg(query.ParamLiteral("a"), query.ParamLiteral("b"),
+                                                           query.ParamLiteral("c"), query.ParamLiteral("d")))
+                                            .toStdU16String())
+            << c.name;
+        // Five digits of the year, as Qt writes such a date, not cut to four.
+        if (c.d == FarDate) {
+            EXPECT_TRUE(out.endsWith(QStringLiteral(", '10113-09-19 00:00:00')"))) << out.toStdString();
+        }
+    }
+}
+
 // Numbers, NULL and truth values are written as the driver's formatValue writes them, and dates with four-digit
 // years and two-digit parts, from the first year to the last, as the server reads them.
 TEST(SqlQueryBinder, NumbersTruthValuesNullsAndDatesRenderAsTheDriverAndTheServerWriteThem) {
@@ -258,6 +317,11 @@ TEST(SqlQueryBinder, NumbersTruthValuesNullsAndDatesRenderAsTheDriverAndTheServe
         {"int32 minimum", {"v", TBindKind::Integer, std::numeric_limits<qint32>::min()},
          driverText(QMetaType(QMetaType::Int), std::numeric_limits<qint32>::min())},
         {"int32 zero", {"v", TBindKind::Integer, 0}, driverText(QMetaType(QMetaType::Int), 0)},
+        {"int32 ten", {"v", TBindKind::Integer, 10}, driverText(QMetaType(QMetaType::Int), 10)},
+        {"int32 with zeros inside", {"v", TBindKind::Integer, 11000900},
+         driverText(QMetaType(QMetaType::Int), 11000900)},
+        {"int64 with zeros inside", {"v", TBindKind::Int64, qint64(9000000000000000007)},
+         driverText(QMetaType(QMetaType::LongLong), qlonglong(9000000000000000007))},
         {"int64 maximum", {"v", TBindKind::Int64, std::numeric_limits<qint64>::max()},
          driverText(QMetaType(QMetaType::LongLong), std::numeric_limits<qlonglong>::max())},
         {"int64 negative", {"v", TBindKind::Int64, qint64(-1234567890123)},

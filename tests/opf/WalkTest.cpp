@@ -263,7 +263,7 @@ TEST(Walk, AWalkOverAPlanIsTheWalkOverItsStarts) {
 // case gives it.
 class TRuleVisitor : public TRecordingVisitor {
 public:
-    enum TForm { Only, OnlyAndMore };
+    enum TForm { Only, OnlyAndMore, OnlyOfTwo, AtMostAndMore, AtMostOrMore };
     TForm Form = Only;
     std::function<bool(TtiObject*)> More;
     QStringList Asked;
@@ -275,6 +275,12 @@ public:
             return AcceptsOnly<TTestItem>({posCreate});
         case OnlyAndMore:
             return AcceptsOnly<TTestItem>({posCreate}) && More(Visited());
+        case OnlyOfTwo:
+            return AcceptsOnly<TTestParent, TTestItem>({posCreate});
+        case AtMostAndMore:
+            return AcceptsAtMost<TTestItem>({posCreate}) && More(Visited());
+        case AtMostOrMore:
+            return AcceptsAtMost<TTestItem>({posCreate}) || More(Visited());
         }
         return false;
     }
@@ -282,7 +288,8 @@ public:
 
 // Over a plan, a visitor whose rule is AcceptsOnly is asked only about objects of its class in its states, after the
 // first it was asked about, and subtrees without one are passed over; what it touches is what the ordinary walk
-// touches. A rule that turns out to be more than its AcceptsOnly is asked about everything from there on.
+// touches. A rule that turns out to be more than its AcceptsOnly is asked about everything from there on. The same
+// holds for a rule of several classes and for one that refuses some of what its AcceptsAtMost lets through.
 TEST(Walk, AWalkOverAPlanAsksAnAcceptsOnlyRuleOnlyAboutWhatItMayAccept) {
     struct Case {
         const char* name;
@@ -301,6 +308,7 @@ TEST(Walk, AWalkOverAPlanAsksAnAcceptsOnlyRuleOnlyAboutWhatItMayAccept) {
             tree->parent.Liste()->Items(i)->SetObjectState(i == 0 ? posCreate : posUpdate);
     }
     zwei.parent.Liste()->Items(0)->SetObjectState(posClean);
+    zwei.parent.SetObjectState(posCreate);
     const std::vector<TtiObject*> starts{&eins.parent, &zwei.parent};
     const Case cases[] = {
         {"only its own objects are asked about", [](TRuleVisitor&) {}, "a@2 extra@1 extra@1", "parent a extra extra"},
@@ -323,6 +331,21 @@ TEST(Walk, AWalkOverAPlanAsksAnAcceptsOnlyRuleOnlyAboutWhatItMayAccept) {
              v.More = [](TtiObject* o) { return NameOf(o) != "a"; };
          },
          "extra@1 extra@1", "parent a b extra parent child list a b extra"},
+        {"a rule of two classes is asked about objects of either",
+         [](TRuleVisitor& v) { v.Form = TRuleVisitor::OnlyOfTwo; },
+         "a@2 extra@1 parent@0 extra@1", "parent a extra parent extra"},
+        {"a rule that refuses some of what it may accept is still asked only about that",
+         [](TRuleVisitor& v) {
+             v.Form = TRuleVisitor::AtMostAndMore;
+             v.More = [](TtiObject* o) { return NameOf(o) != "a"; };
+         },
+         "extra@1 extra@1", "parent a extra extra"},
+        {"a rule that accepts more than it may is asked about everything from there on",
+         [](TRuleVisitor& v) {
+             v.Form = TRuleVisitor::AtMostOrMore;
+             v.More = [](TtiObject* o) { return NameOf(o) == "parent"; };
+         },
+         "parent@0 a@2 extra@1 parent@0 extra@1", "parent child list a b extra parent child list a b extra"},
     };
     for (const Case& c : cases) {
         TRuleVisitor ordinary;

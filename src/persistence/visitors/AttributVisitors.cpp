@@ -94,7 +94,7 @@ protected:
 
 class TVisAttributTyp_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TAttributTyp>({posUpdate}) && !IstZuBeleben(Visited()); }
+    bool AcceptsObject() override { return AcceptsAtMost<TAttributTyp>({posUpdate}) && !IstZuBeleben(Visited()); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE attributtyp SET   UpdateCount = :NewUpdateCount, Bezeichnung = :Bezeichnung, Typ = :Typ, Vorgabewert = :Vorgabewert WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
@@ -131,7 +131,7 @@ protected:
 
 class TVisAttributTyp_UnDelete : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TAttributTyp>({posUpdate}) && IstZuBeleben(Visited()); }
+    bool AcceptsObject() override { return AcceptsAtMost<TAttributTyp>({posUpdate}) && IstZuBeleben(Visited()); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE attributtyp SET   UpdateCount = :NewUpdateCount, Deleted = FALSE WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));

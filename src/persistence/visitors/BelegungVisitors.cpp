@@ -402,9 +402,7 @@ protected:
 
 class TVisBelegung_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override {
-        return VisitedIs<TBelegung>({posDelete}) || VisitedIs<TKursBelegungRef>({posDelete});
-    }
+    bool AcceptsObject() override { return AcceptsOnly<TBelegung, TKursBelegungRef>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM belegung WHERE Id = :Id)"));
     }

@@ -205,9 +205,7 @@ protected:
 // A membership, or a guardian's reference to one when the guardian is deleted.
 class TVisElternschaft_Delete : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override {
-        return VisitedIs<TElternschaft>({posDelete}) || VisitedIs<TVerantwortlicherElternschaftRef>({posDelete});
-    }
+    bool AcceptsObject() override { return AcceptsOnly<TElternschaft, TVerantwortlicherElternschaftRef>({posDelete}); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM elternschaft WHERE Id = :Id)"));
     }

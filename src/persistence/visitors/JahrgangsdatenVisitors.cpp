@@ -662,7 +662,7 @@ class TVisJahrgangsdaten_Update : public TVisOwnedQryUpdateCheck {
 protected:
     // A group's change writes one row per pupil here: the rows of a run go set-based.
     bool SetBased() const override { return true; }
-    bool AcceptsObject() override { return VisitedIs<TJahrgangsdaten>({posUpdate}) && !VisitedAs<TJGD>(); }
+    bool AcceptsObject() override { return AcceptsAtMost<TJahrgangsdaten>({posUpdate}) && !VisitedAs<TJGD>(); }
     void PrepareStatement() override {
         Query().SetSQLText(kUpdateSet + QLatin1Char('\n') + QStringLiteral(R"(, Jahrgangsstufe = :Jahrgangsstufe )") +
                            QLatin1Char('\n') + kUpdateWhere);

@@ -257,9 +257,8 @@ protected:
 class TVisFachkonferenzteilnahme_Delete : public TVisKonferenzteilnahme_Delete {
 protected:
     bool AcceptsObject() override {
-        return VisitedIs<TFachkonferenzteilnahme>({posDelete}) ||
-               VisitedIs<TPersonFachkonferenzteilnahmeRef>({posDelete}) ||
-               VisitedIs<TFachFachkonferenzteilnahmeRef>({posDelete});
+        return AcceptsOnly<TFachkonferenzteilnahme, TPersonFachkonferenzteilnahmeRef, TFachFachkonferenzteilnahmeRef>(
+            {posDelete});
     }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM fachkonferenzteilnahme WHERE Id = :Id)"));
@@ -360,8 +359,7 @@ protected:
 class TVisGesamtkonferenzteilnahme_Delete : public TVisKonferenzteilnahme_Delete {
 protected:
     bool AcceptsObject() override {
-        return VisitedIs<TGesamtkonferenzTeilnahme>({posDelete}) ||
-               VisitedIs<TPersonGesamtkonferenzteilnahmeRef>({posDelete});
+        return AcceptsOnly<TGesamtkonferenzTeilnahme, TPersonGesamtkonferenzteilnahmeRef>({posDelete});
     }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM gesamtkonferenz WHERE Id = :Id)"));
@@ -427,8 +425,7 @@ protected:
 class TVisSchulvorstandteilnahme_Delete : public TVisKonferenzteilnahme_Delete {
 protected:
     bool AcceptsObject() override {
-        return VisitedIs<TSchulvorstandTeilnahme>({posDelete}) ||
-               VisitedIs<TPersonSchulvorstandteilnahmeRef>({posDelete});
+        return AcceptsOnly<TSchulvorstandTeilnahme, TPersonSchulvorstandteilnahmeRef>({posDelete});
     }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM schulvorstand WHERE Id = :Id)"));
@@ -497,8 +494,7 @@ protected:
 class TVisKlassenkonferenzteilnahme_Delete : public TVisKonferenzteilnahme_Delete {
 protected:
     bool AcceptsObject() override {
-        return VisitedIs<TKlassenkonferenzTeilnahme>({posDelete}) ||
-               VisitedIs<TPersonKlassenkonferenzteilnahmeRef>({posDelete});
+        return AcceptsOnly<TKlassenkonferenzTeilnahme, TPersonKlassenkonferenzteilnahmeRef>({posDelete});
     }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(R"(DELETE FROM klassenkonferenz WHERE Id = :Id)"));

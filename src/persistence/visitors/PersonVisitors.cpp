@@ -232,7 +232,7 @@ protected:
 class TVisPerson_DeletePhysical : public TtiVisitorUpdate {
 protected:
     bool AcceptsObject() override {
-        return VisitedIs<TPerson>({posDelete}) && IstSchuelerOderVerantwortlicher(*Visited());
+        return AcceptsAtMost<TPerson>({posDelete}) && IstSchuelerOderVerantwortlicher(*Visited());
     }
     // A pupil's row goes only at the version read, so that a deletion decided on an old copy ends the whole run.
     bool Bewacht() { return Visited()->inherits("TSchueler"); }

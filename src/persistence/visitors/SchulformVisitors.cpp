@@ -107,7 +107,7 @@ protected:
 
 class TVisSchulform_Create : public TtiVisitorUpdate {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulform>({posCreate}) && !ParentIstLehrer(*Visited()); }
+    bool AcceptsObject() override { return AcceptsAtMost<TSchulform>({posCreate}) && !ParentIstLehrer(*Visited()); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(INSERT INTO schulform (   Id, UpdateCount, Bezeichnung, Kennzahl, Kuerzel, StatRel ) VALUES (   :Id, :UpdateCount, :Bezeichnung, :Kennzahl, :Kuerzel, :StatRel ))"));
@@ -122,7 +122,7 @@ protected:
 
 class TVisSchulform_Update : public TVisOwnedQryUpdateCheck {
 protected:
-    bool AcceptsObject() override { return VisitedIs<TSchulform>({posUpdate}) && !ParentIstLehrer(*Visited()); }
+    bool AcceptsObject() override { return AcceptsAtMost<TSchulform>({posUpdate}) && !ParentIstLehrer(*Visited()); }
     void PrepareStatement() override {
         Query().SetSQLText(QStringLiteral(
             R"(UPDATE schulform SET   UpdateCount = :NewUpdateCount,   Bezeichnung = :Bezeichnung,  Kennzahl = :Kennzahl,  Kuerzel  = :Kuerzel,   StatRel  = :StatRel,   Deleted = :Deleted WHERE   (Id = :Id) AND (UpdateCount = :UpdateCount))"));
