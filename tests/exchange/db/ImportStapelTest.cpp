@@ -21,6 +21,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <functional>
 #include <map>
 
 namespace verko::test {
@@ -183,6 +184,31 @@ protected:
         return anzahl;
     }
 
+    // The statements of importing the first `kleiner` and then all of `ids`, each written to a file of its own
+    // (named after `name`) before either is imported into the emptied receiving database; `danach` looks at what
+    // each import stored.
+    std::map<std::size_t, int>
+    AnweisungenBeiAnzahl(const std::vector<TOID>& ids, std::size_t kleiner, const QString& name,
+                         const std::function<void(std::size_t, const ScriptedUserInteraction&)>& danach) {
+        const QString datei = FDatei;
+        std::map<std::size_t, QString> dateien;
+        for (const std::size_t anzahl : {kleiner, ids.size()}) {
+            FDatei = FDir.filePath(QStringLiteral("%1%2.xml").arg(name).arg(anzahl));
+            dateien[anzahl] = FDatei;
+            Schreiben(std::vector<TOID>(ids.begin(), ids.begin() + qsizetype(anzahl)));
+        }
+        std::map<std::size_t, int> anweisungen;
+        for (const auto& [anzahl, pfad] : dateien) {
+            FDatei = pfad;
+            Empfaenger();
+            ScriptedUserInteraction ui;
+            anweisungen[anzahl] = Anweisungen(Importieren(ui));
+            danach(anzahl, ui);
+        }
+        FDatei = datei;
+        return anweisungen;
+    }
+
     SchulnummerOption FSchulnummer{QStringLiteral("123")};
     QTemporaryDir FDir;
     QString FDatei;
@@ -220,22 +246,11 @@ TEST_F(ImportStapelTest, TheImportStoresEveryColumnAsSavingEachPupilOnItsOwnStor
 TEST_F(ImportStapelTest, TheStatementsOfAnImportDoNotGrowWithItsPupils) {
     std::vector<TOID> ids = AlleSchueler();
     ASSERT_GT(ids.size(), 30u);
-    std::map<std::size_t, int> anweisungen;
-    std::map<std::size_t, QString> dateien;
-    const QString datei = FDatei;
-    for (const std::size_t anzahl : {std::size_t(5), ids.size()}) {
-        FDatei = FDir.filePath(QStringLiteral("schueler%1.xml").arg(anzahl));
-        dateien[anzahl] = FDatei;
-        Schreiben(std::vector<TOID>(ids.begin(), ids.begin() + qsizetype(anzahl)));
-    }
-    for (const auto& [anzahl, pfad] : dateien) {
-        FDatei = pfad;
-        Empfaenger();
-        ScriptedUserInteraction ui;
-        anweisungen[anzahl] = Anweisungen(Importieren(ui));
-        EXPECT_GE(Scalar("SELECT COUNT(*) FROM schueler").toInt(), int(anzahl) - 5) << ui.Transcript().toStdString();
-    }
-    FDatei = datei;
+    std::map<std::size_t, int> anweisungen = AnweisungenBeiAnzahl(
+        ids, 5, QStringLiteral("schueler"), [this](std::size_t anzahl, const ScriptedUserInteraction& ui) {
+            EXPECT_GE(Scalar("SELECT COUNT(*) FROM schueler").toInt(), int(anzahl) - 5)
+                << ui.Transcript().toStdString();
+        });
     // The larger file may write a table the smaller one leaves alone (one statement each), nothing more.
     constexpr int kTabellenDesImports = 11;
     EXPECT_LE(anweisungen[ids.size()], anweisungen[5] + kTabellenDesImports)
@@ -268,23 +283,14 @@ TEST_F(ImportStapelTest, GuardiansOfTheSameNamesAtOtherStreetsNeitherSplitTheBat
                  .arg(ids[i].AsString())
                  .arg(id));
     }
-    const QString gretas = QStringLiteral("SELECT COUNT(*) FROM person WHERE Rufname = 'Greta' AND Nachname = 'Wagner'");
-    std::map<std::size_t, int> anweisungen;
-    std::map<std::size_t, QString> dateien;
-    for (const std::size_t anzahl : {std::size_t(1), ids.size()}) {
-        FDatei = FDir.filePath(QStringLiteral("wagner%1.xml").arg(anzahl));
-        dateien[anzahl] = FDatei;
-        Schreiben(std::vector<TOID>(ids.begin(), ids.begin() + qsizetype(anzahl)));
-    }
-    for (const auto& [anzahl, pfad] : dateien) {
-        FDatei = pfad;
-        Empfaenger();
-        ScriptedUserInteraction ui;
-        anweisungen[anzahl] = Anweisungen(Importieren(ui));
-        if (anzahl == ids.size()) {
-            EXPECT_EQ(Scalar(gretas), QString::number(ids.size())) << ui.Transcript().toStdString();
-        }
-    }
+    const QString gretas =
+        QStringLiteral("SELECT COUNT(*) FROM person WHERE Rufname = 'Greta' AND Nachname = 'Wagner'");
+    std::map<std::size_t, int> anweisungen = AnweisungenBeiAnzahl(
+        ids, 1, QStringLiteral("wagner"), [&](std::size_t anzahl, const ScriptedUserInteraction& ui) {
+            if (anzahl == ids.size()) {
+                EXPECT_EQ(Scalar(gretas), QString::number(ids.size())) << ui.Transcript().toStdString();
+            }
+        });
     constexpr int kTabellenDesImports = 11;
     EXPECT_LE(anweisungen[ids.size()], anweisungen[1] + kTabellenDesImports)
         << "1 pupil: " << anweisungen[1] << ", " << ids.size() << " pupils: " << anweisungen[ids.size()];
