@@ -652,7 +652,7 @@ QString TSqlQuery::Literal(const TParam& param) const {
 
 namespace {
 
-// Whether mysql_real_escape_string on the connection escapes as AppendEscapedString does: backslash escapes (no
+// Whether mysql_real_escape_string on the connection escapes as WriteEscapedString does: backslash escapes (no
 // NO_BACKSLASH_ESCAPES in the session) in utf8mb4, where every byte of a multi-byte character lies above ASCII and
 // is copied as it is. Any other session leaves the strings to the driver.
 bool EscapesAsUtf8mb4(const QSqlDriver* driver) {
@@ -724,21 +724,6 @@ void TrimTo(QString& text, const char16_t* end) {
     text.resize(end - reinterpret_cast<const char16_t*>(text.constData()));
 }
 
-// WriteEscapedString appended to `out`; false, with nothing appended, for a text with a lone surrogate.
-bool AppendEscapedString(QString& out, QStringView text) {
-    // Room for every character escaped; a joined statement of many rows grows by its own steps all the same (a
-    // QString grows geometrically), and the rest is given back at once.
-    const qsizetype start = out.size();
-    out.resize(start + 2 + 2 * text.size());
-    char16_t* const end = WriteEscapedString(reinterpret_cast<char16_t*>(out.data()) + start, text);
-    if (!end) {
-        out.resize(start);
-        return false;
-    }
-    TrimTo(out, end);
-    return true;
-}
-
 // The decimal digits of a whole number, as QString::number writes them, written at `out` (room for 20
 // characters); the end of what was written.
 template <class T> char16_t* WriteNumber(char16_t* out, T value) {
@@ -772,56 +757,74 @@ template <class T> char16_t* WriteNumber(char16_t* out, T value) {
     return std::copy(p, last, out);
 }
 
-template <class T> void AppendNumber(QString& out, T value) {
-    char16_t digits[24];
-    out.append(reinterpret_cast<const QChar*>(digits), WriteNumber(digits, value) - digits);
-}
-
 } // namespace
 
-void TSqlQuery::AppendLiteral(QString& out, const TParam& param, int& ownStrings) const {
+qsizetype TSqlQuery::OwnLiteralRoom(const TParam& param, int& ownStrings) const {
+    // The kinds a save binds most, as the setters store them: read in place, without QVariant's conversion.
+    const int type = param.Value.metaType().id();
     switch (param.Kind) {
     case TKind::Null:
-        out += QLatin1StringView("NULL");
-        return;
+        return 4;
+    case TKind::Integer:
+    case TKind::Int64:
+        return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::ULongLong ? 20 : -1;
+    case TKind::Boolean:
+        return type == QMetaType::Bool ? 1 : -1;
+    case TKind::DateTime:
+        return type == QMetaType::Double ? 21 : -1;
     case TKind::String:
         if (ownStrings < 0)
             ownStrings = EscapesAsUtf8mb4(FConnection.Driver()) ? 1 : 0;
-        if (ownStrings == 1 && param.Value.metaType().id() == QMetaType::QString &&
-            AppendEscapedString(out, *static_cast<const QString*>(param.Value.constData())))
-            return;
-        break;
+        if (ownStrings != 1 || type != QMetaType::QString)
+            return -1;
+        return 2 + 2 * static_cast<const QString*>(param.Value.constData())->size();
+    default:
+        return -1;
+    }
+}
+
+char16_t* TSqlQuery::WriteOwnLiteral(char16_t* out, const TParam& param) {
+    const void* value = param.Value.constData();
+    switch (param.Kind) {
+    case TKind::Null:
+        return std::copy_n(u"NULL", 4, out);
     case TKind::Integer:
     case TKind::Int64:
-        // The setters store an int or a 64-bit number: read in place, without QVariant's conversion (a save writes
-        // several numbers per row).
         switch (param.Value.metaType().id()) {
         case QMetaType::Int:
-            AppendNumber(out, *static_cast<const int*>(param.Value.constData()));
-            return;
+            return WriteNumber(out, *static_cast<const int*>(value));
         case QMetaType::LongLong:
-            AppendNumber(out, *static_cast<const qlonglong*>(param.Value.constData()));
-            return;
-        case QMetaType::ULongLong:
-            AppendNumber(out, *static_cast<const qulonglong*>(param.Value.constData()));
-            return;
+            return WriteNumber(out, *static_cast<const qlonglong*>(value));
         default:
-            AppendNumber(out, param.Value.toLongLong());
-            return;
+            return WriteNumber(out, *static_cast<const qulonglong*>(value));
         }
     case TKind::Boolean:
-        out += QLatin1Char(param.Value.toBool() ? '1' : '0');
-        return;
+        *out++ = *static_cast<const bool*>(value) ? u'1' : u'0';
+        return out;
     case TKind::DateTime: {
-        // The driver quotes the text and doubles quotes and backslashes, of which a date's digits have none.
-        const TDateTime value(param.Value.toDouble());
-        out += QLatin1Char('\'');
-        out += DateTimeText(value.ToDate(), value.ToTime());
-        out += QLatin1Char('\'');
-        return;
+        // Quoted as the driver quotes the text, of which a date's digits need nothing escaped.
+        const TDateTime date(*static_cast<const double*>(value));
+        *out++ = u'\'';
+        out = WriteDateTime(out, date.ToDate(), date.ToTime());
+        if (out)
+            *out++ = u'\'';
+        return out;
     }
     default:
-        break;
+        return WriteEscapedString(out, *static_cast<const QString*>(value));
+    }
+}
+
+void TSqlQuery::AppendLiteral(QString& out, const TParam& param, int& ownStrings) const {
+    const qsizetype room = OwnLiteralRoom(param, ownStrings);
+    if (room >= 0) {
+        const qsizetype start = out.size();
+        out.resize(start + room);
+        if (char16_t* end = WriteOwnLiteral(reinterpret_cast<char16_t*>(out.data()) + start, param)) {
+            TrimTo(out, end);
+            return;
+        }
+        out.resize(start);
     }
     out += Literal(param);
 }
@@ -851,36 +854,9 @@ void TSqlQuery::AppendRenderedSQL(QString& out, qsizetype from) const {
     qsizetype room = FSQL.size() - from;
     bool inPlace = true;
     for (std::size_t i = 0; i < FTokens.size() && inPlace; ++i) {
-        const TParam& param = FParams[std::size_t(FTokenParams[i])];
-        const int type = param.Value.metaType().id();
-        switch (param.Kind) {
-        case TKind::Null:
-            room += 4;
-            break;
-        case TKind::Integer:
-        case TKind::Int64:
-            inPlace = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::ULongLong;
-            room += 20;
-            break;
-        case TKind::Boolean:
-            inPlace = type == QMetaType::Bool;
-            room += 1;
-            break;
-        case TKind::DateTime:
-            inPlace = type == QMetaType::Double;
-            room += 21;
-            break;
-        case TKind::String:
-            if (ownStrings < 0)
-                ownStrings = EscapesAsUtf8mb4(FConnection.Driver()) ? 1 : 0;
-            inPlace = ownStrings == 1 && type == QMetaType::QString;
-            if (inPlace)
-                room += 2 + 2 * static_cast<const QString*>(param.Value.constData())->size();
-            break;
-        default:
-            inPlace = false;
-            break;
-        }
+        const qsizetype own = OwnLiteralRoom(FParams[std::size_t(FTokenParams[i])], ownStrings);
+        inPlace = own >= 0;
+        room += own;
     }
     if (inPlace) {
         const qsizetype start = out.size();
@@ -891,42 +867,7 @@ void TSqlQuery::AppendRenderedSQL(QString& out, qsizetype from) const {
         for (std::size_t i = 0; i < FTokens.size() && p; ++i) {
             p = std::copy(text + pos, text + FTokens[i].Start, p);
             pos = FTokens[i].Start + FTokens[i].Length;
-            const TParam& param = FParams[std::size_t(FTokenParams[i])];
-            const void* value = param.Value.constData();
-            switch (param.Kind) {
-            case TKind::Null:
-                p = std::copy_n(u"NULL", 4, p);
-                break;
-            case TKind::Integer:
-            case TKind::Int64:
-                switch (param.Value.metaType().id()) {
-                case QMetaType::Int:
-                    p = WriteNumber(p, *static_cast<const int*>(value));
-                    break;
-                case QMetaType::LongLong:
-                    p = WriteNumber(p, *static_cast<const qlonglong*>(value));
-                    break;
-                default:
-                    p = WriteNumber(p, *static_cast<const qulonglong*>(value));
-                    break;
-                }
-                break;
-            case TKind::Boolean:
-                *p++ = *static_cast<const bool*>(value) ? u'1' : u'0';
-                break;
-            case TKind::DateTime: {
-                // Quoted as the driver quotes the text, of which a date's digits need nothing escaped.
-                const TDateTime date(*static_cast<const double*>(value));
-                *p++ = u'\'';
-                p = WriteDateTime(p, date.ToDate(), date.ToTime());
-                if (p)
-                    *p++ = u'\'';
-                break;
-            }
-            default:
-                p = WriteEscapedString(p, *static_cast<const QString*>(value));
-                break;
-            }
+            p = WriteOwnLiteral(p, FParams[std::size_t(FTokenParams[i])]);
         }
         if (p) {
             p = std::copy(text + pos, text + FSQL.size(), p);

@@ -84,7 +84,7 @@ public:
     // not done and why (naming the column where the server does), with no statement and no value in it; its
     // ErrorNumber() is the server's number. The server's text, the statement and, for ExecSQL, the parameters go
     // to the log "Main" at error level.
-    void Open();      // reads a result set (the last one with columns; none leaves the query active at EOF)
+    void Open(); // reads a result set (the last one with columns; none leaves the query active at EOF)
     // Opens one SELECT whose rows are read as the server sends them: each Next() takes the next row from the
     // connection, so that a reader works on the first rows while the server still makes the later ones. Its cells
     // are those Open gives; a text of several statements raises ESqlError. Until
@@ -138,6 +138,12 @@ private:
     QString Literal(const TParam& param) const;
     // The literal appended to `out`; ownStrings is whether strings are escaped here (-1: not yet asked).
     void AppendLiteral(QString& out, const TParam& param, int& ownStrings) const;
+    // The room the literal of `param` takes at most when written here (WriteOwnLiteral), or -1 when the driver
+    // writes it; ownStrings as AppendLiteral takes it.
+    qsizetype OwnLiteralRoom(const TParam& param, int& ownStrings) const;
+    // The literal of a `param` OwnLiteralRoom gave room for, written at `out`; the end of what was written, or
+    // nullptr for a value the driver must write after all (a lone surrogate, a date outside the years 1 to 9999).
+    static char16_t* WriteOwnLiteral(char16_t* out, const TParam& param);
     // The kept result and counts dropped for a new statement; ESqlError when the connection is not open.
     void StartRun();
     void Run(bool wantResult);
