@@ -71,9 +71,11 @@ QString TBefristeterVorgang::AktuellAbgaengerRelevantSQL(const QString& alias) {
         muster << zeichen;
     }
     // A binary collation keeps every other letter (the umlaut) case-sensitive, as the model's capitalising does.
-    return QStringLiteral("(%1.Vorgang COLLATE utf8mb4_bin REGEXP '%2') and date(ifnull(%1.Von, '1899-12-30')) <= "
-                          "curdate() and curdate() <= greatest(date(ifnull(%1.Von, '1899-12-30')), "
-                          "date(ifnull(%1.Bis, '1899-12-30')))")
+    // The dates come first: the server stops at the first false term, and most stored procedures are over (every
+    // past year's), so the pattern is matched only against the few that run today.
+    return QStringLiteral("date(ifnull(%1.Von, '1899-12-30')) <= curdate() and curdate() <= "
+                          "greatest(date(ifnull(%1.Von, '1899-12-30')), date(ifnull(%1.Bis, '1899-12-30'))) and "
+                          "(%1.Vorgang COLLATE utf8mb4_bin REGEXP '%2')")
         .arg(alias, muster.join(QLatin1Char('|')));
 }
 

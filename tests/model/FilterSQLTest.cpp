@@ -271,11 +271,11 @@ const char* kRows = "FROM schule sch, schuljahr sj INNER JOIN schulgliederung sg
 // The absent pupils by the procedures' rule: words with only a to z in either case, whole days, a missing end as
 // the start.
 const char* kAway =
-    "select distinct bv.schuelerid from befristetervorgang bv where (bv.Vorgang COLLATE utf8mb4_bin "
-    "REGEXP '[Ss][Cc][Hh]ü[Ll][Ee][Rr][Aa][Uu][Ss][Tt][Aa][Uu][Ss][Cc][Hh]|[Aa][Uu][Ss][Ll][Aa][Nn][Dd]|"
-    "[Aa][Bb][Ww][Ee][Ss][Ee][Nn][Hh][Ee][Ii][Tt]|[Bb][Ee][Uu][Rr][Ll][Aa][Uu][Bb][Uu][Nn][Gg]') "
-    "and date(ifnull(bv.Von, '1899-12-30')) <= curdate() and curdate() <= greatest(date(ifnull(bv.Von, "
-    "'1899-12-30')), date(ifnull(bv.Bis, '1899-12-30'))) and bv.schuelerid = p.id";
+    "select distinct bv.schuelerid from befristetervorgang bv where date(ifnull(bv.Von, '1899-12-30')) <= "
+    "curdate() and curdate() <= greatest(date(ifnull(bv.Von, '1899-12-30')), date(ifnull(bv.Bis, '1899-12-30'))) "
+    "and (bv.Vorgang COLLATE utf8mb4_bin REGEXP '[Ss][Cc][Hh]ü[Ll][Ee][Rr][Aa][Uu][Ss][Tt][Aa][Uu][Ss][Cc][Hh]|"
+    "[Aa][Uu][Ss][Ll][Aa][Nn][Dd]|[Aa][Bb][Ww][Ee][Ss][Ee][Nn][Hh][Ee][Ii][Tt]|[Bb][Ee][Uu][Rr][Ll][Aa][Uu][Bb]"
+    "[Uu][Nn][Gg]') and bv.schuelerid = p.id";
 
 // {D} the drops, {R} the pupil rows, {C} the condition, {A} the absence subselect.
 QString Expand(const char* pattern, const QString& condition) {

@@ -15,7 +15,7 @@ LEFT OUTER JOIN kontakt vwk4 ON (vwk4.Id = vwk.Stufe0Fax)
 Where 
 p.id NOT IN (
 SELECT DISTINCT bv.schuelerid FROM befristetervorgang bv
-WHERE (bv.Vorgang COLLATE utf8mb4_bin REGEXP '[Ss][Cc][Hh]ü[Ll][Ee][Rr][Aa][Uu][Ss][Tt][Aa][Uu][Ss][Cc][Hh]|[Aa][Uu][Ss][Ll][Aa][Nn][Dd]|[Aa][Bb][Ww][Ee][Ss][Ee][Nn][Hh][Ee][Ii][Tt]|[Bb][Ee][Uu][Rr][Ll][Aa][Uu][Bb][Uu][Nn][Gg]') and date(ifnull(bv.Von, '1899-12-30')) <= curdate() and curdate() <= greatest(date(ifnull(bv.Von, '1899-12-30')), date(ifnull(bv.Bis, '1899-12-30')))
+WHERE date(ifnull(bv.Von, '1899-12-30')) <= curdate() and curdate() <= greatest(date(ifnull(bv.Von, '1899-12-30')), date(ifnull(bv.Bis, '1899-12-30'))) and (bv.Vorgang COLLATE utf8mb4_bin REGEXP '[Ss][Cc][Hh]ü[Ll][Ee][Rr][Aa][Uu][Ss][Tt][Aa][Uu][Ss][Cc][Hh]|[Aa][Uu][Ss][Ll][Aa][Nn][Dd]|[Aa][Bb][Ww][Ee][Ss][Ee][Nn][Hh][Ee][Ii][Tt]|[Bb][Ee][Uu][Rr][Ll][Aa][Uu][Bb][Uu][Nn][Gg]')
 AND bv.schuelerid = p.id )
  ) ; 
 Create Temporary Table verko ( VerkoReihe bigint INVISIBLE ) ( Select * from verko1 );
