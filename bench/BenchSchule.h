@@ -54,6 +54,10 @@ struct TBenchSql {
 };
 TBenchSchule BaueSchule(const TBenchSql& db, const TBenchGroesse& groesse, const TBenchOptionen& optionen = {});
 
+// The statement that returns once the server has purged the rows deleted so far. Deleted rows are purged in the
+// background and would be while the next road is timed; a benchmark that deletes between runs sends it after.
+inline constexpr const char* kPurgeAbwarten = "SET GLOBAL innodb_max_purge_lag_wait = 0";
+
 // A 600x800 JPEG that differs from pupil to pupil (the same number gives the same bytes).
 QByteArray Passfoto(int nummer);
 

@@ -195,6 +195,8 @@ double ImportBaseline(const TSqlConnectionParams& params, const QString& datei, 
         query.SetSQL(QStringLiteral("DELETE FROM x_%1").arg(QLatin1String(t.Name)));
         query.ExecSQL();
     }
+    query.SetSQL(QLatin1String(verko::bench::kPurgeAbwarten));
+    query.ExecSQL();
     const auto start = Clock::now();
     const QByteArray name = QFile::encodeName(datei);
     xmlDocPtr doc = xmlReadFile(name.constData(), nullptr, XML_PARSE_NONET);
@@ -221,7 +223,8 @@ void PersonenLeeren(const verko::test::TestDatabase& db) {
           "DELETE FROM adresse WHERE PersonId IN (SELECT Id FROM weg)",
           "DELETE FROM kontakt WHERE PersonId IN (SELECT Id FROM weg)",
           "DELETE FROM bild WHERE Id IN (SELECT Id FROM weg)", "DELETE FROM schueler", "DELETE FROM verantwortlicher",
-          "DELETE FROM ident", "DELETE FROM person WHERE Id IN (SELECT Id FROM weg)", "DROP TEMPORARY TABLE weg"})
+          "DELETE FROM ident", "DELETE FROM person WHERE Id IN (SELECT Id FROM weg)", "DROP TEMPORARY TABLE weg",
+          verko::bench::kPurgeAbwarten})
         db.Exec(QString::fromLatin1(sql));
 }
 

@@ -72,6 +72,7 @@ constexpr int kErsteNeueId = 110000 * 100;
 void NeueZeilenEntfernen(const verko::test::TestDatabase& db) {
     for (const char* tabelle : kTabellen)
         db.Exec(QStringLiteral("DELETE FROM %1 WHERE Id >= %2").arg(QString::fromLatin1(tabelle)).arg(kErsteNeueId));
+    db.Exec(QLatin1String(verko::bench::kPurgeAbwarten));
 }
 
 int NeueZeilen(const verko::test::TestDatabase& db) {

@@ -153,6 +153,7 @@ public:
             Ausfuehren(QStringLiteral("INSERT INTO %1 SELECT * FROM kopie_%1").arg(tabelle));
         }
         Ausfuehren(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+        Ausfuehren(QLatin1String(verko::bench::kPurgeAbwarten));
         return geaendert;
     }
 
