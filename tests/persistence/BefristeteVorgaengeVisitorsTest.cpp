@@ -77,19 +77,35 @@ TEST_F(BefristeteVorgaengeVisitorsTest, TheSqlConditionAgreesWithTheModelOnEvery
         {"Abwesenheit", "curdate() + interval 20 hour", "curdate() + interval 20 hour"},
         {"Abwesenheit", "NULL", "curdate() + interval 1 day"},
         {"", "curdate()", "curdate()"},
+        {nullptr, "curdate() - interval 1 day", "curdate() + interval 1 day"},
+        // Years of history: procedures long over, and one of them without an end.
+        {"Auslandsaufenthalt", "curdate() - interval 5 year", "curdate() - interval 4 year"},
+        {"Beurlaubung", "curdate() - interval 3 year", "NULL"},
+        {"Schüleraustausch", "curdate() - interval 2 year", "curdate() - interval 2 year + interval 3 month"},
+        {"Notiz", "curdate() - interval 1 year", "curdate() + interval 1 year"},
     };
     int id = 0;
     for (const Case& c : cases) {
         ++id;
         Exec(QStringLiteral("INSERT INTO befristetervorgang (Id, UpdateCount, Vorgang, Von, Bis, SchuelerId) VALUES "
-                            "(%1, 0, '%2', %3, %4, %1)")
+                            "(%1, 0, %2, %3, %4, %1)")
                  .arg(id)
-                 .arg(QString::fromUtf8(c.text), QLatin1String(c.von), QLatin1String(c.bis)));
+                 .arg(c.text ? QStringLiteral("'%1'").arg(QString::fromUtf8(c.text)) : QStringLiteral("NULL"),
+                      QLatin1String(c.von), QLatin1String(c.bis)));
     }
     const QString sql = QStringLiteral("SELECT GROUP_CONCAT(SchuelerId ORDER BY SchuelerId) FROM befristetervorgang bv "
                                        "WHERE ") +
                         TBefristeterVorgang::AktuellAbgaengerRelevantSQL(QStringLiteral("bv"));
     const QStringList abwesendSql = Scalar(sql).split(',', Qt::SkipEmptyParts);
+    // The condition once matched the pattern first and the dates after it; the order of its terms changes no row.
+    const QString musterZuerst =
+        QStringLiteral("SELECT GROUP_CONCAT(SchuelerId ORDER BY SchuelerId) FROM befristetervorgang bv WHERE "
+                       "(bv.Vorgang COLLATE utf8mb4_bin REGEXP '[Ss][Cc][Hh]ü[Ll][Ee][Rr][Aa][Uu][Ss][Tt][Aa][Uu]"
+                       "[Ss][Cc][Hh]|[Aa][Uu][Ss][Ll][Aa][Nn][Dd]|[Aa][Bb][Ww][Ee][Ss][Ee][Nn][Hh][Ee][Ii][Tt]|"
+                       "[Bb][Ee][Uu][Rr][Ll][Aa][Uu][Bb][Uu][Nn][Gg]') and date(ifnull(bv.Von, '1899-12-30')) <= "
+                       "curdate() and curdate() <= greatest(date(ifnull(bv.Von, '1899-12-30')), "
+                       "date(ifnull(bv.Bis, '1899-12-30')))");
+    EXPECT_EQ(abwesendSql, Scalar(musterZuerst).split(',', Qt::SkipEmptyParts));
     QStringList abwesendModell;
     for (int i = 1; i <= id; ++i) {
         TSchueler schueler;
