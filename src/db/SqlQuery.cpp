@@ -1315,10 +1315,21 @@ QString TSqlQuery::FieldAsString(const QString& name) const {
 
 namespace {
 
-// A cell as a whole number or a truth value: the integer cells of integer columns read directly (the readers ask
-// for some in every row, and QVariant's conversion was most of their cost), any other value through that
-// conversion.
-qint64 GanzeZahl(const QVariant& cell) {
+// A cell as a truth value: integer cells in place, as CellAsInt64 reads them.
+bool Wahrheitswert(const QVariant& cell) {
+    switch (cell.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return TSqlQuery::CellAsInt64(cell) != 0;
+    default:
+        return cell.toBool();
+    }
+}
+
+} // namespace
+
+qint64 TSqlQuery::CellAsInt64(const QVariant& cell) {
     switch (cell.typeId()) {
     case QMetaType::Int:
         return *static_cast<const int*>(cell.constData());
@@ -1331,26 +1342,13 @@ qint64 GanzeZahl(const QVariant& cell) {
     }
 }
 
-bool Wahrheitswert(const QVariant& cell) {
-    switch (cell.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return GanzeZahl(cell) != 0;
-    default:
-        return cell.toBool();
-    }
-}
-
-} // namespace
-
 qint32 TSqlQuery::FieldAsInteger(const QString& name) const {
     // The low 32 bits, as a 32-bit reader of a wider column gets them.
-    return static_cast<qint32>(GanzeZahl(Field(name)));
+    return static_cast<qint32>(CellAsInt64(Field(name)));
 }
 
 qint64 TSqlQuery::FieldAsInt64(const QString& name) const {
-    return GanzeZahl(Field(name));
+    return CellAsInt64(Field(name));
 }
 
 double TSqlQuery::FieldAsFloat(const QString& name) const {

@@ -118,6 +118,9 @@ public:
     QString FieldAsString(const QString& name) const; // NULL gives ""
     qint32 FieldAsInteger(const QString& name) const; // NULL gives 0
     qint64 FieldAsInt64(const QString& name) const;
+    // A cell as a whole number: the cells of integer columns read in place (readers ask for some in every row, and
+    // QVariant's conversion was most of their cost), any other value through that conversion.
+    static qint64 CellAsInt64(const QVariant& cell);
     double FieldAsFloat(const QString& name) const;
     bool FieldAsBoolean(const QString& name) const;
     TDateTime FieldAsDateTime(const QString& name) const; // NULL gives 0

@@ -11,19 +11,6 @@ qint64 Low32(qint64 value) {
     return qint64(qint32(quint32(quint64(value) & 0xffffffffu)));
 }
 
-// A cell as a 64-bit number: the integer types the driver gives integer columns read directly, any other value
-// through QVariant's conversion.
-qint64 AsInt64(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-        return *static_cast<const int*>(value.constData());
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong*>(value.constData());
-    default:
-        return value.toLongLong();
-    }
-}
-
 } // namespace
 
 TtiQuery::TtiQuery(TtiDatabase& database) : FDatabase(database), FQuery(database.Connection()) {}
@@ -168,7 +155,7 @@ QString TtiQuery::CellAsString(const QVariant& cell) {
 }
 
 qint64 TtiQuery::CellAsInteger(const QVariant& cell) {
-    return Low32(AsInt64(cell));
+    return Low32(TSqlQuery::CellAsInt64(cell));
 }
 
 double TtiQuery::FieldAsFloatByIndex(int index) const {

@@ -65,22 +65,14 @@ public:
     // other states at an object it is asked about, the walk asks it about every object from there on.
     // Several classes in the same states: `AcceptsOnly<TBelegung, TKursBelegungRef>({posDelete})`.
     template <class... T> bool AcceptsOnly(std::initializer_list<TPerObjectState> states) {
-        static_assert(sizeof...(T) >= 1 && sizeof...(T) <= TRule::kMaxClasses);
-        const bool accepted = (VisitedIs<T>(states) || ...);
-        const QMetaObject* classes[] = {&T::staticMetaObject...};
-        FRule.Note(classes, sizeof...(T), states, accepted, false);
-        return accepted;
+        return NoteRule<T...>(states, false);
     }
     // The most a rule accepts, where it refuses some of these as well: `AcceptsAtMost<TSchulform>({posCreate}) &&
     // !ParentIstLehrer(*Visited())`. A walk over a plan offers the visitor only objects of these classes in these
     // states, as for AcceptsOnly; the rest of the rule still decides about each. It must come first in the rule and
     // be asked every time; a rule that accepts anything else is asked about every object from there on.
     template <class... T> bool AcceptsAtMost(std::initializer_list<TPerObjectState> states) {
-        static_assert(sizeof...(T) >= 1 && sizeof...(T) <= TRule::kMaxClasses);
-        const bool may = (VisitedIs<T>(states) || ...);
-        const QMetaObject* classes[] = {&T::staticMetaObject...};
-        FRule.Note(classes, sizeof...(T), states, may, true);
-        return may;
+        return NoteRule<T...>(states, true);
     }
     int Depth() const { return FDepth; } // 0 for the start object
     bool ContinueVisiting() const { return FContinueVisiting; }
@@ -147,6 +139,15 @@ private:
     // Whether AcceptsObject can accept an object of this class in this state; true while the rule is unknown.
     bool MayAccept(const QMetaObject* meta, TPerObjectState state) const;
     bool RuleKnown() const { return FRule.ClassCount > 0 && !FRule.Broken; }
+    // AcceptsOnly (atMost false) and AcceptsAtMost: whether the visited object is one of T in these states, noted as
+    // the rule's answer.
+    template <class... T> bool NoteRule(std::initializer_list<TPerObjectState> states, bool atMost) {
+        static_assert(sizeof...(T) >= 1 && sizeof...(T) <= TRule::kMaxClasses);
+        const bool accepted = (VisitedIs<T>(states) || ...);
+        const QMetaObject* classes[] = {&T::staticMetaObject...};
+        FRule.Note(classes, sizeof...(T), states, accepted, atMost);
+        return accepted;
+    }
 
     TtiObject* FVisited = nullptr;
     const QMetaObject* FVisitedMeta = nullptr; // FVisited's class and state while it is offered from a plan
