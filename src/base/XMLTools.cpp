@@ -10,6 +10,8 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <condition_variable>
@@ -293,73 +295,78 @@ int StromZeile(void* ctx, const char** file, unsigned long* line) {
 
 } // namespace
 
-// The validator runs on a thread of its own, fed the bytes in the order they are made: parsing and checking the
-// text costs about as much as making it, and the two need not wait for each other. The chunks it has not taken yet
-// are held up to a bound, beyond which Feed waits. The thread owns the parser and the validator's context from its
-// start to its end (the library's error routing is per thread); the schema is loaded by the constructor.
+// The parts are checked side by side on a few threads, each part as a document of its own (head + part + tail):
+// checking the text costs more than making it, and one checker alone fell behind, so that the end of a write waited
+// for the validation of its last megabytes. Each thread owns the parsers and validation contexts it makes (the
+// library's error routing is per thread) and a schema of its own; the first thread takes the one the constructor
+// loaded. Parts not taken yet are held up to a bound, beyond which Teil waits.
 struct TXmlStromPruefung::TZustand {
     static constexpr qsizetype kHoechstensWartend = 8 * 1024 * 1024;
+    static constexpr int kHoechstensFaeden = 4;
+
+    struct TTeil {
+        QByteArray Bytes; // dropped once checked
+        int Zeilen = 0;   // line ends in the part
+        TFirstError Fehler;
+        bool Geprueft = false;
+        bool ParserAngelegt = false;
+        bool Wohlgeformt = false;
+        int Gueltig = 0;
+        bool Fehlerhaft() const { return Fehler.Set || !Wohlgeformt || Gueltig != 1; }
+    };
 
     TSchema Schema;
-    TFirstError Error;          // the validating thread's
-    TFirstError HauptFehler;    // the library's errors on the caller's thread while the bytes are made
+    QString SchemaFile;
+    TFirstError HauptFehler; // the library's errors on the caller's thread while the bytes are made
     std::unique_ptr<TXmlGuard> Guard;
     QString Url;
+    QByteArray Kopf;
+    QByteArray Fuss;
 
     std::mutex Sperre;
     std::condition_variable Gefuellt;
     std::condition_variable Geleert;
-    std::deque<QByteArray> Stuecke;
+    // Every part given, in document order; a thread keeps a reference to the one it checks (a deque's elements stay
+    // where they are when it grows).
+    std::deque<TTeil> Teile;
+    std::size_t Naechster = 0;           // the next part a thread takes
+    std::size_t ErsterFehler = SIZE_MAX; // the first part found faulty so far
     qsizetype Wartend = 0;
     bool Ende = false;
     bool Abbrechen = false;
-    // Set by the thread before it ends.
-    bool ParserAngelegt = false;
-    bool Wohlgeformt = false;
-    int Gueltig = 0;
-    std::thread Faden;
+    std::vector<std::thread> Faeden;
 
-    void Pruefen() {
-        TXmlGuard guard(&Error);
+    // The document head + part + tail through a push parser with the schema's streaming validator plugged in.
+    void Pruefen(xmlSchemaPtr schema, TTeil& teil) const {
+        teil.Zeilen = int(std::count(teil.Bytes.cbegin(), teil.Bytes.cend(), '\n'));
+        TXmlGuard guard(&teil.Fehler);
+        xmlSchemaValidCtxtPtr ctxt = xmlSchemaNewValidCtxt(schema);
+        if (!ctxt)
+            return; // counts as no parser
+        xmlParserCtxtPtr parser = nullptr;
+        xmlSchemaSetValidStructuredErrors(ctxt, CollectError, &teil.Fehler);
+        xmlSchemaValidateSetLocator(ctxt, StromZeile, &parser);
+        // No tree is built: the handler is empty but for what the validator plugs in.
         xmlSAXHandler sax{};
+        sax.initialized = XML_SAX2_MAGIC;
         xmlSAXHandlerPtr saxPtr = &sax;
         void* userData = nullptr;
-        xmlParserCtxtPtr parser = nullptr;
-        xmlSchemaSetValidStructuredErrors(Schema.ValidCtxt, CollectError, &Error);
-        xmlSchemaValidateSetLocator(Schema.ValidCtxt, StromZeile, &parser);
-        // No tree is built: the handler is empty but for what the validator plugs in.
-        sax.initialized = XML_SAX2_MAGIC;
-        xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(Schema.ValidCtxt, &saxPtr, &userData);
+        xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(ctxt, &saxPtr, &userData);
         const QByteArray name = Url.toUtf8();
         parser = xmlCreatePushParserCtxt(saxPtr, userData, nullptr, 0, name.isEmpty() ? nullptr : name.constData());
-        if (parser)
+        teil.ParserAngelegt = parser != nullptr;
+        if (parser) {
             xmlCtxtUseOptions(parser, kParseOptions);
-        for (;;) {
-            QByteArray stueck;
-            {
-                std::unique_lock<std::mutex> lock(Sperre);
-                Gefuellt.wait(lock, [this] { return !Stuecke.empty() || Ende || Abbrechen; });
-                if (Abbrechen || Stuecke.empty())
-                    break;
-                stueck = std::move(Stuecke.front());
-                Stuecke.pop_front();
-                Wartend -= stueck.size();
-            }
-            Geleert.notify_one();
             // Only the first error counts; what follows it is not looked at.
-            if (parser && !Error.Set)
-                xmlParseChunk(parser, stueck.constData(), int(stueck.size()), 0);
+            const QByteArray* const stuecke[] = {&Kopf, &teil.Bytes, &Fuss};
+            for (const QByteArray* stueck : stuecke)
+                if (!teil.Fehler.Set && !stueck->isEmpty())
+                    xmlParseChunk(parser, stueck->constData(), int(stueck->size()), 0);
+            if (!teil.Fehler.Set)
+                xmlParseChunk(parser, nullptr, 0, 1);
+            teil.Wohlgeformt = parser->wellFormed != 0;
         }
-        bool abgebrochen = false;
-        {
-            std::lock_guard<std::mutex> lock(Sperre);
-            abgebrochen = Abbrechen;
-        }
-        if (parser && !abgebrochen && !Error.Set)
-            xmlParseChunk(parser, nullptr, 0, 1);
-        ParserAngelegt = parser != nullptr;
-        Wohlgeformt = parser && parser->wellFormed != 0;
-        Gueltig = xmlSchemaIsValid(Schema.ValidCtxt);
+        teil.Gueltig = xmlSchemaIsValid(ctxt);
         // The validator is unplugged while the parser it was plugged into still exists; its locator reads the
         // parser, so that goes last and the locator's pointer with it.
         if (plug)
@@ -367,21 +374,65 @@ struct TXmlStromPruefung::TZustand {
         if (parser) {
             xmlFreeDoc(parser->myDoc);
             xmlFreeParserCtxt(parser);
-            parser = nullptr;
+        }
+        xmlSchemaFreeValidCtxt(ctxt);
+    }
+
+    void Arbeiten(bool ersterFaden) {
+        TSchema eigenes;
+        xmlSchemaPtr schema = Schema.Schema;
+        if (!ersterFaden) {
+            try {
+                LoadSchema(eigenes, SchemaFile);
+                schema = eigenes.Schema;
+            } catch (const Exception&) {
+                return; // the first thread checks every part on its own then
+            }
+        }
+        for (;;) {
+            std::size_t index = 0;
+            {
+                std::unique_lock<std::mutex> lock(Sperre);
+                Gefuellt.wait(lock, [this] { return Naechster < Teile.size() || Ende || Abbrechen; });
+                if (Abbrechen || Naechster >= Teile.size())
+                    return;
+                index = Naechster++;
+                // Only the first fault counts: a part after it is not looked at.
+                if (index > ErsterFehler) {
+                    Wartend -= Teile[index].Bytes.size();
+                    Teile[index].Bytes = QByteArray();
+                    Geleert.notify_one();
+                    continue;
+                }
+            }
+            TTeil& teil = Teile[index];
+            Pruefen(schema, teil);
+            const qsizetype groesse = teil.Bytes.size();
+            teil.Bytes = QByteArray();
+            {
+                std::lock_guard<std::mutex> lock(Sperre);
+                teil.Geprueft = true;
+                Wartend -= groesse;
+                if (teil.Fehlerhaft())
+                    ErsterFehler = std::min(ErsterFehler, index);
+            }
+            Geleert.notify_one();
         }
     }
 
-    // Waits for the thread; `abbrechen`: what it has not taken yet is dropped.
+    // Waits for the threads; `abbrechen`: the parts not taken yet are dropped.
     void Beenden(bool abbrechen) {
-        if (!Faden.joinable())
-            return;
         {
             std::lock_guard<std::mutex> lock(Sperre);
             Ende = true;
             Abbrechen = Abbrechen || abbrechen;
         }
-        Gefuellt.notify_one();
-        Faden.join();
+        Gefuellt.notify_all();
+        Geleert.notify_all();
+        for (std::thread& faden : Faeden)
+            if (faden.joinable())
+                faden.join();
+        Faeden.clear();
     }
 
     ~TZustand() { Beenden(true); }
@@ -390,40 +441,66 @@ struct TXmlStromPruefung::TZustand {
 TXmlStromPruefung::TXmlStromPruefung(const QString& schemaFile, const QString& url) : F(std::make_unique<TZustand>()) {
     CheckMSXML6Installed();
     LoadSchema(F->Schema, schemaFile);
+    F->SchemaFile = schemaFile;
     F->Url = url;
-    F->Schema.ValidCtxt = xmlSchemaNewValidCtxt(F->Schema.Schema);
+    // Set before the threads start and kept until they have ended: each thread's own guard restores what it set.
     F->Guard = std::make_unique<TXmlGuard>(&F->HauptFehler);
-    F->Faden = std::thread([z = F.get()] { z->Pruefen(); });
+    const int faeden = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, TZustand::kHoechstensFaeden);
+    for (int i = 0; i < faeden; ++i)
+        F->Faeden.emplace_back([z = F.get(), i] { z->Arbeiten(i == 0); });
 }
 
 TXmlStromPruefung::~TXmlStromPruefung() = default;
 
-void TXmlStromPruefung::Feed(const char* data, int length) {
-    if (length <= 0)
-        return;
-    QByteArray stueck(data, length);
+void TXmlStromPruefung::Rahmen(const QByteArray& kopf, const QByteArray& fuss) {
+    std::lock_guard<std::mutex> lock(F->Sperre);
+    F->Kopf = kopf;
+    F->Fuss = fuss;
+}
+
+void TXmlStromPruefung::Teil(QByteArray teil) {
     {
         std::unique_lock<std::mutex> lock(F->Sperre);
-        F->Geleert.wait(lock, [this] { return F->Wartend < TZustand::kHoechstensWartend || F->Ende; });
-        F->Wartend += stueck.size();
-        F->Stuecke.push_back(std::move(stueck));
+        F->Geleert.wait(lock, [this] { return F->Wartend < TZustand::kHoechstensWartend || F->Abbrechen; });
+        F->Wartend += teil.size();
+        F->Teile.emplace_back().Bytes = std::move(teil);
     }
     F->Gefuellt.notify_one();
 }
 
 void TXmlStromPruefung::Finish(const std::function<QByteArray()>& bytes) {
+    // A document without parts is its head and tail alone.
+    if (F->Teile.empty())
+        Teil(QByteArray());
     F->Beenden(false);
     F->Guard.reset();
-    if (!F->ParserAngelegt)
-        throw Exception(QStringLiteral("Der XML-Parser konnte nicht angelegt werden."));
     // An error of the library while the bytes were made came before anything the validator found in them.
-    TFirstError& fehler = F->HauptFehler.Set ? F->HauptFehler : F->Error;
-    if (fehler.Set || !F->Wohlgeformt || F->Gueltig != 1) {
+    if (F->HauptFehler.Set)
+        Raise(F->HauptFehler, bytes ? bytes() : QByteArray(), F->Url);
+    const int kopfZeilen = int(std::count(F->Kopf.cbegin(), F->Kopf.cend(), '\n'));
+    int zeilenDavor = 0;
+    int zeilenGesamt = 0;
+    for (const TZustand::TTeil& teil : F->Teile)
+        zeilenGesamt += teil.Zeilen;
+    for (TZustand::TTeil& teil : F->Teile) {
+        if (!teil.Geprueft || !teil.ParserAngelegt)
+            throw Exception(QStringLiteral("Der XML-Parser konnte nicht angelegt werden."));
+        if (!teil.Fehlerhaft()) {
+            zeilenDavor += teil.Zeilen;
+            continue;
+        }
+        TFirstError& fehler = teil.Fehler;
         if (!fehler.Set) {
             fehler.Set = true;
             fehler.Code = XML_ERR_INTERNAL_ERROR;
             fehler.Message = QStringLiteral("Das Dokument entspricht nicht dem Schema.");
         }
+        // The line in the part's own document counted in the whole one: the head's lines are the same, the part's
+        // follow those of the parts before it, the tail's those of every part.
+        if (fehler.Line > kopfZeilen + teil.Zeilen)
+            fehler.Line += zeilenGesamt - teil.Zeilen;
+        else if (fehler.Line > kopfZeilen)
+            fehler.Line += zeilenDavor;
         Raise(fehler, bytes ? bytes() : QByteArray(), F->Url);
     }
 }

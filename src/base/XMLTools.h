@@ -51,11 +51,15 @@ void ValidateXMLStream(TXmlDocument& doc, QIODevice& stream, const QString& sche
 void ValidateXMLBytes(TXmlDocument& doc, const QByteArray& bytes, const QString& url, const QString& schemaFile,
                       const TXmlBeforeValidation& beforeValidation = {});
 
-// Validates a document while its bytes are made (TXmlDocument::SaveTo): a push parser with the schema's streaming
-// validator plugged in, so that neither the whole text nor a second tree is held. The schema is loaded by the
-// constructor (its errors as ValidateXMLFile's). The parser runs on a thread of its own: Feed hands it a copy of
-// the bytes (and waits only while some megabytes are still queued), Finish waits for it and raises the first error
-// as EValidateXMLError; the text of the error's line is taken from `bytes`, asked for only then.
+// Validates a document while its bytes are made (TXmlDocument::SaveTo), without holding the whole text or a second
+// tree: the document is its head (up to the root's start tag), parts of whole children of the root, and its tail
+// (the root's end tag). Each part is validated as the document head + part + tail by a push parser with the
+// schema's streaming validator plugged in, several parts at a time on threads of their own. A schema whose root
+// holds its children in a plain sequence, with no constraint across them, finds in the parts just what it finds
+// in the whole document. The schema is loaded by the constructor (its errors as ValidateXMLFile's). Teil hands a
+// part over (and waits only while some megabytes are still queued); Finish waits for the parts and raises the
+// first error in document order as EValidateXMLError, its line counted in the whole document, the text of that
+// line taken from `bytes`, asked for only then.
 class TXmlStromPruefung {
 public:
     TXmlStromPruefung(const QString& schemaFile, const QString& url);
@@ -63,7 +67,10 @@ public:
     TXmlStromPruefung(const TXmlStromPruefung&) = delete;
     TXmlStromPruefung& operator=(const TXmlStromPruefung&) = delete;
 
-    void Feed(const char* data, int length);
+    // Head and tail, before the first part. Without them the one part given is the whole document; without any
+    // part, head and tail are.
+    void Rahmen(const QByteArray& kopf, const QByteArray& fuss);
+    void Teil(QByteArray teil);
     void Finish(const std::function<QByteArray()>& bytes);
 
 private:

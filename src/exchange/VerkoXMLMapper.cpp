@@ -363,19 +363,28 @@ public:
             throw Exception(DokumentFehler(e.Message()));
         }
     }
-    // The bytes are gathered into larger pieces: the writer hands them on in small ones (each pupil's element
-    // ends with one), and each piece costs a write to the file and a hand-over to the validation.
-    void Schreibe(const char* daten, int laenge) {
-        FPuffer.append(daten, laenge);
-        if (FPuffer.size() >= kStueck)
-            Weitergeben();
+    // What the file holds before its first pupil and after its last; the pupils' bytes follow.
+    void Rahmen(const QByteArray& vorher, const QByteArray& nachher) {
+        FAusgabe->write(vorher);
+        FWeitergegeben += vorher.size();
+        FNachher = nachher;
+        if (FPruefung)
+            FPruefung->Rahmen(vorher, nachher);
     }
+    // The bytes are gathered into larger pieces of whole pupils: the writer hands them on in small ones (each
+    // pupil's element ends with one), and each piece costs a write to the file and is validated as a part.
+    void Schreibe(const char* daten, int laenge) { FPuffer.append(daten, laenge); }
     void Schreibe(const QByteArray& daten) { Schreibe(daten.constData(), int(daten.size())); }
     // The next bytes begin a pupil's element.
-    void SchuelerBeginnt() { FAnfaenge.Beginnt(FWeitergegeben + FPuffer.size()); }
+    void SchuelerBeginnt() {
+        if (FPuffer.size() >= kStueck)
+            Weitergeben();
+        FAnfaenge.Beginnt(FWeitergegeben + FPuffer.size());
+    }
     // False when a fault outside any pupil was shown (the file is written all the same).
     bool Abschliessen(const QStringList& captions, IUserInteraction& ui) {
         Weitergeben();
+        FAusgabe->write(FNachher);
         std::optional<EValidateXMLError> fehler;
         if (FPruefung) {
             try {
@@ -408,7 +417,8 @@ public:
     }
 
 private:
-    static constexpr qsizetype kStueck = 256 * 1024;
+    // Small enough that the validation of the last one, which the end of the write waits for, is short.
+    static constexpr qsizetype kStueck = 128 * 1024;
 
     void Weitergeben() {
         if (FPuffer.isEmpty())
@@ -416,13 +426,18 @@ private:
         const int laenge = int(FPuffer.size());
         FAusgabe->write(FPuffer.constData(), laenge);
         FWeitergegeben += laenge;
-        if (FPruefung)
-            FPruefung->Feed(FPuffer.constData(), laenge);
-        FPuffer.resize(0); // keeps its room for the next piece
+        if (!FPruefung) {
+            FPuffer.resize(0); // keeps its room for the next piece
+            return;
+        }
+        FPruefung->Teil(std::move(FPuffer));
+        FPuffer = QByteArray();
+        FPuffer.reserve(kStueck + 64 * 1024);
     }
 
     QString FDatei;
     QByteArray FPuffer;
+    QByteArray FNachher;
     std::unique_ptr<TXmlStromPruefung> FPruefung;
     std::unique_ptr<TZielDatei> FZiel;
     QFile* FAusgabe = nullptr;
@@ -707,9 +722,9 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
     // Stored values the model cannot map are written as not given; the export's user hears of all of them once.
     const TUngueltigeWerteScope ungueltigeWerte(&AUmgebung.UI);
     IXMLVerko xml = NeuesDokument();
-    // The output is validated once, as a whole while the file is written, instead of each pupil on its own and
-    // then the file again: a pupil that breaks the schema is found by the line of the error and stops the write
-    // with the same message as its own validation would.
+    // The output is validated once, while the file is written (in parts of whole pupils, side by side), instead of
+    // each pupil on its own and then the file again: a pupil that breaks the schema is found by the line of the
+    // error and stops the write with the same message as its own validation would.
     // The document holds one pupil at a time: each goes into the file as soon as it is complete.
     TSchreibBericht bericht;
     TAustauschDateiStrom strom(AFileName, bValidateOutput);
@@ -718,7 +733,7 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
         xml->Element().Document()->SaveTo(schreiben);
     } else {
         const auto [vorher, nachher] = Rahmen(xml);
-        strom.Schreibe(vorher);
+        strom.Rahmen(vorher, nachher);
         const TDefekteBilderUebergehen defekteBilder;
         SchreibeMitFortschritt(xml, ASchuelerIDs, cImportExport, false, AUmgebung.Progress, &bericht,
                                [&](TXmlElement& element) {
@@ -728,7 +743,6 @@ void TVerkoXMLMapper::Write(const std::vector<TOID>& ASchuelerIDs, const QString
                                    strom.Schreibe("\n", 1);
                                    element.Free();
                                });
-        strom.Schreibe(nachher);
     }
     if (!strom.Abschliessen(bericht.Captions, AUmgebung.UI))
         return;

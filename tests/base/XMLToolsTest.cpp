@@ -8,6 +8,8 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <map>
+#include <vector>
 
 namespace verko::test {
 namespace {
@@ -180,6 +182,111 @@ TEST_F(XMLToolsTest, OnlyAnHttpNamespaceWithThePathMovesIntoOurs) {
         EXPECT_EQ(valid, c.moves) << c.uri;
         EXPECT_EQ(doc->Root().NamespaceUri() == ours, c.moves) << c.uri;
         EXPECT_EQ(doc->Root().Child(QStringLiteral("eintrag")).NamespaceUri() == ours, c.moves) << c.uri;
+    }
+}
+
+// A document validated in parts while it is written (each part with the head and tail as a document of its own,
+// checked side by side) finds what a check of the whole document finds: the first fault in document order, its
+// line counted in the whole document as xmllint counts it, with that line's text.
+TEST_F(XMLToolsTest, ADocumentCheckedInPartsNamesTheFirstFaultByItsLineInTheWholeDocument) {
+    const QString schema = Schema();
+    const QByteArray kopf = "<?xml version=\"1.0\"?>\n<liste xmlns=\"http://test.example/Liste\">\n";
+    const QByteArray fuss = "</liste>\n";
+    constexpr int kZeilenJeTeil = 3;
+    constexpr int kTeile = 6;
+    // Lines 3 to 20 hold the entries, three to a part; `ersetzt` puts other lines in their place.
+    const auto teile = [&](const std::map<int, QByteArray>& ersetzt) {
+        std::vector<QByteArray> ergebnis;
+        int zeile = 3;
+        for (int t = 0; t < kTeile; ++t) {
+            QByteArray teil;
+            for (int i = 0; i < kZeilenJeTeil; ++i, ++zeile) {
+                const auto anders = ersetzt.find(zeile);
+                teil += (anders != ersetzt.end() ? anders->second
+                                                 : "  <eintrag>" + QByteArray::number(zeile) + "</eintrag>") +
+                        "\n";
+            }
+            ergebnis.push_back(teil);
+        }
+        return ergebnis;
+    };
+    struct Case {
+        const char* name;
+        std::map<int, QByteArray> ersetzt;
+        QByteArray kopf;
+        int zeile; // 0: valid
+    } cases[] = {
+        {"valid", {}, kopf, 0},
+        {"schema violation in the fourth part", {{13, "  <eintrag>dreizehn</eintrag>"}}, kopf, 13},
+        {"the first of two faulty parts counts", {{17, "  <fremd/>"}, {8, "  <eintrag>x</eintrag>"}}, kopf, 8},
+        {"two faults in one part", {{20, "  <eintrag>a</eintrag>"}, {19, "  <eintrag>b</eintrag>"}}, kopf, 19},
+        {"a part that is not well-formed", {{10, "  <eintrag>10</eintrg>"}}, kopf, 10},
+        {"a fault in the first line of a part", {{6, "  <eintrag/>"}}, kopf, 6},
+        {"a fault in the head",
+         {},
+         "<?xml version=\"1.0\"?>\n<liste xmlns=\"http://test.example/Liste\" fremd=\"1\">\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QByteArray> stuecke = teile(c.ersetzt);
+        QByteArray ganz = c.kopf;
+        for (const QByteArray& teil : stuecke)
+            ganz += teil;
+        ganz += fuss;
+        const QString datei = Write(QStringLiteral("teile.xml"), ganz);
+        const XmllintResult oracle = RunXmllint(datei, schema);
+        ASSERT_TRUE(oracle.Started) << "xmllint (libxml2-utils) is needed";
+        EXPECT_EQ(oracle.Valid(), c.zeile == 0) << c.name << "\n" << oracle.Output.toStdString();
+
+        TXmlStromPruefung pruefung(schema, datei);
+        pruefung.Rahmen(c.kopf, fuss);
+        for (const QByteArray& teil : stuecke)
+            pruefung.Teil(teil);
+        try {
+            pruefung.Finish([&] { return ganz; });
+            EXPECT_EQ(c.zeile, 0) << c.name << ": no error";
+        } catch (const EValidateXMLError& e) {
+            EXPECT_EQ(e.Line(), c.zeile) << c.name;
+            EXPECT_EQ(e.Line(), oracle.FirstLine()) << c.name << "\n" << oracle.Output.toStdString();
+            EXPECT_EQ(e.SrcText(), QString::fromUtf8(ganz.split('\n').value(c.zeile - 1))) << c.name;
+            EXPECT_FALSE(e.Reason().isEmpty()) << c.name;
+        }
+    }
+}
+
+// Without a frame the one part is the whole document; without parts the frame is.
+TEST_F(XMLToolsTest, ADocumentCheckedAsOnePartOrAsItsFrameAlone) {
+    const QString schema = Schema();
+    const QByteArray kopf = "<?xml version=\"1.0\"?>\n<liste xmlns=\"http://test.example/Liste\">\n";
+    {
+        TXmlStromPruefung pruefung(schema, QString());
+        pruefung.Teil(DocumentWithLine12("  <eintrag>12</eintrag>"));
+        EXPECT_NO_THROW(pruefung.Finish({}));
+    }
+    {
+        TXmlStromPruefung pruefung(schema, QString());
+        pruefung.Teil(DocumentWithLine12("  <eintrag>zwölf</eintrag>"));
+        try {
+            pruefung.Finish({});
+            ADD_FAILURE() << "no error";
+        } catch (const EValidateXMLError& e) {
+            EXPECT_EQ(e.Line(), 12);
+        }
+    }
+    {
+        TXmlStromPruefung pruefung(schema, QString());
+        pruefung.Rahmen(kopf, "</liste>\n");
+        EXPECT_NO_THROW(pruefung.Finish({}));
+    }
+    {
+        TXmlStromPruefung pruefung(schema, QString());
+        pruefung.Rahmen(kopf, "</list>\n");
+        try {
+            pruefung.Finish({});
+            ADD_FAILURE() << "no error for a tail that does not close the root";
+        } catch (const EValidateXMLError& e) {
+            EXPECT_EQ(e.Line(), 3);
+        }
     }
 }
 

@@ -52,6 +52,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -819,6 +820,43 @@ TEST_F(VerkoXMLMapperTest, APupilThatBreaksTheFormatStopsTheWriteBeforeTheFileIs
     meldung = QStringLiteral("x");
     EXPECT_TRUE(TVerkoXMLMapper::DoValidate(*Gelesen(ids[0]), meldung, true));
     EXPECT_TRUE(meldung.isEmpty());
+}
+
+// The file is validated in parts of some hundred kilobytes side by side: a pupil that breaks the format behind
+// several parts is named as one at the start is, and the pupils before it do not pass for it.
+TEST_F(VerkoXMLMapperTest, APupilThatBreaksTheFormatBehindSeveralPartsIsNamed) {
+    std::vector<TOID> ids = Fixture();
+    for (int i = 0; i < 5; ++i) {
+        auto lang = TtiObject::CreateNew<TSchueler>();
+        lang->SetRufname(QStringLiteral("Lang%1").arg(i));
+        lang->SetNachname(QStringLiteral("Bemerkt"));
+        lang->SetGeburtsdatum(TDateTime::EncodeDate(2012, 1, 1));
+        lang->SetBemerkungen(QString(60000, QLatin1Char('x')));
+        lang->Save(false);
+        ids.push_back(lang->OID());
+    }
+    QString meldung;
+    Write(ids, meldung);
+    ASSERT_FALSE(meldung.isEmpty()) << FUi.Transcript().toStdString();
+    EXPECT_GT(QFileInfo(FAusgabe).size(), 300 * 1024) << "the file is more than two parts";
+
+    auto kaputt = TtiObject::CreateNew<TSchueler>();
+    kaputt->SetRufname(QStringLiteral("Carl"));
+    kaputt->SetNachname(QStringLiteral("   "));
+    kaputt->SetGeburtsdatum(TDateTime::EncodeDate(2012, 1, 1));
+    kaputt->Save(false);
+    ids.push_back(kaputt->OID());
+    ids.push_back(ids.front());
+    ASSERT_TRUE(QFile::remove(FAusgabe));
+    try {
+        Write(ids, meldung);
+        ADD_FAILURE() << "the write went on";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Fehler bei XML-Analyse der/des Schüler(in/s) '")) &&
+                    e.Message().contains(QStringLiteral("Carl'\r\nGrund:\t")))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(FAusgabe));
 }
 
 // One pupil element through the catalogue lookups of the import: each value's catalogue, what finds an entry and
