@@ -121,6 +121,8 @@ protected:
                 schluessel.push_back(key);
         return schluessel;
     }
+    // The accepted targets (a target freed meanwhile reads as null).
+    const std::vector<QPointer<TtiObject>>& Ziele() const { return FZiele; }
     void CleanUp() override {
         for (const QPointer<TtiObject>& ziel : FZiele)
             if (ziel && qobject_cast<TtiObjectList*>(ziel) && ziel->ObjectState() == posEmpty)

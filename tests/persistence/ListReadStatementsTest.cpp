@@ -7,6 +7,7 @@
 #include "model/AdressenListe.h"
 #include "model/AktiveJahrgangsdatenListe.h"
 #include "model/AttributWerteListe.h"
+#include "model/ExportSchuelerListe.h"
 #include "model/BefristeteVorgaengeListe.h"
 #include "model/FachVorgabe.h"
 #include "model/FachVorgabenListe.h"
@@ -247,6 +248,53 @@ TEST_F(ListReadStatementsTest, ListReadsFillEveryPersonInAsManyStatementsForMany
         EXPECT_EQ(vier.Mitglieder[i].first(), verantwortlicher) << namen[i + 2];
     for (int i : {3, 4})
         EXPECT_EQ(vier.Mitglieder[i].first(), schueler) << namen[i + 2];
+}
+
+// A pupil's guardians come in the order of their kind and, within a kind, of their links, as the pupil's own read
+// gives them, whichever order the server hands the rows over in: read with its group and in an export's list.
+TEST_F(ListReadStatementsTest, APupilsGuardiansComeInTheOrderOfTheirKindInEveryListRead) {
+    SchuelerHinzu(2);
+    // Pupil 1000 gets three more guardians; links and kinds disagree in their order. Pupil 1001 keeps its one.
+    const std::pair<int, int> weitere[] = {{20003, 2}, {20001, 5}, {20002, 2}}; // link, kind
+    int v = 700;
+    for (const auto& [link, art] : weitere) {
+        Exec(QStringLiteral("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) VALUES (%1, 'R', 'V%1', 'w')")
+                 .arg(v));
+        Exec(QStringLiteral("INSERT INTO verantwortlicher (Id, Art) VALUES (%1, %2)").arg(v).arg(art));
+        Exec(QStringLiteral("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) VALUES (%1, "
+                            "1000, %2)")
+                 .arg(link)
+                 .arg(v++));
+    }
+    Exec("UPDATE verantwortlicher SET Art = 3 WHERE Id = 1500");
+    const auto reihe = [](const TSchueler& schueler) {
+        QStringList ids;
+        for (const TSchuelerVerantwortlicher* link : *schueler.Verantwortliche())
+            ids << QStringLiteral("%1:%2").arg(link->OID().AsInteger()).arg(link->Verantwortlicher()->Nachname());
+        return ids.join(QLatin1Char(' '));
+    };
+    TSchueler einzeln;
+    einzeln.OID() = TOID(1000);
+    einzeln.Read();
+    ASSERT_EQ(reihe(einzeln), "20002:V702 20003:V700 21000:N1500 20001:V701");
+
+    auto gruppe = std::make_unique<TGruppe>();
+    gruppe->OID() = TOID(211);
+    gruppe->Jahrgangsdaten()->Read();
+    QStringList inDerGruppe;
+    for (const TAktiveJahrgangsdaten* jgd : *gruppe->Jahrgangsdaten())
+        inDerGruppe << reihe(*jgd->GetSchueler());
+    inDerGruppe.sort();
+    EXPECT_EQ(inDerGruppe, QStringList({"20002:V702 20003:V700 21000:N1500 20001:V701", "21001:N1501"}));
+
+    // In an export list a pupil may come twice: each copy in the same order.
+    TExportSchuelerListe liste({TOID(1001), TOID(1000), TOID(1000)});
+    liste.Lesen();
+    QStringList imExport;
+    while (std::unique_ptr<TSchueler> schueler = liste.ErstenAbgeben())
+        imExport << reihe(*schueler);
+    EXPECT_EQ(imExport, QStringList({"21001:N1501", "20002:V702 20003:V700 21000:N1500 20001:V701",
+                                     "20002:V702 20003:V700 21000:N1500 20001:V701"}));
 }
 
 // The rows of a statement on the test database, one line a row, sorted.

@@ -5,6 +5,8 @@
 #include "persistence/visitors/VerantwortlicherVisitors.h"
 
 #include <QtCore/QStringList>
+#include <limits>
+#include <unordered_map>
 
 #include "model/ApplicationData.h"
 #include "model/ObjectHelpers.h"
@@ -146,7 +148,8 @@ protected:
 // schuelerverantwortlicher
 
 // Each link arrives clean with a guardian that carries only its identifier; the later readers of the same run read
-// the guardian's rows.
+// the guardian's rows. Guardians of the same kind come in the order of their links, not as the server happens to
+// hand them over.
 class TVisSchuelerVerantwortlicherListe_Read : public TVisOwnedQrySelectAbs {
 protected:
     bool AcceptsObject() override { return VisitedIs<TSchuelerVerantwortlicherListe>({posEmpty}); }
@@ -155,7 +158,7 @@ protected:
 FROM schuelerverantwortlicher sv
   LEFT OUTER JOIN verantwortlicher v ON (sv.VerantwortlicherID = v.ID)
 WHERE sv.SchuelerId = :SchuelerId
-ORDER BY v.Art)"));
+ORDER BY v.Art, sv.Id)"));
     }
     void FillParams() override { BindListOwnerId(Query(), *Visited(), QStringLiteral("SchuelerId")); }
     void MapRowToObject() override {
@@ -169,17 +172,42 @@ ORDER BY v.Art)"));
     }
 };
 
-// Guardians of the same kind in the order of their links, as the single read walks the pupil's links by key.
+// The order of the single read. The server leaves the order alone: ordered by the guardian's kind, it read every link stored and every guardian of
+// them before it looked at the pupils asked for. Each pupil's list is put in that order once its links are read.
 class TVisListenSchuelerVerantwortlicherListe_Read
     : public TVisListenweise_Read<TVisSchuelerVerantwortlicherListe_Read> {
 protected:
     QString ListenSQL() const override {
-        return QStringLiteral(R"(SELECT sv.Id, sv.VerantwortlicherId, sv.SchuelerId ListenSchluessel
+        return QStringLiteral(R"(SELECT sv.Id, sv.VerantwortlicherId, sv.SchuelerId ListenSchluessel, v.Art VArt
 FROM schuelerverantwortlicher sv
   LEFT OUTER JOIN verantwortlicher v ON (sv.VerantwortlicherID = v.ID)
-WHERE sv.SchuelerId IN ({P})
-ORDER BY v.Art, sv.Id)");
+WHERE sv.SchuelerId IN ({P}))");
     }
+    void MapRowToObject() override {
+        const TtiQuery& query = Query();
+        const int art = query.FieldIndex(QStringLiteral("VArt"));
+        // As the server orders: a link without a guardian (no kind) first.
+        FArtJeLink[query.FieldAsInteger(QStringLiteral("Id"))] =
+            query.FieldIsNullByIndex(art) ? std::numeric_limits<qint64>::min() : query.FieldAsIntegerByIndex(art);
+        TVisListenweise_Read::MapRowToObject();
+    }
+    void CleanUp() override {
+        const auto art = [this](const TtiObject* link) {
+            const auto it = FArtJeLink.find(link->OID().AsInteger());
+            return it == FArtJeLink.end() ? std::numeric_limits<qint64>::min() : it->second;
+        };
+        for (const QPointer<TtiObject>& ziel : Ziele())
+            if (auto* links = qobject_cast<TSchuelerVerantwortlicherListe*>(ziel.data()))
+                links->Sort([&](const TtiObject* a, const TtiObject* b) {
+                    const qint64 artA = art(a), artB = art(b);
+                    return artA != artB ? artA < artB : a->OID().AsInteger() < b->OID().AsInteger();
+                });
+        FArtJeLink.clear();
+        TVisListenweise_Read::CleanUp();
+    }
+
+private:
+    std::unordered_map<qint64, qint64> FArtJeLink; // the guardian's kind of each link read, by the link's key
 };
 
 class TVisSchuelerVerantwortlicher_Create : public TtiVisitorUpdate {
