@@ -19,11 +19,18 @@
 
 namespace {
 
-void PersonUndListen(TPerson& person, std::vector<TListenZiel>& ziele) {
+bool Faellt(TPersonenZiele art, TPersonenZiele unter) {
+    return art == TPersonenZiele::Alle || art == unter;
+}
+
+void PersonUndListen(TPerson& person, std::vector<TListenZiel>& ziele, TPersonenZiele art) {
     const qint64 id = person.OID().AsInteger();
-    ziele.emplace_back(id, &person);
-    ziele.emplace_back(id, person.Adressen());
-    ziele.emplace_back(id, person.Kontakte());
+    if (Faellt(art, TPersonenZiele::Personen))
+        ziele.emplace_back(id, &person);
+    if (Faellt(art, TPersonenZiele::Adressen))
+        ziele.emplace_back(id, person.Adressen());
+    if (Faellt(art, TPersonenZiele::Kontakte))
+        ziele.emplace_back(id, person.Kontakte());
 }
 
 // The persons of the list as one SELECT of a column Id, keyed by the list's owner as :Id (an export list: its
@@ -70,20 +77,27 @@ void ListenPersonenParameter(const TtiObjectList& liste, TtiQuery& query, const 
     }
 }
 
-void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) {
+void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele, TPersonenZiele art) {
+    // Only the persons and the lists they own are below a guardian.
+    const bool mitVerantwortlichen = Faellt(art, TPersonenZiele::Personen) || Faellt(art, TPersonenZiele::Adressen) ||
+                                     Faellt(art, TPersonenZiele::Kontakte);
     for (TPerson* person : ListenPersonen(liste)) {
         // A teacher is read by the readers of the single read afterwards.
         if (auto* schueler = qobject_cast<TSchueler*>(person)) {
-            PersonUndListen(*schueler, ziele);
+            PersonUndListen(*schueler, ziele, art);
             const qint64 id = schueler->OID().AsInteger();
-            ziele.emplace_back(id, schueler->Verantwortliche());
-            ziele.emplace_back(id, schueler->Attribute());
-            ziele.emplace_back(id, schueler->BefristeteVorgaenge());
-            for (const TSchuelerVerantwortlicher* link : *schueler->Verantwortliche())
-                if (TVerantwortlicher* verantwortlicher = link->Verantwortlicher())
-                    PersonUndListen(*verantwortlicher, ziele);
+            if (Faellt(art, TPersonenZiele::Verantwortliche))
+                ziele.emplace_back(id, schueler->Verantwortliche());
+            if (Faellt(art, TPersonenZiele::Attribute))
+                ziele.emplace_back(id, schueler->Attribute());
+            if (Faellt(art, TPersonenZiele::BefristeteVorgaenge))
+                ziele.emplace_back(id, schueler->BefristeteVorgaenge());
+            if (mitVerantwortlichen)
+                for (const TSchuelerVerantwortlicher* link : *schueler->Verantwortliche())
+                    if (TVerantwortlicher* verantwortlicher = link->Verantwortlicher())
+                        PersonUndListen(*verantwortlicher, ziele, art);
         } else if (qobject_cast<TVerantwortlicher*>(person)) {
-            PersonUndListen(*person, ziele);
+            PersonUndListen(*person, ziele, art);
         }
     }
 }

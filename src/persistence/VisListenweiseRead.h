@@ -31,8 +31,12 @@
 
 using TListenZiel = std::pair<qint64, TtiObject*>;
 
-// The targets below the list, each with its key (see above).
-void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele);
+// What of the list's persons a reader fills: the persons (pupils and their guardians) or one kind of list they own;
+// "all" gives every kind.
+enum class TPersonenZiele { Alle, Personen, Adressen, Kontakte, Verantwortliche, Attribute, BefristeteVorgaenge };
+// The targets below the list, each with its key (see above), those of one kind only where `art` names one.
+void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele,
+                         TPersonenZiele art = TPersonenZiele::Alle);
 // The statement with "{P}", "{PV}" and "{V}" filled for the kind of the list; empty for a list of another kind.
 QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql);
 // Binds what the statement of ListenPersonenSQL names: the list's owner as :Id, or for an export list its pupils'
@@ -54,8 +58,11 @@ protected:
     // The single reader's columns, "ListenSchluessel" and the condition on {P}, {PV} or {V}.
     virtual QString ListenSQL() const = 0;
     virtual void SammleZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele) const {
-        ListenPersonenZiele(liste, ziele);
+        ListenPersonenZiele(liste, ziele, ZielArt());
     }
+    // The kind of target the single reader accepts: the others are not offered to it (a run has a dozen readers,
+    // and each would look at every person and list of the others).
+    virtual TPersonenZiele ZielArt() const { return TPersonenZiele::Alle; }
     virtual QString ListenSQLFuer(const TtiObjectList& liste) const { return ListenPersonenSQL(liste, ListenSQL()); }
 
     bool AcceptsObject() override {

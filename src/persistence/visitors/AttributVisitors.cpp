@@ -198,6 +198,7 @@ protected:
 // Every pupil of the list with a row per attribute type, as the single read gives one pupil.
 class TVisListenAttributWertListe_Read : public TVisListenweise_Read<TVisAttributWertListe_Read> {
 protected:
+    TPersonenZiele ZielArt() const override { return TPersonenZiele::Attribute; }
     QString ListenSQL() const override {
         return QStringLiteral(
             R"(SELECT   subSel.Id, subSel.UpdateCount, subSel.Wert, at.Id TypId, at.Vorgabewert Vorgabewert, s.Id ListenSchluessel FROM   (SELECT DISTINCT pp.Id FROM ({P}) pp) s   CROSS JOIN attributtyp at   LEFT JOIN attributwert subSel ON (at.Id = subSel.TypId AND subSel.SchuelerId = s.Id)   WHERE      not at.Deleted)");

@@ -64,6 +64,7 @@ protected:
 
 class TVisListenBefristeteVorgaengeListe_Read : public TVisListenweise_Read<TVisBefristeteVorgaengeListe_Read> {
 protected:
+    TPersonenZiele ZielArt() const override { return TPersonenZiele::BefristeteVorgaenge; }
     QString ListenSQL() const override {
         return QStringLiteral(
             R"(SELECT   Id, UpdateCount, Vorgang, Von, Bis, SchuelerId ListenSchluessel FROM   befristetervorgang WHERE   SchuelerId IN ({P}) )");

@@ -155,6 +155,7 @@ class TVisPersonVerantwortlicher_Read : public TVisPerson_Read {};
 // The same readers for the persons of a whole list (VisListenweiseRead.h).
 class TVisListenPerson_Read : public TVisListenweise_Read<TVisPerson_Read> {
 protected:
+    TPersonenZiele ZielArt() const override { return TPersonenZiele::Personen; }
     QString ListenSQL() const override {
         return QStringLiteral(
             R"(SELECT   p.Deleted, p.UpdateCount, p.Rufname, p.Vornamen, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel,   p.Geburtsdatum, p.Geschlecht, p.IdentNummer, p.Namenszusatz, p.KonfessionId, p.Geburtsort,   p.StaatsangehoerigkeitId, b.Id BildId, b.UpdateCount BUpdateCount, b.Data, p.Id ListenSchluessel FROM person p LEFT JOIN bild b ON (p.Id = b.Id) WHERE p.Id IN ({P}))");
@@ -165,6 +166,7 @@ protected:
 // twice, its photo too, and dropped).
 class TVisListenPersonVerantwortlicher_Read : public TVisListenweise_Read<TVisPersonVerantwortlicher_Read> {
 protected:
+    TPersonenZiele ZielArt() const override { return TPersonenZiele::Personen; }
     QString ListenSQL() const override {
         return QStringLiteral(
             R"(SELECT   p.Deleted, p.UpdateCount, p.Rufname, p.Vornamen, p.Nachname, p.Titel AS AdelsTitel, p.AkadTitel,   p.Geburtsdatum, p.Geschlecht, p.IdentNummer, p.Namenszusatz, p.KonfessionId, p.Geburtsort,   p.StaatsangehoerigkeitId, b.Id BildId, b.UpdateCount BUpdateCount, b.Data, p.Id ListenSchluessel FROM person p LEFT JOIN bild b ON (p.Id = b.Id) WHERE p.Id IN ({V}))");
@@ -304,6 +306,7 @@ protected:
 
 class TVisListenAdressenListe_Read : public TVisListenweise_Read<TVisAdressenListe_Read> {
 protected:
+    TPersonenZiele ZielArt() const override { return TPersonenZiele::Adressen; }
     QString ListenSQL() const override {
         return QStringLiteral(
             R"(SELECT   Id, UpdateCount, Strasse, Hauptwohnsitz, OPNV, OrtId, PersonId ListenSchluessel FROM adresse WHERE   PersonId IN ({PV}))");
@@ -391,6 +394,7 @@ protected:
 // Contacts of the same level in the order of the key the single read walks (the person's kind, then the contact).
 class TVisListenKontakte_Read : public TVisListenweise_Read<TVisKontakte_Read> {
 protected:
+    TPersonenZiele ZielArt() const override { return TPersonenZiele::Kontakte; }
     QString ListenSQL() const override {
         return QStringLiteral(
             R"(SELECT  Id, UpdateCount, Art, Adresse, Berichtsstufe, NurIntern, Hauptkontakt, PersonId ListenSchluessel FROM kontakt WHERE  PersonId IN ({PV}) ORDER BY   Berichtsstufe, Art, Id)");

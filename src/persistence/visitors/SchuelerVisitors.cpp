@@ -110,6 +110,7 @@ protected:
 
 class TVisListenSchueler_Read : public TVisListenweise_Read<TVisSchueler_Read> {
 protected:
+    TPersonenZiele ZielArt() const override { return TPersonenZiele::Personen; }
     QString ListenSQL() const override {
         return QStringLiteral(
             R"(SELECT  FoerderbedarfAb, Aufnahmedatum, VonSchule, NachSchule,  TrendEmpfehlung, Empfehlung, ElternWunsch, ElternEntscheidung, Abgangsdatum,  AbschlussId, ErstEinschulJahr, Zuzugsjahr,  Berufswunsch, VerkehrsspracheId, GeburtslandId, KrankenkasseId,  Fahrschueler, Bemerkungen, NachSchulformId, HerkunftId, Wiederholer,  LehrmittelBUT, LehrmittelBUTDatum, GespraechsDatum, GespraechsDatum2, Id ListenSchluessel FROM  schueler WHERE  Id IN ({P}))");

@@ -177,6 +177,7 @@ ORDER BY v.Art, sv.Id)"));
 class TVisListenSchuelerVerantwortlicherListe_Read
     : public TVisListenweise_Read<TVisSchuelerVerantwortlicherListe_Read> {
 protected:
+    TPersonenZiele ZielArt() const override { return TPersonenZiele::Verantwortliche; }
     QString ListenSQL() const override {
         return QStringLiteral(R"(SELECT sv.Id, sv.VerantwortlicherId, sv.SchuelerId ListenSchluessel, v.Art VArt
 FROM schuelerverantwortlicher sv
@@ -278,6 +279,7 @@ protected:
 
 class TVisListenVerantwortlicher_Read : public TVisListenweise_Read<TVisVerantwortlicher_Read> {
 protected:
+    TPersonenZiele ZielArt() const override { return TPersonenZiele::Personen; }
     QString ListenSQL() const override {
         return QStringLiteral(
             R"(SELECT  Erziehungsberechtigt, Umgangsberechtigt, Art, Id ListenSchluessel FROM  verantwortlicher WHERE  Id IN ({PV}))");
