@@ -6,6 +6,9 @@
 #include "support/Xmllint.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -845,6 +848,32 @@ TEST_F(VerkoXMLTest, TheSchemaTakesWhatTheReaderTakesAndRefusesTheRest) {
             EXPECT_EQ(RunXmllint(file, Schema()).Valid(), c.valid) << c.name;
         }
     }
+}
+
+// The export validates its file in parts, each with the file's head and tail (TXmlStromPruefung): that finds what a
+// check of the whole file finds only while the root holds nothing but a sequence of pupils and nothing in the
+// schema relates one pupil to another.
+TEST(VerkoSchema, TheRootHoldsAPlainSequenceOfPupilsAndNoConstraintSpansThem) {
+    const QByteArray pfad = QFile::encodeName(Schema());
+    xmlDocPtr doc = xmlReadFile(pfad.constData(), nullptr, XML_PARSE_NONET);
+    ASSERT_NE(doc, nullptr);
+    xmlXPathContextPtr xpath = xmlXPathNewContext(doc);
+    xmlXPathRegisterNs(xpath, BAD_CAST "xs", BAD_CAST "http://www.w3.org/2001/XMLSchema");
+    const auto anzahl = [&](const char* ausdruck) {
+        xmlXPathObjectPtr ergebnis = xmlXPathEvalExpression(BAD_CAST ausdruck, xpath);
+        const double n = ergebnis && ergebnis->type == XPATH_NUMBER ? ergebnis->floatval : -1;
+        xmlXPathFreeObject(ergebnis);
+        return n;
+    };
+    EXPECT_EQ(anzahl("count(//xs:unique | //xs:key | //xs:keyref)"), 0);
+    EXPECT_EQ(anzahl("count(/xs:schema/xs:element)"), 1) << "the root is the only global element";
+    EXPECT_EQ(anzahl("count(/xs:schema/xs:element[@name='verko']/xs:complexType/*[not(self::xs:attribute)])"), 1);
+    EXPECT_EQ(anzahl("count(/xs:schema/xs:element[@name='verko']/xs:complexType/xs:sequence/*)"), 1);
+    EXPECT_EQ(anzahl("count(/xs:schema/xs:element[@name='verko']/xs:complexType/xs:sequence/"
+                     "xs:element[@name='schueler'][@maxOccurs='unbounded'])"),
+              1);
+    xmlXPathFreeContext(xpath);
+    xmlFreeDoc(doc);
 }
 
 TEST(VerkoBinding, ABoundDocumentMustHoldVerkoInOurNamespace) {
