@@ -391,29 +391,31 @@ struct TXmlStromPruefung::TZustand {
         }
         for (;;) {
             std::size_t index = 0;
+            TTeil* teil = nullptr;
             {
                 std::unique_lock<std::mutex> lock(Sperre);
                 Gefuellt.wait(lock, [this] { return Naechster < Teile.size() || Ende || Abbrechen; });
                 if (Abbrechen || Naechster >= Teile.size())
                     return;
                 index = Naechster++;
+                // Looked up under the lock: the deque's index of its blocks moves while parts are added.
+                teil = &Teile[index];
                 // Only the first fault counts: a part after it is not looked at.
                 if (index > ErsterFehler) {
-                    Wartend -= Teile[index].Bytes.size();
-                    Teile[index].Bytes = QByteArray();
+                    Wartend -= teil->Bytes.size();
+                    teil->Bytes = QByteArray();
                     Geleert.notify_one();
                     continue;
                 }
             }
-            TTeil& teil = Teile[index];
-            Pruefen(schema, teil);
-            const qsizetype groesse = teil.Bytes.size();
-            teil.Bytes = QByteArray();
+            Pruefen(schema, *teil);
+            const qsizetype groesse = teil->Bytes.size();
+            teil->Bytes = QByteArray();
             {
                 std::lock_guard<std::mutex> lock(Sperre);
-                teil.Geprueft = true;
+                teil->Geprueft = true;
                 Wartend -= groesse;
-                if (teil.Fehlerhaft())
+                if (teil->Fehlerhaft())
                     ErsterFehler = std::min(ErsterFehler, index);
             }
             Geleert.notify_one();
