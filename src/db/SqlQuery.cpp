@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "db/SqlConnection.h"
 #include "db/SqlError.h"
+#include "db/SqlVorauslesen.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -938,6 +939,14 @@ void TSqlQuery::Run(bool wantResult) {
     try {
         StartRun();
         const QString text = RenderedSQL();
+        TSqlVorauslesen* voraus = TSqlVorauslesen::Aktiv();
+        if (voraus && wantResult && voraus->Nehmen(FConnection, text, *this)) {
+            // Counted as sent: a caller that tells by the count whether rows reached its objects must see these.
+            FConnection.CountSentText();
+            FRow = 0;
+            FActive = true;
+            return;
+        }
         QSqlDatabase& db = FConnection.Database();
         FConnection.CountSentText();
         bool hasResult = false;
@@ -947,6 +956,8 @@ void TSqlQuery::Run(bool wantResult) {
             hasResult = RunOnDriver(db, text);
         FRow = 0;
         FActive = wantResult || hasResult;
+        if (voraus)
+            voraus->Gesendet(FConnection, text, hasResult);
     } catch (const ESqlError& e) {
         FFieldNames.clear();
         FFieldLookups.clear();
@@ -955,6 +966,22 @@ void TSqlQuery::Run(bool wantResult) {
         FColumns = 0;
         FRowCount = 0;
         ThrowWithStatement(e, !wantResult);
+    }
+}
+
+bool TSqlQuery::OpenAhead() noexcept {
+    try {
+        StartRun();
+        QSqlDatabase& db = FConnection.Database();
+        FConnection.CountSentText();
+        MYSQL* mysql = ClientConnection(db);
+        const bool hasResult = mysql ? RunOnClient(mysql, FSQL.toUtf8()) : RunOnDriver(db, FSQL);
+        FRow = 0;
+        FActive = hasResult;
+        return hasResult;
+    } catch (...) {
+        Close();
+        return false;
     }
 }
 

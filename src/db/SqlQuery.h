@@ -161,7 +161,11 @@ private:
     bool FetchStreamedRow();
     void ReadRest();
     void EndStream() noexcept;
+    // The rendered text run for reading ahead (db/SqlVorauslesen.h): false when it failed or gave no result set;
+    // a failure is neither thrown nor logged, as the caller sends the text again and hears of it then.
+    bool OpenAhead() noexcept;
     friend class TSqlConnection;
+    friend class TSqlVorauslesen;
 
     TSqlConnection& FConnection;
     QString FSQL;
