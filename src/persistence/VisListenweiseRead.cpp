@@ -58,7 +58,7 @@ QString PersonenDerListe(const TtiObjectList& liste) {
 
 } // namespace
 
-void ListenPersonenParameter(const TtiObjectList& liste, TtiQuery& query, const std::vector<qint64>& ziele) {
+void ListenPersonenParameter(const TtiObjectList& liste, TtiQuery& query) {
     const auto* export_ = qobject_cast<const TExportSchuelerListe*>(&liste);
     if (!export_) {
         BindId(query, liste.Owner(), QStringLiteral("Id"));
@@ -66,15 +66,6 @@ void ListenPersonenParameter(const TtiObjectList& liste, TtiQuery& query, const 
     }
     if (query.SQLText().contains(QLatin1String(":Ids")))
         query.SetParamAsString(QStringLiteral("Ids"), export_->IdsAlsJson());
-    if (query.SQLText().contains(QLatin1String(":Ziele"))) {
-        QString json = QStringLiteral("[");
-        for (std::size_t i = 0; i < ziele.size(); ++i) {
-            if (i > 0)
-                json += QLatin1Char(',');
-            json += QString::number(ziele[i]);
-        }
-        query.SetParamAsString(QStringLiteral("Ziele"), json + QLatin1Char(']'));
-    }
 }
 
 void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& ziele, TPersonenZiele art) {
@@ -106,15 +97,6 @@ QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql) {
     const QString personen = PersonenDerListe(liste);
     if (personen.isEmpty())
         return QString();
-    // An export list's guardians are known by then (see the header): the rows of the targets alone.
-    if (qobject_cast<const TExportSchuelerListe*>(&liste)) {
-        const QString ziele = QStringLiteral("SELECT z.Id FROM JSON_TABLE(:Ziele, '$[*]' COLUMNS (Id INT PATH '$')) z");
-        QString text = sql;
-        text.replace(QStringLiteral("{PV}"), ziele);
-        text.replace(QStringLiteral("{V}"), ziele);
-        text.replace(QStringLiteral("{P}"), personen);
-        return text;
-    }
     // The union as a derived table: the server materialises its few ids once. As a plain "IN (... UNION ...)" it
     // runs the union as a dependent subquery for every row of the outer table, every address, contact and guardian
     // the school ever stored.

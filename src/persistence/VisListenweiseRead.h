@@ -11,9 +11,10 @@
 // lists such a person owns. The statement names the list's persons as "{P}" (a SELECT of one column Id), those
 // persons with their pupils' guardians as "{PV}" and those guardians alone as "{V}". An export list
 // (model/ExportSchuelerListe.h) names its pupils by their identifiers, bound as one JSON array, so that a set of any
-// size is one statement per reader; its "{PV}" and "{V}" are the keys of the reader's accepted targets, bound as a
-// second JSON array: the guardians are in memory once the links are read, and the server reads the rows of just
-// those persons instead of finding the guardians again through the links and a union for every reader.
+// size is one statement per reader. Its guardians are found through the links on the server as well, not bound as
+// the keys of the targets in memory: so every statement of an export block differs from the next block's in the
+// pupils' array alone, and the export reads the next block ahead (db/SqlVorauslesen.h). A row of a person that is
+// no target (a guardian read already) finds no target and is passed over.
 //
 // The visitor accepts only the start of the walk (a list) and walks nothing below it. A list it fills counts as
 // read at once, so that no reader later in the run reads it again; an object target gets the single reader's
@@ -40,9 +41,8 @@ void ListenPersonenZiele(const TtiObjectList& liste, std::vector<TListenZiel>& z
 // The statement with "{P}", "{PV}" and "{V}" filled for the kind of the list; empty for a list of another kind.
 QString ListenPersonenSQL(const TtiObjectList& liste, const QString& sql);
 // Binds what the statement of ListenPersonenSQL names: the list's owner as :Id, or for an export list its pupils'
-// identifiers as the JSON array :Ids and, where the statement names them, the targets' keys as the JSON array
-// :Ziele.
-void ListenPersonenParameter(const TtiObjectList& liste, TtiQuery& query, const std::vector<qint64>& ziele);
+// identifiers as the JSON array :Ids.
+void ListenPersonenParameter(const TtiObjectList& liste, TtiQuery& query);
 
 template <class TEinzeln> class TVisListenweise_Read : public TEinzeln {
 public:
@@ -98,7 +98,7 @@ protected:
         this->Query().SetSQLText(ListenSQLFuer(*static_cast<TtiObjectList*>(this->Visited())));
     }
     void FillParams() override {
-        ListenPersonenParameter(*static_cast<TtiObjectList*>(this->Visited()), this->Query(), ZielSchluessel());
+        ListenPersonenParameter(*static_cast<TtiObjectList*>(this->Visited()), this->Query());
     }
     void MapRowToObject() override {
         TtiObject* start = this->Visited();

@@ -223,7 +223,7 @@ QString SchuelerJahrgangsdatenSQL(bool liste) {
         QStringLiteral("  LEFT JOIN schulgliederung sg ON (g.SchulgliederungId = sg.Id)"),
         QStringLiteral("  LEFT JOIN schuljahr zs ON (sg.SchuljahrId=zs.Id)"),
         QStringLiteral("WHERE"),
-        liste ? QStringLiteral("  SchuelerId IN ({P}) and ( g.Bezeichnung <> :SKG or g.Bezeichnung is null)")
+        liste ? QStringLiteral("  ( g.Bezeichnung <> :SKG or g.Bezeichnung is null)")
               : QStringLiteral("  SchuelerId = :Id and ( g.Bezeichnung <> :SKG or g.Bezeichnung is null)"),
         // For a set, each pupil's records stay together, and records that end on the same day keep the order
         // of the key the single read walks.
@@ -231,9 +231,15 @@ QString SchuelerJahrgangsdatenSQL(bool liste) {
               : QStringLiteral("order by IFNULL(EndDatum, 999999)"),
     };
     QString text = zeilen.join(QLatin1Char('\r'));
-    if (liste)
+    if (liste) {
         text.replace(QStringLiteral("Landesschuelerrat\rFROM"),
                      QStringLiteral("Landesschuelerrat, jahrgangsdaten.SchuelerId ListenSchluessel\rFROM"));
+        // From the pupils to their records: as "SchuelerId IN (...)" the server read every record ever kept (each
+        // school year's) and joined its group for a block of a few hundred pupils. Each pupil once, as IN has it.
+        text.replace(QStringLiteral("FROM jahrgangsdaten\r"),
+                     QStringLiteral("FROM (SELECT DISTINCT k.Id FROM ({P}) k) ks STRAIGHT_JOIN jahrgangsdaten ON "
+                                    "(jahrgangsdaten.SchuelerId = ks.Id)\r"));
+    }
     return text;
 }
 
