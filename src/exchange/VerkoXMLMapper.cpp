@@ -9,6 +9,7 @@
 #include "base/UserInteraction.h"
 #include "base/XMLTools.h"
 #include "base/ZielDatei.h"
+#include "db/SqlVorauslesen.h"
 #include "exchange/SchuelerXMLMapper.h"
 #include "model/AdressenListe.h"
 #include "model/AlleSchuelerListe.h"
@@ -246,7 +247,9 @@ void MerkeAusgelassenesFoto(const TPerson& person, const QString& wer, TSchreibB
 // Called with each pupil's element once it is complete (a writer that hands the file on part by part).
 using TSchuelerFertig = std::function<void(TXmlElement&)>;
 
-// The pupils read at once by an export.
+// The pupils read at once by an export: the first block is small, as its read is the one waited for whole; each
+// later one is read ahead while the one before it is written, twice as large as that, up to kLeseBlock.
+constexpr std::size_t kErsterBlock = 125;
 constexpr std::size_t kLeseBlock = 1000;
 
 void SchreibeBlock(const IXMLVerko& xml, TExportSchuelerListe& liste, int& zaehler, bool mitFortschritt,
@@ -260,11 +263,30 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
     // a time; each pupil is freed as soon as it is in the document. The block bounds what is held (a whole school's
     // objects made every allocation and every walk over them slower), and the file of one block is validated while
     // the next one is read.
-    for (std::size_t von = 0; von < ids.size(); von += kLeseBlock) {
-        const auto bis = ids.begin() + qsizetype(std::min(ids.size(), von + kLeseBlock));
-        TExportSchuelerListe liste(std::vector<TOID>(ids.begin() + qsizetype(von), bis));
-        liste.Lesen();
-        SchreibeBlock(xml, liste, zaehler, mitFortschritt, bDoValidateSeparate, fenster, bericht, fertig);
+    // The statements of a block differ from those of the one before in its identifiers alone: the next block's
+    // are sent ahead, on a connection of their own, while this one is written.
+    TSqlVorauslesen voraus;
+    const auto block = [&ids](std::size_t von, std::size_t groesse) {
+        const auto anfang = ids.begin() + qsizetype(von);
+        return std::make_unique<TExportSchuelerListe>(
+            std::vector<TOID>(anfang, anfang + qsizetype(std::min(groesse, ids.size() - von))));
+    };
+    std::size_t groesse = kErsterBlock;
+    std::unique_ptr<TExportSchuelerListe> liste = ids.empty() ? nullptr : block(0, groesse);
+    if (liste)
+        voraus.Merkmal(liste->IdsAlsJson());
+    for (std::size_t von = 0; von < ids.size();) {
+        liste->Lesen();
+        const std::size_t naechsterVon = von + std::size_t(liste->Count());
+        const std::size_t naechsteGroesse = std::min(kLeseBlock, 2 * groesse);
+        std::unique_ptr<TExportSchuelerListe> naechste =
+            naechsterVon < ids.size() ? block(naechsterVon, naechsteGroesse) : nullptr;
+        if (naechste)
+            voraus.Vorauslesen(naechste->IdsAlsJson());
+        SchreibeBlock(xml, *liste, zaehler, mitFortschritt, bDoValidateSeparate, fenster, bericht, fertig);
+        liste = std::move(naechste);
+        von = naechsterVon;
+        groesse = naechsteGroesse;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "support/ScriptedUserInteraction.h"
 
 #include "base/FileVersion.h"
+#include "db/SqlVorauslesen.h"
 #include "exchange/VerkoXMLMapper.h"
 #include "model/Options.h"
 
@@ -163,6 +164,20 @@ protected:
         return laeufe;
     }
 
+    // The pupils' elements of an exchange file, in order, each as written.
+    static QByteArrayList Elemente(const QByteArray& datei) {
+        QByteArrayList elemente;
+        QByteArray element;
+        for (const QByteArray& zeile : datei.split('\n')) {
+            if (zeile.startsWith("  <schueler"))
+                element.clear();
+            element += zeile + '\n';
+            if (zeile == "  </schueler>")
+                elemente << element;
+        }
+        return elemente;
+    }
+
     SchulnummerOption FSchulnummer{QStringLiteral("123")};
     ScriptedUserInteraction FUi;
     ExportLesenOhneFragen FEntscheidung;
@@ -237,6 +252,66 @@ TEST_F(ExportLesenTest, AGuardianOfSiblingsCarriesItsRowsWithEachOfThem) {
     };
     for (const auto& e : erwartet)
         EXPECT_EQ(datei.count(e.Text), e.Anzahl) << e.Text;
+}
+
+// Three hundred pupils more, each with a guardian of its own with two contacts and one shared with a sibling (pupils
+// 2 and 3 share one, 4 and 5 ..., so that a pair spans the first block's end), with addresses: an export of them all
+// reads the blocks after the first ahead, and writes each pupil as exports of at most a hundred at a time do, which
+// read nothing ahead.
+TEST_F(ExportLesenTest, AnExportOfSeveralBlocksReadsThemAheadAndWritesWhatExportsOfOneBlockWrite) {
+    Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) SELECT 60000 + seq, CONCAT('Kind', seq), "
+         "CONCAT('Reihe', seq DIV 2), IF(seq % 2, 'm', 'w') FROM seq_1_to_300");
+    Exec("INSERT INTO schueler (Id) SELECT 60000 + seq FROM seq_1_to_300");
+    Exec("INSERT INTO jahrgangsdaten (Id, SchuelerId, GruppeId, Status) SELECT 61000 + seq, 60000 + seq, 212, 0 "
+         "FROM seq_1_to_300");
+    Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) SELECT 70000 + seq, CONCAT('Geteilt', seq), "
+         "CONCAT('Reihe', seq), 'w' FROM seq_0_to_150");
+    Exec("INSERT INTO person (Id, Rufname, Nachname, Geschlecht) SELECT 80000 + seq, CONCAT('Eigen', seq), "
+         "CONCAT('Reihe', seq DIV 2), 'm' FROM seq_1_to_300");
+    Exec("INSERT INTO verantwortlicher (Id, Erziehungsberechtigt, Art) SELECT 70000 + seq, 1, 0 FROM seq_0_to_150");
+    Exec("INSERT INTO verantwortlicher (Id, Erziehungsberechtigt, Art) SELECT 80000 + seq, seq % 2, 1 "
+         "FROM seq_1_to_300");
+    Exec("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) SELECT 62000 + seq, 60000 + seq, "
+         "70000 + seq DIV 2 FROM seq_1_to_300");
+    Exec("INSERT INTO schuelerverantwortlicher (Id, SchuelerId, VerantwortlicherId) SELECT 63000 + seq, 60000 + seq, "
+         "80000 + seq FROM seq_1_to_300");
+    Exec("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) SELECT 64000 + seq, 60000 + seq, "
+         "CONCAT('Kinderweg ', seq), 1, 700 FROM seq_1_to_300");
+    Exec("INSERT INTO adresse (Id, PersonId, Strasse, Hauptwohnsitz, OrtId) SELECT 65000 + seq, 70000 + seq, "
+         "CONCAT('Elternweg ', seq), 1, 700 FROM seq_0_to_150");
+    Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe) SELECT 66000 + seq, 80000 + seq, 0, "
+         "CONCAT('0511 ', seq), 1 FROM seq_1_to_300");
+    Exec("INSERT INTO kontakt (Id, PersonId, Art, Adresse, Berichtsstufe) SELECT 67000 + seq, 80000 + seq, 1, "
+         "CONCAT('e', seq, '@example.org'), 0 FROM seq_1_to_300");
+    const std::vector<TOID> ids = Schueler(QStringLiteral("GruppeId IN (211, 212)"));
+    ASSERT_EQ(ids.size(), 327u);
+
+    const std::uint64_t vorher = TSqlVorauslesen::Genommen();
+    const QByteArrayList ganz = Elemente(Export(ids));
+    EXPECT_GT(TSqlVorauslesen::Genommen(), vorher) << "no block was read ahead";
+    const std::uint64_t nachher = TSqlVorauslesen::Genommen();
+    QByteArrayList stueckweise;
+    for (std::size_t von = 0; von < ids.size(); von += 100)
+        stueckweise << Elemente(Export(std::vector<TOID>(ids.begin() + qsizetype(von),
+                                                         ids.begin() + qsizetype(std::min(ids.size(), von + 100)))));
+    EXPECT_EQ(TSqlVorauslesen::Genommen(), nachher) << "an export of one block read ahead";
+    ASSERT_EQ(ganz.size(), 327);
+    ASSERT_EQ(stueckweise.size(), 327);
+    for (int i = 0; i < ganz.size(); ++i)
+        ASSERT_EQ(ganz[i], stueckweise[i]) << "pupil " << i + 1;
+    EXPECT_EQ(ganz.join().count("<rufname>Geteilt"), 300);
+    EXPECT_EQ(ganz.join().count("<text>0511 "), 300);
+}
+
+// A pupil given twice is written twice, each time with its records, enrolments and guardians once, as alone.
+TEST_F(ExportLesenTest, APupilGivenTwiceIsWrittenTwiceAsItIsAlone) {
+    const QByteArrayList allein = Elemente(Export({TOID(1001)}));
+    const QByteArrayList zweimal = Elemente(Export({TOID(1001), TOID(1002), TOID(1001)}));
+    ASSERT_EQ(allein.size(), 1);
+    ASSERT_EQ(zweimal.size(), 3);
+    EXPECT_EQ(zweimal[0], allein[0]);
+    EXPECT_EQ(zweimal[2], allein[0]);
+    EXPECT_EQ(allein[0].count("<jahrgangsdaten>"), 2) << "this year's record and last year's";
 }
 
 // Two pupils against every pupil, each with guardians and a photo or none: the visitor groups run as often, so
