@@ -2,12 +2,12 @@
 // TSqlVorauslesen: reading ahead for a run of alike blocks (the exchange export reads its pupils block by block, the
 // same statements each time with another list of identifiers). The SELECTs that one block sends on a connection,
 // known by a mark in their text (the block's identifiers as they are written in it), are sent again for the next
-// block, with its mark in their place, on a connection and thread of their own, while the caller still works on the
-// block it has. A query of the caller's thread that then sends the same text on the same connection takes those
-// rows instead of sending it; a text that differs is sent as always, so what is read is never other than what the
-// statement reads at that moment.
+// block, with its mark in their place, on connections and threads of its own (kVerbindungen, the statements in
+// turn), while the caller still works on the block it has. A query of the caller's thread that then sends the same
+// text on the same connection takes those rows instead of sending it; a text that differs is sent as always, so what
+// is read is never other than what the statement reads at that moment.
 // Anything else on that connection drops what was read ahead and stops it: a statement without a result set (a
-// write, a transaction's end), or a read inside a transaction (the other connection would not see its changes).
+// write), or a read inside a transaction (the other connections would not see its changes).
 // Active from its construction to its end, on the thread that made it; made, used and ended on that thread.
 #include "db/SqlConnection.h"
 
@@ -23,7 +23,7 @@ public:
     static constexpr int kVerbindungen = 3;
 
     TSqlVorauslesen();
-    ~TSqlVorauslesen(); // waits for the statement running ahead, if any; drops the rest
+    ~TSqlVorauslesen(); // waits for the statements running ahead, if any; drops the rest
     TSqlVorauslesen(const TSqlVorauslesen&) = delete;
     TSqlVorauslesen& operator=(const TSqlVorauslesen&) = delete;
 

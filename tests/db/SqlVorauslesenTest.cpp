@@ -2,9 +2,9 @@
 // the rows and column types its own statement reads. A text that differs, a change on the connection, a
 // transaction, a connection ahead that cannot be had or a mark the statement writes otherwise leave the caller to
 // send its statement itself, and it reads what is stored then.
+#include "db/SqlVorauslesen.h"
 #include "SqlTestConnection.h"
 #include "db/SqlQuery.h"
-#include "db/SqlVorauslesen.h"
 
 #include <QtCore/QThread>
 #include <QtSql/QSqlQuery>
@@ -36,12 +36,12 @@ public: // the cases' steps (lambdas) act on the fixture
         for (; !query.Eof(); query.Next()) {
             QString zeile;
             for (int i = 0; i < query.ColumnCount(); ++i)
-                zeile += QStringLiteral("%1=%2:%3:%4;")
-                             .arg(query.FieldName(i),
-                                  query.FieldIsNullByIndex(i) ? QStringLiteral("NULL")
-                                                              : query.FieldValueByIndex(i).toString())
-                             .arg(query.FieldType(i).MetaTypeId)
-                             .arg(query.FieldType(i).NativeType);
+                zeile +=
+                    QStringLiteral("%1=%2:%3:%4;")
+                        .arg(query.FieldName(i), query.FieldIsNullByIndex(i) ? QStringLiteral("NULL")
+                                                                             : query.FieldValueByIndex(i).toString())
+                        .arg(query.FieldType(i).MetaTypeId)
+                        .arg(query.FieldType(i).NativeType);
             zeilen << zeile;
         }
         return zeilen;
@@ -145,8 +145,7 @@ TEST_F(SqlVorauslesenTest, ConnectionsAheadLostOnTheWayLeaveTheReadsToTheCaller)
                                .arg(FDb.Name())
                                .arg(eigene)
                                .arg(FConnection.ConnectionId());
-    for (int i = 0; i < 2000 && FDb.Scalar("SELECT COUNT(*) " + andere).toInt() < TSqlVorauslesen::kVerbindungen;
-         ++i)
+    for (int i = 0; i < 2000 && FDb.Scalar("SELECT COUNT(*) " + andere).toInt() < TSqlVorauslesen::kVerbindungen; ++i)
         QThread::msleep(5);
     QSqlQuery sitzungen(FDb.Raw());
     ASSERT_TRUE(sitzungen.exec("SELECT ID " + andere));

@@ -292,8 +292,8 @@ TEST_F(ExportLesenTest, AnExportOfSeveralBlocksReadsThemAheadAndWritesWhatExport
     const std::uint64_t nachher = TSqlVorauslesen::Genommen();
     QByteArrayList stueckweise;
     for (std::size_t von = 0; von < ids.size(); von += 100)
-        stueckweise << Elemente(Export(std::vector<TOID>(ids.begin() + qsizetype(von),
-                                                         ids.begin() + qsizetype(std::min(ids.size(), von + 100)))));
+        stueckweise << Elemente(Export(
+            std::vector<TOID>(ids.begin() + qsizetype(von), ids.begin() + qsizetype(std::min(ids.size(), von + 100)))));
     EXPECT_EQ(TSqlVorauslesen::Genommen(), nachher) << "an export of one block read ahead";
     ASSERT_EQ(ganz.size(), 327);
     ASSERT_EQ(stueckweise.size(), 327);
