@@ -46,7 +46,7 @@ struct TSqlVorauslesen::TZustand {
     };
 
     // The caller's thread alone.
-    // The connection whose reads are noted and answered: the first that sent the mark.
+    // The connection whose reads are noted and answered: the first that sent the mark, and what it was opened with.
     TSqlConnection* Gebunden = nullptr;
     QString Merkmal; // quoted
     QStringList Notiert;
@@ -162,7 +162,6 @@ void TSqlVorauslesen::Vorauslesen(const QString& naechstes) {
     }
     if (F->Faeden.empty()) {
         // The statements of a block go to the threads in turn: a block is read in about the time of its largest.
-        F->Params = F->Gebunden->Params();
         try {
             for (int i = 0; i < kVerbindungen; ++i) {
                 F->Eigene.push_back(std::make_unique<TSqlConnection>());
@@ -238,6 +237,10 @@ void TSqlVorauslesen::Gesendet(TSqlConnection& connection, const QString& text, 
     }
     if (F->Merkmal.isEmpty() || !text.contains(F->Merkmal))
         return;
-    F->Gebunden = &connection;
+    if (!F->Gebunden) {
+        // Taken now: the connection is looked at by its address alone from here on.
+        F->Gebunden = &connection;
+        F->Params = connection.Params();
+    }
     F->Notiert << text;
 }

@@ -110,11 +110,11 @@ TEST_F(SqlVorauslesenTest, WhatCannotBeTakenIsSentByTheCallerAndReadsWhatIsStore
         Aendern("UPDATE zeile SET name = 'Zeile 5 Größe' WHERE id = 5");
         const QString passwort = FConnection.Params().Password;
         {
+            if (QByteArray(f.Name) == "no connection ahead")
+                FConnection.Params().Password = QStringLiteral("falsch"); // the open connection stays as it is
             TSqlVorauslesen voraus;
             voraus.Merkmal(QString::fromUtf8(f.Merkmal));
             EXPECT_EQ(Lesen(QString::fromUtf8(f.Merkmal)).size(), 3);
-            if (QByteArray(f.Name) == "no connection ahead")
-                FConnection.Params().Password = QStringLiteral("falsch"); // the open connection stays as it is
             const std::uint64_t vorher = TSqlVorauslesen::Genommen();
             voraus.Vorauslesen(QString::fromUtf8(f.Naechstes));
             const QStringList zeilen = Lesen(f.Dazwischen(*this));
