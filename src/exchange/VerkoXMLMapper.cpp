@@ -264,7 +264,7 @@ void SchreibeSchueler(const IXMLVerko& xml, const std::vector<TOID>& ids, bool m
     // objects made every allocation and every walk over them slower), and the file of one block is validated while
     // the next one is read.
     // The statements of a block differ from those of the one before in its identifiers alone: the next block's
-    // are sent ahead, on a connection of their own, while this one is written.
+    // are sent ahead, on connections of their own, while this one is written.
     TSqlVorauslesen voraus;
     const auto block = [&ids](std::size_t von, std::size_t groesse) {
         const auto anfang = ids.begin() + qsizetype(von);
