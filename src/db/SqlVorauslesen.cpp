@@ -173,13 +173,11 @@ void TSqlVorauslesen::Vorauslesen(const QString& naechstes) {
             return;
         }
     }
+    // What the last block did not take will not be asked for again.
+    F->Verwerfen();
     const QString ersatz = Zitiert(naechstes);
     {
         std::lock_guard<std::mutex> lock(F->Sperre);
-        // What the last block did not take will not be asked for again.
-        std::erase_if(F->Schlange, [](const std::shared_ptr<TZustand::TEintrag>& e) {
-            return e->Stand != TZustand::TStand::Laeuft;
-        });
         for (QString text : std::as_const(F->Notiert)) {
             auto eintrag = std::make_shared<TZustand::TEintrag>();
             eintrag->Text = text.replace(F->Merkmal, ersatz);

@@ -172,8 +172,9 @@ ORDER BY v.Art, sv.Id)"));
     }
 };
 
-// The order of the single read. The server leaves the order alone: ordered by the guardian's kind, it read every link stored and every guardian of
-// them before it looked at the pupils asked for. Each pupil's list is put in that order once its links are read.
+// The order of the single read. The server leaves the order alone: ordered by the guardian's kind, it read every
+// link stored and every guardian of them before it looked at the pupils asked for. Each pupil's list is put in that
+// order once its links are read.
 class TVisListenSchuelerVerantwortlicherListe_Read
     : public TVisListenweise_Read<TVisSchuelerVerantwortlicherListe_Read> {
 protected:
