@@ -156,8 +156,11 @@ TEST_F(BackupRestoreTest, ZipBackupsWithAndWithoutPasswordAndTheirComment) {
     ASSERT_EQ(user.Texts(TUserCallKind::Error).size(), 1);
     const QString refusal = user.Texts(TUserCallKind::Error)[0];
     EXPECT_TRUE(refusal.startsWith("Es wurde ein falsches Passwort eingegeben.\r\n"));
-    // The ZIP library's reason in German, not its own English text.
-    EXPECT_TRUE(refusal.endsWith("Das Passwort ist falsch") || refusal.endsWith("Die Prüfsumme stimmt nicht"))
+    // The ZIP library's reason in German, not its own English text. The archive's check byte lets about one wrong
+    // password in 256 through (its random header differs each time); the data it decrypts then fails to unpack or
+    // to match its checksum.
+    EXPECT_TRUE(refusal.endsWith("Das Passwort ist falsch") || refusal.endsWith("Die Prüfsumme stimmt nicht") ||
+                refusal.endsWith("Fehler beim Entpacken der Daten"))
         << refusal.toStdString();
     EXPECT_EQ(Version(target), "2.12");
     EXPECT_EQ(target.Column("SELECT name FROM testdaten WHERE id = 1").toStdString(), "Ziel Grüße 😀");
