@@ -198,17 +198,17 @@ bool TSqlVorauslesen::Nehmen(TSqlConnection& connection, const QString& text, TS
     std::shared_ptr<TZustand::TEintrag> eintrag;
     {
         std::unique_lock<std::mutex> lock(F->Sperre);
-        auto it = F->Schlange.begin();
-        while (it != F->Schlange.end() && (*it)->Text != text)
-            ++it;
+        const auto it = std::find_if(F->Schlange.begin(), F->Schlange.end(),
+                                     [&text](const std::shared_ptr<TZustand::TEintrag>& e) { return e->Text == text; });
         if (it == F->Schlange.end())
             return false;
         eintrag = *it;
         F->Signal.wait(lock, [&eintrag] {
             return eintrag->Stand == TZustand::TStand::Fertig || eintrag->Stand == TZustand::TStand::Fehler;
         });
-        // Those before it were sent otherwise by now (their texts differed): they go with it.
-        F->Schlange.erase(F->Schlange.begin(), std::find(F->Schlange.begin(), F->Schlange.end(), eintrag) + 1);
+        // Those before it were sent otherwise by now (their texts differed): they go with it. The threads change
+        // the entries alone, never the queue, so `it` still stands where it stood.
+        F->Schlange.erase(F->Schlange.begin(), it + 1);
     }
     if (eintrag->Stand != TZustand::TStand::Fertig)
         return false;
