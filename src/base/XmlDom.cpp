@@ -90,12 +90,25 @@ xmlNodePtr ErstesKind(const xmlNode* node, const TUtf8& name) {
     return nullptr;
 }
 
+thread_local std::uint64_t tTexteUnterLeerzeichen = 0;
+
+// Counts a text of the calling thread that holds a character below the blank.
+void ZeichenUnterLeerzeichenZaehlen(const TUtf8& utf8) {
+    const auto* zeichen = reinterpret_cast<const unsigned char*>(utf8.X());
+    for (int i = 0; i < utf8.Laenge(); ++i)
+        if (zeichen[i] < 0x20) {
+            ++tTexteUnterLeerzeichen;
+            return;
+        }
+}
+
 // The node's content replaced by one text node (none for an empty text).
 void SetzeText(xmlNodePtr node, const QString& text) {
     if (node->children || node->type != XML_ELEMENT_NODE) // a new element has nothing to give up
         xmlNodeSetContent(node, nullptr);
     if (!text.isEmpty()) {
         const TUtf8 utf8(text);
+        ZeichenUnterLeerzeichenZaehlen(utf8);
         // A text node takes the characters as they are; xmlNodeSetContent would read "&" as a reference.
         xmlAddChild(node, xmlNewDocTextLen(node->doc, utf8.X(), utf8.Laenge()));
     }
@@ -110,6 +123,10 @@ bool IsXsiName(const QString& name, QByteArray& local) {
 }
 
 } // namespace
+
+std::uint64_t XmlTexteMitZeichenUnterLeerzeichen() {
+    return tTexteUnterLeerzeichen;
+}
 
 QString XmlSchemaInstanceNamespace() {
     return QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
@@ -520,6 +537,7 @@ void TXmlElement::SetAttribute(const QString& name, const QString& value) {
     if (!FNode)
         return;
     const TUtf8 text(value);
+    ZeichenUnterLeerzeichenZaehlen(text);
     QByteArray local;
     if (IsXsiName(name, local)) {
         const QByteArray uri = XmlSchemaInstanceNamespace().toUtf8();

@@ -5,6 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -125,3 +126,8 @@ private:
 
 // The namespace of the W3C XML Schema instance vocabulary (prefix "xsi").
 QString XmlSchemaInstanceNamespace();
+
+// How many texts the calling thread has set into elements and attributes that hold a character below the blank (a
+// control character, a line break, a tab): a writer that compares it before and after building an element knows
+// whether any of its texts needs a closer look.
+std::uint64_t XmlTexteMitZeichenUnterLeerzeichen();

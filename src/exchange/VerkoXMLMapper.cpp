@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "base/UserInteraction.h"
 #include "base/XMLTools.h"
+#include "base/XmlDom.h"
 #include "base/ZielDatei.h"
 #include "db/SqlVorauslesen.h"
 #include "exchange/SchuelerXMLMapper.h"
@@ -294,20 +295,32 @@ void SchreibeBlock(const IXMLVerko& xml, TExportSchuelerListe& liste, int& zaehl
                    bool bDoValidateSeparate, TProgressFenster& fenster, TSchreibBericht* bericht,
                    const TSchuelerFertig& fertig) {
     while (std::unique_ptr<TSchueler> schueler = liste.ErstenAbgeben()) {
-        const QStringList ohneSteuerzeichen = SteuerzeichenAuslassen(*schueler);
-        if (bericht && !ohneSteuerzeichen.isEmpty()) {
-            bericht->OhneSteuerzeichen << schueler->Caption() + QStringLiteral(": ") +
-                                              ohneSteuerzeichen.join(QStringLiteral(", "));
-            bericht->SteuerzeichenFelder += int(ohneSteuerzeichen.size());
+        IXMLSchueler element = xml->Add();
+        const std::uint64_t vorher = XmlTexteMitZeichenUnterLeerzeichen();
+        TSchuelerXMLMapper::ObjToXML(element, schueler.get());
+        // Nearly every pupil's texts are free of characters below the blank, and a walk over all its objects'
+        // texts cost more than the element: only a pupil whose element got one (a remark's line break, mostly)
+        // has its objects' control characters left out, and its element is made again from them.
+        if (XmlTexteMitZeichenUnterLeerzeichen() != vorher) {
+            TXmlElement(element->Element()).Free();
+            const QStringList ohneSteuerzeichen = SteuerzeichenAuslassen(*schueler);
+            if (bericht && !ohneSteuerzeichen.isEmpty()) {
+                bericht->OhneSteuerzeichen << schueler->Caption() + QStringLiteral(": ") +
+                                                  ohneSteuerzeichen.join(QStringLiteral(", "));
+                bericht->SteuerzeichenFelder += int(ohneSteuerzeichen.size());
+            }
+            element = xml->Add();
+            TSchuelerXMLMapper::ObjToXML(element, schueler.get());
         }
         if (mitFortschritt)
             fenster->Progress(zaehler, schueler->Caption());
         if (bDoValidateSeparate) {
             QString meldung;
-            TVerkoXMLMapper::DoValidate(*schueler, meldung, true);
+            if (!TVerkoXMLMapper::DoValidate(*schueler, meldung, false)) {
+                TXmlElement(element->Element()).Free(); // the document keeps only the pupils before it
+                throw Exception(meldung);
+            }
         }
-        const IXMLSchueler element = xml->Add();
-        TSchuelerXMLMapper::ObjToXML(element, schueler.get());
         if (fertig) {
             TXmlElement knoten = element->Element();
             fertig(knoten);

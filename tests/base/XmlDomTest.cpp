@@ -1,7 +1,8 @@
 // Element names, values and attributes written through the document views come back as they were given, on both
 // sides of the short plain-ASCII texts that are converted without a copy of their own: at and past the length
-// limit, with letters outside ASCII, characters beyond the basic plane, a NUL and markup characters. An element's
-// own save gives the bytes of libxml2's indented dump of that node.
+// limit, with letters outside ASCII, characters beyond the basic plane, a NUL and markup characters; the texts with
+// a character below the blank are counted, on both sides too. An element's own save gives the bytes of libxml2's
+// indented dump of that node.
 #include "base/XmlDom.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ TEST(XmlDom, NamesValuesAndAttributesComeBackAsGiven) {
         const char* Fall;
         QString Name;
         QString Wert;
+        bool UnterLeerzeichen = false; // a character below the blank
     } faelle[] = {
         {"short", QStringLiteral("rufname"), QStringLiteral("Paul")},
         {"longest short text", QStringLiteral("bemerkung"), a127},
@@ -29,18 +31,23 @@ TEST(XmlDom, NamesValuesAndAttributesComeBackAsGiven) {
         {"umlaut in the last place of a short text", QStringLiteral("nachname"), QString(126, u'b') + u'ü'},
         {"name outside ASCII", QStringLiteral("größe"), QStringLiteral("1,80 m")},
         {"beyond the basic plane", QStringLiteral("text"), QStringLiteral("Emoji \U0001F600 Ende")},
-        {"NUL inside", QStringLiteral("text"), QStringLiteral("vor") + QChar(0) + QStringLiteral("nach")},
+        {"NUL inside", QStringLiteral("text"), QStringLiteral("vor") + QChar(0) + QStringLiteral("nach"), true},
         {"markup", QStringLiteral("text"), QStringLiteral(" a<&>\"' ")},
+        {"tab", QStringLiteral("text"), QStringLiteral("a\tb"), true},
+        {"line break in a long text", QStringLiteral("text"), a128 + QStringLiteral("\r\n"), true},
+        {"U+001F after an umlaut", QStringLiteral("text"), QStringLiteral("ü\x1f"), true},
     };
     for (const auto& f : faelle) {
         auto doc = TXmlDocument::Create(QStringLiteral("wurzel"), QStringLiteral("urn:test"));
         TXmlElement wurzel = doc->Root();
         TXmlNodeList kinder(wurzel, TXmlNodeListKind::Children);
+        const std::uint64_t vorher = XmlTexteMitZeichenUnterLeerzeichen();
         kinder.Set(f.Name, QStringLiteral("erst"));
         kinder.Set(f.Name, f.Wert); // the same node again, not a second one
         TXmlElement attribute = wurzel.AppendChild(QStringLiteral("k"));
         TXmlNodeList attributListe(attribute, TXmlNodeListKind::Attributes);
         attributListe.Set(f.Name, f.Wert);
+        EXPECT_EQ(XmlTexteMitZeichenUnterLeerzeichen() - vorher, f.UnterLeerzeichen ? 2u : 0u) << f.Fall;
 
         EXPECT_EQ(wurzel.ChildCount(f.Name), 1) << f.Fall;
         EXPECT_EQ(wurzel.Child(f.Name).LocalName(), f.Name) << f.Fall;

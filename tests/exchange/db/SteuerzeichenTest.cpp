@@ -91,6 +91,9 @@ protected:
 };
 
 TEST_F(SteuerzeichenDbTest, TheExportWritesEveryPupilWithoutTheControlCharactersAndNamesEachField) {
+    // A remark keeps its line break and tab: its pupil is written once, as it is, and not named.
+    Exec(QStringLiteral("UPDATE schueler SET Bemerkungen = CONCAT('Zeile 1', CHAR(13), CHAR(10), 'Zeile', CHAR(9), "
+                        "'2') WHERE Id = 1001"));
     const QString vorher = Zeilen();
     const std::vector<TOID> ids = Klassen();
     ASSERT_EQ(ids.size(), 26u);
@@ -110,7 +113,17 @@ TEST_F(SteuerzeichenDbTest, TheExportWritesEveryPupilWithoutTheControlCharacters
         namen << xml->Get(i)->Person()->Nachname() + u'/' + xml->Get(i)->Person()->Rufname();
     EXPECT_TRUE(namen.contains(QStringLiteral("Störzeichen/Vorname"))) << namen.join(u' ').toStdString();
     EXPECT_TRUE(namen.contains(QStringLiteral("Nullbyte/Nils"))) << "what follows the NUL is kept";
-    EXPECT_TRUE(namen.contains(QStringLiteral("Wagner/Paul")));
+    EXPECT_EQ(namen.count(QStringLiteral("Wagner/Paul")), 1);
+    QStringList bemerkungen;
+    for (int i = 0; i < xml->Count(); ++i)
+        if (!xml->Get(i)->Versbemerkung().isEmpty())
+            bemerkungen << xml->Get(i)->Versbemerkung();
+    EXPECT_EQ(bemerkungen, QStringList{QStringLiteral("Zeile 1\r\nZeile\t2")});
+    // Built into a document that keeps them, the pupils are there once each as well.
+    const IXMLVerko dokument = TVerkoXMLMapper::NeuesDokument();
+    TNoExportProgress ohne;
+    TVerkoXMLMapper::ObjToXML(dokument, ids, false, false, ohne);
+    EXPECT_EQ(dokument->Count(), 26);
     EXPECT_EQ(Zeilen(), vorher) << "the stored rows keep their characters";
 }
 
