@@ -172,6 +172,15 @@ QFile& TZielDatei::Datei() {
     return *FDatei;
 }
 
+void TZielDatei::Sichern() {
+    if (!FDatei)
+        return;
+    if (!FDatei->flush() || FDatei->Fehlerhaft())
+        throw Exception(Fehler(FZiel, FDatei->Fehlerhaft() ? FDatei->Grund() : FDatei->errorString()));
+    if (::fsync(FDatei->handle()) != 0)
+        throw Exception(Fehler(FZiel, SystemGrund()));
+}
+
 void TZielDatei::Commit() {
     if (FDatei) {
         const bool geschrieben = FDatei->flush() && !FDatei->Fehlerhaft();

@@ -40,6 +40,9 @@ public:
     // The temporary file opened for writing (opened at the first call, unbuffered). A write that fails or stops
     // short is remembered, so the Commit refuses a cut file even when the writer did not look at the result.
     QFile& Datei();
+    // The bytes written so far go to disk now, so that a writer with other work to wait for (a check of what it
+    // wrote) has them flushed meanwhile; raises Exception as Commit does.
+    void Sichern();
     // Flushes the temporary file to disk and renames it over the target; raises Exception when a step fails, and
     // then the target is as it was.
     void Commit();

@@ -420,6 +420,12 @@ public:
     bool Abschliessen(const QStringList& captions, IUserInteraction& ui) {
         Weitergeben();
         FAusgabe->write(FNachher);
+        // To disk while the last parts are checked: the commit then has next to nothing left to flush.
+        try {
+            FZiel->Sichern();
+        } catch (const Exception& e) {
+            throw Exception(DokumentFehler(e.Message()));
+        }
         std::optional<EValidateXMLError> fehler;
         if (FPruefung) {
             try {

@@ -138,6 +138,13 @@ TEST_F(ZielDateiTest, AFailureOrAKilledWriterLeavesTheEarlierFileAndTheNextStart
              datei.Commit();
          },
          64 * 1024, false},
+        {"a full disk, seen when the bytes go to disk before the commit",
+         [&] {
+             TZielDatei datei(ziel);
+             datei.Datei().write(gross);
+             datei.Sichern();
+         },
+         64 * 1024, false},
         {"killed while writing",
          [&] {
              TZielDatei datei(ziel);
